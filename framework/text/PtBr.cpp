@@ -1,0 +1,84 @@
+#include "framework/text/PtBr.h"
+#include <QStringList>
+
+namespace fw::ptbr {
+
+QString formatDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDate parseDate(const QString& text)
+{
+    const QStringList parts = text.trimmed().split('/');
+    if (parts.size() != 3) return {};
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = parts[0].trimmed().toInt(&okDay);
+    const int month = parts[1].trimmed().toInt(&okMonth);
+    int year = parts[2].trimmed().toInt(&okYear);
+    if (!okDay || !okMonth || !okYear) return {};
+    if (parts[2].trimmed().size() <= 2) year += year < 50 ? 2000 : 1900;
+    QDate d(year, month, day);
+    return d.isValid() ? d : QDate();
+}
+
+namespace {
+QString groupThousands(const QString& digits, QChar separator)
+{
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.append(separator);
+        out.append(digits[i]);
+    }
+    return out;
+}
+}  // namespace
+
+QString formatNumber(const Decimal& value, int decimals)
+{
+    QString plain = value.toString(decimals);
+    const bool negative = plain.startsWith('-');
+    if (negative) plain.remove(0, 1);
+    const int point = plain.indexOf('.');
+    const QString integer = point < 0 ? plain : plain.left(point);
+    QString out = groupThousands(integer, '.');
+    if (point >= 0) out += ',' + plain.mid(point + 1);
+    return negative ? '-' + out : out;
+}
+
+QString formatMoney(const Decimal& value) { return formatNumber(value, 2); }
+
+QString formatMask(const Decimal& value, const QString& mask)
+{
+    // Split off literal prefix/suffix around the numeric picture.
+    int first = -1, last = -1;
+    for (int i = 0; i < mask.size(); ++i)
+        if (QStringLiteral("#0,.").contains(mask[i])) { if (first < 0) first = i; last = i; }
+    if (first < 0) return mask;
+    const QString prefix = mask.left(first), suffix = mask.mid(last + 1);
+    const QString picture = mask.mid(first, last - first + 1);
+    const int point = picture.indexOf('.');
+    const QString integerPicture = point < 0 ? picture : picture.left(point);
+    const int decimals = point < 0 ? 0 : picture.size() - point - 1;
+    const bool grouped = integerPicture.contains(',');
+    const int minDigits = integerPicture.count('0');
+    QString plain = value.toString(decimals);
+    const bool negative = plain.startsWith('-');
+    if (negative) plain.remove(0, 1);
+    const int p = plain.indexOf('.');
+    QString integer = p < 0 ? plain : plain.left(p);
+    if (integer == "0" && minDigits == 0) integer.clear();
+    while (integer.size() < minDigits) integer.prepend('0');
+    QString out = grouped ? groupThousands(integer, '.') : integer;
+    if (decimals > 0) out += ',' + plain.mid(p + 1);
+    return prefix + (negative ? "-" : "") + out + suffix;
+}
+
+QString monthName(int month)
+{
+    static const char* names[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
+                                  "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+    return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+}  // namespace fw::ptbr

@@ -1,0 +1,63 @@
+#include "framework/text/Win1252.h"
+#include "framework/Error.h"
+#include <array>
+
+namespace fw::win1252 {
+namespace {
+
+// Code points of bytes 0x80..0x9F; 0 marks the five unassigned bytes.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+std::optional<char> byteOf(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] == c && c != 0) return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool canEncode(const QString& text)
+{
+    for (QChar c : text)
+        if (!byteOf(c.unicode())) return false;
+    return true;
+}
+
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        auto b = byteOf(c.unicode());
+        if (!b) throw Error(QStringLiteral("O caractere \"%1\" (U+%2) não pode ser gravado em Windows-1252.")
+                                .arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+        out.append(*b);
+    }
+    return out;
+}
+
+QByteArray encodeLossy(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) out.append(byteOf(c.unicode()).value_or('?'));
+    return out;
+}
+
+QString decode(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0 && kHighControls[b - 0x80] != 0) out.append(QChar(kHighControls[b - 0x80]));
+        else out.append(QChar(b));
+    }
+    return out;
+}
+
+}  // namespace fw::win1252

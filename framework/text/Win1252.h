@@ -1,0 +1,16 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace fw::win1252 {
+
+// Windows-1252, the single-byte encoding of the database and of the files the program exchanges.
+bool canEncode(const QString& text);
+// Throws fw::Error naming the first character that has no Windows-1252 byte.
+QByteArray encode(const QString& text);
+// Characters without a byte become '?' (for files written to banks, where a stop would be worse).
+QByteArray encodeLossy(const QString& text);
+QString decode(const QByteArray& bytes);
+
+}  // namespace fw::win1252

@@ -1,0 +1,84 @@
+#include "framework/ui/Messages.h"
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace fw {
+namespace {
+
+QMessageBox::Icon toQt(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class ScreenSink : public MessageSink {
+public:
+    void inform(const Message& m) override
+    {
+        QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
+    bool ask(const Message& m) override
+    {
+        QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
+        box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+        box.setDefaultButton(m.preselected == Button::Yes ? QMessageBox::Yes : QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    std::optional<QString> askText(const Message& m, const QString& initial) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), m.caption, m.text, QLineEdit::Normal, initial, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    }
+};
+
+std::shared_ptr<MessageSink>& currentSink()
+{
+    static std::shared_ptr<MessageSink> sink = std::make_shared<ScreenSink>();
+    return sink;
+}
+
+QString& currentCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+}  // namespace
+
+void Messages::setCaption(const QString& caption) { currentCaption() = caption; }
+QString Messages::caption() { return currentCaption(); }
+
+void Messages::inform(const QString& text, MessageIcon icon)
+{
+    currentSink()->inform({Message::Kind::Inform, currentCaption(), text, icon, Button::Ok});
+}
+
+bool Messages::ask(const QString& text, Button preselected, MessageIcon icon)
+{
+    return currentSink()->ask({Message::Kind::Ask, currentCaption(), text, icon, preselected});
+}
+
+std::optional<QString> Messages::askText(const QString& caption, const QString& prompt, const QString& initial)
+{
+    return currentSink()->askText({Message::Kind::AskText, caption, prompt, MessageIcon::None, Button::Ok}, initial);
+}
+
+std::shared_ptr<MessageSink> Messages::setSink(std::shared_ptr<MessageSink> sink)
+{
+    auto previous = currentSink();
+    currentSink() = sink ? std::move(sink) : std::make_shared<ScreenSink>();
+    return previous;
+}
+
+}  // namespace fw
