@@ -1,0 +1,81 @@
+#pragma once
+#include "framework/money/Decimal.h"
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The process-wide values of the system: the configuration record filled once at start,
+// the log-in state, and the selection and result values that menus, dialogs and forms hand to each other.
+// They keep the system's own names so every Part's text reads straight onto the code.
+namespace core {
+
+// Configuration record (filled by InicializaConfiguracao).
+inline QString DiretorioSistema;
+inline QString TituloSistema;
+inline QString NomeEmpresaSuporte;
+inline QString SenhaManutencao;
+inline QString SenhaManutencaoAvancada;
+inline int ChaveSenha = 0;
+inline QString NomeBancoBrasil, NomeBancoNordeste, NomeCaixa, NomeBradesco;
+inline std::array<QString, 5> UsoImovel;
+inline std::array<QString, 100> CaracteresBarras;
+
+inline int CodigoCliente = 0;
+inline QString NomeCliente;  // `nome` of clientes.ini, kept and not used
+inline bool ModoOnLine = false;
+inline bool ModoRede = false;
+
+inline QString NomePrefeitura, NomePrefeituraAbreviado, CNPJPrefeitura, EstadoPrefeitura, EnderecoPrefeitura,
+    BairroPrefeitura, CidadePrefeitura, UFPrefeitura, CEPPrefeitura, TelefonePrefeitura, SetorPrefeitura;
+inline QString AnoExercicio;
+inline QString CodigoBanco, ConvenioArrecadacao, CodigoBeneficiario, AgenciaCodigoCedente;
+inline QString LocalPagamento, ComplementoLocalPagamento, InstrucaoAtraso;
+inline bool UsaBoletoSICAP = false;
+inline bool VencimentoAnoMesDia = false;
+inline QString AgenciaBradesco, CarteiraBradesco, ContaBradesco, DigitoContaBradesco, CodigoEmpresaBradesco;
+inline QString ReceitaIRenda, ReceitaOutrasTaxas, ReceitaISSQN, ReceitaAlvaras, ReceitaIPTU, ReceitaHabitese,
+    ReceitaITBI, ReceitaCemiterio, ReceitaFeira, ReceitaTLF;
+inline QString CorFaixa1, CorFaixa2, CorCabecalho, CorDestaque;
+inline QString NomeServidor;
+inline QString SeparadorServidor;
+inline QStringList PeriodosTrabalho;  // "12/yyyy", newest first; empty for a code without built-in settings
+
+// Log-in state.
+inline QString CodigoUsuario, NomeUsuario, CPFUsuario;
+inline bool UsuarioAdministrador = false;
+inline QString MesTrabalho, AnoTrabalho;
+inline QString AnoDivida1, AnoDivida2, AnoDivida3, AnoDivida4, AnoDivida5;
+inline bool SessaoIniciada = false;
+
+// Authorisation and manual settlement.
+inline bool AutorizacaoConcedida = false;
+inline fw::Money ValorBaixaManual;
+inline QDate DataLiberacaoBaixa, DataPagamentoBaixa;
+
+// Check digit left by the check-digit routines.
+inline QString DigitoVerificador;
+
+// Report and settlement selection.
+inline const QString TributoTodos = QStringLiteral("JESUS");
+inline int TipoRelatorio = 0;
+inline QString TituloRelatorio;
+inline QString FiltroTributo;
+inline int BancoBaixa = 0;
+inline QString NomeBancoBaixa;
+inline QString PastaRemessa;
+inline QString ChaveIPTU1, ChaveIPTU2, ChaveIPTU3;
+
+// Fine and interest results.
+inline fw::Money ValorBaseMultaJuros, ValorMulta, ValorJuros;
+inline QDate NovoVencimento;
+inline bool MultaJurosConfirmado = false;
+
+// Record forms and search dialogs.
+inline QString SQLNovoCodigo;
+inline bool CamposObrigatoriosOk = false;
+inline std::array<QString, 7> CamposSelecionados;
+inline std::array<QString, 15> RetornoPesquisa;  // RetornoPesquisa1 … RetornoPesquisa15 at index 0 … 14
+inline QString InscricaoSelecionada;
+
+}  // namespace core
