@@ -8,6 +8,11 @@ QHash<QString, FeatureRegistry::Factory>& factories()
     static QHash<QString, FeatureRegistry::Factory> map;
     return map;
 }
+QHash<QString, FeatureRegistry::ReportOpener>& reports()
+{
+    static QHash<QString, FeatureRegistry::ReportOpener> map;
+    return map;
+}
 }  // namespace
 
 void FeatureRegistry::add(const QString& className, Factory factory) { factories().insert(className, std::move(factory)); }
@@ -20,5 +25,16 @@ QDialog* FeatureRegistry::create(const QString& className, QWidget* owner)
 }
 
 QStringList FeatureRegistry::names() { return factories().keys(); }
+
+void FeatureRegistry::addReport(const QString& className, ReportOpener opener) { reports().insert(className, std::move(opener)); }
+bool FeatureRegistry::hasReport(const QString& className) { return reports().contains(className); }
+
+bool FeatureRegistry::showReport(const QString& className, QWidget* owner, const QVariantMap& parameters)
+{
+    auto it = reports().constFind(className);
+    if (it == reports().constEnd()) return false;
+    (*it)(owner, parameters);
+    return true;
+}
 
 }  // namespace core

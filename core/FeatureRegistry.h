@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
@@ -19,6 +20,14 @@ public:
     // A new instance owned by `owner`, or nullptr when the window is not built.
     static QDialog* create(const QString& className, QWidget* owner);
     static QStringList names();
+
+    // Report forms (lists, year reports) open straight into their print preview; the parameters carry
+    // values such as AANO and TTRIBUTO for year reports.
+    using ReportOpener = std::function<void(QWidget* owner, const QVariantMap& parameters)>;
+    static void addReport(const QString& className, ReportOpener opener);
+    static bool hasReport(const QString& className);
+    // False when the report is not built.
+    static bool showReport(const QString& className, QWidget* owner, const QVariantMap& parameters = {});
 };
 
 // Registers a window class when its module is loaded:  FISCORA_REGISTER_WINDOW(TFrm_Logradouros)
@@ -26,6 +35,12 @@ public:
     namespace {                                                                                                    \
     const bool registered_##ClassName = (::core::FeatureRegistry::add(QStringLiteral(#ClassName),                  \
                                              [](QWidget* owner) -> QDialog* { return new ClassName(owner); }), true); \
+    }
+
+// Registers a report opener when its module is loaded:  FISCORA_REGISTER_REPORT(TFrm_Relatorio10, openerFunction)
+#define FISCORA_REGISTER_REPORT(ClassName, opener)                                                                 \
+    namespace {                                                                                                    \
+    const bool registeredReport_##ClassName = (::core::FeatureRegistry::addReport(QStringLiteral(#ClassName), opener), true); \
     }
 
 }  // namespace core
