@@ -16,7 +16,11 @@ inline QString TituloSistema;
 inline QString NomeEmpresaSuporte;
 inline QString SenhaManutencao;
 inline QString SenhaManutencaoAvancada;
-inline int ChaveSenha = 0;
+// Shift of the stored passwords (CodificaSenha). 1 keeps printable ASCII and the Latin-1 letters and signs of a
+// Brazilian keyboard inside Windows-1252 after the shift ('~' becomes 0x7F); larger shifts push '}' and '~' into
+// the unassigned 0x80..0x9F range or the accented letters of "MÉDIO" and "AVANÇADO" past 0xFF.
+inline constexpr int kChaveSenha = 1;
+inline int ChaveSenha = kChaveSenha;
 inline QString NomeBancoBrasil, NomeBancoNordeste, NomeCaixa, NomeBradesco;
 inline std::array<QString, 5> UsoImovel;
 inline std::array<QString, 100> CaracteresBarras;
