@@ -1,0 +1,65 @@
+#include "framework/testing/SystemDatabase.h"
+#include "framework/Error.h"
+#include "schema/SchemaBuilder.h"
+#include <QFile>
+#include <QSqlError>
+#include <atomic>
+#include <memory>
+
+namespace fw::testing {
+
+namespace {
+
+// The scripts run once per test program; every fixture gets its own copy of that pristine file.
+QString templateDatabase()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    static QString path;
+    if (path.isEmpty()) {
+        dir = std::make_unique<QTemporaryDir>();
+        if (!dir->isValid()) throw fw::Error(QStringLiteral("Pasta temporária não criada"));
+        const QString file = dir->filePath(QStringLiteral("MODELO.FDB"));
+        schema::createDatabase(file);
+        path = file;
+    }
+    return path;
+}
+
+}  // namespace
+
+SystemDatabase::SystemDatabase()
+{
+    if (!dir_.isValid()) throw fw::Error(QStringLiteral("Pasta temporária não criada"));
+    path_ = dir_.filePath(QStringLiteral("FISCORA.FDB"));
+    if (!QFile::copy(templateDatabase(), path_))
+        throw fw::Error(QStringLiteral("Não foi possível copiar o banco de dados de teste para %1").arg(path_));
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+SystemDatabase::~SystemDatabase()
+{
+    if (!connectionName_.isEmpty()) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+}
+
+QSqlDatabase SystemDatabase::open()
+{
+    if (connectionName_.isEmpty()) {
+        static std::atomic<int> counter{0};
+        connectionName_ = QStringLiteral("system-database-%1").arg(++counter);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+        db.setDatabaseName(path_);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(QStringLiteral("masterkey"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open()) throw fw::Error(db.lastError().text());
+    }
+    return QSqlDatabase::database(connectionName_);
+}
+
+}  // namespace fw::testing

@@ -1,0 +1,30 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace fw::testing {
+
+// A fresh database of the whole system, made by the schema scripts (once per test program, then copied)
+// in a temporary folder that is removed with the object. open() gives a QIBASE connection to it (closed and removed with the object too).
+class SystemDatabase {
+public:
+    SystemDatabase();
+    ~SystemDatabase();
+    SystemDatabase(const SystemDatabase&) = delete;
+    SystemDatabase& operator=(const SystemDatabase&) = delete;
+
+    // The database file (embedded engine: open it by this path, user SYSDBA).
+    QString path() const { return path_; }
+    QString folder() const { return dir_.path(); }
+
+    // A connection of this fixture, opened on first use, the server translates its WIN1252 text.
+    QSqlDatabase open();
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QString connectionName_;
+};
+
+}  // namespace fw::testing

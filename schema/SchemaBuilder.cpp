@@ -1,0 +1,215 @@
+#include "schema/SchemaBuilder.h"
+#include "framework/Error.h"
+#include "framework/data/DatabaseFile.h"
+#include "framework/money/Decimal.h"
+#include "framework/text/Win1252.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <ibase.h>
+
+namespace schema {
+
+namespace {
+
+const QString kScriptFolder = QStringLiteral(":/schema/sql");
+
+// isql's own commands, which the engine does not know.
+bool isIsqlCommand(const QString& statement)
+{
+    static const QRegularExpression command(
+        QStringLiteral("^(SET\\s+(TERM|AUTODDL|NAMES|SQL\\s+DIALECT|ECHO|BAIL|STATS|PLAN|HEADING|LIST|COUNT|WARNINGS)\\b"
+                       "|COMMIT(\\s+WORK)?$|ROLLBACK(\\s+WORK)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return command.match(statement).hasMatch();
+}
+
+QString statusText(const ISC_STATUS* status)
+{
+    return fw::data::firebirdStatusText(reinterpret_cast<const long*>(status));
+}
+
+class Attachment {
+public:
+    explicit Attachment(const QString& path)
+    {
+        QByteArray dpb;
+        dpb.append(char(isc_dpb_version1));
+        auto add = [&dpb](char tag, const QByteArray& value) {
+            dpb.append(tag);
+            dpb.append(char(value.size()));
+            dpb.append(value);
+        };
+        add(char(isc_dpb_user_name), "SYSDBA");
+        add(char(isc_dpb_password), "masterkey");
+        add(char(isc_dpb_lc_ctype), "WIN1252");
+        const QByteArray name = QFile::encodeName(path);
+        ISC_STATUS_ARRAY status{};
+        if (isc_attach_database(status, short(name.size()), name.constData(), &db_, short(dpb.size()), dpb.constData()))
+            throw fw::Error(QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, statusText(status)));
+    }
+    ~Attachment()
+    {
+        ISC_STATUS_ARRAY status{};
+        if (db_) isc_detach_database(status, &db_);
+    }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+    // Each statement runs and commits by itself, as isql does with its automatic DDL commit.
+    void execute(const QByteArray& sql, const QString& where)
+    {
+        ISC_STATUS_ARRAY status{};
+        isc_tr_handle tr = 0;
+        if (isc_start_transaction(status, &tr, 1, &db_, 0, nullptr))
+            throw fw::Error(statusText(status));
+        if (isc_dsql_execute_immediate(status, &db_, &tr, 0, sql.constData(), 3, nullptr)) {
+            const QString message = statusText(status);
+            ISC_STATUS_ARRAY ignored{};
+            isc_rollback_transaction(ignored, &tr);
+            throw fw::Error(QStringLiteral("%1:\n%2\n%3").arg(where, message, QString::fromLatin1(sql.left(300))));
+        }
+        if (isc_commit_transaction(status, &tr))
+            throw fw::Error(QStringLiteral("%1:\n%2").arg(where, statusText(status)));
+    }
+
+private:
+    isc_db_handle db_ = 0;
+};
+
+}  // namespace
+
+QStringList scriptNames()
+{
+    QStringList names;
+    const QDir folder(kScriptFolder);
+    for (const QString& file : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        names << folder.filePath(file);
+    return names;
+}
+
+std::vector<QString> splitStatements(const QString& script)
+{
+    std::vector<QString> statements;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    bool hasCode = false;
+    enum class State { Code, Quote, Identifier, BlockComment, LineComment } state = State::Code;
+
+    auto finish = [&] {
+        const QString statement = current.trimmed();
+        current.clear();
+        if (!hasCode) return;
+        hasCode = false;
+        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        // The statement may start with comments; isql commands are recognised on their code alone.
+        QString code = statement;
+        static const QRegularExpression leadingComments(QStringLiteral("^(\\s*(/\\*.*?\\*/|--[^\\n]*\\n))*\\s*"),
+                                                        QRegularExpression::DotMatchesEverythingOption);
+        code.remove(leadingComments);
+        if (const auto match = setTerm.match(code); match.hasMatch()) {
+            terminator = match.captured(1);
+            return;
+        }
+        if (!isIsqlCommand(code)) statements.push_back(statement);
+    };
+
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        const QChar next = i + 1 < script.size() ? script[i + 1] : QChar();
+        switch (state) {
+        case State::Quote:
+            current += c;
+            if (c == '\'') state = State::Code;  // a doubled quote re-enters at once
+            continue;
+        case State::Identifier:
+            current += c;
+            if (c == '"') state = State::Code;
+            continue;
+        case State::BlockComment:
+            current += c;
+            if (c == '*' && next == '/') {
+                current += next;
+                ++i;
+                state = State::Code;
+            }
+            continue;
+        case State::LineComment:
+            current += c;
+            if (c == '\n') state = State::Code;
+            continue;
+        case State::Code:
+            break;
+        }
+        if (script.mid(i, terminator.size()) == terminator) {
+            i += terminator.size() - 1;
+            finish();
+            continue;
+        }
+        if (c == '/' && next == '*') {
+            state = State::BlockComment;
+            current += c;
+            current += next;
+            ++i;
+            continue;
+        }
+        if (c == '-' && next == '-') {
+            state = State::LineComment;
+            current += c;
+            continue;
+        }
+        if (c == '\'') state = State::Quote, hasCode = true;
+        else if (c == '"') state = State::Identifier, hasCode = true;
+        else if (!c.isSpace()) hasCode = true;
+        current += c;
+    }
+    finish();
+    return statements;
+}
+
+void createDatabase(const QString& path)
+{
+    fw::data::createDatabaseFile(path);
+    Attachment attachment(path);
+    for (const QString& name : scriptNames()) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            throw fw::Error(QStringLiteral("Script do banco de dados não encontrado: %1").arg(name));
+        const QString script = QString::fromUtf8(file.readAll());
+        int number = 0;
+        for (const QString& statement : splitStatements(script)) {
+            ++number;
+            attachment.execute(fw::win1252::encode(statement),
+                               QStringLiteral("%1, comando %2").arg(QFileInfo(name).fileName()).arg(number));
+        }
+    }
+}
+
+QString valueInForceSql(const QString& table, const QString& valueColumn, const QString& codeCondition)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 COALESCE(X.%1,0) FROM %2 X WHERE X.D_DATA <= :DATA").arg(valueColumn, table);
+    if (!codeCondition.isEmpty()) sql += QStringLiteral(" AND ") + codeCondition;
+    sql += QStringLiteral(" ORDER BY X.D_DATA DESC, X.I_D DESC");
+    return sql;
+}
+
+fw::Decimal valueInForce(const QSqlDatabase& db, const QString& table, const QString& valueColumn, const QDate& date,
+                         const QString& codeCondition, const QString& code)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(valueInForceSql(table, valueColumn, codeCondition)))
+        throw fw::Error(query.lastError().text());
+    query.bindValue(QStringLiteral(":DATA"), date);
+    if (!codeCondition.isEmpty()) query.bindValue(QStringLiteral(":CODIGO"), code);
+    if (!query.exec()) throw fw::Error(query.lastError().text());
+    return query.next() ? fw::Decimal::fromVariant(query.value(0)) : fw::Decimal();
+}
+
+}  // namespace schema
