@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+// Check digits of bank codes and the validation of CPF and CNPJ numbers.
+// Each check-digit routine also leaves its digit in core::DigitoVerificador, where the older callers read it.
+namespace core {
+
+// Weights 2,1,2,1… from the right; digits only, any other character throws fw::Error.
+QString CalculaDVModulo10(const QString& texto);
+// Weights 2…9 from the right; remainders 0 and 1 give "1". Any character counts with its code minus 48.
+QString CalculaDVModulo11(const QString& texto);
+// Weights 2…7 from the right over wallet + nosso número; remainder 1 gives "P", 0 gives "0".
+QString CalculaDVNossoNumeroBradesco(const QString& texto);
+
+// Judged by the digits alone, punctuation ignored; never throw.
+bool ValidaCPF(const QString& texto);
+bool ValidaCNPJ(const QString& texto);
+
+}  // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+#include "framework/money/Decimal.h"
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The payment document of a charge row, built the same way by every charge module before the row is posted:
+// the document key, the builder of the configured bank (CodigoBanco 001, 104, 237 or any other) and, for
+// Bradesco, the nosso número, free field and company identification of the remittance.
+namespace core {
+
+struct DadosCobranca {
+    QDate Vencimento;           // D_VENCIMENTO
+    fw::Money Valor;            // N_VALORFINAL
+    QString CodigoTributo;      // two digits of the tribute's code, "01" for IPTU …
+    // Digits of the row's identification and year, as the charge module composes them for its document key
+    // (and, after the tribute code, for the Caixa nosso número).
+    QString Identificacao;
+    // Digits of identification, instalment and year for the Bradesco nosso número; empty uses Identificacao.
+    QString IdentificacaoBradesco;
+    QString Descricao;          // the tribute's name in the PIX request: "IPTU", "TLF" …
+};
+
+struct DocumentoGerado {
+    QString ChaveDocumento;     // empty where the bank's builder does not use it (Bradesco, Caixa slip)
+    QString NossoNumero;        // BB_NOSSONUM
+    QString CodigoBarras;       // BB_CBARRAS
+    QString LinhaDigitavel;     // BB_CBARRASN
+    QString TextoBarras;        // BB_ASC
+    bool Bradesco = false;      // the BRADESCO_ columns below are written only then
+    QString Bradesco06, Bradesco07, Bradesco11, Bradesco12;
+
+    // Column name and value of everything the row stores.
+    QList<QPair<QString, QString>> colunas() const;
+};
+
+// Throws fw::Error (nothing to store) when the values do not fit the bank's code; see CodigoBarras.h.
+DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados);
+
+}  // namespace core
