@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace fw::zip {
+
+struct Entry {
+    QString name;          // relative path inside the archive, '/' separated
+    qint64 size = 0;
+    bool directory = false;
+    int unixMode = 0;      // permission bits when the archive was made on Unix, else 0
+};
+
+// Reads every entry of the archive in full and checks its CRC; refuses encrypted entries and entries whose
+// name is absolute or climbs out of the folder (".."). Throws fw::Error with the reason.
+std::vector<Entry> verify(const QString& archivePath);
+
+// Verifies the whole archive first, then writes every entry under `folder` keeping its relative path and
+// overwriting existing files. Nothing is written when the archive does not verify. Throws fw::Error.
+std::vector<Entry> extractAll(const QString& archivePath, const QString& folder);
+
+}  // namespace fw::zip
