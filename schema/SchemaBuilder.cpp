@@ -35,7 +35,7 @@ QString statusText(const ISC_STATUS* status)
 
 class Attachment {
 public:
-    explicit Attachment(const QString& path)
+    Attachment(const QString& path, bool forcedWrites)
     {
         QByteArray dpb;
         dpb.append(char(isc_dpb_version1));
@@ -47,6 +47,7 @@ public:
         add(char(isc_dpb_user_name), "SYSDBA");
         add(char(isc_dpb_password), "masterkey");
         add(char(isc_dpb_lc_ctype), "WIN1252");
+        add(char(isc_dpb_force_write), QByteArray(1, forcedWrites ? 1 : 0));
         const QByteArray name = QFile::encodeName(path);
         ISC_STATUS_ARRAY status{};
         if (isc_attach_database(status, short(name.size()), name.constData(), &db_, short(dpb.size()), dpb.constData()))
@@ -80,6 +81,8 @@ public:
 private:
     isc_db_handle db_ = 0;
 };
+
+void runScripts(Attachment& attachment);
 
 }  // namespace
 
@@ -175,7 +178,19 @@ std::vector<QString> splitStatements(const QString& script)
 void createDatabase(const QString& path)
 {
     fw::data::createDatabaseFile(path);
-    Attachment attachment(path);
+    {
+        // Writes are synchronous again once the scripts have run; waiting for the disk at every
+        // statement would make the creation take minutes.
+        Attachment attachment(path, false);
+        runScripts(attachment);
+    }
+    Attachment synchronous(path, true);
+}
+
+namespace {
+
+void runScripts(Attachment& attachment)
+{
     for (const QString& name : scriptNames()) {
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly))
@@ -189,6 +204,9 @@ void createDatabase(const QString& path)
         }
     }
 }
+
+}  // namespace
+
 
 QString valueInForceSql(const QString& table, const QString& valueColumn, const QString& codeCondition)
 {
