@@ -1,0 +1,243 @@
+#pragma once
+#include "framework/data/Query.h"
+#include "framework/money/Decimal.h"
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QTime>
+#include <functional>
+#include <memory>
+#include <map>
+#include <vector>
+
+class QSqlRecord;
+
+namespace fw::data {
+
+class ClientDataset;
+struct DatasetStore;
+struct RowData;
+
+// Type of a field, from the column's prefix: N_ Decimal, I_ Integer, D_ Date, T_ Time, B_ Blob,
+// BB_ and other text columns String; a column without a prefix that is not text keeps its database type.
+enum class FieldType { String, Integer, Decimal, Date, Time, DateTime, Blob };
+FieldType fieldTypeForColumn(const QString& columnName);
+
+// One column of a client dataset, read and written on the current row.
+class Field {
+public:
+    QString name() const { return name_; }
+    FieldType type() const { return type_; }
+    int size() const { return size_; }    // width in characters of a text field
+    int scale() const { return scale_; }  // decimal places of a Decimal field
+    bool isRequired() const { return required_; }
+    void setRequired(bool required) { required_ = required; }
+    bool isKey() const { return key_; }
+    void setKey(bool key) { key_ = key; }
+    // Delphi-like display mask ("0000", "#,##0.00"); empty shows the value plainly.
+    QString displayFormat() const { return displayFormat_; }
+    void setDisplayFormat(const QString& format) { displayFormat_ = format; }
+    QString displayLabel() const { return displayLabel_.isEmpty() ? name_ : displayLabel_; }
+    void setDisplayLabel(const QString& label) { displayLabel_ = label; }
+    int index() const { return index_; }
+    ClientDataset& dataset() const { return *dataset_; }
+    // Whether applyUpdates writes this field (it comes from the update table).
+    bool isUpdatable() const { return !origin_.isEmpty(); }
+
+    // Value on the current row: QString, qint64, fw::Decimal, QDate, QTime, QDateTime or QByteArray; null QVariant when NULL.
+    QVariant value() const;
+    // Value as it was read from the database (before the pending change).
+    QVariant oldValue() const;
+    bool isNull() const { return value().isNull(); }
+    QString asString() const;       // text; numbers plain ("12.50"), dates "dd/mm/yyyy"; empty for NULL
+    qint64 asInteger() const;       // 0 for NULL
+    Decimal asDecimal() const;      // exact; zero for NULL
+    QDate asDate() const;
+    QTime asTime() const;
+    QDateTime asDateTime() const;
+    QByteArray asBytes() const;
+    // The value formatted by the display format (what grids and edits show).
+    QString displayText() const;
+
+    // Stores a value converted to the field's type (the dataset must be in Insert or Edit).
+    // Throws fw::Error for a value that cannot be converted or text outside WIN1252; runs onChange.
+    void setValue(const QVariant& value);
+    void clear() { setValue(QVariant()); }
+    Field& operator=(const QVariant& value) { setValue(value); return *this; }
+
+    // Called after each change of the value (the form's field-change handler).
+    std::function<void(Field&)> onChange;
+
+private:
+    friend class ClientDataset;
+    friend struct ApplyRun;
+    QVariant normalise(const QVariant& value) const;
+    QVariant fromStorage(const QVariant& stored) const;
+    QVariant toStorage(const QVariant& value) const;
+
+    ClientDataset* dataset_ = nullptr;
+    int index_ = 0;
+    QString name_;
+    QString origin_;  // column name in the update table, empty when not written
+    FieldType type_ = FieldType::String;
+    int size_ = 0;
+    int scale_ = 0;
+    bool required_ = false;
+    bool key_ = false;
+    QString displayFormat_;
+    QString displayLabel_;
+    bool declared_ = false;
+    bool nativeType_ = false;  // type taken from the column (no prefix), not from the name
+};
+
+// What applyUpdates did when it did not raise.
+struct ApplyResult {
+    int applied = 0;           // rows written
+    int rejected = 0;          // rows the database did not take (the row to update or delete was not found)
+    QStringList reasons;       // one line per rejected row
+    bool ok() const { return rejected == 0; }
+};
+
+// Rows of a query held in memory, browsed and edited there, and written back only by applyUpdates.
+class ClientDataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+
+    explicit ClientDataset(QObject* parent = nullptr);
+    explicit ClientDataset(Provider* provider, QObject* parent = nullptr);
+    ~ClientDataset() override;
+
+    void setProvider(Provider* provider) { provider_ = provider; }
+    Provider* provider() const { return provider_; }
+
+    // Own text sent in place of the query's (the provider must allow it); empty returns to the query's text.
+    void setCommandText(const QString& sql);
+    QString commandText() const { return commandText_; }
+
+    // Parameters of the next open (taken over from the query's values, which they override).
+    void fetchParams();
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+
+    // Reads every row of the query into memory; throws DatabaseError. Open again after close() to refresh.
+    void open();
+    void close();
+    bool isActive() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+
+    // Navigation over the rows in the order of the current index (or of the query).
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recNo() const { return current_ + 1; }  // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+
+    // Fields, by position or name (name match ignores case).
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& field(int index) const { return *fields_.at(index); }
+    Field& field(const QString& name) const;  // throws fw::Error when there is no such field
+    Field* findField(const QString& name) const;
+    Field& operator[](const QString& name) const { return field(name); }
+    QStringList fieldNames() const;
+    // Declares a field before the first open so its settings (width, display format, key, required, onChange)
+    // are in place; open() keeps declared and earlier fields by name and takes type and scale from the column.
+    Field& declareField(const QString& name, int size = 0);
+    // Value and display text of a field on any row (1-based), without moving; for grids.
+    QVariant valueAt(int recNo, int fieldIndex) const;
+    QString displayTextAt(int recNo, int fieldIndex) const;
+
+    // Row editing. append() adds at the end, insert() before the current row; both enter Insert and run onAfterInsert.
+    void append();
+    void insert();
+    void edit();    // enters Edit and runs onAfterEdit
+    void post();    // runs onBeforePost (which may throw to stop), checks required fields, keeps the row as pending change
+    void cancel();  // drops the insert or the changes of the edit
+    void remove();  // deletes the current row (pending until applied)
+
+    // Writes the pending changes (and those of nested details) in one transaction: updates set only the changed
+    // columns of the row found by the key it had when read, deletes by key, inserts the row.
+    // On a database error: rolls back, keeps every change pending and throws DatabaseError.
+    // When rows are rejected: rolls back, keeps every change pending and returns them counted.
+    ApplyResult applyUpdates();
+    // Drops every pending change: rows read come back as read, inserted rows go.
+    void cancelUpdates();
+    // Pending inserted, changed and deleted rows (details included).
+    int changeCount() const;
+
+    // In-memory ascending index on one field; empty name returns to the query's order.
+    void setIndexFieldName(const QString& name);
+    QString indexFieldName() const { return indexField_; }
+    // Moves to the first row whose index value is equal to or after `value` (a text matches by its leading part);
+    // to the last row when none is. Throws fw::Error when the value cannot be compared with the index field.
+    void findNearest(const QVariant& value);
+    // Moves to the first row whose field equals the value; false (and no move) when none does.
+    bool locate(const QString& fieldName, const QVariant& value, int options = 0);
+
+    // Makes `detail` a nested dataset: for the current row of this dataset it holds the rows of its own query
+    // opened with the parameter named like `masterField` set to this row's value; its changes are applied with
+    // this dataset's applyUpdates, and new detail rows get the link field from their master row.
+    void addDetail(ClientDataset* detail, const QString& masterField, const QString& detailField);
+    ClientDataset* master() const { return master_; }
+
+    // Events (one handler each, as the record modules assign them).
+    std::function<void(ClientDataset&)> onAfterOpen;
+    std::function<void(ClientDataset&)> onAfterInsert;
+    std::function<void(ClientDataset&)> onAfterEdit;
+    std::function<void(ClientDataset&)> onBeforePost;
+    std::function<void(ClientDataset&)> onAfterPost;
+    std::function<void(ClientDataset&)> onAfterScroll;
+
+signals:
+    // The set of rows or fields changed (open, close, index, apply, cancel of updates).
+    void reset();
+    // A field of the current row changed value.
+    void rowChanged(int recNo);
+    // The current row moved.
+    void scrolled(int recNo);
+    void stateChanged(fw::data::ClientDataset::State state);
+
+private:
+    friend class Field;
+    friend struct ApplyRun;
+    RowData* currentRow() const;
+    QVariant storedValue(int fieldIndex) const;
+    void storeValue(int fieldIndex, const QVariant& stored);
+    void setState(State state);
+    void moveTo(int position);
+    void checkBrowse();
+    void rebuildOrder(const RowData* keep);
+    void buildFields(const QSqlRecord& record);
+    void fetchInto(DatasetStore& store);
+    void startInsert(int position);
+    void masterScrolled();
+    void cancelStore(DatasetStore& store);
+    int indexOfField(const QString& name) const;
+
+    Provider* provider_ = nullptr;
+    QString commandText_;
+    Params params_;
+    State state_ = State::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::shared_ptr<DatasetStore> store_;
+    std::vector<RowData*> order_;  // rows in browse order (deleted rows left out)
+    int current_ = -1;             // position in order_
+    bool eof_ = true;
+    bool bof_ = true;
+    QString indexField_;
+    QString updateTable_;
+    QVector<QVariant> editBackup_;  // values of the row before edit(), for cancel()
+    // Master/detail.
+    ClientDataset* master_ = nullptr;
+    QString masterField_, detailField_;
+    std::vector<ClientDataset*> details_;
+    std::map<quint64, std::shared_ptr<DatasetStore>> detailStores_;  // by master row
+};
+
+}  // namespace fw::data

@@ -1,0 +1,242 @@
+#include "framework/data/Connection.h"
+#include "framework/data/Query.h"
+#include "framework/data/SqlValues.h"
+#include "framework/text/Win1252.h"
+#include <QAtomicInt>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace fw::data {
+
+bool DatabaseError::isConnectionLost() const
+{
+    return sqlCode_ == -902 || sqlCode_ == -901 && message().contains(QLatin1String("connection"), Qt::CaseInsensitive);
+}
+
+bool isDuplicateKey(const std::exception& error)
+{
+    const auto* db = dynamic_cast<const DatabaseError*>(&error);
+    return db && db->isDuplicateKey();
+}
+
+namespace detail {
+
+QVariant toDriver(const QVariant& value)
+{
+    if (value.isNull()) return QVariant();
+    if (value.metaType() == QMetaType::fromType<Decimal>()) return value.value<Decimal>().toDouble();
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (!win1252::canEncode(text)) win1252::encode(text);  // throws, naming the character
+        return text;
+    }
+    return value;
+}
+
+qint64 scaledUnits(double value, int scale)
+{
+    static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    return std::llround(value * powers[qBound(0, scale, 18)]);
+}
+
+Decimal decimalFromUnits(qint64 units, int scale)
+{
+    __int128 raw = units;
+    for (int i = scale; i < Decimal::kScale; ++i) raw *= 10;
+    for (int i = Decimal::kScale; i < scale; ++i) raw /= 10;
+    return Decimal::fromRaw(raw);
+}
+
+QVariant fromDriver(const QVariant& value, int scale)
+{
+    if (value.isNull()) return QVariant();
+    if (scale > 0) {
+        switch (value.metaType().id()) {
+        case QMetaType::Double:
+            return QVariant::fromValue(decimalFromUnits(scaledUnits(value.toDouble(), scale), scale));
+        case QMetaType::QString:
+            return QVariant::fromValue(Decimal::fromString(value.toString()));
+        default:
+            return QVariant::fromValue(Decimal::fromVariant(value));
+        }
+    }
+    return value;
+}
+
+DatabaseError toError(const QSqlError& error, const QString& context)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) text = error.text().trimmed();
+    if (!context.isEmpty()) text = context + QLatin1Char('\n') + text;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return DatabaseError(text, ok ? code : 0);
+}
+
+QSqlQuery prepare(const QSqlDatabase& db, const QString& sql, const Params& params)
+{
+    if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    const ParsedSql parsed = parseNamedParameters(sql);
+    QHash<QString, QVariant> byName;
+    for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(parsed.text)) throw toError(query.lastError());
+    for (const QString& name : parsed.names) query.addBindValue(toDriver(byName.value(name)));
+    return query;
+}
+
+void exec(QSqlQuery& query, const QString& sql)
+{
+    Q_UNUSED(sql);
+    if (!query.exec()) throw toError(query.lastError());
+}
+
+}  // namespace detail
+
+namespace {
+QAtomicInt connectionCounter;
+}
+
+Connection::Connection(QObject* parent)
+    : QObject(parent), connectionName_(QStringLiteral("fiscora_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Connection::setDatabaseName(const QString& name)
+{
+    databaseName_ = name;
+}
+
+void Connection::setCharacterSet(const QString& charset)
+{
+    if (charset.compare(QLatin1String("WIN1252"), Qt::CaseInsensitive) != 0)
+        throw Error(QStringLiteral("Conjunto de caracteres não suportado: %1").arg(charset));
+}
+
+void Connection::open()
+{
+    close();
+    QSqlDatabase db = database();
+    if (!db.isValid()) throw Error(QStringLiteral("O driver QIBASE do Firebird não está disponível."));
+    // The whole name goes to the client library, which reads "host/port:path" and local paths itself.
+    db.setHostName(QString());
+    db.setPort(-1);
+    db.setDatabaseName(databaseName_);
+    db.setUserName(user_);
+    db.setPassword(password_);
+    db.setConnectOptions(role_.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role_));
+    if (!db.open())
+        throw detail::toError(db.lastError(),
+                              QStringLiteral("Não foi possível abrir o banco de dados %1:").arg(databaseName_));
+}
+
+void Connection::close()
+{
+    QSqlDatabase db = database();
+    if (db.isOpen()) {
+        if (inTransaction_) db.rollback();
+        db.close();
+    }
+    inTransaction_ = false;
+}
+
+bool Connection::isOpen() const
+{
+    return database().isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+int Connection::execute(const QString& sql, const Params& params)
+{
+    QSqlQuery query = detail::prepare(database(), sql, params);
+    detail::exec(query, sql);
+    // The driver counts rows of DML only (and warns about anything else).
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE|UPDATE\\s+OR)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(sql).hasMatch() ? query.numRowsAffected() : -1;
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params)
+{
+    QSqlQuery query = detail::prepare(database(), sql, params);
+    detail::exec(query, sql);
+    if (!query.next()) {
+        if (query.lastError().isValid()) throw detail::toError(query.lastError());
+        return QVariant();
+    }
+    const QSqlRecord record = query.record();
+    return detail::fromDriver(query.value(0), record.count() ? record.field(0).precision() : 0);
+}
+
+void Connection::beginTransaction()
+{
+    if (inTransaction_) throw Error(QStringLiteral("Já existe uma transação em andamento."));
+    QSqlDatabase db = database();
+    if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    if (!db.transaction()) throw detail::toError(db.lastError());
+    inTransaction_ = true;
+}
+
+void Connection::commit()
+{
+    if (!inTransaction_) return;
+    QSqlDatabase db = database();
+    inTransaction_ = false;
+    if (!db.commit()) {
+        const DatabaseError error = detail::toError(db.lastError());
+        db.rollback();
+        throw error;
+    }
+}
+
+void Connection::rollback()
+{
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    database().rollback();
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection)
+{
+    if (!connection_.inTransaction()) {
+        connection_.beginTransaction();
+        owner_ = true;
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (owner_ && !done_) connection_.rollback();
+}
+
+void Transaction::commit()
+{
+    if (owner_ && !done_) {
+        done_ = true;
+        connection_.commit();
+    }
+}
+
+void Transaction::rollback()
+{
+    if (owner_ && !done_) {
+        done_ = true;
+        connection_.rollback();
+    }
+}
+
+}  // namespace fw::data

@@ -1,0 +1,97 @@
+#pragma once
+#include "framework/Error.h"
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace fw::data {
+
+// A failure reported by the database, with the server's own message and its SQL code.
+class DatabaseError : public Error {
+public:
+    DatabaseError(const QString& message, int sqlCode) : Error(message), sqlCode_(sqlCode) {}
+    int sqlCode() const { return sqlCode_; }
+    // A PRIMARY KEY or UNIQUE constraint refused the row (SQL code -803).
+    bool isDuplicateKey() const { return sqlCode_ == -803; }
+    // The link to the database broke (SQL code -902 and the network errors).
+    bool isConnectionLost() const;
+
+private:
+    int sqlCode_;
+};
+
+// True when `error` is a DatabaseError raised by a duplicate key.
+bool isDuplicateKey(const std::exception& error);
+
+// Parameter values by name (":UM" is "UM"; names are matched without regard to case).
+using Params = QVariantMap;
+
+// One connection to a Firebird database through Qt's QIBASE driver (SQL dialect 3).
+// The database keeps its text in WIN1252; the driver talks UTF-8 on the wire and the server translates,
+// so every WIN1252 character round-trips and text outside WIN1252 is refused before it is sent.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    // A local path (embedded engine, no server), "host:path" or "host/port:path" (a Firebird server), or an alias.
+    void setDatabaseName(const QString& name);
+    QString databaseName() const { return databaseName_; }
+    void setUserName(const QString& user) { user_ = user; }
+    QString userName() const { return user_; }
+    void setPassword(const QString& password) { password_ = password; }
+    void setRole(const QString& role) { role_ = role; }
+    QString role() const { return role_; }
+    // Character set of the database's text; only WIN1252 is supported (text is checked against it).
+    void setCharacterSet(const QString& charset);
+    QString characterSet() const { return QStringLiteral("WIN1252"); }
+
+    // Opens (closing first when open); throws DatabaseError with the database's message.
+    void open();
+    void close();
+    bool isOpen() const;
+    // The Qt connection, for code that must talk to QSqlQuery directly.
+    QSqlDatabase database() const;
+    QString connectionName() const { return connectionName_; }
+
+    // Runs one statement with bound parameters; returns the rows affected (-1 when unknown). Throws DatabaseError.
+    int execute(const QString& sql, const Params& params = {});
+    // First column of the first row (a null QVariant when there is no row); numerics come back as fw::Decimal.
+    QVariant scalar(const QString& sql, const Params& params = {});
+
+    // Explicit transaction; without one each statement commits by itself.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+private:
+    QString connectionName_;
+    QString databaseName_;
+    QString user_ = QStringLiteral("SYSDBA");
+    QString password_ = QStringLiteral("masterkey");
+    QString role_;
+    bool inTransaction_ = false;
+};
+
+// Begins a transaction on construction and rolls it back on destruction unless commit() was called.
+// Inside a transaction that is already running it does nothing: the outer owner commits or rolls back.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& connection_;
+    bool owner_ = false;
+    bool done_ = false;
+};
+
+}  // namespace fw::data

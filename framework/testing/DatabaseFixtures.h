@@ -1,0 +1,53 @@
+#pragma once
+#include "framework/data/Connection.h"
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace fw::testing {
+
+// A fresh, empty embedded database (WIN1252, dialect 3) in a temporary folder, removed afterwards,
+// with an open connection on it.
+class TempDatabase {
+public:
+    explicit TempDatabase(const QString& fileName = QStringLiteral("TESTE.FDB"));
+    ~TempDatabase();
+    QString path() const { return path_; }
+    QString folder() const { return dir_.path(); }
+    fw::data::Connection& connection() { return *connection_; }
+    // A second, independent connection to the same file (closed with the fixture).
+    std::unique_ptr<fw::data::Connection> connect() const;
+    // Runs statements one by one (table creation in tests); throws on the first failure.
+    void run(const QStringList& statements);
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    std::unique_ptr<fw::data::Connection> connection_;
+};
+
+// A private Firebird 3 server (the Debian firebird binary) on 127.0.0.1 and a free port, with its own
+// configuration, lock folder and security database in a temporary folder; SYSDBA logs in with `password`.
+// Started by the constructor (throws fw::Error when it cannot start) and stopped by the destructor.
+class FirebirdServer {
+public:
+    explicit FirebirdServer(const QString& password = QStringLiteral("masterkey"));
+    ~FirebirdServer();
+    int port() const { return port_; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    QString password() const { return password_; }
+    // Folder for database files the server creates.
+    QString dataFolder() const;
+    // "127.0.0.1/port:path" for a file in dataFolder().
+    QString databaseName(const QString& fileName) const;
+    // Whether the server binary is installed (tests skip themselves otherwise).
+    static bool available();
+
+private:
+    QTemporaryDir dir_;
+    QString password_;
+    int port_ = 0;
+    std::unique_ptr<QProcess> process_;
+};
+
+}  // namespace fw::testing
