@@ -1,12 +1,63 @@
 #include "core/Startup.h"
+#include "core/Configuracao.h"
+#include "core/FeatureRegistry.h"
+#include "core/Frm_Abertura.h"
+#include "core/Globals.h"
+#include "framework/Error.h"
+#include "framework/ui/Messages.h"
 #include <QApplication>
+#include <QDialog>
+#include <QThread>
+#include <memory>
 
 namespace core {
+namespace {
+
+void pausaAbertura()
+{
+    if (qEnvironmentVariableIntValue("FISCORA_SEM_PAUSA") == 1) return;
+    QThread::msleep(3000);
+}
+
+}  // namespace
+
+int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
+{
+    InicializaConfiguracao();
+    fw::Messages::setCaption(TituloSistema);
+    const QString recusa = MotivoRecusaInicio();
+    if (!recusa.isEmpty()) {
+        fw::Messages::error(recusa);
+        return 1;
+    }
+
+    TFrm_Abertura abertura;
+    abertura.show();
+    abertura.repaint();
+    QCoreApplication::processEvents();
+    pausaAbertura();
+
+    if (!FeatureRegistry::has(janelaPrincipal)) {
+        fw::Messages::inform(QStringLiteral("A janela principal do sistema não está disponível nesta versão."),
+                             fw::MessageIcon::Information);
+        return 0;
+    }
+    try {
+        std::unique_ptr<QDialog> principal(FeatureRegistry::create(janelaPrincipal, nullptr));
+        if (!principal) return 1;
+        QObject::connect(principal.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+        principal->showMaximized();
+        return QApplication::exec();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+        return 1;
+    }
+}
 
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    return ExecutaBlocoPrincipal();
 }
 
 }  // namespace core
