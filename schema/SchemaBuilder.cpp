@@ -184,7 +184,12 @@ void createDatabase(const QString& path)
         Attachment attachment(path, false);
         runScripts(attachment);
     }
-    Attachment synchronous(path, true);
+    setForcedWrites(path, true);
+}
+
+void setForcedWrites(const QString& path, bool on)
+{
+    Attachment attachment(path, on);
 }
 
 namespace {

@@ -17,6 +17,9 @@ namespace schema {
 // statement that failed.
 void createDatabase(const QString& path);
 
+// Whether every commit waits for the disk (on for a working database; tests switch it off for speed).
+void setForcedWrites(const QString& path, bool on);
+
 // The schema scripts, as resource paths in running order.
 QStringList scriptNames();
 

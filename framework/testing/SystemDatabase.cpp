@@ -20,6 +20,7 @@ QString templateDatabase()
         if (!dir->isValid()) throw fw::Error(QStringLiteral("Pasta temporária não criada"));
         const QString file = dir->filePath(QStringLiteral("MODELO.FDB"));
         schema::createDatabase(file);
+        schema::setForcedWrites(file, false);  // a test database need not survive a power cut
         path = file;
     }
     return path;
