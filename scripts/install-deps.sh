@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libqt6sql6-ibase
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   zlib1g-dev libminizip-dev libjpeg-dev libcurl4-openssl-dev pxlib-dev
-  libgtest-dev poppler-utils python3-pyftpdlib xvfb xauth fonts-dejavu-core
+  libgtest-dev poppler-utils python3-pyftpdlib xvfb xauth fonts-dejavu-core fonts-liberation
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,129 @@
+#include "framework/report/Jpeg.h"
+#include <QFile>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace fw::jpeg {
+namespace {
+
+// libjpeg reports fatal errors through error_exit; jump back instead of ending the process.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void onError(j_common_ptr info)
+{
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    std::longjmp(manager->jump, 1);
+}
+
+void silent(j_common_ptr) {}
+
+}  // namespace
+
+QImage decode(const QByteArray& bytes)
+{
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xD8)
+        return {};
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.output_message = silent;
+    // Plain buffer: nothing with a destructor may live across the jump.
+    unsigned char* volatile pixels = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        std::free(pixels);
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const size_t stride = static_cast<size_t>(info.output_width) * 3;
+    const size_t height = info.output_height;
+    if (stride == 0 || height == 0 || height > 30000 || stride > 90000) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    pixels = static_cast<unsigned char*>(std::malloc(stride * height));
+    if (!pixels) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    jpeg_destroy_decompress(&info);
+    QImage image(width, static_cast<int>(height), QImage::Format_RGB888);
+    for (size_t y = 0; y < height; ++y) std::memcpy(image.scanLine(static_cast<int>(y)), pixels + stride * y, stride);
+    std::free(pixels);
+    return image;
+}
+
+QByteArray encode(const QImage& source, int quality)
+{
+    if (source.isNull()) return {};
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info;
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.output_message = silent;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    // The converted image is made before the jump point, so nothing is skipped by a jump.
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(image.width());
+    info.image_height = static_cast<JDIMENSION>(image.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uchar*>(image.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return result;
+}
+
+}  // namespace fw::jpeg
+
+namespace fw::picture {
+
+QImage fromBytes(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) return {};
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
+        return fw::jpeg::decode(bytes);
+    return QImage::fromData(bytes);
+}
+
+QImage fromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return fromBytes(file.readAll());
+}
+
+}  // namespace fw::picture

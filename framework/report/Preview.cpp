@@ -1,0 +1,218 @@
+#include "framework/report/Preview.h"
+#include "framework/Error.h"
+#include "framework/report/Render.h"
+#include "framework/ui/Messages.h"
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace fw::report {
+namespace {
+
+ReportPreview::Interceptor& interceptor()
+{
+    static ReportPreview::Interceptor current;
+    return current;
+}
+
+const QString kPdfFilter = QStringLiteral("Adobe Acrobat PDF (*.pdf)");
+const QString kTextFilter = QStringLiteral("Texto (*.txt)");
+const QString kCsvFilter = QStringLiteral("CSV - separado por ponto e vírgula (*.csv)");
+const QString kHtmlFilter = QStringLiteral("HTML (*.html)");
+
+constexpr int kPagesPerTick = 20;
+
+}  // namespace
+
+ReportPreview::ReportPreview(Report& report, QWidget* parent)
+    : QDialog(parent), report_(report), run_(std::make_unique<ReportRun>(report))
+{
+    setWindowTitle(report.title.isEmpty() ? QStringLiteral("Visualização") : report.title);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* tools = new QToolBar(this);
+    tools->addAction(QStringLiteral("Ajustar"), this, [this] { zoomToFit(); });
+    tools->addAction(QStringLiteral("100%"), this, [this] { setZoom(1.0); });
+    tools->addAction(QStringLiteral("Ampliar"), this, [this] { setZoom(zoom_ * 1.25); });
+    tools->addAction(QStringLiteral("Reduzir"), this, [this] { setZoom(zoom_ / 1.25); });
+    tools->addSeparator();
+    tools->addAction(QStringLiteral("|<"), this, [this] { goToPage(0); });
+    tools->addAction(QStringLiteral("<"), this, [this] { goToPage(current_ - 1); });
+    tools->addAction(QStringLiteral(">"), this, [this] { goToPage(current_ + 1); });
+    tools->addAction(QStringLiteral(">|"), this, [this] { goToPage(pageCount() - 1); });
+    tools->addSeparator();
+    tools->addAction(QStringLiteral("Imprimir"), this, [this] { printReport_(); });
+    tools->addAction(QStringLiteral("Salvar"), this, [this] { save(); });
+    tools->addSeparator();
+    tools->addAction(QStringLiteral("Fechar"), this, [this] { accept(); });
+    layout->addWidget(tools);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    view_ = new QLabel;
+    scroll_->setWidget(view_);
+    layout->addWidget(scroll_, 1);
+
+    auto* bar = new QStatusBar(this);
+    status_ = new QLabel;
+    bar->addWidget(status_);
+    layout->addWidget(bar);
+
+    layoutTimer_ = new QTimer(this);
+    layoutTimer_->setInterval(0);
+    connect(layoutTimer_, &QTimer::timeout, this, &ReportPreview::layoutSome);
+
+    page(0);
+    if (run_) layoutTimer_->start();
+    showCurrent();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+ReportPreview::Interceptor ReportPreview::setInterceptor(Interceptor next)
+{
+    Interceptor previous = std::move(interceptor());
+    interceptor() = std::move(next);
+    return previous;
+}
+
+void ReportPreview::showModal(Report& report, QWidget* owner)
+{
+    ReportPreview preview(report, owner);
+    if (interceptor()) {
+        interceptor()(preview);
+        return;
+    }
+    preview.setWindowState(Qt::WindowMaximized);
+    preview.exec();
+}
+
+const Page* ReportPreview::page(int index)
+{
+    if (index < 0) return nullptr;
+    while (run_ && int(pages_.size()) <= index) {
+        Page next;
+        if (run_->nextPage(next))
+            pages_.push_back(std::move(next));
+        else
+            run_.reset();
+    }
+    return index < int(pages_.size()) ? &pages_[size_t(index)] : nullptr;
+}
+
+int ReportPreview::pageCount()
+{
+    while (run_) page(int(pages_.size()));
+    layoutTimer_->stop();
+    updateStatus();
+    return int(pages_.size());
+}
+
+void ReportPreview::layoutSome()
+{
+    page(int(pages_.size()) + kPagesPerTick - 1);
+    if (!run_) layoutTimer_->stop();
+    updateStatus();
+}
+
+void ReportPreview::goToPage(int index)
+{
+    if (index < 0 || !page(index)) return;
+    current_ = index;
+    showCurrent();
+}
+
+void ReportPreview::setZoom(qreal zoom)
+{
+    fit_ = false;
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    showCurrent();
+}
+
+void ReportPreview::zoomToFit()
+{
+    fit_ = true;
+    showCurrent();
+}
+
+void ReportPreview::showCurrent()
+{
+    const Page* shown = page(current_);
+    if (!shown) {
+        view_->clear();
+        updateStatus();
+        return;
+    }
+    const qreal screenDpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    if (fit_) {
+        const QSize area = scroll_->viewport()->size() - QSize(16, 16);
+        const qreal byWidth = area.width() / (shown->size.width() / 25.4 * screenDpi);
+        const qreal byHeight = area.height() / (shown->size.height() / 25.4 * screenDpi);
+        zoom_ = std::clamp(std::min(byWidth, byHeight), 0.1, 8.0);
+    }
+    const QImage image = renderPage(*shown, screenDpi * zoom_);
+    view_->setPixmap(QPixmap::fromImage(image));
+    view_->resize(image.size());
+    updateStatus();
+}
+
+void ReportPreview::updateStatus()
+{
+    const QString total = run_ ? QString::number(pages_.size()) + QStringLiteral("+") : QString::number(pages_.size());
+    status_->setText(QStringLiteral("Página %1 de %2   Zoom %3%").arg(current_ + 1).arg(total).arg(qRound(zoom_ * 100)));
+}
+
+void ReportPreview::saveAs(ExportFormat format, const QString& path)
+{
+    pageCount();  // the export walks the dataset again, so the preview's own run ends first
+    exportTo(report_, format, path);
+}
+
+void ReportPreview::save()
+{
+    QString selected = kPdfFilter;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(),
+                                                QStringList{kPdfFilter, kTextFilter, kCsvFilter, kHtmlFilter}.join(QStringLiteral(";;")),
+                                                &selected);
+    if (path.isEmpty()) return;
+    ExportFormat format = ExportFormat::Pdf;
+    QString suffix = QStringLiteral(".pdf");
+    if (selected == kTextFilter) format = ExportFormat::Text, suffix = QStringLiteral(".txt");
+    else if (selected == kCsvFilter) format = ExportFormat::Csv, suffix = QStringLiteral(".csv");
+    else if (selected == kHtmlFilter) format = ExportFormat::Html, suffix = QStringLiteral(".html");
+    if (QFileInfo(path).suffix().isEmpty()) path += suffix;
+    try {
+        saveAs(format, path);
+    } catch (const fw::Error& e) {
+        fw::Messages::error(e.message());
+    }
+}
+
+void ReportPreview::printReport_()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted) return;
+    pageCount();
+    try {
+        printReport(report_, printer);
+    } catch (const fw::Error& e) {
+        fw::Messages::error(e.message());
+    }
+}
+
+}  // namespace fw::report

@@ -1,0 +1,64 @@
+#pragma once
+#include "framework/report/Export.h"
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QScrollArea;
+class QTimer;
+
+namespace fw::report {
+
+// The print preview: modal and maximised, the page zoomed to fit; page through, zoom, print with the choice
+// of printer and copies, and save as PDF (preselected), text, CSV or HTML. It lays out the first page at once
+// and the rest while the clerk looks at it.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(Report& report, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    // Shows the preview of `report` modally. While an interceptor is set (tests), the interceptor gets the
+    // preview instead of the clerk and the call returns when it does.
+    static void showModal(Report& report, QWidget* owner);
+    using Interceptor = std::function<void(ReportPreview&)>;
+    static Interceptor setInterceptor(Interceptor interceptor);
+
+    Report& report() { return report_; }
+    int currentPage() const { return current_; }          // 0-based
+    int pagesLaidOut() const { return int(pages_.size()); }
+    bool layoutFinished() const { return !run_; }
+    // Lays out the rest and returns the page count.
+    int pageCount();
+    // The page `index` (0-based), laid out when needed; nullptr past the end.
+    const Page* page(int index);
+
+    void goToPage(int index);
+    void setZoom(qreal zoom);      // 1.0 = actual size on the screen
+    void zoomToFit();
+    qreal zoom() const { return zoom_; }
+    // Saves in a format without asking (the dialog's Save uses it after the file dialog).
+    void saveAs(ExportFormat format, const QString& path);
+
+private:
+    void layoutSome();
+    void showCurrent();
+    void updateStatus();
+    void printReport_();
+    void save();
+
+    Report& report_;
+    std::unique_ptr<ReportRun> run_;
+    std::vector<Page> pages_;
+    int current_ = 0;
+    qreal zoom_ = 1.0;
+    bool fit_ = true;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* view_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTimer* layoutTimer_ = nullptr;
+};
+
+}  // namespace fw::report

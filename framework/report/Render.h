@@ -1,0 +1,22 @@
+#pragma once
+#include "framework/report/Layout.h"
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+class QTextDocument;
+
+namespace fw::report {
+
+// Texts are measured on one reference device so a page lays out the same for the screen, PDF and printer.
+QPaintDevice* referenceDevice();
+qreal referenceDotsPerMm();
+// Paragraphs laid out on the reference device at `width` millimetres.
+std::unique_ptr<QTextDocument> layoutDocument(const QString& text, bool html, bool justified, const QFont& font, qreal width);
+
+// Paints a page on a device whose origin is the paper's top-left corner, at `dotsPerMm` device units per millimetre.
+void paintPage(QPainter& painter, const Page& page, qreal dotsPerMm);
+// The page as a picture at `dpi` (white paper).
+QImage renderPage(const Page& page, qreal dpi);
+
+}  // namespace fw::report

@@ -1,0 +1,491 @@
+#include "framework/Error.h"
+#include "framework/report/BarCode.h"
+#include "framework/text/PtBr.h"
+#include "framework/report/Colors.h"
+#include "framework/report/Export.h"
+#include "framework/report/Jpeg.h"
+#include "framework/report/Preview.h"
+#include "framework/report/Render.h"
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace fw::report;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Text of one page (1-based) or of the whole document (0), as pdftotext reads it.
+QString pdfText(const QString& path, int page = 0)
+{
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+}
+
+int pdfPages(const QString& path)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+std::vector<Page> layout(Report& report)
+{
+    std::vector<Page> pages;
+    forEachPage(report, [&](const Page& p) { pages.push_back(p); });
+    return pages;
+}
+
+const PlacedBand* findBand(const Page& page, const QString& name, int occurrence = 0)
+{
+    for (const PlacedBand& band : page.bands)
+        if (band.name == name && occurrence-- == 0) return &band;
+    return nullptr;
+}
+
+// Streets: code, name, district.
+MemorySource streets(int count)
+{
+    MemorySource source({"I_IDLOGRADOURO", "LOGRADOURO", "BAIRRO"});
+    for (int i = 1; i <= count; ++i)
+        source.addRow({i, QStringLiteral("RUA NUMERO %1").arg(i), i % 2 ? QStringLiteral("CENTRO") : QStringLiteral("PRAIA")});
+    return source;
+}
+
+// A plain list: header with title and page number, column captions, one detail line per row, a count summary.
+struct ListFixture {
+    MemorySource data;
+    Report report;
+    int counter = 0;
+    int runs = 0;
+    Label* count = nullptr;
+
+    explicit ListFixture(int rows) : data(streets(rows)), report(&data)
+    {
+        report.title = QStringLiteral("Lista de Ruas");
+        report.orientation = Report::Orientation::Portrait;
+        Band& header = report.pageHeader();
+        header.height = 20;
+        header.addLabel("Titulo", QRectF(0, 2, 150, 6), QStringLiteral("LISTA DE RUAS"), reportFont(12, true));
+        header.addPageNumber("Pagina", QRectF(150, 2, 40, 6), QStringLiteral("Pág.  "));
+        Band& columns = report.columnHeader();
+        columns.height = 6;
+        columns.color = QColor(192, 192, 192);
+        columns.addLabel("C1", QRectF(0, 1, 20, 4), QStringLiteral("Código"), reportFont(7, true));
+        columns.addLabel("C2", QRectF(22, 1, 80, 4), QStringLiteral("Logradouro"), reportFont(7, true));
+        columns.addLabel("C3", QRectF(104, 1, 80, 4), QStringLiteral("Bairro"), reportFont(7, true));
+        Band& detail = report.detail();
+        detail.height = 5;
+        detail.addField("F1", QRectF(0, 0.5, 20, 4), "I_IDLOGRADOURO", reportFont(7), Qt::AlignHCenter | Qt::AlignTop, "0000");
+        detail.addField("F2", QRectF(22, 0.5, 80, 4), "LOGRADOURO", reportFont(7));
+        detail.addField("F3", QRectF(104, 0.5, 80, 4), "BAIRRO", reportFont(7));
+        Band& summary = report.summary();
+        summary.height = 8;
+        count = &summary.addLabel("Registros", QRectF(0, 2, 100, 5), QStringLiteral("T O T A L"), reportFont(7, true));
+        report.beforePrint = [this](Report&) { counter = 0; ++runs; };
+        detail.beforePrint = [this](Band& band, bool&) {
+            band.color = counter % 2 == 0 ? QColor(192, 220, 192) : QColor(255, 255, 255);
+            ++counter;
+            count->text = fw::ptbr::formatMask(counter, QStringLiteral("Total de Registros : ###,###,000"));
+        };
+    }
+};
+
+}  // namespace
+
+TEST(ReportEngine, ListOverSeveralPagesPrintsTitlesCountAndValuesOnTheirPages)
+{
+    QTemporaryDir dir;
+    ListFixture list(120);
+    const QString path = dir.filePath("lista.pdf");
+    exportPdf(list.report, path);
+
+    const auto pages = layout(list.report);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pdfPages(path), int(pages.size()));
+    // Row 1 on the first page, the last row on the last page, the count after it.
+    const int last = int(pages.size());
+    EXPECT_TRUE(pdfText(path, 1).contains("LISTA DE RUAS"));
+    EXPECT_TRUE(pdfText(path, 1).contains(QStringLiteral("Pág. 1")));
+    EXPECT_EQ(findBand(pages[0], "PageHeaderBand1")->items[1].text, QStringLiteral("Pág.  1"));
+    EXPECT_TRUE(pdfText(path, 1).contains("RUA NUMERO 1 "));
+    EXPECT_TRUE(pdfText(path, 1).contains("0001"));
+    EXPECT_FALSE(pdfText(path, 1).contains("RUA NUMERO 120"));
+    EXPECT_TRUE(pdfText(path, last).contains("LISTA DE RUAS"));
+    EXPECT_TRUE(pdfText(path, last).contains(QStringLiteral("Pág. %1").arg(last)));
+    EXPECT_TRUE(pdfText(path, last).contains("RUA NUMERO 120"));
+    EXPECT_TRUE(pdfText(path, last).contains("Total de Registros : 120"));
+    EXPECT_TRUE(pdfText(path, 2).contains("Logradouro"));  // column captions on every page
+}
+
+TEST(ReportEngine, EveryRunStartsAfresh)
+{
+    QTemporaryDir dir;
+    ListFixture list(5);
+    exportPdf(list.report, dir.filePath("a.pdf"));
+    exportPdf(list.report, dir.filePath("b.pdf"));
+    EXPECT_EQ(list.runs, 2);
+    EXPECT_TRUE(pdfText(dir.filePath("b.pdf")).contains("Total de Registros : 005"));
+}
+
+TEST(ReportEngine, EmptyDatasetPrintsHeaderColumnsAndSummaryOnOnePage)
+{
+    QTemporaryDir dir;
+    ListFixture list(0);
+    const QString path = dir.filePath("vazio.pdf");
+    exportPdf(list.report, path);
+    EXPECT_EQ(pdfPages(path), 1);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains("LISTA DE RUAS"));
+    EXPECT_TRUE(text.contains("Logradouro"));
+    // pdftotext closes up letter-spaced words; the exact caption is checked on the laid-out page.
+    EXPECT_TRUE(text.contains("TOTAL"));
+    const auto pages = layout(list.report);
+    EXPECT_EQ(findBand(pages[0], "SummaryBand1")->items[0].text, "T O T A L");
+}
+
+TEST(ReportEngine, CsvAndTextExportsHoldOneLinePerRow)
+{
+    QTemporaryDir dir;
+    ListFixture list(3);
+    exportCsv(list.report, dir.filePath("l.csv"));
+    QFile raw(dir.filePath("l.csv"));
+    raw.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(raw.readAll().startsWith("C\xF3" "digo;"));  // Windows-1252
+
+    exportText(list.report, dir.filePath("l.txt"));
+    QFile textFile(dir.filePath("l.txt"));
+    textFile.open(QIODevice::ReadOnly);
+    const QStringList lines = QString::fromLatin1(textFile.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_TRUE(lines[0].contains("LISTA DE RUAS"));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Pág.  1")));
+    EXPECT_EQ(lines[1].simplified(), QStringLiteral("Código Logradouro Bairro"));
+    EXPECT_EQ(lines[2].simplified(), "0001 RUA NUMERO 1 CENTRO");
+    EXPECT_EQ(lines[4].simplified(), "0003 RUA NUMERO 3 CENTRO");
+    EXPECT_TRUE(lines[5].contains("Total de Registros : 003"));
+    // Captions and values line up under each other.
+    EXPECT_EQ(lines[1].indexOf("Logradouro"), lines[2].indexOf("RUA"));
+}
+
+TEST(ReportEngine, CsvRowsInDetail)
+{
+    QTemporaryDir dir;
+    ListFixture list(2);
+    exportCsv(list.report, dir.filePath("l.csv"));
+    QFile file(dir.filePath("l.csv"));
+    file.open(QIODevice::ReadOnly);
+    const QStringList rows = QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Código;Logradouro;Bairro"), "0001;RUA NUMERO 1;CENTRO", "0002;RUA NUMERO 2;PRAIA",
+                                 "Total de Registros : 002"}));
+}
+
+TEST(ReportEngine, AlternatingLineColoursRunAcrossPages)
+{
+    ListFixture list(80);
+    const auto pages = layout(list.report);
+    ASSERT_GE(pages.size(), 2u);
+    const qreal dpi = 100;
+    int line = 0;
+    for (const Page& page : pages) {
+        const QImage image = renderPage(page, dpi);
+        for (const PlacedBand& band : page.bands) {
+            if (band.kind != Band::Kind::Detail) continue;
+            // Sample a blank spot of the band, right of the texts.
+            const QPoint spot(qRound((band.rect.right() - 2) * dpi / 25.4), qRound(band.rect.center().y() * dpi / 25.4));
+            const QColor expected = line % 2 == 0 ? QColor(192, 220, 192) : QColor(Qt::white);
+            ASSERT_EQ(QColor(image.pixel(spot)), expected) << "line " << line;
+            ++line;
+        }
+    }
+    EXPECT_EQ(line, 80);
+}
+
+TEST(ReportEngine, NamedColoursOfTheToolkit)
+{
+    EXPECT_EQ(namedColor("clMoneyGreen"), QColor(192, 220, 192));
+    EXPECT_EQ(namedColor("clWhite"), QColor(255, 255, 255));
+    EXPECT_EQ(namedColor("clSilver"), QColor(192, 192, 192));
+    EXPECT_EQ(namedColor("clSkyBlue"), QColor(166, 202, 240));
+    EXPECT_FALSE(namedColor("nada").isValid());
+}
+
+// Reads the bars back from a rendered row of pixels: runs of dark and light, narrow or wide, pairs of digits.
+QString decodeInterleaved2of5(const QImage& image, int y)
+{
+    std::vector<int> runs;
+    bool dark = false;
+    int length = 0;
+    bool started = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool d = qGray(image.pixel(x, y)) < 128;
+        if (!started) {
+            if (!d) continue;
+            started = true;
+            dark = true;
+            length = 0;
+        }
+        if (d == dark) {
+            ++length;
+        } else {
+            runs.push_back(length);
+            dark = d;
+            length = 1;
+        }
+    }
+    if (dark) runs.push_back(length);
+    if (runs.size() < 7) return {};
+    const int narrow = *std::min_element(runs.begin(), runs.end());
+    auto wide = [&](int r) { return r > 2 * narrow; };
+    static const char* patterns[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    auto digitOf = [&](const QString& p) {
+        for (int d = 0; d < 10; ++d)
+            if (p == QLatin1String(patterns[d])) return QChar('0' + d);
+        return QChar('?');
+    };
+    QString digits;
+    // Start: 4 narrow; stop: wide bar, narrow space, narrow bar.
+    for (size_t i = 4; i + 3 <= runs.size() - 3; i += 10) {
+        QString bars, spaces;
+        for (int k = 0; k < 5; ++k) {
+            bars += wide(runs[i + 2 * k]) ? 'w' : 'n';
+            spaces += wide(runs[i + 2 * k + 1]) ? 'w' : 'n';
+        }
+        digits += digitOf(bars);
+        digits += digitOf(spaces);
+    }
+    return digits;
+}
+
+TEST(ReportEngine, BarCodeBarsDecodeToTheSameDigits)
+{
+    const QStringList codes{"00190000090281913600966281313172100000000000", "81670000001234567890123456789012345678901234"};
+    for (const QString& digits : codes) {
+        MemorySource data({"BB_CBARRAS"});
+        data.addRow({digits});
+        Report report(&data);
+        report.detail().height = 20;
+        report.detail().addBarCode("Barras", QRectF(10, 2, 103, 13)).field = "BB_CBARRAS";
+        const auto pages = layout(report);
+        ASSERT_EQ(pages.size(), 1u);
+        const QImage image = renderPage(pages[0], 600);
+        const int y = qRound((10 + 2 + 6.5) * 600 / 25.4);
+        EXPECT_EQ(decodeInterleaved2of5(image, y), digits);
+    }
+    EXPECT_TRUE(interleaved2of5Widths("123").isEmpty());
+    EXPECT_TRUE(interleaved2of5Widths("12a4").isEmpty());
+}
+
+TEST(ReportEngine, GroupsSubDetailChildAndPageFooter)
+{
+    MemorySource data({"BAIRRO", "LOGRADOURO", "ID"});
+    data.addRow({"CENTRO", "RUA A", 1});
+    data.addRow({"CENTRO", "RUA B", 2});
+    data.addRow({"PRAIA", "RUA C", 3});
+    MemorySource all({"ID", "IMOVEL"});
+    all.addRow({1, "IMOVEL 1-1"});
+    all.addRow({1, "IMOVEL 1-2"});
+    all.addRow({3, "IMOVEL 3-1"});
+    MemorySource child({"IMOVEL"});
+
+    Report report(&data);
+    Group& group = report.addGroup("BAIRRO");
+    group.header->addField("Bairro", QRectF(0, 0, 80, 5), "BAIRRO", reportFont(9, true));
+    int inGroup = 0;
+    Label& groupCount = group.footer->addLabel("Soma", QRectF(0, 0, 80, 5), {});
+    group.footer->height = 6;
+    group.header->beforePrint = [&](Band&, bool&) { inGroup = 0; };
+    group.footer->beforePrint = [&](Band&, bool&) { groupCount.text = QStringLiteral("Ruas no bairro: %1").arg(inGroup); };
+    report.detail().addField("Rua", QRectF(5, 0, 80, 5), "LOGRADOURO");
+    report.detail().beforePrint = [&](Band&, bool&) { ++inGroup; };
+    report.detail().child().addLabel("Obs", QRectF(5, 0, 80, 5), QStringLiteral("-- fim da rua --"));
+    SubDetail& sub = report.addSubDetail(&child, [&](DataSource& master, DataSource& c) {
+        auto& target = static_cast<MemorySource&>(c);
+        target.clear();
+        for (all.first(); !all.eof(); all.next())
+            if (all.value("ID") == master.value("ID")) target.addRow({all.value("IMOVEL")});
+    });
+    sub.band->addField("Imovel", QRectF(10, 0, 80, 5), "IMOVEL");
+    report.pageFooter().addLabel("Rodape", QRectF(0, 0, 80, 5), QStringLiteral("RODAPE"));
+    report.lastPageFooter = false;
+
+    QTemporaryDir dir;
+    exportCsv(report, dir.filePath("g.csv"));
+    QFile file(dir.filePath("g.csv"));
+    file.open(QIODevice::ReadOnly);
+    const QStringList rows = QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(rows, (QStringList{"CENTRO", "RUA A", "-- fim da rua --", "IMOVEL 1-1", "IMOVEL 1-2", "RUA B", "-- fim da rua --",
+                                 "Ruas no bairro: 2", "PRAIA", "RUA C", "-- fim da rua --", "IMOVEL 3-1", "Ruas no bairro: 1"}));
+    // One page, which is the last one: no footer there.
+    const auto pages = layout(report);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(findBand(pages[0], "PageFooterBand1"), nullptr);
+}
+
+TEST(ReportEngine, ForcedNewPageFirstPageHeaderAndLastPageFooter)
+{
+    MemorySource data = streets(4);
+    Report report(&data);
+    report.firstPageHeader = false;
+    report.pageHeader().addLabel("Cab", QRectF(0, 0, 80, 5), QStringLiteral("CABECALHO"));
+    report.pageFooter().addPageNumber("Num", QRectF(0, 0, 80, 5), QStringLiteral("Folha "), reportFont(8), Qt::AlignLeft);
+    report.detail().addField("Rua", QRectF(0, 0, 80, 5), "LOGRADOURO");
+    report.detail().beforePrint = [&](Band&, bool&) {
+        if (data.value("I_IDLOGRADOURO").toInt() == 3) report.newPage();
+    };
+    const auto pages = layout(report);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(findBand(pages[0], "PageHeaderBand1"), nullptr);
+    ASSERT_NE(findBand(pages[1], "PageHeaderBand1"), nullptr);
+    EXPECT_EQ(findBand(pages[1], "DetailBand1")->items[0].text, "RUA NUMERO 3");
+    ASSERT_NE(findBand(pages[0], "PageFooterBand1"), nullptr);
+    EXPECT_EQ(findBand(pages[0], "PageFooterBand1")->items[0].text, "Folha 1");
+    EXPECT_DOUBLE_EQ(findBand(pages[0], "PageFooterBand1")->rect.bottom(), 297 - 10);
+    EXPECT_EQ(findBand(pages[1], "PageFooterBand1")->items[0].text, "Folha 2");
+}
+
+TEST(ReportEngine, WrappingTextGrowsItsBandMemoAndRichTextKeepTheirBoxes)
+{
+    const QString longText = QString("Texto longo que ocupa varias linhas quando quebrado na largura da caixa. ").repeated(6);
+    Report report;
+    Band& title = report.titleBand();
+    title.height = 6;
+    title.addWrappingText("Cresce", QRectF(0, 1, 60, 4), longText, reportFont(9));
+    Band& summary = report.summary();
+    summary.height = 12;
+    summary.addMemo("Memo", QRectF(0, 0, 60, 8), longText, reportFont(9));
+    RichText& rich = summary.addRichText("Rica", QRectF(70, 0, 100, 8), longText + "\n" + longText, reportFont(9));
+    rich.justified = true;
+    summary.addShape("Moldura", QRectF(0, 0, 190, 12)).pen = Qt::black;
+    summary.addShape("Circulo", QRectF(175, 1, 10, 10), Shape::Form::Ellipse).brush = QColor(Qt::red);
+    const auto pages = layout(report);
+    ASSERT_EQ(pages.size(), 1u);
+    const PlacedBand* grown = findBand(pages[0], "TitleBand1");
+    const qreal needed = wrappedTextHeight(longText, reportFont(9), 60);
+    EXPECT_GT(needed, 15);
+    EXPECT_NEAR(grown->rect.height(), 1 + needed, 0.01);
+    const PlacedBand* sum = findBand(pages[0], "SummaryBand1");
+    EXPECT_GT(sum->rect.height(), 12);  // the rich text grows
+    EXPECT_DOUBLE_EQ(sum->items[0].rect.height(), 8);  // the memo keeps its box
+    EXPECT_GT(richTextHeight(longText + "\n" + longText, false, true, reportFont(9), 100), 8);
+
+    QTemporaryDir dir;
+    exportPdf(report, dir.filePath("t.pdf"));
+    const QString text = pdfText(dir.filePath("t.pdf"));
+    EXPECT_TRUE(text.contains("Texto longo"));
+    const QImage image = renderPage(pages[0], 100);
+    const QPointF circle = QPointF(10 + 180, sum->rect.top() + 6) * (100 / 25.4);
+    EXPECT_EQ(QColor(image.pixel(circle.toPoint())), QColor(Qt::red));
+}
+
+TEST(ReportEngine, PicturesFromBlobAndFileBackgroundAndUnreadablePictures)
+{
+    QTemporaryDir dir;
+    QImage blue(40, 40, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    const QByteArray jpeg = fw::jpeg::encode(blue, 95);
+    ASSERT_FALSE(jpeg.isEmpty());
+    EXPECT_FALSE(fw::jpeg::decode(jpeg).isNull());
+    EXPECT_TRUE(fw::jpeg::decode("not a picture").isNull());
+    QImage green(10, 10, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(green.save(dir.filePath("g.png")));
+
+    Report report;
+    Band& header = report.pageHeader();
+    header.height = 30;
+    header.addPicture("Blob", QRectF(0, 0, 20, 20)).loadBytes(jpeg);
+    header.addPicture("Png", QRectF(30, 0, 20, 20)).loadFile(dir.filePath("g.png"));
+    header.addPicture("Ruim", QRectF(60, 0, 20, 20)).loadBytes(QByteArray("\xFF\xD8garbage", 9));
+    header.addPicture("Falta", QRectF(90, 0, 20, 20)).loadFile(dir.filePath("nao-existe.jpg"));
+    report.setBackgroundFile(dir.filePath("marcadagua.bmp"));
+    EXPECT_TRUE(report.background.isNull());
+    auto pages = layout(report);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(findBand(pages[0], "PageHeaderBand1")->items.size(), 2u);  // the unreadable ones print nothing
+    QImage image = renderPage(pages[0], 100);
+    const qreal s = 100 / 25.4;
+    EXPECT_LT(qAbs(QColor(image.pixel(QPointF(20 * s, 20 * s).toPoint())).blue() - 255), 8);
+    EXPECT_EQ(QColor(image.pixel(QPointF(50 * s, 20 * s).toPoint())), QColor(0, 200, 0));
+    EXPECT_EQ(QColor(image.pixel(QPointF(80 * s, 20 * s).toPoint())), QColor(Qt::white));
+
+    QImage mark(20, 20, QImage::Format_RGB32);
+    mark.fill(QColor(230, 230, 250));
+    ASSERT_TRUE(mark.save(dir.filePath("marcadagua.bmp")));
+    report.setBackgroundFile(dir.filePath("marcadagua.bmp"));
+    pages = layout(report);
+    image = renderPage(pages[0], 100);
+    EXPECT_EQ(QColor(image.pixel(QPointF(150 * s, 200 * s).toPoint())), QColor(230, 230, 250));
+
+    exportHtml(report, dir.filePath("r.html"));
+    const QString html = readFile(dir.filePath("r.html"));
+    EXPECT_EQ(html.count("data:image/jpeg;base64,"), 3);  // logo, PNG and background, each once
+}
+
+TEST(ReportEngine, HtmlExportIsOneFileWithEveryPage)
+{
+    QTemporaryDir dir;
+    ListFixture list(80);
+    exportHtml(list.report, dir.filePath("l.html"));
+    const QString html = readFile(dir.filePath("l.html"));
+    const int pages = int(layout(list.report).size());
+    EXPECT_EQ(html.count("<div class=\"page\">"), pages);
+    EXPECT_TRUE(html.contains("RUA NUMERO 80"));
+    EXPECT_TRUE(html.contains("Total de Registros : 080"));
+    EXPECT_TRUE(html.contains("background:#c0dcc0"));
+}
+
+TEST(ReportPreviewTest, ShowsTheFirstPageBeforeLayingOutTheRest)
+{
+    ListFixture list(3000);
+    ReportPreview preview(list.report);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_FALSE(preview.layoutFinished());
+    EXPECT_LT(preview.pagesLaidOut(), 5);
+    const int total = preview.pageCount();
+    EXPECT_GT(total, 50);
+    preview.goToPage(total - 1);
+    EXPECT_EQ(preview.currentPage(), total - 1);
+    preview.goToPage(total);  // past the end: stays
+    EXPECT_EQ(preview.currentPage(), total - 1);
+
+    QTemporaryDir dir;
+    preview.saveAs(ExportFormat::Pdf, dir.filePath("p.pdf"));
+    EXPECT_EQ(pdfPages(dir.filePath("p.pdf")), total);
+    EXPECT_EQ(list.runs, 2);  // the preview's run and the export's
+}
+
+TEST(ReportPreviewTest, InterceptorReceivesTheModalPreview)
+{
+    ListFixture list(3);
+    int seen = 0;
+    auto previous = ReportPreview::setInterceptor([&](ReportPreview& p) { seen = p.pageCount(); });
+    ReportPreview::showModal(list.report, nullptr);
+    ReportPreview::setInterceptor(previous);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(ReportExport, UnwritableFileIsReported)
+{
+    ListFixture list(1);
+    EXPECT_THROW(exportCsv(list.report, "/nonexistent-folder/x.csv"), fw::Error);
+    EXPECT_THROW(exportPdf(list.report, "/nonexistent-folder/x.pdf"), fw::Error);
+}
