@@ -83,3 +83,233 @@ TEST_F(Streets, InsertEditDeleteApplyAndCancel)
     EXPECT_EQ(afterEdit, 1);
     EXPECT_EQ(beforePost, 2);
 }
+
+TEST_F(Streets, StatesFollowTheOperations)
+{
+    EXPECT_EQ(cds.state(), ClientDataset::State::Inactive);
+    cds.open();
+    EXPECT_EQ(cds.state(), ClientDataset::State::Browse);
+    EXPECT_THROW(cds["BAIRRO"] = QString("X"), fw::Error);  // typing while browsing
+    cds.append();
+    EXPECT_EQ(cds.state(), ClientDataset::State::Insert);
+    EXPECT_EQ(cds.recordCount(), 3);
+    cds.cancel();
+    EXPECT_EQ(cds.state(), ClientDataset::State::Browse);
+    EXPECT_EQ(cds.recordCount(), 2);
+    cds.edit();
+    EXPECT_EQ(cds.state(), ClientDataset::State::Edit);
+    cds["BAIRRO"] = QString("X");
+    cds.cancel();
+    EXPECT_EQ(cds["BAIRRO"].asString(), "CENTRO");
+    EXPECT_EQ(cds.changeCount(), 0);
+    cds.append();
+    EXPECT_THROW(cds.post(), fw::Error);  // the key is required
+    EXPECT_EQ(cds.state(), ClientDataset::State::Insert);
+    cds.close();
+    EXPECT_EQ(cds.state(), ClientDataset::State::Inactive);
+}
+
+TEST_F(Streets, UpdateWritesOnlyChangedColumnsOfTheRowFoundByItsOldKey)
+{
+    cds.open();
+    // Another workstation changes the district meanwhile.
+    auto other = db.connect();
+    other->execute("UPDATE LOGRADOUROS SET BAIRRO = 'OUTRO' WHERE I_IDLOGRADOURO = 1");
+    cds.edit();
+    cds["LOGRADOURO"] = QString("RUA NOVA");
+    cds["I_IDLOGRADOURO"] = 10;
+    cds.post();
+    ASSERT_TRUE(cds.applyUpdates().ok());
+    EXPECT_EQ(db.connection().scalar("SELECT LOGRADOURO || '/' || BAIRRO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 10").toString(),
+              "RUA NOVA/OUTRO");
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1").toInt(), 0);
+}
+
+TEST_F(Streets, RejectedRowsAreCountedAndNothingIsWritten)
+{
+    cds.open();
+    cds.append();
+    cds["I_IDLOGRADOURO"] = 5;
+    cds.post();
+    cds.first();
+    cds.edit();
+    cds["LOGRADOURO"] = QString("RUA X");
+    cds.post();
+    db.connect()->execute("DELETE FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1");
+    const ApplyResult result = cds.applyUpdates();
+    EXPECT_EQ(result.rejected, 1);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(cds.changeCount(), 2);  // still pending
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 5").toInt(), 0);
+}
+
+TEST_F(Streets, ARaisedApplyLeavesNothingWrittenAndTheChangesPending)
+{
+    cds.open();
+    for (int key : {7, 8, 1}) {  // the third collides with a row already there
+        cds.append();
+        cds["I_IDLOGRADOURO"] = key;
+        cds["LOGRADOURO"] = QString("RUA %1").arg(key);
+        cds.post();
+    }
+    try {
+        cds.applyUpdates();
+        FAIL() << "applied";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isDuplicateKey()) << e.message().toStdString();
+    }
+    EXPECT_EQ(cds.changeCount(), 3);
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS").toInt(), 2);
+    // Fixed and applied again, all three rows go in.
+    cds.last();
+    cds.edit();
+    cds["I_IDLOGRADOURO"] = 9;
+    cds.post();
+    EXPECT_TRUE(cds.applyUpdates().ok());
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS").toInt(), 5);
+}
+
+TEST_F(Streets, TwoWorkstationsWithTheSameNewKeyGiveADuplicateKeyError)
+{
+    Query sql2(db.connect().release());
+    sql2.connection()->setParent(&sql2);
+    sql2.setSql(sql.sql());
+    sql2.setParam("UM", 0);
+    Provider dsp2(&sql2);
+    ClientDataset cds2(&dsp2);
+    auto newKey = [](ClientDataset& d) {
+        Provider* p = d.provider();
+        return p->query()->connection()->scalar("SELECT COALESCE(MAX(I_IDLOGRADOURO), 0) FROM LOGRADOUROS").toInt() + 1;
+    };
+    cds.open();
+    cds2.open();
+    cds.append();
+    cds2.append();
+    cds["I_IDLOGRADOURO"] = newKey(cds);
+    cds2["I_IDLOGRADOURO"] = newKey(cds2);
+    cds.post();
+    cds2.post();
+    EXPECT_TRUE(cds.applyUpdates().ok());
+    try {
+        cds2.applyUpdates();
+        FAIL() << "second insert accepted";
+    } catch (const fw::Error& e) {
+        EXPECT_TRUE(isDuplicateKey(e)) << e.message().toStdString();
+    }
+    EXPECT_EQ(cds2.changeCount(), 1);
+}
+
+TEST_F(Streets, NewKeyThroughReplaceableCommandText)
+{
+    Query busca(&db.connection());
+    Provider dspBusca(&busca);
+    ClientDataset cdsBusca(&dspBusca);
+    EXPECT_THROW(cds.setCommandText("SELECT 1 FROM RDB$DATABASE"), fw::Error);  // the provider does not allow it
+    dspBusca.setAllowCommandText(true);
+    cdsBusca.setCommandText("SELECT COALESCE(MAX(I_IDLOGRADOURO),'0') FROM LOGRADOUROS");
+    cdsBusca.open();
+    EXPECT_EQ(cdsBusca.field(0).asInteger() + 1, 3);
+    cdsBusca.close();
+    cdsBusca.setCommandText("SELECT LOGRADOURO FROM LOGRADOUROS WHERE BAIRRO = :B ORDER BY 1");
+    cdsBusca.setParam("B", "CENTRO");
+    cdsBusca.open();
+    EXPECT_EQ(cdsBusca.recordCount(), 2);
+}
+
+TEST_F(Streets, NearestKeyAndLocateOnAnInMemoryIndex)
+{
+    db.run({"INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (3, 'AVENIDA BRASIL', 'SUL')",
+            "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (4, 'TRAVESSA Z', 'NORTE')",
+            "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (20, 'RUA 7', 'NORTE')"});
+    cds.open();
+    cds.setIndexFieldName("LOGRADOURO");
+    cds.first();
+    EXPECT_EQ(cds["LOGRADOURO"].asString(), "AVENIDA BRASIL");
+    struct Case { QString typed, found; };
+    const Case cases[] = {{"RUA", "RUA 7"}, {"RUA A", "RUA A"}, {"RUA AB", "RUA B"}, {"B", "RUA 7"}, {"ZZZ", "TRAVESSA Z"}, {"", "AVENIDA BRASIL"}};
+    for (const Case& c : cases) {
+        cds.findNearest(c.typed);
+        EXPECT_EQ(cds["LOGRADOURO"].asString(), c.found) << c.typed.toStdString();
+    }
+    cds.setIndexFieldName("I_IDLOGRADOURO");
+    cds.findNearest("5");
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].asInteger(), 20);
+    EXPECT_THROW(cds.findNearest("abc"), fw::Error);
+    EXPECT_TRUE(cds.locate("BAIRRO", "norte"  , ClientDataset::CaseInsensitive));
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].asInteger(), 4);
+    EXPECT_FALSE(cds.locate("BAIRRO", "LESTE"));
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].asInteger(), 4);
+    cds.setIndexFieldName("");
+    cds.first();
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].asInteger(), 1);
+}
+
+TEST_F(Streets, ExactNumericsThroughTheDataset)
+{
+    const char* values[] = {"0.29", "1.15", "19.99", "1234567.89", "9999999999999.99"};
+    cds.open();
+    int key = 100;
+    for (const char* text : values) {
+        cds.append();
+        cds["I_IDLOGRADOURO"] = ++key;
+        cds["N_VALOR"] = QString(text);
+        cds.post();
+    }
+    ASSERT_TRUE(cds.applyUpdates().ok());
+    cds.close();
+    cds.setParam("UM", 101);
+    cds.open();
+    for (const char* text : values) {
+        EXPECT_EQ(cds["N_VALOR"].asDecimal(), Decimal::fromString(text)) << text;
+        EXPECT_EQ(cds["N_VALOR"].asString(), QString(text)) << text;
+        cds.next();
+    }
+    cds.first();
+    cds["N_VALOR"].setDisplayFormat("#,##0.00");
+    cds["I_IDLOGRADOURO"].setDisplayFormat("0000");
+    cds.last();
+    EXPECT_EQ(cds["N_VALOR"].displayText(), "9.999.999.999.999,99");
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].displayText(), "0105");
+}
+
+TEST_F(Streets, TextRoundTripsAndForeignCharactersAreRefusedAtTheField)
+{
+    cds.open();
+    cds.append();
+    cds["I_IDLOGRADOURO"] = 30;
+    cds["LOGRADOURO"] = QStringLiteral("PRAÇA SÃO JOSÉ Nº 1º €");
+    EXPECT_THROW(cds["BAIRRO"] = QStringLiteral("ČESKÝ"), fw::Error);
+    cds.post();
+    ASSERT_TRUE(cds.applyUpdates().ok());
+    EXPECT_EQ(db.connection().scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 30").toString(),
+              QStringLiteral("PRAÇA SÃO JOSÉ Nº 1º €"));
+}
+
+TEST_F(Streets, FieldChangeHandlersRunOnEveryChange)
+{
+    cds.open();
+    QStringList seen;
+    cds["LOGRADOURO"].onChange = [&](Field& f) {
+        seen << f.asString();
+        f.dataset()["ALTERADO"] = f.asString().toLower();
+    };
+    cds.edit();
+    cds["LOGRADOURO"] = QString("A");
+    cds["LOGRADOURO"] = QString("AB");
+    EXPECT_EQ(seen, QStringList({"A", "AB"}));
+    EXPECT_EQ(cds["ALTERADO"].asString(), "ab");
+    EXPECT_EQ(cds["LOGRADOURO"].oldValue().toString(), "RUA A");
+}
+
+TEST_F(Streets, DeclaredFieldSettingsSurviveReopening)
+{
+    cds.declareField("I_IDLOGRADOURO").setDisplayFormat("0000");
+    cds.declareField("LOGRADOURO").setRequired(true);
+    cds.open();
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].displayText(), "0001");
+    cds.close();
+    cds.open();
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].displayText(), "0001");
+    EXPECT_TRUE(cds["LOGRADOURO"].isRequired());
+    EXPECT_EQ(cds["LOGRADOURO"].size(), 50);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Error.h"
+#include "framework/money/Decimal.h"
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>

@@ -8,7 +8,8 @@
 namespace fw::data::detail {
 
 // A value as the driver binds it: Decimal as double (the driver scales it to the column and rounds, which is exact
-// for amounts of up to 15 significant digits); text checked against WIN1252 (throws fw::Error naming the character).
+// for values of up to 15 significant digits, so for every NUMERIC(15,2) amount); text checked against WIN1252
+// (throws fw::Error naming the character). The driver reads scaled numerics through a double as well, with the same limit.
 QVariant toDriver(const QVariant& value);
 // Units of a scaled numeric (e.g. 1234 for 12.34 at scale 2) from the driver's double.
 qint64 scaledUnits(double value, int scale);

@@ -34,3 +34,159 @@ void TempDatabase::run(const QStringList& statements)
 }
 
 }  // namespace fw::testing
+
+#include <QProcessEnvironment>
+#include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fw::testing {
+
+namespace {
+
+const QString serverBinary = QStringLiteral("/usr/sbin/firebird");
+
+// The installed Firebird root (plugins, intl, messages), the Debian layout first.
+QString firebirdRoot()
+{
+    const QString fromEnv = qEnvironmentVariable("FISCORA_FIREBIRD_ROOT");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    for (const QString& dir : {QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"),
+                               QStringLiteral("/usr/lib/aarch64-linux-gnu/firebird/3.0"),
+                               QStringLiteral("/opt/firebird")})
+        if (QFile::exists(dir + QStringLiteral("/plugins"))) return dir;
+    return QString();
+}
+
+int freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool acceptsConnections(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        throw Error(QStringLiteral("Não foi possível escrever %1.").arg(path));
+}
+
+}  // namespace
+
+bool FirebirdServer::available()
+{
+    return QFile::exists(serverBinary) && !firebirdRoot().isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty();
+}
+
+FirebirdServer::FirebirdServer(const QString& password) : password_(password)
+{
+    if (!available()) throw Error(QStringLiteral("Servidor Firebird não instalado."));
+    const QString base = dir_.path();
+    const QString root = base + QStringLiteral("/root");
+    QDir().mkpath(root);
+    QDir().mkpath(base + QStringLiteral("/lock"));
+    QDir().mkpath(dataFolder());
+    const QString installed = firebirdRoot();
+    for (const QString& entry : {"plugins", "intl", "UDF", "lib", "firebird.msg", "plugins.conf", "fbtrace.conf"})
+        if (QFile::exists(installed + u'/' + entry)) QFile::link(installed + u'/' + entry, root + u'/' + entry);
+    const QString security = base + QStringLiteral("/security.fdb");
+    port_ = freeLoopbackPort();
+    if (port_ <= 0) throw Error(QStringLiteral("Nenhuma porta livre para o servidor Firebird."));
+    writeFile(root + QStringLiteral("/firebird.conf"),
+              QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
+                             "ServerMode = Super\n").arg(port_).arg(security));
+    writeFile(root + QStringLiteral("/databases.conf"), QStringLiteral("security.db = %1\n").arg(security));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), root);
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), base + QStringLiteral("/lock"));
+    env.insert(QStringLiteral("FIREBIRD_TMP"), base);
+
+    // SYSDBA is created in a fresh security database through the embedded engine, as Firebird 3 expects.
+    QString quotedPassword = password_;
+    quotedPassword.replace(u'\'', QStringLiteral("''"));
+    writeFile(base + QStringLiteral("/init.sql"),
+              QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA';\nCREATE USER SYSDBA PASSWORD '%2';\nCOMMIT;\n")
+                  .arg(security, quotedPassword));
+    QProcess isql;
+    isql.setProcessEnvironment(env);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+               {QStringLiteral("-q"), QStringLiteral("-i"), base + QStringLiteral("/init.sql")});
+    if (!isql.waitForFinished(30000) || isql.exitCode() != 0 || !QFile::exists(security))
+        throw Error(QStringLiteral("Falha ao preparar o banco de segurança do Firebird:\n%1")
+                        .arg(QString::fromLocal8Bit(isql.readAll())));
+
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessEnvironment(env);
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->start(serverBinary, {});
+    if (!process_->waitForStarted(10000)) throw Error(QStringLiteral("O servidor Firebird não iniciou."));
+    QElapsedTimer timer;
+    timer.start();
+    while (!acceptsConnections(port_)) {
+        if (process_->state() != QProcess::Running || timer.elapsed() > 15000) {
+            const QString log = QString::fromLocal8Bit(process_->readAll());
+            process_->kill();
+            process_->waitForFinished(3000);
+            throw Error(QStringLiteral("O servidor Firebird não aceitou conexões na porta %1.\n%2").arg(port_).arg(log));
+        }
+        QThread::msleep(50);
+    }
+}
+
+FirebirdServer::~FirebirdServer()
+{
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->terminate();
+        if (!process_->waitForFinished(10000)) {
+            process_->kill();
+            process_->waitForFinished(3000);
+        }
+    }
+}
+
+void FirebirdServer::kill()
+{
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}
+
+QString FirebirdServer::dataFolder() const
+{
+    return dir_.path() + QStringLiteral("/data");
+}
+
+QString FirebirdServer::databaseName(const QString& fileName) const
+{
+    return QStringLiteral("%1/%2:%3/%4").arg(host()).arg(port_).arg(dataFolder(), fileName);
+}
+
+}  // namespace fw::testing

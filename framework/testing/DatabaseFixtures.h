@@ -40,6 +40,8 @@ public:
     QString dataFolder() const;
     // "127.0.0.1/port:path" for a file in dataFolder().
     QString databaseName(const QString& fileName) const;
+    // Kills the server at once (a lost connection, as seen by the clients).
+    void kill();
     // Whether the server binary is installed (tests skip themselves otherwise).
     static bool available();
 

@@ -1,0 +1,101 @@
+#include "framework/data/Connection.h"
+#include "framework/data/Query.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include <gtest/gtest.h>
+
+using namespace fw::data;
+using fw::Decimal;
+
+TEST(ParseNamedParameters, TurnsNamesIntoPlaceholdersOutsideLiteralsAndComments)
+{
+    struct Case { QString sql, text; QStringList names; };
+    const Case cases[] = {
+        {"SELECT * FROM T WHERE A = :UM AND B = :dois", "SELECT * FROM T WHERE A = ? AND B = ?", {"UM", "DOIS"}},
+        {"SELECT ':UM' FROM T WHERE X = :TRES", "SELECT ':UM' FROM T WHERE X = ?", {"TRES"}},
+        {"SELECT \"A:B\" FROM T -- :NAO\nWHERE X = :UM", "SELECT \"A:B\" FROM T -- :NAO\nWHERE X = ?", {"UM"}},
+        {"SELECT 'it''s :X' /* :Y */ FROM T WHERE X = :UM OR Y = :UM", "SELECT 'it''s :X' /* :Y */ FROM T WHERE X = ? OR Y = ?", {"UM", "UM"}},
+        {"SELECT CAST(X AS TIME) FROM T", "SELECT CAST(X AS TIME) FROM T", {}},
+    };
+    for (const Case& c : cases) {
+        const ParsedSql parsed = parseNamedParameters(c.sql);
+        EXPECT_EQ(parsed.text, c.text) << c.sql.toStdString();
+        EXPECT_EQ(parsed.names, c.names) << c.sql.toStdString();
+    }
+}
+
+TEST(Connection, BindsParametersAndKeepsNumericsExact)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, N_VALOR NUMERIC(15,2), N_TAXA NUMERIC(18,4),"
+            " N_CURTO NUMERIC(9,2), N_MINI NUMERIC(4,2))"});
+    const char* values[] = {"0.29", "1.15", "19.99", "1234567.89", "9999999999999.99", "-0.29", "-1234567.89", "0.01", "0"};
+    int id = 0;
+    for (const char* text : values) {
+        const Decimal v = Decimal::fromString(text);
+        db.connection().execute("INSERT INTO T (ID, N_VALOR) VALUES (:ID, :V)", {{"ID", ++id}, {"V", QVariant::fromValue(v)}});
+        const QVariant back = db.connection().scalar("SELECT N_VALOR FROM T WHERE ID = :ID", {{"id", id}});
+        ASSERT_EQ(back.metaType(), QMetaType::fromType<Decimal>());
+        EXPECT_EQ(back.value<Decimal>(), v) << text;
+        // The database holds the exact value too: compare there with a literal.
+        EXPECT_EQ(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = :ID AND N_VALOR = %1").arg(text), {{"ID", id}}).toInt(), 1) << text;
+    }
+    db.connection().execute("UPDATE T SET N_TAXA = :A, N_CURTO = :B, N_MINI = :C WHERE ID = 1",
+                            {{"A", QVariant::fromValue(Decimal::fromString("12345678901.2345"))},
+                             {"B", QVariant::fromValue(Decimal::fromString("9999999.99"))},
+                             {"C", QVariant::fromValue(Decimal::fromString("-99.99"))}});
+    EXPECT_EQ(db.connection().scalar("SELECT N_TAXA FROM T WHERE ID = 1").value<Decimal>(), Decimal::fromString("12345678901.2345"));
+    EXPECT_EQ(db.connection().scalar("SELECT N_CURTO FROM T WHERE ID = 1").value<Decimal>(), Decimal::fromString("9999999.99"));
+    EXPECT_EQ(db.connection().scalar("SELECT N_MINI FROM T WHERE ID = 1").value<Decimal>(), Decimal::fromString("-99.99"));
+    EXPECT_EQ(db.connection().scalar("SELECT SUM(N_VALOR) FROM T WHERE ID IN (1, 2, 3)").value<Decimal>(), Decimal::fromString("21.43"));
+}
+
+TEST(Connection, TextRoundTripsWin1252AndRefusesOtherCharacters)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))"});
+    const QString text = QStringLiteral("ç ã é º € ÇÃÉ");
+    db.connection().execute("INSERT INTO T VALUES (1, :N)", {{"N", text}});
+    EXPECT_EQ(db.connection().scalar("SELECT NOME FROM T WHERE ID = 1").toString(), text);
+    // Stored as single bytes of WIN1252.
+    EXPECT_EQ(db.connection().scalar("SELECT OCTET_LENGTH(NOME) FROM T WHERE ID = 1").toInt(), text.size());
+    EXPECT_THROW(db.connection().execute("INSERT INTO T VALUES (2, :N)", {{"N", QStringLiteral("Łódź")}}), fw::Error);
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+}
+
+TEST(Connection, TransactionRollsBackUnlessCommitted)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)"});
+    {
+        Transaction tx(db.connection());
+        db.connection().execute("INSERT INTO T VALUES (1)");
+    }
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+    {
+        Transaction tx(db.connection());
+        db.connection().execute("INSERT INTO T VALUES (1)");
+        tx.commit();
+    }
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    try {
+        db.connection().execute("INSERT INTO T VALUES (1)");
+        FAIL() << "duplicate accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isDuplicateKey()) << e.message().toStdString();
+        EXPECT_TRUE(isDuplicateKey(e));
+    }
+}
+
+TEST(Connection, OpeningAMissingDatabaseThrowsTheDatabaseMessage)
+{
+    QTemporaryDir dir;
+    Connection c;
+    c.setDatabaseName(dir.filePath("NAOEXISTE.FDB"));
+    try {
+        c.open();
+        FAIL() << "opened";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("NAOEXISTE.FDB")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(c.isOpen());
+}
