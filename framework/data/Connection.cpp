@@ -162,6 +162,14 @@ QSqlDatabase Connection::database() const
 
 int Connection::execute(const QString& sql, const Params& params)
 {
+    // The driver commits a lone statement itself but drops a failed commit (DDL is checked at commit),
+    // so a statement outside a transaction runs in one of ours.
+    if (!inTransaction_) {
+        Transaction tx(*this);
+        const int rows = execute(sql, params);
+        tx.commit();
+        return rows;
+    }
     QSqlQuery query = detail::prepare(database(), sql, params);
     detail::exec(query, sql);
     // The driver counts rows of DML only (and warns about anything else).

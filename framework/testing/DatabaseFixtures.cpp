@@ -112,8 +112,13 @@ FirebirdServer::FirebirdServer(const QString& password) : password_(password)
     QDir().mkpath(base + QStringLiteral("/lock"));
     QDir().mkpath(dataFolder());
     const QString installed = firebirdRoot();
-    for (const QString& entry : {"plugins", "intl", "UDF", "lib", "firebird.msg", "plugins.conf", "fbtrace.conf"})
+    for (const QString& entry : {"plugins", "UDF", "lib", "firebird.msg", "plugins.conf", "fbtrace.conf"})
         if (QFile::exists(installed + u'/' + entry)) QFile::link(installed + u'/' + entry, root + u'/' + entry);
+    // The character sets are only found when the intl module really lives under the root, so it is copied.
+    QDir().mkpath(root + QStringLiteral("/intl"));
+    const QDir intl(installed + QStringLiteral("/intl"));
+    for (const QString& file : intl.entryList(QDir::Files))
+        QFile::copy(intl.filePath(file), root + QStringLiteral("/intl/") + file);
     const QString security = base + QStringLiteral("/security.fdb");
     port_ = freeLoopbackPort();
     if (port_ <= 0) throw Error(QStringLiteral("Nenhuma porta livre para o servidor Firebird."));
