@@ -3,6 +3,7 @@
 #include "core/FeatureRegistry.h"
 #include "core/Frm_Senha.h"
 #include "core/Globals.h"
+#include "core/Rotinas.h"
 #include "core/dmPrincipal.h"
 #include "core/menu/MainMenu.h"
 #include "framework/Error.h"
@@ -211,7 +212,7 @@ bool TFrm_Principal::abreBancoDeDados()
 void TFrm_Principal::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {}
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) AjustaFormatoData();
 }
 
 // Esc does not close the main window.

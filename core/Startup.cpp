@@ -1,8 +1,10 @@
 #include "core/Startup.h"
+#include "core/Aplicacao.h"
 #include "core/Configuracao.h"
 #include "core/FeatureRegistry.h"
 #include "core/Frm_Abertura.h"
 #include "core/Globals.h"
+#include "core/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/ui/Messages.h"
 #include <QApplication>
@@ -43,8 +45,11 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
         return 0;
     }
     try {
+        TdmPrincipal modulo;  // the database module lives until the program ends
         std::unique_ptr<QDialog> principal(FeatureRegistry::create(janelaPrincipal, nullptr));
         if (!principal) return 1;
+        // Ended while being created (log-in cancelled, database unreachable, update installed).
+        if (FimDoProgramaSolicitado()) return 0;
         QObject::connect(principal.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
         principal->showMaximized();
         return QApplication::exec();
