@@ -5,6 +5,7 @@ build=$(realpath "${1:-build}")
 demo="$(pwd)/demo"
 mkdir -p "$demo"
 [ -f "$demo/clientes.ini" ] || printf '[dados_cliente]\r\ncodigo=10\r\nnome=DEMONSTRACAO\r\nweb=0\r\nrede=0\r\nipnome=\r\n' > "$demo/clientes.ini"
+[ -f "$demo/FISCORA.FDB" ] || "$build/app/fiscora-newdb" "$demo/FISCORA.FDB"
 cd "$demo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found. Run it under a virtual screen:  xvfb-run -a make run"
