@@ -1,0 +1,502 @@
+#include "framework/forms/RecordForm.h"
+#include "framework/Error.h"
+#include "framework/data/Connection.h"
+#include "framework/forms/SearchPages.h"
+#include "framework/ui/EditMask.h"
+#include "framework/ui/EnterAsTab.h"
+#include "framework/ui/Messages.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace fw::forms {
+namespace {
+
+const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
+const QString kConfusas = QStringLiteral(
+    "Atenção, esse registro tem informações confusas, confirme informações ou cancele procedimento!");
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QChar firstLetter(const QObject* o)
+{
+    const QString name = o->objectName();
+    return name.isEmpty() ? QChar() : name.front().toUpper();
+}
+
+bool endsWithJ(const QObject* o)
+{
+    const QString name = o->objectName();
+    return !name.isEmpty() && name.back().toUpper() == QLatin1Char('J');
+}
+
+}  // namespace
+
+Normaliser zeroFill(int width)
+{
+    return [width](const QString& typed) { return typed.rightJustified(width, QLatin1Char('0')); };
+}
+
+Normaliser maskFill(const QString& mask)
+{
+    return [mask](const QString& typed) { return ui::masks::fill(typed, mask); };
+}
+
+RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule* module)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), settings_(std::move(settings)),
+      module_(module)
+{
+    module_->setParent(this);
+    setModal(true);
+    setSizeGripEnabled(false);
+
+    auto* outer = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    outer->addWidget(PageControl1);
+
+    TabCadastro = new QWidget;
+    TabCadastro->setObjectName(QStringLiteral("TabCadastro"));
+    PageControl1->addTab(TabCadastro, QStringLiteral("Cadastro"));
+    auto* page = new QVBoxLayout(TabCadastro);
+    Titulo = new QLabel(settings_.titulo, TabCadastro);
+    Titulo->setObjectName(QStringLiteral("Titulo"));
+    Titulo->hide();
+    page->addWidget(Titulo);
+    auto* fields = new QWidget(TabCadastro);
+    fieldGrid_ = new QGridLayout(fields);
+    page->addWidget(fields);
+    page->addStretch();
+
+    auto* audit = new QGridLayout;
+    DBEdit1 = new ui::DBEdit(QStringLiteral("DBEdit1"), TabCadastro);
+    DBEdit2 = new ui::DBEdit(QStringLiteral("DBEdit2"), TabCadastro);
+    for (ui::DBEdit* e : {DBEdit1, DBEdit2}) {
+        e->setReadOnly(true);
+        e->setFrame(false);
+        e->setFocusPolicy(Qt::NoFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        e->setPalette(p);
+    }
+    audit->addWidget(new QLabel(QStringLiteral("Digitado por :"), TabCadastro), 0, 0);
+    audit->addWidget(DBEdit1, 0, 1);
+    audit->addWidget(new QLabel(QStringLiteral("Última alteração realizada por :"), TabCadastro), 1, 0);
+    audit->addWidget(DBEdit2, 1, 1);
+    page->addLayout(audit);
+
+    buttonRow_ = new QWidget(TabCadastro);
+    auto* buttons = new QHBoxLayout(buttonRow_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    Botao_Novo = button(buttonRow_, QStringLiteral("Botao_Novo"), QStringLiteral("&Novo"));
+    Botao_Novo->setToolTip(QStringLiteral("Inclui novo registro"));
+    Botao_Salvar = button(buttonRow_, QStringLiteral("Botao_Salvar"), QStringLiteral("&Salvar"));
+    Botao_Alterar = button(buttonRow_, QStringLiteral("Botao_Alterar"), QStringLiteral("&Alterar"));
+    Botao_Cancelar = button(buttonRow_, QStringLiteral("Botao_Cancelar"), QStringLiteral("&Cancelar"));
+    Botao_Excluir = button(buttonRow_, QStringLiteral("Botao_Excluir"), QStringLiteral("&Excluir"));
+    Botao_Fechar = button(buttonRow_, QStringLiteral("Botao_Fechar"), QStringLiteral("&Fechar"));
+    Botao_AtivaDesativa = button(buttonRow_, QStringLiteral("Botao_AtivaDesativa"), QStringLiteral("Ativa/Desativa Campos"));
+    Botao_Obrigatorios = button(buttonRow_, QStringLiteral("Botao_Obrigatorios"), QStringLiteral("Campos Obrigatórios"));
+    Botao_AtivaDesativa->hide();
+    Botao_Obrigatorios->hide();
+    for (QPushButton* b : {Botao_Novo, Botao_Salvar, Botao_Alterar, Botao_Cancelar, Botao_Excluir, Botao_Fechar})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    page->addWidget(buttonRow_);
+
+    connect(Botao_Novo, &QPushButton::clicked, this, &RecordForm::Botao_NovoClick);
+    connect(Botao_Salvar, &QPushButton::clicked, this, &RecordForm::Botao_SalvarClick);
+    connect(Botao_Alterar, &QPushButton::clicked, this, &RecordForm::Botao_AlterarClick);
+    connect(Botao_Cancelar, &QPushButton::clicked, this, &RecordForm::Botao_CancelarClick);
+    connect(Botao_Excluir, &QPushButton::clicked, this, &RecordForm::Botao_ExcluirClick);
+    connect(Botao_AtivaDesativa, &QPushButton::clicked, this, &RecordForm::Botao_AtivaDesativaClick);
+    connect(Botao_Obrigatorios, &QPushButton::clicked, this, &RecordForm::Botao_ObrigatoriosClick);
+    connect(Botao_Fechar, &QPushButton::clicked, this, [this] {
+        closing_ = true;
+        done(QDialog::Rejected);
+        closing_ = false;
+    });
+
+    if (settings_.searchPages != SearchPages::None) {
+        TabPesquisaS = new SimpleSearchPage(*this);
+        PageControl1->addTab(TabPesquisaS, QStringLiteral("Pesquisa Simples"));
+    }
+    if (settings_.searchPages == SearchPages::Both) {
+        TabPesquisaC = new ComposedSearchPage(*this);
+        PageControl1->addTab(TabPesquisaC, QStringLiteral("Pesquisa Composta"));
+    }
+    connect(PageControl1, &QTabWidget::currentChanged, this, &RecordForm::pageChanged);
+
+    // FormCreate: caption from Titulo, the row of the opening key.
+    setWindowTitle(Titulo->text());
+    DBEdit1->bind(cdsDados(), module_->settings().digitado);
+    DBEdit2->bind(cdsDados(), module_->settings().alterado);
+    module_->openRow(settings_.openingKey);
+
+    ui::installEnterAsTab(this);
+}
+
+RecordForm::~RecordForm() = default;
+
+QList<ui::DataControl*> RecordForm::dataControls() const
+{
+    QList<ui::DataControl*> controls;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<ui::DataControl*>(w)) controls << c;
+    std::sort(controls.begin(), controls.end(),
+              [](const ui::DataControl* a, const ui::DataControl* b) { return a->creationOrder() < b->creationOrder(); });
+    return controls;
+}
+
+void RecordForm::place(const QString& caption, QWidget* control, int row, int column, int columnSpan)
+{
+    if (row < 0) row = nextRow_;
+    nextRow_ = qMax(nextRow_, row + 2);
+    if (!caption.isEmpty()) fieldGrid_->addWidget(new QLabel(caption), row, column, 1, columnSpan);
+    fieldGrid_->addWidget(control, row + 1, column, 1, columnSpan);
+    if (control->focusPolicy() != Qt::NoFocus) {
+        if (lastField_) QWidget::setTabOrder(lastField_, control);
+        lastField_ = control;
+    }
+}
+
+ui::DBEdit* RecordForm::addEdit(const QString& caption, const QString& name, const QString& fieldName)
+{
+    return add(caption, new ui::DBEdit(name), fieldName);
+}
+
+ui::DBEdit* RecordForm::addComputedKey(const QString& caption, const QString& name, const QString& fieldName)
+{
+    auto* edit = new ui::DBEdit(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setColor(ui::CorBloqueado);
+    return add(caption, edit, fieldName);
+}
+
+QWidget* RecordForm::addPage(const QString& name, const QString& caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    int after = 1;
+    while (after < PageControl1->count() && PageControl1->widget(after) != TabPesquisaS &&
+           PageControl1->widget(after) != TabPesquisaC)
+        ++after;
+    PageControl1->insertTab(after, page, caption);
+    return page;
+}
+
+void RecordForm::follow(QWidget* widget, StateGroup group)
+{
+    followingWidgets_.append({widget, group});
+}
+
+void RecordForm::follow(QAction* action, StateGroup group)
+{
+    followingActions_.append({action, group});
+}
+
+QMenu* RecordForm::addPopupMenu(QWidget* target)
+{
+    if (!target) target = TabCadastro;
+    auto* menu = new QMenu(target);
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, menu,
+            [menu, target](const QPoint& pos) { menu->popup(target->mapToGlobal(pos)); });
+    return menu;
+}
+
+QPushButton* RecordForm::addButton(const QString& name, const QString& caption, StateGroup group)
+{
+    auto* b = button(buttonRow_, name, caption);
+    auto* row = static_cast<QHBoxLayout*>(buttonRow_->layout());
+    row->insertWidget(row->count() - 1, b);
+    follow(b, group);
+    return b;
+}
+
+// ---- state switch
+
+void RecordForm::Botao_AtivaDesativaClick()
+{
+    data::ClientDataset& ds = *cdsDados();
+    if (!ds.isActive()) return;
+    using State = data::ClientDataset::State;
+    const State state = ds.state();
+    const bool browsing = state == State::Browse;
+    const bool inserting = state == State::Insert;
+    const bool hasRow = browsing && !ds.isEmpty();
+
+    for (QWidget* page : {static_cast<QWidget*>(TabPesquisaS), static_cast<QWidget*>(TabPesquisaC)})
+        if (page) PageControl1->setTabVisible(PageControl1->indexOf(page), browsing);
+    Botao_Novo->setEnabled(browsing);
+    Botao_Fechar->setEnabled(browsing);
+    Botao_Salvar->setEnabled(!browsing);
+    Botao_Cancelar->setEnabled(!browsing);
+    Botao_Alterar->setEnabled(hasRow);
+    Botao_Excluir->setEnabled(hasRow);
+    auto enabledFor = [&](StateGroup group) {
+        switch (group) {
+        case StateGroup::Browsing: return browsing;
+        case StateGroup::Editing: return !browsing;
+        case StateGroup::BrowsingRow: return hasRow;
+        }
+        return false;
+    };
+    for (const auto& [widget, group] : followingWidgets_)
+        if (widget) widget->setEnabled(enabledFor(group));
+    for (const auto& [action, group] : followingActions_)
+        if (action) action->setEnabled(enabledFor(group));
+
+    QString caption = Titulo->text();
+    if (inserting) caption += QStringLiteral(" - Incluindo");
+    else if (!browsing) caption += QStringLiteral(" - Alterando");
+    setWindowTitle(caption);
+
+    for (ui::DataControl* control : dataControls()) {
+        if (!settings_.governedKinds.contains(control->kind())) continue;
+        if (control->kind() == ui::ControlKind::CheckBox) {
+            control->setReadOnlyState(browsing);
+            continue;
+        }
+        const QChar letter = firstLetter(control->widget());
+        bool editable;
+        if (letter == QLatin1Char('K')) editable = inserting;
+        else if (letter == QLatin1Char('C')) editable = !browsing;
+        else continue;
+        control->setReadOnlyState(!editable);
+        control->setColor(editable ? ui::CorEditavel : ui::CorBloqueado);
+    }
+    afterStateSwitch();
+}
+
+// ---- mandatory-field test
+
+void RecordForm::Botao_ObrigatoriosClick()
+{
+    for (ui::DataControl* control : dataControls()) {
+        if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
+        if (!control->isEmptyForMandatory()) continue;
+        control->widget()->setFocus();
+        Messages::inform(QStringLiteral("Campo com preenchimento obrigatório!"));
+        camposObrigatoriosOk_ = false;
+        if (environment().mandatoryResult) environment().mandatoryResult(false);
+        return;
+    }
+}
+
+// ---- buttons
+
+void RecordForm::focusFirst(const QString& name, QChar letter, bool orC)
+{
+    if (!name.isEmpty()) {
+        if (auto* w = findChild<QWidget*>(name)) w->setFocus();
+        return;
+    }
+    for (QChar wanted : {letter, QChar(orC ? 'C' : '\0')}) {
+        if (wanted.isNull()) continue;
+        for (ui::DataControl* control : dataControls()) {
+            QWidget* w = control->widget();
+            if (firstLetter(w) == wanted && !control->isReadOnlyState() && w->isEnabled()) {
+                w->setFocus();
+                return;
+            }
+        }
+    }
+}
+
+void RecordForm::focusNovo()
+{
+    if (Botao_Novo->isEnabled() && Botao_Novo->isVisible()) Botao_Novo->setFocus();
+}
+
+void RecordForm::Botao_NovoClick()
+{
+    cdsDados()->append();
+    Botao_AtivaDesativaClick();
+    focusFirst(settings_.focusAfterNovo, QLatin1Char('K'), true);
+    afterNovo();
+}
+
+void RecordForm::Botao_AlterarClick()
+{
+    cdsDados()->edit();
+    Botao_AtivaDesativaClick();
+    focusFirst(settings_.focusAfterAlterar, QLatin1Char('C'), false);
+    afterAlterar();
+}
+
+void RecordForm::Botao_CancelarClick()
+{
+    cdsDados()->cancel();
+    Botao_AtivaDesativaClick();
+    focusNovo();
+}
+
+void RecordForm::Botao_SalvarClick()
+{
+    data::ClientDataset& ds = *cdsDados();
+    using State = data::ClientDataset::State;
+    if (ds.state() != State::Insert && ds.state() != State::Edit) return;
+
+    if (settings_.checksOrder == ChecksOrder::BeforeMandatory && !formChecks()) return;
+    if (settings_.checksOrder != ChecksOrder::InsteadOfMandatory) {
+        camposObrigatoriosOk_ = true;
+        if (environment().mandatoryResult) environment().mandatoryResult(true);
+        Botao_ObrigatoriosClick();
+        if (!camposObrigatoriosOk_) return;
+    }
+    if (settings_.checksOrder != ChecksOrder::BeforeMandatory && !formChecks()) return;
+
+    const bool wasInsert = ds.state() == State::Insert;
+    const int recNo = ds.recNo();
+    QVariantList values;
+    for (int i = 0; i < ds.fieldCount(); ++i) values << ds.field(i).value();
+
+    try {
+        ds.post();
+    } catch (const data::DatabaseError& e) {
+        Messages::inform(e.isDuplicateKey() ? kJaExiste : kConfusas + QLatin1Char('\n') + e.message());
+        return;
+    } catch (const fw::Error& e) {
+        Messages::inform(kConfusas + QLatin1Char('\n') + e.message());
+        return;
+    }
+    try {
+        const data::ApplyResult result = ds.applyUpdates();
+        if (!result.ok()) {
+            failedSave(kConfusas + QLatin1Char('\n') + result.reasons.join(QLatin1Char('\n')), wasInsert, recNo, values);
+            return;
+        }
+    } catch (const data::DatabaseError& e) {
+        failedSave(e.isDuplicateKey() ? kJaExiste : kConfusas + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
+        return;
+    } catch (const fw::Error& e) {
+        failedSave(kConfusas + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
+        return;
+    }
+    Botao_AtivaDesativaClick();
+    focusNovo();
+}
+
+void RecordForm::failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values)
+{
+    restoreAfterFailedSave(wasInsert, recNo, values);
+    Messages::inform(message);
+}
+
+void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVariantList& values)
+{
+    data::ClientDataset& ds = *cdsDados();
+    ds.cancelUpdates();
+    if (wasInsert) {
+        ds.append();
+    } else {
+        if (recNo > 0 && recNo <= ds.recordCount()) ds.setRecNo(recNo);
+        ds.edit();
+    }
+    for (int i = 0; i < ds.fieldCount() && i < values.size(); ++i) {
+        data::Field& f = ds.field(i);
+        if (f.value() == values[i]) continue;
+        try {
+            f.setValue(values[i]);
+        } catch (const fw::Error&) {
+            // a value the field refuses now stays as the insert or edit set it
+        }
+    }
+    Botao_AtivaDesativaClick();
+}
+
+void RecordForm::Botao_ExcluirClick()
+{
+    data::ClientDataset& ds = *cdsDados();
+    if (!ds.isActive() || ds.isEmpty()) {
+        Messages::inform(QStringLiteral("Atenção, selecione registro para exclusão!"));
+        return;
+    }
+    if (settings_.deletionGuard != DeletionGuard::None) {
+        const auto& authorise = environment().authorise;
+        if (!authorise || !authorise(settings_.deletionGuard, this)) return;
+    }
+    if (Messages::ask(QStringLiteral("Confirma a exclusão ?"), Button::No, MessageIcon::Question)) {
+        bool failed = false;
+        try {
+            ds.remove();
+            failed = !ds.applyUpdates().ok();
+        } catch (const fw::Error&) {
+            failed = true;
+        }
+        if (failed) {
+            ds.cancelUpdates();
+            Messages::inform(QStringLiteral("Atenção, exclusão cancelada!"));
+        }
+    }
+    Botao_AtivaDesativaClick();
+    focusNovo();
+}
+
+// ---- picking
+
+void RecordForm::openPicked(data::ClientDataset& list)
+{
+    if (!list.isActive() || list.isEmpty()) return;
+    QStringList values;
+    QVariantList key;
+    for (int i = 0; i < list.fieldCount() && i < 7; ++i) {
+        values << list.field(i).asString();
+        key << list.field(i).value();
+    }
+    if (environment().picked) environment().picked(values);
+    module_->openRow(key.mid(0, qMax(1, static_cast<int>(module_->settings().keys.size()))));
+    if (PageControl1->currentWidget() == TabCadastro) Botao_AtivaDesativaClick();
+    else PageControl1->setCurrentWidget(TabCadastro);
+}
+
+void RecordForm::pageChanged(int index)
+{
+    QWidget* page = PageControl1->widget(index);
+    if (page == TabCadastro) Botao_AtivaDesativaClick();
+    else if (TabPesquisaS && page == TabPesquisaS) TabPesquisaS->TabPesquisaSShow();
+    else if (TabPesquisaC && page == TabPesquisaC) TabPesquisaC->TabPesquisaCShow();
+}
+
+// ---- window
+
+void RecordForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (PageControl1->currentWidget() != TabCadastro) PageControl1->setCurrentWidget(TabCadastro);
+    Botao_AtivaDesativaClick();
+    focusNovo();
+}
+
+void RecordForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) return;  // closed only through Fechar
+    QDialog::keyPressEvent(event);
+}
+
+void RecordForm::closeEvent(QCloseEvent* event)
+{
+    if (closing_) QDialog::closeEvent(event);
+    else event->ignore();
+}
+
+}  // namespace fw::forms

@@ -1,0 +1,176 @@
+#pragma once
+#include "framework/forms/Environment.h"
+#include "framework/forms/RecordModule.h"
+#include "framework/ui/DataControls.h"
+#include "framework/ui/DBGrid.h"
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+
+class QAction;
+class QGridLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace fw::forms {
+
+class SimpleSearchPage;
+class ComposedSearchPage;
+
+// When the form's own checks run on Save: after the mandatory-field test, before it, or in its place
+// (the earlier layout has no mandatory-field test).
+enum class ChecksOrder { AfterMandatory, BeforeMandatory, InsteadOfMandatory };
+enum class SearchPages { Both, SimpleOnly, None };
+// The earlier layout of the search pages: the simple list is read again at every showing, the composed page
+// only puts its lists back on their first entries, and there are no "Atualizar" links.
+enum class SearchLayout { Current, Earlier };
+// Groups of the state switch that extra buttons, actions and widgets can follow: enabled while browsing
+// (as Novo and Fechar), while inserting or editing (as Salvar and Cancelar), or while browsing a row
+// (as Alterar and Excluir).
+enum class StateGroup { Browsing, Editing, BrowsingRow };
+
+// Turns what is typed in the simple search into the value searched for on one column.
+using Normaliser = std::function<QString(const QString& typed)>;
+Normaliser zeroFill(int width);          // "0" in front up to the width
+Normaliser maskFill(const QString& mask);  // the digits laid into the mask, "0" in the places not typed
+
+struct SearchColumn {
+    QString field;
+    QString title;  // the field name when empty
+    int width = 0;
+};
+
+struct RecordFormSettings {
+    QString titulo;
+    QVariantList openingKey;             // UM, DOIS, TRES of the row opened at creation
+    QString focusAfterNovo;              // object name; empty: the first K control, else the first C control
+    QString focusAfterAlterar;           // object name; empty: the first C control
+    DeletionGuard deletionGuard = DeletionGuard::Avancado;
+    ChecksOrder checksOrder = ChecksOrder::AfterMandatory;
+    SearchPages searchPages = SearchPages::Both;
+    SearchLayout searchLayout = SearchLayout::Current;
+    QList<SearchColumn> searchColumns;    // simple-search grid; empty: one column per field
+    QList<SearchColumn> composedColumns;  // composed-search grid; empty: as the simple one
+    // Simple-search normalisers by column name (upper case); the columns CPF and CNPJ are masked unless set here.
+    QHash<QString, Normaliser> normalisers;
+    bool simpleSearchOpensRow = true;     // Enter and double click on the simple list open the row
+    // Kinds of data control the state switch and the mandatory-field test govern.
+    QSet<ui::ControlKind> governedKinds = {ui::ControlKind::Edit, ui::ControlKind::ComboBox, ui::ControlKind::Memo,
+                                           ui::ControlKind::CheckBox, ui::ControlKind::LibraryComboBox,
+                                           ui::ControlKind::LookupComboBox};
+};
+
+// The record form: a modal window over a record module with the record page "Cadastro" and the search pages.
+// A feature derives from it, passes its settings and module, and declares its page of controls (named by the
+// K/C/J rule) with the add… helpers; it overrides formChecks() for its own checks on Save.
+class RecordForm : public QDialog {
+    Q_OBJECT
+public:
+    RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule* module);
+    ~RecordForm() override;
+
+    RecordModule* module() const { return module_; }
+    const RecordFormSettings& settings() const { return settings_; }
+    data::ClientDataset* cdsDados() const { return module_->cdsDados; }
+
+    QTabWidget* PageControl1;
+    QWidget* TabCadastro;
+    SimpleSearchPage* TabPesquisaS = nullptr;
+    ComposedSearchPage* TabPesquisaC = nullptr;
+    QLabel* Titulo;
+    QPushButton* Botao_Novo;
+    QPushButton* Botao_Salvar;
+    QPushButton* Botao_Alterar;
+    QPushButton* Botao_Cancelar;
+    QPushButton* Botao_Excluir;
+    QPushButton* Botao_Fechar;
+    QPushButton* Botao_AtivaDesativa;  // hidden: the state switch
+    QPushButton* Botao_Obrigatorios;   // hidden: the mandatory-field test
+    ui::DBEdit* DBEdit1;               // DIGITADO
+    ui::DBEdit* DBEdit2;               // ALTERADO
+
+    // Result of the last mandatory-field test.
+    bool camposObrigatoriosOk() const { return camposObrigatoriosOk_; }
+    // The data controls of the form in creation order.
+    QList<ui::DataControl*> dataControls() const;
+
+    // Opens a row picked in a search list: its first seven values become CamposSelecionados and the first
+    // one to three (as the key has columns) open cdsDados; then the record page is shown.
+    void openPicked(data::ClientDataset& list);
+
+public slots:
+    void Botao_NovoClick();
+    void Botao_AlterarClick();
+    void Botao_SalvarClick();
+    void Botao_CancelarClick();
+    void Botao_ExcluirClick();
+    void Botao_AtivaDesativaClick();
+    void Botao_ObrigatoriosClick();
+
+protected:
+    // The record page's controls: each is bound to a field of cdsDados (or of `dataset`), put under its caption
+    // on the next line of the page (or at row/column) and chained in tab order.
+    template <class Control>
+    Control* add(const QString& caption, Control* control, const QString& fieldName,
+                 data::ClientDataset* dataset = nullptr, int row = -1, int column = 0, int columnSpan = 1)
+    {
+        control->bind(dataset ? dataset : cdsDados(), fieldName);
+        place(caption, control, row, column, columnSpan);
+        return control;
+    }
+    ui::DBEdit* addEdit(const QString& caption, const QString& name, const QString& fieldName);
+    // The read-only, silver edit of a computed key (not a tab stop; its name begins with neither K nor C).
+    ui::DBEdit* addComputedKey(const QString& caption, const QString& name, const QString& fieldName);
+    void place(const QString& caption, QWidget* control, int row = -1, int column = 0, int columnSpan = 1);
+    QGridLayout* fieldGrid() const { return fieldGrid_; }
+
+    // A page of the form's own, after "Cadastro".
+    QWidget* addPage(const QString& name, const QString& caption);
+    // Extra buttons, actions and widgets that follow the state switch.
+    void follow(QWidget* widget, StateGroup group);
+    void follow(QAction* action, StateGroup group);
+    // A popup menu shown on right click over `target` (the record page when null).
+    QMenu* addPopupMenu(QWidget* target = nullptr);
+    // A button of the form's own in the record page's button row.
+    QPushButton* addButton(const QString& name, const QString& caption, StateGroup group);
+
+    // The form's own checks on Save (each shows its message and returns false to stop).
+    virtual bool formChecks() { return true; }
+    // Runs after the state switch (forms that lock single fields after it).
+    virtual void afterStateSwitch() {}
+    virtual void afterNovo() {}
+    virtual void afterAlterar() {}
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+public:
+    void reject() override {}
+
+private:
+    void pageChanged(int index);
+    void focusFirst(const QString& name, QChar letter, bool orC);
+    void focusNovo();
+    // After a failed Save: no pending change survives, and the row is back in insert or edit with what was typed.
+    void restoreAfterFailedSave(bool wasInsert, int recNo, const QVariantList& values);
+    void failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values);
+
+    RecordFormSettings settings_;
+    RecordModule* module_;
+    QGridLayout* fieldGrid_;
+    QWidget* buttonRow_;
+    QWidget* lastField_ = nullptr;
+    int nextRow_ = 0;
+    bool camposObrigatoriosOk_ = false;
+    bool closing_ = false;
+    bool shown_ = false;
+    QList<QPair<QPointer<QWidget>, StateGroup>> followingWidgets_;
+    QList<QPair<QPointer<QAction>, StateGroup>> followingActions_;
+};
+
+}  // namespace fw::forms

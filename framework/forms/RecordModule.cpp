@@ -1,0 +1,142 @@
+#include "framework/forms/RecordModule.h"
+#include "framework/forms/Environment.h"
+#include "framework/Error.h"
+
+namespace fw::forms {
+namespace {
+
+data::Connection* sharedConnection()
+{
+    auto& env = environment();
+    data::Connection* connection = env.connection ? env.connection() : nullptr;
+    if (!connection) throw fw::Error(QStringLiteral("Banco de dados não conectado."));
+    return connection;
+}
+
+void applyFormats(data::ClientDataset& ds, const QHash<QString, QString>& formats)
+{
+    for (auto it = formats.begin(); it != formats.end(); ++it)
+        if (data::Field* f = ds.findField(it.key())) f->setDisplayFormat(it.value());
+}
+
+}  // namespace
+
+RecordModule::RecordModule(RecordModuleSettings settings, QObject* parent)
+    : QObject(parent), settings_(std::move(settings))
+{
+    data::Connection* connection = sharedConnection();
+    auto chain = [&](data::Query*& query, data::Provider*& provider, data::ClientDataset*& dataset, const QString& sql,
+                     bool commandText) {
+        query = new data::Query(connection, this);
+        query->setSql(sql);
+        provider = new data::Provider(query, this);
+        provider->setAllowCommandText(commandText);
+        dataset = new data::ClientDataset(provider, this);
+    };
+    chain(sqlDados, dspDados, cdsDados, settings_.sqlDados, false);
+    chain(sqlPesquisa, dspPesquisa, cdsPesquisa, settings_.sqlPesquisa, false);
+    chain(sqlPesquisaC, dspPesquisaC, cdsPesquisaC, settings_.sqlPesquisaC, true);
+    chain(sqlBusca, dspBusca, cdsBusca, QString(), true);
+
+    dspDados->setCascadeDeletes(true);
+    dspDados->setCascadeUpdates(true);
+    dspDados->setUpdateTable(settings_.table);
+    QStringList keyNames;
+    for (const auto& key : settings_.keys) keyNames << key.name;
+    dspDados->setKeyFields(keyNames);
+    dspPesquisa->setKeyFields(keyNames);
+
+    cdsDados->onAfterOpen = [this](data::ClientDataset&) { afterOpenDados(); };
+    cdsDados->onAfterInsert = [this](data::ClientDataset&) { afterInsert(); };
+    cdsDados->onAfterEdit = [this](data::ClientDataset&) { afterEdit(); };
+    cdsDados->onBeforePost = [this](data::ClientDataset&) { beforePost(); };
+    cdsPesquisa->onAfterOpen = [this](data::ClientDataset& ds) { applyFormats(ds, settings_.searchFormats); };
+    cdsPesquisaC->onAfterOpen = [this](data::ClientDataset& ds) { applyFormats(ds, settings_.searchFormats); };
+}
+
+QString RecordModule::keyParam(int position)
+{
+    static const QString names[] = {QStringLiteral("UM"), QStringLiteral("DOIS"), QStringLiteral("TRES")};
+    return names[qBound(0, position, 2)];
+}
+
+void RecordModule::openRow(const QVariantList& key)
+{
+    cdsDados->close();
+    cdsDados->fetchParams();
+    for (int i = 0; i < settings_.keys.size() && i < 3; ++i) {
+        QVariant value = key.value(i);
+        bool numeric = false;
+        const qlonglong number = value.toString().toLongLong(&numeric);
+        // An integer key opened by its text ("0001") is sent as the number.
+        if (settings_.keys[i].width == 0 && value.typeId() == QMetaType::QString && numeric) value = number;
+        cdsDados->setParam(keyParam(i), value);
+    }
+    cdsDados->open();
+}
+
+QVariant RecordModule::lookUp(const QString& sql, const data::Params& params)
+{
+    cdsBusca->close();
+    cdsBusca->setCommandText(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) cdsBusca->setParam(it.key(), it.value());
+    cdsBusca->open();
+    return cdsBusca->isEmpty() ? QVariant() : cdsBusca->field(0).value();
+}
+
+void RecordModule::newKey()
+{
+    if (settings_.keys.isEmpty()) return;
+    const KeyColumn& key = settings_.keys.first();
+    const QString sql = !settings_.newKeySql.isEmpty()
+                            ? settings_.newKeySql
+                            : QStringLiteral("SELECT COALESCE(MAX(%1),'0') FROM %2").arg(key.name, settings_.table);
+    if (environment().newKeyQuery) environment().newKeyQuery(sql);
+    const QVariant highest = lookUp(sql);
+    const qlonglong next = highest.isNull() ? 1 : highest.toString().trimmed().toLongLong() + 1;
+    cdsDados->field(key.name).setValue(next);
+}
+
+void RecordModule::fillKey(data::Field& field, int width)
+{
+    const QString text = field.asString();
+    if (field.isNull() || text.size() >= width) return;
+    field.setValue(text.rightJustified(width, QLatin1Char('0')));
+}
+
+void RecordModule::afterOpenDados()
+{
+    applyFormats(*cdsDados, settings_.formats);
+    for (const auto& key : settings_.keys) {
+        data::Field& f = cdsDados->field(key.name);
+        f.setKey(true);
+        f.setRequired(true);
+        if (key.width > 0) {
+            const int width = key.width;
+            f.onChange = [width](data::Field& changed) { fillKey(changed, width); };
+        }
+    }
+    declareFields(*cdsDados);
+}
+
+void RecordModule::afterInsert()
+{
+    if (settings_.newKey == NewKeyRule::MaxPlusOne) newKey();
+    const QString stamp = environment().userStamp ? environment().userStamp() : QString();
+    if (!settings_.digitado.isEmpty()) cdsDados->field(settings_.digitado).setValue(stamp);
+    defaults(*cdsDados);
+}
+
+void RecordModule::afterEdit()
+{
+    const QString stamp = environment().userStamp ? environment().userStamp() : QString();
+    if (!settings_.alterado.isEmpty()) cdsDados->field(settings_.alterado).setValue(stamp);
+}
+
+void RecordModule::beforePost()
+{
+    if (cdsDados->state() == data::ClientDataset::State::Insert && settings_.newKey == NewKeyRule::MaxPlusOne) newKey();
+    derived(*cdsDados);
+}
+
+}  // namespace fw::forms

@@ -1,0 +1,86 @@
+#pragma once
+#include "framework/data/ClientDataset.h"
+#include "framework/data/Query.h"
+#include <QHash>
+#include <QObject>
+
+namespace fw::forms {
+
+// A key column of the edited table. A text key has a width and is always stored filled on the left with "0";
+// an integer key has width 0.
+struct KeyColumn {
+    QString name;
+    int width = 0;
+};
+
+// How a new row gets its key: MAX+1 of the key column (integer, or text filled with "0" to its width),
+// typed by the clerk in a K control, or set by the module's own code.
+enum class NewKeyRule { MaxPlusOne, Typed, Elsewhere };
+
+struct RecordModuleSettings {
+    QString table;
+    QList<KeyColumn> keys;            // one to three; opened with the parameters UM, DOIS, TRES
+    QString sqlDados;                 // the row, "… WHERE key = :UM"
+    QString sqlPesquisa;              // the simple-search list
+    QString sqlPesquisaC;             // base text of the composed search (ends with a line break)
+    NewKeyRule newKey = NewKeyRule::MaxPlusOne;
+    QString newKeySql;                // default "SELECT COALESCE(MAX(key),'0') FROM table"
+    QString digitado = QStringLiteral("DIGITADO");
+    QString alterado = QStringLiteral("ALTERADO");  // empty when the table has no such column
+    QHash<QString, QString> formats;        // display formats of cdsDados fields
+    QHash<QString, QString> searchFormats;  // display formats of both search lists
+};
+
+// The record module: the query chains of one table on the shared connection.
+//   sqlDados → dspDados → cdsDados        the row shown and edited
+//   sqlPesquisa → dspPesquisa → cdsPesquisa  the simple-search list
+//   sqlPesquisaC → dspPesquisaC → cdsPesquisaC  the composed search (the client sends its own text)
+//   sqlBusca → dspBusca → cdsBusca        scratch look-ups and the new-key query
+// A feature's module derives from it, passes its settings and overrides the hooks it needs.
+class RecordModule : public QObject {
+    Q_OBJECT
+public:
+    explicit RecordModule(RecordModuleSettings settings, QObject* parent = nullptr);
+    const RecordModuleSettings& settings() const { return settings_; }
+
+    data::Query* sqlDados;
+    data::Provider* dspDados;
+    data::ClientDataset* cdsDados;
+    data::Query* sqlPesquisa;
+    data::Provider* dspPesquisa;
+    data::ClientDataset* cdsPesquisa;
+    data::Query* sqlPesquisaC;
+    data::Provider* dspPesquisaC;
+    data::ClientDataset* cdsPesquisaC;
+    data::Query* sqlBusca;
+    data::Provider* dspBusca;
+    data::ClientDataset* cdsBusca;
+
+    // Parameter names of the key columns, in order: UM, DOIS, TRES.
+    static QString keyParam(int position);
+    // Closes cdsDados, sets its key parameters to `key` (first value UM …) and opens it.
+    void openRow(const QVariantList& key);
+    // MAX+1 of the key column, written into the key field of the row being inserted.
+    void newKey();
+    // A scalar look-up through cdsBusca (first column of the first row; null when there is none).
+    QVariant lookUp(const QString& sql, const data::Params& params = {});
+
+protected:
+    // cdsDadosAfterInsert: after the new key and DIGITADO, the form's defaults.
+    virtual void defaults(data::ClientDataset& row) { Q_UNUSED(row); }
+    // cdsDadosBeforePost: after the key is computed again, the row's derived columns.
+    virtual void derived(data::ClientDataset& row) { Q_UNUSED(row); }
+    // After cdsDados is opened: field declarations and field-change handlers of the module.
+    virtual void declareFields(data::ClientDataset& row) { Q_UNUSED(row); }
+
+private:
+    void afterOpenDados();
+    void afterInsert();
+    void afterEdit();
+    void beforePost();
+    static void fillKey(data::Field& field, int width);
+
+    RecordModuleSettings settings_;
+};
+
+}  // namespace fw::forms

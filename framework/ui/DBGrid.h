@@ -1,0 +1,48 @@
+#pragma once
+#include "framework/data/DatasetModel.h"
+#include <QColor>
+#include <QTableView>
+
+namespace fw::ui {
+
+// Read-only grid over a client dataset: whole-row selection that follows the dataset's current row,
+// clickable column titles and a background colour per column (silver, and white for the sorted column).
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;  // the field name when empty
+        int width = 0;  // pixels; 0 leaves the default
+    };
+
+    DBGrid(const QString& name, data::ClientDataset* dataset, QWidget* parent = nullptr);
+    data::ClientDataset* dataset() const { return dataset_; }
+
+    // Columns shown; none set shows one column per field, titled with the field's name.
+    void setColumns(const QList<Column>& columns);
+    int columnCount() const;
+    QString columnField(int column) const;
+    QString columnTitle(int column) const;
+    void setColumnColor(int column, const QColor& color);
+    QColor columnColor(int column) const;
+    void setAllColumnsColor(const QColor& color);
+
+signals:
+    void titleClicked(int column);
+    // Double click or Enter on a row.
+    void rowChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void followDataset();
+    data::ClientDataset* dataset_;
+    data::DatasetModel* model_;
+    class ColourProxy* proxy_;
+    QList<Column> columns_;
+    bool syncing_ = false;
+};
+
+}  // namespace fw::ui

@@ -1,0 +1,489 @@
+#include "framework/ui/DataControls.h"
+#include "framework/Error.h"
+#include "framework/text/PtBr.h"
+#include "framework/ui/Calculator.h"
+#include "framework/ui/EditMask.h"
+#include "framework/ui/Messages.h"
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QValidator>
+#include <atomic>
+
+namespace fw::ui {
+namespace {
+
+std::atomic<quint64> nextCreationOrder{1};
+
+// Turns letters into capitals and refuses characters outside an allowed set.
+class CharacterValidator : public QValidator {
+public:
+    CharacterValidator(bool upper, QString allowed, QObject* parent)
+        : QValidator(parent), upper_(upper), allowed_(std::move(allowed)) {}
+    State validate(QString& input, int&) const override
+    {
+        if (upper_) input = input.toUpper();
+        if (!allowed_.isEmpty())
+            for (const QChar c : input)
+                if (c.unicode() >= 32 && !allowed_.contains(c)) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool upper_;
+    QString allowed_;
+};
+
+bool hasRow(const data::ClientDataset* ds)
+{
+    if (!ds || !ds->isActive()) return false;
+    return ds->state() == data::ClientDataset::State::Insert || !ds->isEmpty();
+}
+
+}  // namespace
+
+// ---- DataControl
+
+DataControl::DataControl() : creationOrder_(nextCreationOrder++) {}
+
+DataControl::~DataControl()
+{
+    for (const auto& c : connections_) QObject::disconnect(c);
+}
+
+void DataControl::bind(data::ClientDataset* dataset, const QString& fieldName)
+{
+    for (const auto& c : connections_) QObject::disconnect(c);
+    connections_.clear();
+    dataset_ = dataset;
+    fieldName_ = fieldName;
+    if (dataset) {
+        QWidget* w = widget();
+        auto again = [this] { refresh(); };
+        connections_ << QObject::connect(dataset, &data::ClientDataset::reset, w, again)
+                     << QObject::connect(dataset, &data::ClientDataset::rowChanged, w, again)
+                     << QObject::connect(dataset, &data::ClientDataset::scrolled, w, again)
+                     << QObject::connect(dataset, &data::ClientDataset::stateChanged, w, again);
+    }
+    refresh();
+}
+
+data::Field* DataControl::field() const
+{
+    if (!dataset_ || !dataset_->isActive()) return nullptr;
+    return dataset_->findField(fieldName_);
+}
+
+void DataControl::setColor(const QColor& color)
+{
+    QWidget* w = widget();
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
+    w->setPalette(p);
+    w->setAutoFillBackground(kind() == ControlKind::CheckBox);
+}
+
+QColor DataControl::color() const
+{
+    return const_cast<DataControl*>(this)->widget()->palette().color(QPalette::Base);
+}
+
+void DataControl::refresh()
+{
+    if (storing_) return;
+    refreshing_ = true;
+    showValue(hasRow(dataset_) ? field() : nullptr);
+    refreshing_ = false;
+}
+
+bool DataControl::editing() const
+{
+    return dataset_ && (dataset_->state() == data::ClientDataset::State::Insert ||
+                        dataset_->state() == data::ClientDataset::State::Edit);
+}
+
+bool DataControl::store(const QVariant& value)
+{
+    data::Field* f = field();
+    if (!f || !editing() || refreshing_) return false;
+    storing_ = true;
+    try {
+        f->setValue(value);
+    } catch (const fw::Error& e) {
+        storing_ = false;
+        Messages::inform(e.message());
+        refresh();
+        return false;
+    }
+    storing_ = false;
+    return true;
+}
+
+// ---- DBEdit
+
+DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName(name);
+    connect(this, &QLineEdit::textEdited, this, [this] { commitText(false); });
+}
+
+DBEdit* DBEdit::setEditMask(const QString& mask)
+{
+    mask_ = mask;
+    setInputMask(mask.isEmpty() ? QString() : masks::toInputMask(mask));
+    refresh();
+    return this;
+}
+
+DBEdit* DBEdit::setUpperCase(bool upper)
+{
+    upper_ = upper;
+    installFilter();
+    return this;
+}
+
+DBEdit* DBEdit::setAllowedCharacters(const QString& characters)
+{
+    allowed_ = characters;
+    installFilter();
+    return this;
+}
+
+void DBEdit::installFilter()
+{
+    delete validator();
+    setValidator(upper_ || !allowed_.isEmpty() ? new CharacterValidator(upper_, allowed_, this) : nullptr);
+}
+
+bool DBEdit::isEmptyForMandatory() const
+{
+    if (!mask_.isEmpty()) return masks::isEmpty(displayText(), mask_);
+    return text().isEmpty();
+}
+
+void DBEdit::showValue(const data::Field* f)
+{
+    if (f && f->type() == data::FieldType::Date && mask_.isEmpty()) {
+        mask_ = masks::Data;
+        setInputMask(masks::toInputMask(mask_));
+    }
+    if (f && f->type() == data::FieldType::String && mask_.isEmpty() && f->size() > 0) setMaxLength(f->size());
+    QString text;
+    if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->displayText();
+    if (f && f->type() == data::FieldType::Date && f->isNull()) text.clear();
+    if (text != QLineEdit::text() || (text.isEmpty() && !isEmptyForMandatory())) setText(text);
+}
+
+void DBEdit::commitText(bool finished)
+{
+    const data::Field* f = field();
+    if (!f || !editing()) return;
+    const QString typed = QLineEdit::text();
+    const bool empty = isEmptyForMandatory();
+    auto refuse = [&](const QString& message) {
+        if (!finished) return;
+        Messages::inform(message);
+        refresh();
+    };
+    switch (f->type()) {
+    case data::FieldType::Date: {
+        if (empty) { store(QVariant()); return; }
+        const QDate date = ptbr::parseDate(typed);
+        if (date.isValid() && hasAcceptableInput()) store(date);
+        else refuse(QStringLiteral("'") + displayText().trimmed() + QStringLiteral("' não é uma data válida."));
+        return;
+    }
+    case data::FieldType::Integer: {
+        if (empty) { store(QVariant()); return; }
+        bool ok = false;
+        const qlonglong number = typed.trimmed().toLongLong(&ok);
+        if (ok) store(number);
+        else refuse(QStringLiteral("'") + typed.trimmed() + QStringLiteral("' não é um valor válido."));
+        return;
+    }
+    case data::FieldType::Decimal: {
+        if (empty) { store(QVariant()); return; }
+        const auto number = Decimal::parse(typed.trimmed());
+        if (number) store(QVariant::fromValue(*number));
+        else refuse(QStringLiteral("'") + typed.trimmed() + QStringLiteral("' não é um valor válido."));
+        return;
+    }
+    default:
+        if (empty) store(QVariant());
+        else if (!mask_.isEmpty() && !hasAcceptableInput()) store(displayText());
+        else store(typed);
+        return;
+    }
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (editing() && !isReadOnly()) {
+        commitText(true);
+        refresh();
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+// ---- DBDateEdit
+
+DBDateEdit::DBDateEdit(const QString& name, QWidget* parent) : DBEdit(name, parent)
+{
+    setEditMask(masks::Data);
+    QAction* button = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+    button->setToolTip(QStringLiteral("Calendário"));
+    connect(button, &QAction::triggered, this, &DBDateEdit::showCalendar);
+}
+
+void DBDateEdit::showCalendar()
+{
+    if (isReadOnly()) return;
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    const QDate current = ptbr::parseDate(text());
+    calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+    connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate& date) {
+        setText(ptbr::formatDate(date));
+        commitText(true);
+        calendar->close();
+    });
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+}
+
+// ---- DBCalcEdit
+
+DBCalcEdit::DBCalcEdit(const QString& name, QWidget* parent) : DBEdit(name, parent)
+{
+    setAlignment(Qt::AlignRight);
+    setNumericKeys();
+    QAction* button = addAction(style()->standardIcon(QStyle::SP_ComputerIcon), QLineEdit::TrailingPosition);
+    button->setToolTip(QStringLiteral("Calculadora"));
+    connect(button, &QAction::triggered, this, &DBCalcEdit::showCalculator);
+}
+
+void DBCalcEdit::showCalculator()
+{
+    if (isReadOnly()) return;
+    auto* calculator = new Calculator(Decimal::parse(text()).value_or(Decimal()), this);
+    calculator->setAttribute(Qt::WA_DeleteOnClose);
+    connect(calculator, &Calculator::accepted, this, [this](const Decimal& value) {
+        const data::Field* f = field();
+        setText(ptbr::formatNumber(value, f && f->scale() > 0 ? f->scale() : 2));
+        commitText(true);
+        refresh();
+    });
+    calculator->move(mapToGlobal(QPoint(0, height())));
+    calculator->show();
+}
+
+// ---- DBMemo
+
+DBMemo::DBMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent)
+{
+    setObjectName(name);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (refreshing()) return;
+        QString text = toPlainText();
+        if (upper_ && text != text.toUpper()) {
+            const int position = textCursor().position();
+            QSignalBlocker block(this);
+            setPlainText(text.toUpper());
+            QTextCursor cursor = textCursor();
+            cursor.setPosition(position);
+            setTextCursor(cursor);
+            text = text.toUpper();
+        }
+        store(text.isEmpty() ? QVariant() : QVariant(text));
+    });
+}
+
+void DBMemo::showValue(const data::Field* f)
+{
+    const QString text = f ? f->asString() : QString();
+    if (text != toPlainText()) setPlainText(text);
+}
+
+// ---- DBComboBox
+
+DBComboBox::DBComboBox(const QString& name, QWidget* parent, bool typed) : QComboBox(parent)
+{
+    setObjectName(name);
+    setEditable(typed);
+    connect(this, &QComboBox::activated, this, [this] { chosen(); });
+    if (typed)
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { chosen(); });
+}
+
+DBComboBox* DBComboBox::setItems(const QStringList& items)
+{
+    QSignalBlocker block(this);
+    clear();
+    addItems(items);
+    refresh();
+    return this;
+}
+
+DBComboBox* DBComboBox::setValues(const QStringList& values)
+{
+    values_ = values;
+    refresh();
+    return this;
+}
+
+void DBComboBox::chosen()
+{
+    if (readOnly_) return;
+    const QString stored = values_.isEmpty() ? currentText() : values_.value(currentIndex());
+    store(stored.isEmpty() ? QVariant() : QVariant(stored));
+}
+
+void DBComboBox::setReadOnlyState(bool readOnly)
+{
+    readOnly_ = readOnly;
+    if (lineEdit()) lineEdit()->setReadOnly(readOnly);
+    if (libraryKind_) setEnabled(!readOnly);
+}
+
+void DBComboBox::showPopup()
+{
+    if (!readOnly_) QComboBox::showPopup();
+}
+
+void DBComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return event->ignore();
+    QComboBox::keyPressEvent(event);
+}
+
+void DBComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!readOnly_) QComboBox::wheelEvent(event);
+}
+
+void DBComboBox::showValue(const data::Field* f)
+{
+    QSignalBlocker block(this);
+    const QString value = f ? f->asString() : QString();
+    const int index = values_.isEmpty() ? findText(value) : static_cast<int>(values_.indexOf(value));
+    setCurrentIndex(index);
+    if (isEditable() && index < 0) setEditText(value);
+}
+
+// ---- DBLookupComboBox
+
+DBLookupComboBox::DBLookupComboBox(const QString& name, QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(name);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!readOnly_) store(keys_.value(index));
+    });
+}
+
+void DBLookupComboBox::setList(data::ClientDataset* list, const QString& keyField, const QString& listField)
+{
+    list_ = list;
+    keyField_ = keyField;
+    listField_ = listField;
+    reloadList();
+}
+
+void DBLookupComboBox::reloadList()
+{
+    QSignalBlocker block(this);
+    clear();
+    keys_.clear();
+    if (list_ && list_->isActive()) {
+        const int at = list_->recNo();
+        for (list_->first(); !list_->eof(); list_->next()) {
+            keys_ << list_->field(keyField_).value();
+            addItem(list_->field(listField_).asString());
+        }
+        if (at > 0) list_->setRecNo(at);
+    }
+    refresh();
+}
+
+QVariant DBLookupComboBox::currentKey() const { return keys_.value(currentIndex()); }
+
+void DBLookupComboBox::setReadOnlyState(bool readOnly)
+{
+    readOnly_ = readOnly;
+    setEnabled(!readOnly);
+}
+
+void DBLookupComboBox::showPopup()
+{
+    if (!readOnly_) QComboBox::showPopup();
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return event->ignore();
+    QComboBox::keyPressEvent(event);
+}
+
+void DBLookupComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!readOnly_) QComboBox::wheelEvent(event);
+}
+
+void DBLookupComboBox::showValue(const data::Field* f)
+{
+    QSignalBlocker block(this);
+    int index = -1;
+    if (f && !f->isNull())
+        for (int i = 0; i < keys_.size(); ++i)
+            if (keys_[i].toString() == f->value().toString()) { index = i; break; }
+    setCurrentIndex(index);
+}
+
+// ---- DBCheckBox
+
+DBCheckBox::DBCheckBox(const QString& name, const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+{
+    setObjectName(name);
+}
+
+DBCheckBox* DBCheckBox::setValues(const QString& checked, const QString& unchecked)
+{
+    valueChecked_ = checked;
+    valueUnchecked_ = unchecked;
+    refresh();
+    return this;
+}
+
+void DBCheckBox::showValue(const data::Field* f)
+{
+    QSignalBlocker block(this);
+    setChecked(f && f->asString() == valueChecked_);
+}
+
+void DBCheckBox::nextCheckState()
+{
+    if (readOnly_ || !editing()) return;
+    QCheckBox::nextCheckState();
+    store(isChecked() ? valueChecked_ : valueUnchecked_);
+}
+
+bool DBCheckBox::hitButton(const QPoint& pos) const { return !readOnly_ && QCheckBox::hitButton(pos); }
+
+void DBCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (readOnly_ && event->key() == Qt::Key_Space) return;
+    QCheckBox::keyPressEvent(event);
+}
+
+// ---- UpperCaseEdit
+
+UpperCaseEdit::UpperCaseEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
+{
+    setObjectName(name);
+    setValidator(new CharacterValidator(true, QString(), this));
+}
+
+}  // namespace fw::ui

@@ -1,0 +1,226 @@
+#pragma once
+#include "framework/data/ClientDataset.h"
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+
+// Data-aware controls: each shows one field of the current row of a client dataset and, while the dataset is
+// inserting or editing, writes what is typed back into that field. Typing never starts an edit by itself.
+// The record form switches and tests them by their object names (first letter K or C, last letter J).
+namespace fw::ui {
+
+// Colours of the record forms: locked fields, editable fields, and the sorted column of a search grid.
+inline const QColor CorBloqueado = QColor(0xC0, 0xC0, 0xC0);
+inline const QColor CorEditavel = QColor(0xA6, 0xCA, 0xF0);
+inline const QColor CorBranco = QColor(Qt::white);
+
+enum class ControlKind { Edit, ComboBox, Memo, CheckBox, LibraryComboBox, LookupComboBox };
+
+class DataControl {
+public:
+    DataControl();
+    virtual ~DataControl();
+    DataControl(const DataControl&) = delete;
+    DataControl& operator=(const DataControl&) = delete;
+
+    virtual ControlKind kind() const = 0;
+    virtual QWidget* widget() = 0;
+
+    void bind(data::ClientDataset* dataset, const QString& fieldName);
+    data::ClientDataset* dataset() const { return dataset_; }
+    QString fieldName() const { return fieldName_; }
+    data::Field* field() const;
+
+    // Read-only switch of the record form (library and look-up combo boxes are also disabled while read-only).
+    virtual void setReadOnlyState(bool readOnly) = 0;
+    virtual bool isReadOnlyState() const = 0;
+    void setColor(const QColor& color);
+    QColor color() const;
+    // Whether the control counts as empty for the mandatory-field test.
+    virtual bool isEmptyForMandatory() const = 0;
+    // Order in which the control was created (the record form walks its controls in this order).
+    quint64 creationOrder() const { return creationOrder_; }
+    // Shows the field's value again.
+    void refresh();
+
+protected:
+    virtual void showValue(const data::Field* field) = 0;
+    // Writes a value into the field when the dataset is inserting or editing; false when it did not take it.
+    bool store(const QVariant& value);
+    bool editing() const;
+    bool refreshing() const { return refreshing_; }
+
+private:
+    QPointer<data::ClientDataset> dataset_;
+    QString fieldName_;
+    quint64 creationOrder_;
+    bool refreshing_ = false;
+    bool storing_ = false;
+    QList<QMetaObject::Connection> connections_;
+};
+
+// Single-line edit: plain text (limited to the field's width), numbers, dates (mask "##/##/####") or text with an
+// edit mask (masks::CPF, masks::CNPJ, masks::CEP, masks::ChaveImovel), optionally in upper case or with a key filter.
+class DBEdit : public QLineEdit, public DataControl {
+    Q_OBJECT
+public:
+    explicit DBEdit(const QString& name, QWidget* parent = nullptr);
+    ControlKind kind() const override { return ControlKind::Edit; }
+    QWidget* widget() override { return this; }
+
+    DBEdit* setEditMask(const QString& mask);
+    QString editMask() const { return mask_; }
+    DBEdit* setUpperCase(bool upper = true);
+    // Only these characters can be typed (control keys always pass), e.g. "0123456789".
+    DBEdit* setAllowedCharacters(const QString& characters);
+    DBEdit* setNumericKeys() { return setAllowedCharacters(QStringLiteral("0123456789,-")); }
+
+    void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
+    bool isReadOnlyState() const override { return isReadOnly(); }
+    bool isEmptyForMandatory() const override;
+
+protected:
+    void showValue(const data::Field* field) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Writes a typed value; `finished` when the clerk left the edit (an incomplete value is then refused).
+    void commitText(bool finished);
+
+private:
+    void installFilter();
+    QString mask_;
+    bool upper_ = false;
+    QString allowed_;
+};
+
+// Date edit with a calendar button.
+class DBDateEdit : public DBEdit {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(const QString& name, QWidget* parent = nullptr);
+    void showCalendar();
+};
+
+// Number edit with a calculator button.
+class DBCalcEdit : public DBEdit {
+    Q_OBJECT
+public:
+    explicit DBCalcEdit(const QString& name, QWidget* parent = nullptr);
+    void showCalculator();
+};
+
+class DBMemo : public QPlainTextEdit, public DataControl {
+    Q_OBJECT
+public:
+    explicit DBMemo(const QString& name, QWidget* parent = nullptr);
+    ControlKind kind() const override { return ControlKind::Memo; }
+    QWidget* widget() override { return this; }
+    DBMemo* setUpperCase(bool upper = true) { upper_ = upper; return this; }
+    void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
+    bool isReadOnlyState() const override { return isReadOnly(); }
+    // A memo holding only blanks is empty.
+    bool isEmptyForMandatory() const override { return toPlainText().trimmed().isEmpty(); }
+
+protected:
+    void showValue(const data::Field* field) override;
+
+private:
+    bool upper_ = false;
+};
+
+// Combo box writing the chosen item's text (or its value from setValues) into the field.
+class DBComboBox : public QComboBox, public DataControl {
+    Q_OBJECT
+public:
+    explicit DBComboBox(const QString& name, QWidget* parent = nullptr, bool typed = false);
+    ControlKind kind() const override { return libraryKind_ ? ControlKind::LibraryComboBox : ControlKind::ComboBox; }
+    QWidget* widget() override { return this; }
+    DBComboBox* setItems(const QStringList& items);
+    // Values stored for the items, position by position (the library combo box's Values).
+    DBComboBox* setValues(const QStringList& values);
+    // The component library's combo box: also disabled while read-only.
+    DBComboBox* setLibraryKind(bool library = true) { libraryKind_ = library; return this; }
+
+    void setReadOnlyState(bool readOnly) override;
+    bool isReadOnlyState() const override { return readOnly_; }
+    bool isEmptyForMandatory() const override { return currentText().trimmed().isEmpty(); }
+    void showPopup() override;
+
+protected:
+    void showValue(const data::Field* field) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void chosen();
+    QStringList values_;
+    bool readOnly_ = false;
+    bool libraryKind_ = false;
+};
+
+// Look-up combo box: shows the display column of a list dataset and stores the list's key in the field.
+class DBLookupComboBox : public QComboBox, public DataControl {
+    Q_OBJECT
+public:
+    explicit DBLookupComboBox(const QString& name, QWidget* parent = nullptr);
+    ControlKind kind() const override { return ControlKind::LookupComboBox; }
+    QWidget* widget() override { return this; }
+    // The list: its key field and the field shown; read again by reloadList() (after the list was reopened).
+    void setList(data::ClientDataset* list, const QString& keyField, const QString& listField);
+    void reloadList();
+    // Key of the list row chosen (null when none).
+    QVariant currentKey() const;
+
+    void setReadOnlyState(bool readOnly) override;
+    bool isReadOnlyState() const override { return readOnly_; }
+    bool isEmptyForMandatory() const override { return currentText().trimmed().isEmpty(); }
+    void showPopup() override;
+
+protected:
+    void showValue(const data::Field* field) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPointer<data::ClientDataset> list_;
+    QString keyField_, listField_;
+    QVariantList keys_;
+    bool readOnly_ = false;
+};
+
+// Check box storing one text when ticked and another when not ("S"/"N" unless set otherwise).
+class DBCheckBox : public QCheckBox, public DataControl {
+    Q_OBJECT
+public:
+    DBCheckBox(const QString& name, const QString& caption, QWidget* parent = nullptr);
+    ControlKind kind() const override { return ControlKind::CheckBox; }
+    QWidget* widget() override { return this; }
+    DBCheckBox* setValues(const QString& checked, const QString& unchecked);
+    void setReadOnlyState(bool readOnly) override { readOnly_ = readOnly; }
+    bool isReadOnlyState() const override { return readOnly_; }
+    // Empty only when the text it writes when ticked is empty.
+    bool isEmptyForMandatory() const override { return valueChecked_.isEmpty(); }
+
+protected:
+    void showValue(const data::Field* field) override;
+    void nextCheckState() override;
+    bool hitButton(const QPoint& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString valueChecked_ = QStringLiteral("S");
+    QString valueUnchecked_ = QStringLiteral("N");
+    bool readOnly_ = false;
+};
+
+// Plain edit that turns letters into capitals as they are typed (search boxes).
+class UpperCaseEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit UpperCaseEdit(const QString& name, QWidget* parent = nullptr);
+};
+
+}  // namespace fw::ui

@@ -1,0 +1,328 @@
+#include "core/Globals.h"
+#include "core/Senha.h"
+#include "core/SenhaAdministrador.h"
+#include "core/dmPrincipal.h"
+#include "framework/forms/SearchPages.h"
+#include "framework/testing/MessageRecorder.h"
+#include "framework/testing/SystemDatabase.h"
+#include "registers/Logradouros.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using fw::data::ClientDataset;
+using State = ClientDataset::State;
+
+namespace {
+
+const QString kObrigatorio = QStringLiteral("Campo com preenchimento obrigatório!");
+const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
+
+void key(QWidget* target, int code, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) key(target, c.toUpper().unicode(), QString(c));
+}
+
+// A fresh system database behind the program's database module, a logged-in clerk and the message recorder.
+class StreetsForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm.KDConnection->setDatabaseName(db.path());
+        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
+        dm.KDConnection->setPassword(QStringLiteral("masterkey"));
+        dm.KDConnection->setRole(QString());
+        dm.KDConnection->open();
+        core::CPFUsuario = QStringLiteral("123.456.789-09");
+        core::NomeUsuario = QStringLiteral("MARIA");
+        core::BairroPrefeitura = QStringLiteral("CENTRO");
+    }
+    void street(int id, const QString& name, const QString& district)
+    {
+        dm.KDConnection->execute(
+            QStringLiteral("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (:ID, :NOME, :BAIRRO)"),
+            {{"ID", id}, {"NOME", name}, {"BAIRRO", district}});
+    }
+    int count(const QString& where = QStringLiteral("1=1"))
+    {
+        return dm.KDConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGRADOUROS WHERE ") + where).toInt();
+    }
+    void user(const QString& code, const QString& password, const QString& level)
+    {
+        dm.KDConnection->execute(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, NIVEL) "
+                                                "VALUES (:C, :U, '111.111.111-11', :S, :N)"),
+                                 {{"C", code}, {"U", QStringLiteral("USUARIO ") + code},
+                                  {"S", core::CodificaSenha(password)}, {"N", core::CodificaSenha(level)}});
+    }
+    // Answers the next authorisation dialog with a code and password.
+    static void authoriseWith(const QString& code, const QString& password)
+    {
+        QTimer::singleShot(0, [code, password] {
+            auto* dialog = qobject_cast<core::SenhaAdministradorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->Campo1->setText(code);
+            dialog->Campo1Exit();
+            dialog->Campo2->setText(password);
+            dialog->Botao_Entrar->click();
+        });
+    }
+    QWidget* control(TFrm_Logradouros& form, const char* name) { return form.findChild<QWidget*>(name); }
+    QColor colourOf(QWidget* w) { return w->palette().color(QPalette::Base); }
+    bool readOnly(QWidget* w) { return static_cast<QLineEdit*>(w)->isReadOnly(); }
+
+    fw::testing::SystemDatabase db;
+    core::TdmPrincipal dm;
+    fw::testing::MessageRecorder messages;
+};
+
+}  // namespace
+
+TEST_F(StreetsForm, StateTableInBrowseInsertAndEdit)
+{
+    TFrm_Logradouros form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto* c1j = control(form, "C1J");
+    auto* tabs = form.PageControl1;
+    struct Look {
+        State state;
+        const char* caption;
+        bool novo, salvar, alterar;
+        QColor colour;
+        bool readOnly;
+        bool searchTabs;
+    };
+    auto check = [&](const Look& l) {
+        SCOPED_TRACE(l.caption);
+        EXPECT_EQ(form.cdsDados()->state(), l.state);
+        EXPECT_EQ(form.windowTitle(), QString::fromUtf8(l.caption));
+        EXPECT_EQ(form.Botao_Novo->isEnabled(), l.novo);
+        EXPECT_EQ(form.Botao_Fechar->isEnabled(), l.novo);
+        EXPECT_EQ(form.Botao_Salvar->isEnabled(), l.salvar);
+        EXPECT_EQ(form.Botao_Cancelar->isEnabled(), l.salvar);
+        EXPECT_EQ(form.Botao_Alterar->isEnabled(), l.alterar);
+        EXPECT_EQ(form.Botao_Excluir->isEnabled(), l.alterar);
+        EXPECT_EQ(colourOf(c1j), l.colour);
+        EXPECT_EQ(readOnly(c1j), l.readOnly);
+        EXPECT_EQ(tabs->isTabVisible(1), l.searchTabs);
+        EXPECT_EQ(tabs->isTabVisible(2), l.searchTabs);
+    };
+    const QColor silver(0xC0, 0xC0, 0xC0), sky(0xA6, 0xCA, 0xF0);
+    check({State::Browse, "Logradouros", true, false, false, silver, true, true});  // key 0001 does not exist
+
+    form.Botao_Novo->click();
+    check({State::Insert, "Logradouros - Incluindo", false, true, false, sky, false, false});
+    EXPECT_EQ(form.cdsDados()->field("I_IDLOGRADOURO").asInteger(), 1);
+    EXPECT_EQ(static_cast<QLineEdit*>(control(form, "EditCodigo"))->text(), QStringLiteral("0001"));
+    EXPECT_EQ(form.cdsDados()->field("BAIRRO").asString(), QStringLiteral("CENTRO"));
+    EXPECT_EQ(form.cdsDados()->field("DIGITADO").asString(), QStringLiteral("123.456.789-09 - MARIA"));
+    EXPECT_EQ(QApplication::focusWidget(), c1j);
+    type(c1j, QStringLiteral("rua das flores"));
+    form.Botao_Salvar->click();
+    check({State::Browse, "Logradouros", true, false, true, silver, true, true});
+    EXPECT_EQ(count(QStringLiteral("LOGRADOURO = 'RUA DAS FLORES' AND I_IDLOGRADOURO = 1")), 1);
+
+    form.Botao_Alterar->click();
+    check({State::Edit, "Logradouros - Alterando", false, true, false, sky, false, false});
+    EXPECT_EQ(form.cdsDados()->field("ALTERADO").asString(), QStringLiteral("123.456.789-09 - MARIA"));
+    form.Botao_Cancelar->click();
+    check({State::Browse, "Logradouros", true, false, true, silver, true, true});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(StreetsForm, NewKeyIsTheHighestAtSavingPlusOne)
+{
+    TFrm_Logradouros form;
+    form.Botao_Novo->click();
+    EXPECT_EQ(form.cdsDados()->field("I_IDLOGRADOURO").asInteger(), 1);
+    EXPECT_EQ(core::SQLNovoCodigo, QStringLiteral("SELECT COALESCE(MAX(I_IDLOGRADOURO),'0') FROM LOGRADOUROS"));
+    street(7, "RUA A", "CENTRO");  // another workstation saves meanwhile
+    static_cast<QLineEdit*>(control(form, "C1J"))->setText(QString());
+    type(control(form, "C1J"), QStringLiteral("RUA B"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(count(QStringLiteral("I_IDLOGRADOURO = 8 AND LOGRADOURO = 'RUA B'")), 1);
+}
+
+TEST_F(StreetsForm, SaveStopsAtTheFirstEmptyMandatoryField)
+{
+    core::BairroPrefeitura.clear();
+    TFrm_Logradouros form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Botao_Novo->click();
+    form.Botao_Salvar->click();
+    EXPECT_EQ(messages.texts(), QStringList{kObrigatorio});
+    EXPECT_FALSE(core::CamposObrigatoriosOk);
+    EXPECT_EQ(QApplication::focusWidget(), control(form, "C1J"));
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Logradouros - Incluindo"));
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(StreetsForm, EnterWalksTheFields)
+{
+    TFrm_Logradouros form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Botao_Novo->click();
+    ASSERT_EQ(QApplication::focusWidget(), control(form, "C1J"));
+    key(control(form, "C1J"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control(form, "C2J"));
+}
+
+TEST_F(StreetsForm, DeleteGuardedByAnAdvancedUserAndConfirmed)
+{
+    user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("AVANÇADO"));
+    user(QStringLiteral("0002"), QStringLiteral("NOVATO"), QStringLiteral("INICIANTE"));
+    street(1, "RUA A", "CENTRO");
+    TFrm_Logradouros form;
+    form.show();
+
+    authoriseWith(QStringLiteral("2"), QStringLiteral("NOVATO"));
+    form.Botao_Excluir->click();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Atenção, este usuário não é ADMINISTRADOR / Usuário Avançado."),
+                                             QStringLiteral("Atenção, procedimento não autorizado.")}));
+    EXPECT_EQ(count(), 1);
+
+    messages.clear();
+    authoriseWith(QStringLiteral("1"), QStringLiteral("CHEFE"));
+    messages.answer(false);
+    form.Botao_Excluir->click();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Confirma a exclusão ?"));
+    EXPECT_EQ(messages.messages()[0].preselected, fw::Button::No);
+    EXPECT_FALSE(core::AutorizacaoConcedida);
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(form.Botao_Alterar->isEnabled());
+
+    messages.clear();
+    authoriseWith(QStringLiteral("1"), QStringLiteral("CHEFE"));
+    messages.answer(true);
+    form.Botao_Excluir->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Confirma a exclusão ?")});
+    EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(form.Botao_Excluir->isEnabled());
+}
+
+TEST_F(StreetsForm, DeleteRefusedByTheDatabaseBringsTheRowBack)
+{
+    user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("ADMINISTRADOR"));
+    street(1, "RUA A", "CENTRO");
+    TFrm_Logradouros form;
+    form.show();
+    // Another workstation removes the street first: the delete finds no row and is reported.
+    street(2, "RUA B", "CENTRO");
+    dm.KDConnection->execute(QStringLiteral("DELETE FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1"));
+    authoriseWith(QStringLiteral("1"), QStringLiteral("CHEFE"));
+    messages.answer(true);
+    form.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, exclusão cancelada!"));
+    EXPECT_EQ(form.cdsDados()->recordCount(), 1);
+    EXPECT_EQ(form.cdsDados()->changeCount(), 0);
+}
+
+TEST_F(StreetsForm, SimpleSearchMovesToTheNearestRowAndOpensIt)
+{
+    street(1, "travessa sul", "CENTRO");
+    street(2, "Rua B", "CENTRO");
+    street(3, "AVENIDA BRASIL", "ALTO");
+    street(4, "RUA A", "CENTRO");
+    TFrm_Logradouros form;
+    form.show();
+    form.PageControl1->setCurrentWidget(form.TabPesquisaS);
+    auto* page = form.TabPesquisaS;
+    ClientDataset& list = *form.module()->cdsPesquisa;
+    ASSERT_TRUE(list.isActive());
+    EXPECT_FALSE(page->Procura->isVisible());
+
+    page->DBGrid1TitleClick(1);
+    EXPECT_EQ(page->LProcura->text(), QStringLiteral("Informe LOGRADOURO"));
+    EXPECT_EQ(page->DBGrid1->columnColor(1), QColor(Qt::white));
+    EXPECT_EQ(page->DBGrid1->columnColor(0), QColor(0xC0, 0xC0, 0xC0));
+    type(page->Procura, QStringLiteral("rua"));
+    EXPECT_EQ(page->Procura->text(), QStringLiteral("RUA"));
+    EXPECT_EQ(list.field("LOGRADOURO").asString(), QStringLiteral("RUA A"));
+    type(page->Procura, QStringLiteral(" b"));
+    EXPECT_EQ(list.field("LOGRADOURO").asString(), QStringLiteral("RUA B"));
+
+    key(page->Procura, Qt::Key_Return);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabCadastro);
+    EXPECT_EQ(core::CamposSelecionados[0], QStringLiteral("2"));
+    EXPECT_EQ(core::CamposSelecionados[1], QStringLiteral("RUA B"));
+    EXPECT_EQ(form.cdsDados()->field("LOGRADOURO").asString(), QStringLiteral("Rua B"));
+    EXPECT_TRUE(form.Botao_Alterar->isEnabled());
+
+    form.PageControl1->setCurrentWidget(form.TabPesquisaS);
+    page->DBGrid1TitleClick(0);
+    type(page->Procura, QStringLiteral("X"));
+    EXPECT_EQ(messages.last(), QStringLiteral("Tipo de Informação incompatível com campo selecionado"));
+    EXPECT_TRUE(page->Procura->text().isEmpty());
+}
+
+TEST_F(StreetsForm, ComposedSearchBindsTypedTextAndRebuildsJoiners)
+{
+    street(1, "RUA D'AVILA", "CENTRO");
+    street(2, "RUA A", "ALTO");
+    street(3, "RUA B", "CENTRO");
+    TFrm_Logradouros form;
+    form.show();
+    form.PageControl1->setCurrentWidget(form.TabPesquisaC);
+    auto* page = form.TabPesquisaC;
+    ClientDataset& result = *form.module()->cdsPesquisaC;
+    EXPECT_EQ(page->LOGICA->currentText(), QStringLiteral("E"));
+    EXPECT_EQ(page->Operacao->currentText(), QStringLiteral("Igual a"));
+    ASSERT_EQ(page->Campo->count(), 3);
+
+    auto condition = [&](const QString& logic, int field, int operation, const QString& value) {
+        page->LOGICA->setCurrentText(logic);
+        page->Campo->setCurrentIndex(field);
+        page->CampoChange();
+        page->Operacao->setCurrentIndex(operation);
+        page->ProcuraC->setText(value);
+        page->BitBtn3Click();
+    };
+    condition(QStringLiteral("E"), 1, 7, QStringLiteral("d'av"));
+    EXPECT_EQ(page->Consulta->item(0)->text(), QStringLiteral(" ONDE  LOGRADOURO   contendo   d'av "));
+    page->BitBtn4Click();
+    ASSERT_TRUE(result.isActive()) << messages.texts().join('|').toStdString();
+    ASSERT_EQ(result.recordCount(), 1);
+    EXPECT_EQ(result.field("LOGRADOURO").asString(), QStringLiteral("RUA D'AVILA"));
+    EXPECT_EQ(count(), 3);
+
+    page->BitBtn1Click();
+    condition(QStringLiteral("E"), 1, 0, QStringLiteral("RUA A"));
+    condition(QStringLiteral("OU"), 2, 0, QStringLiteral("centro"));
+    EXPECT_EQ(page->ConsultaC->item(1)->text(), QStringLiteral(" OR  UPPER(BAIRRO)   =   :C2 "));
+    page->BitBtn4Click();
+    EXPECT_EQ(result.recordCount(), 3);
+
+    page->Consulta->setCurrentRow(0);
+    page->BitBtn2Click();
+    ASSERT_EQ(page->Consulta->count(), 1);
+    EXPECT_EQ(page->Consulta->item(0)->text(), QStringLiteral(" ONDE  BAIRRO   igual   centro "));
+    EXPECT_EQ(page->ConsultaC->item(0)->text(), QStringLiteral(" WHERE  UPPER(BAIRRO)   =   :C1 "));
+    page->BitBtn4Click();
+    EXPECT_EQ(result.recordCount(), 2);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+
+    result.first();
+    page->DBGrid2DblClick();
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabCadastro);
+    EXPECT_EQ(form.cdsDados()->field("I_IDLOGRADOURO").asInteger(), result.field("I_IDLOGRADOURO").asInteger());
+}
