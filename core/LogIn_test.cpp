@@ -7,12 +7,14 @@
 #include "core/Senha.h"
 #include "core/Usuarios.h"
 #include "core/dmPrincipal.h"
+#include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +70,12 @@ struct LogInFixture : ::testing::Test {
         ServidorAtualizacao().host.clear();  // no update server in these tests
         LimpaFimDoPrograma();
     }
-    void TearDown() override { QDir::setCurrent(previousFolder); }
+    void TearDown() override
+    {
+        QDir::setCurrent(previousFolder);
+        LimpaFimDoPrograma();
+        SessaoIniciada = false;
+    }
 
     void insertUsers(const std::vector<User>& users)
     {
@@ -444,4 +451,24 @@ TEST_F(PrincipalFixture, ServerModeWinsOverNetworkAndItsFailureHasItsOwnMessage)
     EXPECT_FALSE(logInShown);
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento abortado, internet desligada ou problema no seu servidor web"});
     EXPECT_TRUE(FimDoProgramaSolicitado());
+}
+
+TEST_F(PrincipalFixture, NetworkModeOpensTheWorkingFolderPathOnTheServer)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(DatabasePassword);
+    ASSERT_TRUE(QFile::copy(database.path(), server.dataFolder() + "/FISCORA.FDB"));
+    QDir::setCurrent(server.dataFolder());
+    ModoRede = true;
+    NomeServidor = QStringLiteral("%1/%2").arg(server.host()).arg(server.port());
+    SeparadorServidor = ":";
+    create([](TFrm_Senha& d) { logIn(d, "8", "SENHA2"); });
+    EXPECT_TRUE(messages.messages().empty()) << messages.last().toStdString();
+    EXPECT_EQ(captionAtLogIn, "Fiscora - 2022 | PREFEITURA MUNICIPAL DE TESTE - REDE");
+    EXPECT_EQ(window->windowTitle(),
+              "Fiscora - 2022 | PREFEITURA MUNICIPAL DE TESTE - REDE - 12/2022 | Usuário: 555.666.777-88 - MARIA SOUZA");
+    EXPECT_EQ(dm->KDConnection->scalar("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")
+                  .toString().trimmed(), "TCPv4");
+    window.reset();
+    dm.reset();
 }
