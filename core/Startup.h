@@ -7,8 +7,9 @@ namespace core {
 int runProgram(int argc, char** argv);
 
 // The main block on the running application object: refuses to start without a configured client code, shows
-// the splash, pauses 3000 ms (skipped when FISCORA_SEM_PAUSA=1), creates the window `janelaPrincipal` through
-// the feature registry, shows it maximised and runs the message loop until it closes. Returns the exit code.
+// the splash, pauses 3000 ms (skipped when FISCORA_SEM_PAUSA=1), creates the database module TdmPrincipal and
+// then the window `janelaPrincipal` through the feature registry, shows it maximised and runs the message loop
+// until it closes. Returns the exit code.
 int ExecutaBlocoPrincipal(const QString& janelaPrincipal = QStringLiteral("TFrm_Principal"));
 
 }  // namespace core

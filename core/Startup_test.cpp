@@ -3,6 +3,7 @@
 #include "core/Frm_Abertura.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
+#include "core/dmPrincipal.h"
 #include "framework/testing/MessageRecorder.h"
 #include <QApplication>
 #include <QDialog>
@@ -22,9 +23,11 @@ class JanelaPrincipalTeste : public QDialog {
 public:
     static inline bool maximizada = false;
     static inline bool criada = false;
+    static inline bool moduloExistia = false;
     explicit JanelaPrincipalTeste(QWidget* dono) : QDialog(dono)
     {
         criada = true;
+        moduloExistia = dmPrincipal() != nullptr;
         QTimer::singleShot(0, this, [this] {
             maximizada = isMaximized() || (windowState() & Qt::WindowMaximized);
             close();
@@ -86,6 +89,8 @@ TEST_F(Inicio, JanelaPrincipalMaximizadaAteFechar)
     EXPECT_EQ(ExecutaBlocoPrincipal(QStringLiteral("JanelaPrincipalTeste")), 0);
     EXPECT_TRUE(JanelaPrincipalTeste::criada);
     EXPECT_TRUE(JanelaPrincipalTeste::maximizada);
+    EXPECT_TRUE(JanelaPrincipalTeste::moduloExistia);
+    EXPECT_EQ(dmPrincipal(), nullptr);  // freed when the program ends
     EXPECT_TRUE(mensagens.messages().empty());
 }
 
