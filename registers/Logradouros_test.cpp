@@ -326,3 +326,187 @@ TEST_F(StreetsForm, ComposedSearchBindsTypedTextAndRebuildsJoiners)
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabCadastro);
     EXPECT_EQ(form.cdsDados()->field("I_IDLOGRADOURO").asInteger(), result.field("I_IDLOGRADOURO").asInteger());
 }
+
+// ---- Variants of the pattern, on test tables: a text key filled with zeros, typed or MAX+1; a nested detail.
+
+namespace {
+
+class TdmTeste : public fw::forms::RecordModule {
+public:
+    explicit TdmTeste(fw::forms::NewKeyRule rule)
+        : RecordModule({.table = QStringLiteral("TESTE"),
+                        .keys = {{QStringLiteral("IDTESTE"), 6}},
+                        .sqlDados = QStringLiteral("SELECT A.IDTESTE, A.NOME, A.DIGITADO, A.ALTERADO FROM TESTE A "
+                                                   "WHERE A.IDTESTE = :UM\n"),
+                        .sqlPesquisa = QStringLiteral("SELECT A.IDTESTE, A.NOME FROM TESTE A ORDER BY A.IDTESTE\n"),
+                        .sqlPesquisaC = QStringLiteral("SELECT IDTESTE, NOME FROM TESTE\n"),
+                        .newKey = rule})
+    {
+        cdsValores = addDetail(QStringLiteral("Valores"),
+                               QStringLiteral("SELECT IDTESTE, I_D, N_VALOR FROM TESTE_VALOR WHERE IDTESTE = :IDTESTE"),
+                               QStringLiteral("TESTE_VALOR"), {QStringLiteral("IDTESTE"), QStringLiteral("I_D")},
+                               QStringLiteral("IDTESTE"), QStringLiteral("IDTESTE"));
+    }
+    fw::data::ClientDataset* cdsValores;
+};
+
+class TFrm_Teste : public fw::forms::RecordForm {
+public:
+    explicit TFrm_Teste(fw::forms::NewKeyRule rule, fw::forms::ChecksOrder order = fw::forms::ChecksOrder::AfterMandatory)
+        : RecordForm(nullptr,
+                     {.titulo = QStringLiteral("Teste"),
+                      .openingKey = {QStringLiteral("000001")},
+                      .deletionGuard = fw::forms::DeletionGuard::None,
+                      .checksOrder = order},
+                     new TdmTeste(rule))
+    {
+        if (rule == fw::forms::NewKeyRule::Typed) addEdit(QStringLiteral("Código"), QStringLiteral("K1J"), QStringLiteral("IDTESTE"));
+        else addComputedKey(QStringLiteral("Código"), QStringLiteral("EditCodigo"), QStringLiteral("IDTESTE"));
+        addEdit(QStringLiteral("Nome"), QStringLiteral("C1J"), QStringLiteral("NOME"))->setUpperCase();
+        auto* valores = static_cast<TdmTeste*>(module())->cdsValores;
+        addDetailPage(QStringLiteral("Valores"), QStringLiteral("Valores"), valores);
+        addDetailField(valores, QStringLiteral("Ordem"), new fw::ui::DBEdit(QStringLiteral("C10")), QStringLiteral("I_D"));
+        addDetailField(valores, QStringLiteral("Valor"), new fw::ui::DBCalcEdit(QStringLiteral("C11")), QStringLiteral("N_VALOR"));
+    }
+    QStringList checked;
+    bool refuse = false;
+
+protected:
+    bool formChecks() override
+    {
+        checked << QStringLiteral("checks");
+        if (refuse) fw::Messages::inform(QStringLiteral("Atenção, nome recusado."));
+        return !refuse;
+    }
+};
+
+class RecordFormVariants : public StreetsForm {
+protected:
+    void SetUp() override
+    {
+        StreetsForm::SetUp();
+        dm.KDConnection->execute(QStringLiteral(
+            "CREATE TABLE TESTE (IDTESTE VARCHAR(6) NOT NULL PRIMARY KEY, NOME VARCHAR(20), DIGITADO VARCHAR(100), "
+            "ALTERADO VARCHAR(100), CONSTRAINT CK_TESTE_NOME CHECK (NOME <> 'ERRO'))"));
+        dm.KDConnection->execute(QStringLiteral(
+            "CREATE TABLE TESTE_VALOR (IDTESTE VARCHAR(6) NOT NULL, I_D INTEGER NOT NULL, N_VALOR NUMERIC(15,2), "
+            "PRIMARY KEY (IDTESTE, I_D), FOREIGN KEY (IDTESTE) REFERENCES TESTE (IDTESTE) ON DELETE CASCADE)"));
+    }
+    void row(const QString& id, const QString& name)
+    {
+        dm.KDConnection->execute(QStringLiteral("INSERT INTO TESTE (IDTESTE, NOME) VALUES (:I, :N)"), {{"I", id}, {"N", name}});
+    }
+    int rows(const QString& where = QStringLiteral("1=1"))
+    {
+        return dm.KDConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM TESTE WHERE ") + where).toInt();
+    }
+    static void retype(QWidget* edit, const QString& text)
+    {
+        static_cast<QLineEdit*>(edit)->selectAll();
+        key(edit, Qt::Key_Delete);
+        type(edit, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordFormVariants, PaddedTextKeyTakesTheNumericMaximumPlusOne)
+{
+    TFrm_Teste form(fw::forms::NewKeyRule::MaxPlusOne);
+    form.Botao_Novo->click();
+    EXPECT_EQ(form.cdsDados()->field("IDTESTE").asString(), QStringLiteral("000001"));
+    form.Botao_Cancelar->click();
+    row(QStringLiteral("000009"), QStringLiteral("A"));
+    row(QStringLiteral("000010"), QStringLiteral("B"));
+    form.Botao_Novo->click();
+    EXPECT_EQ(form.cdsDados()->field("IDTESTE").asString(), QStringLiteral("000011"));
+    type(form.findChild<QWidget*>("C1J"), QStringLiteral("c"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(rows(QStringLiteral("IDTESTE = '000011' AND NOME = 'C'")), 1);
+}
+
+TEST_F(RecordFormVariants, DuplicateTypedKeyKeepsTheRowInsertingWithNothingPending)
+{
+    row(QStringLiteral("000001"), QStringLiteral("A"));
+    TFrm_Teste form(fw::forms::NewKeyRule::Typed);
+    form.show();
+    form.Botao_Novo->click();
+    auto* k1j = form.findChild<QWidget*>("K1J");
+    type(k1j, QStringLiteral("1"));
+    EXPECT_EQ(form.cdsDados()->field("IDTESTE").asString(), QStringLiteral("000001"));
+    type(form.findChild<QWidget*>("C1J"), QStringLiteral("novo"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(messages.texts(), QStringList{kJaExiste});
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Teste - Incluindo"));
+    EXPECT_EQ(form.cdsDados()->changeCount(), 0);
+    EXPECT_EQ(form.cdsDados()->field("NOME").asString(), QStringLiteral("NOVO"));
+
+    retype(k1j, QStringLiteral("2"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(messages.texts(), QStringList{kJaExiste});
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(QStringLiteral("IDTESTE = '000002' AND NOME = 'NOVO'")), 1);
+}
+
+TEST_F(RecordFormVariants, OtherDatabaseErrorShowsTheReasonAndKeepsEditing)
+{
+    row(QStringLiteral("000001"), QStringLiteral("A"));
+    TFrm_Teste form(fw::forms::NewKeyRule::MaxPlusOne);
+    form.show();
+    form.Botao_Alterar->click();
+    auto* c1j = form.findChild<QWidget*>("C1J");
+    retype(c1j, QStringLiteral("erro"));
+    form.Botao_Salvar->click();
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QStringList lines = messages.last().split('\n');
+    EXPECT_EQ(lines[0], QStringLiteral(
+        "Atenção, esse registro tem informações confusas, confirme informações ou cancele procedimento!"));
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("CK_TESTE_NOME"))) << messages.last().toStdString();
+    EXPECT_EQ(form.cdsDados()->state(), State::Edit);
+    EXPECT_EQ(form.cdsDados()->field("NOME").asString(), QStringLiteral("ERRO"));
+    EXPECT_EQ(form.cdsDados()->changeCount(), 0);
+
+    form.Botao_Cancelar->click();
+    EXPECT_EQ(form.cdsDados()->field("NOME").asString(), QStringLiteral("A"));
+    EXPECT_EQ(rows(QStringLiteral("NOME = 'A'")), 1);
+}
+
+TEST_F(RecordFormVariants, OwnChecksRunBeforeOrAfterTheMandatoryTest)
+{
+    for (auto order : {fw::forms::ChecksOrder::AfterMandatory, fw::forms::ChecksOrder::BeforeMandatory,
+                       fw::forms::ChecksOrder::InsteadOfMandatory}) {
+        messages.clear();
+        TFrm_Teste form(fw::forms::NewKeyRule::MaxPlusOne, order);
+        form.refuse = true;
+        form.Botao_Novo->click();
+        form.Botao_Salvar->click();
+        const QStringList expected =
+            order == fw::forms::ChecksOrder::AfterMandatory ? QStringList{kObrigatorio}
+                                                            : QStringList{QStringLiteral("Atenção, nome recusado.")};
+        EXPECT_EQ(messages.texts(), expected) << static_cast<int>(order);
+        EXPECT_EQ(form.checked.size(), order == fw::forms::ChecksOrder::AfterMandatory ? 0 : 1);
+    }
+}
+
+TEST_F(RecordFormVariants, NestedDetailIsEditedOnItsPageAndSavedWithItsRow)
+{
+    TFrm_Teste form(fw::forms::NewKeyRule::MaxPlusOne);
+    form.show();
+    auto* incluir = form.findChild<QPushButton*>("Botao_IncluirValores");
+    ASSERT_NE(incluir, nullptr);
+    EXPECT_FALSE(incluir->isEnabled());
+    form.Botao_Novo->click();
+    EXPECT_TRUE(incluir->isEnabled());
+    type(form.findChild<QWidget*>("C1J"), QStringLiteral("com valores"));
+    incluir->click();
+    type(form.findChild<QWidget*>("C10"), QStringLiteral("1"));
+    type(form.findChild<QWidget*>("C11"), QStringLiteral("12,5"));
+    form.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(dm.KDConnection->scalar(QStringLiteral("SELECT N_VALOR FROM TESTE_VALOR WHERE IDTESTE = '000001' AND I_D = 1"))
+                  .value<fw::Decimal>(),
+              fw::Decimal::fromCents(1250));
+}

@@ -201,6 +201,49 @@ QWidget* RecordForm::addPage(const QString& name, const QString& caption)
     return page;
 }
 
+QWidget* RecordForm::addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
+                                   const QList<SearchColumn>& columns)
+{
+    QWidget* page = addPage(name, caption);
+    auto* layout = new QVBoxLayout(page);
+    auto* grid = new ui::DBGrid(QStringLiteral("DBGrid") + name, detail, page);
+    if (!columns.isEmpty()) {
+        QList<ui::DBGrid::Column> shown;
+        for (const auto& c : columns) shown.append({c.field, c.title, c.width});
+        grid->setColumns(shown);
+    }
+    layout->addWidget(grid, 1);
+    auto* fields = new QGridLayout;
+    layout->addLayout(fields);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* incluir = button(page, QStringLiteral("Botao_Incluir") + name, QStringLiteral("Incluir"));
+    QPushButton* excluir = button(page, QStringLiteral("Botao_Excluir") + name, QStringLiteral("Excluir"));
+    buttons->addWidget(incluir);
+    buttons->addWidget(excluir);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    follow(incluir, StateGroup::Editing);
+    follow(excluir, StateGroup::Editing);
+    connect(incluir, &QPushButton::clicked, this, [detail] { detail->append(); });
+    connect(excluir, &QPushButton::clicked, this, [detail] {
+        if (detail->state() == data::ClientDataset::State::Insert) detail->cancel();
+        else if (detail->isActive() && !detail->isEmpty()) detail->remove();
+    });
+    detailGrids_.insert(detail, {fields, 0});
+    return page;
+}
+
+void RecordForm::placeDetail(data::ClientDataset* detail, const QString& caption, QWidget* control, int row,
+                             int column)
+{
+    auto& [grid, next] = detailGrids_[detail];
+    if (!grid) return;
+    if (row < 0) row = next;
+    next = qMax(next, row + 2);
+    if (!caption.isEmpty()) grid->addWidget(new QLabel(caption), row, column);
+    grid->addWidget(control, row + 1, column);
+}
+
 void RecordForm::follow(QWidget* widget, StateGroup group)
 {
     followingWidgets_.append({widget, group});
@@ -344,6 +387,8 @@ void RecordForm::Botao_AlterarClick()
 void RecordForm::Botao_CancelarClick()
 {
     cdsDados()->cancel();
+    // Detail rows changed during the cancelled edit are pending too; none may be written by a later save.
+    if (cdsDados()->changeCount() > 0) cdsDados()->cancelUpdates();
     Botao_AtivaDesativaClick();
     focusNovo();
 }
@@ -369,6 +414,8 @@ void RecordForm::Botao_SalvarClick()
     for (int i = 0; i < ds.fieldCount(); ++i) values << ds.field(i).value();
 
     try {
+        for (data::ClientDataset* detail : module_->details())
+            if (detail->state() == State::Insert || detail->state() == State::Edit) detail->post();
         ds.post();
     } catch (const data::DatabaseError& e) {
         Messages::inform(e.isDuplicateKey() ? kJaExiste : kConfusas + QLatin1Char('\n') + e.message());

@@ -128,6 +128,22 @@ protected:
     void place(const QString& caption, QWidget* control, int row = -1, int column = 0, int columnSpan = 1);
     QGridLayout* fieldGrid() const { return fieldGrid_; }
 
+    // A page where the rows of a nested detail of the module are listed in a grid and edited while the master row
+    // is inserted or edited ("Incluir" and "Excluir" add and remove detail rows); its controls are placed with
+    // addDetailField and follow the K/C/J rule like the record page's.
+    QWidget* addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
+                           const QList<SearchColumn>& columns = {});
+    template <class Control>
+    Control* addDetailField(data::ClientDataset* detail, const QString& caption, Control* control,
+                            const QString& fieldName, int row = -1, int column = 0)
+    {
+        control->bind(detail, fieldName);
+        control->setAutoEdit(true);
+        placeDetail(detail, caption, control, row, column);
+        return control;
+    }
+    void placeDetail(data::ClientDataset* detail, const QString& caption, QWidget* control, int row, int column);
+
     // A page of the form's own, after "Cadastro".
     QWidget* addPage(const QString& name, const QString& caption);
     // Extra buttons, actions and widgets that follow the state switch.
@@ -171,6 +187,7 @@ private:
     bool shown_ = false;
     QList<QPair<QPointer<QWidget>, StateGroup>> followingWidgets_;
     QList<QPair<QPointer<QAction>, StateGroup>> followingActions_;
+    QHash<data::ClientDataset*, QPair<QGridLayout*, int>> detailGrids_;
 };
 
 }  // namespace fw::forms

@@ -75,6 +75,24 @@ void RecordModule::openRow(const QVariantList& key)
     cdsDados->open();
 }
 
+data::ClientDataset* RecordModule::addDetail(const QString& name, const QString& sql, const QString& table,
+                                            const QStringList& keyFields, const QString& masterField,
+                                            const QString& detailField)
+{
+    auto* query = new data::Query(sqlDados->connection(), this);
+    query->setObjectName(QStringLiteral("sql") + name);
+    query->setSql(sql);
+    auto* provider = new data::Provider(query, this);
+    provider->setObjectName(QStringLiteral("dsp") + name);
+    provider->setUpdateTable(table);
+    provider->setKeyFields(keyFields);
+    auto* detail = new data::ClientDataset(provider, this);
+    detail->setObjectName(QStringLiteral("cds") + name);
+    cdsDados->addDetail(detail, masterField, detailField);
+    details_ << detail;
+    return detail;
+}
+
 QVariant RecordModule::lookUp(const QString& sql, const data::Params& params)
 {
     cdsBusca->close();

@@ -62,6 +62,13 @@ public:
     void openRow(const QVariantList& key);
     // MAX+1 of the key column, written into the key field of the row being inserted.
     void newKey();
+    // A nested detail of cdsDados on a chain of its own (sql<name> → dsp<name> → cds<name>): its query's parameter
+    // named like `masterField` takes the master row's value; its changes are written by the master's apply.
+    data::ClientDataset* addDetail(const QString& name, const QString& sql, const QString& table,
+                                   const QStringList& keyFields, const QString& masterField,
+                                   const QString& detailField);
+    const QList<data::ClientDataset*>& details() const { return details_; }
+
     // A scalar look-up through cdsBusca (first column of the first row; null when there is none).
     QVariant lookUp(const QString& sql, const data::Params& params = {});
 
@@ -81,6 +88,7 @@ private:
     static void fillKey(data::Field& field, int width);
 
     RecordModuleSettings settings_;
+    QList<data::ClientDataset*> details_;
 };
 
 }  // namespace fw::forms

@@ -107,7 +107,10 @@ bool DataControl::editing() const
 bool DataControl::store(const QVariant& value)
 {
     data::Field* f = field();
-    if (!f || !editing() || refreshing_) return false;
+    if (!f || refreshing_) return false;
+    if (!editing() && autoEdit_ && dataset_->state() == data::ClientDataset::State::Browse && !dataset_->isEmpty())
+        dataset_->edit();
+    if (!editing()) return false;
     storing_ = true;
     try {
         f->setValue(value);

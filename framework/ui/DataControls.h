@@ -46,6 +46,8 @@ public:
     quint64 creationOrder() const { return creationOrder_; }
     // Shows the field's value again.
     void refresh();
+    // Typing puts a browsed row into editing (the controls of a nested detail, edited while its master is).
+    void setAutoEdit(bool autoEdit) { autoEdit_ = autoEdit; }
 
 protected:
     virtual void showValue(const data::Field* field) = 0;
@@ -60,6 +62,7 @@ private:
     quint64 creationOrder_;
     bool refreshing_ = false;
     bool storing_ = false;
+    bool autoEdit_ = false;
     QList<QMetaObject::Connection> connections_;
 };
 
