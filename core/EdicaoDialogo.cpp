@@ -1,0 +1,121 @@
+#include "core/EdicaoDialogo.h"
+#include "core/Rotinas.h"
+#include "framework/text/PtBr.h"
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+
+namespace core {
+
+namespace {
+
+class FiltroEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
+        auto* controle = qobject_cast<QWidget*>(objeto);
+        if (!controle || qobject_cast<QAbstractButton*>(controle)) return false;
+        if (auto* caixa = qobject_cast<QAbstractSpinBox*>(controle->parentWidget())) controle = caixa;
+        if (auto* edit = qobject_cast<QLineEdit*>(controle)) emit edit->editingFinished();
+        if (QWidget* proximo = proximoControle(controle)) proximo->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    static bool recebeFoco(QWidget* w)
+    {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+               !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+    }
+    static QWidget* proximoControle(QWidget* controle)
+    {
+        for (QWidget* w = controle->nextInFocusChain(); w && w != controle; w = w->nextInFocusChain())
+            if (recebeFoco(w) && w->window() == controle->window()) return w;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+void PintaCampo(QWidget* campo, const QColor& cor)
+{
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, cor);
+    campo->setPalette(p);
+    campo->setAutoFillBackground(true);
+}
+
+void EnterMudaCampo(QWidget* janela)
+{
+    auto* filtro = new FiltroEnter(janela);
+    for (QWidget* w : janela->findChildren<QWidget*>()) w->installEventFilter(filtro);
+}
+
+QDateEdit* CriaEditData(const QString& nome, QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(nome);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    edit->setMinimumDate(QDate(1900, 1, 1));
+    return edit;
+}
+
+EditValor::EditValor(const QString& nome, const QString& mascara, int casas, QWidget* parent)
+    : QLineEdit(parent), mascara_(mascara), casas_(casas)
+{
+    setObjectName(nome);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (casas_ > 0) InstalaFiltroTeclaValor(this);
+    else InstalaFiltroTeclaNumero(this);
+    connect(this, &QLineEdit::editingFinished, this, [this] { leTexto(); });
+    mostra();
+}
+
+void EditValor::setValor(const fw::Decimal& valor)
+{
+    valor_ = valor.rounded(casas_);
+    if (editando_) setText(fw::ptbr::formatNumber(valor_, casas_).remove(QLatin1Char('.')));
+    else mostra();
+}
+
+void EditValor::focusInEvent(QFocusEvent* event)
+{
+    editando_ = true;
+    setText(fw::ptbr::formatNumber(valor_, casas_).remove(QLatin1Char('.')));
+    QLineEdit::focusInEvent(event);
+}
+
+void EditValor::focusOutEvent(QFocusEvent* event)
+{
+    leTexto();
+    editando_ = false;
+    QLineEdit::focusOutEvent(event);
+    mostra();
+}
+
+void EditValor::leTexto()
+{
+    if (!editando_) return;
+    const QString numeros = SomenteNumerosEVirgula(text());
+    if (numeros.isEmpty()) {
+        valor_ = fw::Decimal();
+        return;
+    }
+    if (const auto lido = fw::Decimal::parse(numeros)) valor_ = lido->rounded(casas_);
+}
+
+void EditValor::mostra()
+{
+    setText(fw::ptbr::formatMask(valor_, mascara_));
+}
+
+}  // namespace core

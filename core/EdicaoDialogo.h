@@ -1,0 +1,45 @@
+#pragma once
+#include "framework/money/Decimal.h"
+#include <QColor>
+#include <QLineEdit>
+
+class QDateEdit;
+
+// Plain edits of the small dialogs that are not bound to a dataset: date edits, value edits with a display
+// mask, the colours of editable and read-only fields and Enter moving to the next control.
+namespace core {
+
+inline const QColor CorCampoEditavel{0xA6, 0xCA, 0xF0};   // sky blue
+inline const QColor CorCampoSomenteLeitura{0xC0, 0xC0, 0xC0};  // grey
+
+void PintaCampo(QWidget* campo, const QColor& cor);
+
+// Enter in any control of `janela` moves the focus to the next control, as Tab does (buttons still click).
+void EnterMudaCampo(QWidget* janela);
+
+// A date edit showing dd/mm/yyyy with a calendar.
+QDateEdit* CriaEditData(const QString& nome, QWidget* parent);
+
+// An edit of a number: typed plainly ("1234,56"), shown through its display mask ("R$ ###,###,##0.00") when
+// the focus leaves. A text that is not a number keeps the last value.
+class EditValor : public QLineEdit {
+    Q_OBJECT
+public:
+    EditValor(const QString& nome, const QString& mascara, int casas, QWidget* parent = nullptr);
+    fw::Decimal valor() const { return valor_; }
+    void setValor(const fw::Decimal& valor);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void leTexto();
+    void mostra();
+    QString mascara_;
+    int casas_;
+    fw::Decimal valor_;
+    bool editando_ = false;
+};
+
+}  // namespace core
