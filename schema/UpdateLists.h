@@ -1,0 +1,43 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace schema {
+
+// The statement lists that bring an older database up to the schema of the creation scripts.
+// Names: "AtualizarBanco", "AtualizarBancoII", "AtualizarBancoIII", "IndicesNovos", "SPNovas".
+// Statements come in running order; a procedure's creation is its text from the creation scripts.
+// Throws fw::Error when the list or a procedure it names is missing.
+std::vector<QString> updateList(const QString& name);
+
+// The CREATE PROCEDURE statement of `name` as the creation scripts define it (empty when none does).
+QString procedureDefinition(const QString& name);
+
+// True when a statement failed only because what it makes is already there or already in the wanted
+// shape: the table, column, key, index or procedure exists, the column is already as wide or wider, or a
+// drop found nothing to drop (the list creates the object again next).
+bool isAlreadyApplied(const QString& statement, const QString& databaseMessage);
+
+struct UpdateFailure {
+    int number = 0;  // 1-based place in the list
+    QString statement;
+    QString message;  // the database's own message
+};
+
+struct UpdateResult {
+    int executed = 0;  // statements run, failed or not (the gauge's position at the end)
+    std::vector<UpdateFailure> failures;
+    bool whollyApplied() const { return failures.empty(); }
+};
+
+// Runs the statements one at a time on `db` (a QIBASE connection), each committed by itself and sent unparsed (procedure bodies
+// keep their :variables). A failure never stops the list. Statements that failed for another reason than
+// isAlreadyApplied and that drop nothing are tried once more after the last one, since a list may create a
+// procedure before adding the columns it reads; what still fails is returned. `step` is called after each
+// statement of the list with its number.
+UpdateResult runUpdateList(const QSqlDatabase& db, const std::vector<QString>& statements,
+                           const std::function<void(int)>& step = {});
+
+}  // namespace schema

@@ -1,0 +1,10 @@
+/* 6 statements, run in this order one at a time.
+   The procedures of the release, year and revenue-by-year statements.
+   "CREATE PROCEDURE name" alone stands for that procedure as the creation scripts define it. */
+
+DROP PROCEDURE SP_EXTRATAOGERALLIBERACAO;
+CREATE PROCEDURE SP_EXTRATAOGERALLIBERACAO;
+DROP PROCEDURE SP_EXTRATAOGERALANO;
+CREATE PROCEDURE SP_EXTRATAOGERALANO;
+DROP PROCEDURE SP_DIVIDAATIVARECEITAANOS;
+CREATE PROCEDURE SP_DIVIDAATIVARECEITAANOS;
