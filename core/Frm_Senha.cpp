@@ -114,8 +114,7 @@ bool TFrm_Senha::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(event);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            if (watched == Campo1) Campo1Exit();
-            focusNextChild();
+            focusNextChild();  // leaving the code field runs its look-up
             return true;
         }
     }
