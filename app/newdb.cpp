@@ -1,10 +1,29 @@
+#include "core/Usuarios.h"
 #include "framework/Error.h"
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <cstdio>
 
-// Creates a new, empty and current database of the system: fiscora-newdb PATH
+// The one user of a new installation, so the first log-in is possible.
+static void criaAdministrador(const QString& path)
+{
+    const QString nome = QStringLiteral("fiscora-newdb");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(path);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open()) throw fw::Error(db.lastError().text());
+        core::CriaUsuarioAdministradorInicial(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+// Creates a new, current database of the system holding its first administrator: fiscora-newdb PATH
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -20,11 +39,13 @@ int main(int argc, char** argv)
     }
     try {
         schema::createDatabase(path);
+        criaAdministrador(path);
     } catch (const fw::Error& error) {
         QFile::remove(path);
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
     }
-    std::printf("Banco de dados criado: %s\n", qPrintable(path));
+    std::printf("Banco de dados criado: %s\nUsuário administrador: código %s, senha %s\n", qPrintable(path),
+                qPrintable(core::CodigoAdministradorInicial), qPrintable(core::SenhaAdministradorInicial));
     return 0;
 }

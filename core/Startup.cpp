@@ -46,7 +46,6 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
         return 0;
     }
     try {
-        TdmPrincipal modulo;  // the database module lives until the program ends
         std::unique_ptr<QDialog> principal(FeatureRegistry::create(janelaPrincipal, nullptr));
         if (!principal) return 1;
         // Ended while being created (log-in cancelled, database unreachable, update installed).
