@@ -8,7 +8,9 @@
 #include "core/dmPrincipal.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
+#include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -193,4 +195,24 @@ TEST(DialogosDebito, Super1HandsBackTheFieldsHoweverItCloses)
     dialogo.Botao_Lancar->click();
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(dialogo.parcelas(), 12);
+}
+
+TEST(DialogosDebito, Super1EnterMovesToTheNextField)
+{
+    core::TFrm_Super1 dialogo;
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    dialogo.E_Desconto->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.E_Desconto);
+    dialogo.E_Desconto->setText(QStringLiteral("10,5"));
+    const QWidget* ordem[] = {dialogo.E_Parcelas, dialogo.E_Vencimento, dialogo.E_Emissao};
+    for (const QWidget* esperado : ordem) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), esperado) << esperado->objectName().toStdString();
+    }
+    EXPECT_EQ(dialogo.desconto(), dec("10.50"));
+    EXPECT_EQ(dialogo.E_Desconto->text(), QStringLiteral("R$ 10,50"));
 }

@@ -14,7 +14,8 @@ inline const QColor CorCampoSomenteLeitura{0xC0, 0xC0, 0xC0};  // grey
 
 void PintaCampo(QWidget* campo, const QColor& cor);
 
-// Enter in any control of `janela` moves the focus to the next control, as Tab does (buttons still click).
+// Enter in any control of `janela` moves the focus to the next control, as Tab does (buttons still click);
+// a date edit counts as one control, its inner text box is skipped.
 void EnterMudaCampo(QWidget* janela);
 
 // A date edit showing dd/mm/yyyy with a calendar.

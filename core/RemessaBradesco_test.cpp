@@ -6,6 +6,7 @@
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include "framework/text/Win1252.h"
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -309,4 +310,26 @@ TEST_F(RemessaBradesco, FolderThatCannotBeCreatedIsReported)
     ASSERT_EQ(mensagens.messages().size(), 1u);
     EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!\r\rArquivo não gerado: ")));
     EXPECT_TRUE(dialogo.arquivoGerado().isEmpty());
+}
+
+TEST_F(RemessaBradesco, LeavingTheNumberWithTextSendsTheFocusBack)
+{
+    core::TFrm_MandaBradesco dialogo;
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    dialogo.E_NumeroRemessa->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.E_NumeroRemessa);
+    dialogo.E_NumeroRemessa->setText(QStringLiteral("12x"));
+    dialogo.E_DataRemessa->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Nº Remessa inválido!")});
+    EXPECT_EQ(QApplication::focusWidget(), dialogo.E_NumeroRemessa);
+
+    mensagens.clear();
+    dialogo.E_NumeroRemessa->setText(QStringLiteral("12"));
+    dialogo.E_DataRemessa->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(mensagens.texts().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), dialogo.E_DataRemessa);
 }
