@@ -1,0 +1,177 @@
+#include "core/updates/AtualizacaoBanco.h"
+#include "core/FeatureRegistry.h"
+#include "core/dmPrincipal.h"
+#include "framework/Error.h"
+#include "framework/ui/Messages.h"
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace core {
+
+namespace {
+
+const QString kVermelho = QStringLiteral("QProgressBar::chunk { background-color: red; }");
+const QString kAzul = QStringLiteral("QProgressBar::chunk { background-color: blue; }");
+const QString kAzulCeu = QStringLiteral("#A6CAF0");
+
+// First line of a statement, short enough for a message box.
+QString resumo(const QString& statement)
+{
+    QString line = statement.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (line.size() > 120 || line.size() < statement.trimmed().size()) line = line.left(117) + QStringLiteral("...");
+    return line;
+}
+
+QString relatorioFalhas(const schema::UpdateResult& resultado)
+{
+    QString texto = QStringLiteral("Atenção, a atualização do banco de dados não foi aplicada por completo.\n"
+                                   "Comandos que falharam:");
+    for (const auto& falha : resultado.failures)
+        texto += QStringLiteral("\n\n%1 - %2\n%3").arg(falha.number).arg(resumo(falha.statement), falha.message);
+    return texto;
+}
+
+}  // namespace
+
+SchemaUpdateForm::SchemaUpdateForm(const Settings& settings, QWidget* owner) : QDialog(owner), settings_(settings)
+{
+    setWindowTitle(settings.caption);
+    setModal(true);
+    if (settings.blue) {
+        setAutoFillBackground(true);
+        QPalette fundo = palette();
+        fundo.setColor(QPalette::Window, QColor(kAzulCeu));
+        setPalette(fundo);
+    }
+
+    botaoAtualiza = new QPushButton(settings.runCaption, this);
+    botaoAtualiza->setObjectName(settings.runName);
+    botaoAtualiza->setAutoDefault(false);
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 1);
+    Gauge1->setValue(0);
+    Gauge1->setStyleSheet(settings.blue ? kAzul : kVermelho);
+    botaoFechar = new QPushButton(settings.closeCaption, this);
+    botaoFechar->setObjectName(settings.closeName);
+    botaoFechar->setAutoDefault(false);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(botaoAtualiza);
+    layout->addWidget(Gauge1, 1);
+    layout->addWidget(botaoFechar);
+    resize(560, 80);
+
+    connect(botaoAtualiza, &QPushButton::clicked, this, &SchemaUpdateForm::atualiza);
+    connect(botaoFechar, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void SchemaUpdateForm::atualiza()
+{
+    botaoAtualiza->setEnabled(false);
+    if (!settings_.closeWhileRunning) botaoFechar->setEnabled(false);
+    auto reativa = [this] {
+        botaoAtualiza->setEnabled(true);
+        botaoFechar->setEnabled(true);
+    };
+    resultado_ = {};
+
+    std::vector<QString> comandos;
+    fw::data::Connection* conexao = dmPrincipal() ? dmPrincipal()->KDConnection : nullptr;
+    try {
+        if (!conexao) throw fw::Error(QStringLiteral("Banco de dados não conectado."));
+        comandos = schema::updateList(settings_.list);
+        if (settings_.reopenConnection) conexao->open();  // open() closes first
+    } catch (const std::exception& erro) {
+        fw::Messages::error(QString::fromUtf8(erro.what()));
+        reativa();
+        return;
+    }
+
+    Gauge1->setRange(0, int(comandos.size()));
+    Gauge1->setValue(0);
+    resultado_ = schema::runUpdateList(conexao->database(), comandos, [this](int numero) {
+        Gauge1->setValue(numero);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    reativa();
+    if (!resultado_.whollyApplied()) fw::Messages::warn(relatorioFalhas(resultado_));
+}
+
+TFrm_AtualizarBanco::TFrm_AtualizarBanco(QWidget* owner)
+    : SchemaUpdateForm({.list = QStringLiteral("AtualizarBanco"),
+                        .caption = QStringLiteral("Atualizar Banco de Dados"),
+                        .runName = QStringLiteral("FBAtualiza"),
+                        .runCaption = QStringLiteral("Atualizar Banco de Dados"),
+                        .closeName = QStringLiteral("FBSair"),
+                        .closeCaption = QStringLiteral("Fechar"),
+                        .reopenConnection = true,
+                        .closeWhileRunning = false},
+                       owner)
+{
+    setObjectName(QStringLiteral("Frm_AtualizarBanco"));
+}
+
+TFrm_AtualizarBancoII::TFrm_AtualizarBancoII(QWidget* owner)
+    : SchemaUpdateForm({.list = QStringLiteral("AtualizarBancoII"),
+                        .caption = QStringLiteral("Atualizar Banco de Dados II"),
+                        .runName = QStringLiteral("FBAtualiza"),
+                        .runCaption = QStringLiteral("Atualizar Banco de Dados II"),
+                        .closeName = QStringLiteral("FBSair"),
+                        .closeCaption = QStringLiteral("Fechar"),
+                        .closeWhileRunning = false},
+                       owner)
+{
+    setObjectName(QStringLiteral("Frm_AtualizarBancoII"));
+}
+
+TFrm_AtualizarBancoIII::TFrm_AtualizarBancoIII(QWidget* owner)
+    : SchemaUpdateForm({.list = QStringLiteral("AtualizarBancoIII"),
+                        .caption = QStringLiteral("Atualizar Banco de Dados"),
+                        .runName = QStringLiteral("FBAtualiza"),
+                        .runCaption = QStringLiteral("Atualizar Banco de Dados"),
+                        .closeName = QStringLiteral("FBSair"),
+                        .closeCaption = QStringLiteral("Fechar"),
+                        .reopenConnection = true,
+                        .closeWhileRunning = false},
+                       owner)
+{
+    setObjectName(QStringLiteral("Frm_AtualizarBancoIII"));
+}
+
+TFrm_IndicesNovos::TFrm_IndicesNovos(QWidget* owner)
+    : SchemaUpdateForm({.list = QStringLiteral("IndicesNovos"),
+                        .caption = QStringLiteral("Refatoração - 01"),
+                        .runName = QStringLiteral("Botao_Atualiza"),
+                        .runCaption = QStringLiteral("&Refatorar"),
+                        .closeName = QStringLiteral("Botao_Fechar"),
+                        .closeCaption = QStringLiteral("&Fechar"),
+                        .blue = true},
+                       owner)
+{
+    setObjectName(QStringLiteral("Frm_IndicesNovos"));
+}
+
+TFrm_SPNovas::TFrm_SPNovas(QWidget* owner)
+    : SchemaUpdateForm({.list = QStringLiteral("SPNovas"),
+                        .caption = QStringLiteral("Refatoração - 02"),
+                        .runName = QStringLiteral("Botao_Atualiza"),
+                        .runCaption = QStringLiteral("&Refatorar"),
+                        .closeName = QStringLiteral("Botao_Fechar"),
+                        .closeCaption = QStringLiteral("&Fechar"),
+                        .blue = true,
+                        .reopenConnection = true},
+                       owner)
+{
+    setObjectName(QStringLiteral("Frm_SPNovas"));
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_AtualizarBanco)
+FISCORA_REGISTER_WINDOW(TFrm_AtualizarBancoII)
+FISCORA_REGISTER_WINDOW(TFrm_AtualizarBancoIII)
+FISCORA_REGISTER_WINDOW(TFrm_IndicesNovos)
+FISCORA_REGISTER_WINDOW(TFrm_SPNovas)
+
+}  // namespace core

@@ -1,0 +1,200 @@
+#include "core/FeatureRegistry.h"
+#include "core/Globals.h"
+#include "core/dmPrincipal.h"
+#include "core/updates/AtualizacaoBanco.h"
+#include "core/updates/LimpaBancoGeral.h"
+#include "framework/testing/Catalogue.h"
+#include "framework/testing/MessageRecorder.h"
+#include "framework/testing/SystemDatabase.h"
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace core;
+
+// dmPrincipal's connection on a fresh database of the whole system.
+struct BancoAtual : ::testing::Test {
+    fw::testing::SystemDatabase banco;
+    std::unique_ptr<TdmPrincipal> dm;
+    fw::testing::MessageRecorder mensagens;
+
+    void SetUp() override
+    {
+        dm = std::make_unique<TdmPrincipal>();
+        fw::data::Connection& c = *dm->KDConnection;
+        c.setDatabaseName(banco.path());
+        c.setUserName(QStringLiteral("SYSDBA"));
+        c.setPassword(QStringLiteral("masterkey"));
+        c.setRole(QString());
+        c.open();
+    }
+    fw::data::Connection& conexao() { return *dm->KDConnection; }
+    int linhas(const QString& tabela) { return conexao().scalar("SELECT COUNT(*) FROM " + tabela).toInt(); }
+};
+
+TEST(FormulariosAtualizacao, DeclaramTituloBotoesELista)
+{
+    struct Caso {
+        const char* classe;
+        const char* titulo;
+        const char* executar;
+        const char* textoExecutar;
+        const char* fechar;
+        const char* textoFechar;
+    };
+    const Caso casos[] = {
+        {"TFrm_AtualizarBanco", "Atualizar Banco de Dados", "FBAtualiza", "Atualizar Banco de Dados", "FBSair", "Fechar"},
+        {"TFrm_AtualizarBancoII", "Atualizar Banco de Dados II", "FBAtualiza", "Atualizar Banco de Dados II", "FBSair", "Fechar"},
+        {"TFrm_AtualizarBancoIII", "Atualizar Banco de Dados", "FBAtualiza", "Atualizar Banco de Dados", "FBSair", "Fechar"},
+        {"TFrm_IndicesNovos", "Refatoração - 01", "Botao_Atualiza", "&Refatorar", "Botao_Fechar", "&Fechar"},
+        {"TFrm_SPNovas", "Refatoração - 02", "Botao_Atualiza", "&Refatorar", "Botao_Fechar", "&Fechar"},
+    };
+    for (const auto& c : casos) {
+        std::unique_ptr<QDialog> janela(FeatureRegistry::create(QString::fromUtf8(c.classe), nullptr));
+        ASSERT_TRUE(janela) << c.classe;
+        EXPECT_EQ(janela->windowTitle(), QString::fromUtf8(c.titulo));
+        auto* executar = janela->findChild<QPushButton*>(c.executar);
+        auto* fechar = janela->findChild<QPushButton*>(c.fechar);
+        ASSERT_TRUE(executar && fechar) << c.classe;
+        EXPECT_EQ(executar->text(), QString::fromUtf8(c.textoExecutar));
+        EXPECT_EQ(fechar->text(), QString::fromUtf8(c.textoFechar));
+        EXPECT_TRUE(janela->findChild<QProgressBar*>("Gauge1")) << c.classe;
+    }
+    EXPECT_TRUE(FeatureRegistry::has("TFrm_LimpaBancoGeral"));
+}
+
+TEST_F(BancoAtual, FormulariosNaoMudamNemRelatamNadaNumBancoAtual)
+{
+    const auto antes = fw::testing::Catalogue::read(conexao().database());
+    const std::pair<QString, int> formularios[] = {
+        {"TFrm_AtualizarBancoII", 389}, {"TFrm_IndicesNovos", 34}, {"TFrm_AtualizarBanco", 77},
+        {"TFrm_AtualizarBancoIII", 6}, {"TFrm_SPNovas", 2}};
+    for (const auto& [classe, comandos] : formularios) {
+        std::unique_ptr<QDialog> janela(FeatureRegistry::create(classe, nullptr));
+        auto* form = qobject_cast<SchemaUpdateForm*>(janela.get());
+        ASSERT_TRUE(form);
+        form->botaoAtualiza->click();
+        EXPECT_EQ(form->Gauge1->maximum(), comandos) << classe.toStdString();
+        EXPECT_EQ(form->Gauge1->value(), comandos) << classe.toStdString();
+        EXPECT_TRUE(form->resultado().whollyApplied()) << classe.toStdString();
+        EXPECT_TRUE(form->botaoAtualiza->isEnabled() && form->botaoFechar->isEnabled());
+    }
+    EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join("\n").toStdString();
+    EXPECT_TRUE(conexao().isOpen());
+    const auto depois = fw::testing::Catalogue::read(conexao().database());
+    EXPECT_EQ(depois.columns, antes.columns);
+    EXPECT_EQ(depois.constraints, antes.constraints);
+    EXPECT_EQ(depois.indexes, antes.indexes);
+    EXPECT_EQ(depois.procedures, antes.procedures);
+}
+
+TEST_F(BancoAtual, FalhaRealEListadaAoFimEDizQueNaoFoiAplicadaPorCompleto)
+{
+    conexao().execute("ALTER TABLE TLF DROP CONSTRAINT FK_TLF_1");
+    conexao().execute("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('999999', '00', '2022')");
+    TFrm_AtualizarBancoII form;
+    form.botaoAtualiza->click();
+    EXPECT_EQ(form.Gauge1->value(), 389);
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    const QString texto = mensagens.last();
+    EXPECT_TRUE(texto.startsWith("Atenção, a atualização do banco de dados não foi aplicada por completo.")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("157 - ALTER TABLE TLF ADD CONSTRAINT FK_TLF_1")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("999999")) << texto.toStdString();  // the database's own message
+}
+
+struct Limpeza : BancoAtual {
+    void SetUp() override
+    {
+        BancoAtual::SetUp();
+        SenhaManutencaoAvancada = QStringLiteral("KRAVOTELMINO_BIRQU");
+        for (const char* s : {
+                 "INSERT INTO ORGAO (CNPJ, ORGAO) VALUES ('00.000.000/0001-00', 'PREFEITURA')",
+                 "INSERT INTO USUARIOS (IDUSUARIO, USUARIO) VALUES ('0001', 'ADMIN')",
+                 "INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.8.01.1.0.0', 'IPTU')",
+                 "INSERT INTO FCONSERVACAO (IDCONSERVACAO, DESCRICAO) VALUES ('C001', 'BOM')",
+                 "INSERT INTO VFCONSERVACAO (IDCONSERVACAO, I_D, N_VALOR) VALUES ('C001', 1, 1.00)",
+                 "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (1, 'FULANO')",
+                 "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('1.001.001.0001.0001', 1)",
+                 "INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO) VALUES ('1.001.001.0001.0001', '00', '2022')",
+                 "INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000001')",
+                 "INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('000001', '00', '2022')",
+                 "INSERT INTO ASSINATURAS (IDASSINATURA, NOME) VALUES ('000001', 'SECRETARIO')",
+                 "INSERT INTO ALIQUOTAITBI_SF (I_D) VALUES (1)"})
+            conexao().execute(QString::fromUtf8(s));
+        // Not a kept name: the case differs.
+        conexao().execute("CREATE TABLE \"Orgao\" (X INTEGER)");
+        conexao().execute("INSERT INTO \"Orgao\" VALUES (1)");
+    }
+    QStringList tabelasComLinhas()
+    {
+        QStringList com;
+        QSqlQuery q(conexao().database());
+        q.exec("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL");
+        QStringList todas;
+        while (q.next()) todas << q.value(0).toString();
+        for (const QString& t : todas)
+            if (conexao().scalar("SELECT COUNT(*) FROM \"" + t + "\"").toInt() > 0) com << t;
+        com.sort();
+        return com;
+    }
+};
+
+TEST_F(Limpeza, MantemAsTabelasDaListaComSuasLinhasEEsvaziaAsDemais)
+{
+    const int tabelas = conexao().scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt();
+    TFrm_LimpaBancoGeral form;
+    form.Senha->setText("KRAVOTELMINO_BIRQU");
+    mensagens.answer(true);
+    form.BitBtn1->click();
+    ASSERT_EQ(mensagens.messages().size(), 2u) << mensagens.texts().join("\n").toStdString();
+    EXPECT_EQ(mensagens.messages()[0].kind, fw::Message::Kind::Ask);
+    EXPECT_EQ(mensagens.messages()[0].preselected, fw::Button::No);
+    EXPECT_EQ(mensagens.last(), QString("concluido\n\n%1 tabela(s) esvaziada(s).").arg(tabelas - 32));
+    EXPECT_EQ(form.Gauge1->maximum(), tabelas);
+    EXPECT_EQ(form.Gauge1->value(), tabelas);
+    EXPECT_EQ(tabelasComLinhas(), QStringList({"FCONSERVACAO", "ORGAO", "RECEITAS", "USUARIOS", "VFCONSERVACAO"}));
+
+    mensagens.clear();
+    mensagens.answer(true);
+    form.BitBtn1->click();  // again: nothing left to delete, no error
+    EXPECT_EQ(mensagens.last(), QString("concluido\n\n%1 tabela(s) esvaziada(s).").arg(tabelas - 32));
+    EXPECT_EQ(linhas("ORGAO"), 1);
+}
+
+TEST_F(Limpeza, SenhaErradaOuRespostaNaoNaoMudamNada)
+{
+    const QStringList antes = tabelasComLinhas();
+    TFrm_LimpaBancoGeral form;
+    for (const char* senha : {"", "kravotelmino_birqu", "KRAVOTELMINO"}) {
+        form.Senha->setText(senha);
+        form.BitBtn1->click();
+        EXPECT_EQ(mensagens.last(), "Atenção, procedimento cancelado! Senha não confere.");
+    }
+    form.Senha->setText("KRAVOTELMINO_BIRQU");
+    mensagens.answer(false);
+    form.BitBtn1->click();
+    EXPECT_EQ(mensagens.messages().back().kind, fw::Message::Kind::Ask);
+    EXPECT_EQ(tabelasComLinhas(), antes);
+}
+
+TEST_F(Limpeza, UmaTabelaRecusadaDeixaTodasComoEstavam)
+{
+    conexao().execute("CREATE EXCEPTION E_GUARDA 'guardada'");
+    conexao().execute("CREATE TRIGGER TALOES_GUARDA FOR TALOES BEFORE DELETE AS BEGIN EXCEPTION E_GUARDA; END");
+    conexao().execute("INSERT INTO TALOES (IDTALAO) VALUES ('000001')");
+    const QStringList antes = tabelasComLinhas();
+    TFrm_LimpaBancoGeral form;
+    form.Senha->setText("KRAVOTELMINO_BIRQU");
+    mensagens.answer(true);
+    form.BitBtn1->click();
+    EXPECT_TRUE(mensagens.last().startsWith("Problema ao Excluir dados da Tabela TALOES")) << mensagens.last().toStdString();
+    EXPECT_TRUE(mensagens.last().endsWith("Nenhuma tabela foi alterada."));
+    EXPECT_EQ(tabelasComLinhas(), antes);
+}
+
+}  // namespace
