@@ -17,6 +17,17 @@ namespace {
 
 using namespace core;
 
+// A window of each class, made directly: other tests of this program put stand-ins into the registry.
+std::unique_ptr<SchemaUpdateForm> cria(const QString& classe)
+{
+    if (classe == "TFrm_AtualizarBanco") return std::make_unique<TFrm_AtualizarBanco>();
+    if (classe == "TFrm_AtualizarBancoII") return std::make_unique<TFrm_AtualizarBancoII>();
+    if (classe == "TFrm_AtualizarBancoIII") return std::make_unique<TFrm_AtualizarBancoIII>();
+    if (classe == "TFrm_IndicesNovos") return std::make_unique<TFrm_IndicesNovos>();
+    if (classe == "TFrm_SPNovas") return std::make_unique<TFrm_SPNovas>();
+    return nullptr;
+}
+
 // dmPrincipal's connection on a fresh database of the whole system.
 struct BancoAtual : ::testing::Test {
     fw::testing::SystemDatabase banco;
@@ -55,7 +66,8 @@ TEST(FormulariosAtualizacao, DeclaramTituloBotoesELista)
         {"TFrm_SPNovas", "Refatoração - 02", "Botao_Atualiza", "&Refatorar", "Botao_Fechar", "&Fechar"},
     };
     for (const auto& c : casos) {
-        std::unique_ptr<QDialog> janela(FeatureRegistry::create(QString::fromUtf8(c.classe), nullptr));
+        EXPECT_TRUE(FeatureRegistry::has(QString::fromUtf8(c.classe))) << c.classe;
+        const auto janela = cria(QString::fromUtf8(c.classe));
         ASSERT_TRUE(janela) << c.classe;
         EXPECT_EQ(janela->windowTitle(), QString::fromUtf8(c.titulo));
         auto* executar = janela->findChild<QPushButton*>(c.executar);
@@ -75,8 +87,7 @@ TEST_F(BancoAtual, FormulariosNaoMudamNemRelatamNadaNumBancoAtual)
         {"TFrm_AtualizarBancoII", 389}, {"TFrm_IndicesNovos", 34}, {"TFrm_AtualizarBanco", 77},
         {"TFrm_AtualizarBancoIII", 6}, {"TFrm_SPNovas", 2}};
     for (const auto& [classe, comandos] : formularios) {
-        std::unique_ptr<QDialog> janela(FeatureRegistry::create(classe, nullptr));
-        auto* form = qobject_cast<SchemaUpdateForm*>(janela.get());
+        const auto form = cria(classe);
         ASSERT_TRUE(form);
         form->botaoAtualiza->click();
         EXPECT_EQ(form->Gauge1->maximum(), comandos) << classe.toStdString();
