@@ -39,6 +39,7 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
     QCoreApplication::processEvents();
     pausaAbertura();
 
+    TdmPrincipal modulo;  // the one database module, dmPrincipal(), alive until the program ends
     if (!FeatureRegistry::has(janelaPrincipal)) {
         fw::Messages::inform(QStringLiteral("A janela principal do sistema não está disponível nesta versão."),
                              fw::MessageIcon::Information);
