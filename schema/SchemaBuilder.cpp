@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
 #include <ibase.h>
 
 namespace schema {
@@ -213,26 +215,90 @@ void runScripts(Attachment& attachment)
 }  // namespace
 
 
-QString valueInForceSql(const QString& table, const QString& valueColumn, const QString& codeCondition)
+namespace {
+
+QSqlQuery runInForce(const QSqlDatabase& db, const QString& sql, const QDate* date, const QString& codeCondition,
+                     const QString& code)
 {
-    QString sql = QStringLiteral("SELECT FIRST 1 COALESCE(X.%1,0) FROM %2 X WHERE X.D_DATA <= :DATA").arg(valueColumn, table);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(sql)) throw fw::Error(query.lastError().text());
+    if (date) query.bindValue(QStringLiteral(":DATA"), *date);
+    if (!codeCondition.isEmpty()) query.bindValue(QStringLiteral(":CODIGO"), code);
+    if (!query.exec()) throw fw::Error(query.lastError().text());
+    return query;
+}
+
+QString qualified(const QStringList& columns)
+{
+    QStringList list;
+    for (const QString& c : columns) list << QStringLiteral("X.") + c;
+    return list.join(QStringLiteral(", "));
+}
+
+// The one choice of the row in force: dated not after :DATA, latest date first, then highest key.
+QString inForceSql(const QString& table, const QString& selectList, const QString& codeCondition)
+{
+    QString sql = QStringLiteral("SELECT FIRST 1 %1 FROM %2 X WHERE X.D_DATA <= :DATA").arg(selectList, table);
     if (!codeCondition.isEmpty()) sql += QStringLiteral(" AND ") + codeCondition;
     sql += QStringLiteral(" ORDER BY X.D_DATA DESC, X.I_D DESC");
     return sql;
 }
 
+}  // namespace
+
+QString valueInForceSql(const QString& table, const QString& valueColumn, const QString& codeCondition)
+{
+    return inForceSql(table, QStringLiteral("COALESCE(X.%1,0)").arg(valueColumn), codeCondition);
+}
+
 fw::Decimal valueInForce(const QSqlDatabase& db, const QString& table, const QString& valueColumn, const QDate& date,
                          const QString& codeCondition, const QString& code)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.prepare(valueInForceSql(table, valueColumn, codeCondition)))
-        throw fw::Error(query.lastError().text());
-    query.bindValue(QStringLiteral(":DATA"), date);
-    if (!codeCondition.isEmpty()) query.bindValue(QStringLiteral(":CODIGO"), code);
-    if (!query.exec()) throw fw::Error(query.lastError().text());
+    QSqlQuery query = runInForce(db, valueInForceSql(table, valueColumn, codeCondition), &date, codeCondition, code);
     return query.next() ? fw::Decimal::fromVariant(query.value(0)) : fw::Decimal();
+}
+
+QSqlRecord rowInForce(const QSqlDatabase& db, const QString& table, const QStringList& columns, const QDate& date,
+                      const QString& codeCondition, const QString& code)
+{
+    QSqlQuery query = runInForce(db, inForceSql(table, qualified(columns), codeCondition), &date, codeCondition, code);
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+DatedRows DatedRows::load(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                          const QString& codeCondition, const QString& code)
+{
+    QString sql = QStringLiteral("SELECT X.D_DATA, X.I_D");
+    if (!columns.isEmpty()) sql += QStringLiteral(", ") + qualified(columns);
+    sql += QStringLiteral(" FROM %1 X WHERE X.D_DATA IS NOT NULL").arg(table);
+    if (!codeCondition.isEmpty()) sql += QStringLiteral(" AND ") + codeCondition;
+    sql += QStringLiteral(" ORDER BY X.D_DATA, X.I_D");
+    QSqlQuery query = runInForce(db, sql, nullptr, codeCondition, code);
+    DatedRows rows;
+    while (query.next()) {
+        QSqlRecord record = query.record();
+        rows.rows_.push_back({record.value(0).toDate(), record.value(1).toLongLong(), record});
+    }
+    return rows;
+}
+
+const QSqlRecord* DatedRows::rowAt(const QDate& date) const
+{
+    if (!date.isValid()) return nullptr;
+    // The first row dated after `date`; the one before it is the latest date not after it, with the highest key.
+    const auto after = std::upper_bound(rows_.begin(), rows_.end(), date,
+                                        [](const QDate& d, const Row& row) { return d < row.date; });
+    return after == rows_.begin() ? nullptr : &std::prev(after)->record;
+}
+
+fw::Decimal DatedRows::valueAt(const QDate& date, const QString& column) const
+{
+    const QSqlRecord* row = rowAt(date);
+    if (!row) return fw::Decimal();
+    const QVariant value = row->value(column);
+    return value.isNull() ? fw::Decimal() : fw::Decimal::fromVariant(value);
 }
 
 }  // namespace schema

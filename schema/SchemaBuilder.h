@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -35,5 +36,33 @@ QString valueInForceSql(const QString& table, const QString& valueColumn, const 
 // Runs valueInForceSql on `db` for `date` (and :CODIGO = `code` when a condition is given); 0 when no row.
 fw::Decimal valueInForce(const QSqlDatabase& db, const QString& table, const QString& valueColumn, const QDate& date,
                          const QString& codeCondition = {}, const QString& code = {});
+
+// The row in force (same choice as valueInForceSql) with the given columns; an empty record when no row is in force.
+QSqlRecord rowInForce(const QSqlDatabase& db, const QString& table, const QStringList& columns, const QDate& date,
+                      const QString& codeCondition = {}, const QString& code = {});
+
+// The dated rows of a table read once, for runs that ask the row in force for many dates without a query each.
+// Makes the same choice as valueInForceSql: the latest D_DATA not after the date, then the highest I_D;
+// rows without a date are never in force.
+class DatedRows {
+public:
+    DatedRows() = default;
+    static DatedRows load(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                          const QString& codeCondition = {}, const QString& code = {});
+
+    // The row in force on `date` (its loaded columns by name), or nullptr when none is.
+    const QSqlRecord* rowAt(const QDate& date) const;
+    // A column of the row in force read as a number; 0 when no row is in force or the value is null.
+    fw::Decimal valueAt(const QDate& date, const QString& column) const;
+    bool isEmpty() const { return rows_.empty(); }
+
+private:
+    struct Row {
+        QDate date;
+        qint64 id;
+        QSqlRecord record;
+    };
+    std::vector<Row> rows_;  // by D_DATA, then I_D
+};
 
 }  // namespace schema
