@@ -29,6 +29,17 @@ QString TabelaAliquota(const fw::Decimal& areaConstruida)
     return areaConstruida > fw::Decimal() ? QStringLiteral("ALIQUOTAE") : QStringLiteral("ALIQUOTAT");
 }
 
+fw::Decimal AliquotaCobrada(const fw::Decimal& aliquotaVigente, const QString& isentoImune, const QString& nulo)
+{
+    if (isentoImune == QLatin1String("S") || nulo == QLatin1String("S")) return fw::Decimal();
+    return aliquotaVigente;
+}
+
+fw::Money IPTUPelaAliquota(const fw::Money& valorVenal, const fw::Decimal& aliquota)
+{
+    return (valorVenal / fw::Decimal(100) * aliquota).rounded(2);
+}
+
 QChar LetraUsoLimpeza(const QString& tipo)
 {
     const QString uso = tipo.left(2);

@@ -16,6 +16,11 @@ namespace core {
 // The rate table of a property: ALIQUOTAE when it has built area, otherwise ALIQUOTAT.
 QString TabelaAliquota(const fw::Decimal& areaConstruida);
 
+// The rate a property is charged: 0 when it is exempt or immune (ISENTOIMUNE "S") or void (NULO "S").
+fw::Decimal AliquotaCobrada(const fw::Decimal& aliquotaVigente, const QString& isentoImune, const QString& nulo);
+// The IPTU of a venal value at a rate in percent: the venal value divided by 100, times the rate, to the cent.
+fw::Money IPTUPelaAliquota(const fw::Money& valorVenal, const fw::Decimal& aliquota);
+
 // Cleaning fee: the use letter from the first two characters of the property's TIPO ("01" R, "02" C, "03" I,
 // "04" S, "05" O, anything else R) and the band letter of its built area (A up to 50 m², B up to 100, C up to 200,
 // D up to 300, E above).

@@ -154,3 +154,20 @@ TEST_F(ValoresVigentesTest, CleaningFeePerSquareMetreReplacesTheBands)
         EXPECT_EQ(lote.taxaLimpeza(QStringLiteral("02"), d(c.area), c.data), d(c.taxa));
     }
 }
+
+TEST(IPTUPelaAliquota, VenalValueTimesTheRateToTheCent)
+{
+    struct Case { const char* venal; const char* aliquota; const char* isento; const char* nulo; const char* iptu; };
+    const Case cases[] = {
+        {"100000.00", "1.00", "N", "N", "1000.00"},
+        {"12345.67", "1.50", "N", "", "185.19"},   // 185.18505
+        {"12345.67", "0.80", "", "N", "98.77"},    // 98.76536
+        {"12345.67", "1.50", "S", "N", "0.00"},    // exempt or immune
+        {"12345.67", "1.50", "N", "S", "0.00"},    // void
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.venal);
+        const Decimal aliquota = core::AliquotaCobrada(d(c.aliquota), QString::fromLatin1(c.isento), QString::fromLatin1(c.nulo));
+        EXPECT_EQ(core::IPTUPelaAliquota(d(c.venal), aliquota), d(c.iptu));
+    }
+}

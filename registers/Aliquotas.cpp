@@ -38,7 +38,7 @@ TFrm_Aliquota::TFrm_Aliquota(QWidget* owner, const QString& titulo, DeletionGuar
                                     {QStringLiteral("D_DATA"), QStringLiteral("Data"), 120}}},
                  module)
 {
-    addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"));
+    addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"))->setFixedWidth(100);
     addEdit(QStringLiteral("Alíquota"), QStringLiteral("C1J"), QStringLiteral("N_ALIQUOTA"))->setFixedWidth(200);
     addEdit(QStringLiteral("Data"), QStringLiteral("C2"), QStringLiteral("D_DATA"))->setFixedWidth(200);
     resize(712, 399);

@@ -109,3 +109,12 @@ TEST_F(RelatoriosParametros, IndexesListYearByYear)
     expectAll(pdfOf(QStringLiteral("TFrm_Relatorio17"), QStringLiteral("Relatório IGPM")),
               {QStringLiteral("Relatório IGPM"), QStringLiteral("Mês"), QStringLiteral("Percentual"), QStringLiteral("-0,20")});
 }
+
+TEST(ParametrosRegistrados, WindowsAndListsOpenByClassName)
+{
+    for (const char* window : {"TFrm_AliquotaT", "TFrm_AliquotaE", "TFrm_TExpediente", "TFrm_TLimpeza", "TFrm_TMELHORIA",
+                               "TFrm_IGPM", "TFrm_IPCA"})
+        EXPECT_TRUE(core::FeatureRegistry::has(QString::fromLatin1(window))) << window;
+    for (int n = 12; n <= 18; ++n)
+        EXPECT_TRUE(core::FeatureRegistry::hasReport(QStringLiteral("TFrm_Relatorio%1").arg(n))) << n;
+}

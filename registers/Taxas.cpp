@@ -76,7 +76,7 @@ TFrm_TaxaValor::TFrm_TaxaValor(QWidget* owner, const QString& titulo, TdmTaxaVal
                                     {QStringLiteral("D_DATA"), QStringLiteral("Data"), 120}}},
                  module)
 {
-    addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"));
+    addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"))->setFixedWidth(100);
     addEdit(QStringLiteral("Valor"), QStringLiteral("C1J"), QStringLiteral("N_VALOR"))->setUpperCase();
     addEdit(QStringLiteral("Data"), QStringLiteral("C2"), QStringLiteral("D_DATA"))->setUpperCase();
 }
