@@ -455,7 +455,9 @@ void ClientDataset::fetchInto(DatasetStore& store)
         throw Error(QStringLiteral("Conjunto de dados sem provedor ou conexão."));
     const Query* q = provider_->query();
     const QString sql = commandText_.isEmpty() ? q->sql() : commandText_;
-    Params values = q->params();
+    Params values;  // every parameter of the text, NULL unless given
+    for (const QString& name : parseNamedParameters(sql).names) values.insert(name, QVariant());
+    for (auto it = q->params().begin(); it != q->params().end(); ++it) values.insert(it.key(), it.value());
     for (auto it = params_.begin(); it != params_.end(); ++it) values.insert(it.key(), it.value());
     QSqlQuery query = detail::prepare(q->connection()->database(), sql, values);
     detail::exec(query, sql);

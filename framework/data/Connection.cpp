@@ -78,7 +78,8 @@ DatabaseError toError(const QSqlError& error, const QString& context)
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql, const Params& params)
 {
     if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
-    const ParsedSql parsed = parseNamedParameters(sql);
+    // Without values the text goes as written, so PSQL bodies (EXECUTE BLOCK, procedures) keep their ":VAR".
+    const ParsedSql parsed = params.isEmpty() ? ParsedSql{sql, {}} : parseNamedParameters(sql);
     QHash<QString, QVariant> byName;
     for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
     QSqlQuery query(db);

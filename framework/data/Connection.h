@@ -59,6 +59,7 @@ public:
     QString connectionName() const { return connectionName_; }
 
     // Runs one statement with bound parameters; returns the rows affected (-1 when unknown). Throws DatabaseError.
+    // With no parameters the text is sent as written (so ":VAR" inside EXECUTE BLOCK or a procedure body stays).
     int execute(const QString& sql, const Params& params = {});
     // First column of the first row (a null QVariant when there is no row); numerics come back as fw::Decimal.
     QVariant scalar(const QString& sql, const Params& params = {});

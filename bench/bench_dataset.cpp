@@ -1,0 +1,153 @@
+// Fetching and inserting charge-like rows through the client dataset against the plain QSqlQuery driver, same run.
+#include "framework/data/ClientDataset.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+#include <vector>
+
+using namespace fw::data;
+using fw::Decimal;
+
+namespace {
+
+const int kFetchRows = 200000;
+const int kInsertRows = 50000;
+
+const char* columns =
+    "I_ID INTEGER NOT NULL PRIMARY KEY, IDIMOVEL VARCHAR(19), PARCELA VARCHAR(2), ANO VARCHAR(4), "
+    "N_VALOR NUMERIC(15,2), N_TEXPEDIENTE NUMERIC(15,2), N_TLIMPEZA NUMERIC(15,2), N_TMELHORIA NUMERIC(15,2), "
+    "N_TAXAS NUMERIC(15,2), N_MULTA NUMERIC(15,2), N_JUROS NUMERIC(15,2), N_DESCONTO NUMERIC(15,2), "
+    "N_VALORFINAL NUMERIC(15,2), D_VENCIMENTO DATE, D_PAGAMENTO DATE, BB_NOSSONUM VARCHAR(20), BB_CBARRAS VARCHAR(44), "
+    "BB_CBARRASN VARCHAR(56), DIGITADO VARCHAR(100), IDRECEITA VARCHAR(16)";
+const char* names =
+    "I_ID, IDIMOVEL, PARCELA, ANO, N_VALOR, N_TEXPEDIENTE, N_TLIMPEZA, N_TMELHORIA, N_TAXAS, N_MULTA, N_JUROS, "
+    "N_DESCONTO, N_VALORFINAL, D_VENCIMENTO, D_PAGAMENTO, BB_NOSSONUM, BB_CBARRAS, BB_CBARRASN, DIGITADO, IDRECEITA";
+
+// Values of row i, as the program holds them.
+QVariantList rowValues(int i)
+{
+    QVariantList v;
+    v << i << QStringLiteral("1.001.001.%1.0001").arg(i % 10000, 4, 10, QLatin1Char('0')) << QString::number(i % 12 + 1).rightJustified(2, '0')
+      << QStringLiteral("2024");
+    for (int k = 0; k < 9; ++k) v << QVariant::fromValue(Decimal::fromCents(12345 + i % 1000 + k));
+    v << QDate(2024, 1 + i % 12, 10) << QVariant() << QStringLiteral("%1").arg(i, 17, 10, QLatin1Char('0'))
+      << QStringLiteral("8").repeated(44) << QStringLiteral("81600000001 2 23450011001 3 00100100101 2 00000000001 1")
+      << QStringLiteral("000.000.000-00 - CLERK NAME") << QStringLiteral("1.1.1.8.01.1.0.0");
+    return v;
+}
+
+double best(int runs, const std::function<qint64()>& work)
+{
+    qint64 min = -1;
+    for (int r = 0; r < runs; ++r) {
+        const qint64 ms = work();
+        if (min < 0 || ms < min) min = ms;
+    }
+    return double(min);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fw::testing::TempDatabase db(QStringLiteral("BENCH.FDB"));
+    Connection& c = db.connection();
+    c.execute(QStringLiteral("CREATE TABLE COBRANCA (%1)").arg(columns));
+    c.execute(QStringLiteral("CREATE TABLE COBRANCA_A (%1)").arg(columns));
+    c.execute(QStringLiteral("CREATE TABLE COBRANCA_B (%1)").arg(columns));
+    c.execute(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+        "INSERT INTO COBRANCA (%2) VALUES (:I, '1.001.001.' || LPAD(MOD(:I, 10000), 4, '0') || '.0001', "
+        "LPAD(MOD(:I, 12) + 1, 2, '0'), '2024', 123.45, 10.01, 5.02, 3.03, 18.06, 2.47, 1.23, 0.50, 139.71, "
+        "DATEADD(MOD(:I, 365) DAY TO DATE '2024-01-01'), NULL, LPAD(:I, 17, '0'), LPAD('', 44, '8'), "
+        "'81600000001 2 23450011001 3 00100100101 2 00000000001 1', '000.000.000-00 - CLERK NAME', '1.1.1.8.01.1.0.0'); "
+        "I = I + 1; END END").arg(kFetchRows).arg(names));
+    const QString select = QStringLiteral("SELECT %1 FROM COBRANCA").arg(names);
+    c.scalar(QStringLiteral("SELECT COUNT(*) FROM COBRANCA"));  // one full scan first: the new rows' first visit costs extra
+
+    // Fetch: the client dataset against the driver reading every value into memory (dataset first, so any
+    // warming of the cache favours the driver).
+    Query sql(&c);
+    sql.setSql(select);
+    Provider dsp(&sql);
+    const double datasetFetch = best(3, [&] {
+        QElapsedTimer t;
+        t.start();
+        ClientDataset cds(&dsp);
+        cds.open();
+        if (cds.recordCount() != kFetchRows) qFatal("dataset fetched %d rows", cds.recordCount());
+        return t.elapsed();
+    });
+
+    const double driverFetch = best(3, [&] {
+        QElapsedTimer t;
+        t.start();
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(kFetchRows);
+        QSqlQuery q(c.database());
+        q.setForwardOnly(true);
+        q.exec(select);
+        const int n = q.record().count();
+        while (q.next()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i) row[i] = q.value(i);
+            rows.push_back(std::move(row));
+        }
+        if (int(rows.size()) != kFetchRows) qFatal("driver fetched %d rows", int(rows.size()));
+        return t.elapsed();
+    });
+    // Inserts in one transaction: the driver with one prepared statement, against append + applyUpdates.
+    std::vector<QVariantList> values;
+    values.reserve(kInsertRows);
+    for (int i = 0; i < kInsertRows; ++i) values.push_back(rowValues(i));
+    const double driverInsert = best(1, [&] {
+        QElapsedTimer t;
+        t.start();
+        QSqlDatabase d = c.database();
+        d.transaction();
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("INSERT INTO COBRANCA_A (%1) VALUES (%2)").arg(names, QStringLiteral("?, ").repeated(19) + "?"));
+        for (const QVariantList& row : values) {
+            for (int i = 0; i < row.size(); ++i) {
+                const QVariant& v = row.at(i);
+                q.bindValue(i, v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.value<Decimal>().toDouble()) : v);
+            }
+            if (!q.exec()) qFatal("driver insert failed");
+        }
+        q.finish();
+        q = QSqlQuery();
+        d.commit();
+        return t.elapsed();
+    });
+    Query sqlB(&c);
+    sqlB.setSql(QStringLiteral("SELECT %1 FROM COBRANCA_B WHERE I_ID = :UM").arg(names));
+    Provider dspB(&sqlB);
+    ClientDataset cdsB(&dspB);
+    cdsB.open();
+    QElapsedTimer appendTimer;
+    appendTimer.start();
+    for (const QVariantList& row : values) {
+        cdsB.append();
+        for (int i = 0; i < row.size(); ++i) cdsB.field(i).setValue(row.at(i));
+        cdsB.post();
+    }
+    const double datasetAppend = double(appendTimer.elapsed());
+    QElapsedTimer applyTimer;
+    applyTimer.start();
+    const ApplyResult result = cdsB.applyUpdates();
+    const double datasetApply = double(applyTimer.elapsed());
+    if (result.applied != kInsertRows) qFatal("applied %d rows", result.applied);
+    if (c.scalar("SELECT COUNT(*) FROM COBRANCA_B").toInt() != kInsertRows) qFatal("rows missing after apply");
+
+    std::printf("fetch %d rows x 20 columns: driver %.0f ms, client dataset %.0f ms, ratio %.2f\n", kFetchRows,
+                driverFetch, datasetFetch, datasetFetch / driverFetch);
+    std::printf("insert %d rows in one transaction: driver %.0f ms, applyUpdates %.0f ms, ratio %.2f\n", kInsertRows,
+                driverInsert, datasetApply, datasetApply / driverInsert);
+    std::printf("insert %d rows including append/post in memory: %.0f ms, ratio %.2f\n", kInsertRows,
+                datasetAppend + datasetApply, (datasetAppend + datasetApply) / driverInsert);
+    return 0;
+}
