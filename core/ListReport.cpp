@@ -105,6 +105,12 @@ fw::report::DataField& ListReport::addColumnAt(const QString& caption, const QSt
                                           displayFormat);
 }
 
+fw::report::Label& ListReport::addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
+                                             Qt::Alignment alignment)
+{
+    return QR_Relatorio.detail().addLabel(name, box(left, top, width, 13), text, reportFont(7), alignment | Qt::AlignTop);
+}
+
 void ListReport::setDetailHeight(int designUnits) { QR_Relatorio.detail().height = mm(designUnits); }
 
 void ListReport::setLogoFromData(const QString& field) { logoField_ = field; }

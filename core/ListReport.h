@@ -34,6 +34,9 @@ public:
     // A column at a given place (members printing two or three lines per row).
     fw::report::DataField& addColumnAt(const QString& caption, const QString& field, int left, int top, int width,
                                        Qt::Alignment alignment = Qt::AlignLeft, const QString& displayFormat = {});
+    // A fixed text on the detail band (captions of members printing two or three lines per row).
+    fw::report::Label& addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
+                                      Qt::Alignment alignment = Qt::AlignLeft);
     void setDetailHeight(int designUnits);
     // The logo comes from this field of the listed rows (the row current when the page header prints),
     // and the organisation row is not read.

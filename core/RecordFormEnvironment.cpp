@@ -26,6 +26,10 @@ const bool installed = [] {
     };
     env.mandatoryResult = [](bool ok) { CamposObrigatoriosOk = ok; };
     env.newKeyQuery = [](const QString& sql) { SQLNovoCodigo = sql; };
+    env.searchReturned = [](const QStringList& values) {
+        for (int i = 0; i < values.size() && i < static_cast<int>(RetornoPesquisa.size()); ++i)
+            RetornoPesquisa[i] = values[i];
+    };
     return true;
 }();
 

@@ -31,6 +31,8 @@ struct Environment {
     std::function<void(bool ok)> mandatoryResult;
     // Text of the last new-key query (SQLNovoCodigo).
     std::function<void(const QString& sql)> newKeyQuery;
+    // The values a search dialog returns for the chosen row (RetornoPesquisa1, RetornoPesquisa2, …).
+    std::function<void(const QStringList& values)> searchReturned;
 };
 
 Environment& environment();

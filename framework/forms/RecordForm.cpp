@@ -398,6 +398,9 @@ void RecordForm::Botao_SalvarClick()
     data::ClientDataset& ds = *cdsDados();
     using State = data::ClientDataset::State;
     if (ds.state() != State::Insert && ds.state() != State::Edit) return;
+    // What is typed in an edit that writes its field only when left belongs to the row being saved.
+    if (auto* edit = qobject_cast<ui::DBEdit*>(QApplication::focusWidget()); edit && isAncestorOf(edit))
+        edit->commitPending();
 
     if (settings_.checksOrder == ChecksOrder::BeforeMandatory && !formChecks()) return;
     if (settings_.checksOrder != ChecksOrder::InsteadOfMandatory) {

@@ -153,7 +153,9 @@ void RecordModule::afterEdit()
 
 void RecordModule::beforePost()
 {
-    if (cdsDados->state() == data::ClientDataset::State::Insert && settings_.newKey == NewKeyRule::MaxPlusOne) newKey();
+    if (cdsDados->state() == data::ClientDataset::State::Insert && settings_.newKey == NewKeyRule::MaxPlusOne &&
+        settings_.newKeyBeforePost)
+        newKey();
     derived(*cdsDados);
 }
 

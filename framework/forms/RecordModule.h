@@ -25,6 +25,7 @@ struct RecordModuleSettings {
     QString sqlPesquisaC;             // base text of the composed search (ends with a line break)
     NewKeyRule newKey = NewKeyRule::MaxPlusOne;
     QString newKeySql;                // default "SELECT COALESCE(MAX(key),'0') FROM table"
+    bool newKeyBeforePost = true;     // MAX+1 again just before an insert is posted (false: only on insert)
     QString digitado = QStringLiteral("DIGITADO");
     QString alterado = QStringLiteral("ALTERADO");  // empty when the table has no such column
     QHash<QString, QString> formats;        // display formats of cdsDados fields

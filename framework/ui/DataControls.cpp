@@ -5,6 +5,9 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QStyle>
@@ -129,7 +132,17 @@ bool DataControl::store(const QVariant& value)
 DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(name);
-    connect(this, &QLineEdit::textEdited, this, [this] { commitText(false); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (commitOnExit_) pending_ = true;
+        else commitText(false);
+    });
+}
+
+void DBEdit::commitPending()
+{
+    if (!pending_ || !editing() || isReadOnly()) return;
+    commitText(true);
+    refresh();
 }
 
 DBEdit* DBEdit::setEditMask(const QString& mask)
@@ -168,6 +181,7 @@ bool DBEdit::isEmptyForMandatory() const
 
 void DBEdit::showValue(const data::Field* f)
 {
+    pending_ = false;
     if (f && f->type() == data::FieldType::Date && mask_.isEmpty()) {
         mask_ = masks::Data;
         setInputMask(masks::toInputMask(mask_));
@@ -181,6 +195,7 @@ void DBEdit::showValue(const data::Field* f)
 
 void DBEdit::commitText(bool finished)
 {
+    pending_ = false;
     const data::Field* f = field();
     if (!f || !editing()) return;
     const QString typed = QLineEdit::text();
@@ -223,11 +238,12 @@ void DBEdit::commitText(bool finished)
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (editing() && !isReadOnly()) {
+    if (editing() && !isReadOnly() && (!commitOnExit_ || pending_)) {
         commitText(true);
         refresh();
     }
     QLineEdit::focusOutEvent(event);
+    emit exited();
 }
 
 // ---- DBDateEdit
@@ -479,6 +495,39 @@ void DBCheckBox::keyPressEvent(QKeyEvent* event)
 {
     if (readOnly_ && event->key() == Qt::Key_Space) return;
     QCheckBox::keyPressEvent(event);
+}
+
+// ---- DBRadioGroup
+
+DBRadioGroup::DBRadioGroup(const QString& name, const QString& caption, const QStringList& items, int columns,
+                           QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), items_(items)
+{
+    setObjectName(name);
+    auto* layout = new QGridLayout(this);
+    columns = qMax(1, columns);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        buttons_->addButton(button, i);
+        layout->addWidget(button, i / columns, i % columns);
+    }
+    connect(buttons_, &QButtonGroup::idClicked, this, &DBRadioGroup::choose);
+}
+
+int DBRadioGroup::itemIndex() const { return buttons_->checkedId(); }
+
+void DBRadioGroup::choose(int index)
+{
+    if (index >= 0 && index < items_.size() && !readOnly_ && store(items_[index])) return;
+    refresh();  // refused: show the field's value again
+}
+
+void DBRadioGroup::showValue(const data::Field* f)
+{
+    const int index = f ? static_cast<int>(items_.indexOf(f->asString())) : -1;
+    buttons_->setExclusive(false);
+    for (QAbstractButton* b : buttons_->buttons()) b->setChecked(buttons_->id(b) == index);
+    buttons_->setExclusive(true);
 }
 
 // ---- UpperCaseEdit

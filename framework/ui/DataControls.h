@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,7 +19,7 @@ inline const QColor CorBloqueado = QColor(0xC0, 0xC0, 0xC0);
 inline const QColor CorEditavel = QColor(0xA6, 0xCA, 0xF0);
 inline const QColor CorBranco = QColor(Qt::white);
 
-enum class ControlKind { Edit, ComboBox, Memo, CheckBox, LibraryComboBox, LookupComboBox };
+enum class ControlKind { Edit, ComboBox, Memo, CheckBox, LibraryComboBox, LookupComboBox, RadioGroup };
 
 class DataControl {
 public:
@@ -81,10 +82,19 @@ public:
     // Only these characters can be typed (control keys always pass), e.g. "0123456789".
     DBEdit* setAllowedCharacters(const QString& characters);
     DBEdit* setNumericKeys() { return setAllowedCharacters(QStringLiteral("0123456789,-")); }
+    // The field takes the typed value only when the edit is left (or commitPending() is called), so its
+    // change handler sees the finished value instead of every keystroke.
+    DBEdit* setCommitOnExit(bool onExit = true) { commitOnExit_ = onExit; return this; }
+    // Writes what is typed and not yet in the field (a save started while the edit still has the focus).
+    void commitPending();
 
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
     bool isEmptyForMandatory() const override;
+
+signals:
+    // The edit lost the focus, after its value went to the field (the form's exit handler).
+    void exited();
 
 protected:
     void showValue(const data::Field* field) override;
@@ -97,6 +107,8 @@ private:
     QString mask_;
     bool upper_ = false;
     QString allowed_;
+    bool commitOnExit_ = false;
+    bool pending_ = false;
 };
 
 // Date edit with a calendar button.
@@ -216,6 +228,31 @@ protected:
 private:
     QString valueChecked_ = QStringLiteral("S");
     QString valueUnchecked_ = QStringLiteral("N");
+    bool readOnly_ = false;
+};
+
+// Radio group writing the chosen item's text into the field; items are laid out in `columns` columns.
+// It takes a choice only while its dataset is inserting or editing; otherwise a click leaves it as it was.
+class DBRadioGroup : public QGroupBox, public DataControl {
+    Q_OBJECT
+public:
+    DBRadioGroup(const QString& name, const QString& caption, const QStringList& items, int columns = 1,
+                 QWidget* parent = nullptr);
+    ControlKind kind() const override { return ControlKind::RadioGroup; }
+    QWidget* widget() override { return this; }
+    void setReadOnlyState(bool readOnly) override { readOnly_ = readOnly; }
+    bool isReadOnlyState() const override { return readOnly_; }
+    bool isEmptyForMandatory() const override { return itemIndex() < 0; }
+    int itemIndex() const;
+    // Chooses an item as a click on it would.
+    void choose(int index);
+
+protected:
+    void showValue(const data::Field* field) override;
+
+private:
+    class QButtonGroup* buttons_;
+    QStringList items_;
     bool readOnly_ = false;
 };
 

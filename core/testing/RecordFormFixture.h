@@ -1,0 +1,116 @@
+#pragma once
+// Test support for record forms and search dialogs: a fresh system database behind dmPrincipal, a logged-in
+// clerk, the message recorder, users for the authorisation dialogs, and typing into controls.
+#include "core/Globals.h"
+#include "core/Senha.h"
+#include "core/SenhaAdministrador.h"
+#include "core/dmPrincipal.h"
+#include "framework/testing/MessageRecorder.h"
+#include "framework/testing/SystemDatabase.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace core::testing {
+
+inline void key(QWidget* target, int code, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+inline void type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) key(target, c.toUpper().unicode(), QString(c));
+}
+
+// Focus in, replace what the edit shows by typing.
+inline void retype(QWidget* edit, const QString& text)
+{
+    edit->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        line->selectAll();
+        key(line, Qt::Key_Delete);
+        line->home(false);
+    }
+    type(edit, text);
+}
+
+// Retype, then focus out: the edit's value goes to its field and its exit handler runs.
+inline void typeAndLeave(QWidget* edit, const QString& text, QWidget* next)
+{
+    retype(edit, text);
+    next->setFocus();
+}
+
+// Messages as one line for readable failures.
+inline std::string joined(const QStringList& texts) { return texts.join(QStringLiteral(" | ")).toStdString(); }
+
+// Shows a form as the active window, so focus moves as a clerk's would.
+inline void showActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+}
+
+class RecordFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm.KDConnection->setDatabaseName(db.path());
+        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
+        dm.KDConnection->setPassword(QStringLiteral("masterkey"));
+        dm.KDConnection->setRole(QString());
+        dm.KDConnection->open();
+        CPFUsuario = QStringLiteral("123.456.789-09");
+        NomeUsuario = QStringLiteral("MARIA");
+        CodigoCliente = 1;
+    }
+    void TearDown() override { CodigoCliente = 0; }
+
+    int count(const QString& table, const QString& where = QStringLiteral("1=1"), const fw::data::Params& params = {})
+    {
+        return dm.KDConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where,
+                                       params)
+            .toInt();
+    }
+    // A user the authorisation dialogs accept by level.
+    void user(const QString& code, const QString& password, const QString& level)
+    {
+        dm.KDConnection->execute(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, CONFIRMA, NIVEL) "
+                                                "VALUES (:C, :U, '111.444.777-35', :S, :S, :N)"),
+                                 {{"C", code}, {"U", QStringLiteral("USUARIO ") + code},
+                                  {"S", CodificaSenha(password)}, {"N", CodificaSenha(level)}});
+    }
+    // Answers the next authorisation dialog with a code and password (none: cancels it); counts the dialogs shown.
+    // A dialog that never comes leaves the answer unused; a later answer replaces it.
+    void authoriseWith(const QString& code, const QString& password)
+    {
+        const int answer = ++answers;
+        QTimer::singleShot(0, &guard, [this, answer, code, password] {
+            auto* dialog = qobject_cast<SenhaAdministradorDialog*>(QApplication::activeModalWidget());
+            if (!dialog || answer != answers) return;
+            ++dialogsShown;
+            if (code.isEmpty()) return dialog->Botao_Cancelar->click();
+            dialog->Campo1->setText(code);
+            dialog->Campo1Exit();
+            dialog->Campo2->setText(password);
+            dialog->Botao_Entrar->click();
+        });
+    }
+
+    fw::testing::SystemDatabase db;
+    TdmPrincipal dm;
+    fw::testing::MessageRecorder messages;
+    int dialogsShown = 0;
+    int answers = 0;
+    QObject guard;  // pending answers go with the test
+};
+
+}  // namespace core::testing

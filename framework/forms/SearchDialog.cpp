@@ -1,0 +1,131 @@
+#include "framework/forms/SearchDialog.h"
+#include "framework/Error.h"
+#include "framework/forms/Environment.h"
+#include "framework/ui/EditMask.h"
+#include "framework/ui/Messages.h"
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace fw::forms {
+
+SearchDialog::SearchDialog(QWidget* owner, SearchDialogSettings settings)
+    : QDialog(owner), settings_(std::move(settings))
+{
+    setModal(true);
+    setWindowTitle(settings_.caption);
+    resize(settings_.size);
+
+    data::Connection* connection = environment().connection ? environment().connection() : nullptr;
+    if (!connection) throw fw::Error(QStringLiteral("Banco de dados não conectado."));
+    sqlPesquisa = new data::Query(connection, this);
+    sqlPesquisa->setSql(settings_.sql);
+    dspPesquisa = new data::Provider(sqlPesquisa, this);
+    cdsPesquisa = new data::ClientDataset(dspPesquisa, this);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    LProcura = new QLabel(QStringLiteral("Valor"), this);
+    LProcura->setObjectName(QStringLiteral("LProcura"));
+    Label1 = new QLabel(QStringLiteral("Selecione com dois Cliques!"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    top->addWidget(LProcura);
+    top->addStretch();
+    top->addWidget(Label1);
+    layout->addLayout(top);
+    Procura = new ui::UpperCaseEdit(QStringLiteral("Procura"), this);
+    QPalette p = Procura->palette();
+    p.setColor(QPalette::Base, ui::CorBloqueado);
+    Procura->setPalette(p);
+    layout->addWidget(Procura);
+    DBGrid1 = new ui::DBGrid(QStringLiteral("DBGrid1"), cdsPesquisa, this);
+    QList<ui::DBGrid::Column> columns;
+    for (const auto& c : settings_.columns) columns.append({c.field, c.title, c.width});
+    DBGrid1->setColumns(columns);
+    layout->addWidget(DBGrid1, 1);
+
+    connect(DBGrid1, &ui::DBGrid::titleClicked, this, &SearchDialog::DBGrid1TitleClick);
+    connect(DBGrid1, &ui::DBGrid::rowChosen, this, &SearchDialog::DBGrid1DblClick);
+    connect(Procura, &QLineEdit::textEdited, this, &SearchDialog::ProcuraChange);
+    Procura->installEventFilter(this);
+
+    // Read once, when the dialog is created.
+    Procura->clear();
+    cdsPesquisa->open();
+    for (auto it = settings_.formats.begin(); it != settings_.formats.end(); ++it)
+        if (data::Field* f = cdsPesquisa->findField(it.key())) f->setDisplayFormat(it.value());
+}
+
+void SearchDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    cdsPesquisa->setIndexFieldName(settings_.sortField);
+    for (int i = 0; i < DBGrid1->columnCount(); ++i)
+        if (DBGrid1->columnField(i).compare(settings_.sortField, Qt::CaseInsensitive) == 0)
+            LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(i));
+    Procura->setFocus();
+}
+
+void SearchDialog::DBGrid1TitleClick(int column)
+{
+    cdsPesquisa->setIndexFieldName(DBGrid1->columnField(column));
+    LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(column));
+    DBGrid1->setAllColumnsColor(ui::CorBloqueado);
+    DBGrid1->setColumnColor(column, ui::CorBranco);
+    Procura->clear();
+    Procura->setFocus();
+}
+
+QString SearchDialog::normalised(const QString& field, const QString& typed) const
+{
+    const QString name = field.toUpper();
+    if (settings_.normalisers.contains(name)) return settings_.normalisers.value(name)(typed);
+    if (name == QLatin1String("CPF")) return ui::masks::fill(typed, ui::masks::CPF);
+    if (name == QLatin1String("CNPJ")) return ui::masks::fill(typed, ui::masks::CNPJ);
+    return typed;
+}
+
+void SearchDialog::ProcuraChange()
+{
+    const QString typed = Procura->text();
+    if (typed.isEmpty() || cdsPesquisa->isEmpty()) return;
+    try {
+        cdsPesquisa->findNearest(normalised(cdsPesquisa->indexFieldName(), typed));
+    } catch (const fw::Error&) {
+        Messages::inform(QStringLiteral("Tipo de Informação incompatível com campo selecionado"));
+        Procura->clear();
+    }
+}
+
+void SearchDialog::DBGrid1DblClick()
+{
+    // An empty list has no row to choose: nothing is returned and the dialog stays open.
+    if (cdsPesquisa->isEmpty()) return;
+    QStringList values;
+    for (const SearchResult& r : settings_.results) {
+        QString text = cdsPesquisa->field(r.field).asString();
+        if (r.zeroFillWidth > 0) text = text.rightJustified(r.zeroFillWidth, QLatin1Char('0'));
+        values << text;
+    }
+    if (environment().searchReturned) environment().searchReturned(values);
+    accept();
+}
+
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Procura && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DBGrid1DblClick();
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            DBGrid1->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace fw::forms
