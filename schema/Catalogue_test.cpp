@@ -134,7 +134,7 @@ QMap<QString, QString> expectedTables()
     t["IR"] = "IDIR V6*, " + issqnLike + ", PESSOA V1, I_DEPENDENTES I";
     t["TLF"] = "IDINSCRICAO V6*, PARCELA V2*, ANO V4*, D_EMISSAO D, D_VALIDADE D, IDRECEITA V16, " + AGR + ", D_PROCLOTE D, " + CHARGE;
     t["TAXI"] = "IDPONTO V6*, PARCELA V2*, ANO V4*, D_EMISSAO D, D_VALIDADE D, ALVARATIPO V100, IDRECEITA V16, N_OCUPACAO N, "
-                "IDRECEITAOCUPACAO V13, N_ISSQN N, IDRECEITAISSQN V16, " + AGR + ", D_PROCLOTE D, " + CHARGE;
+                "IDRECEITAOCUPACAO V16, N_ISSQN N, IDRECEITAISSQN V16, " + AGR + ", D_PROCLOTE D, " + CHARGE;
     t["ITBI"] = "IDITBI V6*, ANO V4*, D_EMISSAO D, I_IDADQUIRENTE I, I_IDTRANSMITENTE I, IDIMOVEL V19, N_VSEMFINANC N, "
                 "N_ALIQUOTASF N, N_ITBISF N, N_VCOMFINANC N, N_ALIQUOTACF N, N_ITBICF N, N_ITBI N, N_VIMOVEL N, N_IDADE N, "
                 "DESCRICAOIMOVEL M, OBS M, LOCALIZACAO V30, PAVIMENTO V30, UTILIZACAO V30, DOCUMENTOLEGAL V1, CARTORIO V100, "
@@ -152,7 +152,7 @@ QMap<QString, QString> expectedTables()
                  numbered("I_%1NOTA_INICIAL", 1, 6, "I") + ", " + numbered("I_%1NOTA_FINAL", 1, 6, "I") + ", " +
                  numbered("N_%1VTALAO", 1, 6, "N") + ", " + numbered("BB_%1NOSSONUM", 1, 6, "V17") + ", " +
                  numbered("BB_%1CBARRAS", 1, 6, "V44") + ", " + numbered("BB_%1CBARRASN", 1, 6, "V56") + ", " +
-                 numbered("BB_%1ASC", 1, 6, "V24") + ", D_PROCLOTE D, " + QString(CHARGE).replace("BB_NOSSONUM V20", "BB_NOSSONUM V17");
+                 numbered("BB_%1ASC", 1, 6, "V24") + ", D_PROCLOTE D, " + CHARGE;
     const QString plot = "IDLOTE V11*, DOCUMENTO V6*, ANO V4*, D_EMISSAO D, IDRECEITA V16, D_PROCLOTE D, " + CHARGE;
     t["LOTESVENDAS"] = plot;
     t["LOTESTAXAS"] = plot + ", " + AGR;
@@ -165,9 +165,9 @@ QMap<QString, QString> expectedTables()
     t["FEIRA_TARIMBA"] = fairFee + ", N_QUANTIDADE N, N_VUNITARIO N";
     t["FEIRA_METROS"] = fairFee + ", N_METROS N, N_VMETRO N";
     for (const QString family : {"TLF", "OUTRASTAXAS", "ISSQN", "TAXI", "IPTU"}) t[family + "_PARCELAS"] = INSTALMENT;
-    // Never charged: without the Bradesco and settling-bank columns and the later nosso numero width.
+    // Never charged: without the Bradesco and settling-bank columns.
     t["LOTESTAXAS_PARCELAS"] = "PARCELAMENTO V6*, ANO V4*, PARCELA V3*, IDRECEITA V16, " + COB +
-                               ", BB_NOSSONUM V17, BB_CBARRAS V44, BB_CBARRASN V56, BB_ASC V24, D_PAGAMENTO D, N_PAGAMENTO N, D_LIBERACAO D";
+                               ", BB_NOSSONUM V20, BB_CBARRAS V44, BB_CBARRASN V56, BB_ASC V24, D_PAGAMENTO D, N_PAGAMENTO N, D_LIBERACAO D";
 
     // Agreement tables.
     const QList<std::pair<QString, QString>> families = {{"TLF", "IDINSCRICAO V6"}, {"OUTRASTAXAS", "I_IDCONTRIBUINTE I"},
@@ -180,14 +180,14 @@ QMap<QString, QString> expectedTables()
                                      "I_PARCELAS I, D_VENCIMENTO1 D, D_EMISSAO D";
     }
     const QString parked = "PARCELAMENTO V6*, PARCELAMENTOANO V4*, ";
-    const QString parkedMoney = COB + ", " + QString(BOL).replace("V20", "V17") + ", D_PAGAMENTO D, N_PAGAMENTO N, D_LIBERACAO D, " + AUD;
+    const QString parkedMoney = COB + ", " + BOL + ", D_PAGAMENTO D, N_PAGAMENTO N, D_LIBERACAO D, " + AUD;
     t["TLF_APARCELAR"] = parked + "IDINSCRICAO V6*, PARCELA V2*, ANO V4*, D_EMISSAO D, D_VALIDADE D, IDRECEITA V16, " + parkedMoney;
     t["OUTRASTAXAS_APARCELAR"] = parked + "IDTAXA V6*, ANO V4*, D_EMISSAO D, I_IDCONTRIBUINTE I, TIPOGUIA V50, IDRECEITA V16, "
                                           "OBS V500, FALECIDO V100, D_SEPULTAMENTO D, LOCALSEPULTAMENTO V100, " + parkedMoney;
     t["ISSQN_APARCELAR"] = parked + "IDISSQN V6*, ANO V4*, D_EMISSAO D, I_IDCONTRIBUINTE I, REFERENTE V500, RETIDONAFONTE V1, "
                                     "N_VSERVICOS N, N_ALIQUOTA N, IDRECEITA V16, " + parkedMoney;
     t["TAXI_APARCELAR"] = parked + "IDPONTO V6*, PARCELA V2*, ANO V4*, D_EMISSAO D, D_VALIDADE D, ALVARATIPO V100, IDRECEITA V16, " +
-                          parkedMoney + ", N_OCUPACAO N, IDRECEITAOCUPACAO V13, N_ISSQN N, IDRECEITAISSQN V16";
+                          parkedMoney + ", N_OCUPACAO N, IDRECEITAOCUPACAO V16, N_ISSQN N, IDRECEITAISSQN V16";
     t["IPTU_APARCELAR"] = parked + "IDIMOVEL V19*, PARCELA V2*, ANO V4*, N_TLIMPEZA N, N_TMELHORIA N, N_TAXAS N, D_ORIGINAL D, "
                                    "N_ORIGINAL N, N_IPTULIQUIDO N, BB_CEDENTE V50, IDRECEITA V16, " + parkedMoney;
     t["LOTESTAXAS_APARCELAR"] = parked + "IDLOTE V11*, DOCUMENTO V6*, ANO V4*, D_EMISSAO D, IDRECEITA V16, " + parkedMoney;

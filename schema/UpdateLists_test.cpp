@@ -167,7 +167,7 @@ schema::UpdateResult runAll(const QSqlDatabase& db)
 TEST(UpdateLists, HoldTheirStatementsInOrder)
 {
     const std::vector<std::pair<QString, size_t>> expected = {
-        {"AtualizarBanco", 77}, {"AtualizarBancoII", 389}, {"AtualizarBancoIII", 6}, {"IndicesNovos", 34}, {"SPNovas", 2}};
+        {"AtualizarBanco", 77}, {"AtualizarBancoII", 399}, {"AtualizarBancoIII", 6}, {"IndicesNovos", 34}, {"SPNovas", 2}};
     for (const auto& [name, count] : expected) EXPECT_EQ(schema::updateList(name).size(), count) << name.toStdString();
 
     const auto first = schema::updateList("AtualizarBanco");
@@ -189,6 +189,9 @@ TEST(UpdateLists, HoldTheirStatementsInOrder)
         {318, "ALTER TABLE CERTIDAO ADD ID_IMOVEL VARCHAR(19)"},
         {320, "ALTER TABLE CONTRIBUINTES ADD NOME_FANTASIA VARCHAR(150)"},
         {389, "ALTER TABLE TLF_CNAESINF ADD CONSTRAINT PK_TLF_CNAESINF PRIMARY KEY (IDINSCRICAO, CNAE)"},
+        {390, "ALTER TABLE FEIRA ALTER BB_NOSSONUM TYPE VARCHAR(20)"},
+        {391, "ALTER TABLE TAXI ALTER IDRECEITAOCUPACAO TYPE VARCHAR(16)"},
+        {399, "ALTER TABLE TAXI_APARCELAR ALTER IDRECEITAOCUPACAO TYPE VARCHAR(16)"},
     };
     for (const auto& [number, statement] : samples) EXPECT_EQ(second[number - 1], statement) << number;
     EXPECT_TRUE(second[12].startsWith("CREATE TABLE CERTIDAO"));
@@ -229,8 +232,8 @@ TEST(UpdateLists, SecondListOnAnEmptyDatabaseCreatesItsTablesAndRunsToTheEnd)
     Attachment empty(path);
     int steps = 0;
     const auto result = schema::runUpdateList(empty.db(), schema::updateList("AtualizarBancoII"), [&](int n) { steps = n; });
-    EXPECT_EQ(result.executed, 389);
-    EXPECT_EQ(steps, 389);
+    EXPECT_EQ(result.executed, 399);
+    EXPECT_EQ(steps, 399);
     EXPECT_FALSE(result.whollyApplied());  // every statement on a table it does not create fails and is listed
     const Catalogue made = Catalogue::read(empty.db());
     EXPECT_EQ(made.tables().size(), 38u);
@@ -272,7 +275,34 @@ TEST(UpdateLists, BringAnOlderDatabaseToTheSchemaOfANewOne)
     for (const QString& name : shape.procedures)
         EXPECT_EQ(upgraded.procedures[name].toStdString(), target.procedures.at(name).toStdString()) << name.toStdString();
     EXPECT_EQ(upgraded.columns.at("IR").at("BB_NOSSONUM").toStdString(), "VARCHAR(20)");
-    EXPECT_EQ(upgraded.columns.at("FEIRA").at("BB_NOSSONUM").toStdString(), "VARCHAR(17)");
+    EXPECT_EQ(upgraded.columns.at("FEIRA").at("BB_NOSSONUM").toStdString(), "VARCHAR(20)");
+    EXPECT_EQ(upgraded.columns.at("TAXI").at("IDRECEITAOCUPACAO").toStdString(), "VARCHAR(16)");
+}
+
+TEST(UpdateLists, WidenTheAgreementTablesAnEarlierRunCreatedNarrower)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PARCELADOS.FDB");
+    fw::data::createDatabaseFile(path);
+    Attachment earlier(path);
+    const QStringList tables = {"IPTU_APARCELAR", "TLF_APARCELAR", "TAXI_APARCELAR", "ISSQN_APARCELAR",
+                                "OUTRASTAXAS_APARCELAR", "LOTESTAXAS_APARCELAR", "LOTESTAXAS_PARCELAS"};
+    // As an earlier version of the list made them: nosso numero 17, occupation account 13.
+    for (const QString& st : schema::updateList("AtualizarBancoII"))
+        for (const QString& table : tables)
+            if (st.startsWith("CREATE TABLE " + table + " (")) {
+                ASSERT_TRUE(st.contains("BB_NOSSONUM VARCHAR(20)")) << table.toStdString();
+                earlier.run(QString(st)
+                                .replace("BB_NOSSONUM VARCHAR(20)", "BB_NOSSONUM VARCHAR(17)")
+                                .replace("IDRECEITAOCUPACAO VARCHAR(16)", "IDRECEITAOCUPACAO VARCHAR(13)"));
+            }
+    ASSERT_EQ(Catalogue::read(earlier.db()).columns.at("TAXI_APARCELAR").at("IDRECEITAOCUPACAO").toStdString(), "VARCHAR(13)");
+
+    schema::runUpdateList(earlier.db(), schema::updateList("AtualizarBancoII"));
+    const Catalogue upgraded = Catalogue::read(earlier.db());
+    for (const QString& table : tables)
+        EXPECT_EQ(upgraded.columns.at(table).at("BB_NOSSONUM").toStdString(), "VARCHAR(20)") << table.toStdString();
+    EXPECT_EQ(upgraded.columns.at("TAXI_APARCELAR").at("IDRECEITAOCUPACAO").toStdString(), "VARCHAR(16)");
 }
 
 TEST(UpdateLists, RunAgainOnACurrentDatabaseChangeNothingAndReportNothing)
@@ -300,7 +330,7 @@ TEST(UpdateLists, ListAFailureAndGoOnWithTheRest)
     ASSERT_TRUE(q.exec("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('999999', '00', '2022')"))
         << q.lastError().text().toStdString();
     const auto result = schema::runUpdateList(db, schema::updateList("AtualizarBancoII"));
-    EXPECT_EQ(result.executed, 389);
+    EXPECT_EQ(result.executed, 399);
     ASSERT_EQ(result.failures.size(), 1u) << text(result.failures).toStdString();
     EXPECT_EQ(result.failures[0].number, 157);
     EXPECT_TRUE(result.failures[0].statement.startsWith("ALTER TABLE TLF ADD CONSTRAINT FK_TLF_1"));
