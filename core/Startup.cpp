@@ -8,6 +8,7 @@
 #include "framework/Error.h"
 #include "framework/ui/Messages.h"
 #include <QApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QThread>
 #include <memory>
@@ -51,6 +52,8 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
         // Ended while being created (log-in cancelled, database unreachable, update installed).
         if (FimDoProgramaSolicitado()) return 0;
         QObject::connect(principal.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+        // Without a window manager (a bare X server) the maximise request alone leaves the window small.
+        if (QScreen* tela = principal->screen()) principal->setGeometry(tela->availableGeometry());
         principal->showMaximized();
         return QApplication::exec();
     } catch (const fw::Error& erro) {
