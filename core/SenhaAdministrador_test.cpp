@@ -2,6 +2,7 @@
 #include "core/Senha.h"
 #include "core/SenhaAdministrador.h"
 #include "core/dmPrincipal.h"
+#include "core/testing/RecordFormFixture.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/ui/DataControls.h"
 #include "framework/testing/SystemDatabase.h"
@@ -12,21 +13,15 @@
 
 namespace {
 
-class Authorisation : public ::testing::Test {
+// Three users, one of each level the dialogs tell apart, all with the password SEGREDO.
+class Authorisation : public core::testing::RecordFormFixture {
 protected:
     void SetUp() override
     {
-        dm.KDConnection->setDatabaseName(db.path());
-        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
-        dm.KDConnection->setPassword(QStringLiteral("masterkey"));
-        dm.KDConnection->setRole(QString());
-        dm.KDConnection->open();
+        RecordFormFixture::SetUp();
         for (const auto& [code, level] : {std::pair{"0001", "ADMINISTRADOR"}, std::pair{"0002", "AVANÇADO"},
                                           std::pair{"0003", "EXPERIENTE"}})
-            dm.KDConnection->execute(
-                QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, NIVEL) VALUES (:C, :U, :CPF, :S, :N)"),
-                {{"C", code}, {"U", QStringLiteral("USUARIO ") + code}, {"CPF", QStringLiteral("111.222.333-44")},
-                 {"S", core::CodificaSenha(QStringLiteral("SEGREDO"))}, {"N", core::CodificaSenha(QString::fromUtf8(level))}});
+            user(QString::fromLatin1(code), QStringLiteral("SEGREDO"), QString::fromUtf8(level));
     }
     // Code and password typed into a dialog and "&Liberar" pressed; returns the grant.
     bool grant(core::SenhaAdministradorDialog& dialog, const QString& code, const QString& password)
@@ -38,10 +33,6 @@ protected:
         dialog.Botao_Entrar->click();
         return core::AutorizacaoConcedida;
     }
-
-    fw::testing::SystemDatabase db;
-    core::TdmPrincipal dm;
-    fw::testing::MessageRecorder messages;
 };
 
 }  // namespace
@@ -85,7 +76,7 @@ TEST_F(Authorisation, UnknownUserAndWrongPasswordKeepTheDialogOpen)
     EXPECT_FALSE(grant(dialog, QStringLiteral("1"), QStringLiteral("segredo")));
     EXPECT_EQ(messages.last(), QStringLiteral("Atenção, senha inválida!"));
     EXPECT_EQ(dialog.CampoE4->text(), QStringLiteral("USUARIO 0001"));
-    EXPECT_EQ(dialog.CampoE5->text(), QStringLiteral("111.222.333-44"));
+    EXPECT_EQ(dialog.CampoE5->text(), QStringLiteral("111.444.777-35"));
     EXPECT_TRUE(dialog.isVisible());
 }
 

@@ -5,6 +5,7 @@
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
+#include "core/testing/RecordFormFixture.h"
 #include "registers/Logradouros.h"
 #include <QApplication>
 #include <QComboBox>
@@ -26,31 +27,16 @@ namespace {
 const QString kObrigatorio = QStringLiteral("Campo com preenchimento obrigatório!");
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
 
-void key(QWidget* target, int code, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
+using core::testing::key;
+using core::testing::retype;
+using core::testing::type;
 
-void type(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) key(target, c.toUpper().unicode(), QString(c));
-}
-
-// A fresh system database behind the program's database module, a logged-in clerk and the message recorder.
-class StreetsForm : public ::testing::Test {
+// The record-form fixture with the town hall's district as the default of new streets.
+class StreetsForm : public core::testing::RecordFormFixture {
 protected:
     void SetUp() override
     {
-        dm.KDConnection->setDatabaseName(db.path());
-        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
-        dm.KDConnection->setPassword(QStringLiteral("masterkey"));
-        dm.KDConnection->setRole(QString());
-        dm.KDConnection->open();
-        core::CPFUsuario = QStringLiteral("123.456.789-09");
-        core::NomeUsuario = QStringLiteral("MARIA");
+        RecordFormFixture::SetUp();
         core::BairroPrefeitura = QStringLiteral("CENTRO");
     }
     void street(int id, const QString& name, const QString& district)
@@ -63,32 +49,9 @@ protected:
     {
         return dm.KDConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM LOGRADOUROS WHERE ") + where).toInt();
     }
-    void user(const QString& code, const QString& password, const QString& level)
-    {
-        dm.KDConnection->execute(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, NIVEL) "
-                                                "VALUES (:C, :U, '111.111.111-11', :S, :N)"),
-                                 {{"C", code}, {"U", QStringLiteral("USUARIO ") + code},
-                                  {"S", core::CodificaSenha(password)}, {"N", core::CodificaSenha(level)}});
-    }
-    // Answers the next authorisation dialog with a code and password.
-    static void authoriseWith(const QString& code, const QString& password)
-    {
-        QTimer::singleShot(0, [code, password] {
-            auto* dialog = qobject_cast<core::SenhaAdministradorDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->Campo1->setText(code);
-            dialog->Campo1Exit();
-            dialog->Campo2->setText(password);
-            dialog->Botao_Entrar->click();
-        });
-    }
     QWidget* control(TFrm_Logradouros& form, const char* name) { return form.findChild<QWidget*>(name); }
     QColor colourOf(QWidget* w) { return w->palette().color(QPalette::Base); }
     bool readOnly(QWidget* w) { return static_cast<QLineEdit*>(w)->isReadOnly(); }
-
-    fw::testing::SystemDatabase db;
-    core::TdmPrincipal dm;
-    fw::testing::MessageRecorder messages;
 };
 
 }  // namespace
@@ -399,12 +362,6 @@ protected:
     int rows(const QString& where = QStringLiteral("1=1"))
     {
         return dm.KDConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM TESTE WHERE ") + where).toInt();
-    }
-    static void retype(QWidget* edit, const QString& text)
-    {
-        static_cast<QLineEdit*>(edit)->selectAll();
-        key(edit, Qt::Key_Delete);
-        type(edit, text);
     }
 };
 

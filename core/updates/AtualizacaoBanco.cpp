@@ -100,70 +100,64 @@ void SchemaUpdateForm::atualiza()
     if (!resultado_.whollyApplied()) fw::Messages::warn(relatorioFalhas(resultado_));
 }
 
+namespace {
+
+// The three "Atualizar Banco" windows: red gauge, FBAtualiza/FBSair, no closing while the list runs.
+SchemaUpdateForm::Settings atualizacao(const QString& list, const QString& caption, bool reopenConnection)
+{
+    return {.list = list,
+            .caption = caption,
+            .runName = QStringLiteral("FBAtualiza"),
+            .runCaption = caption,
+            .closeName = QStringLiteral("FBSair"),
+            .closeCaption = QStringLiteral("Fechar"),
+            .reopenConnection = reopenConnection,
+            .closeWhileRunning = false};
+}
+
+// The two "Refatoração" windows: blue gauge, Botao_Atualiza/Botao_Fechar.
+SchemaUpdateForm::Settings refatoracao(const QString& list, const QString& caption, bool reopenConnection)
+{
+    return {.list = list,
+            .caption = caption,
+            .runName = QStringLiteral("Botao_Atualiza"),
+            .runCaption = QStringLiteral("&Refatorar"),
+            .closeName = QStringLiteral("Botao_Fechar"),
+            .closeCaption = QStringLiteral("&Fechar"),
+            .blue = true,
+            .reopenConnection = reopenConnection};
+}
+
+}  // namespace
+
 TFrm_AtualizarBanco::TFrm_AtualizarBanco(QWidget* owner)
-    : SchemaUpdateForm({.list = QStringLiteral("AtualizarBanco"),
-                        .caption = QStringLiteral("Atualizar Banco de Dados"),
-                        .runName = QStringLiteral("FBAtualiza"),
-                        .runCaption = QStringLiteral("Atualizar Banco de Dados"),
-                        .closeName = QStringLiteral("FBSair"),
-                        .closeCaption = QStringLiteral("Fechar"),
-                        .reopenConnection = true,
-                        .closeWhileRunning = false},
-                       owner)
+    : SchemaUpdateForm(atualizacao(QStringLiteral("AtualizarBanco"), QStringLiteral("Atualizar Banco de Dados"), true), owner)
 {
     setObjectName(QStringLiteral("Frm_AtualizarBanco"));
 }
 
 TFrm_AtualizarBancoII::TFrm_AtualizarBancoII(QWidget* owner)
-    : SchemaUpdateForm({.list = QStringLiteral("AtualizarBancoII"),
-                        .caption = QStringLiteral("Atualizar Banco de Dados II"),
-                        .runName = QStringLiteral("FBAtualiza"),
-                        .runCaption = QStringLiteral("Atualizar Banco de Dados II"),
-                        .closeName = QStringLiteral("FBSair"),
-                        .closeCaption = QStringLiteral("Fechar"),
-                        .closeWhileRunning = false},
+    : SchemaUpdateForm(atualizacao(QStringLiteral("AtualizarBancoII"), QStringLiteral("Atualizar Banco de Dados II"), false),
                        owner)
 {
     setObjectName(QStringLiteral("Frm_AtualizarBancoII"));
 }
 
 TFrm_AtualizarBancoIII::TFrm_AtualizarBancoIII(QWidget* owner)
-    : SchemaUpdateForm({.list = QStringLiteral("AtualizarBancoIII"),
-                        .caption = QStringLiteral("Atualizar Banco de Dados"),
-                        .runName = QStringLiteral("FBAtualiza"),
-                        .runCaption = QStringLiteral("Atualizar Banco de Dados"),
-                        .closeName = QStringLiteral("FBSair"),
-                        .closeCaption = QStringLiteral("Fechar"),
-                        .reopenConnection = true,
-                        .closeWhileRunning = false},
+    : SchemaUpdateForm(atualizacao(QStringLiteral("AtualizarBancoIII"), QStringLiteral("Atualizar Banco de Dados"), true),
                        owner)
 {
     setObjectName(QStringLiteral("Frm_AtualizarBancoIII"));
 }
 
 TFrm_IndicesNovos::TFrm_IndicesNovos(QWidget* owner)
-    : SchemaUpdateForm({.list = QStringLiteral("IndicesNovos"),
-                        .caption = QStringLiteral("Refatoração - 01"),
-                        .runName = QStringLiteral("Botao_Atualiza"),
-                        .runCaption = QStringLiteral("&Refatorar"),
-                        .closeName = QStringLiteral("Botao_Fechar"),
-                        .closeCaption = QStringLiteral("&Fechar"),
-                        .blue = true},
-                       owner)
+    : SchemaUpdateForm(refatoracao(QStringLiteral("IndicesNovos"), QStringLiteral("Refatoração - 01"), false), owner)
 {
     setObjectName(QStringLiteral("Frm_IndicesNovos"));
 }
 
 TFrm_SPNovas::TFrm_SPNovas(QWidget* owner)
-    : SchemaUpdateForm({.list = QStringLiteral("SPNovas"),
-                        .caption = QStringLiteral("Refatoração - 02"),
-                        .runName = QStringLiteral("Botao_Atualiza"),
-                        .runCaption = QStringLiteral("&Refatorar"),
-                        .closeName = QStringLiteral("Botao_Fechar"),
-                        .closeCaption = QStringLiteral("&Fechar"),
-                        .blue = true,
-                        .reopenConnection = true},
-                       owner)
+    : SchemaUpdateForm(refatoracao(QStringLiteral("SPNovas"), QStringLiteral("Refatoração - 02"), true), owner)
 {
     setObjectName(QStringLiteral("Frm_SPNovas"));
 }

@@ -1,4 +1,5 @@
 #include "framework/forms/SearchDialog.h"
+#include "framework/forms/SearchPages.h"
 #include "framework/Error.h"
 #include "framework/forms/Environment.h"
 #include "framework/ui/EditMask.h"
@@ -114,17 +115,7 @@ void SearchDialog::DBGrid1DblClick()
 
 bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Procura && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            DBGrid1DblClick();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            DBGrid1->setFocus();
-            return true;
-        }
-    }
+    if (watched == Procura && searchBoxKey(event, DBGrid1, [this] { DBGrid1DblClick(); })) return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -129,6 +129,21 @@ void SimpleSearchPage::ProcuraChange()
     }
 }
 
+bool searchBoxKey(QEvent* event, QWidget* grid, const std::function<void()>& choose)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        choose();
+        return true;
+    }
+    if (key == Qt::Key_Down) {
+        grid->setFocus();
+        return true;
+    }
+    return false;
+}
+
 void SimpleSearchPage::DBGrid1DblClick()
 {
     if (form_.settings().simpleSearchOpensRow) form_.openPicked(*form_.module()->cdsPesquisa);
@@ -136,17 +151,7 @@ void SimpleSearchPage::DBGrid1DblClick()
 
 bool SimpleSearchPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Procura && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            DBGrid1DblClick();
-            return true;
-        }
-        if (key == Qt::Key_Down) {
-            DBGrid1->setFocus();
-            return true;
-        }
-    }
+    if (watched == Procura && searchBoxKey(event, DBGrid1, [this] { DBGrid1DblClick(); })) return true;
     return QWidget::eventFilter(watched, event);
 }
 

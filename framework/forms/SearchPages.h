@@ -3,6 +3,7 @@
 #include "framework/ui/DBGrid.h"
 #include "framework/ui/DataControls.h"
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -13,6 +14,10 @@ class QPushButton;
 namespace fw::forms {
 
 class RecordForm;
+
+// Keys of a search box over its grid: Enter chooses the current row, Down moves into the grid.
+// True when the key was taken.
+bool searchBoxKey(QEvent* event, QWidget* grid, const std::function<void()>& choose);
 
 // "Pesquisa Simples": the whole list of the table; a title click sorts it by that column, and typing moves to
 // the nearest row of that column; Enter or a double click opens the row on the record page.

@@ -327,9 +327,25 @@ void DBMemo::showValue(const data::Field* f)
     if (text != toPlainText()) setPlainText(text);
 }
 
-// ---- DBComboBox
+// ---- GuardedComboBox, DBComboBox
 
-DBComboBox::DBComboBox(const QString& name, QWidget* parent, bool typed) : QComboBox(parent)
+void GuardedComboBox::showPopup()
+{
+    if (!readOnly_) QComboBox::showPopup();
+}
+
+void GuardedComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return event->ignore();
+    QComboBox::keyPressEvent(event);
+}
+
+void GuardedComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!readOnly_) QComboBox::wheelEvent(event);
+}
+
+DBComboBox::DBComboBox(const QString& name, QWidget* parent, bool typed) : GuardedComboBox(parent)
 {
     setObjectName(name);
     setEditable(typed);
@@ -368,22 +384,6 @@ void DBComboBox::setReadOnlyState(bool readOnly)
     if (libraryKind_) setEnabled(!readOnly);
 }
 
-void DBComboBox::showPopup()
-{
-    if (!readOnly_) QComboBox::showPopup();
-}
-
-void DBComboBox::keyPressEvent(QKeyEvent* event)
-{
-    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return event->ignore();
-    QComboBox::keyPressEvent(event);
-}
-
-void DBComboBox::wheelEvent(QWheelEvent* event)
-{
-    if (!readOnly_) QComboBox::wheelEvent(event);
-}
-
 void DBComboBox::showValue(const data::Field* f)
 {
     QSignalBlocker block(this);
@@ -395,7 +395,7 @@ void DBComboBox::showValue(const data::Field* f)
 
 // ---- DBLookupComboBox
 
-DBLookupComboBox::DBLookupComboBox(const QString& name, QWidget* parent) : QComboBox(parent)
+DBLookupComboBox::DBLookupComboBox(const QString& name, QWidget* parent) : GuardedComboBox(parent)
 {
     setObjectName(name);
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -433,22 +433,6 @@ void DBLookupComboBox::setReadOnlyState(bool readOnly)
 {
     readOnly_ = readOnly;
     setEnabled(!readOnly);
-}
-
-void DBLookupComboBox::showPopup()
-{
-    if (!readOnly_) QComboBox::showPopup();
-}
-
-void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
-{
-    if (readOnly_ && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return event->ignore();
-    QComboBox::keyPressEvent(event);
-}
-
-void DBLookupComboBox::wheelEvent(QWheelEvent* event)
-{
-    if (!readOnly_) QComboBox::wheelEvent(event);
 }
 
 void DBLookupComboBox::showValue(const data::Field* f)

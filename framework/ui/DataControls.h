@@ -146,8 +146,20 @@ private:
     bool upper_ = false;
 };
 
+// Combo box that a read-only state keeps shut: no list, no wheel, no keys but Tab.
+class GuardedComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool readOnly_ = false;
+};
+
 // Combo box writing the chosen item's text (or its value from setValues) into the field.
-class DBComboBox : public QComboBox, public DataControl {
+class DBComboBox : public GuardedComboBox, public DataControl {
     Q_OBJECT
 public:
     explicit DBComboBox(const QString& name, QWidget* parent = nullptr, bool typed = false);
@@ -162,22 +174,18 @@ public:
     void setReadOnlyState(bool readOnly) override;
     bool isReadOnlyState() const override { return readOnly_; }
     bool isEmptyForMandatory() const override { return currentText().trimmed().isEmpty(); }
-    void showPopup() override;
 
 protected:
     void showValue(const data::Field* field) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void chosen();
     QStringList values_;
-    bool readOnly_ = false;
     bool libraryKind_ = false;
 };
 
 // Look-up combo box: shows the display column of a list dataset and stores the list's key in the field.
-class DBLookupComboBox : public QComboBox, public DataControl {
+class DBLookupComboBox : public GuardedComboBox, public DataControl {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(const QString& name, QWidget* parent = nullptr);
@@ -192,18 +200,14 @@ public:
     void setReadOnlyState(bool readOnly) override;
     bool isReadOnlyState() const override { return readOnly_; }
     bool isEmptyForMandatory() const override { return currentText().trimmed().isEmpty(); }
-    void showPopup() override;
 
 protected:
     void showValue(const data::Field* field) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QPointer<data::ClientDataset> list_;
     QString keyField_, listField_;
     QVariantList keys_;
-    bool readOnly_ = false;
 };
 
 // Check box storing one text when ticked and another when not ("S"/"N" unless set otherwise).
