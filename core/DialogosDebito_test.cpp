@@ -35,11 +35,7 @@ struct MultaJurosComIndices : ::testing::Test {
     {
         dm = std::make_unique<core::TdmPrincipal>();
         fw::data::Connection& c = *dm->KDConnection;
-        c.setDatabaseName(banco.path());
-        c.setUserName(QStringLiteral("SYSDBA"));
-        c.setPassword(QStringLiteral("masterkey"));
-        c.setRole(QString());
-        c.open();
+        banco.openWith(c);
         // 2021: January 0.50 (IGPM) and June 0.25 (IPCA, stored as "6"); January 2022 1.00 in both.
         for (const char* s : {"INSERT INTO IGPM (MES, ANO, N_PERCENTUAL) VALUES ('01', '2021', 0.50)",
                               "INSERT INTO IPCA (MES, ANO, N_PERCENTUAL) VALUES ('6', '2021', 0.25)",

@@ -192,11 +192,7 @@ struct RemessaBradesco : RegistrosBradesco {
         RegistrosBradesco::SetUp();
         dm = std::make_unique<core::TdmPrincipal>();
         fw::data::Connection& c = *dm->KDConnection;
-        c.setDatabaseName(banco.path());
-        c.setUserName(QStringLiteral("SYSDBA"));
-        c.setPassword(QStringLiteral("masterkey"));
-        c.setRole(QString());
-        c.open();
+        banco.openWith(c);
         core::DiretorioSistema = pasta.path();
         core::AnoTrabalho = QStringLiteral("2022");
         core::PastaRemessa.clear();

@@ -61,11 +61,7 @@ protected:
 
     void SetUp() override
     {
-        dm.KDConnection->setDatabaseName(db.path());
-        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
-        dm.KDConnection->setPassword(QStringLiteral("masterkey"));
-        dm.KDConnection->setRole({});
-        dm.KDConnection->open();
+        db.openWith(*dm.KDConnection);
         EstadoPrefeitura = QStringLiteral("ESTADO DE ALAGOAS");
         NomePrefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE BERLAVIA");
         CNPJPrefeitura = QStringLiteral("12.345.678/0001-90");

@@ -63,11 +63,7 @@ class RecordFormFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dm.KDConnection->setDatabaseName(db.path());
-        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
-        dm.KDConnection->setPassword(QStringLiteral("masterkey"));
-        dm.KDConnection->setRole(QString());
-        dm.KDConnection->open();
+        db.openWith(*dm.KDConnection);
         CPFUsuario = QStringLiteral("123.456.789-09");
         NomeUsuario = QStringLiteral("MARIA");
         CodigoCliente = 1;

@@ -37,12 +37,7 @@ struct BancoAtual : ::testing::Test {
     void SetUp() override
     {
         dm = std::make_unique<TdmPrincipal>();
-        fw::data::Connection& c = *dm->KDConnection;
-        c.setDatabaseName(banco.path());
-        c.setUserName(QStringLiteral("SYSDBA"));
-        c.setPassword(QStringLiteral("masterkey"));
-        c.setRole(QString());
-        c.open();
+        banco.openWith(*dm->KDConnection);
     }
     fw::data::Connection& conexao() { return *dm->KDConnection; }
     int linhas(const QString& tabela) { return conexao().scalar("SELECT COUNT(*) FROM " + tabela).toInt(); }

@@ -1,5 +1,6 @@
 #include "framework/testing/SystemDatabase.h"
 #include "framework/Error.h"
+#include "framework/data/Connection.h"
 #include "schema/SchemaBuilder.h"
 #include <QFile>
 #include <QSqlError>
@@ -61,6 +62,15 @@ QSqlDatabase SystemDatabase::open()
         if (!db.open()) throw fw::Error(db.lastError().text());
     }
     return QSqlDatabase::database(connectionName_);
+}
+
+void SystemDatabase::openWith(fw::data::Connection& connection) const
+{
+    connection.setDatabaseName(path_);
+    connection.setUserName(QStringLiteral("SYSDBA"));
+    connection.setPassword(QStringLiteral("masterkey"));
+    connection.setRole(QString());
+    connection.open();
 }
 
 }  // namespace fw::testing

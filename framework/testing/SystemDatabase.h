@@ -3,6 +3,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace fw::data {
+class Connection;
+}
+
 namespace fw::testing {
 
 // A fresh database of the whole system, made by the schema scripts (once per test program, then copied)
@@ -20,6 +24,9 @@ public:
 
     // A connection of this fixture, opened on first use, the server translates its WIN1252 text.
     QSqlDatabase open();
+
+    // Points the program's connection at this database as SYSDBA, without a role, and opens it.
+    void openWith(fw::data::Connection& connection) const;
 
 private:
     QTemporaryDir dir_;
