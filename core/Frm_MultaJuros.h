@@ -1,17 +1,13 @@
 #pragma once
+#include "core/DialogoVencimentos.h"
 #include "framework/money/Decimal.h"
-#include <QDate>
-#include <QDialog>
-
-class QDateEdit;
-class QPushButton;
 
 namespace core {
 
 // Fine and interest of one open charge for a new due date. The caller sets ValorBaseMultaJuros and the two dates
 // and clears MultaJurosConfirmado (prepara does all of it); after the dialog, when MultaJurosConfirmado is set,
 // it takes ValorMulta, ValorJuros and NovoVencimento. Nothing is rounded here.
-class TFrm_MultaJuros : public QDialog {
+class TFrm_MultaJuros : public DialogoVencimentos {
     Q_OBJECT
 public:
     explicit TFrm_MultaJuros(QWidget* owner = nullptr);
@@ -19,10 +15,7 @@ public:
     // The caller's part before showing the dialog: the charge's value and due date, today as the new date.
     void prepara(const fw::Money& valor, const QDate& vencimento, const QDate& hoje = QDate::currentDate());
 
-    QDateEdit* Vencimento1;  // "Vencida em"
-    QDateEdit* Vencimento2;  // "Próximo Vencimento"
-    QPushButton* Botao_Calcular;
-    QPushButton* Botao_Fechar;
+    QPushButton* const Botao_Calcular = acao();
 
     void Botao_CalcularClick();
 };
