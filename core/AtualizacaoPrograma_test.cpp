@@ -2,6 +2,7 @@
 #include "framework/files/ZipArchive.h"
 #include "framework/Error.h"
 #include "framework/testing/FtpServer.h"
+#include "framework/testing/Loopback.h"
 #include "framework/testing/MessageRecorder.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -181,7 +182,7 @@ TEST(Update, UnreachableServerLeavesTheLogInAsUsualWithoutDelay)
     fw::testing::MessageRecorder messages;
     QElapsedTimer clock;
     clock.start();
-    const AtualizacaoPrograma updater({QStringLiteral("127.0.0.1"), fw::testing::closedLoopbackPort(), "u", "p"},
+    const AtualizacaoPrograma updater({QStringLiteral("127.0.0.1"), fw::testing::unusedLoopbackPort(), "u", "p"},
                                       programFolder.path(), 10);
     EXPECT_FALSE(updater.VerificarExisteConexaoComInternet());
     EXPECT_FALSE(updater.verificarAtualizacao());

@@ -1,4 +1,5 @@
 #include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/Loopback.h"
 #include "framework/Error.h"
 #include "framework/data/DatabaseFile.h"
 #include <QDir>
@@ -60,22 +61,6 @@ QString firebirdRoot()
     return QString();
 }
 
-int freeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
-
 bool acceptsConnections(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -120,7 +105,7 @@ FirebirdServer::FirebirdServer(const QString& password) : password_(password)
     for (const QString& file : intl.entryList(QDir::Files))
         QFile::copy(intl.filePath(file), root + QStringLiteral("/intl/") + file);
     const QString security = base + QStringLiteral("/security.fdb");
-    port_ = freeLoopbackPort();
+    port_ = unusedLoopbackPort();
     if (port_ <= 0) throw Error(QStringLiteral("Nenhuma porta livre para o servidor Firebird."));
     writeFile(root + QStringLiteral("/firebird.conf"),
               QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"

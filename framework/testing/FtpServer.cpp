@@ -5,10 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace fw::testing {
 namespace {
@@ -76,22 +72,6 @@ void FtpServer::putFile(const QString& remotePath, const QByteArray& content, co
     f.open(QIODevice::ReadWrite);
     f.setFileTime(utc, QFileDevice::FileModificationTime);
     f.close();
-}
-
-int closedLoopbackPort()
-{
-    // Bind a port, then release it without listening: nothing answers there afterwards.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    const int port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
 }
 
 }  // namespace fw::testing

@@ -31,7 +31,4 @@ private:
     int port_ = 0;
 };
 
-// A loopback port on which nothing listens.
-int closedLoopbackPort();
-
 }  // namespace fw::testing
