@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "core/startup/Startup.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "core/Usuarios.h"
+#include "core/startup/Usuarios.h"
 #include "framework/Error.h"
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>

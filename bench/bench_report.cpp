@@ -1,7 +1,7 @@
 // Exports the streets list of 5,000 and 50,000 rows to PDF and prints rows per second for each, the per-row
 // cost ratio (judged: at most 1.3), and how soon the preview shows its first page.
 #include "core/Globals.h"
-#include "core/ListReport.h"
+#include "core/registers/ListReport.h"
 #include "framework/report/Export.h"
 #include "framework/report/Preview.h"
 #include <QApplication>

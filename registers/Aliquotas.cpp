@@ -1,5 +1,5 @@
 #include "registers/Aliquotas.h"
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 
 using namespace fw::forms;
 

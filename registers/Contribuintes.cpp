@@ -1,9 +1,9 @@
 #include "registers/Contribuintes.h"
-#include "core/DigitosVerificadores.h"
-#include "core/FeatureRegistry.h"
+#include "core/charges/DigitosVerificadores.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
-#include "core/SenhaAdministrador.h"
+#include "core/debts/SenhaAdministrador.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
 

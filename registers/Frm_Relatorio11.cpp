@@ -1,4 +1,4 @@
-#include "core/ListReport.h"
+#include "core/registers/ListReport.h"
 
 // The taxpayers list ("Relatório dos Contribuintes").
 class TFrm_Relatorio11 : public core::ListReport {

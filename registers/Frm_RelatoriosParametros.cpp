@@ -1,5 +1,5 @@
-#include "core/ListReport.h"
-#include "core/ValoresVigentes.h"
+#include "core/registers/ListReport.h"
+#include "core/registers/ValoresVigentes.h"
 #include "framework/report/Report.h"
 #include "registers/Taxas.h"
 

@@ -1,5 +1,5 @@
 #include "registers/Indexadores.h"
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 
 using namespace fw::forms;

@@ -1,5 +1,5 @@
 #include "registers/Logradouros.h"
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 
 using namespace fw::forms;

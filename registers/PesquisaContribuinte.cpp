@@ -1,5 +1,5 @@
 #include "registers/PesquisaContribuinte.h"
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 
 TFrm_PesquisaContribuinte::TFrm_PesquisaContribuinte(QWidget* owner)
     : SearchDialog(owner,

@@ -1,4 +1,4 @@
-#include "core/Selecao.h"
+#include "core/menu/Selecao.h"
 #include "core/testing/RecordFormFixture.h"
 #include "registers/PesquisaContribuinte.h"
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "registers/Taxas.h"
-#include "core/FeatureRegistry.h"
-#include "core/ValoresVigentes.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/registers/ValoresVigentes.h"
 #include <QGridLayout>
 #include <QLabel>
 

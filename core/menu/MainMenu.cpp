@@ -1,5 +1,5 @@
 #include "core/menu/MainMenu.h"
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "core/menu/MenuCommands.h"
 #include "framework/Error.h"

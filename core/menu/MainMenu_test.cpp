@@ -1,4 +1,4 @@
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "core/menu/MainMenu.h"
 #include "core/menu/MenuCommands.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Test support for list reports: a fresh system database behind dmPrincipal, the configuration values the
 // list header reads, and the preview intercepted so a test can export what the clerk would see.
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
-#include "core/dmPrincipal.h"
+#include "core/startup/dmPrincipal.h"
 #include "framework/report/Export.h"
 #include "framework/report/Jpeg.h"
 #include "framework/report/Preview.h"

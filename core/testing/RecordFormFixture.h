@@ -2,9 +2,9 @@
 // Test support for record forms and search dialogs: a fresh system database behind dmPrincipal, a logged-in
 // clerk, the message recorder, users for the authorisation dialogs, and typing into controls.
 #include "core/Globals.h"
-#include "core/Senha.h"
-#include "core/SenhaAdministrador.h"
-#include "core/dmPrincipal.h"
+#include "core/startup/Senha.h"
+#include "core/debts/SenhaAdministrador.h"
+#include "core/startup/dmPrincipal.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include <QApplication>

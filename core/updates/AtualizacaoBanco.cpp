@@ -1,6 +1,6 @@
 #include "core/updates/AtualizacaoBanco.h"
-#include "core/FeatureRegistry.h"
-#include "core/dmPrincipal.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/ui/Messages.h"
 #include <QCoreApplication>

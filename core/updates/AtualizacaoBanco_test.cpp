@@ -1,6 +1,6 @@
-#include "core/FeatureRegistry.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
-#include "core/dmPrincipal.h"
+#include "core/startup/dmPrincipal.h"
 #include "core/updates/AtualizacaoBanco.h"
 #include "core/updates/LimpaBancoGeral.h"
 #include "framework/testing/Catalogue.h"

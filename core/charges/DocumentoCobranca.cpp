@@ -1,0 +1,112 @@
+#include "core/charges/DocumentoCobranca.h"
+#include "core/charges/CodigoBarras.h"
+#include "core/charges/DigitosVerificadores.h"
+#include "core/Globals.h"
+#include "framework/Error.h"
+
+namespace core {
+namespace {
+
+bool somenteDigitos(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+void exige(bool condicao, const QString& mensagem)
+{
+    if (!condicao) throw fw::Error(mensagem);
+}
+
+// Filled on the right with "0"; a text longer than its field would lengthen or cut the code, so it is refused.
+QString completaComZeros(const QString& texto, int tamanho, const QString& nome)
+{
+    exige(texto.size() <= tamanho,
+          QStringLiteral("%1 \"%2\" passa de %3 dígitos.").arg(nome, texto).arg(tamanho));
+    return texto.leftJustified(tamanho, u'0');
+}
+
+QString chaveDocumento(const DadosCobranca& dados, bool anoMesDia)
+{
+    const QString data = dados.Vencimento.toString(anoMesDia ? QStringLiteral("yyyyMMdd") : QStringLiteral("ddMMyyyy"));
+    return completaComZeros(data + dados.CodigoTributo + dados.Identificacao, 25, QStringLiteral("A chave do documento"));
+}
+
+void exigeConfiguracaoBradesco()
+{
+    const auto exigeCampo = [](const QString& valor, int tamanho, const QString& nome) {
+        exige(valor.size() == tamanho && somenteDigitos(valor),
+              QStringLiteral("%1 do Bradesco deve ter %2 dígitos: \"%3\".").arg(nome).arg(tamanho).arg(valor));
+    };
+    exigeCampo(AgenciaBradesco, 4, QStringLiteral("A agência"));
+    exigeCampo(CarteiraBradesco, 2, QStringLiteral("A carteira"));
+    exigeCampo(ContaBradesco, 7, QStringLiteral("A conta"));
+    exige(DigitoContaBradesco.size() == 1, QStringLiteral("O dígito da conta do Bradesco não está configurado."));
+}
+
+void copia(DocumentoGerado& gerado, const DocumentoBancario& documento)
+{
+    gerado.NossoNumero = documento.NossoNumero;
+    gerado.CodigoBarras = documento.CodigoBarras;
+    gerado.LinhaDigitavel = documento.LinhaDigitavel;
+    gerado.TextoBarras = documento.TextoBarras;
+}
+
+}  // namespace
+
+QList<QPair<QString, QString>> DocumentoGerado::colunas() const
+{
+    QList<QPair<QString, QString>> lista{{QStringLiteral("BB_NOSSONUM"), NossoNumero},
+                                         {QStringLiteral("BB_CBARRAS"), CodigoBarras},
+                                         {QStringLiteral("BB_CBARRASN"), LinhaDigitavel},
+                                         {QStringLiteral("BB_ASC"), TextoBarras}};
+    if (Bradesco)
+        lista << qMakePair(QStringLiteral("BRADESCO_06"), Bradesco06) << qMakePair(QStringLiteral("BRADESCO_07"), Bradesco07)
+              << qMakePair(QStringLiteral("BRADESCO_11"), Bradesco11) << qMakePair(QStringLiteral("BRADESCO_12"), Bradesco12);
+    return lista;
+}
+
+DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados)
+{
+    exige(dados.Vencimento.isValid(), QStringLiteral("Data de vencimento não informada."));
+    exige(dados.CodigoTributo.size() == 2 && somenteDigitos(dados.CodigoTributo),
+          QStringLiteral("Código de tributo inválido: \"%1\".").arg(dados.CodigoTributo));
+    exige(somenteDigitos(dados.Identificacao),
+          QStringLiteral("A identificação do documento deve ter só dígitos: \"%1\".").arg(dados.Identificacao));
+    exige(somenteDigitos(dados.IdentificacaoBradesco),
+          QStringLiteral("A identificação do nosso número deve ter só dígitos: \"%1\".").arg(dados.IdentificacaoBradesco));
+
+    DocumentoGerado gerado;
+    if (CodigoBanco == QLatin1String("001")) {
+        gerado.ChaveDocumento = chaveDocumento(dados, VencimentoAnoMesDia);
+        copia(gerado, GeraCodigoArrecadacao(gerado.ChaveDocumento, dados.Valor));
+    } else if (CodigoBanco == QLatin1String("104")) {
+        if (ConvenioArrecadacao != QLatin1String("0000") || CodigoBeneficiario == QLatin1String("000000")) {
+            gerado.ChaveDocumento = chaveDocumento(dados, VencimentoAnoMesDia);
+            copia(gerado, GeraCodigoArrecadacaoDocumento(gerado.ChaveDocumento, dados.Valor));
+        } else {
+            const QString fonte = completaComZeros(dados.CodigoTributo + dados.Identificacao, 15,
+                                                   QStringLiteral("A origem do nosso número da Caixa"));
+            copia(gerado, GeraBoletoCaixa(fonte, dados.Valor, dados.Vencimento));
+        }
+    } else if (CodigoBanco == QLatin1String("237")) {
+        exigeConfiguracaoBradesco();
+        const QString identificacao = dados.IdentificacaoBradesco.isEmpty() ? dados.Identificacao : dados.IdentificacaoBradesco;
+        const QString nossoNumero = completaComZeros(dados.CodigoTributo + identificacao, 11,
+                                                     QStringLiteral("O nosso número do Bradesco"));
+        const QString campoLivre = (AgenciaBradesco + CarteiraBradesco + nossoNumero + ContaBradesco + u'0').leftJustified(25, u'0');
+        gerado.Bradesco = true;
+        gerado.Bradesco06 = QStringLiteral("00") + CarteiraBradesco + u'0' + AgenciaBradesco + ContaBradesco + DigitoContaBradesco;
+        gerado.Bradesco07 = campoLivre;
+        gerado.Bradesco11 = nossoNumero;
+        gerado.Bradesco12 = CalculaDVNossoNumeroBradesco(CarteiraBradesco + nossoNumero);
+        copia(gerado, GeraBoletoBradesco(campoLivre, dados.Valor, dados.Vencimento));
+    } else {
+        gerado.ChaveDocumento = chaveDocumento(dados, false);
+        copia(gerado, GeraCodigoArrecadacao(gerado.ChaveDocumento, dados.Valor));
+    }
+    return gerado;
+}
+
+}  // namespace core

@@ -1,0 +1,222 @@
+#include "core/charges/RemessaBradesco.h"
+#include "core/Globals.h"
+#include "core/Rotinas.h"
+#include "framework/Error.h"
+#include "framework/data/ClientDataset.h"
+#include "framework/files/Paths.h"
+#include "framework/text/Win1252.h"
+#include "framework/ui/Messages.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace core {
+
+namespace {
+
+constexpr int kTamanhoRegistro = 400;
+
+// One Windows-1252 byte per character and no control characters, so no value can break a line or shift a field.
+QString textoBanco(const QString& valor)
+{
+    QString r;
+    r.reserve(valor.size());
+    for (const QChar c : valor) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) r += QLatin1Char(' ');
+        else if (!fw::win1252::canEncode(QString(c))) r += QLatin1Char('?');
+        else r += c;
+    }
+    return r;
+}
+
+// A record built field by field: every field takes exactly its width, a longer value is cut.
+class Registro {
+public:
+    // Text on the left, blanks on the right.
+    Registro& texto(int largura, const QString& valor)
+    {
+        s_ += textoBanco(valor).left(largura).leftJustified(largura, QLatin1Char(' '));
+        return *this;
+    }
+    // Names and addresses: without accents, in upper case.
+    Registro& nome(int largura, const QString& valor) { return texto(largura, RemoveAcentos(valor).toUpper()); }
+    // Number on the right, "0" on the left.
+    Registro& numero(int largura, const QString& valor)
+    {
+        s_ += textoBanco(valor.trimmed()).left(largura).rightJustified(largura, QLatin1Char('0'));
+        return *this;
+    }
+    Registro& fixo(const char* valor)
+    {
+        s_ += QLatin1String(valor);
+        return *this;
+    }
+    Registro& brancos(int largura) { return texto(largura, QString()); }
+    Registro& zeros(int largura) { return numero(largura, QString()); }
+    Registro& data(const QDate& valor) { return numero(6, valor.isValid() ? valor.toString(QStringLiteral("ddMMyy")) : QString()); }
+
+    QString fim(int sequencia)
+    {
+        numero(6, QString::number(sequencia));
+        if (s_.size() != kTamanhoRegistro)
+            throw fw::Error(QStringLiteral("Registro da remessa com %1 posições.").arg(s_.size()));
+        return s_;
+    }
+
+private:
+    QString s_;
+};
+
+QString centavos(const fw::Money& valor)
+{
+    return QString::number(valor.abs().cents());
+}
+
+}  // namespace
+
+QString NomeArquivoRemessaBradesco(const QString& dataRemessa, const QString& numeroRemessa)
+{
+    return QStringLiteral("CB") + dataRemessa.left(4) + numeroRemessa + QStringLiteral(".REM");
+}
+
+QString RegistroHeaderBradesco(const QString& dataRemessa, const QString& numeroRemessa)
+{
+    return Registro()
+        .fixo("0")
+        .fixo("1")
+        .fixo("REMESSA")
+        .fixo("01")
+        .texto(15, QStringLiteral("COBRANCA"))
+        .numero(20, CodigoEmpresaBradesco)
+        .nome(30, NomePrefeituraAbreviado)
+        .fixo("237")
+        .texto(15, QStringLiteral("Bradesco"))
+        .numero(6, dataRemessa)
+        .brancos(8)
+        .fixo("MX")
+        .numero(7, numeroRemessa)
+        .brancos(277)
+        .fim(1);
+}
+
+QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& c, int sequencia)
+{
+    const QString inscricao = SomenteNumeros(c.tipo.trimmed() == QLatin1String("01") ? c.cpf : c.cnpj);
+    const QString cep = SomenteNumeros(c.cep);
+    return Registro()
+        .fixo("1")
+        .brancos(5)
+        .brancos(1)
+        .brancos(5)
+        .brancos(7)
+        .brancos(1)
+        .numero(17, c.bradesco06)
+        .texto(25, c.bradesco07)
+        .fixo("237")
+        .fixo("0")
+        .fixo("0000")
+        .numero(11, c.bradesco11)
+        .texto(1, c.bradesco12)
+        .zeros(10)
+        .fixo("2")
+        .fixo("N")
+        .brancos(10)
+        .brancos(1)
+        .fixo("2")
+        .brancos(2)
+        .fixo("01")
+        .numero(10, c.documento)
+        .data(c.vencimento)
+        .numero(13, centavos(c.valorFinal))
+        .fixo("000")
+        .fixo("00000")
+        .fixo("12")
+        .fixo("N")
+        .data(c.emissao)
+        .fixo("00")
+        .fixo("00")
+        .zeros(13)
+        .data(c.vencimento)
+        .zeros(13)
+        .zeros(13)
+        .zeros(13)
+        .texto(2, c.tipo)
+        .numero(14, inscricao)
+        .nome(40, c.contribuinte)
+        .nome(40, c.endereco)
+        .brancos(12)
+        .numero(5, cep.left(5))
+        .numero(3, cep.mid(5, 3))
+        .brancos(60)
+        .fim(sequencia);
+}
+
+QString RegistroTrailerBradesco(int sequencia)
+{
+    return Registro().fixo("9").brancos(393).fim(sequencia);
+}
+
+QByteArray ConteudoRemessaBradesco(const QString& dataRemessa, const QString& numeroRemessa,
+                                   const std::vector<CobrancaRemessaBradesco>& cobrancas)
+{
+    const QString fimLinha = QStringLiteral("\r\n");
+    QString texto = RegistroHeaderBradesco(dataRemessa, numeroRemessa) + fimLinha;
+    int sequencia = 1;
+    for (const CobrancaRemessaBradesco& c : cobrancas) texto += RegistroDetalheBradesco(c, ++sequencia) + fimLinha;
+    texto += RegistroTrailerBradesco(++sequencia) + fimLinha;
+    return fw::win1252::encodeLossy(texto);
+}
+
+std::vector<CobrancaRemessaBradesco> CobrancasRemessa(fw::data::ClientDataset& dados)
+{
+    std::vector<CobrancaRemessaBradesco> cobrancas;
+    if (!dados.isActive()) return cobrancas;
+    for (dados.first(); !dados.eof(); dados.next()) {
+        CobrancaRemessaBradesco c;
+        c.documento = dados["DOCUMENTO"].asString();
+        c.valorFinal = dados["N_VALORFINAL"].asDecimal();
+        c.vencimento = dados["D_VENCIMENTO"].asDate();
+        c.emissao = dados["D_EMISSAO"].asDate();
+        c.bradesco06 = dados["BRADESCO_06"].asString();
+        c.bradesco07 = dados["BRADESCO_07"].asString();
+        c.bradesco11 = dados["BRADESCO_11"].asString();
+        c.bradesco12 = dados["BRADESCO_12"].asString();
+        c.tipo = dados["TIPO"].asString();
+        c.contribuinte = dados["CONTRIBUINTE"].asString();
+        c.cpf = dados["CPF"].asString();
+        c.cnpj = dados["CNPJ"].asString();
+        c.endereco = dados["ENDERECO"].asString();
+        c.cep = dados["CEP"].asString();
+        cobrancas.push_back(std::move(c));
+    }
+    dados.first();
+    return cobrancas;
+}
+
+QString GeraRemessaBradesco(fw::data::ClientDataset& dados, const QString& dataRemessa, const QString& numeroRemessa)
+{
+    const std::vector<CobrancaRemessaBradesco> cobrancas = CobrancasRemessa(dados);
+    if (cobrancas.empty()) {
+        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\r\rNenhum documento para a remessa."));
+        return {};
+    }
+    const QString pasta = fw::files::joinPath(DiretorioSistema, PastaRemessa.isEmpty() ? PastaRemessaBradesco : PastaRemessa);
+    const QString caminho = fw::files::joinPath(pasta, NomeArquivoRemessaBradesco(dataRemessa, numeroRemessa));
+    const QByteArray conteudo = ConteudoRemessaBradesco(dataRemessa, numeroRemessa, cobrancas);
+
+    // Written beside its final name and moved into place only when complete.
+    QSaveFile arquivo(caminho);
+    const bool gravado = QDir().mkpath(pasta) && arquivo.open(QIODevice::WriteOnly) &&
+                         arquivo.write(conteudo) == conteudo.size() && arquivo.commit();
+    if (!gravado) {
+        arquivo.cancelWriting();
+        fw::Messages::error(QStringLiteral("Atenção, procedimento cancelado!\r\rArquivo não gerado: ") +
+                            QDir::toNativeSeparators(caminho) +
+                            (arquivo.errorString().isEmpty() ? QString() : QStringLiteral("\r") + arquivo.errorString()));
+        return {};
+    }
+    fw::Messages::inform(QStringLiteral("Arquivo gerado com sucesso!"));
+    return caminho;
+}
+
+}  // namespace core

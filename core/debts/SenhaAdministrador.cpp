@@ -1,0 +1,249 @@
+#include "core/debts/SenhaAdministrador.h"
+#include "core/Globals.h"
+#include "core/startup/Senha.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/data/ClientDataset.h"
+#include "framework/text/PtBr.h"
+#include "framework/ui/DataControls.h"
+#include "framework/ui/EnterAsTab.h"
+#include "framework/ui/Messages.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace core {
+namespace {
+
+const QString kNaoAutorizado = QStringLiteral("Atenção, procedimento não autorizado.");
+
+void colour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+QLineEdit* readOnlyEdit(const QString& name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    colour(e, fw::ui::CorBloqueado);
+    return e;
+}
+
+}  // namespace
+
+SenhaAdministradorDialog::SenhaAdministradorDialog(QWidget* owner, const QString& caption, bool advancedAccepted,
+                                                   bool fixedBorder)
+    : QDialog(owner, fixedBorder ? Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint : Qt::Dialog),
+      advancedAccepted_(advancedAccepted)
+{
+    setWindowTitle(caption);
+    setModal(true);
+    layout_ = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    Campo1 = new QLineEdit(this);
+    Campo1->setObjectName(QStringLiteral("Campo1"));
+    Campo1->setMaxLength(4);
+    colour(Campo1, fw::ui::CorEditavel);
+    CampoE4 = readOnlyEdit(QStringLiteral("CampoE4"), this);
+    CampoE5 = readOnlyEdit(QStringLiteral("CampoE5"), this);
+    Campo2 = new QLineEdit(this);
+    Campo2->setObjectName(QStringLiteral("Campo2"));
+    Campo2->setEchoMode(QLineEdit::Password);
+    Campo2->setStyleSheet(QStringLiteral("lineedit-password-character: 64;"));
+    grid->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("CPF"), this), 0, 2);
+    grid->addWidget(Campo1, 1, 0);
+    grid->addWidget(CampoE4, 1, 1);
+    grid->addWidget(CampoE5, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Senha"), this), 2, 0);
+    grid->addWidget(Campo2, 3, 0);
+    layout_->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    Botao_Entrar = new QPushButton(QStringLiteral("&Liberar"), this);
+    Botao_Entrar->setObjectName(QStringLiteral("Botao_Entrar"));
+    Botao_Cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    Botao_Cancelar->setObjectName(QStringLiteral("Botao_Cancelar"));
+    for (QPushButton* b : {Botao_Entrar, Botao_Cancelar}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout_->addLayout(buttons);
+    connect(Campo1, &QLineEdit::editingFinished, this, &SenhaAdministradorDialog::Campo1Exit);
+    connect(Botao_Entrar, &QPushButton::clicked, this, &SenhaAdministradorDialog::Botao_EntrarClick);
+    connect(Botao_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    fw::ui::installEnterAsTab(this);
+}
+
+void SenhaAdministradorDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Campo1->setFocus();
+}
+
+void SenhaAdministradorDialog::Campo1Exit()
+{
+    QString code = Campo1->text();
+    if (code.size() <= 3) code = code.rightJustified(4, QLatin1Char('0'));
+    QString name, password, cpf, level;
+    if (TdmPrincipal* dm = dmPrincipal()) {
+        fw::data::Query query(dm->KDConnection);
+        query.setSql(QStringLiteral("SELECT USUARIO,SENHA,CPF,NIVEL FROM USUARIOS WHERE IDUSUARIO = :IDUSUARIO"));
+        fw::data::Provider provider(&query);
+        fw::data::ClientDataset user(&provider);
+        user.setParam(QStringLiteral("IDUSUARIO"), code);
+        user.open();
+        if (!user.isEmpty()) {
+            name = user.field(QStringLiteral("USUARIO")).asString();
+            password = user.field(QStringLiteral("SENHA")).asString();
+            cpf = user.field(QStringLiteral("CPF")).asString();
+            level = user.field(QStringLiteral("NIVEL")).asString();
+        }
+    }
+    CampoE4->setText(name);
+    CampoE5->setText(cpf);
+    storedPassword_ = password;
+    storedLevel_ = level;
+}
+
+void SenhaAdministradorDialog::Botao_EntrarClick()
+{
+    if (CampoE4->text().isEmpty()) {
+        fw::Messages::inform(QStringLiteral("Primeiro informe usuário válido!"));
+        return;
+    }
+    if (DecodificaSenha(storedPassword_) != Campo2->text()) {
+        fw::Messages::inform(QStringLiteral("Atenção, senha inválida!"));
+        Campo2->setFocus();
+        return;
+    }
+    if (!ready()) return;
+    AutorizacaoConcedida = false;
+    const QString level = DecodificaSenha(storedLevel_);
+    if (level == QLatin1String("ADMINISTRADOR") || (advancedAccepted_ && level == QStringLiteral("AVANÇADO")))
+        AutorizacaoConcedida = true;
+    else if (advancedAccepted_)
+        fw::Messages::inform(QStringLiteral("Atenção, este usuário não é ADMINISTRADOR / Usuário Avançado."));
+    else
+        fw::Messages::inform(QStringLiteral("Atenção, este usuário não é ADMINISTRADOR."));
+    accept();
+}
+
+TFrm_SenhaAdministrador::TFrm_SenhaAdministrador(QWidget* owner)
+    : SenhaAdministradorDialog(owner, QStringLiteral("Procedimento necessita da autorização do ADMINISTRADOR."), false,
+                               true)
+{
+    setObjectName(QStringLiteral("Frm_SenhaAdministrador"));
+}
+
+TFrm_SenhaAdministradorAvancado::TFrm_SenhaAdministradorAvancado(QWidget* owner)
+    : SenhaAdministradorDialog(
+          owner, QStringLiteral("Procedimento necessita da autorização do ADMINISTRADOR / Usuário Avançado"), true,
+          false)
+{
+    setObjectName(QStringLiteral("Frm_SenhaAdministradorAvancado"));
+}
+
+TFrm_SenhaAdministradorBaixa::TFrm_SenhaAdministradorBaixa(QWidget* owner)
+    : SenhaAdministradorDialog(
+          owner, QStringLiteral("Procedimento necessita da autorização do ADMINISTRADOR / Usuário Avançado."), true,
+          true)
+{
+    setObjectName(QStringLiteral("Frm_SenhaAdministradorBaixa"));
+    auto* row = new QGridLayout;
+    E_DLiberacao = new fw::ui::DBDateEdit(QStringLiteral("E_DLiberacao"), this);
+    E_VPagamento = readOnlyEdit(QStringLiteral("E_VPagamento"), this);
+    E_VPagamento->setAlignment(Qt::AlignRight);
+    E_DPagamento = new fw::ui::DBDateEdit(QStringLiteral("E_DPagamento"), this);
+    colour(E_DLiberacao, fw::ui::CorEditavel);
+    colour(E_DPagamento, fw::ui::CorEditavel);
+    row->addWidget(new QLabel(QStringLiteral("Data Liberação"), this), 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Valor Pagamento"), this), 0, 1);
+    row->addWidget(new QLabel(QStringLiteral("Data Pagamento"), this), 0, 2);
+    row->addWidget(E_DLiberacao, 1, 0);
+    row->addWidget(E_VPagamento, 1, 1);
+    row->addWidget(E_DPagamento, 1, 2);
+    layout_->insertLayout(0, row);
+    // Tab goes code, password, then the two dates.
+    setTabOrder(Campo1, Campo2);
+    setTabOrder(Campo2, E_DLiberacao);
+    setTabOrder(E_DLiberacao, E_DPagamento);
+}
+
+void TFrm_SenhaAdministradorBaixa::showEvent(QShowEvent* event)
+{
+    SenhaAdministradorDialog::showEvent(event);
+    E_DLiberacao->setText(fw::ptbr::formatDate(QDate::currentDate().addDays(2)));
+    E_DPagamento->setText(fw::ptbr::formatDate(QDate::currentDate()));
+}
+
+bool TFrm_SenhaAdministradorBaixa::ready()
+{
+    // A settlement needs two real dates; a half-typed one would otherwise be stored as nothing.
+    for (fw::ui::DBDateEdit* e : {E_DLiberacao, E_DPagamento}) {
+        if (!fw::ptbr::parseDate(e->text()).isValid()) {
+            fw::Messages::inform(QStringLiteral("Atenção, data inválida!"));
+            e->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool pedirAutorizacao(Autorizacao nivel, QWidget* owner)
+{
+    AutorizacaoConcedida = false;
+    {
+        std::unique_ptr<QDialog> dialog;
+        if (nivel == Autorizacao::Administrador) dialog = std::make_unique<TFrm_SenhaAdministrador>(owner);
+        else dialog = std::make_unique<TFrm_SenhaAdministradorAvancado>(owner);
+        dialog->exec();
+    }
+    if (AutorizacaoConcedida) {
+        AutorizacaoConcedida = false;
+        return true;
+    }
+    fw::Messages::inform(kNaoAutorizado);
+    return false;
+}
+
+bool baixaManual(fw::data::ClientDataset& row, QWidget* owner)
+{
+    using State = fw::data::ClientDataset::State;
+    if (row.state() != State::Edit && row.state() != State::Insert) {
+        fw::Messages::inform(QStringLiteral("Atenção, primeiro clique em Alterar."));
+        return false;
+    }
+    ValorBaixaManual = fw::Money();
+    DataLiberacaoBaixa = QDate();
+    DataPagamentoBaixa = QDate();
+    AutorizacaoConcedida = false;
+    {
+        TFrm_SenhaAdministradorBaixa dialog(owner);
+        const fw::Money valorFinal = row.field(QStringLiteral("N_VALORFINAL")).asDecimal();
+        dialog.E_VPagamento->setText(fw::ptbr::formatMask(valorFinal, QStringLiteral("0.00")));
+        dialog.exec();
+        ValorBaixaManual = valorFinal.rounded(2);
+        DataLiberacaoBaixa = fw::ptbr::parseDate(dialog.E_DLiberacao->text());
+        DataPagamentoBaixa = fw::ptbr::parseDate(dialog.E_DPagamento->text());
+    }
+    if (!AutorizacaoConcedida) {
+        fw::Messages::inform(kNaoAutorizado);
+        return false;
+    }
+    AutorizacaoConcedida = false;
+    row.field(QStringLiteral("D_LIBERACAO")).setValue(DataLiberacaoBaixa);
+    row.field(QStringLiteral("N_PAGAMENTO")).setValue(QVariant::fromValue(ValorBaixaManual));
+    row.field(QStringLiteral("D_PAGAMENTO")).setValue(DataPagamentoBaixa);
+    return true;
+}
+
+}  // namespace core

@@ -1,0 +1,41 @@
+#include "core/menu/Selecao.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/Globals.h"
+#include "framework/forms/RecordForm.h"
+#include "framework/ui/Messages.h"
+#include <QAbstractButton>
+#include <QDialog>
+#include <memory>
+
+namespace core {
+
+bool abrePesquisa(const QString& className, QWidget* owner)
+{
+    for (QString& valor : RetornoPesquisa) valor.clear();
+    std::unique_ptr<QDialog> dialogo(FeatureRegistry::create(className, owner));
+    if (!dialogo) return false;
+    dialogo->exec();
+    dialogo.reset();
+    return !RetornoPesquisa[0].isEmpty();
+}
+
+bool usaRegistro(const QString& className, QWidget* owner, fw::data::ClientDataset& destino,
+                 const QString& campoDestino, const QString& campoOrigem)
+{
+    std::unique_ptr<QDialog> janela(FeatureRegistry::create(className, owner));
+    auto* cadastro = qobject_cast<fw::forms::RecordForm*>(janela.get());
+    if (!cadastro) return false;
+    cadastro->Botao_AtivaDesativaClick();
+    cadastro->exec();
+
+    using State = fw::data::ClientDataset::State;
+    if (destino.state() != State::Insert && destino.state() != State::Edit) return false;
+    if (!fw::Messages::ask(QStringLiteral("Deseja usar registro incluido ou selecionado ?"), fw::Button::Yes)) return false;
+    fw::data::ClientDataset& origem = *cadastro->cdsDados();
+    // Closing the register neither posts nor cancels, so a row left being inserted still offers its new key.
+    if (!origem.isActive() || (origem.isEmpty() && origem.state() != State::Insert)) return false;
+    destino.field(campoDestino).setValue(origem.field(campoOrigem).value());
+    return true;
+}
+
+}  // namespace core

@@ -1,0 +1,193 @@
+#include "core/registers/CadastroUsuarios.h"
+#include "core/startup/Usuarios.h"
+#include "core/testing/RecordFormFixture.h"
+#include "framework/forms/SearchPages.h"
+#include <QComboBox>
+#include <QLabel>
+
+using namespace core::testing;
+using core::CodificaSenha;
+using core::TFrm_Usuarios;
+using fw::data::ClientDataset;
+using State = ClientDataset::State;
+
+namespace {
+
+const QString kObrigatorio = QStringLiteral("Campo com preenchimento obrigatório!");
+
+class UsersForm : public RecordFormFixture {
+protected:
+    QWidget* c(TFrm_Usuarios& form, const char* name) { return form.findChild<QWidget*>(name); }
+    core::UsuarioEncontrado stored(const QString& code) { return core::BuscaUsuario(*dm.KDConnection, code); }
+    QString storedConfirma(const QString& code)
+    {
+        return dm.KDConnection->scalar(QStringLiteral("SELECT CONFIRMA FROM USUARIOS WHERE IDUSUARIO = :C"), {{"C", code}})
+            .toString();
+    }
+    // Novo, then name, CPF, password and confirmation typed.
+    void novo(TFrm_Usuarios& form, const QString& senha, const QString& confirma, const QString& cpf = "52998224725")
+    {
+        form.Botao_Novo->click();
+        typeAndLeave(c(form, "C1J"), QStringLiteral("beatriz"), c(form, "C5"));
+        typeAndLeave(c(form, "K2J"), cpf, c(form, "C5"));
+        typeAndLeave(c(form, "C3J"), senha, c(form, "C5"));
+        typeAndLeave(c(form, "C4J"), confirma, c(form, "C5"));
+    }
+};
+
+}  // namespace
+
+TEST_F(UsersForm, KeysAreTheHighestCodePlusOneFilledToFourDigits)
+{
+    TFrm_Usuarios form;
+    showActive(form);
+    form.Botao_Novo->click();
+    EXPECT_EQ(form.cdsDados()->field("IDUSUARIO").asString(), QStringLiteral("0001"));
+    EXPECT_EQ(form.cdsDados()->field("NIVEL").asString(), QStringLiteral("Iniciante"));
+    EXPECT_EQ(QApplication::focusWidget(), c(form, "K1J"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Usuários - Incluindo"));
+    form.Botao_Cancelar->click();
+    user(QStringLiteral("0009"), QStringLiteral("X"), QStringLiteral("INICIANTE"));
+    form.Botao_Novo->click();
+    EXPECT_EQ(form.cdsDados()->field("IDUSUARIO").asString(), QStringLiteral("0010"));
+    // A code typed by the clerk is kept (the key is not computed again on saving) and filled to 4 digits.
+    typeAndLeave(c(form, "K1J"), QStringLiteral("42"), c(form, "C5"));
+    EXPECT_EQ(form.cdsDados()->field("IDUSUARIO").asString(), QStringLiteral("0042"));
+    typeAndLeave(c(form, "C1J"), QStringLiteral("ana"), c(form, "C5"));
+    typeAndLeave(c(form, "K2J"), QStringLiteral("52998224725"), c(form, "C5"));
+    typeAndLeave(c(form, "C3J"), QStringLiteral("abc"), c(form, "C5"));
+    typeAndLeave(c(form, "C4J"), QStringLiteral("abc"), c(form, "C5"));
+    form.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("0042")).usuario, QStringLiteral("ANA"));
+}
+
+TEST_F(UsersForm, NewUserIsStoredScrambledWithTheBeginnersLevel)
+{
+    TFrm_Usuarios form;
+    showActive(form);
+    novo(form, QStringLiteral("segredo"), QStringLiteral("segredo"));
+    EXPECT_EQ(static_cast<QLineEdit*>(c(form, "C3J"))->echoMode(), QLineEdit::Password);
+    form.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const core::UsuarioEncontrado u = stored(QStringLiteral("0001"));
+    EXPECT_EQ(u.usuario, QStringLiteral("BEATRIZ"));
+    EXPECT_EQ(u.cpf, QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(u.senha, CodificaSenha(QStringLiteral("SEGREDO")));
+    EXPECT_EQ(storedConfirma(QStringLiteral("0001")), CodificaSenha(QStringLiteral("SEGREDO")));
+    EXPECT_EQ(u.nivel, CodificaSenha(QStringLiteral("Iniciante")));
+    EXPECT_EQ(core::DecodificaSenha(u.senha), QStringLiteral("SEGREDO"));
+
+    // Such a user grants nothing: the level is neither ADMINISTRADOR nor AVANÇADO.
+    authoriseWith(QStringLiteral("1"), QStringLiteral("SEGREDO"));
+    EXPECT_FALSE(core::pedirAutorizacao(core::Autorizacao::Avancado, nullptr));
+}
+
+TEST_F(UsersForm, SaveChecksStopTheSave)
+{
+    struct Case {
+        const char* name;
+        QString senha, confirma, cpf;
+        QStringList texts;
+    } cases[] = {
+        {"confirmation differs in one letter", "SEGREDO", "SEGREDA", "52998224725",
+         {QStringLiteral("Atenção, procedimento cancelado! Confirmção não bate com Senha")}},
+        {"no confirmation", "SEGREDO", "", "52998224725", {kObrigatorio}},
+        {"wrong CPF", "SEGREDO", "SEGREDO", "52998224724", {QStringLiteral("CPF incorreto!"), kObrigatorio}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        messages.clear();
+        TFrm_Usuarios form;
+        showActive(form);
+        novo(form, k.senha, k.confirma, k.cpf);
+        form.Botao_Salvar->click();
+        EXPECT_EQ(joined(messages.texts()), joined(k.texts));
+        EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+        EXPECT_EQ(count("USUARIOS"), 0);
+    }
+}
+
+TEST_F(UsersForm, EditingShowsClearValuesAndStoresThemScrambledOnce)
+{
+    user(QStringLiteral("0001"), QStringLiteral("SEGREDO"), QStringLiteral("ADMINISTRADOR"));
+    const core::UsuarioEncontrado before = stored(QStringLiteral("0001"));
+    TFrm_Usuarios form;
+    showActive(form);
+    form.Botao_Alterar->click();
+    EXPECT_EQ(form.cdsDados()->field("SENHA").asString(), QStringLiteral("SEGREDO"));
+    EXPECT_EQ(form.cdsDados()->field("NIVEL").asString(), QStringLiteral("ADMINISTRADOR"));
+    EXPECT_EQ(static_cast<QComboBox*>(c(form, "C5"))->currentText(), QStringLiteral("ADMINISTRADOR"));
+    EXPECT_EQ(QApplication::focusWidget(), c(form, "C1J"));
+    form.Botao_Cancelar->click();
+    EXPECT_EQ(form.cdsDados()->field("SENHA").asString(), before.senha);
+    EXPECT_EQ(stored(QStringLiteral("0001")).senha, before.senha);
+
+    form.Botao_Alterar->click();
+    form.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const core::UsuarioEncontrado after = stored(QStringLiteral("0001"));
+    EXPECT_EQ(after.senha, before.senha);
+    EXPECT_EQ(after.nivel, before.nivel);
+    EXPECT_EQ(storedConfirma(QStringLiteral("0001")), before.senha);
+}
+
+TEST_F(UsersForm, RetriedSaveAfterAFailureScramblesOnlyOnce)
+{
+    user(QStringLiteral("0001"), QStringLiteral("X"), QStringLiteral("ADMINISTRADOR"));
+    TFrm_Usuarios form;
+    showActive(form);
+    novo(form, QStringLiteral("nova"), QStringLiteral("nova"));
+    typeAndLeave(c(form, "K1J"), QStringLiteral("1"), c(form, "C5"));  // a code already in use
+    form.Botao_Salvar->click();
+    EXPECT_EQ(joined(messages.texts()), joined(QStringList{QStringLiteral("Atenção, esse registro já existe, confirme informações!")}));
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ(form.cdsDados()->field("SENHA").asString(), QStringLiteral("NOVA"));
+
+    typeAndLeave(c(form, "K1J"), QStringLiteral("2"), c(form, "C5"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(stored(QStringLiteral("0002")).senha, CodificaSenha(QStringLiteral("NOVA")));
+    EXPECT_EQ(storedConfirma(QStringLiteral("0002")), CodificaSenha(QStringLiteral("NOVA")));
+}
+
+TEST_F(UsersForm, SearchesFindCodesAndCPFsAsTyped)
+{
+    user(QStringLiteral("0001"), QStringLiteral("X"), QStringLiteral("ADMINISTRADOR"));
+    dm.KDConnection->execute(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF) VALUES ('0002', 'Bia', '529.982.247-25')"));
+    dm.KDConnection->execute(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF) VALUES ('0003', 'Caio', '987.654.321-00')"));
+    TFrm_Usuarios form;
+    showActive(form);
+    EXPECT_NE(form.findChild<QLabel*>("Clique2"), nullptr);
+    EXPECT_NE(form.findChild<QLabel*>("Label24"), nullptr);
+    form.PageControl1->setCurrentWidget(form.TabPesquisaS);
+    auto* page = form.TabPesquisaS;
+    const ClientDataset& list = *form.module()->cdsPesquisa;
+    EXPECT_EQ(page->DBGrid1->columnTitle(2), QStringLiteral("C P F"));
+    EXPECT_EQ(form.TabPesquisaC->DBGrid2->columnTitle(2), QStringLiteral("C P F "));
+    page->DBGrid1TitleClick(2);
+    type(page->Procura, QStringLiteral("52998224725"));
+    EXPECT_EQ(list["IDUSUARIO"].asString(), QStringLiteral("0002"));
+    page->DBGrid1TitleClick(0);
+    type(page->Procura, QStringLiteral("3"));
+    EXPECT_EQ(list["IDUSUARIO"].asString(), QStringLiteral("0003"));
+    page->DBGrid1TitleClick(1);
+    type(page->Procura, QStringLiteral("bi"));
+    EXPECT_EQ(list["USUARIO"].asString(), QStringLiteral("BIA"));
+}
+
+TEST_F(UsersForm, DeletionNeedsAnAdministrator)
+{
+    user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("ADMINISTRADOR"));
+    user(QStringLiteral("0002"), QStringLiteral("AVANCA"), QStringLiteral("AVANÇADO"));
+    TFrm_Usuarios form;
+    showActive(form);
+    form.module()->openRow({QStringLiteral("0002")});
+    authoriseWith(QStringLiteral("2"), QStringLiteral("AVANCA"));
+    form.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento não autorizado."));
+    EXPECT_EQ(count("USUARIOS"), 2);
+    authoriseWith(QStringLiteral("1"), QStringLiteral("CHEFE"));
+    messages.answer(true);
+    form.Botao_Excluir->click();
+    EXPECT_EQ(count("USUARIOS"), 1);
+}

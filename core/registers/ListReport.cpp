@@ -1,0 +1,187 @@
+#include "core/registers/ListReport.h"
+#include "core/Globals.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/Error.h"
+#include "framework/report/Colors.h"
+#include "framework/report/Preview.h"
+#include "framework/text/PtBr.h"
+#include <QWidget>
+
+namespace core {
+
+using fw::report::reportFont;
+
+namespace {
+constexpr int kPageHeaderHeight = 107;
+constexpr int kColumnHeaderHeight = 40;
+constexpr int kDetailHeight = 15;
+constexpr int kSummaryHeight = 32;
+constexpr int kFirstColumn = 8;
+constexpr int kColumnGap = 4;
+
+QRectF box(qreal left, qreal top, qreal width, qreal height)
+{
+    return QRectF(ListReport::mm(left), ListReport::mm(top), ListReport::mm(width), ListReport::mm(height));
+}
+
+fw::data::Connection* conexao()
+{
+    TdmPrincipal* dm = dmPrincipal();
+    if (!dm) throw fw::Error(QStringLiteral("Banco de dados não aberto."));
+    return dm->KDConnection;
+}
+
+}  // namespace
+
+ListReport::ListReport(QWidget* owner)
+    : QObject(owner), sqlDados(new fw::data::Query(nullptr, this)), dspDados(new fw::data::Provider(sqlDados, this)),
+      cdsDados(new fw::data::ClientDataset(dspDados, this)), sqlOrgao(new fw::data::Query(nullptr, this)),
+      dspOrgao(new fw::data::Provider(sqlOrgao, this)), cdsOrgao(new fw::data::ClientDataset(dspOrgao, this)),
+      dados_(*cdsDados), orgao_(*cdsOrgao), nextColumnLeft_(kFirstColumn)
+{
+    sqlDados->setObjectName(QStringLiteral("sqlDados"));
+    cdsDados->setObjectName(QStringLiteral("cdsDados"));
+    sqlOrgao->setObjectName(QStringLiteral("sqlOrgao"));
+    cdsOrgao->setObjectName(QStringLiteral("cdsOrgao"));
+    sqlOrgao->setSql(QStringLiteral("SELECT A.CNPJ, A.ORGAO, A.SETOR, A.ENDERECO, A.TELEFONE, A.EMAIL, A.SITE, A.B_LOGOMARCA, "
+                                    "A.ESTADO, A.UF FROM ORGAO A WHERE A.CNPJ = :CNPJ"));
+
+    using fw::report::Report;
+    QR_Relatorio.source = &dados_;
+    QR_Relatorio.orientation = Report::Orientation::Landscape;
+    QR_Relatorio.printIfEmpty = true;
+    QR_Relatorio.firstPageHeader = true;
+    const qreal width = QR_Relatorio.bandWidth() * 96.0 / 25.4;  // band width in design units
+
+    fw::report::Band& header = QR_Relatorio.pageHeader();
+    header.height = mm(kPageHeaderHeight);
+    Imagem = &header.addPicture(QStringLiteral("Imagem"), box(0, 0, 95, 96));
+    Estado = &header.addLabel(QStringLiteral("Estado"), box(107, 6, 734, 18), {}, reportFont(10, true));
+    EMPRESA = &header.addLabel(QStringLiteral("EMPRESA"), box(107, 28, 734, 18), {}, reportFont(10, true));
+    Titulo = &header.addLabel(QStringLiteral("Titulo"), box(107, 52, 734, 15), {}, reportFont(8));
+    Exercicio = &header.addLabel(QStringLiteral("Exercicio"), box(107, 70, 734, 15), {}, reportFont(8));
+    Pagina = &header.addPageNumber(QStringLiteral("Pagina"), box(width - 150, 0, 150, 15), QStringLiteral("Pág.  "), reportFont(8),
+                                   Qt::AlignRight | Qt::AlignTop);
+    header.beforePrint = [this](fw::report::Band&, bool&) { PageHeaderBand1BeforePrint(); };
+
+    fw::report::Band& columns = QR_Relatorio.columnHeader();
+    columns.height = mm(kColumnHeaderHeight);
+    columns.addHorizontalLine(QStringLiteral("LinhaCabecalho1"), 0, 0, mm(width));
+    columns.addHorizontalLine(QStringLiteral("LinhaCabecalho2"), 0, mm(kColumnHeaderHeight - 1), mm(width));
+
+    fw::report::Band& detail = QR_Relatorio.detail();
+    detail.height = mm(kDetailHeight);
+    detail.beforePrint = [this](fw::report::Band& band, bool&) { DetailBand1BeforePrint(band); };
+
+    fw::report::Band& summary = QR_Relatorio.summary();
+    summary.height = mm(kSummaryHeight);
+    summary.addHorizontalLine(QStringLiteral("LinhaTotal1"), 0, mm(2), mm(width));
+    Registros = &summary.addLabel(QStringLiteral("Registros"), box(kFirstColumn, 10, 400, 14), QStringLiteral("T O T A L"),
+                                  reportFont(7, true));
+    summary.addHorizontalLine(QStringLiteral("LinhaTotal2"), 0, mm(28), mm(width));
+
+    QR_Relatorio.beforePrint = [this](fw::report::Report&) { QR_RelatorioBeforePrint(); };
+}
+
+ListReport::~ListReport() = default;
+
+void ListReport::setQuery(const QString& sql) { sqlDados->setSql(sql); }
+
+fw::report::DataField& ListReport::addColumn(const QString& caption, const QString& field, int width, Qt::Alignment alignment,
+                                             const QString& displayFormat)
+{
+    fw::report::DataField& column = addColumnAt(caption, field, nextColumnLeft_, 1, width, alignment, displayFormat);
+    nextColumnLeft_ += width + kColumnGap;
+    return column;
+}
+
+fw::report::DataField& ListReport::addColumnAt(const QString& caption, const QString& field, int left, int top, int width,
+                                               Qt::Alignment alignment, const QString& displayFormat)
+{
+    if (!caption.isEmpty())
+        QR_Relatorio.columnHeader().addLabel(QStringLiteral("Cab_") + field, box(left, 13, width, 14), caption, reportFont(7, true),
+                                             alignment | Qt::AlignTop);
+    return QR_Relatorio.detail().addField(field, box(left, top, width, 13), field, reportFont(7), alignment | Qt::AlignTop,
+                                          displayFormat);
+}
+
+fw::report::Label& ListReport::addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
+                                             Qt::Alignment alignment)
+{
+    return QR_Relatorio.detail().addLabel(name, box(left, top, width, 13), text, reportFont(7), alignment | Qt::AlignTop);
+}
+
+void ListReport::setDetailHeight(int designUnits) { QR_Relatorio.detail().height = mm(designUnits); }
+
+void ListReport::setLogoFromData(const QString& field) { logoField_ = field; }
+
+void ListReport::preencheCabecalho(const QVariantMap&) {}
+
+fw::report::DataSource& ListReport::logoSource() { return usaOrgao() ? static_cast<fw::report::DataSource&>(orgao_) : dados_; }
+
+void ListReport::QR_RelatorioBeforePrint()
+{
+    QR_Relatorio.columnHeader().color = fw::report::namedColor(CorCabecalho);
+    linhaImpar_ = true;
+    contador_ = 0;
+}
+
+void ListReport::PageHeaderBand1BeforePrint()
+{
+    const QString field = usaOrgao() ? QStringLiteral("B_LOGOMARCA") : logoField_;
+    const QByteArray logo = logoSource().value(field).toByteArray();
+    if (logo.isEmpty()) {
+        Imagem->enabled = false;
+        return;
+    }
+    Imagem->enabled = true;
+    if (logo != logoBytes_ || Imagem->image.isNull()) {
+        logoBytes_ = logo;
+        Imagem->loadBytes(logo);  // not a readable picture: the image stays empty and prints nothing
+    }
+}
+
+void ListReport::DetailBand1BeforePrint(fw::report::Band& band)
+{
+    band.color = fw::report::namedColor(linhaImpar_ ? CorFaixa1 : CorFaixa2);
+    linhaImpar_ = !linhaImpar_;
+    if (!cdsDados->isEmpty()) ++contador_;
+    Registros->text = fw::ptbr::formatMask(contador_, QStringLiteral("Total de Registros : ###,###,000"));
+}
+
+void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
+{
+    fw::data::Connection* connection = conexao();
+    sqlDados->setConnection(connection);
+    sqlOrgao->setConnection(connection);
+    struct FechaDados {
+        fw::data::ClientDataset* cds;
+        ~FechaDados() { cds->close(); }
+    } fechaDados{cdsDados};
+
+    if (usaOrgao()) {
+        cdsOrgao->close();
+        cdsOrgao->fetchParams();
+        cdsOrgao->setParam(QStringLiteral("CNPJ"), CNPJPrefeitura);
+        cdsOrgao->open();
+    }
+    cdsDados->close();
+    const QStringList names = sqlDados->paramNames();
+    if (!names.isEmpty()) {
+        cdsDados->fetchParams();
+        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
+            if (names.contains(it.key().toUpper())) cdsDados->setParam(it.key().toUpper(), it.value());
+    }
+    cdsDados->open();
+
+    Estado->text = EstadoPrefeitura;
+    EMPRESA->text = NomePrefeitura;
+    Exercicio->text = QStringLiteral("Exercício : ") + AnoTrabalho;
+    Titulo->text = TituloRelatorio;
+    QR_Relatorio.title = TituloRelatorio;
+    preencheCabecalho(parameters);
+
+    fw::report::ReportPreview::showModal(QR_Relatorio, owner);
+}
+
+}  // namespace core

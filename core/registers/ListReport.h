@@ -1,0 +1,97 @@
+#pragma once
+#include "core/menu/FeatureRegistry.h"
+#include "framework/data/ClientDataset.h"
+#include "framework/data/Query.h"
+#include "framework/report/DatasetSource.h"
+#include "framework/report/Report.h"
+#include <QObject>
+#include <QVariantMap>
+#include <memory>
+
+class QWidget;
+
+namespace core {
+
+// The printed list of a register: landscape A4, the organisation's logo and names on top, a grey bar of
+// column captions, one line per row in alternating colours and the record count at the end.
+// A member is a subclass whose constructor declares its query and columns; FISCORA_REGISTER_LIST_REPORT
+// makes the menu's list command open it into the preview.
+// Positions and sizes of the template and of the members' columns are in design units (1/96 inch).
+class ListReport : public QObject {
+    Q_OBJECT
+public:
+    explicit ListReport(QWidget* owner = nullptr);
+    ~ListReport() override;
+
+    static qreal mm(qreal designUnits) { return designUnits * 25.4 / 96.0; }
+
+    // --- What a member declares ---
+    // The fixed SELECT with its ORDER BY (parameters such as :ANO are filled from the opener's parameters).
+    void setQuery(const QString& sql);
+    // A column: caption over the field, placed right of the previous column, on the detail's first line.
+    fw::report::DataField& addColumn(const QString& caption, const QString& field, int width,
+                                     Qt::Alignment alignment = Qt::AlignLeft, const QString& displayFormat = {});
+    // A column at a given place (members printing two or three lines per row).
+    fw::report::DataField& addColumnAt(const QString& caption, const QString& field, int left, int top, int width,
+                                       Qt::Alignment alignment = Qt::AlignLeft, const QString& displayFormat = {});
+    // A fixed text on the detail band (captions of members printing two or three lines per row).
+    fw::report::Label& addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
+                                      Qt::Alignment alignment = Qt::AlignLeft);
+    void setDetailHeight(int designUnits);
+    // The logo comes from this field of the listed rows (the row current when the page header prints),
+    // and the organisation row is not read.
+    void setLogoFromData(const QString& field);
+    // Fills extra header labels of the member after the standard ones (the member's opener part).
+    virtual void preencheCabecalho(const QVariantMap& parameters);
+
+    // --- The template's parts, under their names ---
+    fw::report::Report QR_Relatorio;
+    fw::data::Query* sqlDados;
+    fw::data::Provider* dspDados;
+    fw::data::ClientDataset* cdsDados;
+    fw::data::Query* sqlOrgao;
+    fw::data::Provider* dspOrgao;
+    fw::data::ClientDataset* cdsOrgao;
+    fw::report::Picture* Imagem;
+    fw::report::Label* Estado;
+    fw::report::Label* EMPRESA;
+    fw::report::Label* Titulo;
+    fw::report::Label* Exercicio;
+    fw::report::PageNumber* Pagina;
+    fw::report::Label* Registros;
+
+    // Whether the opener reads the organisation row by CNPJPrefeitura.
+    bool usaOrgao() const { return logoField_.isEmpty(); }
+
+    // Opener steps after the title and the form exist: organisation, rows, header labels, preview;
+    // the rows are closed afterwards also when the preview fails.
+    void abre(QWidget* owner, const QVariantMap& parameters);
+
+private:
+    void QR_RelatorioBeforePrint();
+    void PageHeaderBand1BeforePrint();
+    void DetailBand1BeforePrint(fw::report::Band& band);
+    fw::report::DataSource& logoSource();
+
+    fw::report::DatasetSource dados_;
+    fw::report::DatasetSource orgao_;
+    QString logoField_;  // empty: the logo of the organisation row
+    int nextColumnLeft_;
+    bool linhaImpar_ = true;
+    int contador_ = 0;
+    QByteArray logoBytes_;  // last logo decoded, so each page does not decode it again
+};
+
+// The `list report` command of the menu for a member class: a new instance with the main window as owner,
+// opened and freed.
+template <class Member> void abreListagem(QWidget* owner, const QVariantMap& parameters)
+{
+    auto form = std::make_unique<Member>(owner);
+    form->abre(owner, parameters);
+}
+
+}  // namespace core
+
+// Registers a list member under its class name:  FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio10)
+#define FISCORA_REGISTER_LIST_REPORT(ClassName) \
+    FISCORA_REGISTER_REPORT(ClassName, ([](QWidget* owner, const QVariantMap& parameters) { ::core::abreListagem<ClassName>(owner, parameters); }))

@@ -1,0 +1,173 @@
+#include "core/registers/ValoresVigentes.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/testing/SystemDatabase.h"
+#include <gtest/gtest.h>
+
+using core::ValoresVigentes;
+using fw::Decimal;
+
+namespace {
+
+Decimal d(const char* text) { return Decimal::fromString(QString::fromLatin1(text)); }
+
+class ValoresVigentesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm.KDConnection->setDatabaseName(db.path());
+        dm.KDConnection->setRole({});
+        dm.KDConnection->open();
+    }
+    void dated(const QString& table, const QString& column, int id, const char* value, const QDate& date)
+    {
+        dm.KDConnection->execute(QStringLiteral("INSERT INTO %1 (I_D, %2, D_DATA) VALUES (:I, :V, :D)").arg(table, column),
+                                 {{"I", id}, {"V", QVariant::fromValue(d(value))}, {"D", date}});
+    }
+    // A cleaning-fee row: band value n (1..25, table order) is n, plus the per-m² rule.
+    void limpeza(int id, const QDate& date, const QString& porArea, const char* porM2)
+    {
+        QStringList columns = core::ColunasTaxaLimpeza();
+        fw::data::Params params{{"I", id}, {"D", date}, {"P", porArea}, {"M", QVariant::fromValue(d(porM2))}};
+        QStringList values;
+        for (int n = 1; n <= 25; ++n) {
+            values << QStringLiteral(":V%1").arg(n);
+            params.insert(QStringLiteral("V%1").arg(n), QVariant::fromValue(Decimal(n)));
+        }
+        dm.KDConnection->execute(QStringLiteral("INSERT INTO TLIMPEZA (I_D, D_DATA, %1) VALUES (:I, :D, %2, :P, :M)")
+                                     .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                                 params);
+    }
+
+    fw::testing::SystemDatabase db;
+    core::TdmPrincipal dm;
+};
+
+}  // namespace
+
+// Every case is asked twice: one query for the date, and the tables read once for a batch run.
+TEST_F(ValoresVigentesTest, ExpedientFeeAtTheDateBoundaries)
+{
+    EXPECT_EQ(core::TaxaExpedienteVigente(QDate(2022, 1, 1)), Decimal());  // empty table
+    dated("TEXPEDIENTE", "N_VALOR", 1, "10.00", QDate(2021, 1, 1));
+    dated("TEXPEDIENTE", "N_VALOR", 2, "12.00", QDate(2022, 1, 1));
+    dated("TEXPEDIENTE", "N_VALOR", 3, "99.00", QDate());  // a row without date is never in force
+    dated("TMELHORIA", "N_VALOR", 1, "7.50", QDate(2021, 6, 1));
+    const ValoresVigentes lote = ValoresVigentes::carrega();
+    struct Case { QDate data; const char* expediente; const char* melhoria; };
+    const Case cases[] = {
+        {QDate(2020, 12, 31), "0", "0"},
+        {QDate(2021, 12, 31), "10.00", "7.50"},
+        {QDate(2022, 1, 1), "12.00", "7.50"},
+        {QDate(2030, 1, 1), "12.00", "7.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(core::TaxaExpedienteVigente(c.data), d(c.expediente));
+        EXPECT_EQ(lote.taxaExpediente(c.data), d(c.expediente));
+        EXPECT_EQ(core::TaxaMelhoriaVigente(c.data), d(c.melhoria));
+        EXPECT_EQ(lote.taxaMelhoria(c.data), d(c.melhoria));
+    }
+}
+
+TEST_F(ValoresVigentesTest, SameDateTakesTheHighestKeyAndFutureRowsWait)
+{
+    dated("TEXPEDIENTE", "N_VALOR", 5, "15.00", QDate(2023, 3, 1));
+    dated("TEXPEDIENTE", "N_VALOR", 4, "14.00", QDate(2023, 3, 1));
+    dated("TEXPEDIENTE", "N_VALOR", 6, "20.00", QDate::currentDate().addDays(1));
+    const ValoresVigentes lote = ValoresVigentes::carrega();
+    EXPECT_EQ(core::TaxaExpedienteVigente(), d("15.00"));
+    EXPECT_EQ(lote.taxaExpediente(QDate::currentDate()), d("15.00"));
+    EXPECT_EQ(lote.taxaExpediente(QDate::currentDate().addDays(1)), d("20.00"));
+}
+
+TEST_F(ValoresVigentesTest, RateOfLandOrBuildingInForce)
+{
+    dated("ALIQUOTAT", "N_ALIQUOTA", 1, "1.00", QDate(2020, 1, 1));
+    dated("ALIQUOTAT", "N_ALIQUOTA", 2, "1.50", QDate(2023, 1, 1));
+    dated("ALIQUOTAE", "N_ALIQUOTA", 1, "0.80", QDate(2020, 1, 1));
+    const ValoresVigentes lote = ValoresVigentes::carrega();
+    struct Case { const char* area; QDate data; const char* aliquota; };
+    const Case cases[] = {
+        {"0", QDate(2022, 12, 31), "1.00"},
+        {"0", QDate(2023, 1, 1), "1.50"},
+        {"0", QDate(2019, 12, 31), "0"},
+        {"0.01", QDate(2023, 1, 1), "0.80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        EXPECT_EQ(core::AliquotaVigente(d(c.area), c.data), d(c.aliquota));
+        EXPECT_EQ(lote.aliquota(d(c.area), c.data), d(c.aliquota));
+    }
+    EXPECT_EQ(core::TabelaAliquota(d("0")), QStringLiteral("ALIQUOTAT"));
+    EXPECT_EQ(core::TabelaAliquota(d("0.01")), QStringLiteral("ALIQUOTAE"));
+}
+
+TEST_F(ValoresVigentesTest, OnlyAFutureRateGivesZeroToday)
+{
+    dated("ALIQUOTAE", "N_ALIQUOTA", 1, "2.00", QDate::currentDate().addDays(1));
+    EXPECT_EQ(core::AliquotaVigente(d("100")), Decimal());
+    EXPECT_EQ(ValoresVigentes::carrega().aliquota(d("100"), QDate::currentDate()), Decimal());
+}
+
+TEST_F(ValoresVigentesTest, CleaningFeeByUseAndBand)
+{
+    limpeza(1, QDate(2021, 1, 1), "N", "0");
+    const ValoresVigentes lote = ValoresVigentes::carrega();
+    // Band value n is the n-th column: R A..E = 1..5, C = 6..10, I = 11..15, S = 16..20, O = 21..25.
+    struct Case { const char* tipo; const char* area; const char* coluna; int valor; };
+    const Case cases[] = {
+        {"03 - INDUSTRIAL", "250", "N_I_D", 14},
+        {"03 - INDUSTRIAL", "50", "N_I_A", 11},
+        {"03 - INDUSTRIAL", "50.01", "N_I_B", 12},
+        {"01 - RESIDENCIAL", "0.01", "N_R_A", 1},
+        {"02 - COMERCIAL", "100", "N_C_B", 7},
+        {"04 - SERVICOS", "200.01", "N_S_D", 19},
+        {"05 - OUTRAS ATIVIDADES", "300.01", "N_O_E", 25},
+        {"07", "120", "N_R_C", 3},  // a use not listed takes the residential row
+        {"", "120", "N_R_C", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.area);
+        EXPECT_EQ(core::ColunaTaxaLimpeza(QString::fromLatin1(c.tipo), d(c.area)), QString::fromLatin1(c.coluna));
+        EXPECT_EQ(core::TaxaLimpezaVigente(QString::fromLatin1(c.tipo), d(c.area), QDate(2022, 1, 1)), Decimal(c.valor));
+        EXPECT_EQ(lote.taxaLimpeza(QString::fromLatin1(c.tipo), d(c.area), QDate(2022, 1, 1)), Decimal(c.valor));
+    }
+    // No built area: no cleaning fee; no row in force: none either.
+    EXPECT_EQ(core::TaxaLimpezaVigente(QStringLiteral("03"), d("0"), QDate(2022, 1, 1)), Decimal());
+    EXPECT_EQ(lote.taxaLimpeza(QStringLiteral("03"), d("250"), QDate(2020, 1, 1)), Decimal());
+}
+
+TEST_F(ValoresVigentesTest, CleaningFeePerSquareMetreReplacesTheBands)
+{
+    limpeza(1, QDate(2021, 1, 1), "S", "1.50");
+    limpeza(2, QDate(2022, 1, 1), "S", "1.23456");
+    const ValoresVigentes lote = ValoresVigentes::carrega();
+    struct Case { const char* area; QDate data; const char* taxa; };
+    const Case cases[] = {
+        {"120", QDate(2021, 6, 1), "180.00"},
+        {"0", QDate(2021, 6, 1), "0"},
+        {"100.55", QDate(2022, 6, 1), "124.14"},  // 124.135008 to the cent
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        EXPECT_EQ(core::TaxaLimpezaVigente(QStringLiteral("02"), d(c.area), c.data), d(c.taxa));
+        EXPECT_EQ(lote.taxaLimpeza(QStringLiteral("02"), d(c.area), c.data), d(c.taxa));
+    }
+}
+
+TEST(IPTUPelaAliquota, VenalValueTimesTheRateToTheCent)
+{
+    struct Case { const char* venal; const char* aliquota; const char* isento; const char* nulo; const char* iptu; };
+    const Case cases[] = {
+        {"100000.00", "1.00", "N", "N", "1000.00"},
+        {"12345.67", "1.50", "N", "", "185.19"},   // 185.18505
+        {"12345.67", "0.80", "", "N", "98.77"},    // 98.76536
+        {"12345.67", "1.50", "S", "N", "0.00"},    // exempt or immune
+        {"12345.67", "1.50", "N", "S", "0.00"},    // void
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.venal);
+        const Decimal aliquota = core::AliquotaCobrada(d(c.aliquota), QString::fromLatin1(c.isento), QString::fromLatin1(c.nulo));
+        EXPECT_EQ(core::IPTUPelaAliquota(d(c.venal), aliquota), d(c.iptu));
+    }
+}

@@ -1,0 +1,145 @@
+#include "core/startup/AtualizacaoPrograma.h"
+#include "core/Globals.h"
+#include "framework/Error.h"
+#include "framework/files/ZipArchive.h"
+#include "framework/ui/Messages.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace core {
+
+fw::ftp::Server& ServidorAtualizacao()
+{
+    static fw::ftp::Server servidor{QStringLiteral("ftp.fiscora.com.br"), 21, QStringLiteral("fiscora"),
+                                    QStringLiteral("PV864209XLNWE")};
+    return servidor;
+}
+
+AtualizacaoPrograma::AtualizacaoPrograma()
+    : AtualizacaoPrograma(ServidorAtualizacao(), ObterDiretorioDoExecutavel(), CodigoCliente)
+{
+}
+
+AtualizacaoPrograma::AtualizacaoPrograma(fw::ftp::Server servidor, QString pastaPrograma, int codigoCliente)
+    : servidor_(std::move(servidor)), pasta_(std::move(pastaPrograma)), codigoCliente_(codigoCliente)
+{
+    if (!pasta_.endsWith(QLatin1Char('/'))) pasta_ += QLatin1Char('/');
+}
+
+QString AtualizacaoPrograma::ObterDiretorioDoExecutavel()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString AtualizacaoPrograma::arquivoRemoto() const
+{
+    return QStringLiteral("/public_html/downloads/exe/") + QString::number(codigoCliente_) + QStringLiteral("/Fiscora.zip");
+}
+
+bool AtualizacaoPrograma::VerificarExisteConexaoComInternet() const
+{
+    try {
+        return fw::ftp::reachable(servidor_);
+    } catch (const fw::Error&) {
+        return false;
+    }
+}
+
+bool AtualizacaoPrograma::TemVersaoNova() const
+{
+    const QFileInfo programa(arquivoPrograma());
+    if (!programa.isFile()) return false;
+    try {
+        const QDateTime remota = fw::ftp::modificationTime(servidor_, arquivoRemoto());
+        // The server states whole seconds.
+        return programa.lastModified().toSecsSinceEpoch() < remota.toSecsSinceEpoch();
+    } catch (const fw::Error&) {
+        return false;
+    }
+}
+
+void AtualizacaoPrograma::BaixarAtualizacao() const
+{
+    if (QFile::exists(arquivoBaixado()) && !QFile::remove(arquivoBaixado()))
+        throw fw::Error(QStringLiteral("não foi possível apagar %1").arg(arquivoBaixado()));
+    fw::ftp::download(servidor_, arquivoRemoto(), arquivoBaixado());
+}
+
+void AtualizacaoPrograma::ExtraiArquivoZip(const QString& arquivo, const QString& pasta)
+{
+    fw::zip::extractAll(arquivo, pasta);
+}
+
+void AtualizacaoPrograma::DescompactarAtualizacao() const
+{
+    const QString programa = arquivoPrograma();
+    const QString nomePrograma = QFileInfo(programa).fileName();
+    bool temPrograma = false;
+    for (const auto& entrada : fw::zip::verify(arquivoBaixado()))
+        if (!entrada.directory && entrada.name == nomePrograma) temPrograma = true;
+    if (!temPrograma) throw fw::Error(QStringLiteral("o pacote não contém o programa %1").arg(nomePrograma));
+
+    // Unpacked beside the program first, so a full disk or a bad entry stops before anything is replaced.
+    QTemporaryDir preparo(pasta_ + QStringLiteral(".Fiscora_Atualizacao-XXXXXX"));
+    if (!preparo.isValid()) throw fw::Error(QStringLiteral("não foi possível criar pasta temporária em %1").arg(pasta_));
+    const auto entradas = fw::zip::extractAll(arquivoBaixado(), preparo.path());
+
+    const QString backup = arquivoBackup();
+    if (QFile::exists(backup) && !QFile::remove(backup))
+        throw fw::Error(QStringLiteral("não foi possível apagar %1").arg(backup));
+    const QFile::Permissions permissoesAnteriores = QFileInfo(programa).permissions();
+    if (!QFile::rename(programa, backup))
+        throw fw::Error(QStringLiteral("não foi possível renomear %1 para %2").arg(programa, backup));
+
+    auto restaura = [&]() {
+        QFile::remove(programa);
+        QFile::rename(backup, programa);
+    };
+    const QDir origem(preparo.path());
+    const QDir destino(pasta_);
+    for (const auto& entrada : entradas) {
+        if (entrada.directory) continue;
+        const QString alvo = destino.filePath(entrada.name);
+        destino.mkpath(QFileInfo(entrada.name).path());
+        if (QFile::exists(alvo)) QFile::remove(alvo);
+        if (!QFile::rename(origem.filePath(entrada.name), alvo)) {
+            restaura();
+            throw fw::Error(QStringLiteral("não foi possível gravar %1").arg(alvo));
+        }
+    }
+    if (!QFileInfo(programa).isFile()) {
+        restaura();
+        throw fw::Error(QStringLiteral("o programa %1 não foi gravado").arg(programa));
+    }
+    // An archive made on Windows carries no Unix permissions: the new program must still run.
+    if (!(QFileInfo(programa).permissions() & QFile::ExeOwner))
+        QFile::setPermissions(programa, permissoesAnteriores | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup |
+                                            QFile::ExeOther);
+}
+
+bool AtualizacaoPrograma::verificarAtualizacao() const
+{
+    if (!VerificarExisteConexaoComInternet() || !TemVersaoNova()) return false;
+    if (!fw::Messages::ask(QStringLiteral("Disponibilizada nova versão do Sistema, deseja atualizar?"), fw::Button::Yes))
+        return false;
+    try {
+        BaixarAtualizacao();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(QStringLiteral("Erro ao baixar a atualização: ") + erro.message());
+        return false;
+    }
+    try {
+        DescompactarAtualizacao();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(QStringLiteral("Erro ao descompactar a atualização: ") + erro.message() +
+                            QStringLiteral("\rA versão atual do sistema foi mantida."));
+        return false;
+    }
+    fw::Messages::inform(QStringLiteral("Atualização concluída com sucesso. A aplicação será fechada."));
+    return true;
+}
+
+}  // namespace core

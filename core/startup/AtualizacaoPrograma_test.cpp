@@ -1,0 +1,193 @@
+#include "core/startup/AtualizacaoPrograma.h"
+#include "framework/files/ZipArchive.h"
+#include "framework/Error.h"
+#include "framework/testing/FtpServer.h"
+#include "framework/testing/Loopback.h"
+#include "framework/testing/MessageRecorder.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+#include <utility>
+#include <vector>
+
+using core::AtualizacaoPrograma;
+using fw::testing::FtpServer;
+
+namespace {
+
+using Entries = std::vector<std::pair<QByteArray, QByteArray>>;  // name, content
+
+// A ZIP archive with stored (uncompressed) entries, so a test can damage a known byte.
+QByteArray makeZip(const Entries& entries)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("a.zip"));
+    zipFile zip = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
+    for (const auto& [name, content] : entries) {
+        zip_fileinfo info{};
+        info.external_fa = 0100755u << 16;
+        zipOpenNewFileInZip(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0);
+        zipWriteInFileInZip(zip, content.constData(), static_cast<unsigned>(content.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    QFile f(QString::fromLocal8Bit(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QDateTime kArchiveTime(QDate(2022, 6, 1), QTime(10, 0, 0), Qt::UTC);
+
+struct UpdateFixture : ::testing::Test {
+    FtpServer server;
+    QTemporaryDir programFolder;
+    fw::testing::MessageRecorder messages;
+
+    void SetUp() override { ASSERT_TRUE(server.started()) << server.error().toStdString(); }
+
+    fw::ftp::Server settings() const
+    {
+        return {QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password()};
+    }
+    AtualizacaoPrograma updater(int code = 10) const { return {settings(), programFolder.path(), code}; }
+
+    void putProgram(const QByteArray& content, const QDateTime& modified)
+    {
+        const QString path = programFolder.filePath("Fiscora");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        f.close();
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+    void publish(const QByteArray& archive, int code = 10)
+    {
+        server.putFile(QStringLiteral("/public_html/downloads/exe/%1/Fiscora.zip").arg(code), archive, kArchiveTime);
+    }
+};
+
+}  // namespace
+
+TEST_F(UpdateFixture, NewerArchiveIsOfferedAndInstalled)
+{
+    putProgram("versao antiga", kArchiveTime.addDays(-1));
+    publish(makeZip({{"Fiscora", "versao nova"}, {"leiame/notas.txt", "novidades"}}));
+    messages.answer(true);
+
+    EXPECT_TRUE(updater().verificarAtualizacao());
+
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Disponibilizada nova versão do Sistema, deseja atualizar?"));
+    EXPECT_EQ(messages.messages()[0].preselected, fw::Button::Yes);
+    EXPECT_EQ(messages.messages()[1].text, QStringLiteral("Atualização concluída com sucesso. A aplicação será fechada."));
+    EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "versao nova");
+    EXPECT_TRUE(QFileInfo(programFolder.filePath("Fiscora")).permissions() & QFile::ExeOwner);
+    EXPECT_EQ(readFile(programFolder.filePath("Fiscora_Backup")), "versao antiga");
+    EXPECT_TRUE(QFile::exists(programFolder.filePath("Fiscora_Novo.zip")));
+    EXPECT_EQ(readFile(programFolder.filePath("leiame/notas.txt")), "novidades");
+    // No staging folder is left behind.
+    EXPECT_EQ(QDir(programFolder.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot), QStringList{"leiame"});
+}
+
+TEST_F(UpdateFixture, ArchiveOfTheSameTimeOrOlderIsNotOffered)
+{
+    publish(makeZip({{"Fiscora", "versao nova"}}));
+    for (const QDateTime& programTime : {kArchiveTime, kArchiveTime.addSecs(1), kArchiveTime.addDays(30)}) {
+        putProgram("versao atual", programTime);
+        EXPECT_FALSE(updater().TemVersaoNova());
+        EXPECT_FALSE(updater().verificarAtualizacao());
+    }
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "versao atual");
+}
+
+TEST_F(UpdateFixture, ClientCodeChoosesTheRemoteFolderAndAProgramOfAnotherNameIsNeverOffered)
+{
+    EXPECT_EQ(updater(0).arquivoRemoto(), QStringLiteral("/public_html/downloads/exe/0/Fiscora.zip"));
+    publish(makeZip({{"Fiscora", "nova"}}), 0);
+    EXPECT_FALSE(updater(0).TemVersaoNova());  // no file named Fiscora in the program folder
+    putProgram("antiga", kArchiveTime.addDays(-1));
+    EXPECT_TRUE(updater(0).TemVersaoNova());
+    EXPECT_FALSE(updater(7).TemVersaoNova());  // nothing published for code 7
+}
+
+TEST_F(UpdateFixture, DeclinedUpdateDownloadsNothing)
+{
+    putProgram("antiga", kArchiveTime.addDays(-1));
+    publish(makeZip({{"Fiscora", "nova"}}));
+    messages.answer(false);
+    EXPECT_FALSE(updater().verificarAtualizacao());
+    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_FALSE(QFile::exists(programFolder.filePath("Fiscora_Novo.zip")));
+    EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "antiga");
+}
+
+TEST_F(UpdateFixture, DamagedOrEscapingArchiveReplacesNothingAndSaysWhy)
+{
+    QByteArray damaged = makeZip({{"Fiscora", "versao nova completa"}, {"outro.txt", "abc"}});
+    damaged[damaged.indexOf("versao nova completa") + 3] = 'X';
+    struct Case { const char* what; QByteArray archive; const char* reason; };
+    const Case cases[] = {
+        {"damaged", damaged, "CRC"},
+        {"escaping", makeZip({{"Fiscora", "nova"}, {"../fora.txt", "x"}}), "../fora.txt"},
+        {"absolute", makeZip({{"Fiscora", "nova"}, {"/tmp/fora.txt", "x"}}), "/tmp/fora.txt"},
+        {"no program", makeZip({{"outro", "nova"}}), "Fiscora"},
+        {"not a zip", QByteArray("isto não é um zip"), "ZIP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        putProgram("versao antiga", kArchiveTime.addDays(-1));
+        publish(c.archive);
+        messages.clear();
+        messages.answer(true);
+        EXPECT_FALSE(updater().verificarAtualizacao());
+        ASSERT_EQ(messages.messages().size(), 2u);
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Erro ao descompactar a atualização: "))) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(QLatin1String(c.reason))) << messages.last().toStdString();
+        EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "versao antiga");
+        EXPECT_FALSE(QFile::exists(programFolder.filePath("Fiscora_Backup")));
+        EXPECT_FALSE(QFile::exists(programFolder.filePath("outro.txt")));
+        EXPECT_FALSE(QFile::exists(QDir(programFolder.path()).absoluteFilePath("../fora.txt")));
+    }
+}
+
+TEST_F(UpdateFixture, UnpackingFailureAfterTheBackupPutsThePreviousProgramBack)
+{
+    putProgram("versao antiga", kArchiveTime.addDays(-1));
+    // A folder where the archive wants a file: everything tests fine, the move into place fails.
+    QDir(programFolder.path()).mkpath("dados/config.txt/bloqueio");
+    publish(makeZip({{"Fiscora", "versao nova"}, {"dados/config.txt", "x"}}));
+    messages.answer(true);
+    EXPECT_FALSE(updater().verificarAtualizacao());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Erro ao descompactar a atualização: ")));
+    EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "versao antiga");
+    EXPECT_FALSE(QFile::exists(programFolder.filePath("Fiscora_Backup")));
+}
+
+TEST(Update, UnreachableServerLeavesTheLogInAsUsualWithoutDelay)
+{
+    QTemporaryDir programFolder;
+    QFile(programFolder.filePath("Fiscora")).open(QIODevice::WriteOnly);
+    fw::testing::MessageRecorder messages;
+    QElapsedTimer clock;
+    clock.start();
+    const AtualizacaoPrograma updater({QStringLiteral("127.0.0.1"), fw::testing::unusedLoopbackPort(), "u", "p"},
+                                      programFolder.path(), 10);
+    EXPECT_FALSE(updater.VerificarExisteConexaoComInternet());
+    EXPECT_FALSE(updater.verificarAtualizacao());
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(messages.messages().empty());
+    const AtualizacaoPrograma unconfigured(fw::ftp::Server{}, programFolder.path(), 10);
+    EXPECT_FALSE(unconfigured.verificarAtualizacao());
+}

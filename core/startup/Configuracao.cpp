@@ -1,0 +1,355 @@
+#include "core/startup/Configuracao.h"
+#include "core/Globals.h"
+#include "framework/files/Paths.h"
+#include "framework/text/Win1252.h"
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <optional>
+
+namespace core {
+namespace {
+
+const QString kArquivoClientes = QStringLiteral("clientes.ini");
+const QString kSecaoCliente = QStringLiteral("dados_cliente");
+
+bool clientesIniLido = false;
+
+// The keys of one section of an INI file, names in lower case. The first occurrence of a section and of a key
+// counts; blanks around names and values and one pair of quotes around a value are dropped; ';' starts a comment.
+QHash<QString, QString> leSecaoIni(const QByteArray& bytes, const QString& secao)
+{
+    QByteArray conteudo = bytes;
+    if (conteudo.startsWith("\xEF\xBB\xBF")) conteudo.remove(0, 3);
+    const QString texto = fw::win1252::decode(conteudo);
+    QHash<QString, QString> chaves;
+    bool dentro = false, secaoVista = false;
+    for (QString linha : texto.split(QLatin1Char('\n'))) {
+        linha = linha.trimmed();  // also drops the CR of CRLF lines
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char(';'))) continue;
+        if (linha.startsWith(QLatin1Char('['))) {
+            const int fim = linha.indexOf(QLatin1Char(']'));
+            const QString nome = linha.mid(1, fim < 0 ? -1 : fim - 1).trimmed();
+            const bool mesma = nome.compare(secao, Qt::CaseInsensitive) == 0;
+            dentro = mesma && !secaoVista;
+            if (mesma) secaoVista = true;
+            continue;
+        }
+        if (!dentro) continue;
+        const int igual = linha.indexOf(QLatin1Char('='));
+        if (igual <= 0) continue;
+        const QString chave = linha.left(igual).trimmed().toLower();
+        QString valor = linha.mid(igual + 1).trimmed();
+        if (valor.size() >= 2 && valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"')))
+            valor = valor.mid(1, valor.size() - 2);
+        if (!chave.isEmpty() && !chaves.contains(chave)) chaves.insert(chave, valor);
+    }
+    return chaves;
+}
+
+// An optional sign and decimal digits that fit an int; anything else is not an integer.
+std::optional<int> inteiro(const QString& texto)
+{
+    bool ok = false;
+    const int valor = texto.toInt(&ok, 10);
+    if (!ok) return std::nullopt;
+    return valor;
+}
+
+struct LeituraClientes {
+    int codigo = 0;
+    QString nome;
+    bool web = false;
+    bool rede = false;
+    QString ipnome;
+};
+
+LeituraClientes leClientesIni(const QString& caminho)
+{
+    LeituraClientes lido;
+    QFile arquivo(caminho);
+    clientesIniLido = arquivo.exists() && arquivo.open(QIODevice::ReadOnly);
+    if (!clientesIniLido) return lido;
+    const QHash<QString, QString> chaves = leSecaoIni(arquivo.readAll(), kSecaoCliente);
+    arquivo.close();
+    lido.codigo = inteiro(chaves.value(QStringLiteral("codigo"))).value_or(0);
+    lido.nome = chaves.value(QStringLiteral("nome"));
+    lido.web = inteiro(chaves.value(QStringLiteral("web"))).value_or(0) != 0;
+    lido.rede = inteiro(chaves.value(QStringLiteral("rede"))).value_or(0) != 0;
+    lido.ipnome = chaves.value(QStringLiteral("ipnome"));
+    return lido;
+}
+
+// What a client code changes in the system's behaviour.
+struct Comportamento {
+    const char* codigoBanco;
+    bool usaBoletoSICAP;
+    bool vencimentoAnoMesDia;
+    const char* localPagamento;
+    const char* complementoLocalPagamento;
+    bool comInstrucaoAtraso;
+    int primeiroAnoTrabalho;  // periods run from 12/ultimoAnoTrabalho down to 12/primeiroAnoTrabalho
+    int ultimoAnoTrabalho;
+};
+
+// The installation's own identity. SAMPLE DATA: fictitious organisations, CNPJs, addresses and agreements,
+// to be replaced by the real values of each installation.
+struct DadosInstalacao {
+    const char* nomePrefeitura;
+    const char* nomePrefeituraAbreviado;
+    const char* cnpj;
+    const char* estado;
+    const char* endereco;
+    const char* bairro;
+    const char* cidade;
+    const char* uf;
+    const char* cep;
+    const char* telefone;
+    const char* convenioArrecadacao;
+    const char* agenciaCodigoCedente;
+    char digitoContaBradesco;
+};
+
+struct ClienteEmbutido {
+    int codigo;
+    Comportamento comportamento;
+    DadosInstalacao dados;
+};
+
+const char* const kPagavelBB = "Pagável no Banco do Brasil";
+const char* const kPagavelCaixa = "Pagável na Caixa Econômica Federal";
+
+const ClienteEmbutido kClientes[] = {
+    {1, {"104", true, false, "Pagável CAIXA ECONÔMICA, Banco do Brasil", "E Banco do Brasil", true, 2017, 2022},
+     {"Prefeitura Municipal de Vila Amostra", "PM VILA AMOSTRA", "99.010.001/0001-84", "Estado de Minas Gerais",
+      "Praça da Matriz, 100 - Centro", "Centro", "Vila Amostra", "MG", "39000-001", "(38) 3000-0001", "9001",
+      "0001 / 000000", '1'}},
+    {8, {"104", false, true, kPagavelCaixa, "", false, 2017, 2020},
+     {"Prefeitura Municipal de Campo Exemplo", "", "99.080.002/0001-03", "Estado de Pernambuco",
+      "Rua do Comércio, 8", "Centro", "Campo Exemplo", "PE", "56000-008", "(87) 3000-0008", "9008",
+      "0008 / 000000", '8'}},
+    {10, {"001", false, true,
+          "Pagável no Banco do Brasil, Banco Popular do Brasil e Agente Arrecadador do Banco do Brasil", "", true,
+          2017, 2022},
+     {"Prefeitura Municipal de Demonstração", "", "99.100.003/0001-64", "Estado de Sergipe",
+      "Avenida Principal, 10", "Centro", "Demonstração", "SE", "49000-010", "(79) 3000-0010", "9010",
+      "0010-1 / 10010-1", '0'}},
+    {12, {"104", false, true, kPagavelCaixa, "", false, 2017, 2022},
+     {"Prefeitura Municipal de Serra Modelo", "", "99.120.004/0001-70", "Estado de Alagoas", "Rua Nova, 12",
+      "Centro", "Serra Modelo", "AL", "57000-012", "(82) 3000-0012", "9012", "0012 / 000000", '2'}},
+    {13, {"104", true, true, kPagavelCaixa, "", false, 2017, 2022},
+     {"Prefeitura Municipal de Lagoa Fictícia", "", "99.130.005/0001-04", "Estado de Goiás",
+      "Praça Cívica, 13", "Centro", "Lagoa Fictícia", "GO", "75000-013", "(62) 3000-0013", "9013",
+      "0013 / 000000", '3'}},
+    {16, {"001", false, false, kPagavelBB, "", false, 2017, 2022},
+     {"Prefeitura Municipal de Porto Ensaio", "", "99.160.006/0001-93", "Estado de Santa Catarina",
+      "Rua do Porto, 16", "Centro", "Porto Ensaio", "SC", "88000-016", "(48) 3000-0016", "9016",
+      "0016-6 / 10016-6", '6'}},
+    {17, {"104", true, false, kPagavelCaixa, "", false, 2017, 2022},
+     {"Prefeitura Municipal de Rio Protótipo", "", "99.170.007/0001-19", "Estado de São Paulo", "",
+      "Centro", "Rio Protótipo", "SP", "19000-017", "", "9017", "0017 / 000000", '7'}},
+    {19, {"001", true, true, kPagavelBB, "", false, 2013, 2022},
+     {"Prefeitura Municipal de Alto Teste", "", "99.190.008/0001-25", "Estado de Rondônia",
+      "Avenida Brasil, 19", "Centro", "Alto Teste", "RO", "76800-019", "(69) 3000-0019", "9019",
+      "0019-9 / 10019-9", '9'}},
+    {20, {"104", false, true, kPagavelCaixa, "", false, 2017, 2022},
+     {"Prefeitura Municipal de Boa Simulação", "", "99.200.009/0001-03", "Estado de Roraima",
+      "Rua Central, 20", "Centro", "Boa Simulação", "RR", "69300-020", "(95) 3000-0020", "9020",
+      "0020 / 000000", '0'}},
+    {22, {"001", false, true, kPagavelBB, "", true, 2017, 2022},
+     {"Prefeitura Municipal de São Padrão", "", "99.220.010/0001-08", "Estado de Mato Grosso",
+      "Praça da Bandeira, 22", "Centro", "São Padrão", "MT", "78000-022", "(65) 3000-0022", "9022",
+      "0022-2 / 10022-2", '2'}},
+    {23, {"104", true, true, kPagavelCaixa, "", false, 2017, 2022},
+     {"Prefeitura Municipal de Nova Referência", "", "99.230.011/0001-25", "Estado de Pernambuco",
+      "Rua da Estação, 23", "Centro", "Nova Referência", "PE", "55000-023", "(81) 3000-0023", "9023",
+      "0023 / 000000", '3'}},
+    {24, {"001", true, false, kPagavelBB, "", false, 2017, 2022},
+     {"Prefeitura Municipal de Vale Hipotético", "", "99.240.012/0001-50", "Estado de Minas Gerais",
+      "Rua Direita, 24", "Centro", "Vale Hipotético", "MG", "35000-024", "(33) 3000-0024", "9024",
+      "0024-4 / 10024-4", '4'}},
+    {25, {"001", false, false, kPagavelBB, "", false, 2013, 2022},
+     {"Prefeitura Municipal de Ponte Ilustrativa", "", "99.250.013/0001-86", "Estado de Alagoas",
+      "Avenida do Rio, 25", "Centro", "Ponte Ilustrativa", "AL", "57300-025", "(82) 3000-0025", "9025",
+      "0025-5 / 10025-5", '5'}},
+    {26, {"104", true, true,
+          "Pagamento CAIXA ECONÔMICA FEDERAL, Casas Lotericas, Caixa aqui e Internet Banking", "E Banco do Brasil",
+          true, 2017, 2022},
+     {"Prefeitura Municipal de Cachoeira Amostral", "PM CACHOEIRA AMOSTRAL", "99.260.014/0001-01",
+      "Estado de Sergipe", "Rua da Cachoeira, 26", "Centro", "Cachoeira Amostral", "SE", "49500-026",
+      "(79) 3000-0026", "9026", "0026 / 000000", '6'}},
+};
+
+const ClienteEmbutido* clienteEmbutido(int codigo)
+{
+    for (const ClienteEmbutido& cliente : kClientes)
+        if (cliente.codigo == codigo) return &cliente;
+    return nullptr;
+}
+
+QString texto(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void defineCamposFixos()
+{
+    TituloSistema = QStringLiteral("Fiscora - 2022");
+    NomeEmpresaSuporte = QStringLiteral("Fiscora");
+    SenhaManutencao = QStringLiteral("KRAVOTELMINO");
+    SenhaManutencaoAvancada = QStringLiteral("KRAVOTELMINO_BIRQU");
+    TipoRelatorio = 0;
+    BancoBaixa = 0;
+    NomeBancoBrasil = QStringLiteral("Banco do Brasil");
+    NomeBancoNordeste = QStringLiteral("Banco do Nordeste");
+    NomeCaixa = QStringLiteral("Caixa Econômica Federal");
+    NomeBradesco = QStringLiteral("Bradesco");
+    MesTrabalho = QStringLiteral("01");
+    AnoTrabalho = QStringLiteral("2022");
+    AnoDivida1 = QStringLiteral("2017");
+    AnoDivida2 = QStringLiteral("2018");
+    AnoDivida3 = QStringLiteral("2019");
+    AnoDivida4 = QStringLiteral("2020");
+    AnoDivida5 = QStringLiteral("2021");
+    FiltroTributo = TributoTodos;
+    UsoImovel = {QStringLiteral("01 - RESIDENCIAL"), QStringLiteral("02 - COMERCIAL"), QStringLiteral("03 - INDUSTRIAL"),
+                 QStringLiteral("04 - SERVIÇOS"), QStringLiteral("05 - OUTRAS ATIVIDADES")};
+    // Bar-font glyph of each digit pair: codes 48..97, then 192..241 of Windows-1252.
+    for (int v = 0; v < 100; ++v) {
+        const int codigo = v < 50 ? 48 + v : 142 + v;
+        CaracteresBarras[v] = fw::win1252::decode(QByteArray(1, static_cast<char>(codigo)));
+    }
+    ChaveSenha = kChaveSenha;
+    CamposSelecionados.fill(QString());
+}
+
+void limpaDadosCliente()
+{
+    for (QString* campo : {&NomePrefeitura, &NomePrefeituraAbreviado, &CNPJPrefeitura, &EstadoPrefeitura,
+                           &EnderecoPrefeitura, &BairroPrefeitura, &CidadePrefeitura, &UFPrefeitura, &CEPPrefeitura,
+                           &TelefonePrefeitura, &SetorPrefeitura, &AnoExercicio, &CodigoBanco, &ConvenioArrecadacao,
+                           &CodigoBeneficiario, &AgenciaCodigoCedente, &LocalPagamento, &ComplementoLocalPagamento,
+                           &InstrucaoAtraso, &AgenciaBradesco, &CarteiraBradesco, &ContaBradesco,
+                           &DigitoContaBradesco, &CodigoEmpresaBradesco, &ReceitaIRenda, &ReceitaOutrasTaxas,
+                           &ReceitaISSQN, &ReceitaAlvaras, &ReceitaIPTU, &ReceitaHabitese, &ReceitaITBI,
+                           &ReceitaCemiterio, &ReceitaFeira, &ReceitaTLF, &CorFaixa1, &CorFaixa2, &CorCabecalho,
+                           &CorDestaque, &NomeServidor, &SeparadorServidor})
+        campo->clear();
+    UsaBoletoSICAP = false;
+    VencimentoAnoMesDia = false;
+    PeriodosTrabalho.clear();
+}
+
+void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
+{
+    const Comportamento& c = cliente.comportamento;
+    const DadosInstalacao& d = cliente.dados;
+    AnoExercicio = QStringLiteral("2022");
+    NomePrefeitura = texto(d.nomePrefeitura);
+    NomePrefeituraAbreviado = texto(d.nomePrefeituraAbreviado);
+    CNPJPrefeitura = texto(d.cnpj);
+    EstadoPrefeitura = texto(d.estado);
+    EnderecoPrefeitura = texto(d.endereco);
+    BairroPrefeitura = texto(d.bairro);
+    CidadePrefeitura = texto(d.cidade);
+    UFPrefeitura = texto(d.uf);
+    CEPPrefeitura = texto(d.cep);
+    TelefonePrefeitura = texto(d.telefone);
+    SetorPrefeitura = QStringLiteral("Setor de Arrecadação");
+
+    CodigoBanco = texto(c.codigoBanco);
+    ConvenioArrecadacao = texto(d.convenioArrecadacao);
+    CodigoBeneficiario = QStringLiteral("000000");
+    AgenciaCodigoCedente = texto(d.agenciaCodigoCedente);
+    LocalPagamento = texto(c.localPagamento);
+    ComplementoLocalPagamento = texto(c.complementoLocalPagamento);
+    InstrucaoAtraso = c.comInstrucaoAtraso
+        ? QStringLiteral("Em caso de Atraso : Multa 2%, Juros 1% ao Mês - Não Receber após 30/12/") + AnoExercicio
+        : QString();
+    UsaBoletoSICAP = c.usaBoletoSICAP;
+    VencimentoAnoMesDia = c.vencimentoAnoMesDia;
+    AgenciaBradesco = QStringLiteral("0000");
+    CarteiraBradesco = QStringLiteral("00");
+    ContaBradesco = QStringLiteral("0000000");
+    DigitoContaBradesco = QString(QLatin1Char(d.digitoContaBradesco));
+    CodigoEmpresaBradesco.clear();
+
+    ReceitaIRenda = QStringLiteral("1.1.1.3.03.1.1.0");
+    ReceitaOutrasTaxas = QStringLiteral("1.1.2.2.01.1.1.1");
+    ReceitaISSQN = QStringLiteral("1.1.1.8.02.3.0.0");
+    ReceitaAlvaras = QStringLiteral("1.1.2.1.01.1.1.3");
+    ReceitaIPTU = QStringLiteral("1.1.1.8.01.1.0.0");
+    ReceitaHabitese = QStringLiteral("1.1.2.1.01.1.1.3");
+    ReceitaITBI = QStringLiteral("1.1.1.8.01.4.0.0");
+    ReceitaCemiterio = QStringLiteral("1.1.2.2.01.1.1.0");
+    ReceitaFeira = QStringLiteral("1.1.2.1.01.1.1.5");
+    ReceitaTLF = QStringLiteral("1.1.2.1.01.1.1.0");
+
+    CorFaixa1 = QStringLiteral("clMoneyGreen");
+    CorFaixa2 = QStringLiteral("clWhite");
+    CorCabecalho = QStringLiteral("clSilver");
+    CorDestaque = QStringLiteral("clMoneyGreen");
+
+    NomeServidor = ipnome;
+    SeparadorServidor = QStringLiteral(":");
+
+    PeriodosTrabalho.clear();
+    for (int ano = c.ultimoAnoTrabalho; ano >= c.primeiroAnoTrabalho; --ano)
+        PeriodosTrabalho << QStringLiteral("12/%1").arg(ano);
+}
+
+QString listaCodigos()
+{
+    QStringList codigos;
+    for (int codigo : CodigosClientesConfigurados()) codigos << QString::number(codigo);
+    return codigos.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+void InicializaConfiguracao() { InicializaConfiguracao(QDir::currentPath()); }
+
+void InicializaConfiguracao(const QString& diretorio)
+{
+    DiretorioSistema = QDir::cleanPath(diretorio);
+    const LeituraClientes lido = leClientesIni(ArquivoClientes());
+    defineCamposFixos();
+    CodigoCliente = lido.codigo;
+    NomeCliente = lido.nome;
+    ModoOnLine = lido.web;
+    ModoRede = lido.rede;
+    limpaDadosCliente();
+    if (const ClienteEmbutido* cliente = clienteEmbutido(CodigoCliente)) defineDadosCliente(*cliente, lido.ipnome);
+}
+
+const QList<int>& CodigosClientesConfigurados()
+{
+    static const QList<int> codigos = [] {
+        QList<int> lista;
+        for (const ClienteEmbutido& cliente : kClientes) lista << cliente.codigo;
+        return lista;
+    }();
+    return codigos;
+}
+
+bool ClienteConfigurado(int codigo) { return clienteEmbutido(codigo) != nullptr; }
+
+QString ArquivoClientes() { return CaminhoSistema(kArquivoClientes); }
+
+QString MotivoRecusaInicio()
+{
+    const QString arquivo = QDir::toNativeSeparators(ArquivoClientes());
+    if (!clientesIniLido)
+        return QStringLiteral("Atenção, arquivo de configuração não encontrado:\n%1\n\n"
+                              "Crie o arquivo com a seção [dados_cliente] e a chave codigo com um dos códigos de "
+                              "cliente configurados: %2.")
+            .arg(arquivo, listaCodigos());
+    if (!ClienteConfigurado(CodigoCliente))
+        return QStringLiteral("Atenção, o código de cliente %1 lido de\n%2\nnão tem configuração neste sistema.\n\n"
+                              "Informe na chave codigo da seção [dados_cliente] um dos códigos de cliente "
+                              "configurados: %3.")
+            .arg(QString::number(CodigoCliente), arquivo, listaCodigos());
+    return {};
+}
+
+QString CaminhoSistema(const QString& relativo) { return fw::files::joinPath(DiretorioSistema, relativo); }
+
+}  // namespace core

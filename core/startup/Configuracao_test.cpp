@@ -1,0 +1,248 @@
+#include "core/startup/Configuracao.h"
+#include "core/Globals.h"
+#include "framework/text/Win1252.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+class Configuracao : public ::testing::Test {
+protected:
+    QTemporaryDir pasta;
+
+    void escreveIni(const QByteArray& conteudo)
+    {
+        QFile f(pasta.filePath("clientes.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    void iniciaCom(const QByteArray& conteudo)
+    {
+        escreveIni(conteudo);
+        InicializaConfiguracao(pasta.path());
+    }
+    void iniciaComCodigo(int codigo, const QByteArray& extra = {})
+    {
+        iniciaCom("[dados_cliente]\r\ncodigo=" + QByteArray::number(codigo) + "\r\n" + extra);
+    }
+};
+
+TEST_F(Configuracao, CamposFixosEValoresIniciais)
+{
+    TipoRelatorio = 7;
+    BancoBaixa = 104;
+    FiltroTributo = "IPTU";
+    CamposSelecionados[3] = "X";
+    iniciaComCodigo(10);
+    EXPECT_EQ(DiretorioSistema, pasta.path());
+    EXPECT_EQ(TituloSistema, "Fiscora - 2022");
+    EXPECT_EQ(NomeEmpresaSuporte, "Fiscora");
+    EXPECT_EQ(SenhaManutencao, "KRAVOTELMINO");
+    EXPECT_EQ(SenhaManutencaoAvancada, "KRAVOTELMINO_BIRQU");
+    EXPECT_EQ(ChaveSenha, kChaveSenha);
+    EXPECT_GT(ChaveSenha, 0);
+    EXPECT_EQ(NomeBancoBrasil, "Banco do Brasil");
+    EXPECT_EQ(NomeBancoNordeste, "Banco do Nordeste");
+    EXPECT_EQ(NomeCaixa, "Caixa Econômica Federal");
+    EXPECT_EQ(NomeBradesco, "Bradesco");
+    EXPECT_EQ(UsoImovel[0], "01 - RESIDENCIAL");
+    EXPECT_EQ(UsoImovel[3], "04 - SERVIÇOS");
+    EXPECT_EQ(UsoImovel[4], "05 - OUTRAS ATIVIDADES");
+    EXPECT_EQ(MesTrabalho, "01");
+    EXPECT_EQ(AnoTrabalho, "2022");
+    EXPECT_EQ(QStringList({AnoDivida1, AnoDivida2, AnoDivida3, AnoDivida4, AnoDivida5}),
+              QStringList({"2017", "2018", "2019", "2020", "2021"}));
+    EXPECT_EQ(FiltroTributo, "JESUS");
+    EXPECT_EQ(TipoRelatorio, 0);
+    EXPECT_EQ(BancoBaixa, 0);
+    for (const QString& campo : CamposSelecionados) EXPECT_TRUE(campo.isEmpty());
+}
+
+TEST_F(Configuracao, CaracteresBarras)
+{
+    iniciaComCodigo(99);  // fixed fields do not depend on the client code
+    const struct { int v; QString caractere; } casos[] = {
+        {0, "0"}, {9, "9"}, {10, ":"}, {16, "@"}, {17, "A"}, {42, "Z"}, {43, "["}, {48, "`"},
+        {49, "a"}, {50, "À"}, {51, "Á"}, {99, "ñ"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(CaracteresBarras[c.v], c.caractere) << c.v;
+    for (int v = 0; v < 100; ++v) {
+        ASSERT_EQ(CaracteresBarras[v].size(), 1);
+        EXPECT_EQ(static_cast<unsigned char>(fw::win1252::encode(CaracteresBarras[v])[0]), v < 50 ? 48 + v : 142 + v);
+    }
+}
+
+struct ComportamentoEsperado {
+    int codigo;
+    const char* banco;
+    bool sicap, anoMesDia;
+    QString local, complemento;
+    bool instrucao, abreviado;
+    int ultimoAno, primeiroAno;
+};
+
+const QString kCaixa = "Pagável na Caixa Econômica Federal";
+const QString kBB = "Pagável no Banco do Brasil";
+
+TEST_F(Configuracao, ComportamentoDosCodigosEmbutidos)
+{
+    const ComportamentoEsperado tabela[] = {
+        {1, "104", true, false, "Pagável CAIXA ECONÔMICA, Banco do Brasil", "E Banco do Brasil", true, true, 2022, 2017},
+        {8, "104", false, true, kCaixa, "", false, false, 2020, 2017},
+        {10, "001", false, true, "Pagável no Banco do Brasil, Banco Popular do Brasil e Agente Arrecadador do Banco do Brasil", "", true, false, 2022, 2017},
+        {12, "104", false, true, kCaixa, "", false, false, 2022, 2017},
+        {13, "104", true, true, kCaixa, "", false, false, 2022, 2017},
+        {16, "001", false, false, kBB, "", false, false, 2022, 2017},
+        {17, "104", true, false, kCaixa, "", false, false, 2022, 2017},
+        {19, "001", true, true, kBB, "", false, false, 2022, 2013},
+        {20, "104", false, true, kCaixa, "", false, false, 2022, 2017},
+        {22, "001", false, true, kBB, "", true, false, 2022, 2017},
+        {23, "104", true, true, kCaixa, "", false, false, 2022, 2017},
+        {24, "001", true, false, kBB, "", false, false, 2022, 2017},
+        {25, "001", false, false, kBB, "", false, false, 2022, 2013},
+        {26, "104", true, true, "Pagamento CAIXA ECONÔMICA FEDERAL, Casas Lotericas, Caixa aqui e Internet Banking", "E Banco do Brasil", true, true, 2022, 2017},
+    };
+    ASSERT_EQ(CodigosClientesConfigurados().size(), 14);
+    for (const auto& e : tabela) {
+        SCOPED_TRACE(e.codigo);
+        EXPECT_TRUE(ClienteConfigurado(e.codigo));
+        iniciaComCodigo(e.codigo, "ipnome=servidor.local\r\n");
+        EXPECT_EQ(CodigoCliente, e.codigo);
+        EXPECT_TRUE(MotivoRecusaInicio().isEmpty());
+        EXPECT_EQ(CodigoBanco, e.banco);
+        EXPECT_EQ(UsaBoletoSICAP, e.sicap);
+        EXPECT_EQ(VencimentoAnoMesDia, e.anoMesDia);
+        EXPECT_EQ(LocalPagamento, e.local);
+        EXPECT_EQ(ComplementoLocalPagamento, e.complemento);
+        EXPECT_EQ(InstrucaoAtraso, e.instrucao ? "Em caso de Atraso : Multa 2%, Juros 1% ao Mês - Não Receber após 30/12/2022" : "");
+        EXPECT_EQ(!NomePrefeituraAbreviado.isEmpty(), e.abreviado);
+
+        QStringList periodos;
+        for (int ano = e.ultimoAno; ano >= e.primeiroAno; --ano) periodos << QStringLiteral("12/%1").arg(ano);
+        EXPECT_EQ(PeriodosTrabalho, periodos);
+
+        // Same for every code.
+        EXPECT_EQ(AnoExercicio, "2022");
+        EXPECT_EQ(SetorPrefeitura, "Setor de Arrecadação");
+        EXPECT_EQ(CodigoBeneficiario, "000000");
+        EXPECT_EQ(AgenciaBradesco, "0000");
+        EXPECT_EQ(CarteiraBradesco, "00");
+        EXPECT_EQ(ContaBradesco, "0000000");
+        EXPECT_EQ(DigitoContaBradesco.size(), 1);
+        EXPECT_TRUE(CodigoEmpresaBradesco.isEmpty());
+        EXPECT_EQ(ReceitaIRenda, "1.1.1.3.03.1.1.0");
+        EXPECT_EQ(ReceitaOutrasTaxas, "1.1.2.2.01.1.1.1");
+        EXPECT_EQ(ReceitaISSQN, "1.1.1.8.02.3.0.0");
+        EXPECT_EQ(ReceitaAlvaras, "1.1.2.1.01.1.1.3");
+        EXPECT_EQ(ReceitaIPTU, "1.1.1.8.01.1.0.0");
+        EXPECT_EQ(ReceitaHabitese, "1.1.2.1.01.1.1.3");
+        EXPECT_EQ(ReceitaITBI, "1.1.1.8.01.4.0.0");
+        EXPECT_EQ(ReceitaCemiterio, "1.1.2.2.01.1.1.0");
+        EXPECT_EQ(ReceitaFeira, "1.1.2.1.01.1.1.5");
+        EXPECT_EQ(ReceitaTLF, "1.1.2.1.01.1.1.0");
+        EXPECT_EQ(CorFaixa1, "clMoneyGreen");
+        EXPECT_EQ(CorFaixa2, "clWhite");
+        EXPECT_EQ(CorCabecalho, "clSilver");
+        EXPECT_EQ(CorDestaque, "clMoneyGreen");
+        EXPECT_EQ(NomeServidor, "servidor.local");
+        EXPECT_EQ(SeparadorServidor, ":");
+
+        // Installation data in the forms other parts rely on.
+        EXPECT_FALSE(NomePrefeitura.isEmpty());
+        EXPECT_TRUE(QRegularExpression("^\\d{2}\\.\\d{3}\\.\\d{3}/\\d{4}-\\d{2}$").match(CNPJPrefeitura).hasMatch()) << CNPJPrefeitura.toStdString();
+        EXPECT_TRUE(EstadoPrefeitura.startsWith("Estado de "));
+        EXPECT_TRUE(QRegularExpression("^\\d{5}-\\d{3}$").match(CEPPrefeitura).hasMatch());
+        EXPECT_EQ(UFPrefeitura.size(), 2);
+        EXPECT_FALSE(CidadePrefeitura.isEmpty());
+        EXPECT_FALSE(BairroPrefeitura.isEmpty());
+        EXPECT_TRUE(QRegularExpression("^\\d{4}$").match(ConvenioArrecadacao).hasMatch());
+        EXPECT_FALSE(AgenciaCodigoCedente.isEmpty());
+        EXPECT_TRUE(fw::win1252::canEncode(NomePrefeitura + CidadePrefeitura + EnderecoPrefeitura + LocalPagamento));
+    }
+}
+
+TEST_F(Configuracao, CodigoSemConfiguracaoDeixaTudoVazioERecusaOInicio)
+{
+    iniciaComCodigo(10, "ipnome=servidor\r\n");
+    ASSERT_FALSE(PeriodosTrabalho.isEmpty());
+    for (int codigo : {0, 5, 11, 18, 21, 27, -1}) {
+        SCOPED_TRACE(codigo);
+        EXPECT_FALSE(ClienteConfigurado(codigo));
+        iniciaComCodigo(codigo, "ipnome=servidor\r\n");
+        EXPECT_EQ(CodigoCliente, codigo);
+        EXPECT_TRUE(NomePrefeitura.isEmpty());
+        EXPECT_TRUE(CNPJPrefeitura.isEmpty());
+        EXPECT_TRUE(CodigoBanco.isEmpty());
+        EXPECT_TRUE(InstrucaoAtraso.isEmpty());
+        EXPECT_TRUE(CorFaixa1.isEmpty());
+        EXPECT_TRUE(NomeServidor.isEmpty());  // ipnome only for a built-in code
+        EXPECT_TRUE(SeparadorServidor.isEmpty());
+        EXPECT_TRUE(PeriodosTrabalho.isEmpty());
+        EXPECT_FALSE(UsaBoletoSICAP);
+        EXPECT_FALSE(VencimentoAnoMesDia);
+        EXPECT_EQ(TituloSistema, "Fiscora - 2022");  // fixed fields still set
+
+        const QString motivo = MotivoRecusaInicio();
+        EXPECT_TRUE(motivo.contains(pasta.filePath("clientes.ini"))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QString::number(codigo)));
+        EXPECT_TRUE(motivo.contains("1, 8, 10, 12, 13, 16, 17, 19, 20, 22, 23, 24, 25, 26"));
+    }
+}
+
+TEST_F(Configuracao, ArquivoAusente)
+{
+    InicializaConfiguracao(pasta.path());
+    EXPECT_EQ(CodigoCliente, 0);
+    EXPECT_FALSE(ModoOnLine);
+    EXPECT_FALSE(ModoRede);
+    EXPECT_TRUE(PeriodosTrabalho.isEmpty());
+    const QString motivo = MotivoRecusaInicio();
+    EXPECT_TRUE(motivo.contains("não encontrado"));
+    EXPECT_TRUE(motivo.contains(pasta.filePath("clientes.ini")));
+    EXPECT_TRUE(motivo.contains("1, 8, 10, 12, 13, 16, 17, 19, 20, 22, 23, 24, 25, 26"));
+}
+
+TEST_F(Configuracao, LeituraDasChaves)
+{
+    const struct { QByteArray ini; int codigo; bool web, rede; QString ipnome, nome; } casos[] = {
+        {"[dados_cliente]\r\ncodigo=10\r\nweb=1\r\nrede=1\r\nipnome=srv01\r\nnome=TESTE\r\n", 10, true, true, "srv01", "TESTE"},
+        {"[dados_cliente]\nweb=true\nrede=0\ncodigo=19\n", 19, false, false, "", ""},
+        {"[dados_cliente]\nweb=-3\nrede=2\ncodigo=19\n", 19, true, true, "", ""},
+        {"[dados_cliente]\nweb=\nrede=sim\ncodigo=19\n", 19, false, false, "", ""},
+        {"[DADOS_CLIENTE]\r\nCODIGO = 25 \r\nIpNome = 192.168.0.10 \r\nWeb=0\r\n", 25, false, false, "192.168.0.10", ""},
+        {"[dados_cliente]\ncodigo=\"12\"\nnome=\"Prefeitura\"\n", 12, false, false, "", "Prefeitura"},
+        {"; comentário\n[outra]\ncodigo=8\n[dados_cliente]\ncodigo=13\ncodigo=8\n", 13, false, false, "", ""},
+        {"\xEF\xBB\xBF[dados_cliente]\ncodigo=22\n", 22, false, false, "", ""},
+        {"[dados_cliente]\ncodigo=dez\n", 0, false, false, "", ""},
+        {"[dados_cliente]\ncodigo=10.5\n", 0, false, false, "", ""},
+        {"[dados_cliente]\ncodigo=99999999999999999999\n", 0, false, false, "", ""},
+        {"[dados_cliente]\nnome=Jo\xE3o\n", 0, false, false, "", "João"},
+        {"codigo=10\n", 0, false, false, "", ""},
+        {"", 0, false, false, "", ""},
+        {QByteArray(1, '\0') + "\xFF\x01garbage[[[\n=\n==\n[dados_cliente\ncodigo=1\n", 1, false, false, "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ini.toStdString());
+        iniciaCom(c.ini);
+        EXPECT_EQ(CodigoCliente, c.codigo);
+        EXPECT_EQ(ModoOnLine, c.web);
+        EXPECT_EQ(ModoRede, c.rede);
+        EXPECT_EQ(NomeServidor, c.ipnome);
+        EXPECT_EQ(NomeCliente, c.nome);
+    }
+}
+
+TEST_F(Configuracao, CaminhoSistema)
+{
+    InicializaConfiguracao(pasta.path() + "/");
+    EXPECT_EQ(DiretorioSistema, pasta.path());
+    EXPECT_EQ(ArquivoClientes(), pasta.path() + "/clientes.ini");
+    EXPECT_EQ(CaminhoSistema("REMESSA_BB\\RCB800_00001.REM"), pasta.path() + "/REMESSA_BB/RCB800_00001.REM");
+    EXPECT_EQ(CaminhoSistema("TELA_PRINCIPAL.JPG"), pasta.path() + "/TELA_PRINCIPAL.JPG");
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "core/startup/Startup.h"
+#include "core/startup/Aplicacao.h"
+#include "core/startup/Configuracao.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/startup/Frm_Abertura.h"
+#include "core/Globals.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/Error.h"
+#include "framework/ui/Messages.h"
+#include <QApplication>
+#include <QScreen>
+#include <QDialog>
+#include <QThread>
+#include <memory>
+
+namespace core {
+namespace {
+
+void pausaAbertura()
+{
+    if (qEnvironmentVariableIntValue("FISCORA_SEM_PAUSA") == 1) return;
+    QThread::msleep(3000);
+}
+
+}  // namespace
+
+int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
+{
+    InicializaConfiguracao();
+    fw::Messages::setCaption(TituloSistema);
+    const QString recusa = MotivoRecusaInicio();
+    if (!recusa.isEmpty()) {
+        fw::Messages::error(recusa);
+        return 1;
+    }
+
+    TFrm_Abertura abertura;
+    abertura.show();
+    abertura.repaint();
+    QCoreApplication::processEvents();
+    pausaAbertura();
+
+    TdmPrincipal modulo;  // the one database module, dmPrincipal(), alive until the program ends
+    if (!FeatureRegistry::has(janelaPrincipal)) {
+        fw::Messages::inform(QStringLiteral("A janela principal do sistema não está disponível nesta versão."),
+                             fw::MessageIcon::Information);
+        return 0;
+    }
+    try {
+        std::unique_ptr<QDialog> principal(FeatureRegistry::create(janelaPrincipal, nullptr));
+        if (!principal) return 1;
+        // Ended while being created (log-in cancelled, database unreachable, update installed).
+        if (FimDoProgramaSolicitado()) return 0;
+        QObject::connect(principal.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
+        // Without a window manager (a bare X server) the maximise request alone leaves the window small.
+        if (QScreen* tela = principal->screen()) principal->setGeometry(tela->availableGeometry());
+        principal->showMaximized();
+        return QApplication::exec();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+        return 1;
+    }
+}
+
+int runProgram(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return ExecutaBlocoPrincipal();
+}
+
+}  // namespace core

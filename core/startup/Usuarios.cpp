@@ -1,0 +1,52 @@
+#include "core/startup/Usuarios.h"
+#include "core/Globals.h"
+#include "core/startup/Senha.h"
+#include "framework/Error.h"
+#include "framework/data/Connection.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace core {
+
+QString CodigoUsuarioCompleto(const QString& codigo)
+{
+    QString completo = codigo;
+    while (completo.size() <= 3) completo.prepend(QLatin1Char('0'));
+    return completo;
+}
+
+UsuarioEncontrado BuscaUsuario(fw::data::Connection& conexao, const QString& codigoCompleto)
+{
+    QSqlQuery q(conexao.database());
+    q.prepare(QStringLiteral("SELECT USUARIO,SENHA,CPF,NIVEL FROM USUARIOS WHERE IDUSUARIO = ?"));
+    q.addBindValue(codigoCompleto);
+    if (!q.exec()) throw fw::Error(q.lastError().text());
+    UsuarioEncontrado u;
+    if (q.next()) u = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return u;
+}
+
+bool CriaUsuarioAdministradorInicial(QSqlDatabase banco)
+{
+    QSqlQuery existe(banco);
+    existe.prepare(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE IDUSUARIO = ?"));
+    existe.addBindValue(CodigoAdministradorInicial);
+    if (!existe.exec() || !existe.next()) throw fw::Error(existe.lastError().text());
+    if (existe.value(0).toInt() > 0) return false;
+
+    QSqlQuery q(banco);
+    q.prepare(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, CONFIRMA, NIVEL, DIGITADO) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    const QString senha = CodificaSenha(SenhaAdministradorInicial, kChaveSenha);
+    q.addBindValue(CodigoAdministradorInicial);
+    q.addBindValue(QStringLiteral("ADMINISTRADOR"));
+    q.addBindValue(QStringLiteral("000.000.000-00"));
+    q.addBindValue(senha);
+    q.addBindValue(senha);
+    q.addBindValue(CodificaSenha(QStringLiteral("ADMINISTRADOR"), kChaveSenha));
+    q.addBindValue(QStringLiteral("000.000.000-00 - INSTALAÇÃO"));
+    if (!q.exec()) throw fw::Error(q.lastError().text());
+    return true;
+}
+
+}  // namespace core
