@@ -1,5 +1,6 @@
 #include "framework/money/Decimal.h"
 #include "framework/Error.h"
+#include <algorithm>
 #include <cmath>
 
 namespace fw {
@@ -16,9 +17,12 @@ __int128 divideRounded(__int128 numerator, __int128 denominator, Decimal::Roundi
     case Decimal::Rounding::TowardZero: return quotient;
     case Decimal::Rounding::Down: return negative ? quotient - 1 : quotient;
     case Decimal::Rounding::Up: return negative ? quotient : quotient + 1;
-    case Decimal::Rounding::HalfAwayFromZero: {
-        __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
-        if (twice >= denominator) return negative ? quotient - 1 : quotient + 1;
+    case Decimal::Rounding::HalfAwayFromZero:
+    case Decimal::Rounding::HalfEven: {
+        const __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
+        const bool awayFromZero = twice > denominator
+            || (twice == denominator && (mode == Decimal::Rounding::HalfAwayFromZero || quotient % 2 != 0));
+        if (awayFromZero) return negative ? quotient - 1 : quotient + 1;
         return quotient;
     }
     }
@@ -135,6 +139,12 @@ double Decimal::toDouble() const
 Decimal Decimal::operator*(const Decimal& o) const
 {
     return fromRaw(divideRounded(raw_ * o.raw_, kOne, Rounding::HalfAwayFromZero));
+}
+
+Decimal Decimal::timesRounded(const Decimal& o, int decimals, Rounding mode) const
+{
+    const __int128 unit = pow10(kScale - std::clamp(decimals, 0, kScale));
+    return fromRaw(divideRounded(raw_ * o.raw_, kOne * unit, mode) * unit);
 }
 
 Decimal Decimal::operator/(const Decimal& o) const

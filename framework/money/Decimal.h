@@ -14,7 +14,8 @@ public:
     static constexpr int kScale = 8;
     static constexpr int64_t kOne = 100000000;
 
-    enum class Rounding { HalfAwayFromZero, TowardZero, Down, Up };
+    // HalfEven sends an exact half to the even neighbour (0.125 -> 0.12, 0.135 -> 0.14).
+    enum class Rounding { HalfAwayFromZero, HalfEven, TowardZero, Down, Up };
 
     constexpr Decimal() = default;
     constexpr Decimal(int units) : raw_(static_cast<__int128>(units) * kOne) {}
@@ -35,6 +36,8 @@ public:
     int64_t cents() const;  // after rounding half away from zero
     Decimal rounded(int decimals, Rounding mode = Rounding::HalfAwayFromZero) const;
     Decimal truncated(int decimals) const { return rounded(decimals, Rounding::TowardZero); }
+    // The exact product rounded once to `decimals` (operator* rounds at eight places before any later rounding).
+    Decimal timesRounded(const Decimal& o, int decimals, Rounding mode) const;
     bool isZero() const { return raw_ == 0; }
     bool isNegative() const { return raw_ < 0; }
     Decimal abs() const { return raw_ < 0 ? fromRaw(-raw_) : *this; }

@@ -28,6 +28,34 @@ TEST(Decimal, RoundsHalfAwayFromZeroOnExactValues)
     EXPECT_EQ((Decimal::fromString("10") / Decimal(3)).toString(8), "3.33333333");
 }
 
+TEST(Decimal, RoundsHalfToEvenOnlyOnAnExactHalf)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"0.125", "0.12"}, {"0.135", "0.14"}, {"-0.125", "-0.12"}, {"-0.135", "-0.14"}, {"0.12500001", "0.13"},
+        {"0.12499999", "0.12"}, {"0.005", "0.00"}, {"0.015", "0.02"}, {"7", "7.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Decimal::fromString(c.in).rounded(2, Decimal::Rounding::HalfEven).toString(2), c.out) << c.in;
+    EXPECT_EQ(Decimal::fromString("2.5").rounded(0, Decimal::Rounding::HalfEven), Decimal(2));
+    EXPECT_EQ(Decimal::fromString("3.5").rounded(0, Decimal::Rounding::HalfEven), Decimal(4));
+}
+
+TEST(Decimal, ProductIsRoundedOnceFromItsExactValue)
+{
+    // 0.00499999995 becomes 0.00500000 at eight places, and that 0.01.
+    const Decimal a = Decimal::fromString("0.99999999"), b = Decimal::fromString("0.005");
+    EXPECT_EQ(a.timesRounded(b, 2, Decimal::Rounding::HalfAwayFromZero), Decimal());
+    EXPECT_EQ((a * b).rounded(2), Decimal::fromString("0.01"));
+    const struct { const char* a; const char* b; Decimal::Rounding mode; const char* out; } cases[] = {
+        {"12.50", "0.01", Decimal::Rounding::HalfEven, "0.12"},
+        {"12.50", "0.01", Decimal::Rounding::HalfAwayFromZero, "0.13"},
+        {"-12.50", "0.01", Decimal::Rounding::HalfAwayFromZero, "-0.13"},
+        {"100.55", "1.23456", Decimal::Rounding::HalfAwayFromZero, "124.14"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Decimal::fromString(c.a).timesRounded(Decimal::fromString(c.b), 2, c.mode), Decimal::fromString(c.out))
+            << c.a << " x " << c.b;
+}
+
 TEST(PtBr, FormatsNumbersAndDates)
 {
     EXPECT_EQ(fw::ptbr::formatMoney(Decimal::fromString("1234567.891")), "1.234.567,89");
