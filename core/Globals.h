@@ -26,6 +26,9 @@ inline std::array<QString, 5> UsoImovel;
 inline std::array<QString, 100> CaracteresBarras;
 
 inline int CodigoCliente = 0;
+// Client 18 types a property's land, building and venal values, and finds a property by the last group of its key.
+inline bool ClienteDigitaValorVenal() { return CodigoCliente == 18; }
+inline bool ClientePesquisaImovelPelaUnidade() { return CodigoCliente == 18; }
 inline QString NomeCliente;  // `nome` of clientes.ini, kept and not used
 inline bool ModoOnLine = false;
 inline bool ModoRede = false;
@@ -80,6 +83,7 @@ inline QString SQLNovoCodigo;
 inline bool CamposObrigatoriosOk = false;
 inline std::array<QString, 7> CamposSelecionados;
 inline std::array<QString, 15> RetornoPesquisa;  // RetornoPesquisa1 … RetornoPesquisa15 at index 0 … 14
+inline fw::Money RetornoPesquisaIPTU, RetornoPesquisaTaxas;
 inline QString InscricaoSelecionada;
 
 }  // namespace core

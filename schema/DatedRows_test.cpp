@@ -48,6 +48,12 @@ TEST(DatedRows, ReadsTheValuesOfOneFactorCode)
     ASSERT_TRUE(q.exec("INSERT INTO VFCONSERVACAO (IDCONSERVACAO, I_D, N_VALOR, D_DATA) VALUES ('C002', 2, 0.80, '2021-06-01')"));
     const auto rows = schema::DatedRows::load(db, "VFCONSERVACAO", {"N_VALOR"}, "X.IDCONSERVACAO = :CODIGO", "C001");
     EXPECT_EQ(rows.valueAt(QDate(2022, 1, 1), "N_VALOR").toString(2), "1.10");
+
+    const auto byCode = schema::DatedRows::loadByCode(db, "VFCONSERVACAO", {"N_VALOR"}, {"IDCONSERVACAO"});
+    ASSERT_EQ(byCode.size(), 2u);
+    EXPECT_EQ(byCode.at({"C001"}).valueAt(QDate(2022, 1, 1), "N_VALOR").toString(2), "1.10");
+    EXPECT_EQ(byCode.at({"C002"}).valueAt(QDate(2021, 5, 31), "N_VALOR").toString(2), "0.00");
+    EXPECT_EQ(byCode.at({"C002"}).valueAt(QDate(2021, 6, 1), "N_VALOR").toString(2), "0.80");
 }
 
 }  // namespace

@@ -284,6 +284,23 @@ DatedRows DatedRows::load(const QSqlDatabase& db, const QString& table, const QS
     return rows;
 }
 
+std::map<QStringList, DatedRows> DatedRows::loadByCode(const QSqlDatabase& db, const QString& table,
+                                                       const QStringList& columns, const QStringList& codeColumns)
+{
+    QString sql = QStringLiteral("SELECT X.D_DATA, X.I_D, %1").arg(qualified(codeColumns));
+    if (!columns.isEmpty()) sql += QStringLiteral(", ") + qualified(columns);
+    sql += QStringLiteral(" FROM %1 X WHERE X.D_DATA IS NOT NULL ORDER BY X.D_DATA, X.I_D").arg(table);
+    QSqlQuery query = runInForce(db, sql, nullptr, {}, {});
+    std::map<QStringList, DatedRows> byCode;
+    while (query.next()) {
+        const QSqlRecord record = query.record();
+        QStringList code;
+        for (int i = 0; i < codeColumns.size(); ++i) code << record.value(2 + i).toString();
+        byCode[code].rows_.push_back({record.value(0).toDate(), record.value(1).toLongLong(), record});
+    }
+    return byCode;
+}
+
 const QSqlRecord* DatedRows::rowAt(const QDate& date) const
 {
     if (!date.isValid()) return nullptr;

@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 class QSqlDatabase;
@@ -49,6 +50,9 @@ public:
     DatedRows() = default;
     static DatedRows load(const QSqlDatabase& db, const QString& table, const QStringList& columns,
                           const QString& codeCondition = {}, const QString& code = {});
+    // Every code of a table at once, keyed by the values of its code columns (a factor table read for a run).
+    static std::map<QStringList, DatedRows> loadByCode(const QSqlDatabase& db, const QString& table,
+                                                       const QStringList& columns, const QStringList& codeColumns);
 
     // The row in force on `date` (its loaded columns by name), or nullptr when none is.
     const QSqlRecord* rowAt(const QDate& date) const;

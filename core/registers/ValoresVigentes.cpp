@@ -22,6 +22,50 @@ fw::Decimal numero(const QSqlRecord& linha, const QString& coluna)
     return value.isNull() ? fw::Decimal() : fw::Decimal::fromVariant(value);
 }
 
+struct TabelaFator {
+    Fator fator;
+    QString tabela;
+    QStringList colunasCodigo;
+};
+
+const TabelaFator kTabelasFator[] = {
+    {Fator::Localizacao, QStringLiteral("VFLOCALIZACAO"), {QStringLiteral("DISTRITO"), QStringLiteral("SETOR")}},
+    {Fator::Conservacao, QStringLiteral("VFCONSERVACAO"), {QStringLiteral("IDCONSERVACAO")}},
+    {Fator::Pedologia, QStringLiteral("VFPEDOLOGIA"), {QStringLiteral("IDPEDOLOGIA")}},
+    {Fator::Topografia, QStringLiteral("VFTOPOGRAFIA"), {QStringLiteral("IDTOPOGRAFIA")}},
+    {Fator::Situacao, QStringLiteral("VFSITUACAO"), {QStringLiteral("IDSITUACAO")}},
+    {Fator::TipoImovel, QStringLiteral("VFTIPOIMOVEL"), {QStringLiteral("IDTIPOIMOVEL")}},
+};
+
+const TabelaFator& tabelaDoFator(Fator fator)
+{
+    for (const TabelaFator& t : kTabelasFator)
+        if (t.fator == fator) return t;
+    throw fw::Error(QStringLiteral("Fator desconhecido."));
+}
+
+// The eleven values of one property, from whichever reader answers `fator`.
+template <class LeFator>
+ValoresAvaliacao montaAvaliacao(const ChavesAvaliacao& c, LeFator fator, const fw::Money& expediente,
+                                const fw::Money& melhoria, const fw::Decimal& aliquota, const QSqlRecord& limpeza)
+{
+    ValoresAvaliacao v;
+    v.fatorLocalizacao = fator(Fator::Localizacao, {c.distrito, c.setor});
+    v.fatorConservacao = fator(Fator::Conservacao, {c.idConservacao});
+    v.fatorPedologia = fator(Fator::Pedologia, {c.idPedologia});
+    v.fatorTopografia = fator(Fator::Topografia, {c.idTopografia});
+    v.fatorSituacao = fator(Fator::Situacao, {c.idSituacao});
+    v.fatorTerreno = fator(Fator::TipoImovel, {CodigoFatorTerreno});
+    v.fatorTipo = fator(Fator::TipoImovel, {c.idTipoImovel});
+    v.taxaExpediente = expediente;
+    v.taxaMelhoria = melhoria;
+    v.aliquota = aliquota;
+    v.limpezaFaixa = numero(limpeza, ColunaTaxaLimpeza(c.tipo, c.areaConstruida));
+    v.limpezaPorArea = limpeza.value(QStringLiteral("PORAREACONSTRUIDA")).toString() == QLatin1String("S");
+    v.limpezaPorM2 = numero(limpeza, QStringLiteral("N_PORAREACONSTRUIDA"));
+    return v;
+}
+
 }  // namespace
 
 QString TabelaAliquota(const fw::Decimal& areaConstruida)
@@ -37,7 +81,7 @@ fw::Decimal AliquotaCobrada(const fw::Decimal& aliquotaVigente, const QString& i
 
 fw::Money IPTUPelaAliquota(const fw::Money& valorVenal, const fw::Decimal& aliquota)
 {
-    return (valorVenal / fw::Decimal(100) * aliquota).rounded(2);
+    return (valorVenal * aliquota / fw::Decimal(100)).rounded(2, fw::Decimal::Rounding::HalfEven);
 }
 
 QChar LetraUsoLimpeza(const QString& tipo)
@@ -101,6 +145,32 @@ fw::Money TaxaLimpezaVigente(const QString& tipo, const fw::Decimal& areaConstru
                        tipo, areaConstruida);
 }
 
+fw::Decimal FatorVigente(fw::data::Connection& conexao, Fator fator, const QStringList& codigo, const QDate& referencia)
+{
+    const TabelaFator& tabela = tabelaDoFator(fator);
+    QStringList condicao;
+    fw::data::Params params{{QStringLiteral("DATA"), referencia}};
+    for (int i = 0; i < tabela.colunasCodigo.size(); ++i) {
+        const QString parametro = QStringLiteral("CODIGO%1").arg(i + 1);
+        condicao << QStringLiteral("X.%1 = :%2").arg(tabela.colunasCodigo[i], parametro);
+        params.insert(parametro, codigo.value(i));
+    }
+    const QString sql = schema::valueInForceSql(tabela.tabela, kValor, condicao.join(QStringLiteral(" AND ")));
+    return fw::Decimal::fromVariant(conexao.scalar(sql, params));
+}
+
+ValoresAvaliacao ValoresAvaliacaoVigentes(fw::data::Connection& conexao, const ChavesAvaliacao& chaves,
+                                          const QDate& referencia)
+{
+    const QSqlDatabase db = conexao.database();
+    return montaAvaliacao(
+        chaves, [&](Fator fator, const QStringList& codigo) { return FatorVigente(conexao, fator, codigo, referencia); },
+        schema::valueInForce(db, QStringLiteral("TEXPEDIENTE"), kValor, referencia),
+        schema::valueInForce(db, QStringLiteral("TMELHORIA"), kValor, referencia),
+        schema::valueInForce(db, TabelaAliquota(chaves.areaConstruida), kAliquota, referencia),
+        schema::rowInForce(db, QStringLiteral("TLIMPEZA"), ColunasTaxaLimpeza(), referencia));
+}
+
 ValoresVigentes ValoresVigentes::carrega(fw::data::Connection& conexao)
 {
     const QSqlDatabase db = conexao.database();
@@ -110,6 +180,8 @@ ValoresVigentes ValoresVigentes::carrega(fw::data::Connection& conexao)
     v.terreno_ = schema::DatedRows::load(db, QStringLiteral("ALIQUOTAT"), {kAliquota});
     v.edificacao_ = schema::DatedRows::load(db, QStringLiteral("ALIQUOTAE"), {kAliquota});
     v.limpeza_ = schema::DatedRows::load(db, QStringLiteral("TLIMPEZA"), ColunasTaxaLimpeza());
+    for (const TabelaFator& t : kTabelasFator)
+        v.fatores_[t.fator] = schema::DatedRows::loadByCode(db, t.tabela, {kValor}, t.colunasCodigo);
     return v;
 }
 
@@ -135,6 +207,23 @@ fw::Money ValoresVigentes::taxaLimpeza(const QString& tipo, const fw::Decimal& a
 {
     const QSqlRecord* linha = limpeza_.rowAt(referencia);
     return linha ? TaxaLimpeza(*linha, tipo, areaConstruida) : fw::Money();
+}
+
+fw::Decimal ValoresVigentes::fator(Fator fator, const QStringList& codigo, const QDate& referencia) const
+{
+    const auto tabela = fatores_.find(fator);
+    if (tabela == fatores_.end()) return fw::Decimal();
+    const auto valores = tabela->second.find(codigo);
+    return valores == tabela->second.end() ? fw::Decimal() : valores->second.valueAt(referencia, kValor);
+}
+
+ValoresAvaliacao ValoresVigentes::avaliacao(const ChavesAvaliacao& chaves, const QDate& referencia) const
+{
+    const QSqlRecord* limpeza = limpeza_.rowAt(referencia);
+    return montaAvaliacao(
+        chaves, [&](Fator f, const QStringList& codigo) { return fator(f, codigo, referencia); },
+        taxaExpediente(referencia), taxaMelhoria(referencia), aliquota(chaves.areaConstruida, referencia),
+        limpeza ? *limpeza : QSqlRecord());
 }
 
 }  // namespace core

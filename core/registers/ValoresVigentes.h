@@ -3,6 +3,8 @@
 #include "schema/SchemaBuilder.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <map>
 
 namespace fw::data {
 class Connection;
@@ -18,7 +20,7 @@ QString TabelaAliquota(const fw::Decimal& areaConstruida);
 
 // The rate a property is charged: 0 when it is exempt or immune (ISENTOIMUNE "S") or void (NULO "S").
 fw::Decimal AliquotaCobrada(const fw::Decimal& aliquotaVigente, const QString& isentoImune, const QString& nulo);
-// The IPTU of a venal value at a rate in percent: the venal value divided by 100, times the rate, to the cent.
+// The IPTU of a venal value at a rate in percent: the exact product to the cent, an exact half to the even cent.
 fw::Money IPTUPelaAliquota(const fw::Money& valorVenal, const fw::Decimal& aliquota);
 
 // Cleaning fee: the use letter from the first two characters of the property's TIPO ("01" R, "02" C, "03" I,
@@ -41,7 +43,42 @@ fw::Decimal AliquotaVigente(const fw::Decimal& areaConstruida, const QDate& refe
 fw::Money TaxaLimpezaVigente(const QString& tipo, const fw::Decimal& areaConstruida,
                              const QDate& referencia = QDate::currentDate());
 
-// The five tables read once and asked for any number of properties and dates (valuation and IPTU runs).
+// The six property factors, each a code table with its dated values (VFLOCALIZACAO … VFTIPOIMOVEL).
+enum class Fator { Localizacao, Conservacao, Pedologia, Topografia, Situacao, TipoImovel };
+// The land factor is the property-type factor of this code.
+inline const QString CodigoFatorTerreno = QStringLiteral("T000");
+
+// What a property's valuation looks its values up by.
+struct ChavesAvaliacao {
+    QString distrito, setor;
+    QString idConservacao, idPedologia, idTopografia, idSituacao, idTipoImovel;
+    QString tipo;                 // use label; its first two characters choose the cleaning-fee row's column
+    fw::Decimal areaConstruida;   // chooses the rate table and the cleaning-fee band
+};
+
+// The eleven values in force that value a property; each is 0 when no row is in force or its value is empty.
+struct ValoresAvaliacao {
+    fw::Decimal fatorLocalizacao, fatorConservacao, fatorPedologia, fatorTopografia, fatorSituacao;
+    fw::Decimal fatorTerreno;  // property-type factor of the land code
+    fw::Decimal fatorTipo;     // property-type factor of the building
+    fw::Money taxaExpediente, taxaMelhoria;
+    fw::Decimal aliquota;      // ALIQUOTAE with built area, else ALIQUOTAT
+    // The cleaning-fee row: the amount of the property's use and band (built area 0 is band A), the switch to
+    // charge by built area instead (PORAREACONSTRUIDA "S") and the amount per m².
+    fw::Money limpezaFaixa;
+    bool limpezaPorArea = false;
+    fw::Decimal limpezaPorM2;
+};
+
+// The factor of a code (location: district and setor) in force on a date, one query; 0 when none is.
+fw::Decimal FatorVigente(fw::data::Connection& conexao, Fator fator, const QStringList& codigo,
+                         const QDate& referencia = QDate::currentDate());
+// The values of one property, one query per table (the property being edited).
+ValoresAvaliacao ValoresAvaliacaoVigentes(fw::data::Connection& conexao, const ChavesAvaliacao& chaves,
+                                          const QDate& referencia = QDate::currentDate());
+
+// The rate, fee and factor tables read once and asked for any number of properties and dates (valuation and
+// IPTU runs).
 class ValoresVigentes {
 public:
     ValoresVigentes() = default;
@@ -54,9 +91,12 @@ public:
     fw::Money taxaMelhoria(const QDate& referencia) const;
     fw::Decimal aliquota(const fw::Decimal& areaConstruida, const QDate& referencia) const;
     fw::Money taxaLimpeza(const QString& tipo, const fw::Decimal& areaConstruida, const QDate& referencia) const;
+    fw::Decimal fator(Fator fator, const QStringList& codigo, const QDate& referencia) const;
+    ValoresAvaliacao avaliacao(const ChavesAvaliacao& chaves, const QDate& referencia) const;
 
 private:
     schema::DatedRows expediente_, melhoria_, terreno_, edificacao_, limpeza_;
+    std::map<Fator, std::map<QStringList, schema::DatedRows>> fatores_;
 };
 
 }  // namespace core

@@ -1,7 +1,9 @@
 #include "core/registers/ValoresVigentes.h"
 #include "core/startup/dmPrincipal.h"
+#include "core/testing/ValoresVigentesSeed.h"
 #include "framework/testing/SystemDatabase.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 using core::ValoresVigentes;
 using fw::Decimal;
@@ -20,22 +22,12 @@ protected:
     }
     void dated(const QString& table, const QString& column, int id, const char* value, const QDate& date)
     {
-        dm.KDConnection->execute(QStringLiteral("INSERT INTO %1 (I_D, %2, D_DATA) VALUES (:I, :V, :D)").arg(table, column),
-                                 {{"I", id}, {"V", QVariant::fromValue(d(value))}, {"D", date}});
+        core::testing::valorDatado(*dm.KDConnection, table, column, id, value, date);
     }
     // A cleaning-fee row: band value n (1..25, table order) is n, plus the per-m² rule.
     void limpeza(int id, const QDate& date, const QString& porArea, const char* porM2)
     {
-        QStringList columns = core::ColunasTaxaLimpeza();
-        fw::data::Params params{{"I", id}, {"D", date}, {"P", porArea}, {"M", QVariant::fromValue(d(porM2))}};
-        QStringList values;
-        for (int n = 1; n <= 25; ++n) {
-            values << QStringLiteral(":V%1").arg(n);
-            params.insert(QStringLiteral("V%1").arg(n), QVariant::fromValue(Decimal(n)));
-        }
-        dm.KDConnection->execute(QStringLiteral("INSERT INTO TLIMPEZA (I_D, D_DATA, %1) VALUES (:I, :D, %2, :P, :M)")
-                                     .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
-                                 params);
+        core::testing::linhaLimpeza(*dm.KDConnection, id, date, porArea, porM2);
     }
 
     fw::testing::SystemDatabase db;
@@ -162,6 +154,9 @@ TEST(IPTUPelaAliquota, VenalValueTimesTheRateToTheCent)
         {"100000.00", "1.00", "N", "N", "1000.00"},
         {"12345.67", "1.50", "N", "", "185.19"},   // 185.18505
         {"12345.67", "0.80", "", "N", "98.77"},    // 98.76536
+        {"12345.67", "1.00", "N", "N", "123.46"},  // 123.4567
+        {"12.50", "1.00", "N", "N", "0.12"},       // exactly half a cent: to the even cent
+        {"13.50", "1.00", "N", "N", "0.14"},
         {"12345.67", "1.50", "S", "N", "0.00"},    // exempt or immune
         {"12345.67", "1.50", "N", "S", "0.00"},    // void
     };
@@ -170,4 +165,95 @@ TEST(IPTUPelaAliquota, VenalValueTimesTheRateToTheCent)
         const Decimal aliquota = core::AliquotaCobrada(d(c.aliquota), QString::fromLatin1(c.isento), QString::fromLatin1(c.nulo));
         EXPECT_EQ(core::IPTUPelaAliquota(d(c.venal), aliquota), d(c.iptu));
     }
+}
+
+namespace {
+
+QString emTexto(const core::ValoresAvaliacao& v)
+{
+    QStringList t;
+    for (const Decimal& x : {v.fatorLocalizacao, v.fatorConservacao, v.fatorPedologia, v.fatorTopografia,
+                             v.fatorSituacao, v.fatorTerreno, v.fatorTipo, v.taxaExpediente, v.taxaMelhoria, v.aliquota,
+                             v.limpezaFaixa})
+        t << x.toString(2);
+    return t.join(QLatin1Char(' ')) + (v.limpezaPorArea ? QStringLiteral(" S ") : QStringLiteral(" N ")) +
+           v.limpezaPorM2.toString(5);
+}
+
+}  // namespace
+
+// One property is read with a query per table, a run from the tables read once: both give the same eleven values.
+TEST_F(ValoresVigentesTest, ElevenValuesOfAPropertyInForce)
+{
+    using core::Fator;
+    auto& c = *dm.KDConnection;
+    const QDate d2021(2021, 1, 1), d2023(2023, 1, 1);
+    core::testing::valorFator(c, Fator::Localizacao, {"1", "001"}, 1, "1.10", d2021);
+    core::testing::valorFator(c, Fator::Localizacao, {"1", "001"}, 2, "1.20", d2023);
+    core::testing::valorFator(c, Fator::Localizacao, {"1", "002"}, 1, "9.99", d2021);
+    core::testing::valorFator(c, Fator::Localizacao, {"2", "001"}, 1, "8.88", d2021);
+    core::testing::valorFator(c, Fator::Conservacao, {"0001"}, 1, "0.90", d2021);
+    core::testing::valorFator(c, Fator::Pedologia, {"0001"}, 1, "1.01", d2021);
+    core::testing::valorFator(c, Fator::Topografia, {"0001"}, 1, "0.95", d2021);
+    core::testing::valorFator(c, Fator::Situacao, {"0001"}, 1, "1.05", d2021);
+    core::testing::valorFator(c, Fator::TipoImovel, {core::CodigoFatorTerreno}, 1, "20.00", d2021);
+    core::testing::valorFator(c, Fator::TipoImovel, {"0003"}, 1, "300.00", d2021);
+    core::testing::valorFator(c, Fator::TipoImovel, {"0004"}, 1, "400.00", d2021);
+    dated("TEXPEDIENTE", "N_VALOR", 1, "5.00", d2021);
+    dated("TMELHORIA", "N_VALOR", 1, "3.00", d2021);
+    dated("ALIQUOTAE", "N_ALIQUOTA", 1, "1.00", d2021);
+    dated("ALIQUOTAT", "N_ALIQUOTA", 1, "2.00", d2021);
+    limpeza(1, d2021, "N", "0.5");
+    limpeza(2, d2023, "S", "0.75");
+    const ValoresVigentes lote = ValoresVigentes::carrega();
+
+    const core::ChavesAvaliacao comercial{.distrito = "1", .setor = "001", .idConservacao = "0001",
+                                          .idPedologia = "0001", .idTopografia = "0001", .idSituacao = "0001",
+                                          .idTipoImovel = "0003", .tipo = "02 - COMERCIAL", .areaConstruida = d("80")};
+    struct Case {
+        const char* caso;
+        std::function<void(core::ChavesAvaliacao&)> ajuste;
+        QDate data;
+        // localização conservação pedologia topografia situação terreno tipo expediente melhoria alíquota faixa porÁrea porM2
+        const char* esperado;
+    };
+    const Case cases[] = {
+        {"all in force", [](auto&) {}, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 7.00 N 0.50000"},
+        {"later location value and cleaning row", [](auto&) {}, QDate(2023, 6, 1),
+         "1.20 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 7.00 S 0.75000"},
+        {"nothing in force yet", [](auto&) {}, QDate(2020, 12, 31),
+         "0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 N 0.00000"},
+        {"district and sector together", [](auto& k) { k.setor = "002"; }, QDate(2022, 6, 1),
+         "9.99 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 7.00 N 0.50000"},
+        {"another district", [](auto& k) { k.distrito = "2"; }, QDate(2022, 6, 1),
+         "8.88 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 7.00 N 0.50000"},
+        {"codes without rows", [](auto& k) { k.idConservacao = "0009", k.idTipoImovel = "", k.setor = "009"; },
+         QDate(2022, 6, 1), "0.00 0.00 1.01 0.95 1.05 20.00 0.00 5.00 3.00 1.00 7.00 N 0.50000"},
+        {"another building type", [](auto& k) { k.idTipoImovel = "0004"; }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 400.00 5.00 3.00 1.00 7.00 N 0.50000"},
+        {"no built area: land rate, band A", [](auto& k) { k.areaConstruida = {}; }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 2.00 6.00 N 0.50000"},
+        {"50 m² is band A", [](auto& k) { k.areaConstruida = d("50"); }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 6.00 N 0.50000"},
+        {"50.01 m² is band B", [](auto& k) { k.areaConstruida = d("50.01"); }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 7.00 N 0.50000"},
+        {"300 m² is band D", [](auto& k) { k.areaConstruida = d("300"); }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 9.00 N 0.50000"},
+        {"300.01 m² is band E", [](auto& k) { k.areaConstruida = d("300.01"); }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 10.00 N 0.50000"},
+        {"use empty reads R", [](auto& k) { k.tipo = ""; }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 2.00 N 0.50000"},
+        {"use 07 reads R", [](auto& k) { k.tipo = "07"; }, QDate(2022, 6, 1),
+         "1.10 0.90 1.01 0.95 1.05 20.00 300.00 5.00 3.00 1.00 2.00 N 0.50000"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.caso);
+        core::ChavesAvaliacao chaves = comercial;
+        k.ajuste(chaves);
+        EXPECT_EQ(emTexto(core::ValoresAvaliacaoVigentes(c, chaves, k.data)), QString::fromUtf8(k.esperado));
+        EXPECT_EQ(emTexto(lote.avaliacao(chaves, k.data)), QString::fromUtf8(k.esperado));
+    }
+    EXPECT_EQ(core::FatorVigente(c, Fator::Localizacao, {"1", "001"}), d("1.20"));
+    EXPECT_EQ(lote.fator(Fator::TipoImovel, {core::CodigoFatorTerreno}, QDate::currentDate()), d("20.00"));
 }
