@@ -1,4 +1,3 @@
-#include "core/menu/Selecao.h"
 #include "core/testing/RecordFormFixture.h"
 #include "registers/PesquisaContribuinte.h"
 #include <QLabel>
@@ -27,16 +26,9 @@ protected:
                                   {"CNPJ", cnpj.isEmpty() ? QVariant() : QVariant(cnpj)}});
     }
     static qint64 current(const TFrm_PesquisaContribuinte& d) { return (*d.cdsPesquisa)["I_IDCONTRIBUINTE"].asInteger(); }
-    // Opens the dialog through the calling protocol and works it while it is shown.
     bool search(const std::function<void(TFrm_PesquisaContribuinte&)>& work)
     {
-        QTimer::singleShot(0, &guard, [work] {
-            auto* dialog = qobject_cast<TFrm_PesquisaContribuinte*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            work(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-        return core::abrePesquisa(QStringLiteral("TFrm_PesquisaContribuinte"), nullptr);
+        return RecordFormFixture::search<TFrm_PesquisaContribuinte>(QStringLiteral("TFrm_PesquisaContribuinte"), work);
     }
 };
 

@@ -12,6 +12,7 @@ namespace core {
 bool abrePesquisa(const QString& className, QWidget* owner)
 {
     for (QString& valor : RetornoPesquisa) valor.clear();
+    RetornoPesquisaIPTU = RetornoPesquisaTaxas = fw::Money();
     std::unique_ptr<QDialog> dialogo(FeatureRegistry::create(className, owner));
     if (!dialogo) return false;
     dialogo->exec();

@@ -9,9 +9,10 @@ class ClientDataset;
 
 namespace core {
 
-// The calling protocol of every search dialog, opened by its class name: RetornoPesquisa1 … 15 emptied, the
-// dialog shown modally with `owner` as owner and freed (also when an error leaves it). True when a row was
-// chosen, that is when RetornoPesquisa1 came back filled; the caller uses the values only then.
+// The calling protocol of every search dialog, opened by its class name: RetornoPesquisa1 … 15 emptied and
+// RetornoPesquisaIPTU and RetornoPesquisaTaxas set to 0, the dialog shown modally with `owner` as owner and
+// freed (also when an error leaves it). True when a row was chosen, that is when RetornoPesquisa1 came back
+// filled; the caller uses the values only then.
 bool abrePesquisa(const QString& className, QWidget* owner);
 
 // A register's record form used as a picker by a feature form: the register opens modally; after it closes,

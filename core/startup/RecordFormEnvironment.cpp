@@ -30,6 +30,10 @@ const bool installed = [] {
         for (int i = 0; i < values.size() && i < static_cast<int>(RetornoPesquisa.size()); ++i)
             RetornoPesquisa[i] = values[i];
     };
+    env.searchReturnedNumbers = [](const QList<fw::Decimal>& values) {
+        fw::Money* numeros[] = {&RetornoPesquisaIPTU, &RetornoPesquisaTaxas};
+        for (int i = 0; i < values.size() && i < static_cast<int>(std::size(numeros)); ++i) *numeros[i] = values[i];
+    };
     return true;
 }();
 

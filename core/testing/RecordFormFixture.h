@@ -2,6 +2,7 @@
 // Test support for record forms and search dialogs: a fresh system database behind dmPrincipal, a logged-in
 // clerk, the message recorder, users for the authorisation dialogs, and typing into controls.
 #include "core/Globals.h"
+#include "core/menu/Selecao.h"
 #include "core/startup/Senha.h"
 #include "core/debts/SenhaAdministrador.h"
 #include "core/startup/dmPrincipal.h"
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace core::testing {
 
@@ -99,6 +101,20 @@ protected:
             dialog->Campo2->setText(password);
             dialog->Botao_Entrar->click();
         });
+    }
+
+    // Opens a search dialog by its class name through the calling protocol and works it while it is shown; a
+    // dialog the work leaves open is closed without a pick. True when a row was picked.
+    template <class Dialog>
+    bool search(const QString& className, const std::function<void(Dialog&)>& work)
+    {
+        QTimer::singleShot(0, &guard, [work] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            work(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        return abrePesquisa(className, nullptr);
     }
 
     fw::testing::SystemDatabase db;

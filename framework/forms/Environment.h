@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/money/Decimal.h"
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +35,8 @@ struct Environment {
     std::function<void(const QString& sql)> newKeyQuery;
     // The values a search dialog returns for the chosen row (RetornoPesquisa1, RetornoPesquisa2, …).
     std::function<void(const QStringList& values)> searchReturned;
+    // The numbers it returns (RetornoPesquisaIPTU, RetornoPesquisaTaxas).
+    std::function<void(const QList<Decimal>& values)> searchReturnedNumbers;
 };
 
 Environment& environment();

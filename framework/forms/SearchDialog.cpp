@@ -31,6 +31,7 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogSettings settings)
     LProcura->setObjectName(QStringLiteral("LProcura"));
     Label1 = new QLabel(QStringLiteral("Selecione com dois Cliques!"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setVisible(settings_.showsHint);
     top->addWidget(LProcura);
     top->addStretch();
     top->addWidget(Label1);
@@ -90,7 +91,7 @@ QString SearchDialog::normalised(const QString& field, const QString& typed) con
 void SearchDialog::ProcuraChange()
 {
     const QString typed = Procura->text();
-    if (typed.isEmpty() || cdsPesquisa->isEmpty()) return;
+    if ((typed.isEmpty() && !settings_.emptiedBoxSearches) || cdsPesquisa->isEmpty()) return;
     try {
         cdsPesquisa->findNearest(normalised(cdsPesquisa->indexFieldName(), typed));
     } catch (const fw::Error&) {
@@ -110,6 +111,9 @@ void SearchDialog::DBGrid1DblClick()
         values << text;
     }
     if (environment().searchReturned) environment().searchReturned(values);
+    QList<Decimal> numbers;
+    for (const QString& field : settings_.numberResults) numbers << cdsPesquisa->field(field).asDecimal();
+    if (!numbers.isEmpty() && environment().searchReturnedNumbers) environment().searchReturnedNumbers(numbers);
     accept();
 }
 

@@ -26,6 +26,11 @@ struct SearchDialogSettings {
     // Normalisers of the typed text by column name (upper case); CPF and CNPJ are masked unless set here.
     QHash<QString, Normaliser> normalisers;
     QList<SearchResult> results;       // in order: RetornoPesquisa1, RetornoPesquisa2, …
+    // Fields returned as numbers, in order: RetornoPesquisaIPTU, RetornoPesquisaTaxas (0 for an empty field).
+    QStringList numberResults;
+    // Emptying the search box moves to the nearest row of the normalised empty text (e.g. the lowest key).
+    bool emptiedBoxSearches = false;
+    bool showsHint = true;             // "Selecione com dois Cliques!" beside the search box
     QSize size = QSize(716, 446);
 };
 
