@@ -40,6 +40,7 @@ inline QString CodigoBanco, ConvenioArrecadacao, CodigoBeneficiario, AgenciaCodi
 inline QString LocalPagamento, ComplementoLocalPagamento, InstrucaoAtraso;
 inline bool UsaBoletoSICAP = false;
 inline bool VencimentoAnoMesDia = false;
+inline int PrimeiroNumeroNotaAvulsa = 1;  // service invoices are numbered from it (871 for client 22)
 inline QString AgenciaBradesco, CarteiraBradesco, ContaBradesco, DigitoContaBradesco, CodigoEmpresaBradesco;
 inline QString ReceitaIRenda, ReceitaOutrasTaxas, ReceitaISSQN, ReceitaAlvaras, ReceitaIPTU, ReceitaHabitese,
     ReceitaITBI, ReceitaCemiterio, ReceitaFeira, ReceitaTLF;

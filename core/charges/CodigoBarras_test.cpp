@@ -2,6 +2,7 @@
 #include "core/charges/DigitosVerificadores.h"
 #include "core/charges/DocumentoCobranca.h"
 #include "core/Globals.h"
+#include "core/testing/ConfiguracaoBancaria.h"
 #include "framework/Error.h"
 #include <gtest/gtest.h>
 
@@ -12,43 +13,7 @@ namespace {
 
 Money valor(const char* texto) { return Money::fromString(texto); }
 
-// Bank configuration of a test, restored afterwards so tests stay independent.
-class ConfiguracaoBancaria : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        salvo_ = {CodigoBanco, ConvenioArrecadacao, CodigoBeneficiario, AgenciaBradesco, CarteiraBradesco, ContaBradesco,
-                  DigitoContaBradesco};
-        salvoAnoMesDia_ = VencimentoAnoMesDia;
-        salvoCaracteres_ = CaracteresBarras;
-        CodigoBanco = "001";
-        ConvenioArrecadacao = "1234";
-        CodigoBeneficiario = "123456";
-        AgenciaBradesco = "1234";
-        CarteiraBradesco = "09";
-        ContaBradesco = "0012345";
-        DigitoContaBradesco = "7";
-        VencimentoAnoMesDia = false;
-        CaracteresBarras = {};
-    }
-    void TearDown() override
-    {
-        CodigoBanco = salvo_[0];
-        ConvenioArrecadacao = salvo_[1];
-        CodigoBeneficiario = salvo_[2];
-        AgenciaBradesco = salvo_[3];
-        CarteiraBradesco = salvo_[4];
-        ContaBradesco = salvo_[5];
-        DigitoContaBradesco = salvo_[6];
-        VencimentoAnoMesDia = salvoAnoMesDia_;
-        CaracteresBarras = salvoCaracteres_;
-    }
-
-private:
-    std::array<QString, 7> salvo_;
-    bool salvoAnoMesDia_ = false;
-    std::array<QString, 100> salvoCaracteres_;
-};
+using core::testing::ConfiguracaoBancaria;
 
 // An independent reading of a built document: what a bank's reader would check.
 int modulo10(const QString& s)

@@ -82,7 +82,8 @@ DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados)
         gerado.ChaveDocumento = chaveDocumento(dados, VencimentoAnoMesDia);
         copia(gerado, GeraCodigoArrecadacao(gerado.ChaveDocumento, dados.Valor));
     } else if (CodigoBanco == QLatin1String("104")) {
-        if (ConvenioArrecadacao != QLatin1String("0000") || CodigoBeneficiario == QLatin1String("000000")) {
+        if (dados.Caixa == PoliticaCaixa::SempreDocumento || ConvenioArrecadacao != QLatin1String("0000") ||
+            CodigoBeneficiario == QLatin1String("000000")) {
             gerado.ChaveDocumento = chaveDocumento(dados, VencimentoAnoMesDia);
             copia(gerado, GeraCodigoArrecadacaoDocumento(gerado.ChaveDocumento, dados.Valor));
         } else {

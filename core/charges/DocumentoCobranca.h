@@ -10,6 +10,10 @@
 // Bradesco, the nosso número, free field and company identification of the remittance.
 namespace core {
 
+// What bank "104" (Caixa) builds: the Caixa slip when a beneficiary code and no collection agreement are
+// configured, else the collection code with its document number; or that collection code always.
+enum class PoliticaCaixa { TresVias, SempreDocumento };
+
 struct DadosCobranca {
     QDate Vencimento;           // D_VENCIMENTO
     fw::Money Valor;            // N_VALORFINAL
@@ -20,6 +24,7 @@ struct DadosCobranca {
     // Digits of identification, instalment and year for the Bradesco nosso número; empty uses Identificacao.
     QString IdentificacaoBradesco;
     QString Descricao;          // the tribute's name in the PIX request: "IPTU", "TLF" …
+    PoliticaCaixa Caixa = PoliticaCaixa::TresVias;
 };
 
 struct DocumentoGerado {

@@ -67,7 +67,12 @@ RequisicaoPix RequisicaoDaCobranca(const DadosCobranca& dados, const DocumentoGe
 bool GravaCobrancaComPix(const std::function<void()>& gravaLinha, const RequisicaoPix& requisicao, bool linhaPaga)
 {
     gravaLinha();
-    if (linhaPaga) return false;
+    return EnviaRequisicaoPix(requisicao, linhaPaga);
+}
+
+bool EnviaRequisicaoPix(const RequisicaoPix& requisicao, bool linhaPaga)
+{
+    if (linhaPaga || requisicao.CodigoBarras.isEmpty()) return false;
     try {
         GravaRequisicaoPix(requisicao.CodigoBarras, requisicao.Descricao, requisicao.Valor, requisicao.Vencimento);
     } catch (const fw::Error&) {

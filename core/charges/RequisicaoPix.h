@@ -30,9 +30,11 @@ bool IniciaFerramentaPix();
 // The request of a charge row whose document was just built.
 RequisicaoPix RequisicaoDaCobranca(const DadosCobranca& dados, const DocumentoGerado& documento);
 
+// The request of a charge row already stored: none for a paid row or a row without bar code; a request that
+// cannot be written starts nothing and is not reported. True when the tool was started.
+bool EnviaRequisicaoPix(const RequisicaoPix& requisicao, bool linhaPaga);
 // The end of a charge save: `gravaLinha` posts and applies the row (an error it throws ends the save and
-// propagates). Only when it returned and the row is not paid, the request is written and the tool started;
-// a request that cannot be written starts nothing and is not reported. True when the tool was started.
+// propagates); only when it returned, the request as EnviaRequisicaoPix sends it.
 bool GravaCobrancaComPix(const std::function<void()>& gravaLinha, const RequisicaoPix& requisicao, bool linhaPaga);
 
 }  // namespace core

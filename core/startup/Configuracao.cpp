@@ -91,6 +91,7 @@ struct Comportamento {
     bool comInstrucaoAtraso;
     int primeiroAnoTrabalho;  // periods run from 12/ultimoAnoTrabalho down to 12/primeiroAnoTrabalho
     int ultimoAnoTrabalho;
+    int primeiroNumeroNotaAvulsa = 1;  // number of the first service invoice
 };
 
 // The installation's own identity. SAMPLE DATA: fictitious organisations, CNPJs, addresses and agreements,
@@ -157,7 +158,7 @@ const ClienteEmbutido kClientes[] = {
      {"Prefeitura Municipal de Boa Simulação", "", "99.200.009/0001-03", "Estado de Roraima",
       "Rua Central, 20", "Centro", "Boa Simulação", "RR", "69300-020", "(95) 3000-0020", "9020",
       "0020 / 000000", '0'}},
-    {22, {"001", false, true, kPagavelBB, "", true, 2017, 2022},
+    {22, {"001", false, true, kPagavelBB, "", true, 2017, 2022, 871},
      {"Prefeitura Municipal de São Padrão", "", "99.220.010/0001-08", "Estado de Mato Grosso",
       "Praça da Bandeira, 22", "Centro", "São Padrão", "MT", "78000-022", "(65) 3000-0022", "9022",
       "0022-2 / 10022-2", '2'}},
@@ -235,6 +236,7 @@ void limpaDadosCliente()
         campo->clear();
     UsaBoletoSICAP = false;
     VencimentoAnoMesDia = false;
+    PrimeiroNumeroNotaAvulsa = 1;
     PeriodosTrabalho.clear();
 }
 
@@ -291,6 +293,7 @@ void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
     NomeServidor = ipnome;
     SeparadorServidor = QStringLiteral(":");
 
+    PrimeiroNumeroNotaAvulsa = c.primeiroNumeroNotaAvulsa;
     PeriodosTrabalho.clear();
     for (int ano = c.ultimoAnoTrabalho; ano >= c.primeiroAnoTrabalho; --ano)
         PeriodosTrabalho << QStringLiteral("12/%1").arg(ano);

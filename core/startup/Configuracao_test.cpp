@@ -120,6 +120,7 @@ TEST_F(Configuracao, ComportamentoDosCodigosEmbutidos)
         EXPECT_EQ(ComplementoLocalPagamento, e.complemento);
         EXPECT_EQ(InstrucaoAtraso, e.instrucao ? "Em caso de Atraso : Multa 2%, Juros 1% ao Mês - Não Receber após 30/12/2022" : "");
         EXPECT_EQ(!NomePrefeituraAbreviado.isEmpty(), e.abreviado);
+        EXPECT_EQ(PrimeiroNumeroNotaAvulsa, e.codigo == 22 ? 871 : 1);
 
         QStringList periodos;
         for (int ano = e.ultimoAno; ano >= e.primeiroAno; --ano) periodos << QStringLiteral("12/%1").arg(ano);

@@ -872,6 +872,20 @@ struct ApplyRun {
         Q_UNUSED(ds);
     }
 
+    void deleteAlso(ClientDataset& ds, const QStringList& statements, const QVector<QVariant>& row)
+    {
+        for (const QString& statementText : statements) {
+            const ParsedSql parsed = parseNamedParameters(statementText);
+            QSqlQuery& q = statement(parsed.text);
+            for (int i = 0; i < parsed.names.size(); ++i) {
+                const int index = ds.indexOfField(parsed.names.at(i));
+                if (index < 0) throw Error(QStringLiteral("Campo %1 desconhecido em: %2").arg(parsed.names.at(i), statementText));
+                q.bindValue(i, bindable(*ds.fields_[index], row.at(index)));
+            }
+            if (!q.exec()) throw detail::toError(q.lastError());
+        }
+    }
+
     void applyRow(ClientDataset& ds, RowData& row)
     {
         const QString table = ds.updateTable_;
@@ -918,6 +932,7 @@ struct ApplyRun {
             break;
         }
         case RowStatus::Deleted:
+            if (ds.provider_) deleteAlso(ds, ds.provider_->deleteStatements(), located);
             sql = QLatin1String("DELETE FROM ") + quoted(table);
             where(sql, binds);
             break;

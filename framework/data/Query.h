@@ -67,6 +67,9 @@ public:
     // or the fields the client dataset flags as key.
     void setKeyFields(const QStringList& fields);
     QStringList keyFields() const { return keyFields_; }
+    // Statements run before each row's delete, in the apply's transaction; ":FIELD" takes the row's value.
+    void setDeleteStatements(const QStringList& statements) { deleteStatements_ = statements; }
+    QStringList deleteStatements() const { return deleteStatements_; }
 
 private:
     Query* query_;
@@ -75,6 +78,7 @@ private:
     bool cascadeUpdates_ = false;
     QString updateTable_;
     QStringList keyFields_;
+    QStringList deleteStatements_;
 };
 
 }  // namespace fw::data

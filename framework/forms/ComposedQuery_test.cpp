@@ -84,3 +84,16 @@ TEST(ComposedQuery, ValueColumnsCompareAndBindByType)
     bad.add({false, "D_EMISSAO", "Emissão", 0, "3/12/022", "12/3/022"});
     EXPECT_FALSE(bad.params());
 }
+
+TEST(ComposedQuery, HighCodesPassTheKeyFilterAndBadDatesReachNoQuery)
+{
+    for (ColumnKind kind : {ColumnKind::Number, ColumnKind::Integer, ColumnKind::Date})
+        EXPECT_TRUE(composedKeyAccepted(kind, QChar(0xE7))) << int(kind);
+    for (const char* typed : {"31022023", "1503202", "15032023"}) {
+        const auto value = composedValue(ColumnKind::Date, QString::fromLatin1(typed));
+        ASSERT_TRUE(value) << typed;
+        ComposedQuery q;
+        q.add({false, "D_VENCIMENTO", "Vencimento", 0, value->shown, value->forQuery});
+        EXPECT_EQ(q.params().has_value(), QString(typed) == "15032023") << typed;
+    }
+}

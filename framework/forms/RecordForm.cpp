@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace fw::forms {
 namespace {
@@ -37,6 +38,12 @@ QChar firstLetter(const QObject* o)
 {
     const QString name = o->objectName();
     return name.isEmpty() ? QChar() : name.front().toUpper();
+}
+
+bool isMaskedDate(ui::DataControl* control)
+{
+    auto* edit = dynamic_cast<ui::DBEdit*>(control);
+    return edit && edit->editMask() == ui::masks::Data;
 }
 
 bool endsWithJ(const QObject* o)
@@ -81,7 +88,19 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
     auto* fields = new QWidget(TabCadastro);
     fieldGrid_ = new QGridLayout(fields);
     page->addWidget(fields);
-    page->addStretch();
+    if (settings_.rowsGrid) {
+        DBGrid1 = new ui::DBGrid(QStringLiteral("DBGrid1"), cdsDados(), TabCadastro);
+        if (!settings_.rowsGridColumns.isEmpty()) {
+            QList<ui::DBGrid::Column> shown;
+            for (const auto& c : settings_.rowsGridColumns) shown.append({c.field, c.title, c.width});
+            DBGrid1->setColumns(shown);
+        }
+        DBGrid1->setAllColumnsColor(ui::CorBloqueado);
+        connect(DBGrid1, &ui::DBGrid::titleClicked, this, &RecordForm::rowsGridTitleClick);
+        page->addWidget(DBGrid1, 1);
+    } else {
+        page->addStretch();
+    }
 
     auto* audit = new QGridLayout;
     DBEdit1 = new ui::DBEdit(QStringLiteral("DBEdit1"), TabCadastro);
@@ -189,10 +208,14 @@ ui::DBEdit* RecordForm::addComputedKey(const QString& caption, const QString& na
     return add(caption, edit, fieldName);
 }
 
-QWidget* RecordForm::addPage(const QString& name, const QString& caption)
+QWidget* RecordForm::addPage(const QString& name, const QString& caption, PagePlace place)
 {
     auto* page = new QWidget;
     page->setObjectName(name);
+    if (place == PagePlace::AfterSearches) {
+        PageControl1->addTab(page, caption);
+        return page;
+    }
     int after = 1;
     while (after < PageControl1->count() && PageControl1->widget(after) != TabPesquisaS &&
            PageControl1->widget(after) != TabPesquisaC)
@@ -293,6 +316,7 @@ void RecordForm::Botao_AtivaDesativaClick()
     Botao_Cancelar->setEnabled(!browsing);
     Botao_Alterar->setEnabled(hasRow);
     Botao_Excluir->setEnabled(hasRow);
+    if (DBGrid1) DBGrid1->setEnabled(browsing);
     auto enabledFor = [&](StateGroup group) {
         switch (group) {
         case StateGroup::Browsing: return browsing;
@@ -325,7 +349,48 @@ void RecordForm::Botao_AtivaDesativaClick()
         control->setReadOnlyState(!editable);
         control->setColor(editable ? ui::CorEditavel : ui::CorBloqueado);
     }
+    lockFields();
     afterStateSwitch();
+}
+
+void RecordForm::lockFields()
+{
+    for (const LockedField& locked : settings_.lockedFields)
+        if (auto* edit = findChild<ui::DBEdit*>(locked.name)) {
+            edit->setReadOnlyState(true);
+            edit->setColor(ui::CorBloqueado);
+        }
+}
+
+bool RecordForm::unlockField(const QString& name)
+{
+    const auto state = cdsDados()->state();
+    if (state != data::ClientDataset::State::Insert && state != data::ClientDataset::State::Edit) return false;
+    const auto locked = std::find_if(settings_.lockedFields.begin(), settings_.lockedFields.end(),
+                                     [&](const LockedField& f) { return f.name == name; });
+    auto* edit = findChild<ui::DBEdit*>(name);
+    if (locked == settings_.lockedFields.end() || !edit) return false;
+    edit->setReadOnlyState(false);
+    edit->setColor(ui::CorEditavel);
+    if (!locked->staysOpen) {
+        // After the edit has written its value: the one visit is over.
+        auto relock = std::make_shared<QMetaObject::Connection>();
+        *relock = connect(edit, &ui::DBEdit::exited, this, [edit, relock] {
+            disconnect(*relock);
+            edit->setReadOnlyState(true);
+            edit->setColor(ui::CorBloqueado);
+        });
+    }
+    edit->setFocus();
+    return true;
+}
+
+void RecordForm::rowsGridTitleClick(int column)
+{
+    if (!cdsDados()->isActive()) return;
+    cdsDados()->setIndexFieldName(DBGrid1->columnField(column));
+    DBGrid1->setAllColumnsColor(ui::CorBloqueado);
+    DBGrid1->setColumnColor(column, ui::CorBranco);
 }
 
 // ---- mandatory-field test
@@ -335,6 +400,7 @@ void RecordForm::Botao_ObrigatoriosClick()
     for (ui::DataControl* control : dataControls()) {
         if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
         if (!control->isEmptyForMandatory()) continue;
+        if (settings_.blankMaskedDatePasses && isMaskedDate(control)) continue;
         control->widget()->setFocus();
         Messages::inform(QStringLiteral("Campo com preenchimento obrigatório!"));
         camposObrigatoriosOk_ = false;
@@ -420,6 +486,9 @@ void RecordForm::Botao_SalvarClick()
         for (data::ClientDataset* detail : module_->details())
             if (detail->state() == State::Insert || detail->state() == State::Edit) detail->post();
         ds.post();
+    } catch (const SaveRefused& e) {
+        Messages::inform(e.message());
+        return;
     } catch (const data::DatabaseError& e) {
         Messages::inform(e.isDuplicateKey() ? kJaExiste : kConfusas + QLatin1Char('\n') + e.message());
         return;
@@ -442,6 +511,7 @@ void RecordForm::Botao_SalvarClick()
     }
     Botao_AtivaDesativaClick();
     focusNovo();
+    module_->afterSave();
 }
 
 void RecordForm::failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values)

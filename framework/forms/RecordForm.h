@@ -44,6 +44,16 @@ struct SearchColumn {
     int width = 0;
 };
 
+// An amount edit that stays read-only while a row is inserted or edited, until unlockField opens it for one
+// visit; leaving it locks it again unless it stays open (until the next state switch).
+struct LockedField {
+    QString name;
+    bool staysOpen = false;
+};
+
+// Where a page of the form's own goes: before the search pages, or after them (shown while editing too).
+enum class PagePlace { BeforeSearches, AfterSearches };
+
 struct RecordFormSettings {
     QString titulo;
     QVariantList openingKey;             // UM, DOIS, TRES of the row opened at creation
@@ -55,9 +65,19 @@ struct RecordFormSettings {
     SearchLayout searchLayout = SearchLayout::Current;
     QList<SearchColumn> searchColumns;    // simple-search grid; empty: one column per field
     QList<SearchColumn> composedColumns;  // composed-search grid; empty: as the simple one
-    // Simple-search normalisers by column name (upper case); the columns CPF and CNPJ are masked unless set here.
+    // Simple-search normalisers by column name (upper case); the columns CPF and CNPJ are masked unless set here
+    // or maskedDocumentSearch is off.
     QHash<QString, Normaliser> normalisers;
     bool simpleSearchOpensRow = true;     // Enter and double click on the simple list open the row
+    bool maskedDocumentSearch = true;     // the simple search lays what is typed into the CPF and CNPJ masks
+    // A grid DBGrid1 of the rows of cdsDados on the record page (forms without search pages): a title click sorts
+    // them by its column; disabled while a row is inserted or edited. Its columns; empty: one per field.
+    bool rowsGrid = false;
+    QList<SearchColumn> rowsGridColumns;
+    QList<LockedField> lockedFields;
+    // A blank masked date edit passes the mandatory-field test (it is stored as no date; the form's own checks
+    // judge it); by default it counts as empty.
+    bool blankMaskedDatePasses = false;
     // Kinds of data control the state switch and the mandatory-field test govern.
     QSet<ui::ControlKind> governedKinds = {ui::ControlKind::Edit, ui::ControlKind::ComboBox, ui::ControlKind::Memo,
                                            ui::ControlKind::CheckBox, ui::ControlKind::LibraryComboBox,
@@ -92,6 +112,7 @@ public:
     QPushButton* Botao_Obrigatorios;   // hidden: the mandatory-field test
     ui::DBEdit* DBEdit1;               // DIGITADO
     ui::DBEdit* DBEdit2;               // ALTERADO
+    ui::DBGrid* DBGrid1 = nullptr;     // the rows grid of forms without search pages
 
     // Result of the last mandatory-field test.
     bool camposObrigatoriosOk() const { return camposObrigatoriosOk_; }
@@ -101,6 +122,10 @@ public:
     // Opens a row picked in a search list: its first seven values become CamposSelecionados and the first
     // one to three (as the key has columns) open cdsDados; then the record page is shown.
     void openPicked(data::ClientDataset& list);
+
+    // Opens a locked amount edit (RecordFormSettings::lockedFields) for one visit and focuses it; false when the
+    // row is not being inserted or edited or the edit is not one of them.
+    bool unlockField(const QString& name);
 
 public slots:
     void Botao_NovoClick();
@@ -144,8 +169,8 @@ protected:
     }
     void placeDetail(data::ClientDataset* detail, const QString& caption, QWidget* control, int row, int column);
 
-    // A page of the form's own, after "Cadastro".
-    QWidget* addPage(const QString& name, const QString& caption);
+    // A page of the form's own, after "Cadastro" and the pages added before it.
+    QWidget* addPage(const QString& name, const QString& caption, PagePlace place = PagePlace::BeforeSearches);
     // Extra buttons, actions and widgets that follow the state switch.
     void follow(QWidget* widget, StateGroup group);
     void follow(QAction* action, StateGroup group);
@@ -172,6 +197,8 @@ private:
     void pageChanged(int index);
     void focusFirst(const QString& name, QChar letter, bool orC);
     void focusNovo();
+    void lockFields();
+    void rowsGridTitleClick(int column);
     // After a failed Save: no pending change survives, and the row is back in insert or edit with what was typed.
     void restoreAfterFailedSave(bool wasInsert, int recNo, const QVariantList& values);
     void failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values);

@@ -44,6 +44,7 @@ RecordModule::RecordModule(RecordModuleSettings settings, QObject* parent)
     QStringList keyNames;
     for (const auto& key : settings_.keys) keyNames << key.name;
     dspDados->setKeyFields(keyNames);
+    dspDados->setDeleteStatements(settings_.deleteAlso);
     dspPesquisa->setKeyFields(keyNames);
 
     cdsDados->onAfterOpen = [this](data::ClientDataset&) { afterOpenDados(); };
@@ -62,8 +63,11 @@ QString RecordModule::keyParam(int position)
 
 void RecordModule::openRow(const QVariantList& key)
 {
+    QVariantMap kept;
+    for (const QString& name : settings_.keptParams) kept.insert(name, cdsDados->param(name));
     cdsDados->close();
     cdsDados->fetchParams();
+    for (auto it = kept.begin(); it != kept.end(); ++it) cdsDados->setParam(it.key(), it.value());
     for (int i = 0; i < settings_.keys.size() && i < 3; ++i) {
         QVariant value = key.value(i);
         bool numeric = false;
@@ -111,7 +115,8 @@ void RecordModule::newKey()
                             : QStringLiteral("SELECT COALESCE(MAX(%1),'0') FROM %2").arg(key.name, settings_.table);
     if (environment().newKeyQuery) environment().newKeyQuery(sql);
     const QVariant highest = lookUp(sql);
-    const qlonglong next = highest.isNull() ? 1 : highest.toString().trimmed().toLongLong() + 1;
+    const qlonglong greatest = highest.isNull() ? 0 : highest.toString().trimmed().toLongLong();
+    const qlonglong next = greatest == 0 ? settings_.firstNumber : greatest + 1;
     cdsDados->field(key.name).setValue(next);
 }
 

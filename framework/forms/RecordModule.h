@@ -13,6 +13,12 @@ struct KeyColumn {
     int width = 0;
 };
 
+// A save the module refuses with a message of its own: the form shows the text as it stands and stores nothing.
+class SaveRefused : public fw::Error {
+public:
+    using fw::Error::Error;
+};
+
 // How a new row gets its key: MAX+1 of the key column (integer, or text filled with "0" to its width),
 // typed by the clerk in a K control, or set by the module's own code.
 enum class NewKeyRule { MaxPlusOne, Typed, Elsewhere };
@@ -26,6 +32,12 @@ struct RecordModuleSettings {
     NewKeyRule newKey = NewKeyRule::MaxPlusOne;
     QString newKeySql;                // default "SELECT COALESCE(MAX(key),'0') FROM table"
     bool newKeyBeforePost = true;     // MAX+1 again just before an insert is posted (false: only on insert)
+    qlonglong firstNumber = 1;        // the new key when the table is empty or its greatest number is 0
+    // Parameters of sqlDados besides the key that keep their value when another row is opened (set them on
+    // cdsDados in the module's constructor).
+    QStringList keptParams;
+    // Statements run before a row's delete, in its transaction; ":COLUMN" takes the deleted row's value.
+    QStringList deleteAlso;
     QString digitado = QStringLiteral("DIGITADO");
     QString alterado = QStringLiteral("ALTERADO");  // empty when the table has no such column
     QHash<QString, QString> formats;        // display formats of cdsDados fields
@@ -80,6 +92,10 @@ protected:
     virtual void derived(data::ClientDataset& row) { Q_UNUSED(row); }
     // After cdsDados is opened: field declarations and field-change handlers of the module.
     virtual void declareFields(data::ClientDataset& row) { Q_UNUSED(row); }
+
+public:
+    // After the form's save posted and applied the row (the current row of cdsDados); batch writers never call it.
+    virtual void afterSave() {}
 
 private:
     void afterOpenDados();

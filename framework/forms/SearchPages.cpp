@@ -110,6 +110,7 @@ QString SimpleSearchPage::normalised(const QString& field, const QString& typed)
     const QString name = field.toUpper();
     const auto& normalisers = form_.settings().normalisers;
     if (normalisers.contains(name)) return normalisers.value(name)(typed);
+    if (!form_.settings().maskedDocumentSearch) return typed;
     if (name == QLatin1String("CPF")) return ui::masks::fill(typed, ui::masks::CPF);
     if (name == QLatin1String("CNPJ")) return ui::masks::fill(typed, ui::masks::CNPJ);
     return typed;

@@ -3,6 +3,7 @@
 #include "framework/text/PtBr.h"
 #include "framework/ui/Calculator.h"
 #include "framework/ui/EditMask.h"
+#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
 #include <QButtonGroup>
@@ -319,6 +320,12 @@ DBMemo::DBMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent)
         }
         store(text.isEmpty() ? QVariant() : QVariant(text));
     });
+}
+
+DBMemo* DBMemo::setEnterBreaksLine(bool breaks)
+{
+    setProperty(kEnterBreaksLine, breaks);
+    return this;
 }
 
 void DBMemo::showValue(const data::Field* f)

@@ -134,6 +134,8 @@ public:
     ControlKind kind() const override { return ControlKind::Memo; }
     QWidget* widget() override { return this; }
     DBMemo* setUpperCase(bool upper = true) { upper_ = upper; return this; }
+    // Enter breaks the line inside the memo instead of moving to the next control.
+    DBMemo* setEnterBreaksLine(bool breaks = true);
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
     // A memo holding only blanks is empty.

@@ -20,6 +20,7 @@ public:
         // Seen once, at the focused control; its parents get the same event only when it is passed on.
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget != QApplication::focusWidget() || widget->window() != window_) return false;
+        if (widget->property(kEnterBreaksLine).toBool()) return false;
         QWidget* next = widget->nextInFocusChain();
         while (next && next != widget &&
                (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() ||

@@ -9,5 +9,7 @@ namespace fw::ui {
 // in tab order, as Tab does; the key still reaches the control, so its own Enter handling runs as well.
 // The filter lives as long as the window.
 void installEnterAsTab(QWidget* window);
+// Dynamic property of a control that keeps Enter for itself (a memo that breaks the line).
+inline constexpr char kEnterBreaksLine[] = "enterBreaksLine";
 
 }  // namespace fw::ui

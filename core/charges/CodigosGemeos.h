@@ -1,0 +1,50 @@
+#pragma once
+#include "core/charges/DescritorCobranca.h"
+#include <QHash>
+
+namespace fw::data {
+class Connection;
+}
+
+namespace core {
+
+// No two open charges of one table share a bar code or a bank number: the Caixa-slip nosso número
+// (BB_NOSSONUM) or, under Bradesco, BRADESCO_11. Empty codes and the collection route's printed document
+// number ("80…") are not a bank's identifier and may repeat. Paid rows are not compared.
+class GuardaCodigosGemeos {
+public:
+    GuardaCodigosGemeos(fw::data::Connection& conexao, const DescritorCobranca& descritor);
+    ~GuardaCodigosGemeos();
+
+    // Throws fw::forms::SaveRefused ("Atenção, procedimento cancelado!" and, on a new line, the open document
+    // that holds the code) when another open row of the table, or a row this guard passed before, holds one of
+    // the document's codes; otherwise remembers the row's codes. `chave`: the row's key as the table holds it.
+    void confere(const QStringList& chave, const DocumentoGerado& documento);
+    // Reads the codes of every open row once, so the rows of a batch are checked in memory.
+    void carregaAbertos();
+    // Forgets the rows passed (written, or given up); the open rows read stay.
+    void esquece();
+
+private:
+    struct Codigo {
+        QString coluna;
+        QString valor;
+    };
+    static QList<Codigo> codigosDe(const DocumentoGerado& documento);
+    QString titularNoBanco(const Codigo& codigo, const QString& chave);
+
+    // Column and code → key of the row that holds it; a key passed again replaces its earlier codes.
+    struct Titulares {
+        QHash<QString, QString> titulares;
+        QHash<QString, QStringList> codigosDaChave;
+        void lembra(const QString& chave, const QList<Codigo>& codigos);
+    };
+
+    fw::data::Connection& conexao_;
+    DescritorCobranca descritor_;
+    bool carregado_ = false;
+    Titulares abertos_;    // the open rows read by carregaAbertos
+    Titulares pendentes_;  // the rows passed and not yet forgotten
+};
+
+}  // namespace core
