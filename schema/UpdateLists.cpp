@@ -26,17 +26,39 @@ QString withoutLeadingComments(QString statement)
     return statement.remove(leading);
 }
 
+// Every statement of the creation scripts, in running order, without its leading comments.
+const std::vector<QString>& scriptStatements()
+{
+    static const std::vector<QString> statements = [] {
+        std::vector<QString> found;
+        for (const QString& script : scriptNames())
+            for (const QString& statement : splitStatements(readResource(script))) found.push_back(withoutLeadingComments(statement));
+        return found;
+    }();
+    return statements;
+}
+
 const std::map<QString, QString>& procedures()
 {
     static const std::map<QString, QString> definitions = [] {
         std::map<QString, QString> found;
         static const QRegularExpression create(QStringLiteral("^CREATE\\s+PROCEDURE\\s+(\\w+)"),
                                                QRegularExpression::CaseInsensitiveOption);
-        for (const QString& script : scriptNames())
-            for (const QString& statement : splitStatements(readResource(script))) {
-                const QString code = withoutLeadingComments(statement);
-                if (const auto match = create.match(code); match.hasMatch()) found[match.captured(1).toUpper()] = code;
-            }
+        for (const QString& code : scriptStatements())
+            if (const auto match = create.match(code); match.hasMatch()) found[match.captured(1).toUpper()] = code;
+        return found;
+    }();
+    return definitions;
+}
+
+const std::vector<QString>& indexes()
+{
+    static const std::vector<QString> definitions = [] {
+        std::vector<QString> found;
+        static const QRegularExpression create(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?((ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        for (const QString& code : scriptStatements())
+            if (create.match(code).hasMatch()) found.push_back(code);
         return found;
     }();
     return definitions;
@@ -90,9 +112,14 @@ std::vector<QString> updateList(const QString& name)
 {
     static const QRegularExpression procedureOnly(QStringLiteral("^CREATE\\s+PROCEDURE\\s+(\\w+)$"),
                                                   QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression everyIndex(QStringLiteral("^CREATE\\s+INDEX\\s+\\*$"), QRegularExpression::CaseInsensitiveOption);
     std::vector<QString> statements;
     for (const QString& statement : splitStatements(readResource(QStringLiteral(":/schema/updates/%1.sql").arg(name)))) {
         QString code = withoutLeadingComments(statement);
+        if (everyIndex.match(code).hasMatch()) {
+            statements.insert(statements.end(), indexes().begin(), indexes().end());
+            continue;
+        }
         if (const auto match = procedureOnly.match(code); match.hasMatch()) {
             code = procedureDefinition(match.captured(1));
             if (code.isEmpty())

@@ -8,7 +8,8 @@ namespace schema {
 
 // The statement lists that bring an older database up to the schema of the creation scripts.
 // Names: "AtualizarBanco", "AtualizarBancoII", "AtualizarBancoIII", "IndicesNovos", "SPNovas".
-// Statements come in running order; a procedure's creation is its text from the creation scripts.
+// Statements come in running order; a procedure's creation is its text from the creation scripts, and
+// "CREATE INDEX *" gives every index the creation scripts make.
 // Throws fw::Error when the list or a procedure it names is missing.
 std::vector<QString> updateList(const QString& name);
 

@@ -77,7 +77,7 @@ private:
 struct ListShape {
     std::set<QString> created;                              // tables the lists create
     std::map<QString, std::set<QString>> added, widened;    // table -> columns
-    std::set<QString> constraints, indexes, procedures;     // names the lists make
+    std::set<QString> constraints, procedures;              // names the lists make
 };
 
 ListShape shapeOfLists()
@@ -88,12 +88,10 @@ ListShape shapeOfLists()
     static const QRegularExpression add(QStringLiteral("(?:^|, )ADD (\\w+) "));
     static const QRegularExpression widen(QStringLiteral("^ALTER (\\w+) TYPE"));
     static const QRegularExpression constraint(QStringLiteral("ADD CONSTRAINT (\\w+)"));
-    static const QRegularExpression index(QStringLiteral("^CREATE INDEX (\\w+)"));
     static const QRegularExpression procedure(QStringLiteral("^CREATE PROCEDURE (\\w+)"));
     for (const QString& list : kAllLists)
         for (const QString& st : schema::updateList(list)) {
             if (auto m = create.match(st); m.hasMatch()) s.created.insert(m.captured(1));
-            if (auto m = index.match(st); m.hasMatch()) s.indexes.insert(m.captured(1));
             if (auto m = procedure.match(st); m.hasMatch()) s.procedures.insert(m.captured(1));
             if (auto m = constraint.match(st); m.hasMatch()) s.constraints.insert(m.captured(1));
             const auto a = alter.match(st);
@@ -139,17 +137,17 @@ void createOlderDatabase(const QString& path, const Catalogue& current, const Li
     }
 }
 
-// Columns that differ between two tables, one line each; empty when the tables agree.
+// Entries (columns of a table, or indexes) that differ between two catalogues, one line each; empty when they agree.
 std::string differences(const std::map<QString, QString>& upgraded, const std::map<QString, QString>& created)
 {
     QString out;
-    for (const auto& [column, type] : created) {
-        auto it = upgraded.find(column);
-        if (it == upgraded.end()) out += QStringLiteral("  %1 missing (new database: %2)\n").arg(column, type);
-        else if (it->second != type) out += QStringLiteral("  %1 %2 (new database: %3)\n").arg(column, it->second, type);
+    for (const auto& [name, definition] : created) {
+        auto it = upgraded.find(name);
+        if (it == upgraded.end()) out += QStringLiteral("  %1 missing (new database: %2)\n").arg(name, definition);
+        else if (it->second != definition) out += QStringLiteral("  %1 %2 (new database: %3)\n").arg(name, it->second, definition);
     }
-    for (const auto& [column, type] : upgraded)
-        if (!created.count(column)) out += QStringLiteral("  %1 %2 only after the update\n").arg(column, type);
+    for (const auto& [name, definition] : upgraded)
+        if (!created.count(name)) out += QStringLiteral("  %1 %2 only after the update\n").arg(name, definition);
     return out.toStdString();
 }
 
@@ -167,7 +165,7 @@ schema::UpdateResult runAll(const QSqlDatabase& db)
 TEST(UpdateLists, HoldTheirStatementsInOrder)
 {
     const std::vector<std::pair<QString, size_t>> expected = {
-        {"AtualizarBanco", 77}, {"AtualizarBancoII", 399}, {"AtualizarBancoIII", 6}, {"IndicesNovos", 34}, {"SPNovas", 2}};
+        {"AtualizarBanco", 273}, {"AtualizarBancoII", 399}, {"AtualizarBancoIII", 6}, {"IndicesNovos", 34}, {"SPNovas", 2}};
     for (const auto& [name, count] : expected) EXPECT_EQ(schema::updateList(name).size(), count) << name.toStdString();
 
     const auto first = schema::updateList("AtualizarBanco");
@@ -176,6 +174,9 @@ TEST(UpdateLists, HoldTheirStatementsInOrder)
     EXPECT_TRUE(first[1].contains(":e_contribuinte", Qt::CaseInsensitive));  // body as written, variables kept
     EXPECT_EQ(first[10], "ALTER TABLE TAXI ADD BRADESCO_06 VARCHAR(17)");
     EXPECT_EQ(first[76], "ALTER TABLE CONTRIBUINTES ADD CANDIDATO VARCHAR(1)");
+    EXPECT_EQ(first[77], "CREATE INDEX CONTRIBUINTES_I1 ON CONTRIBUINTES (CONTRIBUINTE)");  // every index of the scripts
+    EXPECT_EQ(first[80], "CREATE INDEX IPTU_CBARRAS ON IPTU (BB_CBARRAS)");
+    EXPECT_EQ(first[272], "CREATE INDEX SUPER_OUTRASTAXAS2_CONTRIB ON SUPER_OUTRASTAXAS2 (I_IDCONTRIBUINTE)");
 
     const auto second = schema::updateList("AtualizarBancoII");
     const std::vector<std::pair<int, QString>> samples = {
@@ -270,7 +271,7 @@ TEST(UpdateLists, BringAnOlderDatabaseToTheSchemaOfANewOne)
     for (const QString& table : shape.created)
         for (const auto& [name, definition] : target.constraints)
             if (definition.startsWith(table + ": PRIMARY KEY")) EXPECT_EQ(upgraded.constraints.count(name), 1u) << name.toStdString();
-    for (const QString& name : shape.indexes) EXPECT_EQ(upgraded.indexes[name].toStdString(), target.indexes.at(name).toStdString());
+    EXPECT_EQ(differences(upgraded.indexes, target.indexes), "");  // name, table, columns and uniqueness
     EXPECT_EQ(shape.procedures.size(), 10u);
     for (const QString& name : shape.procedures)
         EXPECT_EQ(upgraded.procedures[name].toStdString(), target.procedures.at(name).toStdString()) << name.toStdString();

@@ -79,7 +79,7 @@ TEST_F(BancoAtual, FormulariosNaoMudamNemRelatamNadaNumBancoAtual)
 {
     const auto antes = fw::testing::Catalogue::read(conexao().database());
     const std::pair<QString, int> formularios[] = {
-        {"TFrm_AtualizarBancoII", 399}, {"TFrm_IndicesNovos", 34}, {"TFrm_AtualizarBanco", 77},
+        {"TFrm_AtualizarBancoII", 399}, {"TFrm_IndicesNovos", 34}, {"TFrm_AtualizarBanco", 273},
         {"TFrm_AtualizarBancoIII", 6}, {"TFrm_SPNovas", 2}};
     for (const auto& [classe, comandos] : formularios) {
         const auto form = cria(classe);

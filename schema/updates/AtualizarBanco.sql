@@ -1,7 +1,11 @@
-/* 77 statements, run in this order one at a time.
-   The stored procedures of the statements, the Bradesco columns of the charge tables and the
-   candidate flag of taxpayers.
-   "CREATE PROCEDURE name" alone stands for that procedure as the creation scripts define it. */
+/* 77 statements and then the indexes, run in this order one at a time.
+   The stored procedures of the statements, the Bradesco columns of the charge tables, the candidate
+   flag of taxpayers, then every index of the creation scripts (settlement by bar code and Bradesco
+   number, the reports' dates and years, a debtor's charges). The indexes come last: after this list's
+   Bradesco columns (and the tables and columns of AtualizarBancoII) every column they index exists.
+   An index already there makes its statement fail as already applied and is left as it is.
+   "CREATE PROCEDURE name" alone stands for that procedure as the creation scripts define it;
+   "CREATE INDEX *" stands for every index they create, in their order. */
 
 DROP PROCEDURE SP_EXTRATAO;
 CREATE PROCEDURE SP_EXTRATAO;
@@ -80,3 +84,5 @@ ALTER TABLE TAXI ADD BRADESCO_12 VARCHAR(1);
 DROP PROCEDURE SP_MANDABRADESCOVARIOS;
 CREATE PROCEDURE SP_MANDABRADESCOVARIOS;
 ALTER TABLE CONTRIBUINTES ADD CANDIDATO VARCHAR(1);
+
+CREATE INDEX *;
