@@ -14,7 +14,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-const QString kNaoAutorizado = QStringLiteral("Atenção, procedimento não autorizado.");
 const QString kNemAdministrador =
     QStringLiteral("Atenção, procedimento não autorizado(nem mesmo para o Administrador)");
 
@@ -161,7 +160,7 @@ void TFrm_Contribuintes::C4Exit()
 bool TFrm_Contribuintes::autoriza(const QString& pergunta, int clienteRecusado)
 {
     if (!fw::Messages::ask(pergunta, fw::Button::Yes)) {
-        fw::Messages::inform(kNaoAutorizado);
+        fw::Messages::inform(core::NaoAutorizado);
         return false;
     }
     if (core::CodigoCliente == clienteRecusado) {

@@ -315,11 +315,14 @@ public:
 
 class TFrm_Teste : public fw::forms::RecordForm {
 public:
-    explicit TFrm_Teste(fw::forms::NewKeyRule rule, fw::forms::ChecksOrder order = fw::forms::ChecksOrder::AfterMandatory)
+    explicit TFrm_Teste(fw::forms::NewKeyRule rule, fw::forms::ChecksOrder order = fw::forms::ChecksOrder::AfterMandatory,
+                        fw::forms::DeletionGuard guard = fw::forms::DeletionGuard::None,
+                        fw::forms::FormMessages messages = {})
         : RecordForm(nullptr,
                      {.titulo = QStringLiteral("Teste"),
                       .openingKey = {QStringLiteral("000001")},
-                      .deletionGuard = fw::forms::DeletionGuard::None,
+                      .deletionGuard = guard,
+                      .messages = std::move(messages),
                       .checksOrder = order},
                      new TdmTeste(rule))
     {
@@ -466,4 +469,63 @@ TEST_F(RecordFormVariants, NestedDetailIsEditedOnItsPageAndSavedWithItsRow)
     EXPECT_EQ(dm.KDConnection->scalar(QStringLiteral("SELECT N_VALOR FROM TESTE_VALOR WHERE IDTESTE = '000001' AND I_D = 1"))
                   .value<fw::Decimal>(),
               fw::Decimal::fromCents(1250));
+}
+
+TEST_F(RecordFormVariants, FormsOwnSaveAndDeleteMessagesReplaceTheDefaults)
+{
+    dm.KDConnection->execute(QStringLiteral("CREATE TABLE TESTE_USO (IDTESTE VARCHAR(6) NOT NULL REFERENCES TESTE (IDTESTE))"));
+    row(QStringLiteral("000001"), QStringLiteral("A"));
+    dm.KDConnection->execute(QStringLiteral("INSERT INTO TESTE_USO VALUES ('000001')"));
+    const fw::forms::FormMessages own{.saveRefused = QStringLiteral("Atenção, informações confusas deste cadastro!"),
+                                      .deleteRefused = QStringLiteral(".Atenção, exclusão cancelada!"),
+                                      .deleteFailed = QStringLiteral("Atenção, exclusão recusada!")};
+    TFrm_Teste form(fw::forms::NewKeyRule::MaxPlusOne, fw::forms::ChecksOrder::AfterMandatory,
+                    fw::forms::DeletionGuard::None, own);
+    form.show();
+    form.Botao_Alterar->click();
+    retype(form.findChild<QWidget*>("C1J"), QStringLiteral("erro"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(messages.last().section('\n', 0, 0), own.saveRefused);
+    form.Botao_Cancelar->click();
+
+    // A row still in use elsewhere: the database raises at the apply.
+    messages.answer(true);
+    form.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), own.deleteFailed);
+    EXPECT_EQ(rows(), 1);
+
+    // A row another workstation removed first: the apply finds nothing to delete.
+    dm.KDConnection->execute(QStringLiteral("DELETE FROM TESTE_USO"));
+    dm.KDConnection->execute(QStringLiteral("DELETE FROM TESTE"));
+    messages.answer(true);
+    form.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), own.deleteRefused);
+}
+
+TEST_F(RecordFormVariants, RefusedAuthorisationShowsTheFormsTextOrNothing)
+{
+    struct Case {
+        QString refusal;
+        QStringList shown;
+    } cases[] = {
+        {core::NaoAutorizado, {core::NaoAutorizado}},
+        {core::NaoAutorizadoPeloAdministrador, {core::NaoAutorizadoPeloAdministrador}},
+        {core::RecusaSilenciosa, {}},
+    };
+    row(QStringLiteral("000001"), QStringLiteral("A"));
+    for (const Case& c : cases) {
+        messages.clear();
+        TFrm_Teste form(fw::forms::NewKeyRule::MaxPlusOne, fw::forms::ChecksOrder::AfterMandatory,
+                        fw::forms::DeletionGuard::Administrador, {.authorisationRefused = c.refusal});
+        form.show();
+        authoriseWith({}, {});  // the dialog is cancelled
+        form.Botao_Excluir->click();
+        EXPECT_EQ(messages.texts(), c.shown) << c.refusal.toStdString();
+        EXPECT_EQ(rows(), 1);
+
+        messages.clear();
+        authoriseWith({}, {});
+        EXPECT_FALSE(core::pedirAutorizacao(core::Autorizacao::Avancado, nullptr, c.refusal));
+        EXPECT_EQ(messages.texts(), c.shown) << c.refusal.toStdString();
+    }
 }

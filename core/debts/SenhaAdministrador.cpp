@@ -18,7 +18,10 @@
 namespace core {
 namespace {
 
-const QString kNaoAutorizado = QStringLiteral("Atenção, procedimento não autorizado.");
+void recusa(const QString& texto)
+{
+    if (!texto.isEmpty()) fw::Messages::inform(texto);
+}
 
 void colour(QWidget* w, const QColor& c)
 {
@@ -198,7 +201,7 @@ bool TFrm_SenhaAdministradorBaixa::ready()
     return true;
 }
 
-bool pedirAutorizacao(Autorizacao nivel, QWidget* owner)
+bool pedirAutorizacao(Autorizacao nivel, QWidget* owner, const QString& textoRecusa)
 {
     AutorizacaoConcedida = false;
     {
@@ -211,11 +214,11 @@ bool pedirAutorizacao(Autorizacao nivel, QWidget* owner)
         AutorizacaoConcedida = false;
         return true;
     }
-    fw::Messages::inform(kNaoAutorizado);
+    recusa(textoRecusa);
     return false;
 }
 
-bool baixaManual(fw::data::ClientDataset& row, QWidget* owner)
+bool baixaManual(fw::data::ClientDataset& row, QWidget* owner, const QString& textoRecusa)
 {
     using State = fw::data::ClientDataset::State;
     if (row.state() != State::Edit && row.state() != State::Insert) {
@@ -236,7 +239,7 @@ bool baixaManual(fw::data::ClientDataset& row, QWidget* owner)
         DataPagamentoBaixa = fw::ptbr::parseDate(dialog.E_DPagamento->text());
     }
     if (!AutorizacaoConcedida) {
-        fw::Messages::inform(kNaoAutorizado);
+        recusa(textoRecusa);
         return false;
     }
     AutorizacaoConcedida = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -75,13 +76,21 @@ protected:
 
 enum class Autorizacao { Administrador, Avancado };
 
+// What a refused authorisation shows: the system's text, the text of the forms that name the administrator
+// (certificates, the older IPTU agreement), or nothing (RecusaSilenciosa, where a form says nothing).
+inline const QString NaoAutorizado = QStringLiteral("Atenção, procedimento não autorizado.");
+inline const QString NaoAutorizadoPeloAdministrador =
+    QStringLiteral("Atenção, procedimento não autorizado pelo ADMINISTRADOR.");
+inline const QString RecusaSilenciosa;
+
 // The calling protocol: clears AutorizacaoConcedida, shows the dialog modally with `owner` as owner, frees it;
-// granted → clears the flag again and returns true; otherwise shows "Atenção, procedimento não autorizado.".
-bool pedirAutorizacao(Autorizacao nivel, QWidget* owner);
+// granted → clears the flag again and returns true; otherwise shows `recusa` (unless it is empty).
+bool pedirAutorizacao(Autorizacao nivel, QWidget* owner, const QString& recusa = NaoAutorizado);
 
 // The manual settlement of a charge row (the "Baixa Manual" command of the charge forms): the row must be in
 // editing; the settlement dialog shows its N_VALORFINAL; when granted, D_LIBERACAO, N_PAGAMENTO and D_PAGAMENTO
-// take the dialog's values (the form's Save writes them). Returns whether the row was settled.
-bool baixaManual(fw::data::ClientDataset& row, QWidget* owner);
+// take the dialog's values (the form's Save writes them). Returns whether the row was settled; a refusal
+// shows `recusa` (unless it is empty).
+bool baixaManual(fw::data::ClientDataset& row, QWidget* owner, const QString& recusa = NaoAutorizado);
 
 }  // namespace core

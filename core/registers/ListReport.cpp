@@ -33,6 +33,19 @@ fw::data::Connection* conexao()
 
 }  // namespace
 
+struct ListReport::SubLevel {
+    explicit SubLevel(QObject* owner)
+        : sql(new fw::data::Query(nullptr, owner)), dsp(new fw::data::Provider(sql, owner)),
+          cds(new fw::data::ClientDataset(dsp, owner)), source(*cds)
+    {
+    }
+    fw::data::Query* sql;
+    fw::data::Provider* dsp;
+    fw::data::ClientDataset* cds;
+    fw::report::DatasetSource source;
+    fw::report::SubDetail* level = nullptr;
+};
+
 ListReport::ListReport(QWidget* owner)
     : QObject(owner), sqlDados(new fw::data::Query(nullptr, this)), dspDados(new fw::data::Provider(sqlDados, this)),
       cdsDados(new fw::data::ClientDataset(dspDados, this)), sqlOrgao(new fw::data::Query(nullptr, this)),
@@ -113,6 +126,37 @@ fw::report::Label& ListReport::addDetailLabel(const QString& name, const QString
 
 void ListReport::setDetailHeight(int designUnits) { QR_Relatorio.detail().height = mm(designUnits); }
 
+fw::report::Band& ListReport::addSubDetail(const QString& sql)
+{
+    subLevel_ = std::make_unique<SubLevel>(this);
+    subLevel_->sql->setObjectName(QStringLiteral("sqlDetalhes"));
+    subLevel_->cds->setObjectName(QStringLiteral("cdsDetalhes"));
+    subLevel_->sql->setSql(sql);
+    fw::data::ClientDataset* rows = subLevel_->cds;
+    const QStringList names = subLevel_->sql->paramNames();
+    fw::report::SubDetail& sub =
+        QR_Relatorio.addSubDetail(&subLevel_->source, [rows, names](fw::report::DataSource& master, fw::report::DataSource&) {
+            rows->close();
+            rows->fetchParams();
+            for (const QString& name : names) rows->setParam(name, master.value(name));
+            rows->open();
+        });
+    subLevel_->level = &sub;
+    sub.printWhenEmpty = true;
+    sub.band->name = QStringLiteral("QRSubDetail1");
+    sub.band->color = Qt::white;
+    sub.band->height = mm(kDetailHeight);
+    return *sub.band;
+}
+
+fw::report::DataField& ListReport::addSubDetailColumn(const QString& field, int left, int width, Qt::Alignment alignment,
+                                                      const QString& displayFormat)
+{
+    Q_ASSERT(subLevel_);
+    return subLevel_->level->band->addField(field, box(left, 1, width, 13), field, reportFont(7), alignment | Qt::AlignTop,
+                                            displayFormat);
+}
+
 void ListReport::setLogoFromData(const QString& field) { logoField_ = field; }
 
 void ListReport::preencheCabecalho(const QVariantMap&) {}
@@ -154,10 +198,11 @@ void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
     fw::data::Connection* connection = conexao();
     sqlDados->setConnection(connection);
     sqlOrgao->setConnection(connection);
+    if (subLevel_) subLevel_->sql->setConnection(connection);
     struct FechaDados {
         fw::data::ClientDataset* cds;
         ~FechaDados() { cds->close(); }
-    } fechaDados{cdsDados};
+    } fechaDados{cdsDados}, fechaDetalhes{subLevel_ ? subLevel_->cds : cdsDados};
 
     if (usaOrgao()) {
         cdsOrgao->close();

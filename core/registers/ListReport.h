@@ -38,6 +38,13 @@ public:
     fw::report::Label& addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
                                       Qt::Alignment alignment = Qt::AlignLeft);
     void setDetailHeight(int designUnits);
+    // A second level under each listed row: the rows of `sql`, whose parameters take the values of the listed
+    // row's fields of the same names, each printed in the white band QRSubDetail1; a listed row without any
+    // still gets one empty line. The count stays one per listed row.
+    fw::report::Band& addSubDetail(const QString& sql);
+    // A column of the second level, at the place of a detail caption of the row above it.
+    fw::report::DataField& addSubDetailColumn(const QString& field, int left, int width,
+                                              Qt::Alignment alignment = Qt::AlignLeft, const QString& displayFormat = {});
     // The logo comes from this field of the listed rows (the row current when the page header prints),
     // and the organisation row is not read.
     void setLogoFromData(const QString& field);
@@ -73,6 +80,8 @@ private:
     void DetailBand1BeforePrint(fw::report::Band& band);
     fw::report::DataSource& logoSource();
 
+    struct SubLevel;
+    std::unique_ptr<SubLevel> subLevel_;
     fw::report::DatasetSource dados_;
     fw::report::DatasetSource orgao_;
     QString logoField_;  // empty: the logo of the organisation row

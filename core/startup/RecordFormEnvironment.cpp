@@ -15,10 +15,10 @@ const bool installed = [] {
         return dm ? dm->KDConnection : nullptr;
     };
     env.userStamp = [] { return CPFUsuario + QStringLiteral(" - ") + NomeUsuario; };
-    env.authorise = [](fw::forms::DeletionGuard guard, QWidget* owner) {
+    env.authorise = [](fw::forms::DeletionGuard guard, QWidget* owner, const QString& refusal) {
         return pedirAutorizacao(guard == fw::forms::DeletionGuard::Administrador ? Autorizacao::Administrador
                                                                                 : Autorizacao::Avancado,
-                                owner);
+                                owner, refusal);
     };
     env.picked = [](const QStringList& values) {
         for (int i = 0; i < values.size() && i < static_cast<int>(CamposSelecionados.size()); ++i)

@@ -447,6 +447,7 @@ void ClientDataset::buildFields(const QSqlRecord& record)
         f->key_ = keys.contains(f->name_, Qt::CaseInsensitive);
         if (f->key_) f->required_ = true;
     }
+    fieldsRead_ = true;
 }
 
 void ClientDataset::fetchInto(DatasetStore& store)
@@ -731,13 +732,7 @@ void ClientDataset::startInsert(int position)
     setState(State::Insert);
     emit reset();
     if (master_) {
-        const RowData* m = master_->currentRow();
-        if (m) {
-            const int mi = master_->indexOfField(masterField_);
-            const int di = indexOfField(detailField_);
-            if (mi >= 0 && di >= 0)
-                raw->values[di] = fields_[di]->toStorage(fields_[di]->normalise(master_->fields_[mi]->fromStorage(m->values.at(mi))));
-        }
+        if (const RowData* m = master_->currentRow()) takeLink(*master_, *m, *raw);
     }
     for (ClientDataset* d : details_) d->masterScrolled();
     if (onAfterInsert) onAfterInsert(*this);
@@ -775,7 +770,8 @@ void ClientDataset::post()
     RowData* row = currentRow();
     if (!row) return;
     for (auto& f : fields_) {
-        if (!f->required_) continue;
+        // A detail row's link fields take the master's values when the changes are applied.
+        if (!f->required_ || detailFields_.contains(f->name_)) continue;
         const QVariant& v = row->values.at(f->index_);
         if (v.isNull()) throw Error(QStringLiteral("O campo %1 precisa de um valor.").arg(f->displayLabel()));
     }
@@ -977,17 +973,14 @@ ApplyResult ClientDataset::applyUpdates()
     std::unordered_map<quint64, RowData*> masterRows;
     for (auto& r : store_->rows) masterRows.emplace(r->id, r.get());
     for (ClientDataset* d : details_) {
-        const int mi = indexOfField(d->masterField_);
-        const int di = d->indexOfField(d->detailField_);
         for (auto& [masterId, store] : d->detailStores_) {
             std::vector<Change> changes;
             changesOf(d, *store, changes);
             for (const Change& c : changes) {
                 if (c.second->status == RowStatus::Deleted) detailDeletes.push_back(c);
                 else {
-                    if (c.second->status == RowStatus::Inserted && mi >= 0 && di >= 0 && masterRows.count(masterId))
-                        c.second->values[di] = d->fields_[di]->toStorage(d->fields_[di]->normalise(
-                            fields_[mi]->fromStorage(masterRows[masterId]->values.at(mi))));
+                    if (c.second->status == RowStatus::Inserted && masterRows.count(masterId))
+                        d->takeLink(*this, *masterRows[masterId], *c.second);
                     detailOthers.push_back(c);
                 }
             }
@@ -1154,10 +1147,27 @@ bool ClientDataset::locate(const QString& fieldName, const QVariant& value, int 
 
 void ClientDataset::addDetail(ClientDataset* detail, const QString& masterField, const QString& detailField)
 {
+    addDetail(detail, QStringList{masterField}, QStringList{detailField});
+}
+
+void ClientDataset::addDetail(ClientDataset* detail, const QStringList& masterFields, const QStringList& detailFields)
+{
     detail->master_ = this;
-    detail->masterField_ = masterField.toUpper();
-    detail->detailField_ = detailField.toUpper();
+    detail->masterFields_.clear();
+    detail->detailFields_.clear();
+    for (const QString& name : masterFields) detail->masterFields_ << name.toUpper();
+    for (const QString& name : detailFields) detail->detailFields_ << name.toUpper();
     details_.push_back(detail);
+}
+
+void ClientDataset::takeLink(const ClientDataset& master, const RowData& masterRow, RowData& row) const
+{
+    for (qsizetype i = 0; i < masterFields_.size() && i < detailFields_.size(); ++i) {
+        const int mi = master.indexOfField(masterFields_[i]);
+        const int di = indexOfField(detailFields_[i]);
+        if (mi >= 0 && di >= 0)
+            row.values[di] = fields_[di]->toStorage(fields_[di]->normalise(master.fields_[mi]->fromStorage(masterRow.values.at(mi))));
+    }
 }
 
 void ClientDataset::masterScrolled()
@@ -1168,8 +1178,8 @@ void ClientDataset::masterScrolled()
     const RowData* m = master_->currentRow();
     if (!m) {
         store_ = std::make_shared<DatasetStore>();
-        if (fields_.empty()) {
-            setParam(masterField_, QVariant());
+        if (!fieldsRead_) {
+            for (const QString& name : masterFields_) setParam(name, QVariant());
             fetchInto(*store_);
             store_->rows.clear();
         }
@@ -1177,8 +1187,11 @@ void ClientDataset::masterScrolled()
         auto it = detailStores_.find(m->id);
         if (it == detailStores_.end()) {
             auto store = std::make_shared<DatasetStore>();
-            const int mi = master_->indexOfField(masterField_);
-            setParam(masterField_, mi >= 0 && m->status != RowStatus::Inserted ? master_->fields_[mi]->fromStorage(m->values.at(mi)) : QVariant());
+            for (const QString& name : masterFields_) {
+                const int mi = master_->indexOfField(name);
+                setParam(name, mi >= 0 && m->status != RowStatus::Inserted ? master_->fields_[mi]->fromStorage(m->values.at(mi))
+                                                                           : QVariant());
+            }
             fetchInto(*store);
             if (m->status == RowStatus::Inserted) store->rows.clear();
             it = detailStores_.emplace(m->id, store).first;

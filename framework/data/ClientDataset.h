@@ -184,6 +184,8 @@ public:
     // opened with the parameter named like `masterField` set to this row's value; its changes are applied with
     // this dataset's applyUpdates, and new detail rows get the link field from their master row.
     void addDetail(ClientDataset* detail, const QString& masterField, const QString& detailField);
+    // The same on several link fields (a master with a key of two or three columns), paired in order.
+    void addDetail(ClientDataset* detail, const QStringList& masterFields, const QStringList& detailFields);
     ClientDataset* master() const { return master_; }
 
     // Events (one handler each, as the record modules assign them).
@@ -235,7 +237,10 @@ private:
     QVector<QVariant> editBackup_;  // values of the row before edit(), for cancel()
     // Master/detail.
     ClientDataset* master_ = nullptr;
-    QString masterField_, detailField_;
+    QStringList masterFields_, detailFields_;
+    bool fieldsRead_ = false;  // the columns came from the query (declared fields alone do not count)
+    // Copies the link fields of a master row into a new detail row's values.
+    void takeLink(const ClientDataset& master, const RowData& masterRow, RowData& row) const;
     std::vector<ClientDataset*> details_;
     std::map<quint64, std::shared_ptr<DatasetStore>> detailStores_;  // by master row
 };

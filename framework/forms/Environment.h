@@ -25,8 +25,8 @@ struct Environment {
     // Text written into the audit columns: the user's CPF, " - " and the user's name.
     std::function<QString()> userStamp;
     // Runs the authorisation protocol of a guard with `owner` as the dialog's owner; true when granted.
-    // A refusal has already been told to the clerk.
-    std::function<bool(DeletionGuard guard, QWidget* owner)> authorise;
+    // A refusal has already been told to the clerk with `refusal` (nothing is shown when it is empty).
+    std::function<bool(DeletionGuard guard, QWidget* owner, const QString& refusal)> authorise;
     // The first fields of the row picked in a search grid (CamposSelecionados).
     std::function<void(const QStringList& values)> picked;
     // Result of the mandatory-field test (CamposObrigatoriosOk).

@@ -23,8 +23,6 @@ namespace fw::forms {
 namespace {
 
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
-const QString kConfusas = QStringLiteral(
-    "Atenção, esse registro tem informações confusas, confirme informações ou cancele procedimento!");
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -50,6 +48,42 @@ bool endsWithJ(const QObject* o)
 {
     const QString name = o->objectName();
     return !name.isEmpty() && name.back().toUpper() == QLatin1Char('J');
+}
+
+QList<QVariantList> rowsOf(const data::ClientDataset& ds)
+{
+    QList<QVariantList> rows;
+    if (!ds.isActive()) return rows;
+    for (int recNo = 1; recNo <= ds.recordCount(); ++recNo) {
+        QVariantList row;
+        for (int i = 0; i < ds.fieldCount(); ++i) row << ds.valueAt(recNo, i);
+        rows << row;
+    }
+    return rows;
+}
+
+// Makes a detail hold `rows` again (its pending changes were dropped with the master's): rows it holds that
+// are not among them go, and those missing come back as new rows.
+void restoreRows(data::ClientDataset& detail, QList<QVariantList> rows)
+{
+    if (!detail.isActive()) return;
+    for (int recNo = detail.recordCount(); recNo >= 1; --recNo) {
+        QVariantList row;
+        for (int i = 0; i < detail.fieldCount(); ++i) row << detail.valueAt(recNo, i);
+        if (rows.removeOne(row)) continue;
+        detail.setRecNo(recNo);
+        detail.remove();
+    }
+    for (const QVariantList& row : rows) {
+        try {
+            detail.append();
+            for (int i = 0; i < detail.fieldCount() && i < row.size(); ++i)
+                if (detail.field(i).value() != row[i]) detail.field(i).setValue(row[i]);
+            detail.post();
+        } catch (const fw::Error&) {
+            detail.cancel();
+        }
+    }
 }
 
 }  // namespace
@@ -113,10 +147,17 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
         p.setColor(QPalette::Base, palette().color(QPalette::Window));
         e->setPalette(p);
     }
-    audit->addWidget(new QLabel(QStringLiteral("Digitado por :"), TabCadastro), 0, 0);
+    auto* digitadoPor = new QLabel(QStringLiteral("Digitado por :"), TabCadastro);
+    auto* alteradoPor = new QLabel(QStringLiteral("Última alteração realizada por :"), TabCadastro);
+    audit->addWidget(digitadoPor, 0, 0);
     audit->addWidget(DBEdit1, 0, 1);
-    audit->addWidget(new QLabel(QStringLiteral("Última alteração realizada por :"), TabCadastro), 1, 0);
+    audit->addWidget(alteradoPor, 1, 0);
     audit->addWidget(DBEdit2, 1, 1);
+    // A module that stamps no audit column shows none.
+    if (module_->settings().digitado.isEmpty() && module_->settings().alterado.isEmpty())
+        for (QWidget* w : {static_cast<QWidget*>(digitadoPor), static_cast<QWidget*>(alteradoPor),
+                           static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit2)})
+            w->hide();
     page->addLayout(audit);
 
     buttonRow_ = new QWidget(TabCadastro);
@@ -212,59 +253,151 @@ QWidget* RecordForm::addPage(const QString& name, const QString& caption, PagePl
 {
     auto* page = new QWidget;
     page->setObjectName(name);
-    if (place == PagePlace::AfterSearches) {
-        PageControl1->addTab(page, caption);
-        return page;
-    }
+    if (place == PagePlace::AfterSearches) PageControl1->addTab(page, caption);
+    else insertPage(page, caption);
+    return page;
+}
+
+void RecordForm::insertPage(QWidget* page, const QString& caption)
+{
     int after = 1;
     while (after < PageControl1->count() && PageControl1->widget(after) != TabPesquisaS &&
            PageControl1->widget(after) != TabPesquisaC)
         ++after;
     PageControl1->insertTab(after, page, caption);
-    return page;
 }
 
-QWidget* RecordForm::addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
-                                   const QList<SearchColumn>& columns)
+DetailPage* RecordForm::addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
+                                      const QList<SearchColumn>& columns)
 {
-    QWidget* page = addPage(name, caption);
+    return addDetailPage(name, caption, detail, DetailPageSettings{.columns = columns});
+}
+
+DetailPage* RecordForm::addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
+                                      DetailPageSettings settings)
+{
+    auto* page = new DetailPage;
+    page->setObjectName(name);
+    insertPage(page, caption);
+
     auto* layout = new QVBoxLayout(page);
-    auto* grid = new ui::DBGrid(QStringLiteral("DBGrid") + name, detail, page);
-    if (!columns.isEmpty()) {
+    page->grid = new ui::DBGrid(settings.gridName.isEmpty() ? QStringLiteral("DBGrid") + name : settings.gridName, detail, page);
+    if (!settings.columns.isEmpty()) {
         QList<ui::DBGrid::Column> shown;
-        for (const auto& c : columns) shown.append({c.field, c.title, c.width});
-        grid->setColumns(shown);
+        for (const auto& c : settings.columns) shown.append({c.field, c.title, c.width});
+        page->grid->setColumns(shown);
     }
-    layout->addWidget(grid, 1);
+    layout->addWidget(page->grid, 1);
     auto* fields = new QGridLayout;
     layout->addLayout(fields);
     auto* buttons = new QHBoxLayout;
-    QPushButton* incluir = button(page, QStringLiteral("Botao_Incluir") + name, QStringLiteral("Incluir"));
-    QPushButton* excluir = button(page, QStringLiteral("Botao_Excluir") + name, QStringLiteral("Excluir"));
-    buttons->addWidget(incluir);
-    buttons->addWidget(excluir);
-    buttons->addStretch();
     layout->addLayout(buttons);
-    follow(incluir, StateGroup::Editing);
-    follow(excluir, StateGroup::Editing);
-    connect(incluir, &QPushButton::clicked, this, [detail] { detail->append(); });
-    connect(excluir, &QPushButton::clicked, this, [detail] {
-        if (detail->state() == data::ClientDataset::State::Insert) detail->cancel();
-        else if (detail->isActive() && !detail->isEmpty()) detail->remove();
-    });
-    detailGrids_.insert(detail, {fields, 0});
+    detailFields_.insert(detail, {.grid = fields, .page = page, .typed = settings.typedRows.has_value()});
+
+    if (settings.typedRows) {
+        page->novo = button(page, QStringLiteral("Botao_Novo") + name, QStringLiteral("&Novo"));
+        page->novo->setToolTip(QStringLiteral("Inclui novo registro"));
+        page->salvar = button(page, QStringLiteral("Botao_Salvar") + name, QStringLiteral("&Salvar"));
+        page->cancelar = button(page, QStringLiteral("Botao_Cancelar") + name, QStringLiteral("&Cancelar"));
+        page->excluir = button(page, QStringLiteral("Botao_Excluir") + name, QStringLiteral("&Excluir"));
+        for (QPushButton* b : {page->novo, page->salvar, page->cancelar, page->excluir}) buttons->addWidget(b);
+        page->grid->setFocusPolicy(Qt::NoFocus);
+        typedRowsButtons(page, detail, *settings.typedRows);
+    } else {
+        page->novo = button(page, QStringLiteral("Botao_Incluir") + name, QStringLiteral("Incluir"));
+        page->excluir = button(page, QStringLiteral("Botao_Excluir") + name, QStringLiteral("Excluir"));
+        buttons->addWidget(page->novo);
+        buttons->addWidget(page->excluir);
+        follow(page->novo, StateGroup::Editing);
+        follow(page->excluir, StateGroup::Editing);
+        connect(page->novo, &QPushButton::clicked, this, [detail] { detail->append(); });
+        connect(page->excluir, &QPushButton::clicked, this, [detail] {
+            if (detail->state() == data::ClientDataset::State::Insert) detail->cancel();
+            else if (detail->isActive() && !detail->isEmpty()) detail->remove();
+        });
+    }
+    buttons->addStretch();
     return page;
 }
 
-void RecordForm::placeDetail(data::ClientDataset* detail, const QString& caption, QWidget* control, int row,
+void RecordForm::typedRowsButtons(DetailPage* page, data::ClientDataset* detail, const TypedDetailRows& texts)
+{
+    using State = data::ClientDataset::State;
+    auto typing = [detail] { return detail->state() == State::Insert || detail->state() == State::Edit; };
+    auto masterBrowsing = [this] { return cdsDados()->state() != State::Insert && cdsDados()->state() != State::Edit; };
+    auto focusNovoOfPage = [page] {
+        if (page->novo->isVisible()) page->novo->setFocus();
+    };
+    connect(page->novo, &QPushButton::clicked, this, [=, this] {
+        if (masterBrowsing()) return Messages::inform(texts.novoWhileBrowsing);
+        if (typing()) return;
+        detail->append();
+        const auto& controls = detailFields_.value(detail).controls;
+        if (!controls.isEmpty()) controls.first()->widget()->setFocus();
+    });
+    connect(page->salvar, &QPushButton::clicked, this, [=] {
+        if (!typing()) return Messages::inform(texts.nothingBeingTyped);
+        if (auto* edit = qobject_cast<ui::DBEdit*>(QApplication::focusWidget()); edit && page->isAncestorOf(edit))
+            edit->commitPending();
+        try {
+            detail->post();
+        } catch (const fw::Error& e) {
+            return Messages::inform(e.message());  // a required field left empty: the row stays open
+        }
+        focusNovoOfPage();
+    });
+    connect(page->cancelar, &QPushButton::clicked, this, [=] {
+        if (!typing()) return Messages::inform(texts.nothingBeingTyped);
+        detail->cancel();
+        focusNovoOfPage();
+    });
+    connect(page->excluir, &QPushButton::clicked, this, [=] {
+        if (masterBrowsing()) return Messages::inform(texts.excluirWhileBrowsing);
+        if (typing()) return Messages::inform(texts.finishTypingFirst);
+        if (!detail->isActive() || detail->isEmpty()) return;
+        if (Messages::ask(texts.confirmDeletion, Button::No, MessageIcon::Question)) detail->remove();
+    });
+    connect(detail, &data::ClientDataset::stateChanged, this, [this, detail] { lockTypedRow(detail); });
+    lockTypedRow(detail);
+}
+
+void RecordForm::lockTypedRow(data::ClientDataset* detail)
+{
+    const DetailFields& fields = detailFields_.value(detail);
+    if (!fields.typed) return;
+    using State = data::ClientDataset::State;
+    const bool typing = detail->state() == State::Insert || detail->state() == State::Edit;
+    for (ui::DataControl* control : fields.controls) {
+        control->setReadOnlyState(!typing);
+        control->setColor(typing ? ui::CorEditavel : ui::CorBloqueado);
+    }
+    fields.page->grid->setEnabled(!typing);
+}
+
+void RecordForm::placeDetail(data::ClientDataset* detail, const QString& caption, ui::DataControl* control, int row,
                              int column)
 {
-    auto& [grid, next] = detailGrids_[detail];
-    if (!grid) return;
-    if (row < 0) row = next;
-    next = qMax(next, row + 2);
-    if (!caption.isEmpty()) grid->addWidget(new QLabel(caption), row, column);
-    grid->addWidget(control, row + 1, column);
+    auto it = detailFields_.find(detail);
+    if (it == detailFields_.end()) return;
+    DetailFields& fields = *it;
+    QWidget* widget = control->widget();
+    if (row < 0) row = fields.nextRow;
+    fields.nextRow = qMax(fields.nextRow, row + 2);
+    if (!caption.isEmpty()) fields.grid->addWidget(new QLabel(caption), row, column);
+    fields.grid->addWidget(widget, row + 1, column);
+    if (!fields.typed) {
+        control->setAutoEdit(true);
+    } else {
+        // Tab order: the fields, then Salvar, Novo, Cancelar and Excluir (Enter after the last field saves).
+        if (!fields.controls.isEmpty()) QWidget::setTabOrder(fields.controls.last()->widget(), widget);
+        DetailPage* page = fields.page;
+        QWidget::setTabOrder(widget, page->salvar);
+        QWidget::setTabOrder(page->salvar, page->novo);
+        QWidget::setTabOrder(page->novo, page->cancelar);
+        QWidget::setTabOrder(page->cancelar, page->excluir);
+    }
+    fields.controls << control;
+    lockTypedRow(detail);
 }
 
 void RecordForm::follow(QWidget* widget, StateGroup group)
@@ -452,6 +585,7 @@ void RecordForm::Botao_AlterarClick()
 
 void RecordForm::Botao_CancelarClick()
 {
+    for (data::ClientDataset* detail : module_->details()) detail->cancel();
     cdsDados()->cancel();
     // Detail rows changed during the cancelled edit are pending too; none may be written by a later save.
     if (cdsDados()->changeCount() > 0) cdsDados()->cancelUpdates();
@@ -477,6 +611,7 @@ void RecordForm::Botao_SalvarClick()
     }
     if (settings_.checksOrder != ChecksOrder::BeforeMandatory && !formChecks()) return;
 
+    const QString& refused = settings_.messages.saveRefused;
     const bool wasInsert = ds.state() == State::Insert;
     const int recNo = ds.recNo();
     QVariantList values;
@@ -490,23 +625,23 @@ void RecordForm::Botao_SalvarClick()
         Messages::inform(e.message());
         return;
     } catch (const data::DatabaseError& e) {
-        Messages::inform(e.isDuplicateKey() ? kJaExiste : kConfusas + QLatin1Char('\n') + e.message());
+        Messages::inform(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message());
         return;
     } catch (const fw::Error& e) {
-        Messages::inform(kConfusas + QLatin1Char('\n') + e.message());
+        Messages::inform(refused + QLatin1Char('\n') + e.message());
         return;
     }
     try {
         const data::ApplyResult result = ds.applyUpdates();
         if (!result.ok()) {
-            failedSave(kConfusas + QLatin1Char('\n') + result.reasons.join(QLatin1Char('\n')), wasInsert, recNo, values);
+            failedSave(refused + QLatin1Char('\n') + result.reasons.join(QLatin1Char('\n')), wasInsert, recNo, values);
             return;
         }
     } catch (const data::DatabaseError& e) {
-        failedSave(e.isDuplicateKey() ? kJaExiste : kConfusas + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
+        failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return;
     } catch (const fw::Error& e) {
-        failedSave(kConfusas + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
+        failedSave(refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return;
     }
     Botao_AtivaDesativaClick();
@@ -523,6 +658,8 @@ void RecordForm::failedSave(const QString& message, bool wasInsert, int recNo, c
 void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVariantList& values)
 {
     data::ClientDataset& ds = *cdsDados();
+    QList<QList<QVariantList>> detailRows;
+    for (data::ClientDataset* detail : module_->details()) detailRows << rowsOf(*detail);
     ds.cancelUpdates();
     if (wasInsert) {
         ds.append();
@@ -539,6 +676,7 @@ void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVarian
             // a value the field refuses now stays as the insert or edit set it
         }
     }
+    for (qsizetype i = 0; i < detailRows.size(); ++i) restoreRows(*module_->details()[i], detailRows[i]);
     Botao_AtivaDesativaClick();
 }
 
@@ -551,19 +689,19 @@ void RecordForm::Botao_ExcluirClick()
     }
     if (settings_.deletionGuard != DeletionGuard::None) {
         const auto& authorise = environment().authorise;
-        if (!authorise || !authorise(settings_.deletionGuard, this)) return;
+        if (!authorise || !authorise(settings_.deletionGuard, this, settings_.messages.authorisationRefused)) return;
     }
     if (Messages::ask(QStringLiteral("Confirma a exclusão ?"), Button::No, MessageIcon::Question)) {
-        bool failed = false;
+        const QString* failure = nullptr;
         try {
             ds.remove();
-            failed = !ds.applyUpdates().ok();
+            if (!ds.applyUpdates().ok()) failure = &settings_.messages.deleteRefused;
         } catch (const fw::Error&) {
-            failed = true;
+            failure = &settings_.messages.deleteFailed;
         }
-        if (failed) {
+        if (failure) {
             ds.cancelUpdates();
-            Messages::inform(QStringLiteral("Atenção, exclusão cancelada!"));
+            Messages::inform(*failure);
         }
     }
     Botao_AtivaDesativaClick();

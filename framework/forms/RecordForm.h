@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGridLayout;
@@ -54,12 +55,58 @@ struct LockedField {
 // Where a page of the form's own goes: before the search pages, or after them (shown while editing too).
 enum class PagePlace { BeforeSearches, AfterSearches };
 
+// Texts of the save, delete and authorisation messages a form words its own way; the defaults are the system's.
+struct FormMessages {
+    // The database refused the saved row for another reason than a duplicate key (the reason follows it).
+    QString saveRefused = QStringLiteral(
+        "Atenção, esse registro tem informações confusas, confirme informações ou cancele procedimento!");
+    // The database refused the deletion when it was applied.
+    QString deleteRefused = QStringLiteral("Atenção, exclusão cancelada!");
+    // Deleting or applying the deletion raised an error.
+    QString deleteFailed = QStringLiteral("Atenção, exclusão cancelada!");
+    // The deletion's authorisation was refused; empty: the refusal is silent.
+    QString authorisationRefused = QStringLiteral("Atenção, procedimento não autorizado.");
+};
+
+// A detail page whose rows are typed one at a time, while the master row is inserted or edited: "Novo" opens
+// a row in the page's edits (locked at other times, and the grid disabled meanwhile), "Salvar" and "Cancelar"
+// post or drop it into the master's pending change, "Excluir" asks before removing the current row.
+// The texts are the form's own.
+struct TypedDetailRows {
+    QString novoWhileBrowsing;     // "Novo" while the master row is only shown
+    QString nothingBeingTyped;     // "Salvar" or "Cancelar" with no row being typed
+    QString excluirWhileBrowsing;  // "Excluir" while the master row is only shown
+    QString finishTypingFirst;     // "Excluir" while a row is being typed
+    QString confirmDeletion = QStringLiteral("Confirma a exclusão ?");
+};
+
+struct DetailPageSettings {
+    QList<SearchColumn> columns;  // the grid's columns; empty: one per field
+    QString gridName;             // empty: "DBGrid" + the page's name
+    // Rows typed one at a time with four buttons; none: "Incluir" and "Excluir" edit the rows in place.
+    std::optional<TypedDetailRows> typedRows;
+};
+
+// The page of a nested detail: its grid and buttons ("Incluir"/"Excluir" edit rows in place; with typed rows
+// "Novo", "Salvar", "Cancelar" and "Excluir", left to right).
+class DetailPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    ui::DBGrid* grid = nullptr;
+    QPushButton* novo = nullptr;      // "Incluir" when rows are edited in place
+    QPushButton* salvar = nullptr;    // typed rows only
+    QPushButton* cancelar = nullptr;  // typed rows only
+    QPushButton* excluir = nullptr;
+};
+
 struct RecordFormSettings {
     QString titulo;
     QVariantList openingKey;             // UM, DOIS, TRES of the row opened at creation
     QString focusAfterNovo;              // object name; empty: the first K control, else the first C control
     QString focusAfterAlterar;           // object name; empty: the first C control
     DeletionGuard deletionGuard = DeletionGuard::Avancado;
+    FormMessages messages;
     ChecksOrder checksOrder = ChecksOrder::AfterMandatory;
     SearchPages searchPages = SearchPages::Both;
     SearchLayout searchLayout = SearchLayout::Current;
@@ -154,20 +201,21 @@ protected:
     QGridLayout* fieldGrid() const { return fieldGrid_; }
 
     // A page where the rows of a nested detail of the module are listed in a grid and edited while the master row
-    // is inserted or edited ("Incluir" and "Excluir" add and remove detail rows); its controls are placed with
-    // addDetailField and follow the K/C/J rule like the record page's.
-    QWidget* addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
-                           const QList<SearchColumn>& columns = {});
+    // is inserted or edited; its controls are placed with addDetailField. Edited in place, they follow the K/C/J
+    // rule like the record page's; with typed rows they are unlocked only while a row is typed.
+    DetailPage* addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
+                              DetailPageSettings settings = {});
+    DetailPage* addDetailPage(const QString& name, const QString& caption, data::ClientDataset* detail,
+                              const QList<SearchColumn>& columns);
     template <class Control>
     Control* addDetailField(data::ClientDataset* detail, const QString& caption, Control* control,
                             const QString& fieldName, int row = -1, int column = 0)
     {
         control->bind(detail, fieldName);
-        control->setAutoEdit(true);
         placeDetail(detail, caption, control, row, column);
         return control;
     }
-    void placeDetail(data::ClientDataset* detail, const QString& caption, QWidget* control, int row, int column);
+    void placeDetail(data::ClientDataset* detail, const QString& caption, ui::DataControl* control, int row, int column);
 
     // A page of the form's own, after "Cadastro" and the pages added before it.
     QWidget* addPage(const QString& name, const QString& caption, PagePlace place = PagePlace::BeforeSearches);
@@ -195,6 +243,7 @@ public:
 
 private:
     void pageChanged(int index);
+    void insertPage(QWidget* page, const QString& caption);
     void focusFirst(const QString& name, QChar letter, bool orC);
     void focusNovo();
     void lockFields();
@@ -214,7 +263,16 @@ private:
     bool shown_ = false;
     QList<QPair<QPointer<QWidget>, StateGroup>> followingWidgets_;
     QList<QPair<QPointer<QAction>, StateGroup>> followingActions_;
-    QHash<data::ClientDataset*, QPair<QGridLayout*, int>> detailGrids_;
+    struct DetailFields {
+        QGridLayout* grid = nullptr;
+        int nextRow = 0;
+        DetailPage* page = nullptr;
+        bool typed = false;
+        QList<ui::DataControl*> controls;
+    };
+    void typedRowsButtons(DetailPage* page, data::ClientDataset* detail, const TypedDetailRows& texts);
+    void lockTypedRow(data::ClientDataset* detail);
+    QHash<data::ClientDataset*, DetailFields> detailFields_;
 };
 
 }  // namespace fw::forms

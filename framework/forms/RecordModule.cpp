@@ -83,6 +83,13 @@ data::ClientDataset* RecordModule::addDetail(const QString& name, const QString&
                                             const QStringList& keyFields, const QString& masterField,
                                             const QString& detailField)
 {
+    return addDetail(name, sql, table, keyFields, QStringList{masterField}, QStringList{detailField});
+}
+
+data::ClientDataset* RecordModule::addDetail(const QString& name, const QString& sql, const QString& table,
+                                            const QStringList& keyFields, const QStringList& masterFields,
+                                            const QStringList& detailFields)
+{
     auto* query = new data::Query(sqlDados->connection(), this);
     query->setObjectName(QStringLiteral("sql") + name);
     query->setSql(sql);
@@ -92,7 +99,7 @@ data::ClientDataset* RecordModule::addDetail(const QString& name, const QString&
     provider->setKeyFields(keyFields);
     auto* detail = new data::ClientDataset(provider, this);
     detail->setObjectName(QStringLiteral("cds") + name);
-    cdsDados->addDetail(detail, masterField, detailField);
+    cdsDados->addDetail(detail, masterFields, detailFields);
     details_ << detail;
     return detail;
 }

@@ -80,6 +80,10 @@ public:
     data::ClientDataset* addDetail(const QString& name, const QString& sql, const QString& table,
                                    const QStringList& keyFields, const QString& masterField,
                                    const QString& detailField);
+    // The same linked on several columns (parameters named like the master's fields, paired in order).
+    data::ClientDataset* addDetail(const QString& name, const QString& sql, const QString& table,
+                                   const QStringList& keyFields, const QStringList& masterFields,
+                                   const QStringList& detailFields);
     const QList<data::ClientDataset*>& details() const { return details_; }
 
     // A scalar look-up through cdsBusca (first column of the first row; null when there is none).

@@ -63,6 +63,9 @@ TEST(PtBr, FormatsNumbersAndDates)
     EXPECT_EQ(fw::ptbr::formatMask(Decimal(12345), "###,###,000"), "12.345");
     EXPECT_EQ(fw::ptbr::formatMask(Decimal(7), "0000"), "0007");
     EXPECT_EQ(fw::ptbr::formatMask(Decimal::fromString("-3.5"), "#,##0.00"), "-3,50");
+    EXPECT_EQ(fw::ptbr::formatMask(Decimal::fromString("1.50"), "0.##"), "1,5");
+    EXPECT_EQ(fw::ptbr::formatMask(Decimal::fromString("2.00"), "0.##"), "2");
+    EXPECT_EQ(fw::ptbr::formatMask(Decimal::fromString("0.25"), "0.##"), "0,25");
     EXPECT_EQ(fw::ptbr::formatDate(QDate(2022, 3, 7)), "07/03/2022");
     EXPECT_EQ(fw::ptbr::parseDate("31/12/2021"), QDate(2021, 12, 31));
     EXPECT_FALSE(fw::ptbr::parseDate("31/02/2021").isValid());

@@ -101,7 +101,9 @@ void ReportRun::step()
         for (const auto& sub : report_.subDetails_) {
             if (!sub->source) continue;
             if (sub->bind) sub->bind(*data, *sub->source);
-            for (sub->source->first(); !sub->source->eof(); sub->source->next()) place(*sub->band);
+            sub->source->first();
+            if (sub->source->eof() && sub->printWhenEmpty) place(*sub->band);
+            for (; !sub->source->eof(); sub->source->next()) place(*sub->band);
         }
         data->next();
         return;

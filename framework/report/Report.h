@@ -183,6 +183,8 @@ struct SubDetail {
     DataSource* source = nullptr;
     std::function<void(DataSource& master, DataSource& child)> bind;
     std::unique_ptr<Band> band;
+    // A master row without child rows still prints the band once, with its data fields empty.
+    bool printWhenEmpty = false;
 };
 
 class Report {

@@ -340,6 +340,32 @@ TEST(ReportEngine, GroupsSubDetailChildAndPageFooter)
     EXPECT_EQ(findBand(pages[0], "PageFooterBand1"), nullptr);
 }
 
+TEST(ReportEngine, SubDetailOfAnEmptyChildPrintsOneEmptyLineWhenAsked)
+{
+    MemorySource data({"ID", "LOGRADOURO"});
+    data.addRow({1, "RUA A"});
+    data.addRow({2, "RUA B"});
+    MemorySource child({"IMOVEL"});
+    for (bool printWhenEmpty : {false, true}) {
+        Report report(&data);
+        report.detail().addField("Rua", QRectF(0, 0, 80, 5), "LOGRADOURO");
+        SubDetail& sub = report.addSubDetail(&child, [&](DataSource& master, DataSource& c) {
+            auto& target = static_cast<MemorySource&>(c);
+            target.clear();
+            if (master.value("ID") == 1) target.addRow({"IMOVEL 1"});
+        });
+        sub.band->addField("Imovel", QRectF(10, 0, 80, 5), "IMOVEL");
+        sub.printWhenEmpty = printWhenEmpty;
+        const auto pages = layout(report);
+        ASSERT_EQ(pages.size(), 1u);
+        QStringList printed;
+        for (const auto& band : pages[0].bands) printed << band.name + ":" + band.items.at(0).text;
+        QStringList expected{"DetailBand1:RUA A", "SubDetailBand1:IMOVEL 1", "DetailBand1:RUA B"};
+        if (printWhenEmpty) expected << "SubDetailBand1:";
+        EXPECT_EQ(printed, expected);
+    }
+}
+
 TEST(ReportEngine, ForcedNewPageFirstPageHeaderAndLastPageFooter)
 {
     MemorySource data = streets(4);

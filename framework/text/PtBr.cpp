@@ -70,7 +70,13 @@ QString formatMask(const Decimal& value, const QString& mask)
     if (integer == "0" && minDigits == 0) integer.clear();
     while (integer.size() < minDigits) integer.prepend('0');
     QString out = grouped ? groupThousands(integer, '.') : integer;
-    if (decimals > 0) out += ',' + plain.mid(p + 1);
+    if (decimals > 0) {
+        // Decimal places written "#" are dropped when they end in zeros ("0.##" shows 1,5 and 2).
+        const int minDecimals = int(picture.mid(point + 1).count('0'));
+        QString fraction = plain.mid(p + 1);
+        while (fraction.size() > minDecimals && fraction.endsWith('0')) fraction.chop(1);
+        if (!fraction.isEmpty()) out += ',' + fraction;
+    }
     return prefix + (negative ? "-" : "") + out + suffix;
 }
 
