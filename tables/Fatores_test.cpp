@@ -116,6 +116,9 @@ TEST_F(FactorForms, PageFatoresFollowsItsStateTable)
     EXPECT_EQ(values(form).state(), State::Insert);
     EXPECT_EQ(QApplication::focusWidget(), edit(form, "DD1"));
     locked(false);
+    edit(form, "DD3")->setFocus();
+    core::testing::key(edit(form, "DD3"), Qt::Key_Return);  // Enter after the date lands on "Salvar"
+    EXPECT_EQ(QApplication::focusWidget(), salvar);
     novo->click();  // already typing: nothing
     EXPECT_EQ(values(form).recordCount(), 1);
     excluir->click();
