@@ -236,6 +236,9 @@ void Transaction::commit()
 {
     if (owner_ && !done_) {
         done_ = true;
+        // A connection closed under the transaction took its work with it: that is no commit.
+        if (!connection_.inTransaction())
+            throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
         connection_.commit();
     }
 }

@@ -77,6 +77,15 @@ TEST(Connection, TransactionRollsBackUnlessCommitted)
         tx.commit();
     }
     EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    {
+        // Closing the connection ends its transaction: the commit afterwards says so instead of passing.
+        Transaction tx(db.connection());
+        db.connection().execute("INSERT INTO T VALUES (2)");
+        db.connection().close();
+        EXPECT_THROW(tx.commit(), DatabaseError);
+    }
+    db.connection().open();
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM T").toInt(), 1);
     try {
         db.connection().execute("INSERT INTO T VALUES (1)");
         FAIL() << "duplicate accepted";

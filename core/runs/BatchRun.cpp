@@ -1,0 +1,167 @@
+#include "core/runs/BatchRun.h"
+#include "framework/Error.h"
+#include "framework/data/Connection.h"
+#include "framework/ui/Messages.h"
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QWidget>
+
+namespace core {
+
+namespace {
+
+constexpr int kPaintIntervalMs = 50;
+
+std::function<void(int)>& stepObserver()
+{
+    static std::function<void(int)> observer;
+    return observer;
+}
+
+QString reasonOf(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const fw::Error*>(&error)) return own->message();
+    return QString::fromUtf8(error.what());
+}
+
+}  // namespace
+
+// Disables the window's enabled buttons and holds back closing it (the close button, Escape) for the
+// length of a run; puts both back on every exit.
+class BatchRun::Guard : public QObject {
+public:
+    explicit Guard(QWidget* window) : window_(window)
+    {
+        if (!window_) return;
+        for (QAbstractButton* button : window_->findChildren<QAbstractButton*>()) {
+            if (!button->isEnabled()) continue;
+            button->setEnabled(false);
+            disabled_ << button;
+        }
+        window_->installEventFilter(this);
+    }
+    ~Guard() override
+    {
+        for (const QPointer<QAbstractButton>& button : disabled_)
+            if (button) button->setEnabled(true);
+        if (window_) window_->removeEventFilter(this);
+    }
+    bool closeRequested() const { return closeRequested_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_) {
+            const bool escape = event->type() == QEvent::KeyPress
+                                && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+            if (event->type() == QEvent::Close || escape) {
+                closeRequested_ = true;
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QList<QPointer<QAbstractButton>> disabled_;
+    bool closeRequested_ = false;
+};
+
+BatchRun::BatchRun(QWidget* window, QProgressBar* gauge, fw::data::Connection& connection)
+    : window_(window), gauge_(gauge), connection_(connection),
+      nothingWritten_(QStringLiteral("Nenhuma alteração foi gravada."))
+{
+}
+
+BatchRun::~BatchRun() = default;
+
+bool BatchRun::confirmDeletion(int count, const QString& what)
+{
+    return fw::Messages::ask(QStringLiteral("Confirma a exclusão de %1 %2 ?").arg(count).arg(what), fw::Button::No);
+}
+
+bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
+{
+    counts_ = {};
+    failure_.reset();
+    currentRow_.clear();
+    step_ = 0;
+    if (gauge_) {
+        gauge_->setRange(0, qMax(1, steps));
+        gauge_->setValue(0);
+    }
+    sincePaint_.start();
+    QCoreApplication::processEvents();
+
+    bool closeRequested = false;
+    {
+        Guard guard(window_);
+        try {
+            fw::data::Transaction transaction(connection_);
+            work(*this);
+            transaction.commit();
+        } catch (const std::exception& error) {
+            failure_ = BatchFailure{currentRow_, reasonOf(error)};
+        }
+        closeRequested = guard.closeRequested();
+    }
+
+    if (failure_) {
+        QString text = QStringLiteral("Atenção, procedimento cancelado!\r\r");
+        if (!failure_->row.isEmpty()) text += failure_->row + QLatin1Char('\r');
+        text += failure_->reason + QStringLiteral("\r\r") + nothingWritten_;
+        fw::Messages::error(text);
+    } else if (gauge_) {
+        gauge_->setValue(gauge_->maximum());
+    }
+    if (closeRequested && window_) window_->close();
+    return !failure_;
+}
+
+void BatchRun::row(const QString& name)
+{
+    currentRow_ = name;
+}
+
+void BatchRun::advance(int steps)
+{
+    step_ += steps;
+    if (stepObserver()) stepObserver()(step_);
+    if (sincePaint_.elapsed() >= kPaintIntervalMs) showProgress();
+}
+
+void BatchRun::showProgress()
+{
+    // Setting the gauge repaints it at once, so it is set only as often as the window is painted.
+    if (gauge_) gauge_->setValue(qMin(step_, gauge_->maximum()));
+    QCoreApplication::processEvents();
+    sincePaint_.restart();
+}
+
+void BatchRun::done(int rows)
+{
+    counts_.done += rows;
+}
+
+void BatchRun::alreadyThere(int rows)
+{
+    counts_.alreadyThere += rows;
+}
+
+void BatchRun::refuse(const QString& reason)
+{
+    ++counts_.refused;
+    counts_.refusals << (currentRow_.isEmpty() ? reason : currentRow_ + QStringLiteral(": ") + reason);
+}
+
+void BatchRun::setStepObserver(std::function<void(int step)> observer)
+{
+    stepObserver() = std::move(observer);
+}
+
+}  // namespace core

@@ -1,0 +1,154 @@
+#include "core/runs/BatchRun.h"
+#include "framework/data/Connection.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/MessageRecorder.h"
+#include <QCheckBox>
+#include <QDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using core::BatchRun;
+
+namespace {
+
+// A window with two enabled buttons, one disabled button, a check box and a gauge, over a table whose check
+// refuses the value 3.
+class BatchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.run({QStringLiteral("CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY, VALOR INTEGER CHECK (VALOR <> 3))")});
+        db.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (100, 100)"));
+        iniciar = new QPushButton(QStringLiteral("Iniciar"), &window);
+        fechar = new QPushButton(QStringLiteral("Fechar"), &window);
+        inativo = new QPushButton(QStringLiteral("Inativo"), &window);
+        inativo->setEnabled(false);
+        opcao = new QCheckBox(QStringLiteral("Desconto"), &window);
+        gauge = new QProgressBar(&window);
+        window.show();
+    }
+    int rows() { return db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM LINHA")).toInt(); }
+    bool anyEnabled() { return iniciar->isEnabled() || fechar->isEnabled() || opcao->isEnabled() || inativo->isEnabled(); }
+
+    // Writes rows 1..n; row `existing` counts as already there and row `skipped` is refused without writing.
+    std::function<void(BatchRun&)> writes(int n, int existing = 0, int skipped = 0)
+    {
+        return [=, this](BatchRun& run) {
+            EXPECT_FALSE(anyEnabled());
+            for (int i = 1; i <= n; ++i) {
+                run.row(QStringLiteral("Linha %1").arg(i));
+                if (i == existing) run.alreadyThere();
+                else if (i == skipped) run.refuse(QStringLiteral("valor fora da faixa"));
+                else {
+                    run.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (:I, :I)"), {{"I", i}});
+                    run.done();
+                }
+                run.advance();
+            }
+        };
+    }
+
+    fw::testing::TempDatabase db;
+    fw::testing::MessageRecorder messages;
+    QDialog window;
+    QPushButton *iniciar, *fechar, *inativo;
+    QCheckBox* opcao;
+    QProgressBar* gauge;
+};
+
+TEST_F(BatchRunTest, CommitsTheWholeRunWithTrueCountsAndRestoresTheButtons)
+{
+    BatchRun run(&window, gauge, db.connection());
+    ASSERT_TRUE(run.execute(5, writes(5, 2, 3)));
+    EXPECT_EQ(rows(), 1 + 3);
+    EXPECT_EQ(run.counts().done, 3);
+    EXPECT_EQ(run.counts().alreadyThere, 1);
+    EXPECT_EQ(run.counts().refused, 1);
+    EXPECT_EQ(run.counts().refusals, QStringList{QStringLiteral("Linha 3: valor fora da faixa")});
+    EXPECT_EQ(gauge->value(), gauge->maximum());
+    EXPECT_EQ(gauge->maximum(), 5);
+    EXPECT_TRUE(iniciar->isEnabled() && fechar->isEnabled() && opcao->isEnabled());
+    EXPECT_FALSE(inativo->isEnabled());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(db.connection().inTransaction());
+
+    // A second run starts its counts afresh; its gauge of no steps still ends full.
+    ASSERT_TRUE(run.execute(0, [](BatchRun& r) { r.alreadyThere(4); }));
+    EXPECT_EQ(run.counts().done, 0);
+    EXPECT_EQ(run.counts().alreadyThere, 4);
+    EXPECT_EQ(gauge->value(), gauge->maximum());
+}
+
+TEST_F(BatchRunTest, AFailingRowRollsEverythingBackAndIsNamedWithTheDatabasesReason)
+{
+    BatchRun run(&window, gauge, db.connection());
+    run.setNothingWrittenText(QStringLiteral("Nenhuma linha foi gravada."));
+    EXPECT_FALSE(run.execute(5, writes(5)));
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(run.failure().has_value());
+    EXPECT_EQ(run.failure()->row, QStringLiteral("Linha 3"));
+    EXPECT_TRUE(run.failure()->reason.contains(QLatin1String("CHECK"), Qt::CaseInsensitive)) << run.failure()->reason.toStdString();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].icon, fw::MessageIcon::Error);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!\r\rLinha 3\r")));
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("\r\rNenhuma linha foi gravada.")));
+    EXPECT_LT(gauge->value(), gauge->maximum());
+    EXPECT_TRUE(iniciar->isEnabled() && fechar->isEnabled() && opcao->isEnabled());
+    EXPECT_FALSE(inativo->isEnabled());
+    EXPECT_FALSE(db.connection().inTransaction());
+}
+
+TEST_F(BatchRunTest, AConnectionBrokenMidRunLeavesNothingAndTheNextRunCompletes)
+{
+    BatchRun run(&window, gauge, db.connection());
+    BatchRun::setStepObserver([this](int step) {
+        if (step == 2) db.connection().close();
+    });
+    EXPECT_FALSE(run.execute(5, writes(5, 0, 3)));
+    BatchRun::setStepObserver({});
+    ASSERT_TRUE(run.failure().has_value());
+    EXPECT_EQ(run.failure()->row, QStringLiteral("Linha 4"));
+    db.connection().open();
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(run.execute(5, writes(5, 0, 3)));
+    EXPECT_EQ(rows(), 5);
+}
+
+TEST_F(BatchRunTest, AConnectionLostAfterTheLastRowIsNoSuccess)
+{
+    BatchRun run(&window, gauge, db.connection());
+    BatchRun::setStepObserver([this](int step) {
+        if (step == 5) db.connection().close();
+    });
+    EXPECT_FALSE(run.execute(5, writes(5, 0, 3)));
+    BatchRun::setStepObserver({});
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!")));
+    db.connection().open();
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(BatchRunTest, ClosingTheWindowWaitsForTheEndOfTheRun)
+{
+    BatchRun run(&window, gauge, db.connection());
+    ASSERT_TRUE(run.execute(1, [this](BatchRun& r) {
+        window.close();
+        EXPECT_TRUE(window.isVisible());
+        r.advance();
+    }));
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(BatchRunTest, AMassDeletionIsAskedWithItsCountAndNoPreselected)
+{
+    EXPECT_FALSE(BatchRun::confirmDeletion(1234, QStringLiteral("parcela(s) 01 de 2022")));
+    messages.answer(true);
+    EXPECT_TRUE(BatchRun::confirmDeletion(2, QStringLiteral("parcela(s)")));
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].kind, fw::Message::Kind::Ask);
+    EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Confirma a exclusão de 1234 parcela(s) 01 de 2022 ?"));
+    EXPECT_EQ(messages.messages()[0].preselected, fw::Button::No);
+}
+
+}  // namespace
