@@ -1,0 +1,249 @@
+#include "bank/Baixa.h"
+#include "core/runs/BatchRun.h"
+#include "framework/data/Connection.h"
+#include "framework/data/SqlValues.h"
+#include "framework/Error.h"
+#include <algorithm>
+#include <numeric>
+
+namespace bank {
+
+namespace {
+
+const int kValor = 15;  // amount in a packed line, right-aligned
+const int kData = 10;   // yyyy-mm-dd
+
+int tamanhoRegistro(LayoutRetorno layout)
+{
+    return tamanhoChave(layout) + kValor + 2 * kData;
+}
+
+QString empacota(const LinhaPagamento& linha)
+{
+    return linha.chave + linha.valor.toString(2).rightJustified(kValor) + linha.pagamento.toString(Qt::ISODate)
+           + linha.liberacao.toString(Qt::ISODate);
+}
+
+// The document key inside a bar code (positions 20-44: the collection key, or a slip's free field); the whole
+// nosso número under CNAB 400.
+QStringView chaveDeOrdem(const LinhaPagamento& linha, LayoutRetorno layout)
+{
+    return layout == LayoutRetorno::RetornoBradescoCnab400 ? QStringView(linha.chave) : QStringView(linha.chave).mid(19);
+}
+
+bool fatal(const fw::data::DatabaseError& erro, const fw::data::Connection& conexao)
+{
+    return erro.isConnectionLost() || !conexao.isOpen();
+}
+
+}  // namespace
+
+const std::vector<TabelaBaixa>& TabelasBaixa()
+{
+    const QStringList alvara{QStringLiteral("IDALVARA"), QStringLiteral("ANO")};
+    const QStringList parcela{QStringLiteral("IDINSCRICAO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")};
+    const QStringList lote{QStringLiteral("IDLOTE"), QStringLiteral("DOCUMENTO"), QStringLiteral("ANO")};
+    const QStringList acordo{QStringLiteral("PARCELAMENTO"), QStringLiteral("ANO"), QStringLiteral("PARCELA")};
+    const auto chave = [](const char* id) { return QStringList{QString::fromLatin1(id), QStringLiteral("ANO")}; };
+    static const std::vector<TabelaBaixa> tabelas{
+        {QStringLiteral("NOTAAVULSA"), chave("IDNOTA"), 1, 5},
+        {QStringLiteral("IPTU"), {QStringLiteral("IDIMOVEL"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 2, 1},
+        {QStringLiteral("CERTIDAO"), chave("IDCERTIDAO"), 3, 2},
+        {QStringLiteral("HABITESE"), chave("IDHABITESE"), 4, 3},
+        {QStringLiteral("ITBI"), chave("IDITBI"), 5, 4},
+        {QStringLiteral("ALVARACONSTRUCAO"), alvara, 6, 6},
+        {QStringLiteral("ALVARAREFORMA"), alvara, 7, 7},
+        {QStringLiteral("ALVARADESMEMBRAMENTO"), alvara, 8, 8},
+        {QStringLiteral("ALVARADEMOLICAO"), alvara, 9, 9},
+        {QStringLiteral("ALVARALOTEAMENTO"), alvara, 10, 10},
+        {QStringLiteral("ALVARAOUTROS"), alvara, 11, 11},
+        {QStringLiteral("OUTRASTAXAS"), chave("IDTAXA"), 12, 12},
+        {QStringLiteral("ISSQN"), chave("IDISSQN"), 13, 13},
+        {QStringLiteral("IR"), chave("IDIR"), 14, 14},
+        {QStringLiteral("TLF"), {QStringLiteral("IDINSCRICAO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 15, 15},
+        {QStringLiteral("TAXI"), {QStringLiteral("IDPONTO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 16, 16},
+        {QStringLiteral("FEIRA"), chave("IDFEIRA"), 17, 17},
+        {QStringLiteral("LOTESVENDAS"), lote, 18, 18},
+        {QStringLiteral("LOTESTAXAS"), lote, 19, 19},
+        {QStringLiteral("LOTESGUIAS"), lote, 20, 20},
+        {QStringLiteral("FEIRA_ABATE"), parcela, 21, 21},
+        {QStringLiteral("FEIRA_METROS"), parcela, 22, 22},
+        {QStringLiteral("FEIRA_TARIMBA"), parcela, 23, 23},
+        {QStringLiteral("IPTU_PARCELAS"), acordo, 24, 24},
+        {QStringLiteral("ISSQN_PARCELAS"), acordo, 25, 25},
+        {QStringLiteral("OUTRASTAXAS_PARCELAS"), acordo, 26, 26},
+        {QStringLiteral("TAXI_PARCELAS"), acordo, 27, 27},
+        {QStringLiteral("TLF_PARCELAS"), acordo, 28, 28},
+    };
+    return tabelas;
+}
+
+std::vector<TabelaBaixa> tabelasNaOrdem(LayoutRetorno layout)
+{
+    std::vector<TabelaBaixa> tabelas = TabelasBaixa();
+    const bool cnab = layout == LayoutRetorno::RetornoBradescoCnab400;
+    std::sort(tabelas.begin(), tabelas.end(), [cnab](const TabelaBaixa& a, const TabelaBaixa& b) {
+        return cnab ? a.passoCnab400 < b.passoCnab400 : a.passoFebraban < b.passoFebraban;
+    });
+    return tabelas;
+}
+
+QString colunaChave(LayoutRetorno layout)
+{
+    return layout == LayoutRetorno::RetornoBradescoCnab400 ? QStringLiteral("BRADESCO_11") : QStringLiteral("BB_CBARRAS");
+}
+
+bool comparaValor(LayoutRetorno layout, const QString& tabela)
+{
+    return layout == LayoutRetorno::RetornoArrecadacaoFebraban && tabela == QLatin1String("IPTU");
+}
+
+const QStringList& ColunasBaixa()
+{
+    static const QStringList colunas{QStringLiteral("D_PAGAMENTO"), QStringLiteral("D_LIBERACAO"),
+                                     QStringLiteral("N_PAGAMENTO"), QStringLiteral("BB_BANCOBAIXA")};
+    return colunas;
+}
+
+QString bancoBaixaMascarado(int bancoBaixa)
+{
+    return QString::number(bancoBaixa).rightJustified(5, u'0');
+}
+
+QString nomeDaLinha(const LinhaPagamento& linha)
+{
+    return QStringLiteral("Linha %1 (%2)").arg(linha.linha).arg(linha.chave.trimmed());
+}
+
+Baixa::Baixa(fw::data::Connection& conexao, LayoutRetorno layout, int bancoBaixa)
+    : conexao_(conexao), layout_(layout), banco_(bancoBaixaMascarado(bancoBaixa))
+{
+}
+
+QString Baixa::textoDoBloco() const
+{
+    // Table and column names are the program's own; every value arrives in the three parameters.
+    const int chave = tamanhoChave(layout_);
+    const QString coluna = colunaChave(layout_);
+    QString atualiza, pagos;
+    for (const TabelaBaixa& t : tabelasNaOrdem(layout_)) {
+        const QString condicao = coluna + QStringLiteral(" = :K")
+                                 + (comparaValor(layout_, t.tabela) ? QStringLiteral(" AND N_VALORFINAL = :V") : QString());
+        atualiza += QStringLiteral("    UPDATE %1 SET D_PAGAMENTO = :DP, D_LIBERACAO = :DL, N_PAGAMENTO = :V, "
+                                   "BB_BANCOBAIXA = :BANCO\n      WHERE %2 AND D_PAGAMENTO IS NULL ROWS 1;\n"
+                                   "    C = C + ROW_COUNT;\n")
+                        .arg(t.tabela, condicao);
+        pagos += (pagos.isEmpty() ? QStringLiteral("      ") : QStringLiteral("\n      OR "))
+                 + QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(t.tabela, condicao);
+    }
+    return QStringLiteral(
+               "EXECUTE BLOCK (LINHAS VARCHAR(%1) = ?, QUANTAS INTEGER = ?, BANCO VARCHAR(5) = ?)\n"
+               "RETURNS (RESULTADO VARCHAR(%2))\nAS\n"
+               "  DECLARE I INTEGER = 0;\n  DECLARE P INTEGER;\n  DECLARE K VARCHAR(%3);\n"
+               "  DECLARE V NUMERIC(15,2);\n  DECLARE DP DATE;\n  DECLARE DL DATE;\n  DECLARE C INTEGER;\n"
+               "BEGIN\n  RESULTADO = '';\n  WHILE (I < QUANTAS) DO\n  BEGIN\n"
+               "    P = I * %4 + 1;\n"
+               "    K = SUBSTRING(LINHAS FROM P FOR %3);\n"
+               "    V = CAST(TRIM(SUBSTRING(LINHAS FROM P + %3 FOR %5)) AS NUMERIC(15,2));\n"
+               "    DP = CAST(SUBSTRING(LINHAS FROM P + %6 FOR %7) AS DATE);\n"
+               "    DL = CAST(SUBSTRING(LINHAS FROM P + %8 FOR %7) AS DATE);\n"
+               "    C = 0;\n")
+               .arg(kLinhasPorBloco * tamanhoRegistro(layout_))
+               .arg(2 * kLinhasPorBloco)
+               .arg(chave)
+               .arg(tamanhoRegistro(layout_))
+               .arg(kValor)
+               .arg(chave + kValor)
+               .arg(kData)
+               .arg(chave + kValor + kData)
+           + atualiza
+           + QStringLiteral("    IF (C = 0) THEN\n      IF (\n") + pagos + QStringLiteral(") THEN C = -1;\n")
+           + QStringLiteral("    RESULTADO = RESULTADO || CASE WHEN C < 0 THEN 'PP' ELSE LPAD(C, 2, '0') END;\n"
+                            "    I = I + 1;\n  END\n  SUSPEND;\nEND");
+}
+
+std::vector<int> Baixa::envia(const std::vector<const LinhaPagamento*>& bloco)
+{
+    if (!conexao_.isOpen()) throw fw::data::DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    if (!preparado_) {
+        bloco_ = QSqlQuery(conexao_.database());
+        bloco_.setForwardOnly(true);
+        if (!bloco_.prepare(textoDoBloco())) throw fw::data::detail::toError(bloco_.lastError());
+        preparado_ = true;
+    }
+    QString linhas;
+    for (const LinhaPagamento* linha : bloco) linhas += empacota(*linha);
+    bloco_.bindValue(0, linhas);
+    bloco_.bindValue(1, int(bloco.size()));
+    bloco_.bindValue(2, banco_);
+    ++comandos_;
+    if (!bloco_.exec()) throw fw::data::detail::toError(bloco_.lastError());
+    // The block does its work while its one row is fetched, so a refusal may surface here.
+    if (!bloco_.next()) throw fw::data::detail::toError(bloco_.lastError());
+    const QString resultado = bloco_.value(0).toString();
+    bloco_.finish();
+    if (resultado.size() != 2 * qsizetype(bloco.size()))
+        throw fw::Error(QStringLiteral("Resposta inesperada do banco de dados ao baixar %1 linha(s).").arg(bloco.size()));
+    std::vector<int> registros;
+    for (qsizetype i = 0; i < resultado.size(); i += 2) {
+        const QStringView par = QStringView(resultado).mid(i, 2);
+        registros.push_back(par == u"PP" ? -1 : par.toInt());
+    }
+    return registros;
+}
+
+std::vector<ResultadoLinha> Baixa::aplica(const std::vector<LinhaPagamento>& linhas, core::BatchRun& execucao)
+{
+    std::vector<ResultadoLinha> resultados(linhas.size());
+    const auto conclui = [&](size_t i, int registros) {
+        ResultadoLinha& r = resultados[i];
+        r.registros = qMax(0, registros);
+        r.desfecho = registros > 0 ? Desfecho::Baixada : registros < 0 ? Desfecho::JaPaga : Desfecho::NaoEncontrada;
+        execucao.row(nomeDaLinha(linhas[i]));
+        if (r.desfecho == Desfecho::Baixada) execucao.done();
+        if (r.desfecho == Desfecho::JaPaga) execucao.alreadyThere();
+        execucao.advance();
+    };
+    const auto recusa = [&](size_t i, const QString& motivo) {
+        resultados[i] = {Desfecho::Recusada, 0, motivo};
+        execucao.row(nomeDaLinha(linhas[i]));
+        execucao.refuse(motivo);
+        execucao.advance();
+    };
+
+    std::vector<size_t> ordem;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        if (linhas[i].recusada()) recusa(i, linhas[i].recusa);
+        else ordem.push_back(i);
+    }
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        return chaveDeOrdem(linhas[a], layout_) < chaveDeOrdem(linhas[b], layout_);
+    });
+
+    for (size_t inicio = 0; inicio < ordem.size(); inicio += kLinhasPorBloco) {
+        const size_t fim = qMin(ordem.size(), inicio + kLinhasPorBloco);
+        std::vector<const LinhaPagamento*> bloco;
+        for (size_t k = inicio; k < fim; ++k) bloco.push_back(&linhas[ordem[k]]);
+        execucao.row(nomeDaLinha(*bloco.front()));
+        try {
+            const std::vector<int> registros = envia(bloco);
+            for (size_t k = inicio; k < fim; ++k) conclui(ordem[k], registros[k - inicio]);
+            continue;
+        } catch (const fw::data::DatabaseError& erro) {
+            if (fatal(erro, conexao_)) throw;
+        }
+        // The block was undone as a whole: its lines go one by one, so only the refused one stays unsettled.
+        for (size_t k = inicio; k < fim; ++k) {
+            execucao.row(nomeDaLinha(linhas[ordem[k]]));
+            try {
+                conclui(ordem[k], envia({&linhas[ordem[k]]}).front());
+            } catch (const fw::data::DatabaseError& erro) {
+                if (fatal(erro, conexao_)) throw;
+                recusa(ordem[k], erro.message());
+            }
+        }
+    }
+    return resultados;
+}
+
+}  // namespace bank

@@ -1,0 +1,91 @@
+#pragma once
+#include "bank/RetornoBancario.h"
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace core {
+class BatchRun;
+}
+namespace fw::data {
+class Connection;
+}
+
+// Settling the payment lines of a return file into the charge and instalment tables.
+namespace bank {
+
+// A table the settlement visits, with the columns that identify one of its rows and its place in the passes of
+// each layout.
+struct TabelaBaixa {
+    QString tabela;
+    QStringList chaves;
+    int passoCnab400;
+    int passoFebraban;
+};
+
+// The 28 charge and instalment tables (TabelaLancamento).
+const std::vector<TabelaBaixa>& TabelasBaixa();
+// The tables in the order the layout visits them (NOTAAVULSA first under CNAB 400, fifth under FEBRABAN).
+std::vector<TabelaBaixa> tabelasNaOrdem(LayoutRetorno layout);
+// The column a layout's key is matched with: BB_CBARRAS (bar code) or BRADESCO_11 (nosso número).
+QString colunaChave(LayoutRetorno layout);
+// IPTU under FEBRABAN settles only a row whose N_VALORFINAL equals the amount received.
+bool comparaValor(LayoutRetorno layout, const QString& tabela);
+// What a settlement writes: D_PAGAMENTO, D_LIBERACAO, N_PAGAMENTO and BB_BANCOBAIXA.
+const QStringList& ColunasBaixa();
+// BB_BANCOBAIXA: BancoBaixa masked "00000" (00001, 00104, 00237, 02237, 00004).
+QString bancoBaixaMascarado(int bancoBaixa);
+
+enum class Desfecho {
+    Baixada,        // settled one open row in each table that holds its key
+    JaPaga,         // every row with its key is paid already (by a file or by hand); nothing written
+    NaoEncontrada,  // no row holds its key (IPTU under FEBRABAN: its key and amount)
+    Recusada,       // malformed, or the database refused the update; nothing written
+};
+
+struct ResultadoLinha {
+    Desfecho desfecho = Desfecho::NaoEncontrada;
+    int registros = 0;  // rows settled by the line
+    QString motivo;     // why it was refused
+};
+
+// Settles payment lines inside the run's transaction. A line settles the first open row with its key in each
+// table (a duplicated line therefore settles the next open row, or finds them all paid); paid rows are never
+// touched, so a file read twice settles nothing the second time.
+// Lines are sent in blocks, each block one statement that settles its lines on the server through the key
+// indexes, in the order of the document key their bar code carries (rows of neighbouring keys sit on
+// neighbouring pages). When the database refuses a block, its lines are sent one by one and only the refused
+// line is left unsettled, with the database's reason; a lost connection ends the run.
+class Baixa {
+public:
+    static constexpr int kLinhasPorBloco = 100;
+
+    Baixa(fw::data::Connection& conexao, LayoutRetorno layout, int bancoBaixa);
+
+    // One result per line, in the lines' order. Moves the run's gauge a step per line and counts settled lines
+    // as done, paid ones as already there and refused ones as refused.
+    std::vector<ResultadoLinha> aplica(const std::vector<LinhaPagamento>& linhas, core::BatchRun& execucao);
+
+    // Statements sent to the database so far.
+    int comandosEnviados() const { return comandos_; }
+
+    // The text of the settling block (lines packed in one parameter).
+    QString textoDoBloco() const;
+
+private:
+    // Runs one block; its result per line: registros settled, or -1 when all its rows are paid.
+    std::vector<int> envia(const std::vector<const LinhaPagamento*>& bloco);
+
+    fw::data::Connection& conexao_;
+    LayoutRetorno layout_;
+    QString banco_;
+    QSqlQuery bloco_;
+    bool preparado_ = false;
+    int comandos_ = 0;
+};
+
+// Name of a line in messages and lists: "Linha 12 (<key>)".
+QString nomeDaLinha(const LinhaPagamento& linha);
+
+}  // namespace bank

@@ -1,0 +1,277 @@
+#include "bank/Frm_Baixar.h"
+#include "bank/testing/Retornos.h"
+#include "core/Globals.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/runs/BatchRun.h"
+#include "core/testing/RecordFormFixture.h"
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace bank;
+using namespace bank::testing;
+using fw::Money;
+
+namespace {
+
+class Baixar : public core::testing::RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        escolheBanco(1, QStringLiteral("Banco do Brasil"));
+    }
+    void TearDown() override
+    {
+        core::BancoBaixa = 0;
+        RecordFormFixture::TearDown();
+    }
+    void escolheBanco(int banco, const QString& nome)
+    {
+        core::BancoBaixa = banco;
+        core::NomeBancoBaixa = nome;
+    }
+    void sql(const QString& texto, const fw::data::Params& params = {}) { dm.KDConnection->execute(texto, params); }
+    // A charge row with its bar code, amount due and Bradesco number.
+    void cobranca(const QString& tabela, const QStringList& chaves, const QStringList& valores, const QString& codigo,
+                  const QString& valorFinal = QStringLiteral("10.00"), const QString& nossoNumero = {})
+    {
+        fw::data::Params params{{"B", codigo}, {"V", QVariant::fromValue(Money::fromString(valorFinal))}, {"N", nossoNumero}};
+        QStringList marcas;
+        for (int i = 0; i < valores.size(); ++i) {
+            marcas << QStringLiteral(":C%1").arg(i);
+            params.insert(QStringLiteral("C%1").arg(i), valores[i]);
+        }
+        sql(QStringLiteral("INSERT INTO %1 (%2, BB_CBARRAS, N_VALORFINAL, BRADESCO_11) VALUES (%3, :B, :V, :N)")
+                .arg(tabela, chaves.join(u','), marcas.join(u',')),
+            params);
+    }
+    QString arquivo(const QStringList& linhas)
+    {
+        const QString caminho = pasta.filePath(QStringLiteral("retorno%1.txt").arg(++arquivos));
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        return caminho;
+    }
+    void processa(const QString& caminho)
+    {
+        messages.clear();
+        form.escolheArquivo(caminho);
+        form.Botao_ImprimirClick();
+    }
+    // The settlement columns as text ("" for null): payment date, credit date, amount paid, bank.
+    QStringList colunas(const QString& tabela, const QString& condicao)
+    {
+        QSqlQuery q(dm.KDConnection->database());
+        q.exec(QStringLiteral("SELECT D_PAGAMENTO, D_LIBERACAO, CAST(N_PAGAMENTO AS VARCHAR(20)), BB_BANCOBAIXA FROM %1 WHERE %2")
+                   .arg(tabela, condicao));
+        if (!q.next()) return {};
+        return {q.value(0).toDate().toString(Qt::ISODate), q.value(1).toDate().toString(Qt::ISODate), q.value(2).toString(),
+                q.value(3).toString()};
+    }
+    int pagos() { return pagosEm(QStringLiteral("CERTIDAO")) + pagosEm(QStringLiteral("IPTU")) + pagosEm(QStringLiteral("TLF_PARCELAS")); }
+    int pagosEm(const QString& tabela) { return count(tabela, QStringLiteral("D_PAGAMENTO IS NOT NULL")); }
+
+    TFrm_Baixar form;
+    QTemporaryDir pasta;
+    int arquivos = 0;
+};
+
+TEST_F(Baixar, FebrabanFileSettlesOpenRowsOnceAndSaysWhatItDidNot)
+{
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000001", "2022"}, barras(1));
+    cobranca("TLF_PARCELAS", {"PARCELAMENTO", "ANO", "PARCELA"}, {"000007", "2022", "001"}, barras(2));
+    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0001.001", "01", "2022"}, barras(3), "123.45");
+    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0002.001", "01", "2022"}, barras(4), "100.00");
+    cobranca("OUTRASTAXAS", {"IDTAXA", "ANO"}, {"000003", "2022"}, barras(5));
+    const QString caminho = arquivo({
+        cabecalhoFebraban("001"),
+        linhaFebraban(barras(1), "0000000050", "00"),                        // 2: CERTIDAO
+        linhaFebraban(barras(2), "0000000030", "00"),                        // 3: agreement instalment
+        linhaFebraban(barras(3), "0000000123", "45"),                        // 4: IPTU with its amount
+        linhaFebraban(barras(4), "0000000099", "99"),                        // 5: IPTU, another amount
+        linhaFebraban(barras(5), "0000000000", "00"),                        // 6: a zero amount
+        linhaFebraban(barras(1), "0000000050", "00"),                        // 7: paid twice
+        linhaFebraban(barras(9), "0000000010", "00"),                        // 8: unknown
+        linhaFebraban(QString(44, u' '), "0000000010", "00"),                // 9: blank bar code
+        linhaFebraban(barras(2), "0000000030", "00", "20221345"),            // 10: bad date
+        QStringLiteral("Z").leftJustified(150),
+    });
+    processa(caminho);
+
+    EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000001'"),
+              (QStringList{"2022-03-15", "2022-03-17", "50.00", "00001"}));
+    EXPECT_EQ(colunas("TLF_PARCELAS", "PARCELAMENTO = '000007'"),
+              (QStringList{"2022-03-15", "2022-03-17", "30.00", "00001"}));
+    EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0001.001'").value(2), "123.45");
+    EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0002.001'").value(0), "");
+    EXPECT_EQ(colunas("OUTRASTAXAS", "IDTAXA = '000003'").value(2), "0.00");
+    EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0001.001'").value(3), "00001");
+
+    const QString branco(44, u' ');
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Aprocessar),
+              (QStringList{barras(1), barras(2), barras(3), barras(4), barras(5), barras(1), barras(9), branco, barras(2)}));
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Baixado), (QStringList{barras(1), barras(2), barras(3), barras(5)}));
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_NaoBaixado),
+              (QStringList{barras(4), barras(1) + "  (já baixado)", barras(9),
+                           branco + "  (linha 9: código de barras não tem 44 dígitos)",
+                           barras(2) + "  (linha 10: data de pagamento inválida)"}));
+    EXPECT_EQ(form.L1->text(), "09  Registros a Processar ");
+    EXPECT_EQ(form.L2->text(), "04  Registros Baixados ");
+    EXPECT_EQ(form.L3->text(), "05  Registros não Baixados ");
+    EXPECT_EQ(messages.texts(), QStringList{"09  -  Registros a Processar \r04  -  Registros Baixados    \r"
+                                            "05  -  Registros Não Baixados\r01  -  Registros Já Baixados\r"
+                                            "02  -  Registros Recusados\r"});
+    EXPECT_EQ(form.Gauge1->value(), form.Gauge1->maximum());
+    EXPECT_TRUE(form.Botao_Imprimir->isEnabled());
+
+    // Read again: nothing is written and every settled line is said to be paid already.
+    sql("UPDATE CERTIDAO SET BB_BANCOBAIXA = 'MARCA'");
+    processa(caminho);
+    EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000001'").value(3), "MARCA");
+    EXPECT_TRUE(TFrm_Baixar::entradas(form.LB_Baixado).isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{"09  -  Registros a Processar \r00  -  Registros Baixados    \r"
+                                            "09  -  Registros Não Baixados\r05  -  Registros Já Baixados\r"
+                                            "02  -  Registros Recusados\r"});
+}
+
+TEST_F(Baixar, CnabFileMatchesTheNossoNumeroWhateverTheAmount)
+{
+    escolheBanco(2237, QStringLiteral("Bradesco"));
+    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0001.001", "01", "2022"}, barras(3), "100.00", "00000000011");
+    cobranca("IPTU_PARCELAS", {"PARCELAMENTO", "ANO", "PARCELA"}, {"000002", "2022", "003"}, barras(4), "10.00", "00000000012");
+    processa(arquivo({
+        cabecalhoCnab("237"),
+        linhaCnab("00000000011", "0000000008000"),
+        linhaCnab("00000000012", "0000000001000", "010422", "050422"),
+        linhaCnab("00000000013", "0000000000000"),             // no payment
+        linhaCnab("00000000012", "0000000001000", "010422", "      "),  // blank credit date
+        QStringLiteral("9").leftJustified(400),
+    }));
+    EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0001.001'"),
+              (QStringList{"2022-03-15", "2022-03-17", "80.00", "02237"}));
+    EXPECT_EQ(colunas("IPTU_PARCELAS", "PARCELAMENTO = '000002'"),
+              (QStringList{"2022-04-01", "2022-04-05", "10.00", "02237"}));
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Aprocessar), (QStringList{"00000000011", "00000000012", "00000000012"}));
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_NaoBaixado),
+              QStringList{"00000000012  (linha 5: data de crédito inválida)"});
+    EXPECT_EQ(form.L1->text(), "03  Registros a Processar           ");
+    EXPECT_EQ(form.L2->text(), "02  Registros Baixados              ");
+    EXPECT_EQ(form.L3->text(), "01  Registros não Baixados          ");
+}
+
+TEST_F(Baixar, AKeyInTwoTablesSettlesBothAndAHandSettledRowStays)
+{
+    sql("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000001')");
+    cobranca("TLF", {"IDINSCRICAO", "PARCELA", "ANO"}, {"000001", "01", "2022"}, barras(8));
+    cobranca("TLF_PARCELAS", {"PARCELAMENTO", "ANO", "PARCELA"}, {"000001", "2022", "001"}, barras(8));
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000004", "2022"}, barras(6));
+    sql("UPDATE CERTIDAO SET D_PAGAMENTO = '2022-01-10', N_PAGAMENTO = 7 WHERE IDCERTIDAO = '000004'");
+    processa(arquivo({cabecalhoFebraban("001"), linhaFebraban(barras(8), "0000000010", "00"),
+                      linhaFebraban(barras(6), "0000000010", "00")}));
+    EXPECT_EQ(pagosEm("TLF"), 1);
+    EXPECT_EQ(pagosEm("TLF_PARCELAS"), 1);
+    EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000004'"), (QStringList{"2022-01-10", "", "7.00", ""}));
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Baixado), (QStringList{barras(8), barras(8)}));
+    EXPECT_EQ(messages.texts(), QStringList{"02  -  Registros a Processar \r02  -  Registros Baixados    \r"
+                                            "01  -  Registros Não Baixados\r01  -  Registros Já Baixados\r"});
+}
+
+TEST_F(Baixar, AnUpdateTheDatabaseRefusesLeavesOnlyItsLineUnsettled)
+{
+    sql("CREATE EXCEPTION E_BLOQUEADA 'pagamento bloqueado'");
+    sql("CREATE TRIGGER T_BLOQUEIA FOR CERTIDAO BEFORE UPDATE AS BEGIN "
+        "IF (NEW.IDCERTIDAO = '000002') THEN EXCEPTION E_BLOQUEADA; END");
+    for (int i = 1; i <= 3; ++i)
+        cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("00000%1").arg(i), "2022"}, barras(i));
+    processa(arquivo({cabecalhoFebraban("001"), linhaFebraban(barras(1), "0000000010", "00"),
+                      linhaFebraban(barras(2), "0000000010", "00"), linhaFebraban(barras(3), "0000000010", "00")}));
+    EXPECT_EQ(pagosEm("CERTIDAO"), 2);
+    const QStringList naoBaixados = TFrm_Baixar::entradas(form.LB_NaoBaixado);
+    ASSERT_EQ(naoBaixados.size(), 1);
+    EXPECT_TRUE(naoBaixados[0].startsWith(barras(2) + "  (linha 3: ")) << naoBaixados[0].toStdString();
+    EXPECT_TRUE(naoBaixados[0].contains("pagamento bloqueado")) << naoBaixados[0].toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{"03  -  Registros a Processar \r02  -  Registros Baixados    \r"
+                                            "01  -  Registros Não Baixados\r01  -  Registros Recusados\r"});
+}
+
+TEST_F(Baixar, ARunBrokenOffWritesNothingAndARerunCompletes)
+{
+    QStringList linhas{cabecalhoFebraban("001")};
+    for (int i = 1; i <= 150; ++i) {
+        cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), "2022"}, barras(i));
+        linhas << linhaFebraban(barras(i), "0000000010", "00");
+    }
+    const QString caminho = arquivo(linhas);
+    core::BatchRun::setStepObserver([this](int passo) {
+        if (passo == 50) dm.KDConnection->close();
+    });
+    processa(caminho);
+    core::BatchRun::setStepObserver({});
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!\r\rLinha ")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().endsWith("\r\rNenhum registro foi baixado."));
+    EXPECT_TRUE(form.Botao_Imprimir->isEnabled());
+    EXPECT_TRUE(TFrm_Baixar::entradas(form.LB_Baixado).isEmpty());
+    dm.KDConnection->open();
+    EXPECT_EQ(pagosEm("CERTIDAO"), 0);
+
+    processa(caminho);
+    EXPECT_EQ(pagosEm("CERTIDAO"), 150);
+    EXPECT_EQ(messages.texts(), QStringList{"150  -  Registros a Processar \r150  -  Registros Baixados    \r"
+                                            "00  -  Registros Não Baixados\r"});
+}
+
+TEST_F(Baixar, BadInputChangesNothing)
+{
+    form.Botao_ImprimirClick();
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, primeiro informe arquivo."});
+
+    processa(pasta.filePath("naoexiste.txt"));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!\r\rArquivo não pode ser lido:\r"));
+
+    const QString vazio = pasta.filePath("vazio.txt");
+    QFile(vazio).open(QIODevice::WriteOnly);
+    processa(vazio);
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rArquivo vazio:\r" + vazio});
+
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000001", "2022"}, barras(1));
+    escolheBanco(104, QStringLiteral("Caixa Econômica Federal"));
+    processa(arquivo({cabecalhoFebraban("001"), linhaFebraban(barras(1), "0000000010", "00")}));
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rArquivo remessa, não é Caixa Econômica Federal"});
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Aprocessar), QStringList{barras(1)});
+    EXPECT_EQ(pagosEm("CERTIDAO"), 0);
+
+    escolheBanco(1, QStringLiteral("Banco do Brasil"));
+    processa(arquivo({cabecalhoFebraban("001")}));
+    EXPECT_EQ(messages.texts(), QStringList{"00  -  Registros a Processar \r00  -  Registros Baixados    \r"
+                                            "00  -  Registros Não Baixados\r"});
+    EXPECT_EQ(form.L1->text(), "00  Registros a Processar ");
+}
+
+TEST(Baixa, CountsAndTargets)
+{
+    EXPECT_EQ(formataContagem(0), "00");
+    EXPECT_EQ(formataContagem(7), "07");
+    EXPECT_EQ(formataContagem(1234), "1.234");
+    EXPECT_EQ(formataContagem(1234567), "1.234.567");
+
+    EXPECT_EQ(TabelasBaixa().size(), 28u);
+    EXPECT_EQ(tabelasNaOrdem(LayoutRetorno::RetornoArrecadacaoFebraban).front().tabela, "IPTU");
+    EXPECT_EQ(tabelasNaOrdem(LayoutRetorno::RetornoArrecadacaoFebraban)[4].tabela, "NOTAAVULSA");
+    EXPECT_EQ(tabelasNaOrdem(LayoutRetorno::RetornoBradescoCnab400).front().tabela, "NOTAAVULSA");
+    EXPECT_EQ(tabelasNaOrdem(LayoutRetorno::RetornoBradescoCnab400).back().tabela, "TLF_PARCELAS");
+    EXPECT_EQ(bancoBaixaMascarado(2237), "02237");
+    EXPECT_EQ(bancoBaixaMascarado(4), "00004");
+    EXPECT_TRUE(comparaValor(LayoutRetorno::RetornoArrecadacaoFebraban, "IPTU"));
+    EXPECT_FALSE(comparaValor(LayoutRetorno::RetornoBradescoCnab400, "IPTU"));
+    EXPECT_FALSE(comparaValor(LayoutRetorno::RetornoArrecadacaoFebraban, "CERTIDAO"));
+    EXPECT_TRUE(core::FeatureRegistry::has("TFrm_Baixar"));
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Settling a FEBRABAN return file of 100,000 payments spread over the 28 charge tables (IPTU the largest), among
+// ten times as many other rows, against the plain driver selecting each row in its known table and updating it,
+// same run. Then the same file again, and the statements sent per payment line through a server on loopback.
+#include "bank/Baixa.h"
+#include "bank/RetornoBancario.h"
+#include "bank/testing/Retornos.h"
+#include "core/runs/BatchRun.h"
+#include "framework/data/Connection.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "schema/SchemaBuilder.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+using namespace bank;
+
+namespace {
+
+const int kOutrasPorPagamento = 10;
+
+struct Alvo {
+    TabelaBaixa tabela;
+    QString codigo;  // bar code
+    QStringList chave;
+};
+
+// Every table gets rows; IPTU half of them. One row in eleven is paid by the file.
+int linhasDaTabela(const QString& tabela, int pagamentos)
+{
+    const int total = pagamentos * (kOutrasPorPagamento + 1);
+    return tabela == QLatin1String("IPTU") ? total / 2 : total / 2 / 27;
+}
+
+QString codigo(qint64 n) { return QStringLiteral("8") + QString::number(n).rightJustified(43, u'0'); }
+
+// Fills the 28 tables (and the registers their foreign keys need); returns the open rows the file pays, in key order.
+std::vector<Alvo> povoa(fw::data::Connection& c, int pagamentos)
+{
+    std::vector<Alvo> alvos;
+    qint64 base = 0;
+    for (const char* pai : {"TLF_INSCRICAO", "TAXI_PONTOS", "FEIRA_INSCRICAO"}) {
+        const QString coluna = QLatin1String(pai) == QLatin1String("TAXI_PONTOS") ? "IDPONTO" : "IDINSCRICAO";
+        c.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                 "INSERT INTO %2 (%3) VALUES (LPAD(:I, 6, '0')); I = I + 1; END END")
+                      .arg(linhasDaTabela("OUTRA", pagamentos)).arg(pai, coluna));
+    }
+    for (const TabelaBaixa& t : TabelasBaixa()) {
+        const int n = linhasDaTabela(t.tabela, pagamentos);
+        QStringList valores{QStringLiteral("LPAD(:I + 1, 6, '0')")};
+        for (int k = 1; k < t.chaves.size(); ++k)
+            valores << (t.chaves[k] == QLatin1String("ANO") ? "'2022'" : t.chaves[k] == QLatin1String("PARCELA") ? "'01'" : "'000001'");
+        c.execute(QStringLiteral(
+                      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                      "INSERT INTO %2 (%3, N_VALOR, N_TEXPEDIENTE, N_MULTA, N_JUROS, N_DESCONTO, N_VALORFINAL, D_VENCIMENTO, "
+                      "BB_NOSSONUM, BB_CBARRAS, BB_CBARRASN, BRADESCO_11) VALUES (%4, 96.50, 3.50, 0, 0, 0, 100.00, "
+                      "DATEADD(MOD(:I, 365) DAY TO DATE '2022-01-01'), LPAD(:I, 17, '0'), '8' || LPAD(%5 + :I, 43, '0'), "
+                      "'81600000001 2 23450011001 3 00100100101 2 00000000001 1', LPAD(:I, 11, '0')); I = I + 1; END END")
+                      .arg(n).arg(t.tabela, t.chaves.join(u','), valores.join(u',')).arg(base));
+        for (int i = 0; i < n; i += kOutrasPorPagamento + 1) {
+            QStringList chave{QString::number(i + 1).rightJustified(6, u'0')};
+            for (int k = 1; k < t.chaves.size(); ++k)
+                chave << (t.chaves[k] == QLatin1String("ANO") ? "2022" : t.chaves[k] == QLatin1String("PARCELA") ? "01" : "000001");
+            alvos.push_back({t, codigo(base + i), chave});
+        }
+        base += n;
+    }
+    return alvos;
+}
+
+QByteArray arquivoDoBanco(const std::vector<Alvo>& alvos)
+{
+    std::vector<const Alvo*> ordem;
+    for (const Alvo& a : alvos) ordem.push_back(&a);
+    std::mt19937 sorteio(42);
+    std::shuffle(ordem.begin(), ordem.end(), sorteio);
+    QString texto = testing::cabecalhoFebraban("001") + "\r\n";
+    for (const Alvo* a : ordem) texto += testing::linhaFebraban(a->codigo, "0000000100", "00") + "\r\n";
+    return texto.toLatin1();
+}
+
+struct Rodada {
+    qint64 ms = 0;
+    int baixadas = 0, jaPagas = 0;
+    double comandosPorLinha = 0;
+};
+
+// The run as the window does it: the file read once, the lines settled in one transaction.
+Rodada baixa(fw::data::Connection& c, const QByteArray& arquivo)
+{
+    QElapsedTimer t;
+    t.start();
+    const ArquivoRetorno retorno = leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
+    core::BatchRun execucao(nullptr, nullptr, c);
+    Baixa baixa(c, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
+    std::vector<ResultadoLinha> resultados;
+    if (!execucao.execute(int(retorno.pagamentos.size()),
+                          [&](core::BatchRun& r) { resultados = baixa.aplica(retorno.pagamentos, r); }))
+        std::fprintf(stderr, "settlement failed: %s\n", qPrintable(execucao.failure()->reason));
+    Rodada r;
+    r.ms = t.elapsed();
+    r.baixadas = execucao.counts().done;
+    r.jaPagas = execucao.counts().alreadyThere;
+    r.comandosPorLinha = double(baixa.comandosEnviados()) / qMax<size_t>(1, retorno.pagamentos.size());
+    return r;
+}
+
+// The plain driver: for each payment, in key order, a prepared indexed select in its known table and a prepared
+// update of the four columns by the row's key, in one transaction.
+qint64 driverDireto(fw::data::Connection& c, const std::vector<Alvo>& alvos)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlDatabase db = c.database();
+    db.transaction();
+    std::map<QString, std::pair<QSqlQuery, QSqlQuery>> comandos;
+    for (const TabelaBaixa& tb : TabelasBaixa()) {
+        QSqlQuery busca(db), grava(db);
+        busca.setForwardOnly(true);
+        busca.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE BB_CBARRAS = ?%3 AND D_PAGAMENTO IS NULL")
+                          .arg(tb.chaves.join(u','), tb.tabela,
+                               comparaValor(LayoutRetorno::RetornoArrecadacaoFebraban, tb.tabela) ? " AND N_VALORFINAL = ?" : ""));
+        QStringList onde;
+        for (const QString& k : tb.chaves) onde << k + QStringLiteral(" = ?");
+        grava.prepare(QStringLiteral("UPDATE %1 SET D_PAGAMENTO = ?, D_LIBERACAO = ?, N_PAGAMENTO = ?, BB_BANCOBAIXA = ? WHERE %2")
+                          .arg(tb.tabela, onde.join(QStringLiteral(" AND "))));
+        comandos.emplace(tb.tabela, std::make_pair(busca, grava));
+    }
+    int gravadas = 0;
+    for (const Alvo& a : alvos) {
+        auto& [busca, grava] = comandos.at(a.tabela.tabela);
+        busca.bindValue(0, a.codigo);
+        if (comparaValor(LayoutRetorno::RetornoArrecadacaoFebraban, a.tabela.tabela)) busca.bindValue(1, 100.0);
+        busca.exec();
+        if (!busca.next()) continue;
+        grava.bindValue(0, QDate(2022, 3, 15));
+        grava.bindValue(1, QDate(2022, 3, 17));
+        grava.bindValue(2, 100.0);
+        grava.bindValue(3, QStringLiteral("00001"));
+        for (int k = 0; k < a.tabela.chaves.size(); ++k) grava.bindValue(4 + k, busca.value(k));
+        busca.finish();
+        if (grava.exec()) gravadas += grava.numRowsAffected();
+    }
+    db.commit();
+    if (gravadas != int(alvos.size())) std::fprintf(stderr, "driver settled %d of %zu\n", gravadas, alvos.size());
+    return t.elapsed();
+}
+
+void abre(fw::data::Connection& c, const QString& nome, const QString& senha = QStringLiteral("masterkey"))
+{
+    c.setDatabaseName(nome);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(senha);
+    c.open();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int pagamentos = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir pasta;
+    const QString nosso = pasta.filePath(QStringLiteral("BAIXA.FDB")), direto = pasta.filePath(QStringLiteral("DIRETO.FDB"));
+    schema::createDatabase(nosso);
+    schema::setForcedWrites(nosso, false);
+    std::vector<Alvo> alvos;
+    {
+        fw::data::Connection c;
+        abre(c, nosso);
+        alvos = povoa(c, pagamentos);
+    }
+    schema::setForcedWrites(nosso, true);
+    QFile::copy(nosso, direto);
+    const QByteArray arquivo = arquivoDoBanco(alvos);
+    std::sort(alvos.begin(), alvos.end(), [](const Alvo& a, const Alvo& b) { return a.codigo.mid(19) < b.codigo.mid(19); });
+    std::printf("payment lines: %zu, rows in the 28 tables: %d\n", alvos.size(),
+                linhasDaTabela("IPTU", pagamentos) + 27 * linhasDaTabela("OUTRA", pagamentos));
+
+    qint64 driver = 0;
+    {
+        fw::data::Connection c;
+        abre(c, direto);
+        driver = driverDireto(c, alvos);
+    }
+    Rodada primeira, segunda;
+    {
+        fw::data::Connection c;
+        abre(c, nosso);
+        primeira = baixa(c, arquivo);
+        segunda = baixa(c, arquivo);
+    }
+    std::printf("plain driver (indexed select in the known table + update by key, key order): %lld ms\n", (long long)driver);
+    std::printf("settlement run (file read, 28 tables, one transaction): %lld ms, %d lines settled\n",
+                (long long)primeira.ms, primeira.baixadas);
+    std::printf("ratio run / driver: %.2f (limit 1.5)\n", double(primeira.ms) / double(qMax<qint64>(1, driver)));
+    std::printf("second run of the same file: %lld ms, %d settled, %d already paid\n", (long long)segunda.ms,
+                segunda.baixadas, segunda.jaPagas);
+    std::printf("statements per payment line, embedded: %.4f\n", primeira.comandosPorLinha);
+
+    if (!fw::testing::FirebirdServer::available()) {
+        std::printf("network mode: firebird server not installed, skipped\n");
+        return 0;
+    }
+    const int pagamentosRede = qMin(pagamentos, 10000);
+    fw::testing::FirebirdServer servidor;  // SYSDBA/masterkey, as the schema builder attaches
+    const QString remoto = servidor.databaseName(QStringLiteral("REDE.FDB"));
+    schema::createDatabase(remoto);
+    fw::data::Connection c;
+    c.setDatabaseName(remoto);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(servidor.password());
+    c.open();
+    const std::vector<Alvo> alvosRede = povoa(c, pagamentosRede);
+    const Rodada rede = baixa(c, arquivoDoBanco(alvosRede));
+    std::printf("network mode (loopback server, %zu lines): %lld ms, %d settled, statements per payment line: %.4f (limit 0.02)\n",
+                alvosRede.size(), (long long)rede.ms, rede.baixadas, rede.comandosPorLinha);
+    return 0;
+}
