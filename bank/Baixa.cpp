@@ -123,6 +123,8 @@ Baixa::Baixa(fw::data::Connection& conexao, LayoutRetorno layout, int bancoBaixa
 QString Baixa::textoDoBloco() const
 {
     // Table and column names are the program's own; every value arrives in the three parameters.
+    // "D_PAGAMENTO + 0" keeps the payment-date index out of the look-up: nearly every row is open, and joined with
+    // the key's index it would make each probe read the whole open part of the table.
     const int chave = tamanhoChave(layout_);
     const QString coluna = colunaChave(layout_);
     QString atualiza, pagos;
@@ -130,7 +132,7 @@ QString Baixa::textoDoBloco() const
         const QString condicao = coluna + QStringLiteral(" = :K")
                                  + (comparaValor(layout_, t.tabela) ? QStringLiteral(" AND N_VALORFINAL = :V") : QString());
         atualiza += QStringLiteral("    UPDATE %1 SET D_PAGAMENTO = :DP, D_LIBERACAO = :DL, N_PAGAMENTO = :V, "
-                                   "BB_BANCOBAIXA = :BANCO\n      WHERE %2 AND D_PAGAMENTO IS NULL ROWS 1;\n"
+                                   "BB_BANCOBAIXA = :BANCO\n      WHERE %2 AND D_PAGAMENTO + 0 IS NULL ROWS 1;\n"
                                    "    C = C + ROW_COUNT;\n")
                         .arg(t.tabela, condicao);
         pagos += (pagos.isEmpty() ? QStringLiteral("      ") : QStringLiteral("\n      OR "))

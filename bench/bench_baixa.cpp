@@ -122,7 +122,7 @@ qint64 driverDireto(fw::data::Connection& c, const std::vector<Alvo>& alvos)
     for (const TabelaBaixa& tb : TabelasBaixa()) {
         QSqlQuery busca(db), grava(db);
         busca.setForwardOnly(true);
-        busca.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE BB_CBARRAS = ?%3 AND D_PAGAMENTO IS NULL")
+        busca.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE BB_CBARRAS = ?%3")
                           .arg(tb.chaves.join(u','), tb.tabela,
                                comparaValor(LayoutRetorno::RetornoArrecadacaoFebraban, tb.tabela) ? " AND N_VALORFINAL = ?" : ""));
         QStringList onde;

@@ -95,12 +95,11 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         gauge_->setRange(0, qMax(1, steps));
         gauge_->setValue(0);
     }
-    sincePaint_.start();
-    QCoreApplication::processEvents();
-
     bool closeRequested = false;
     {
         Guard guard(window_);
+        QCoreApplication::processEvents();  // the held buttons and the empty gauge are shown before the work
+        sincePaint_.start();
         try {
             fw::data::Transaction transaction(connection_);
             work(*this);
