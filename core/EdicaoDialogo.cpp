@@ -1,6 +1,8 @@
 #include "core/EdicaoDialogo.h"
 #include "core/Rotinas.h"
 #include "framework/text/PtBr.h"
+#include "framework/ui/DataControls.h"
+#include "framework/ui/Messages.h"
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -83,34 +85,63 @@ EditValor::EditValor(const QString& nome, const QString& mascara, int casas, QWi
 void EditValor::setValor(const fw::Decimal& valor)
 {
     valor_ = valor.rounded(casas_);
-    if (editando_) setText(fw::ptbr::formatNumber(valor_, casas_).remove(QLatin1Char('.')));
-    else mostra();
+    recusado_.clear();
+    if (editando_) {
+        setText(fw::ptbr::formatNumber(valor_, casas_).remove(QLatin1Char('.')));
+        lidoPorUltimo_ = text();
+    } else {
+        mostra();
+    }
 }
 
 void EditValor::focusInEvent(QFocusEvent* event)
 {
-    editando_ = true;
-    setText(fw::ptbr::formatNumber(valor_, casas_).remove(QLatin1Char('.')));
+    if (!editando_) {
+        editando_ = true;
+        setText(fw::ptbr::formatNumber(valor_, casas_).remove(QLatin1Char('.')));
+        lidoPorUltimo_ = text();
+    }
     QLineEdit::focusInEvent(event);
 }
 
 void EditValor::focusOutEvent(QFocusEvent* event)
 {
-    leTexto();
-    editando_ = false;
+    const bool lido = leTexto();
     QLineEdit::focusOutEvent(event);
+    if (!lido) {  // the refused text stays, to be mended, and so does the focus
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) setFocus();
+        return;
+    }
+    editando_ = false;
     mostra();
 }
 
-void EditValor::leTexto()
+bool EditValor::confirma()
 {
-    if (!editando_) return;
-    const QString numeros = SomenteNumerosEVirgula(text());
-    if (numeros.isEmpty()) {
+    if (leTexto()) return true;
+    setFocus();
+    return false;
+}
+
+bool EditValor::leTexto()
+{
+    if (!editando_) return true;
+    if (text() == lidoPorUltimo_) return text() != recusado_;  // read already: the clerk is told once
+    lidoPorUltimo_ = text();
+    recusado_.clear();
+    if (text().trimmed().isEmpty()) {
         valor_ = fw::Decimal();
-        return;
+        return true;
     }
-    if (const auto lido = fw::Decimal::parse(numeros)) valor_ = lido->rounded(casas_);
+    const fw::ptbr::TypedNumber lido = fw::ptbr::readNumber(text(), casas_);
+    if (lido.value) {
+        valor_ = *lido.value;
+        return true;
+    }
+    recusado_ = text();
+    const QString rotulo = fw::ui::labelOf(this);
+    fw::Messages::inform(fw::ui::refusedText(rotulo.isEmpty() ? objectName() : rotulo, text().trimmed(), lido.refusal));
+    return false;
 }
 
 void EditValor::mostra()

@@ -21,26 +21,31 @@ void EnterMudaCampo(QWidget* janela);
 // A date edit showing dd/mm/yyyy with a calendar.
 QDateEdit* CriaEditData(const QString& nome, QWidget* parent);
 
-// An edit of a number: typed plainly ("1234,56"), shown through its display mask ("R$ ###,###,##0.00") when
-// the focus leaves. A text that is not a number keeps the last value.
+// An edit of a number: typed plainly ("1234,56", "1.500"), shown through its display mask ("R$ ###,###,##0.00")
+// when the focus leaves. A text that is not a number, or has more decimals than the edit, is refused with a
+// message: the edit keeps the text and the focus, and the value stays the last one read.
 class EditValor : public QLineEdit {
     Q_OBJECT
 public:
     EditValor(const QString& nome, const QString& mascara, int casas, QWidget* parent = nullptr);
     fw::Decimal valor() const { return valor_; }
     void setValor(const fw::Decimal& valor);
+    // Reads what is typed and not yet read; false (focus kept) when it is refused.
+    bool confirma();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void leTexto();
+    bool leTexto();
     void mostra();
     QString mascara_;
     int casas_;
     fw::Decimal valor_;
     bool editando_ = false;
+    QString lidoPorUltimo_;  // the text last read, so Enter and the focus leaving read it once
+    QString recusado_;       // the text last refused
 };
 
 }  // namespace core

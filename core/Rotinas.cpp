@@ -1,7 +1,6 @@
 #include "core/Rotinas.h"
 #include "framework/text/Win1252.h"
-#include <QEvent>
-#include <QKeyEvent>
+#include "framework/ui/KeyFilter.h"
 #include <QLocale>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -127,59 +126,13 @@ QString AlinhaDireita(const QString& texto, int largura) { return texto.rightJus
 
 fw::Money TruncaDuasCasas(const fw::Money& valor) { return valor.rounded(2, fw::Decimal::Rounding::HalfAwayFromZero); }
 
-QChar FiltraTeclaNumero(QChar tecla)
-{
-    const bool aceita = tecla == QChar(8) || tecla == QChar(13) || (tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9'));
-    return aceita ? tecla : QChar(0);
-}
+QChar FiltraTeclaNumero(QChar tecla) { return fw::ui::numberKey(tecla); }
 
-QChar FiltraTeclaValor(QChar tecla) { return tecla == QLatin1Char(',') ? tecla : FiltraTeclaNumero(tecla); }
+QChar FiltraTeclaValor(QChar tecla) { return fw::ui::moneyKey(tecla); }
 
-namespace {
+void InstalaFiltroTeclaValor(QWidget* editor) { fw::ui::installKeyFilter(editor, &FiltraTeclaValor); }
 
-// Swallows the typed characters that the filter refuses; keys that type nothing are left to the edit.
-class FiltroTeclas : public QObject {
-public:
-    FiltroTeclas(QObject* dono, QChar (*filtro)(QChar)) : QObject(dono), filtro_(filtro) {}
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* evento) override
-    {
-        if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(alvo, evento);
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->text().size() != 1) return false;
-        if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        switch (tecla->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-        case Qt::Key_Escape:
-            return false;
-        case Qt::Key_Backspace:
-            return filtro_(QChar(8)).isNull();
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return filtro_(QChar(13)).isNull();
-        default:
-            return filtro_(tecla->text().at(0)).isNull();
-        }
-    }
-
-private:
-    QChar (*filtro_)(QChar);
-};
-
-}  // namespace
-
-void InstalaFiltroTeclaValor(QWidget* editor)
-{
-    if (editor) editor->installEventFilter(new FiltroTeclas(editor, &FiltraTeclaValor));
-}
-
-void InstalaFiltroTeclaNumero(QWidget* editor)
-{
-    if (editor) editor->installEventFilter(new FiltroTeclas(editor, &FiltraTeclaNumero));
-}
+void InstalaFiltroTeclaNumero(QWidget* editor) { fw::ui::installKeyFilter(editor, &FiltraTeclaNumero); }
 
 QString NomeTagXML(const QString& coluna)
 {

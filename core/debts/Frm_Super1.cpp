@@ -38,7 +38,9 @@ TFrm_Super1::TFrm_Super1(QWidget* owner) : QDialog(owner)
     }
     layout->addWidget(Botao_Lancar);
 
-    connect(Botao_Lancar, &QPushButton::clicked, this, &QDialog::close);
+    connect(Botao_Lancar, &QPushButton::clicked, this, [this] {
+        if (E_Desconto->confirma() && E_Parcelas->confirma()) close();
+    });
     EnterMudaCampo(this);
 }
 

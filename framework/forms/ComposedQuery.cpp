@@ -60,7 +60,8 @@ std::optional<ComposedValue> composedValue(ColumnKind kind, const QString& typed
         return ComposedValue{typed, typed};
     case ColumnKind::Number:
     case ColumnKind::Integer: {
-        const auto number = Decimal::parse(typed.trimmed());
+        // Read as typed in Portuguese; a value the search would have to round is refused.
+        const auto number = ptbr::readNumber(typed, kind == ColumnKind::Number ? 2 : 0).value;
         if (!number) return std::nullopt;
         if (kind == ColumnKind::Number)
             return ComposedValue{ptbr::formatMask(*number, QStringLiteral("###,###,##0.00")),

@@ -24,7 +24,10 @@ TEST(ComposedQuery, ValueFormatsByColumnPrefix)
         EXPECT_EQ(value->shown, QString::fromUtf8(c.shown)) << c.field;
         EXPECT_EQ(value->forQuery, QString::fromUtf8(c.forQuery)) << c.field;
     }
-    EXPECT_FALSE(composedValue(ColumnKind::Number, QStringLiteral("?")));
+    EXPECT_EQ(composedValue(ColumnKind::Number, QStringLiteral("1.500"))->forQuery, QStringLiteral("1500,00"));
+    for (const char* refused : {"?", "12,345", "1.50", "2,75abc"})
+        EXPECT_FALSE(composedValue(ColumnKind::Number, QString::fromUtf8(refused))) << refused;
+    EXPECT_FALSE(composedValue(ColumnKind::Integer, QStringLiteral("12,5")));
     EXPECT_FALSE(composedValue(ColumnKind::Integer, QStringLiteral("\\")));
     EXPECT_FALSE(composedValue(ColumnKind::Date, QStringLiteral("150320241")));
 }

@@ -227,7 +227,11 @@ void RecordForm::place(const QString& caption, QWidget* control, int row, int co
 {
     if (row < 0) row = nextRow_;
     nextRow_ = qMax(nextRow_, row + 2);
-    if (!caption.isEmpty()) fieldGrid_->addWidget(new QLabel(caption), row, column, 1, columnSpan);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(control);
+        fieldGrid_->addWidget(label, row, column, 1, columnSpan);
+    }
     fieldGrid_->addWidget(control, row + 1, column, 1, columnSpan);
     if (control->focusPolicy() != Qt::NoFocus) {
         if (lastField_) QWidget::setTabOrder(lastField_, control);
@@ -337,8 +341,9 @@ void RecordForm::typedRowsButtons(DetailPage* page, data::ClientDataset* detail,
     });
     connect(page->salvar, &QPushButton::clicked, this, [=] {
         if (!typing()) return Messages::inform(texts.nothingBeingTyped);
-        if (auto* edit = qobject_cast<ui::DBEdit*>(QApplication::focusWidget()); edit && page->isAncestorOf(edit))
-            edit->commitPending();
+        // A refused value keeps the row open, with nothing posted.
+        for (ui::DataControl* control : detailFields_.value(detail).controls)
+            if (auto* edit = dynamic_cast<ui::DBEdit*>(control); edit && !edit->commitPending()) return;
         try {
             detail->post();
         } catch (const fw::Error& e) {
@@ -383,7 +388,11 @@ void RecordForm::placeDetail(data::ClientDataset* detail, const QString& caption
     QWidget* widget = control->widget();
     if (row < 0) row = fields.nextRow;
     fields.nextRow = qMax(fields.nextRow, row + 2);
-    if (!caption.isEmpty()) fields.grid->addWidget(new QLabel(caption), row, column);
+    if (!caption.isEmpty()) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(widget);
+        fields.grid->addWidget(label, row, column);
+    }
     fields.grid->addWidget(widget, row + 1, column);
     if (!fields.typed) {
         control->setAutoEdit(true);
@@ -598,9 +607,10 @@ void RecordForm::Botao_SalvarClick()
     data::ClientDataset& ds = *cdsDados();
     using State = data::ClientDataset::State;
     if (ds.state() != State::Insert && ds.state() != State::Edit) return;
-    // What is typed in an edit that writes its field only when left belongs to the row being saved.
-    if (auto* edit = qobject_cast<ui::DBEdit*>(QApplication::focusWidget()); edit && isAncestorOf(edit))
-        edit->commitPending();
+    // What is typed in an edit that writes its field only when left belongs to the row being saved; a text
+    // the edit refuses stops the save with nothing written.
+    for (ui::DataControl* control : dataControls())
+        if (auto* edit = dynamic_cast<ui::DBEdit*>(control); edit && !edit->commitPending()) return;
 
     if (settings_.checksOrder == ChecksOrder::BeforeMandatory && !formChecks()) return;
     if (settings_.checksOrder != ChecksOrder::InsteadOfMandatory) {

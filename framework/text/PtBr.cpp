@@ -1,5 +1,6 @@
 #include "framework/text/PtBr.h"
 #include <QStringList>
+#include <algorithm>
 
 namespace fw::ptbr {
 
@@ -85,6 +86,36 @@ QString monthName(int month)
     static const char* names[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
                                   "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
     return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+TypedNumber readNumber(const QString& text, int maxDecimals)
+{
+    QString body = text.trimmed();
+    const bool negative = body.startsWith(QLatin1Char('-'));
+    if (negative) body.remove(0, 1);
+    const QString notANumber = QStringLiteral("não é um número válido");
+    const int comma = body.indexOf(QLatin1Char(','));
+    const QString integer = comma < 0 ? body : body.left(comma);
+    const QString decimals = comma < 0 ? QString() : body.mid(comma + 1);
+    auto allDigits = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    if (integer.isEmpty() && decimals.isEmpty()) return {{}, notANumber};
+    if (!allDigits(decimals)) return {{}, notANumber};
+    const QStringList groups = integer.split(QLatin1Char('.'));
+    for (int i = 0; i < groups.size(); ++i) {
+        const QString& g = groups[i];
+        const bool sized = groups.size() == 1 || (i == 0 ? !g.isEmpty() && g.size() <= 3 : g.size() == 3);
+        if (!sized || !allDigits(g)) return {{}, notANumber};
+    }
+    if (maxDecimals >= 0 && decimals.size() > maxDecimals)
+        return {{}, maxDecimals == 0 ? QStringLiteral("não pode ter casas decimais")
+                                     : QStringLiteral("tem mais de %1 casas decimais").arg(maxDecimals)};
+    const QString plain = (negative ? QStringLiteral("-") : QString()) + (integer.isEmpty() ? QStringLiteral("0") : groups.join(QString())) +
+                          (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
+    const auto value = Decimal::parse(plain);
+    if (!value || decimals.size() > Decimal::kScale) return {{}, notANumber};
+    return {value, {}};
 }
 
 }  // namespace fw::ptbr

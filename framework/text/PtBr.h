@@ -2,6 +2,7 @@
 #include "framework/money/Decimal.h"
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // Brazilian formats, independent of the machine's locale: dates "dd/mm/yyyy", decimal comma, point for thousands.
 namespace fw::ptbr {
@@ -14,5 +15,15 @@ QString formatMoney(const Decimal& value);                // "1.234,56"
 // written "#" are left out when zero).
 QString formatMask(const Decimal& value, const QString& mask);
 QString monthName(int month);                             // "janeiro" … "dezembro"
+
+// A number as a clerk types it: "," before the decimals, "." between groups of three digits ("1.234,56",
+// "1.500" is one thousand five hundred), an optional leading "-". Anything else, misplaced group points, or
+// more decimals than `maxDecimals` (when not negative) is refused, never rounded: `value` is then empty and
+// `refusal` says why, in words that follow the typed text ("'12,345' tem mais de 2 casas decimais").
+struct TypedNumber {
+    std::optional<Decimal> value;
+    QString refusal;
+};
+TypedNumber readNumber(const QString& text, int maxDecimals = -1);
 
 }  // namespace fw::ptbr

@@ -4,6 +4,7 @@
 #include "framework/ui/Calculator.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/KeyFilter.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
 #include <QButtonGroup>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QValidator>
 #include <atomic>
@@ -46,6 +48,18 @@ bool hasRow(const data::ClientDataset* ds)
 }
 
 }  // namespace
+
+QString labelOf(const QWidget* control)
+{
+    for (const QLabel* label : control->window()->findChildren<QLabel*>())
+        if (label->buddy() == control) return label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+    return {};
+}
+
+QString refusedText(const QString& caption, const QString& typed, const QString& refusal)
+{
+    return QStringLiteral("Campo %1: '%2' %3.").arg(caption, typed, refusal);
+}
 
 // ---- DataControl
 
@@ -134,16 +148,42 @@ DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(name);
     connect(this, &QLineEdit::textEdited, this, [this] {
-        if (commitOnExit_) pending_ = true;
+        if (commitOnExit_ || readsWhole()) pending_ = true;
         else commitText(false);
     });
 }
 
-void DBEdit::commitPending()
+bool DBEdit::readsWhole() const
 {
-    if (!pending_ || !editing() || isReadOnly()) return;
-    commitText(true);
+    const data::Field* f = field();
+    return f && f->type() != data::FieldType::String && f->type() != data::FieldType::Blob;
+}
+
+bool DBEdit::typedSinceShown() const
+{
+    return pending_ || (readsWhole() && QLineEdit::text() != shown_);
+}
+
+bool DBEdit::commitPending()
+{
+    if (!typedSinceShown() || !editing() || isReadOnly()) return true;
+    if (isRefused()) {  // told already when the edit was left
+        setFocus();
+        return false;
+    }
+    if (!commitText(true)) {
+        setFocus();
+        return false;
+    }
     refresh();
+    return true;
+}
+
+QString DBEdit::caption() const
+{
+    if (const QString label = labelOf(this); !label.isEmpty()) return label;
+    const data::Field* f = field();
+    return f ? f->displayLabel() : objectName();
 }
 
 DBEdit* DBEdit::setEditMask(const QString& mask)
@@ -182,7 +222,6 @@ bool DBEdit::isEmptyForMandatory() const
 
 void DBEdit::showValue(const data::Field* f)
 {
-    pending_ = false;
     if (f && f->type() == data::FieldType::Date && mask_.isEmpty()) {
         mask_ = masks::Data;
         setInputMask(masks::toInputMask(mask_));
@@ -191,60 +230,74 @@ void DBEdit::showValue(const data::Field* f)
     QString text;
     if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->displayText();
     if (f && f->type() == data::FieldType::Date && f->isNull()) text.clear();
+    // Another field of the row changed: what the clerk typed here and has not finished stays.
+    if (f && editing() && typedSinceShown() && text == shownValue_) return;
+    pending_ = false;
+    refusedText_.clear();
+    shownValue_ = text;
     if (text != QLineEdit::text() || (text.isEmpty() && !isEmptyForMandatory())) setText(text);
+    shown_ = QLineEdit::text();
 }
 
-void DBEdit::commitText(bool finished)
+bool DBEdit::refuse(const QString& message)
+{
+    refusedText_ = QLineEdit::text();
+    pending_ = true;
+    Messages::inform(message);
+    return false;
+}
+
+bool DBEdit::commitText(bool finished)
 {
     pending_ = false;
     const data::Field* f = field();
-    if (!f || !editing()) return;
-    const QString typed = QLineEdit::text();
+    if (!f || !editing()) return true;
+    const QString typed = QLineEdit::text().trimmed();
     const bool empty = isEmptyForMandatory();
-    auto refuse = [&](const QString& message) {
-        if (!finished) return;
-        Messages::inform(message);
-        refresh();
-    };
+    auto refusal = [&](const QString& why) { return refuse(refusedText(caption(), displayText().trimmed(), why)); };
     switch (f->type()) {
     case data::FieldType::Date: {
-        if (empty) { store(QVariant()); return; }
+        if (empty) return store(QVariant());
         const QDate date = ptbr::parseDate(typed);
-        if (date.isValid() && hasAcceptableInput()) store(date);
-        else refuse(QStringLiteral("'") + displayText().trimmed() + QStringLiteral("' não é uma data válida."));
-        return;
+        if (date.isValid() && hasAcceptableInput()) return store(date);
+        return refusal(QStringLiteral("não é uma data válida"));
     }
-    case data::FieldType::Integer: {
-        if (empty) { store(QVariant()); return; }
-        bool ok = false;
-        const qlonglong number = typed.trimmed().toLongLong(&ok);
-        if (ok) store(number);
-        else refuse(QStringLiteral("'") + typed.trimmed() + QStringLiteral("' não é um valor válido."));
-        return;
-    }
+    case data::FieldType::Integer:
     case data::FieldType::Decimal: {
-        if (empty) { store(QVariant()); return; }
-        const auto number = Decimal::parse(typed.trimmed());
-        if (number) store(QVariant::fromValue(*number));
-        else refuse(QStringLiteral("'") + typed.trimmed() + QStringLiteral("' não é um valor válido."));
-        return;
+        if (empty) return store(QVariant());
+        const bool integer = f->type() == data::FieldType::Integer;
+        const ptbr::TypedNumber number = ptbr::readNumber(typed, integer ? 0 : f->scale());
+        if (!number.value) return refusal(number.refusal);
+        return integer ? store(static_cast<qlonglong>(number.value->integerPart())) : store(QVariant::fromValue(*number.value));
     }
     default:
-        if (empty) store(QVariant());
-        else if (!mask_.isEmpty() && !hasAcceptableInput()) store(displayText());
-        else store(typed);
-        return;
+        if (!finished && readsWhole()) return true;
+        if (empty) return store(QVariant());
+        if (!mask_.isEmpty() && !hasAcceptableInput()) return store(displayText());
+        return store(QLineEdit::text());
     }
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (const data::Field* f = field(); f && !isReadOnly()) {
+        if (f->type() == data::FieldType::Decimal && swallowsKey(*event, &moneyKey)) return;
+        if (f->type() == data::FieldType::Integer && swallowsKey(*event, &numberKey)) return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (editing() && !isReadOnly() && (!commitOnExit_ || pending_)) {
-        commitText(true);
-        refresh();
-    }
+    const bool commit = editing() && !isReadOnly() && (readsWhole() ? typedSinceShown() : pending_ || !commitOnExit_);
+    if (commit && commitText(true)) refresh();
     QLineEdit::focusOutEvent(event);
-    emit exited();
+    if (!isRefused()) {
+        emit exited();
+        return;
+    }
+    // A refused text keeps the focus until it is mended or the change is cancelled.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) setFocus();
 }
 
 // ---- DBDateEdit
@@ -267,7 +320,7 @@ void DBDateEdit::showCalendar()
     calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate& date) {
         setText(ptbr::formatDate(date));
-        commitText(true);
+        if (commitText(true)) refresh();
         calendar->close();
     });
     calendar->move(mapToGlobal(QPoint(0, height())));
@@ -279,7 +332,6 @@ void DBDateEdit::showCalendar()
 DBCalcEdit::DBCalcEdit(const QString& name, QWidget* parent) : DBEdit(name, parent)
 {
     setAlignment(Qt::AlignRight);
-    setNumericKeys();
     QAction* button = addAction(style()->standardIcon(QStyle::SP_ComputerIcon), QLineEdit::TrailingPosition);
     button->setToolTip(QStringLiteral("Calculadora"));
     connect(button, &QAction::triggered, this, &DBCalcEdit::showCalculator);

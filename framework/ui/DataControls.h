@@ -19,6 +19,11 @@ inline const QColor CorBloqueado = QColor(0xC0, 0xC0, 0xC0);
 inline const QColor CorEditavel = QColor(0xA6, 0xCA, 0xF0);
 inline const QColor CorBranco = QColor(Qt::white);
 
+// The text of the label that names `control` (its buddy), without "&" and ":"; empty when none does.
+QString labelOf(const QWidget* control);
+// What an edit tells the clerk when it refuses a typed text: "Campo Valor: '12,345' tem mais de 2 casas decimais."
+QString refusedText(const QString& caption, const QString& typed, const QString& refusal);
+
 enum class ControlKind { Edit, ComboBox, Memo, CheckBox, LibraryComboBox, LookupComboBox, RadioGroup };
 
 class DataControl {
@@ -81,12 +86,15 @@ public:
     DBEdit* setUpperCase(bool upper = true);
     // Only these characters can be typed (control keys always pass), e.g. "0123456789".
     DBEdit* setAllowedCharacters(const QString& characters);
-    DBEdit* setNumericKeys() { return setAllowedCharacters(QStringLiteral("0123456789,-")); }
     // The field takes the typed value only when the edit is left (or commitPending() is called), so its
-    // change handler sees the finished value instead of every keystroke.
+    // change handler sees the finished value instead of every keystroke. Number, money and date fields
+    // always work so: a value is written whole or not at all.
     DBEdit* setCommitOnExit(bool onExit = true) { commitOnExit_ = onExit; return this; }
     // Writes what is typed and not yet in the field (a save started while the edit still has the focus).
-    void commitPending();
+    // False when the typed text was refused: the edit then keeps it and the focus, and the field its value.
+    bool commitPending();
+    // The field's caption on the form (its label), or the field's name where it has none.
+    QString caption() const;
 
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
@@ -99,16 +107,27 @@ signals:
 protected:
     void showValue(const data::Field* field) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Writes a typed value; `finished` when the clerk left the edit (an incomplete value is then refused).
-    void commitText(bool finished);
+    // False when the text was refused.
+    bool commitText(bool finished);
 
 private:
     void installFilter();
+    // Number, money and date fields: the typed text is read whole when the edit is left, never key by key.
+    bool readsWhole() const;
+    // Something typed, pasted or set since the field's value was shown, and not yet written.
+    bool typedSinceShown() const;
+    bool isRefused() const { return !refusedText_.isNull() && refusedText_ == QLineEdit::text(); }
+    bool refuse(const QString& message);
     QString mask_;
     bool upper_ = false;
     QString allowed_;
     bool commitOnExit_ = false;
     bool pending_ = false;
+    QString refusedText_;   // the text last refused (the clerk was told)
+    QString shown_;         // the text showValue() put in the edit
+    QString shownValue_;    // the field's value it showed
 };
 
 // Date edit with a calendar button.

@@ -1,0 +1,22 @@
+#pragma once
+#include <QChar>
+
+class QKeyEvent;
+class QWidget;
+
+namespace fw::ui {
+
+// Key filters of the number and money edits: a typed key passes as it is or becomes the null character.
+// Digits, backspace and Enter pass; money edits also take the decimal comma. Pasted text is not filtered:
+// it is read as a whole when the edit is left.
+QChar numberKey(QChar key);
+QChar moneyKey(QChar key);
+
+using KeyFilterFunction = QChar (*)(QChar);
+
+// Whether a key press types a character the filter refuses (keys that type nothing always pass).
+bool swallowsKey(const QKeyEvent& event, KeyFilterFunction filter);
+// Applies a filter to every key press reaching `editor`.
+void installKeyFilter(QWidget* editor, KeyFilterFunction filter);
+
+}  // namespace fw::ui
