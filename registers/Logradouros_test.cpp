@@ -26,9 +26,12 @@ namespace {
 
 const QString kObrigatorio = QStringLiteral("Campo com preenchimento obrigatório!");
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
+const QString kAlteradoPorOutro =
+    QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
 
 using core::testing::key;
 using core::testing::retype;
+using core::testing::showActive;
 using core::testing::type;
 
 // The record-form fixture with the town hall's district as the default of new streets.
@@ -198,6 +201,43 @@ TEST_F(StreetsForm, DeleteRefusedByTheDatabaseBringsTheRowBack)
     EXPECT_EQ(messages.last(), QStringLiteral("Atenção, exclusão cancelada!"));
     EXPECT_EQ(form.cdsDados()->recordCount(), 1);
     EXPECT_EQ(form.cdsDados()->changeCount(), 0);
+}
+
+TEST_F(StreetsForm, SaveOverARowAnotherWorkstationChangedWritesNothingAndKeepsTheChange)
+{
+    street(1, "RUA A", "CENTRO");
+    TFrm_Logradouros form;
+    showActive(form);
+    form.Botao_Alterar->click();
+    retype(control(form, "C1J"), QStringLiteral("RUA NOVA"));
+    dm.KDConnection->execute(QStringLiteral("UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA DO OUTRO' WHERE I_IDLOGRADOURO = 1"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(messages.texts(), QStringList{kAlteradoPorOutro});
+    EXPECT_EQ(dm.KDConnection->scalar(QStringLiteral("SELECT LOGRADOURO FROM LOGRADOUROS")).toString(), "RUA DO OUTRO");
+    EXPECT_EQ(form.cdsDados()->state(), State::Edit);
+    EXPECT_EQ(form.cdsDados()->field("LOGRADOURO").asString(), "RUA NOVA");
+    // Saving again is refused again; only Cancel drops the change.
+    messages.clear();
+    form.Botao_Salvar->click();
+    EXPECT_EQ(messages.texts(), QStringList{kAlteradoPorOutro});
+    form.Botao_Cancelar->click();
+    EXPECT_EQ(form.cdsDados()->changeCount(), 0);
+    EXPECT_EQ(dm.KDConnection->scalar(QStringLiteral("SELECT LOGRADOURO FROM LOGRADOUROS")).toString(), "RUA DO OUTRO");
+}
+
+TEST_F(StreetsForm, DeleteOfARowAnotherWorkstationChangedIsCancelled)
+{
+    user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("ADMINISTRADOR"));
+    street(1, "RUA A", "CENTRO");
+    TFrm_Logradouros form;
+    form.show();
+    dm.KDConnection->execute(QStringLiteral("UPDATE LOGRADOUROS SET BAIRRO = 'PRAIA' WHERE I_IDLOGRADOURO = 1"));
+    authoriseWith(QStringLiteral("1"), QStringLiteral("CHEFE"));
+    messages.answer(true);
+    form.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, exclusão cancelada!"));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(form.cdsDados()->recordCount(), 1);
 }
 
 TEST_F(StreetsForm, SimpleSearchMovesToTheNearestRowAndOpensIt)

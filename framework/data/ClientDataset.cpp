@@ -890,7 +890,9 @@ struct ApplyRun {
         for (auto& f : ds.fields_)
             if (f->isKey()) keys << f.get();
         const QVector<QVariant>& located = row.original.isEmpty() ? row.values : row.original;
-        auto where = [&](QString& sql, QVariantList& binds) {
+        // The row is found by its key and by the values it had when read in the columns `compared`: when another
+        // workstation changed one of them meanwhile, nothing is found and the change is not written over theirs.
+        auto where = [&](QString& sql, QVariantList& binds, const QList<const Field*>& compared) {
             if (keys.isEmpty()) throw Error(QStringLiteral("A tabela %1 não tem campos-chave declarados.").arg(table));
             sql += QLatin1String(" WHERE ");
             for (int k = 0; k < keys.size(); ++k) {
@@ -898,7 +900,12 @@ struct ApplyRun {
                 sql += quoted(keys[k]->origin_.isEmpty() ? keys[k]->name() : keys[k]->origin_) + QLatin1String(" = ?");
                 binds << bindable(*keys[k], located.at(keys[k]->index()));
             }
+            for (const Field* f : compared) {
+                sql += QLatin1String(" AND ") + quoted(f->origin_) + QLatin1String(" IS NOT DISTINCT FROM ?");
+                binds << bindable(*f, located.at(f->index()));
+            }
         };
+        auto comparable = [](const Field& f) { return f.isUpdatable() && !f.isKey() && f.type() != FieldType::Blob; };
         QString sql;
         QVariantList binds;
         switch (row.status) {
@@ -916,22 +923,28 @@ struct ApplyRun {
         }
         case RowStatus::Modified: {
             QString sets;
+            QList<const Field*> changed;
             for (auto& f : ds.fields_) {
                 if (!f->isUpdatable() || row.values.at(f->index()) == row.original.at(f->index())) continue;
                 if (!sets.isEmpty()) sets += QLatin1String(", ");
                 sets += quoted(f->origin_) + QLatin1String(" = ?");
                 binds << bindable(*f, row.values.at(f->index()));
+                if (comparable(*f)) changed << f.get();
             }
             if (sets.isEmpty()) return;
             sql = QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") + sets;
-            where(sql, binds);
+            where(sql, binds, changed);
             break;
         }
-        case RowStatus::Deleted:
+        case RowStatus::Deleted: {
             if (ds.provider_) deleteAlso(ds, ds.provider_->deleteStatements(), located);
+            QList<const Field*> all;
+            for (auto& f : ds.fields_)
+                if (comparable(*f)) all << f.get();
             sql = QLatin1String("DELETE FROM ") + quoted(table);
-            where(sql, binds);
+            where(sql, binds, all);
             break;
+        }
         case RowStatus::Unchanged:
             return;
         }
@@ -942,7 +955,8 @@ struct ApplyRun {
             ++result.rejected;
             QStringList keyText;
             for (const Field* k : keys) keyText << k->name() + QLatin1Char('=') + k->fromStorage(located.at(k->index())).toString();
-            result.reasons << QStringLiteral("Registro não encontrado em %1 (%2).").arg(table, keyText.join(QLatin1String(", ")));
+            result.reasons << QStringLiteral("Registro alterado ou excluído por outro usuário em %1 (%2).")
+                                  .arg(table, keyText.join(QLatin1String(", ")));
         } else {
             ++result.applied;
         }

@@ -55,3 +55,70 @@ TEST(NetworkMode, ReadsAndAppliesThroughARealServerAndSurvivesItsLoss)
     EXPECT_EQ(cds.changeCount(), 1);
     EXPECT_EQ(cds["NOME"].asString(), "MARIA");
 }
+
+// Two workstations on one server: a save never writes over a change the other made after it read the row.
+TEST(NetworkMode, ConcurrentSavesOfOneRow)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    auto workstation = [&] {
+        auto c = std::make_unique<Connection>();
+        c->setDatabaseName(name);
+        c->setUserName("SYSDBA");
+        c->setPassword(server.password());
+        c->open();
+        return c;
+    };
+    auto a = workstation(), b = workstation();
+    a->execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30), N_SALDO NUMERIC(15,2), "
+               "D_DATA DATE, OBS BLOB SUB_TYPE 1)");
+    a->execute("INSERT INTO T (ID, NOME, N_SALDO) VALUES (1, 'JOSE', 100)");
+
+    struct Rows {
+        Query sql;
+        Provider dsp{&sql};
+        ClientDataset cds{&dsp};
+        explicit Rows(Connection* c) : sql(c) { sql.setSql("SELECT ID, NOME, N_SALDO, D_DATA, OBS FROM T WHERE ID = 1"); cds.open(); }
+        ApplyResult save(const char* field, const QVariant& value)
+        {
+            cds.edit();
+            cds[field] = value;
+            cds.post();
+            return cds.applyUpdates();
+        }
+    };
+    auto saldo = [&] { return a->scalar("SELECT N_SALDO FROM T WHERE ID = 1").value<Decimal>(); };
+
+    // Both add to a balance of 100: the second save finds the row changed and writes nothing.
+    Rows first(a.get()), second(b.get());
+    EXPECT_TRUE(first.save("N_SALDO", QVariant::fromValue(Decimal(120))).ok());
+    const ApplyResult refused = second.save("N_SALDO", QVariant::fromValue(Decimal(110)));
+    EXPECT_EQ(refused.rejected, 1);
+    EXPECT_EQ(saldo(), Decimal(120));
+    EXPECT_EQ(second.cds.changeCount(), 1);  // still pending, until cancelled
+    second.cds.cancelUpdates();
+
+    // Changes to different columns both stay; a NULL read matches a NULL stored.
+    Rows third(a.get()), fourth(b.get());
+    EXPECT_TRUE(third.save("NOME", QStringLiteral("MARIA")).ok());
+    EXPECT_TRUE(fourth.save("D_DATA", QDate(2024, 5, 10)).ok());
+    EXPECT_TRUE(fourth.save("OBS", QStringLiteral("texto")).ok());
+    EXPECT_EQ(a->scalar("SELECT NOME FROM T WHERE ID = 1").toString(), "MARIA");
+    EXPECT_EQ(a->scalar("SELECT D_DATA FROM T WHERE ID = 1").toDate(), QDate(2024, 5, 10));
+    EXPECT_EQ(saldo(), Decimal(120));
+
+    // A delete of a row another workstation changed since it was read is refused.
+    Rows stale(b.get());
+    Rows changer(a.get());
+    EXPECT_TRUE(changer.save("N_SALDO", QVariant::fromValue(Decimal(130))).ok());
+    stale.cds.remove();
+    EXPECT_EQ(stale.cds.applyUpdates().rejected, 1);
+    EXPECT_EQ(a->scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    stale.cds.cancelUpdates();
+    Rows fresh(b.get());
+    fresh.cds.remove();
+    EXPECT_TRUE(fresh.cds.applyUpdates().ok());
+    EXPECT_EQ(a->scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+}

@@ -23,6 +23,8 @@ namespace fw::forms {
 namespace {
 
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
+const QString kAlteradoPorOutro =
+    QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -339,7 +341,7 @@ void RecordForm::typedRowsButtons(DetailPage* page, data::ClientDataset* detail,
         const auto& controls = detailFields_.value(detail).controls;
         if (!controls.isEmpty()) controls.first()->widget()->setFocus();
     });
-    connect(page->salvar, &QPushButton::clicked, this, [=] {
+    connect(page->salvar, &QPushButton::clicked, this, [=, this] {
         if (!typing()) return Messages::inform(texts.nothingBeingTyped);
         // A refused value keeps the row open, with nothing posted.
         for (ui::DataControl* control : detailFields_.value(detail).controls)
@@ -643,8 +645,10 @@ void RecordForm::Botao_SalvarClick()
     }
     try {
         const data::ApplyResult result = ds.applyUpdates();
+        // A row the database did not find by its key and the values it had when read: another workstation
+        // changed or deleted it. Nothing was written; the change stays pending until the clerk cancels.
         if (!result.ok()) {
-            failedSave(refused + QLatin1Char('\n') + result.reasons.join(QLatin1Char('\n')), wasInsert, recNo, values);
+            failedSave(kAlteradoPorOutro, wasInsert, recNo, values);
             return;
         }
     } catch (const data::DatabaseError& e) {
