@@ -135,13 +135,16 @@ DocumentoBancario GeraBoletoCaixa(const QString& fonteNossoNumero, const fw::Mon
     if (valor > fw::Money()) {
         exigeDigitos(CodigoBeneficiario, 6, QStringLiteral("O código do beneficiário"));
         const QString base = QStringLiteral("24") + fonteNossoNumero.left(15);
-        const QString nn = base + u'-' + CalculaDVModulo11(base);
+        // The three digits of the free field follow the bank's rule (remainders 0 and 1 give 0), not the
+        // general digit's, or the bank refuses the slip.
+        const QString nn = base + u'-' + CalculaDVModulo11Caixa(base);
         // NN[i..j] of the layout, counted from 1.
         const auto trecho = [&nn](int de, int ate) { return nn.mid(de - 1, ate - de + 1); };
-        const QString semDigito = CodigoBeneficiario + CalculaDVModulo11(CodigoBeneficiario) + trecho(3, 5) + trecho(1, 1)
-            + trecho(6, 8) + trecho(2, 2) + trecho(9, 17);
+        const QString semDigito = CodigoBeneficiario + CalculaDVModulo11Caixa(CodigoBeneficiario) + trecho(3, 5)
+            + trecho(1, 1) + trecho(6, 8) + trecho(2, 2) + trecho(9, 17);
         documento.NossoNumero = nn;
-        documento.CodigoBarras = codigoBoleto(QStringLiteral("104"), vencimento, valor, semDigito + CalculaDVModulo11(semDigito));
+        documento.CodigoBarras =
+            codigoBoleto(QStringLiteral("104"), vencimento, valor, semDigito + CalculaDVModulo11Caixa(semDigito));
     }
     return completa(documento, false);
 }

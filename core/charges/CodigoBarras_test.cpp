@@ -195,9 +195,9 @@ TEST_F(ConfiguracaoBancaria, ZeroOrNegativeValueBuildsNoCode)
 TEST_F(ConfiguracaoBancaria, CaixaSlip)
 {
     const DocumentoBancario d = GeraBoletoCaixa("01000123012200017", valor("123.45"), QDate(2022, 5, 10));
-    EXPECT_EQ(d.NossoNumero, "24010001230122000-1");
-    EXPECT_EQ(d.CodigoBarras, "10491898100000123451234561010200142301220001");
-    EXPECT_EQ(d.LinhaDigitavel, "10491.23456 61010.200147 23012.200012 1 89810000012345");
+    EXPECT_EQ(d.NossoNumero, "24010001230122000-0");
+    EXPECT_EQ(d.CodigoBarras, "10492898100000123451234560010200142301220002");
+    EXPECT_EQ(d.LinhaDigitavel, "10491.23456 60010.200149 23012.200020 2 89810000012345");
     confereBoleto(d);
     // Only the first 15 characters of the source count.
     const DocumentoBancario quinze = GeraBoletoCaixa("010001230122000", valor("123.45"), QDate(2022, 5, 10));
@@ -209,6 +209,35 @@ TEST_F(ConfiguracaoBancaria, CaixaSlip)
     EXPECT_THROW(GeraBoletoCaixa("010001230122000", valor("100000000.00"), QDate(2022, 5, 10)), fw::Error);
     EXPECT_THROW(GeraBoletoCaixa("01000123012200", valor("1"), QDate(2022, 5, 10)), fw::Error);
     EXPECT_THROW(GeraBoletoCaixa("0100012301220X0", valor("1"), QDate(2022, 5, 10)), fw::Error);
+}
+
+// The digits of the beneficiary code, the nosso número and the free field by the bank's rule (digit 11 minus the
+// remainder, 0 above 9), with each of them at a remainder of 0 and of 1; the general digit keeps 1 for those.
+TEST_F(ConfiguracaoBancaria, CaixaDigitsByTheBanksRule)
+{
+    struct Caso {
+        const char* beneficiario;
+        const char* fonte;
+        const char* nossoNumero;
+        const char* codigo;
+    } casos[] = {
+        {"123457", "010001230100001", "24010001230100001-9", "10496898100000123451234579010200142301000012"},  // 2, 2, 9
+        {"001003", "010001230100000", "24010001230100000-0", "10493898100000123450010030010200142301000003"},  // beneficiary 0, nosso número 0
+        {"001009", "010001230100000", "24010001230100000-0", "10491898100000123450010090010200142301000001"},  // beneficiary 1
+        {"001003", "010001230100006", "24010001230100006-0", "10499898100000123450010030010200142301000062"},  // nosso número 1
+        {"001003", "010001230100007", "24010001230100007-8", "10491898100000123450010030010200142301000070"},  // free field 0
+        {"001003", "010001230100002", "24010001230100002-7", "10493898100000123450010030010200142301000020"},  // free field 1
+    };
+    for (const Caso& c : casos) {
+        CodigoBeneficiario = c.beneficiario;
+        const DocumentoBancario d = GeraBoletoCaixa(c.fonte, valor("123.45"), QDate(2022, 5, 10));
+        EXPECT_EQ(d.NossoNumero, c.nossoNumero) << c.beneficiario << ' ' << c.fonte;
+        EXPECT_EQ(d.CodigoBarras, c.codigo) << c.beneficiario << ' ' << c.fonte;
+        confereBoleto(d);
+    }
+    for (const auto& [texto, digito] : {std::pair{"001003", "0"}, {"001009", "0"}, {"123457", "9"}, {"", "0"}})
+        EXPECT_EQ(CalculaDVModulo11Caixa(texto), digito) << texto;
+    EXPECT_EQ(CalculaDVModulo11("001003"), "1");  // the general rule stays for the bar code's own digit
 }
 
 TEST_F(ConfiguracaoBancaria, BradescoSlipAcrossTheFactorWrap)
@@ -262,7 +291,7 @@ TEST_F(ConfiguracaoBancaria, ChargeDocumentForEachBank)
         {"001", "1234", "123456", true, "2022051001000123012200000", "", "81610000001234512342022051001000123012200000"},
         {"104", "1234", "123456", false, "1005202201000123012200000", "800100012301220-9",
          "81610000001234512341005202201000123012200000"},
-        {"104", "0000", "123456", false, "", "24010001230122000-1", "10491898100000123451234561010200142301220001"},
+        {"104", "0000", "123456", false, "", "24010001230122000-0", "10492898100000123451234560010200142301220002"},
         {"104", "0000", "000000", false, "1005202201000123012200000", "800100012301220-9",
          "81650000001234500001005202201000123012200000"},
         {"341", "0000", "000000", true, "1005202201000123012200000", "", "81650000001234500001005202201000123012200000"},

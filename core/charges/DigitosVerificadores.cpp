@@ -81,6 +81,12 @@ QString CalculaDVModulo11(const QString& texto)
     return deixaDigito(QString::number(r <= 1 ? 1 : 11 - r));
 }
 
+QString CalculaDVModulo11Caixa(const QString& texto)
+{
+    const int digito = 11 - restoModulo11(somaPesos(texto, 9));
+    return deixaDigito(QString::number(digito > 9 ? 0 : digito));
+}
+
 QString CalculaDVNossoNumeroBradesco(const QString& texto)
 {
     const int r = restoModulo11(somaPesos(texto, 7));

@@ -9,6 +9,9 @@ namespace core {
 QString CalculaDVModulo10(const QString& texto);
 // Weights 2…9 from the right; remainders 0 and 1 give "1". Any character counts with its code minus 48.
 QString CalculaDVModulo11(const QString& texto);
+// Caixa's own rule for the beneficiary code, nosso número and free field of its registered slip: weights 2…9
+// from the right, digit 11 minus the remainder, and a result above 9 (remainders 0 and 1) gives "0".
+QString CalculaDVModulo11Caixa(const QString& texto);
 // Weights 2…7 from the right over wallet + nosso número; remainder 1 gives "P", 0 gives "0".
 QString CalculaDVNossoNumeroBradesco(const QString& texto);
 
