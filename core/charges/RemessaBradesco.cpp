@@ -4,6 +4,7 @@
 #include "framework/Error.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/files/Paths.h"
+#include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
 #include "framework/ui/Messages.h"
 #include <QDir>
@@ -29,7 +30,8 @@ QString textoBanco(const QString& valor)
     return r;
 }
 
-// A record built field by field: every field takes exactly its width, a longer value is cut.
+// A record built field by field: every field takes exactly its width. A longer text is cut; a number that does
+// not fit is never cut (it would reach the bank as another amount or document): the record is refused, naming the field.
 class Registro {
 public:
     // Text on the left, blanks on the right.
@@ -41,9 +43,12 @@ public:
     // Names and addresses: without accents, in upper case.
     Registro& nome(int largura, const QString& valor) { return texto(largura, RemoveAcentos(valor).toUpper()); }
     // Number on the right, "0" on the left.
-    Registro& numero(int largura, const QString& valor)
+    Registro& numero(int largura, const QString& valor, const QString& campo = {})
     {
-        s_ += textoBanco(valor.trimmed()).left(largura).rightJustified(largura, QLatin1Char('0'));
+        const QString numero = textoBanco(valor.trimmed());
+        if (numero.size() > largura)
+            throw fw::Error(QStringLiteral("o campo %1 (%2) tem mais de %3 dígitos").arg(campo, numero).arg(largura));
+        s_ += numero.rightJustified(largura, QLatin1Char('0'));
         return *this;
     }
     Registro& fixo(const char* valor)
@@ -69,17 +74,12 @@ private:
 
 QString centavos(const fw::Money& valor)
 {
-    return QString::number(valor.abs().cents());
+    if (valor.isNegative())
+        throw fw::Error(QStringLiteral("o campo Valor é negativo (%1)").arg(fw::ptbr::formatMoney(valor)));
+    return QString::number(valor.cents());
 }
 
-}  // namespace
-
-QString NomeArquivoRemessaBradesco(const QString& dataRemessa, const QString& numeroRemessa)
-{
-    return QStringLiteral("CB") + dataRemessa.left(4) + numeroRemessa + QStringLiteral(".REM");
-}
-
-QString RegistroHeaderBradesco(const QString& dataRemessa, const QString& numeroRemessa)
+QString cabecalho(const QString& dataRemessa, const QString& numeroRemessa)
 {
     return Registro()
         .fixo("0")
@@ -87,22 +87,24 @@ QString RegistroHeaderBradesco(const QString& dataRemessa, const QString& numero
         .fixo("REMESSA")
         .fixo("01")
         .texto(15, QStringLiteral("COBRANCA"))
-        .numero(20, CodigoEmpresaBradesco)
+        .numero(20, CodigoEmpresaBradesco, QStringLiteral("Código da Empresa"))
         .nome(30, NomePrefeituraAbreviado)
         .fixo("237")
         .texto(15, QStringLiteral("Bradesco"))
-        .numero(6, dataRemessa)
+        .numero(6, dataRemessa, QStringLiteral("Data da Remessa"))
         .brancos(8)
         .fixo("MX")
-        .numero(7, numeroRemessa)
+        .numero(7, numeroRemessa, QStringLiteral("Nº Remessa"))
         .brancos(277)
         .fim(1);
 }
 
-QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& c, int sequencia)
+QString detalhe(const CobrancaRemessaBradesco& c, int sequencia)
 {
-    const QString inscricao = SomenteNumeros(c.tipo.trimmed() == QLatin1String("01") ? c.cpf : c.cnpj);
+    const bool pessoa = c.tipo.trimmed() == QLatin1String("01");
+    const QString inscricao = SomenteNumeros(pessoa ? c.cpf : c.cnpj);
     const QString cep = SomenteNumeros(c.cep);
+    if (cep.size() > 8) throw fw::Error(QStringLiteral("o campo CEP (%1) tem mais de 8 dígitos").arg(c.cep));
     return Registro()
         .fixo("1")
         .brancos(5)
@@ -110,12 +112,12 @@ QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& c, int sequencia)
         .brancos(5)
         .brancos(7)
         .brancos(1)
-        .numero(17, c.bradesco06)
+        .numero(17, c.bradesco06, QStringLiteral("Identificação da Empresa"))
         .texto(25, c.bradesco07)
         .fixo("237")
         .fixo("0")
         .fixo("0000")
-        .numero(11, c.bradesco11)
+        .numero(11, c.bradesco11, QStringLiteral("Nosso Número"))
         .texto(1, c.bradesco12)
         .zeros(10)
         .fixo("2")
@@ -125,9 +127,9 @@ QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& c, int sequencia)
         .fixo("2")
         .brancos(2)
         .fixo("01")
-        .numero(10, c.documento)
+        .numero(10, c.documento, QStringLiteral("Documento"))
         .data(c.vencimento)
-        .numero(13, centavos(c.valorFinal))
+        .numero(13, centavos(c.valorFinal), QStringLiteral("Valor"))
         .fixo("000")
         .fixo("00000")
         .fixo("12")
@@ -141,7 +143,7 @@ QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& c, int sequencia)
         .zeros(13)
         .zeros(13)
         .texto(2, c.tipo)
-        .numero(14, inscricao)
+        .numero(14, inscricao, pessoa ? QStringLiteral("CPF") : QStringLiteral("CNPJ"))
         .nome(40, c.contribuinte)
         .nome(40, c.endereco)
         .brancos(12)
@@ -150,6 +152,34 @@ QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& c, int sequencia)
         .brancos(60)
         .fim(sequencia);
 }
+
+}  // namespace
+
+QString NomeArquivoRemessaBradesco(const QString& dataRemessa, const QString& numeroRemessa)
+{
+    return QStringLiteral("CB") + dataRemessa.left(4) + numeroRemessa + QStringLiteral(".REM");
+}
+
+QString RegistroHeaderBradesco(const QString& dataRemessa, const QString& numeroRemessa)
+{
+    try {
+        return cabecalho(dataRemessa, numeroRemessa);
+    } catch (const fw::Error& e) {
+        throw fw::Error(QStringLiteral("Cabeçalho da remessa: %1.").arg(e.message()));
+    }
+}
+
+
+QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& c, int sequencia)
+{
+    try {
+        return detalhe(c, sequencia);
+    } catch (const fw::Error& e) {
+        throw fw::Error(QStringLiteral("Cobrança documento %1, nosso número %2: %3.")
+                            .arg(c.documento.trimmed(), c.bradesco11.trimmed(), e.message()));
+    }
+}
+
 
 QString RegistroTrailerBradesco(int sequencia)
 {
@@ -202,7 +232,14 @@ QString GeraRemessaBradesco(fw::data::ClientDataset& dados, const QString& dataR
     }
     const QString pasta = fw::files::joinPath(DiretorioSistema, PastaRemessa.isEmpty() ? PastaRemessaBradesco : PastaRemessa);
     const QString caminho = fw::files::joinPath(pasta, NomeArquivoRemessaBradesco(dataRemessa, numeroRemessa));
-    const QByteArray conteudo = ConteudoRemessaBradesco(dataRemessa, numeroRemessa, cobrancas);
+    QByteArray conteudo;
+    try {
+        conteudo = ConteudoRemessaBradesco(dataRemessa, numeroRemessa, cobrancas);
+    } catch (const fw::Error& e) {  // a value the layout cannot hold: no file rather than a wrong one
+        fw::Messages::error(QStringLiteral("Atenção, procedimento cancelado!\r\r") + e.message() +
+                            QStringLiteral("\rNenhum arquivo gerado."));
+        return {};
+    }
 
     // Written beside its final name and moved into place only when complete.
     QSaveFile arquivo(caminho);

@@ -29,7 +29,8 @@ inline const QString PastaRemessaBradesco = QStringLiteral("\\REMESSA_BRADESCO\\
 // "CB" + ddmm of the remittance date (ddmmyy) + the 7-digit number + ".REM".
 QString NomeArquivoRemessaBradesco(const QString& dataRemessa, const QString& numeroRemessa);
 
-// The records without line ends; each is 400 characters.
+// The records without line ends; each is 400 characters. Texts too long for their field are cut; a number too
+// long for its field, or a negative amount, throws fw::Error naming the charge and the field.
 QString RegistroHeaderBradesco(const QString& dataRemessa, const QString& numeroRemessa);
 QString RegistroDetalheBradesco(const CobrancaRemessaBradesco& cobranca, int sequencia);
 QString RegistroTrailerBradesco(int sequencia);
@@ -42,7 +43,7 @@ std::vector<CobrancaRemessaBradesco> CobrancasRemessa(fw::data::ClientDataset& d
 
 // The remittance writer behind both dialogs: writes the file of `dados` under DiretorioSistema + PastaRemessa
 // (the folder is created there) and tells the clerk the outcome. The file appears only when written whole; with
-// no charge nothing is written. Returns the path written, or empty.
+// no charge, or a charge the layout cannot hold, nothing is written. Returns the path written, or empty.
 QString GeraRemessaBradesco(fw::data::ClientDataset& dados, const QString& dataRemessa, const QString& numeroRemessa);
 inline QString GeraRemessaBradescoVarios(fw::data::ClientDataset& dados, const QString& dataRemessa,
                                          const QString& numeroRemessa)

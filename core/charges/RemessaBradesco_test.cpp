@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/charges/RemessaBradesco.h"
 #include "core/startup/dmPrincipal.h"
+#include "framework/Error.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
@@ -155,19 +156,46 @@ TEST_F(RegistrosBradesco, OverlongValuesAreCutWithoutShiftingTheRest)
     c.bradesco07 = QString(40, QLatin1Char('7'));
     c.contribuinte = QString(60, QLatin1Char('N'));
     c.endereco = QStringLiteral("Rua\r\nQuebrada ") + QString(60, QLatin1Char('E'));
-    c.documento = QStringLiteral("12345678901234");
-    c.cep = QStringLiteral("12345-6789");
     const QString d = core::RegistroDetalheBradesco(c, 2);
     ASSERT_EQ(d.size(), 400);
     EXPECT_EQ(pos(d, 38, 62), QString(25, QLatin1Char('7')));
     EXPECT_EQ(pos(d, 63, 65), QStringLiteral("237"));
-    EXPECT_EQ(pos(d, 111, 120), QStringLiteral("1234567890"));
     EXPECT_EQ(pos(d, 121, 126), QStringLiteral("100322"));
     EXPECT_EQ(pos(d, 235, 274), QString(40, QLatin1Char('N')));
     EXPECT_EQ(pos(d, 275, 282), QStringLiteral("RUA  QUE"));
-    EXPECT_EQ(pos(d, 327, 334), QStringLiteral("12345678"));
     EXPECT_EQ(pos(d, 395, 400), QStringLiteral("000002"));
     EXPECT_FALSE(d.contains(QLatin1Char('\n')));
+}
+
+// A number is never cut nor written without its sign: the record is refused, naming the charge and the field.
+TEST_F(RegistrosBradesco, NumbersThatDoNotFitAndNegativeAmountsAreRefused)
+{
+    const struct {
+        void (*muda)(CobrancaRemessaBradesco&);
+        const char* mensagem;
+    } casos[] = {
+        {[](CobrancaRemessaBradesco& c) { c.valorFinal = Decimal::fromString("100000000000.00"); },
+         "Cobrança documento 000123, nosso número 12345678901: o campo Valor (10000000000000) tem mais de 13 dígitos."},
+        {[](CobrancaRemessaBradesco& c) { c.valorFinal = Decimal::fromString("-10.5"); },
+         "Cobrança documento 000123, nosso número 12345678901: o campo Valor é negativo (-10,50)."},
+        {[](CobrancaRemessaBradesco& c) { c.documento = "12345678901"; },
+         "Cobrança documento 12345678901, nosso número 12345678901: o campo Documento (12345678901) tem mais de 10 dígitos."},
+        {[](CobrancaRemessaBradesco& c) { c.bradesco11 = "123456789012"; },
+         "Cobrança documento 000123, nosso número 123456789012: o campo Nosso Número (123456789012) tem mais de 11 dígitos."},
+        {[](CobrancaRemessaBradesco& c) { c.cep = "12345-6789"; },
+         "Cobrança documento 000123, nosso número 12345678901: o campo CEP (12345-6789) tem mais de 8 dígitos."},
+    };
+    for (const auto& caso : casos) {
+        CobrancaRemessaBradesco c = pessoa();
+        caso.muda(c);
+        try {
+            core::RegistroDetalheBradesco(c, 2);
+            ADD_FAILURE() << caso.mensagem;
+        } catch (const fw::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(caso.mensagem));
+        }
+    }
+    EXPECT_THROW(core::RegistroHeaderBradesco(QStringLiteral("050322"), QStringLiteral("12345678")), fw::Error);
 }
 
 TEST_F(RegistrosBradesco, MissingDatesAndCepAreZeros)
@@ -276,6 +304,21 @@ TEST_F(RemessaBradesco, NoChargeWritesNothingAndSaysSo)
     EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Atenção, procedimento cancelado!\r\rNenhum documento para a remessa.")});
     EXPECT_TRUE(dialogo.arquivoGerado().isEmpty());
     EXPECT_TRUE(QDir(pasta.path() + QStringLiteral("/REMESSA_BRADESCO")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RemessaBradesco, AChargeTheLayoutCannotHoldWritesNoFile)
+{
+    dm->KDConnection->execute(QStringLiteral("UPDATE OUTRASTAXAS SET N_VALORFINAL = -99.99 WHERE IDTAXA = '000007'"));
+    core::PreparaRemessaBradesco(core::TributoTodos);
+    core::TFrm_MandaBradescoVarios dialogo;
+    dialogo.E_DataRemessa->setDate(QDate(2022, 3, 10));
+    dialogo.E_NumeroRemessa->setText(QStringLiteral("12"));
+    dialogo.Botao_GerarClick();
+    EXPECT_EQ(mensagens.texts(),
+              QStringList{QStringLiteral("Atenção, procedimento cancelado!\r\rCobrança documento 000007, nosso número "
+                                         "00000000042: o campo Valor é negativo (-99,99).\rNenhum arquivo gerado.")});
+    EXPECT_TRUE(dialogo.arquivoGerado().isEmpty());
+    EXPECT_FALSE(QFile::exists(arquivo()));
 }
 
 TEST_F(RemessaBradesco, NumberThatIsNotANumberIsRefused)
