@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace core {
 
@@ -94,21 +95,47 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
     if (!QFile::rename(programa, backup))
         throw fw::Error(QStringLiteral("não foi possível renomear %1 para %2").arg(programa, backup));
 
+    // Every file already put in place goes back as it was when a later one cannot be: the previous version
+    // of a replaced file waits in the staging folder, a file that is new is removed.
+    const QDir origem(preparo.path());
+    QTemporaryDir guardados(pasta_ + QStringLiteral(".Fiscora_Anteriores-XXXXXX"));
+    if (!guardados.isValid()) {
+        QFile::rename(backup, programa);
+        throw fw::Error(QStringLiteral("não foi possível criar pasta temporária em %1").arg(pasta_));
+    }
+    const QDir anteriores(guardados.path());
+    const QDir destino(pasta_);
+    struct Colocado {
+        QString alvo;
+        QString anterior;  // empty when the file is new
+    };
+    std::vector<Colocado> colocados;
     auto restaura = [&]() {
+        for (auto it = colocados.rbegin(); it != colocados.rend(); ++it) {
+            QFile::remove(it->alvo);
+            if (!it->anterior.isEmpty()) QFile::rename(it->anterior, it->alvo);
+        }
         QFile::remove(programa);
         QFile::rename(backup, programa);
     };
-    const QDir origem(preparo.path());
-    const QDir destino(pasta_);
     for (const auto& entrada : entradas) {
         if (entrada.directory) continue;
         const QString alvo = destino.filePath(entrada.name);
         destino.mkpath(QFileInfo(entrada.name).path());
-        if (QFile::exists(alvo)) QFile::remove(alvo);
-        if (!QFile::rename(origem.filePath(entrada.name), alvo)) {
+        Colocado colocado{alvo, {}};
+        const QFileInfo existente(alvo);
+        bool guardado = true;
+        if (existente.exists() || existente.isSymLink()) {
+            colocado.anterior = anteriores.filePath(entrada.name);
+            guardado = !existente.isDir() && anteriores.mkpath(QFileInfo(entrada.name).path()) &&
+                       QFile::rename(alvo, colocado.anterior);
+        }
+        if (!guardado || !QFile::rename(origem.filePath(entrada.name), alvo)) {
+            if (guardado && !colocado.anterior.isEmpty()) QFile::rename(colocado.anterior, alvo);
             restaura();
             throw fw::Error(QStringLiteral("não foi possível gravar %1").arg(alvo));
         }
+        colocados.push_back(colocado);
     }
     if (!QFileInfo(programa).isFile()) {
         restaura();
@@ -135,7 +162,7 @@ bool AtualizacaoPrograma::verificarAtualizacao() const
         DescompactarAtualizacao();
     } catch (const fw::Error& erro) {
         fw::Messages::error(QStringLiteral("Erro ao descompactar a atualização: ") + erro.message() +
-                            QStringLiteral("\rA versão atual do sistema foi mantida."));
+                            QStringLiteral("\rA atualização não foi instalada: a versão atual do sistema foi mantida."));
         return false;
     }
     fw::Messages::inform(QStringLiteral("Atualização concluída com sucesso. A aplicação será fechada."));

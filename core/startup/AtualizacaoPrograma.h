@@ -30,7 +30,7 @@ public:
     // Throws fw::Error with the reason.
     void BaixarAtualizacao() const;
     // Tests the whole download, keeps the program under the backup name and puts the new files in place.
-    // On any failure the previous program is back under its own name; throws fw::Error with the reason.
+    // On any failure every file already replaced is back as it was and a new one is gone; throws fw::Error.
     void DescompactarAtualizacao() const;
     // Extracts every entry into `pasta` after testing the whole archive; throws fw::Error.
     static void ExtraiArquivoZip(const QString& arquivo, const QString& pasta);

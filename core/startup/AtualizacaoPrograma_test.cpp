@@ -175,6 +175,30 @@ TEST_F(UpdateFixture, UnpackingFailureAfterTheBackupPutsThePreviousProgramBack)
     EXPECT_FALSE(QFile::exists(programFolder.filePath("Fiscora_Backup")));
 }
 
+TEST_F(UpdateFixture, FileThatCannotBeWrittenPutsEveryReplacedFileBack)
+{
+    putProgram("versao antiga", kArchiveTime.addDays(-1));
+    const QDir pasta(programFolder.path());
+    QFile leiame(pasta.filePath("leiame.txt"));
+    ASSERT_TRUE(leiame.open(QIODevice::WriteOnly));
+    leiame.write("leiame antigo");
+    leiame.close();
+    pasta.mkpath("dados/config.txt/bloqueio");  // the second file cannot be put in place
+    publish(makeZip({{"Fiscora", "versao nova"}, {"leiame.txt", "leiame novo"}, {"novo.txt", "novo"},
+                     {"dados/config.txt", "x"}}));
+    messages.answer(true);
+    EXPECT_FALSE(updater().verificarAtualizacao());
+    EXPECT_EQ(messages.last(), QStringLiteral("Erro ao descompactar a atualização: não foi possível gravar ") +
+                                   pasta.filePath("dados/config.txt") +
+                                   QStringLiteral("\rA atualização não foi instalada: a versão atual do sistema foi mantida."));
+    EXPECT_EQ(readFile(pasta.filePath("Fiscora")), "versao antiga");
+    EXPECT_EQ(readFile(pasta.filePath("leiame.txt")), "leiame antigo");
+    EXPECT_FALSE(QFile::exists(pasta.filePath("novo.txt")));
+    EXPECT_FALSE(QFile::exists(pasta.filePath("Fiscora_Backup")));
+    EXPECT_TRUE(QFileInfo(pasta.filePath("dados/config.txt/bloqueio")).isDir());
+    EXPECT_EQ(pasta.entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot), QStringList{"dados"});
+}
+
 TEST(Update, UnreachableServerLeavesTheLogInAsUsualWithoutDelay)
 {
     QTemporaryDir programFolder;
