@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace core {
@@ -15,14 +17,27 @@ const QString kArquivoClientes = QStringLiteral("clientes.ini");
 const QString kSecaoCliente = QStringLiteral("dados_cliente");
 
 bool clientesIniLido = false;
+QString codigoLido;  // the text of the key codigo, to tell a code that is not a number from code 0
+
+// The file as written by a Windows editor, in Windows-1252 or in UTF-8 (with or without a byte-order mark): bytes
+// that form valid UTF-8 with at least one multi-byte sequence are UTF-8, anything else is Windows-1252.
+QString textoIni(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    const bool multibyte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) >= 0x80; });
+    if (multibyte) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString texto = utf8.decode(bytes);
+        if (!utf8.hasError()) return texto;
+    }
+    return fw::win1252::decode(bytes);
+}
 
 // The keys of one section of an INI file, names in lower case. The first occurrence of a section and of a key
 // counts; blanks around names and values and one pair of quotes around a value are dropped; ';' starts a comment.
 QHash<QString, QString> leSecaoIni(const QByteArray& bytes, const QString& secao)
 {
-    QByteArray conteudo = bytes;
-    if (conteudo.startsWith("\xEF\xBB\xBF")) conteudo.remove(0, 3);
-    const QString texto = fw::win1252::decode(conteudo);
+    const QString texto = textoIni(bytes);
     QHash<QString, QString> chaves;
     bool dentro = false, secaoVista = false;
     for (QString linha : texto.split(QLatin1Char('\n'))) {
@@ -70,10 +85,12 @@ LeituraClientes leClientesIni(const QString& caminho)
     LeituraClientes lido;
     QFile arquivo(caminho);
     clientesIniLido = arquivo.exists() && arquivo.open(QIODevice::ReadOnly);
+    codigoLido.clear();
     if (!clientesIniLido) return lido;
     const QHash<QString, QString> chaves = leSecaoIni(arquivo.readAll(), kSecaoCliente);
     arquivo.close();
-    lido.codigo = inteiro(chaves.value(QStringLiteral("codigo"))).value_or(0);
+    codigoLido = chaves.value(QStringLiteral("codigo"));
+    lido.codigo = inteiro(codigoLido).value_or(0);
     lido.nome = chaves.value(QStringLiteral("nome"));
     lido.web = inteiro(chaves.value(QStringLiteral("web"))).value_or(0) != 0;
     lido.rede = inteiro(chaves.value(QStringLiteral("rede"))).value_or(0) != 0;
@@ -345,6 +362,11 @@ QString MotivoRecusaInicio()
                               "Crie o arquivo com a seção [dados_cliente] e a chave codigo com um dos códigos de "
                               "cliente configurados: %2.")
             .arg(arquivo, listaCodigos());
+    if (!codigoLido.isEmpty() && !inteiro(codigoLido))
+        return QStringLiteral("Atenção, código de cliente '%1' inválido em\n%2\n\n"
+                              "Informe na chave codigo da seção [dados_cliente] um dos códigos de cliente "
+                              "configurados: %3.")
+            .arg(codigoLido, arquivo, listaCodigos());
     if (!ClienteConfigurado(CodigoCliente))
         return QStringLiteral("Atenção, o código de cliente %1 lido de\n%2\nnão tem configuração neste sistema.\n\n"
                               "Informe na chave codigo da seção [dados_cliente] um dos códigos de cliente "

@@ -1,6 +1,7 @@
 #include "core/startup/Configuracao.h"
 #include "core/Globals.h"
 #include "framework/text/Win1252.h"
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -235,6 +236,31 @@ TEST_F(Configuracao, LeituraDasChaves)
         EXPECT_EQ(NomeServidor, c.ipnome);
         EXPECT_EQ(NomeCliente, c.nome);
     }
+}
+
+// The file is UTF-8 when its bytes are valid UTF-8 with multi-byte sequences (with or without a byte-order mark),
+// otherwise Windows-1252; a code that is not a number is told as such.
+TEST_F(Configuracao, CodificacaoDoArquivoEOCodigoInvalido)
+{
+    for (const QByteArray& ini : {QByteArray("[dados_cliente]\ncodigo=10\nipnome=S\xC3\xA3o Jo\xC3\xA3o\n"),
+                                  QByteArray("\xEF\xBB\xBF[dados_cliente]\ncodigo=10\nipnome=S\xC3\xA3o Jo\xC3\xA3o\n"),
+                                  QByteArray("[dados_cliente]\ncodigo=10\nipnome=S\xE3o Jo\xE3o\n")}) {
+        SCOPED_TRACE(ini.toStdString());
+        iniciaCom(ini);
+        EXPECT_EQ(NomeServidor, QStringLiteral("São João"));
+    }
+    iniciaCom("[dados_cliente]\ncodigo=10\nipnome=S\xC3\n");  // not UTF-8: two Windows-1252 characters
+    EXPECT_EQ(NomeServidor, QStringLiteral("SÃ"));
+
+    iniciaCom("[dados_cliente]\ncodigo=dez\n");
+    EXPECT_EQ(CodigoCliente, 0);
+    EXPECT_EQ(MotivoRecusaInicio(),
+              QStringLiteral("Atenção, código de cliente 'dez' inválido em\n%1\n\nInforme na chave codigo da seção "
+                             "[dados_cliente] um dos códigos de cliente configurados: "
+                             "1, 8, 10, 12, 13, 16, 17, 19, 20, 22, 23, 24, 25, 26.")
+                  .arg(QDir::toNativeSeparators(pasta.filePath("clientes.ini"))));
+    iniciaCom("[dados_cliente]\nnome=x\n");
+    EXPECT_TRUE(MotivoRecusaInicio().contains(QStringLiteral("código de cliente 0 ")));
 }
 
 TEST_F(Configuracao, CaminhoSistema)

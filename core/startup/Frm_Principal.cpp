@@ -202,7 +202,7 @@ bool TFrm_Principal::abreBancoDeDados()
             fw::Messages::error(QStringLiteral("Atenção, procedimento abortado, internet desligada ou problema no seu servidor web"));
         else
             fw::Messages::error(erro.message());
-        SolicitaFimDoPrograma();
+        SolicitaFimDoPrograma(1);
         return false;
     }
     setWindowTitle(TituloSistema + QStringLiteral(" | ") + NomePrefeitura + captionSuffix(modo));

@@ -410,6 +410,7 @@ TEST_F(PrincipalFixture, CancelledLogInEndsTheProgram)
     create([](TFrm_Senha& d) { d.Botao_Cancelar->click(); });
     EXPECT_TRUE(logInShown);
     EXPECT_TRUE(FimDoProgramaSolicitado());
+    EXPECT_EQ(CodigoSaidaSolicitado(), 0);
     EXPECT_TRUE(NomeUsuario.isEmpty());
 }
 
@@ -441,6 +442,7 @@ TEST_F(PrincipalFixture, FailedLocalOpenShowsTheDatabaseMessageAndEndsWithoutLog
     EXPECT_FALSE(messages.last().isEmpty());
     EXPECT_NE(messages.last(), "Atenção, procedimento abortado, internet desligada ou problema no seu servidor web");
     EXPECT_TRUE(FimDoProgramaSolicitado());
+    EXPECT_EQ(CodigoSaidaSolicitado(), 1);
     EXPECT_FALSE(SessaoIniciada);
 }
 

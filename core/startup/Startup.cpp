@@ -44,18 +44,20 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
     if (!FeatureRegistry::has(janelaPrincipal)) {
         fw::Messages::inform(QStringLiteral("A janela principal do sistema não está disponível nesta versão."),
                              fw::MessageIcon::Information);
-        return 0;
+        return 1;
     }
+    EncerraComSinalDeTermino();
     try {
         std::unique_ptr<QDialog> principal(FeatureRegistry::create(janelaPrincipal, nullptr));
         if (!principal) return 1;
         // Ended while being created (log-in cancelled, database unreachable, update installed).
-        if (FimDoProgramaSolicitado()) return 0;
+        if (FimDoProgramaSolicitado()) return CodigoSaidaSolicitado();
         QObject::connect(principal.get(), &QDialog::finished, qApp, &QCoreApplication::quit);
         // Without a window manager (a bare X server) the maximise request alone leaves the window small.
         if (QScreen* tela = principal->screen()) principal->setGeometry(tela->availableGeometry());
         principal->showMaximized();
-        return QApplication::exec();
+        const int codigo = QApplication::exec();
+        return FimDoProgramaSolicitado() ? CodigoSaidaSolicitado() : codigo;
     } catch (const fw::Error& erro) {
         fw::Messages::error(erro.message());
         return 1;

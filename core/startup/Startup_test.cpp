@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
 
 using namespace core;
 
@@ -76,7 +77,7 @@ TEST_F(Inicio, CodigoSemConfiguracaoRecusa)
 TEST_F(Inicio, SemJanelaPrincipalInformaETermina)
 {
     escreveIni("[dados_cliente]\r\ncodigo=10\r\n");
-    EXPECT_EQ(ExecutaBlocoPrincipal(QStringLiteral("JanelaInexistente")), 0);
+    EXPECT_EQ(ExecutaBlocoPrincipal(QStringLiteral("JanelaInexistente")), 1);
     ASSERT_EQ(mensagens.messages().size(), 1u);
     EXPECT_TRUE(mensagens.last().contains("não está disponível"));
 }
@@ -92,6 +93,48 @@ TEST_F(Inicio, JanelaPrincipalMaximizadaAteFechar)
     EXPECT_TRUE(JanelaPrincipalTeste::moduloExistia);
     EXPECT_EQ(dmPrincipal(), nullptr);  // freed when the program ends
     EXPECT_TRUE(mensagens.messages().empty());
+}
+
+// Stands in for the main window: opens a modal window, in which the program is told to terminate.
+class JanelaPrincipalComModal : public QDialog {
+public:
+    static inline bool modalTerminou = false;
+    explicit JanelaPrincipalComModal(QWidget* dono) : QDialog(dono)
+    {
+        QTimer::singleShot(0, this, [this] {
+            QDialog modal(this);
+            QTimer::singleShot(0, &modal, [] { ::raise(SIGTERM); });
+            modal.exec();
+            modalTerminou = true;
+        });
+    }
+};
+
+TEST_F(Inicio, SinalDeTerminoEncerraComoOFechamentoDaJanela)
+{
+    FeatureRegistry::add(QStringLiteral("JanelaPrincipalComModal"),
+                         [](QWidget* dono) -> QDialog* { return new JanelaPrincipalComModal(dono); });
+    escreveIni("[dados_cliente]\r\ncodigo=10\r\n");
+    EXPECT_EQ(ExecutaBlocoPrincipal(QStringLiteral("JanelaPrincipalComModal")), 0);
+    EXPECT_TRUE(JanelaPrincipalComModal::modalTerminou);
+    EXPECT_EQ(dmPrincipal(), nullptr);  // the database module, and its connection, are gone
+    EXPECT_TRUE(mensagens.messages().empty());
+}
+
+TEST_F(Inicio, BancoQueNaoAbreTerminaComCodigoDeErro)
+{
+    escreveIni("[dados_cliente]\r\ncodigo=10\r\n");  // and no database in the working folder
+    EXPECT_EQ(ExecutaBlocoPrincipal(QStringLiteral("TFrm_Principal")), 1);
+    EXPECT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(dmPrincipal(), nullptr);
+}
+
+TEST_F(Inicio, CodigoQueNaoENumeroDizQueEInvalido)
+{
+    escreveIni("[dados_cliente]\r\ncodigo=dez\r\n");
+    EXPECT_EQ(ExecutaBlocoPrincipal(QStringLiteral("JanelaInexistente")), 1);
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_TRUE(mensagens.last().startsWith(QStringLiteral("Atenção, código de cliente 'dez' inválido em\n"))) << mensagens.last().toStdString();
 }
 
 class Abertura : public ::testing::Test {
