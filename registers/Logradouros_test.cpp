@@ -568,4 +568,30 @@ TEST_F(RecordFormVariants, RefusedAuthorisationShowsTheFormsTextOrNothing)
         EXPECT_FALSE(core::pedirAutorizacao(core::Autorizacao::Avancado, nullptr, c.refusal));
         EXPECT_EQ(messages.texts(), c.shown) << c.refusal.toStdString();
     }
+
+TEST_F(RecordFormVariants, SaveWithARefusedValueWritesNothing)
+{
+    TFrm_Teste form(fw::forms::NewKeyRule::MaxPlusOne);
+    showActive(form);
+    form.Botao_Novo->click();
+    type(form.findChild<QWidget*>("C1J"), QStringLiteral("a"));
+    form.PageControl1->setCurrentWidget(form.findChild<QWidget*>("Valores"));
+    form.findChild<QPushButton*>("Botao_IncluirValores")->click();
+    type(form.findChild<QWidget*>("C10"), QStringLiteral("1"));
+    auto* valor = form.findChild<fw::ui::DBEdit*>("C11");
+    valor->setFocus();
+    type(valor, QStringLiteral("12,345"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Campo Valor: '12,345' tem mais de 2 casas decimais.")});
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), valor);
+    // Mended, the row and its value are saved.
+    messages.clear();
+    valor->selectAll();
+    type(valor, QStringLiteral("12,34"));
+    form.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(dm.KDConnection->scalar(QStringLiteral("SELECT N_VALOR FROM TESTE_VALOR")).value<fw::Decimal>(),
+              fw::Decimal::fromCents(1234));
 }

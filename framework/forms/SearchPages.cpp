@@ -1,6 +1,7 @@
 #include "framework/forms/SearchPages.h"
 #include "framework/Error.h"
 #include "framework/forms/RecordForm.h"
+#include "framework/text/PtBr.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
 #include <QComboBox>
@@ -123,7 +124,15 @@ void SimpleSearchPage::ProcuraChange()
     if (typed.isEmpty() || !list.isActive()) return;
     try {
         if (sortField_.isEmpty()) throw fw::Error(QStringLiteral("sem coluna"));
-        list.findNearest(normalised(sortField_, typed));
+        QVariant key = normalised(sortField_, typed);
+        // A number typed for a number column is read as Portuguese ("1.500" is one thousand five hundred).
+        if (const data::Field* f = list.findField(sortField_);
+            f && (f->type() == data::FieldType::Decimal || f->type() == data::FieldType::Integer)) {
+            const auto number = ptbr::readNumber(key.toString()).value;
+            if (!number) throw fw::Error(QStringLiteral("não é um número"));
+            key = f->type() == data::FieldType::Integer ? QVariant(number->integerPart()) : QVariant::fromValue(*number);
+        }
+        list.findNearest(key);
     } catch (const fw::Error&) {
         Messages::inform(QStringLiteral("Tipo de Informação incompatível com campo selecionado"));
         Procura->clear();

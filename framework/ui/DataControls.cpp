@@ -281,8 +281,8 @@ bool DBEdit::commitText(bool finished)
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
     if (const data::Field* f = field(); f && !isReadOnly()) {
-        if (f->type() == data::FieldType::Decimal && swallowsKey(*event, &moneyKey)) return;
-        if (f->type() == data::FieldType::Integer && swallowsKey(*event, &numberKey)) return;
+        if (f->type() == data::FieldType::Decimal && swallowsKey(*event, &signedMoneyKey)) return;
+        if (f->type() == data::FieldType::Integer && swallowsKey(*event, &signedNumberKey)) return;
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -340,7 +340,7 @@ DBCalcEdit::DBCalcEdit(const QString& name, QWidget* parent) : DBEdit(name, pare
 void DBCalcEdit::showCalculator()
 {
     if (isReadOnly()) return;
-    auto* calculator = new Calculator(Decimal::parse(text()).value_or(Decimal()), this);
+    auto* calculator = new Calculator(ptbr::readNumber(text()).value.value_or(Decimal()), this);
     calculator->setAttribute(Qt::WA_DeleteOnClose);
     connect(calculator, &Calculator::accepted, this, [this](const Decimal& value) {
         const data::Field* f = field();

@@ -88,7 +88,8 @@ public:
     DBEdit* setAllowedCharacters(const QString& characters);
     // The field takes the typed value only when the edit is left (or commitPending() is called), so its
     // change handler sees the finished value instead of every keystroke. Number, money and date fields
-    // always work so: a value is written whole or not at all.
+    // always work so: a value is written whole or not at all. Their keys are filtered: digits and the minus
+    // sign, and the decimal comma for money.
     DBEdit* setCommitOnExit(bool onExit = true) { commitOnExit_ = onExit; return this; }
     // Writes what is typed and not yet in the field (a save started while the edit still has the focus).
     // False when the typed text was refused: the edit then keeps it and the focus, and the field its value.

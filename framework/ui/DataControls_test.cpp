@@ -83,6 +83,7 @@ TEST_F(TypedValues, AFieldTakesATypedTextWholeWhenLeftOrRefusesIt)
         {&TypedValues::valor, "N_VALOR", "1.234,56", true, "1234.56", ""},
         {&TypedValues::valor, "N_VALOR", "12,5", false, "12.50", ""},
         {&TypedValues::valor, "N_VALOR", "1a2,b5", false, "12.50", ""},  // letters never get in
+        {&TypedValues::valor, "N_VALOR", "-0,45", false, "-0.45", ""},
         {&TypedValues::valor, "N_VALOR", "12,345", false, "10.00", "Campo Valor: '12,345' tem mais de 2 casas decimais."},
         {&TypedValues::valor, "N_VALOR", "1.50", true, "10.00", "Campo Valor: '1.50' não é um número válido."},
         {&TypedValues::valor, "N_VALOR", "12.34,5", true, "10.00", "Campo Valor: '12.34,5' não é um número válido."},

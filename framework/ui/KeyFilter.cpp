@@ -12,6 +12,10 @@ QChar numberKey(QChar key)
 
 QChar moneyKey(QChar key) { return key == QLatin1Char(',') ? key : numberKey(key); }
 
+QChar signedNumberKey(QChar key) { return key == QLatin1Char('-') ? key : numberKey(key); }
+
+QChar signedMoneyKey(QChar key) { return key == QLatin1Char('-') ? key : moneyKey(key); }
+
 bool swallowsKey(const QKeyEvent& event, KeyFilterFunction filter)
 {
     if (event.text().size() != 1) return false;
