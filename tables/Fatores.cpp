@@ -147,8 +147,7 @@ TFrm_Fator::TFrm_Fator(QWidget* owner, const TabelaFator& f, TdmFator* module)
     TabSheet1->excluir->setObjectName(QStringLiteral("BitBtn6"));
     addDetailField(valores, QStringLiteral("Registro"), new DBEdit(QStringLiteral("DD1")), QStringLiteral("I_D"), 0, 0)
         ->setAllowedCharacters(QStringLiteral("0123456789"));
-    addDetailField(valores, QStringLiteral("Fator"), new DBEdit(QStringLiteral("DD2")), QStringLiteral("N_VALOR"), 0, 1)
-        ->setNumericKeys();
+    addDetailField(valores, QStringLiteral("Fator"), new DBEdit(QStringLiteral("DD2")), QStringLiteral("N_VALOR"), 0, 1);
     addDetailField(valores, QStringLiteral("Data"), new DBEdit(QStringLiteral("DD3")), QStringLiteral("D_DATA"), 0, 2)
         ->setEditMask(fw::ui::masks::Data);
 }
