@@ -568,6 +568,7 @@ TEST_F(RecordFormVariants, RefusedAuthorisationShowsTheFormsTextOrNothing)
         EXPECT_FALSE(core::pedirAutorizacao(core::Autorizacao::Avancado, nullptr, c.refusal));
         EXPECT_EQ(messages.texts(), c.shown) << c.refusal.toStdString();
     }
+}
 
 TEST_F(RecordFormVariants, SaveWithARefusedValueWritesNothing)
 {
