@@ -149,9 +149,9 @@ int main(int argc, char** argv)
     }
     const int n = int(linhas.size());
     std::printf("insert %d TLF charges in one transaction: driver %lld ms\n", n, static_cast<long long>(driver));
-    std::printf("charge module, twin codes looked up per row: %lld ms, ratio %.2f\n", static_cast<long long>(modulo[0]),
+    std::printf("charge module: %lld ms, ratio %.2f\n", static_cast<long long>(modulo[0]),
                 double(modulo[0]) / double(driver));
-    std::printf("charge module, open codes read once (batch runs): %lld ms, ratio %.2f\n",
+    std::printf("charge module, open codes read first (batch runs): %lld ms, ratio %.2f\n",
                 static_cast<long long>(modulo[1]), double(modulo[1]) / double(driver));
     return 0;
 }

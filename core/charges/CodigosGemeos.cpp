@@ -10,6 +10,7 @@ namespace core {
 namespace {
 
 const QString kSeparadorChave = QStringLiteral("/");
+const int kConsultasAntesDeCarregar = 200;
 
 QString entrada(const QString& coluna, const QString& valor) { return coluna + QLatin1Char('=') + valor; }
 
@@ -74,6 +75,11 @@ void GuardaCodigosGemeos::confere(const QStringList& chave, const DocumentoGerad
 {
     const QString propria = chave.join(kSeparadorChave);
     const QList<Codigo> codigos = codigosDe(documento);
+    if (!carregado_ && ++consultas_ > kConsultasAntesDeCarregar) {
+        // A batch through the module: the open rows are read once instead of once a row.
+        carregaAbertos();
+        carregadoSozinho_ = true;
+    }
     for (const Codigo& codigo : codigos) {
         const QString e = entrada(codigo.coluna, codigo.valor);
         for (const QString& titular : {pendentes_.titulares.value(e), abertos_.titulares.value(e)})
@@ -121,6 +127,14 @@ void GuardaCodigosGemeos::carregaAbertos()
     carregado_ = true;
 }
 
-void GuardaCodigosGemeos::esquece() { pendentes_ = {}; }
+void GuardaCodigosGemeos::esquece()
+{
+    pendentes_ = {};
+    consultas_ = 0;
+    if (carregadoSozinho_) {
+        abertos_ = {};
+        carregado_ = carregadoSozinho_ = false;
+    }
+}
 
 }  // namespace core

@@ -20,9 +20,10 @@ public:
     // that holds the code) when another open row of the table, or a row this guard passed before, holds one of
     // the document's codes; otherwise remembers the row's codes. `chave`: the row's key as the table holds it.
     void confere(const QStringList& chave, const DocumentoGerado& documento);
-    // Reads the codes of every open row once, so the rows of a batch are checked in memory.
+    // Reads the codes of every open row once, so the rows of a batch are checked in memory; the guard does so by
+    // itself once many rows were passed without being forgotten.
     void carregaAbertos();
-    // Forgets the rows passed (written, or given up); the open rows read stay.
+    // Forgets the rows passed (written, or given up); the open rows read by carregaAbertos stay.
     void esquece();
 
 private:
@@ -43,6 +44,8 @@ private:
     fw::data::Connection& conexao_;
     DescritorCobranca descritor_;
     bool carregado_ = false;
+    bool carregadoSozinho_ = false;  // read by the guard itself: forgotten with the rows passed
+    int consultas_ = 0;              // rows looked up in the table since the guard last forgot
     Titulares abertos_;    // the open rows read by carregaAbertos
     Titulares pendentes_;  // the rows passed and not yet forgotten
 };

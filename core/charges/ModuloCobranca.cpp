@@ -29,7 +29,7 @@ void ModuloCobranca::derived(fw::data::ClientDataset& row)
         chave << (editando ? f.oldValue() : f.value()).toString();
     }
     // The guard remembers the codes of rows posted and not yet written; with none pending it starts afresh.
-    if (row.changeCount() == 0) guarda_->esquece();
+    if (!row.hasPendingChanges()) guarda_->esquece();
     guarda_->confere(chave, documento);
     EscreveColunas(row, documento);
 }

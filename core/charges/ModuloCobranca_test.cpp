@@ -248,6 +248,34 @@ TEST_F(ChargeModule, TwinBradescoNumbersInABatchAreRefusedInMemory)
     EXPECT_FALSE(requisicaoGravada());
 }
 
+TEST_F(ChargeModule, ALongBatchReadsTheOpenCodesOnceAndStillFindsTwins)
+{
+    VencimentoAnoMesDia = true;
+    ModuloTLF modulo;
+    const QVariantMap ano2030{{"IDINSCRICAO", "000123"}, {"PARCELA", "01"}, {"ANO", "2030"},
+                              {"D_VENCIMENTO", QDate(2022, 3, 15)}, {"N_VALORFINAL", QVariant::fromValue(fw::Money::fromString("10.00"))}};
+    const QString codigo = DocumentoDaLinha(modulo.descritor(), [&](const QString& c) { return ano2030.value(c); }).CodigoBarras;
+    dm.KDConnection->execute("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, BB_CBARRAS) VALUES ('000999', '01', '2022', :C)",
+                             {{"C", codigo}});
+    modulo.openRow({"", "", ""});
+    ClientDataset& row = *modulo.cdsDados;
+    const auto poe = [&](int ano) {
+        row.append();
+        row["IDINSCRICAO"] = "000123";
+        row["PARCELA"] = "01";
+        row["ANO"] = QString::number(ano);
+        row["D_VENCIMENTO"] = QDate(2022, 3, 15);
+        row["N_VALORFINAL"] = QVariant::fromValue(fw::Money::fromString("10.00"));
+        row.post();
+    };
+    for (int ano = 2500; ano < 2800; ++ano) poe(ano);
+    // The bar code of year 2030 is held by the open row 000999/01/2022 read with the others.
+    EXPECT_THROW(poe(2030), fw::forms::SaveRefused);
+    row.cancel();
+    EXPECT_TRUE(row.applyUpdates().ok());
+    EXPECT_EQ(count("TLF"), 301);
+}
+
 TEST_F(ChargeModule, FirstInvoiceNumberForAnEmptyTable)
 {
     PrimeiroNumeroNotaAvulsa = 871;

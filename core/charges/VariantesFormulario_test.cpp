@@ -199,6 +199,7 @@ TEST_F(ChargeFormVariants, EnterBreaksTheLineOnlyInAMemoThatAsksForIt)
     form.segue->setFocus();
     key(form.segue, Qt::Key_Return, "\r");
     EXPECT_NE(QApplication::focusWidget(), form.segue);
+    EXPECT_FALSE(form.segue->toPlainText().contains('\n'));
 }
 
 TEST_F(ChargeFormVariants, StatementRunsInTheTransactionOfTheDelete)

@@ -1093,6 +1093,17 @@ int ClientDataset::changeCount() const
     return n;
 }
 
+bool ClientDataset::hasPendingChanges() const
+{
+    if (master_) return master_->hasPendingChanges();
+    const auto pending = [](const auto& r) { return r->status != RowStatus::Unchanged && r->posted; };
+    if (std::any_of(store_->rows.begin(), store_->rows.end(), pending)) return true;
+    for (ClientDataset* d : details_)
+        for (auto& [id, store] : d->detailStores_)
+            if (std::any_of(store->rows.begin(), store->rows.end(), pending)) return true;
+    return false;
+}
+
 // ---- Index and search ----
 
 void ClientDataset::setIndexFieldName(const QString& name)

@@ -170,6 +170,8 @@ public:
     void cancelUpdates();
     // Pending inserted, changed and deleted rows (details included).
     int changeCount() const;
+    // Whether any change is pending (stops at the first one found).
+    bool hasPendingChanges() const;
 
     // In-memory ascending index on one field; empty name returns to the query's order.
     void setIndexFieldName(const QString& name);

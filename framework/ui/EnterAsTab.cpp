@@ -1,6 +1,8 @@
 #include "framework/ui/EnterAsTab.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,7 +29,8 @@ public:
                 next->window() != window_))
             next = next->nextInFocusChain();
         if (next && next != widget) next->setFocus(Qt::TabFocusReason);
-        return false;
+        // A memo left by Enter keeps its text: the key would otherwise break its line as well.
+        return qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget);
     }
 
 private:
