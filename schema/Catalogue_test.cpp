@@ -181,15 +181,22 @@ QMap<QString, QString> expectedTables()
     }
     const QString parked = "PARCELAMENTO V6*, PARCELAMENTOANO V4*, ";
     const QString parkedMoney = COB + ", " + BOL + ", D_PAGAMENTO D, N_PAGAMENTO N, D_LIBERACAO D, " + AUD;
-    t["TLF_APARCELAR"] = parked + "IDINSCRICAO V6*, PARCELA V2*, ANO V4*, D_EMISSAO D, D_VALIDADE D, IDRECEITA V16, " + parkedMoney;
+    // Every column of the tribute table, the remittance and settlement ones included.
+    const QString parkedBank = ", " + BRA + ", BB_BANCOBAIXA V5, D_PROCLOTE D";
+    t["TLF_APARCELAR"] = parked + "IDINSCRICAO V6*, PARCELA V2*, ANO V4*, D_EMISSAO D, D_VALIDADE D, IDRECEITA V16, " + parkedMoney +
+                         parkedBank + ", BB_CEDENTE V50";
     t["OUTRASTAXAS_APARCELAR"] = parked + "IDTAXA V6*, ANO V4*, D_EMISSAO D, I_IDCONTRIBUINTE I, TIPOGUIA V50, IDRECEITA V16, "
-                                          "OBS V500, FALECIDO V100, D_SEPULTAMENTO D, LOCALSEPULTAMENTO V100, " + parkedMoney;
+                                          "OBS V500, FALECIDO V100, D_SEPULTAMENTO D, LOCALSEPULTAMENTO V100, " + parkedMoney +
+                                 parkedBank + ", BB_CEDENTE V50";
     t["ISSQN_APARCELAR"] = parked + "IDISSQN V6*, ANO V4*, D_EMISSAO D, I_IDCONTRIBUINTE I, REFERENTE V500, RETIDONAFONTE V1, "
-                                    "N_VSERVICOS N, N_ALIQUOTA N, IDRECEITA V16, " + parkedMoney;
+                                    "N_VSERVICOS N, N_ALIQUOTA N, IDRECEITA V16, " + parkedMoney + parkedBank +
+                           ", BB_CEDENTE V50, DIVIDAATIVA_LIVRO V10, DIVIDAATIVA_FOLHA V10, D_DIVIDAATIVA_DATAINSC D";
     t["TAXI_APARCELAR"] = parked + "IDPONTO V6*, PARCELA V2*, ANO V4*, D_EMISSAO D, D_VALIDADE D, ALVARATIPO V100, IDRECEITA V16, " +
-                          parkedMoney + ", N_OCUPACAO N, IDRECEITAOCUPACAO V16, N_ISSQN N, IDRECEITAISSQN V16";
+                          parkedMoney + ", N_OCUPACAO N, IDRECEITAOCUPACAO V16, N_ISSQN N, IDRECEITAISSQN V16" + parkedBank +
+                          ", BB_CEDENTE V50";
     t["IPTU_APARCELAR"] = parked + "IDIMOVEL V19*, PARCELA V2*, ANO V4*, N_TLIMPEZA N, N_TMELHORIA N, N_TAXAS N, D_ORIGINAL D, "
-                                   "N_ORIGINAL N, N_IPTULIQUIDO N, BB_CEDENTE V50, IDRECEITA V16, " + parkedMoney;
+                                   "N_ORIGINAL N, N_IPTULIQUIDO N, BB_CEDENTE V50, IDRECEITA V16, " + parkedMoney + parkedBank +
+                          ", D_EMISSAO D, N_DIVIDAATIVA N, N_VALORVENAL N";
     t["LOTESTAXAS_APARCELAR"] = parked + "IDLOTE V11*, DOCUMENTO V6*, ANO V4*, D_EMISSAO D, IDRECEITA V16, " + parkedMoney;
     for (const QString family : {"IPTU", "TAXI", "TLF", "ISSQN", "CEMITERIO"}) t["PARCELAMENTO_" + family] = olderAgreement();
     return t;

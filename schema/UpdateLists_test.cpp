@@ -165,7 +165,7 @@ schema::UpdateResult runAll(const QSqlDatabase& db)
 TEST(UpdateLists, HoldTheirStatementsInOrder)
 {
     const std::vector<std::pair<QString, size_t>> expected = {
-        {"AtualizarBanco", 273}, {"AtualizarBancoII", 399}, {"AtualizarBancoIII", 6}, {"IndicesNovos", 34}, {"SPNovas", 2}};
+        {"AtualizarBanco", 273}, {"AtualizarBancoII", 439}, {"AtualizarBancoIII", 6}, {"IndicesNovos", 34}, {"SPNovas", 2}};
     for (const auto& [name, count] : expected) EXPECT_EQ(schema::updateList(name).size(), count) << name.toStdString();
 
     const auto first = schema::updateList("AtualizarBanco");
@@ -193,6 +193,8 @@ TEST(UpdateLists, HoldTheirStatementsInOrder)
         {390, "ALTER TABLE FEIRA ALTER BB_NOSSONUM TYPE VARCHAR(20)"},
         {391, "ALTER TABLE TAXI ALTER IDRECEITAOCUPACAO TYPE VARCHAR(16)"},
         {399, "ALTER TABLE TAXI_APARCELAR ALTER IDRECEITAOCUPACAO TYPE VARCHAR(16)"},
+        {400, "ALTER TABLE TLF_APARCELAR ADD BRADESCO_06 VARCHAR(17)"},
+        {439, "ALTER TABLE IPTU_APARCELAR ADD N_VALORVENAL NUMERIC(15,2)"},
     };
     for (const auto& [number, statement] : samples) EXPECT_EQ(second[number - 1], statement) << number;
     EXPECT_TRUE(second[12].startsWith("CREATE TABLE CERTIDAO"));
@@ -233,8 +235,8 @@ TEST(UpdateLists, SecondListOnAnEmptyDatabaseCreatesItsTablesAndRunsToTheEnd)
     Attachment empty(path);
     int steps = 0;
     const auto result = schema::runUpdateList(empty.db(), schema::updateList("AtualizarBancoII"), [&](int n) { steps = n; });
-    EXPECT_EQ(result.executed, 399);
-    EXPECT_EQ(steps, 399);
+    EXPECT_EQ(result.executed, 439);
+    EXPECT_EQ(steps, 439);
     EXPECT_FALSE(result.whollyApplied());  // every statement on a table it does not create fails and is listed
     const Catalogue made = Catalogue::read(empty.db());
     EXPECT_EQ(made.tables().size(), 38u);
@@ -278,6 +280,10 @@ TEST(UpdateLists, BringAnOlderDatabaseToTheSchemaOfANewOne)
     EXPECT_EQ(upgraded.columns.at("IR").at("BB_NOSSONUM").toStdString(), "VARCHAR(20)");
     EXPECT_EQ(upgraded.columns.at("FEIRA").at("BB_NOSSONUM").toStdString(), "VARCHAR(20)");
     EXPECT_EQ(upgraded.columns.at("TAXI").at("IDRECEITAOCUPACAO").toStdString(), "VARCHAR(16)");
+    // Parked debts hold every column of their tribute table.
+    for (const QString family : {"TLF", "ISSQN", "OUTRASTAXAS", "TAXI", "IPTU"})
+        for (const auto& [column, type] : upgraded.columns.at(family))
+            EXPECT_EQ(upgraded.columns.at(family + "_APARCELAR").count(column), 1u) << family.toStdString() << " " << column.toStdString();
 }
 
 TEST(UpdateLists, WidenTheAgreementTablesAnEarlierRunCreatedNarrower)
@@ -331,7 +337,7 @@ TEST(UpdateLists, ListAFailureAndGoOnWithTheRest)
     ASSERT_TRUE(q.exec("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('999999', '00', '2022')"))
         << q.lastError().text().toStdString();
     const auto result = schema::runUpdateList(db, schema::updateList("AtualizarBancoII"));
-    EXPECT_EQ(result.executed, 399);
+    EXPECT_EQ(result.executed, 439);
     ASSERT_EQ(result.failures.size(), 1u) << text(result.failures).toStdString();
     EXPECT_EQ(result.failures[0].number, 157);
     EXPECT_TRUE(result.failures[0].statement.startsWith("ALTER TABLE TLF ADD CONSTRAINT FK_TLF_1"));

@@ -41,6 +41,10 @@ struct DescritorCobranca {
     QString ColunaVencimento = QStringLiteral("D_VENCIMENTO");
     QString ColunaValor = QStringLiteral("N_VALORFINAL");
     QString ColunaPagamento = QStringLiteral("D_PAGAMENTO");  // filled once the charge is paid
+    int LarguraNossoNumero = 0;      // the stored nosso número is cut to this many characters (0: as built)
+    // An edited row keeps its bank columns unless one of their inputs (key, identification, due date, value)
+    // changed: a post of the settlement columns alone leaves a printed slip payable.
+    bool MantemAoEditar = false;
 };
 
 // The usual tails of the Bradesco nosso número.

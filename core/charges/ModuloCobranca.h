@@ -1,6 +1,5 @@
 #pragma once
-#include "core/charges/CodigosGemeos.h"
-#include "core/charges/DescritorCobranca.h"
+#include "core/charges/ColunasCobranca.h"
 #include "framework/forms/RecordModule.h"
 #include <memory>
 
@@ -24,7 +23,7 @@ class ModuloCobranca : public fw::forms::RecordModule {
 public:
     ModuloCobranca(fw::forms::RecordModuleSettings settings, DescritorCobranca descritor, QObject* parent = nullptr);
     ~ModuloCobranca() override;
-    const DescritorCobranca& descritor() const { return descritor_; }
+    const DescritorCobranca& descritor() const { return colunas_->descritor(); }
     // Twin codes are checked in memory against the open rows read once (a batch of many rows).
     void carregaCodigosAbertos();
 
@@ -37,8 +36,7 @@ protected:
 private:
     void derived(fw::data::ClientDataset& row) final;
 
-    DescritorCobranca descritor_;
-    std::unique_ptr<GuardaCodigosGemeos> guarda_;
+    std::unique_ptr<ColunasCobranca> colunas_;
 };
 
 }  // namespace core

@@ -79,7 +79,7 @@ TEST_F(BancoAtual, FormulariosNaoMudamNemRelatamNadaNumBancoAtual)
 {
     const auto antes = fw::testing::Catalogue::read(conexao().database());
     const std::pair<QString, int> formularios[] = {
-        {"TFrm_AtualizarBancoII", 399}, {"TFrm_IndicesNovos", 34}, {"TFrm_AtualizarBanco", 273},
+        {"TFrm_AtualizarBancoII", 439}, {"TFrm_IndicesNovos", 34}, {"TFrm_AtualizarBanco", 273},
         {"TFrm_AtualizarBancoIII", 6}, {"TFrm_SPNovas", 2}};
     for (const auto& [classe, comandos] : formularios) {
         const auto form = cria(classe);
@@ -105,7 +105,7 @@ TEST_F(BancoAtual, FalhaRealEListadaAoFimEDizQueNaoFoiAplicadaPorCompleto)
     conexao().execute("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('999999', '00', '2022')");
     TFrm_AtualizarBancoII form;
     form.botaoAtualiza->click();
-    EXPECT_EQ(form.Gauge1->value(), 399);
+    EXPECT_EQ(form.Gauge1->value(), 439);
     ASSERT_EQ(mensagens.messages().size(), 1u);
     const QString texto = mensagens.last();
     EXPECT_TRUE(texto.startsWith("Atenção, a atualização do banco de dados não foi aplicada por completo.")) << texto.toStdString();

@@ -86,19 +86,29 @@ data::ClientDataset* RecordModule::addDetail(const QString& name, const QString&
     return addDetail(name, sql, table, keyFields, QStringList{masterField}, QStringList{detailField});
 }
 
+RecordModule::Chain RecordModule::addChain(const QString& name, const QString& sql, const QString& table,
+                                           const QStringList& keyFields)
+{
+    Chain chain;
+    chain.sql = new data::Query(sqlDados->connection(), this);
+    chain.sql->setObjectName(QStringLiteral("sql") + name);
+    chain.sql->setSql(sql);
+    chain.dsp = new data::Provider(chain.sql, this);
+    chain.dsp->setObjectName(QStringLiteral("dsp") + name);
+    chain.dsp->setUpdateTable(table);
+    chain.dsp->setKeyFields(keyFields);
+    chain.dsp->setCascadeDeletes(true);
+    chain.dsp->setCascadeUpdates(true);
+    chain.cds = new data::ClientDataset(chain.dsp, this);
+    chain.cds->setObjectName(QStringLiteral("cds") + name);
+    return chain;
+}
+
 data::ClientDataset* RecordModule::addDetail(const QString& name, const QString& sql, const QString& table,
                                             const QStringList& keyFields, const QStringList& masterFields,
                                             const QStringList& detailFields)
 {
-    auto* query = new data::Query(sqlDados->connection(), this);
-    query->setObjectName(QStringLiteral("sql") + name);
-    query->setSql(sql);
-    auto* provider = new data::Provider(query, this);
-    provider->setObjectName(QStringLiteral("dsp") + name);
-    provider->setUpdateTable(table);
-    provider->setKeyFields(keyFields);
-    auto* detail = new data::ClientDataset(provider, this);
-    detail->setObjectName(QStringLiteral("cds") + name);
+    data::ClientDataset* detail = addChain(name, sql, table, keyFields).cds;
     cdsDados->addDetail(detail, masterFields, detailFields);
     details_ << detail;
     return detail;

@@ -75,6 +75,14 @@ public:
     void openRow(const QVariantList& key);
     // MAX+1 of the key column, written into the key field of the row being inserted.
     void newKey();
+    // A chain of its own on the shared connection (sql<name> → dsp<name> → cds<name>), opened by the module's
+    // caller with its parameters; its changes go to `table`, rows found by `keyFields`, cascades declared.
+    struct Chain {
+        data::Query* sql;
+        data::Provider* dsp;
+        data::ClientDataset* cds;
+    };
+    Chain addChain(const QString& name, const QString& sql, const QString& table, const QStringList& keyFields);
     // A nested detail of cdsDados on a chain of its own (sql<name> → dsp<name> → cds<name>): its query's parameter
     // named like `masterField` takes the master row's value; its changes are written by the master's apply.
     data::ClientDataset* addDetail(const QString& name, const QString& sql, const QString& table,
