@@ -281,6 +281,18 @@ TEST_F(AgreementModule, TaxpayerAndPropertyDebtorsLookUpTheirRegisters)
     EXPECT_EQ((*iptu->cdsDados)["LOGRADOURO"].asString(), "RUA A");
     EXPECT_EQ((*iptu->cdsDados)["I_IDLOGRADOURO"].displayText(), "0003");
     EXPECT_EQ((*iptu->cdsDados)["CONTRIBUINTE"].asString(), "JOANA");
+
+    dm.KDConnection->execute("INSERT INTO VEICULOS (IDVEICULO, VEICULO) VALUES ('000010', 'SEDAN')");
+    dm.KDConnection->execute("INSERT INTO TAXI_TIPOS (IDTAXITIPO, TIPO) VALUES ('03', 'COMUM')");
+    dm.KDConnection->execute("INSERT INTO TAXI_PONTOS (IDPONTO, I_IDCONTRIBUINTE, IDVEICULO, IDTAXITIPO) VALUES ('000003', 7, '000010', '03')");
+    const auto taxi = modulo("TAXI");
+    taxi->openRow({"000000"});
+    taxi->cdsDados->append();
+    (*taxi->cdsDados)["IDPONTO"] = "3";
+    EXPECT_EQ((*taxi->cdsDados)["IDPONTO"].asString(), "000003");
+    EXPECT_EQ((*taxi->cdsDados)["VEICULO"].asString(), "SEDAN");
+    EXPECT_EQ((*taxi->cdsDados)["TIPO"].asString(), "COMUM");
+    EXPECT_EQ((*taxi->cdsDados)["CONTRIBUINTE"].asString(), "JOANA");
 }
 
 TEST_F(AgreementModule, ATotalsRowIsDatedTodayAndTheOtherDatasetsOpenByTheirParameters)
