@@ -78,6 +78,12 @@ protected:
                                        params)
             .toInt();
     }
+    void exec(const QString& sql, const fw::data::Params& params = {}) { dm.KDConnection->execute(sql, params); }
+    QVariant scalar(const QString& sql, const fw::data::Params& params = {}) { return dm.KDConnection->scalar(sql, params); }
+
+    static QWidget* control(QWidget& form, const QString& name) { return form.findChild<QWidget*>(name); }
+    static QString shown(QWidget& form, const QString& name) { return static_cast<QLineEdit*>(control(form, name))->text(); }
+
     // A user the authorisation dialogs accept by level.
     void user(const QString& code, const QString& password, const QString& level)
     {

@@ -72,8 +72,9 @@ void RecordModule::openRow(const QVariantList& key)
         QVariant value = key.value(i);
         bool numeric = false;
         const qlonglong number = value.toString().toLongLong(&numeric);
-        // An integer key opened by its text ("0001") is sent as the number.
-        if (settings_.keys[i].width == 0 && value.typeId() == QMetaType::QString && numeric) value = number;
+        // An integer key opened by its text ("0001") is sent as the number; a typed text key goes as it stands.
+        const KeyColumn& column = settings_.keys[i];
+        if (column.width == 0 && !column.asTyped && value.typeId() == QMetaType::QString && numeric) value = number;
         cdsDados->setParam(keyParam(i), value);
     }
     cdsDados->open();

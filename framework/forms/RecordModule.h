@@ -7,10 +7,11 @@
 namespace fw::forms {
 
 // A key column of the edited table. A text key has a width and is always stored filled on the left with "0";
-// an integer key has width 0.
+// an integer key has width 0; a typed text key (asTyped) is stored and searched exactly as typed.
 struct KeyColumn {
     QString name;
     int width = 0;
+    bool asTyped = false;
 };
 
 // A save the module refuses with a message of its own: the form shows the text as it stands and stores nothing.

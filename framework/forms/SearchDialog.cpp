@@ -54,6 +54,7 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogSettings settings)
 
     // Read once, when the dialog is created.
     Procura->clear();
+    for (auto it = settings_.params.begin(); it != settings_.params.end(); ++it) cdsPesquisa->setParam(it.key(), it.value());
     cdsPesquisa->open();
     for (auto it = settings_.formats.begin(); it != settings_.formats.end(); ++it)
         if (data::Field* f = cdsPesquisa->findField(it.key())) f->setDisplayFormat(it.value());

@@ -20,6 +20,7 @@ struct SearchResult {
 struct SearchDialogSettings {
     QString caption;
     QString sql;                       // the whole list; sorted and searched in memory
+    data::Params params;               // values of the list's query parameters (":ANO" is "ANO"), bound when read
     QList<SearchColumn> columns;       // grid columns with their titles and widths
     QHash<QString, QString> formats;   // display formats of the list's fields
     QString sortField;                 // the index set when the dialog is shown

@@ -1,6 +1,5 @@
 #pragma once
-// Test support for the record forms of the registers: the core's record-form fixture with a working year,
-// plain SQL helpers and looks at controls by name.
+// Test support for the record forms of the registers: the core's record-form fixture with a working year.
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
 
@@ -18,11 +17,6 @@ protected:
         core::AnoTrabalho = QStringLiteral("2024");
     }
 
-    void exec(const QString& sql, const fw::data::Params& params = {}) { dm.KDConnection->execute(sql, params); }
-    QVariant scalar(const QString& sql, const fw::data::Params& params = {}) { return dm.KDConnection->scalar(sql, params); }
-
-    static QWidget* control(QWidget& form, const QString& name) { return form.findChild<QWidget*>(name); }
-    static QString shown(QWidget& form, const QString& name) { return static_cast<QLineEdit*>(control(form, name))->text(); }
     static bool readOnly(QWidget& form, const QString& name)
     {
         return static_cast<QLineEdit*>(control(form, name))->isReadOnly();

@@ -1,0 +1,162 @@
+// A year of 20,000 TLF value-table items copied into a new year with +10 % and then deleted, through the two
+// year tools, each against the plain driver doing the same rows in one transaction (one prepared statement per
+// row), same database, best of three.
+#include "core/Globals.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/data/Connection.h"
+#include "framework/testing/MessageRecorder.h"
+#include "framework/testing/SystemDatabase.h"
+#include "framework/ui/CalcEdit.h"
+#include "tlf/AnoCalculoTLF.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cstdio>
+#include <cstdlib>
+
+using fw::Decimal;
+
+namespace {
+
+const QString kSenha = QStringLiteral("KRAVOTELMINO");
+
+struct Linha {
+    QVariantList valores;  // ITEM, DESCRICAO, N_VALOR, I_NIVEL, DIGITADO, ALTERADO
+};
+
+void falha(const char* onde, const QSqlQuery& q)
+{
+    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(q.lastError().text()));
+    std::exit(1);
+}
+
+qint64 copiaDireta(QSqlDatabase db, const QString& origem, const QString& destino)
+{
+    QElapsedTimer t;
+    t.start();
+    db.transaction();
+    QSqlQuery leitura(db);
+    leitura.setForwardOnly(true);
+    leitura.prepare(QStringLiteral("SELECT ITEM, DESCRICAO, N_VALOR, I_NIVEL, DIGITADO, ALTERADO FROM CALCULO_TLF WHERE ANO = ?"));
+    leitura.addBindValue(origem);
+    if (!leitura.exec()) falha("select", leitura);
+    QSqlQuery insercao(db);
+    if (!insercao.prepare(QStringLiteral("INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO, N_VALOR, I_NIVEL, DIGITADO, ALTERADO) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?)")))
+        falha("prepare", insercao);
+    while (leitura.next()) {
+        const Decimal valor = Decimal::fromDouble(leitura.value(2).toDouble(), 2);
+        insercao.bindValue(0, leitura.value(0));
+        insercao.bindValue(1, destino);
+        insercao.bindValue(2, leitura.value(1));
+        insercao.bindValue(3, ValorReajustado(valor, Decimal(10)).toDouble());
+        insercao.bindValue(4, leitura.value(3));
+        insercao.bindValue(5, leitura.value(4));
+        insercao.bindValue(6, leitura.value(5));
+        if (!insercao.exec()) falha("insert", insercao);
+    }
+    db.commit();
+    return t.elapsed();
+}
+
+qint64 exclusaoDireta(QSqlDatabase db, const QString& ano)
+{
+    QElapsedTimer t;
+    t.start();
+    db.transaction();
+    QSqlQuery leitura(db);
+    leitura.setForwardOnly(true);
+    leitura.prepare(QStringLiteral("SELECT ITEM FROM CALCULO_TLF WHERE ANO = ?"));
+    leitura.addBindValue(ano);
+    if (!leitura.exec()) falha("select", leitura);
+    QStringList itens;
+    while (leitura.next()) itens << leitura.value(0).toString();
+    QSqlQuery exclusao(db);
+    if (!exclusao.prepare(QStringLiteral("DELETE FROM CALCULO_TLF WHERE ITEM = ? AND ANO = ?"))) falha("prepare", exclusao);
+    for (const QString& item : itens) {
+        exclusao.bindValue(0, item);
+        exclusao.bindValue(1, ano);
+        if (!exclusao.exec()) falha("delete", exclusao);
+    }
+    db.commit();
+    return t.elapsed();
+}
+
+qint64 copiaPelaJanela(const QString& origem, const QString& destino)
+{
+    TFrm_RepeteCalculoTLF janela;
+    janela.show();
+    janela.Senha->setText(kSenha);
+    janela.E_AnoOrigem->setText(origem);
+    janela.E_AnoDestino->setText(destino);
+    janela.E_Reajuste->setText(QStringLiteral("10,00"));
+    QElapsedTimer t;
+    t.start();
+    janela.B_ImportarClick();
+    return t.elapsed();
+}
+
+qint64 exclusaoPelaJanela(fw::testing::MessageRecorder& mensagens, const QString& ano)
+{
+    TFrm_ExcluiCalculoTLF janela;
+    janela.show();
+    janela.Senha->setText(kSenha);
+    janela.E_Ano->setText(ano);
+    mensagens.answer(true);
+    QElapsedTimer t;
+    t.start();
+    janela.B_ImportarClick();
+    return t.elapsed();
+}
+
+int contagem(fw::data::Connection& c, const QString& ano)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM CALCULO_TLF WHERE ANO = :A"), {{"A", ano}}).toInt();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int itens = argc > 1 ? std::atoi(argv[1]) : 20000;
+    fw::testing::SystemDatabase db;
+    core::TdmPrincipal dm;
+    db.openWith(*dm.KDConnection);
+    fw::testing::MessageRecorder mensagens;
+    core::SenhaManutencao = kSenha;
+    fw::data::Connection& c = *dm.KDConnection;
+    c.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                             "INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO, N_VALOR, I_NIVEL, DIGITADO, ALTERADO) "
+                             "VALUES (LPAD(:I, 6, '0'), '2024', 'ATIVIDADE ECONOMICA NUMERO ' || :I, MOD(:I, 997) + 0.45, 1, "
+                             "'000.000.000-00 - CLERK NAME', NULL); I = I + 1; END END")
+                  .arg(itens));
+    QSqlDatabase direto = c.database();
+
+    qint64 copiaDriver = -1, exclusaoDriver = -1, copiaJanela = -1, exclusaoJanela = -1;
+    auto melhor = [](qint64& atual, qint64 medido) { if (atual < 0 || medido < atual) atual = medido; };
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        melhor(copiaDriver, copiaDireta(direto, QStringLiteral("2024"), QStringLiteral("2030")));
+        melhor(exclusaoDriver, exclusaoDireta(direto, QStringLiteral("2030")));
+        melhor(copiaJanela, copiaPelaJanela(QStringLiteral("2024"), QStringLiteral("2025")));
+        const int copiados = contagem(c, QStringLiteral("2025"));
+        melhor(exclusaoJanela, exclusaoPelaJanela(mensagens, QStringLiteral("2025")));
+        if (copiados != itens || contagem(c, QStringLiteral("2025")) != 0 || contagem(c, QStringLiteral("2030")) != 0) {
+            std::fprintf(stderr, "run %d: %d copied, %d left; last message: %s\n", rodada, copiados,
+                         contagem(c, QStringLiteral("2025")), qPrintable(mensagens.last()));
+            return 1;
+        }
+    }
+    std::printf("items: %d\n", itens);
+    std::printf("plain driver copy (select + prepared insert per row, one transaction): %lld ms\n", (long long)copiaDriver);
+    std::printf("year copy +10 %% (TFrm_RepeteCalculoTLF): %lld ms\n", (long long)copiaJanela);
+    std::printf("ratio copy / driver: %.2f (limit 2)\n", double(copiaJanela) / double(qMax<qint64>(1, copiaDriver)));
+    std::printf("plain driver delete (prepared delete per row, one transaction): %lld ms\n", (long long)exclusaoDriver);
+    std::printf("year deletion (TFrm_ExcluiCalculoTLF): %lld ms\n", (long long)exclusaoJanela);
+    std::printf("ratio deletion / driver: %.2f (limit 2)\n", double(exclusaoJanela) / double(qMax<qint64>(1, exclusaoDriver)));
+    return 0;
+}
