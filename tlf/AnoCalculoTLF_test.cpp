@@ -220,3 +220,17 @@ TEST_F(YearTools, WrongPasswordOrYearChangesNothing)
     EXPECT_EQ(count(QStringLiteral("CALCULO_TLF")), 2);
     EXPECT_EQ(valor("0001", "2024"), QStringLiteral("10.00"));
 }
+
+TEST_F(YearTools, EnterMovesOnWithoutStartingTheRun)
+{
+    TFrm_RepeteCalculoTLF f;
+    showActive(f);
+    f.Senha->setFocus();
+    type(f.Senha, kSenha);
+    for (const char* next : {"E_AnoOrigem", "E_AnoDestino", "E_Reajuste", "B_Importar"}) {
+        key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), control(f, next));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(f.Senha->displayText(), QString(kSenha.size(), QChar('@')));
+}

@@ -25,7 +25,8 @@ TFrm_PesquisaCalculoTLF::TFrm_PesquisaCalculoTLF(QWidget* owner)
                                 {coluna("N_VALOR"), QStringLiteral("Valor"), 100}},
                     .formats = {{coluna("N_VALOR"), kValor}},
                     .sortField = coluna("ITEM"),
-                    .results = {{coluna("ITEM")}, {coluna("ANO")}, {coluna("DESCRICAO")}}})
+                    .results = {{coluna("ITEM")}, {coluna("ANO")}, {coluna("DESCRICAO")}},
+                    .showsHint = false})
 {
 }
 

@@ -48,6 +48,7 @@ TEST_F(TlfSearches, ValueTableDialogListsOnlyTheWorkingYear)
     showActive(d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Cálculo TLF"));
     EXPECT_EQ(d.LProcura->text(), QStringLiteral("Informe Item"));
+    EXPECT_FALSE(d.Label1->isVisible());
     QStringList rows;
     for (d.cdsPesquisa->first(); !d.cdsPesquisa->eof(); d.cdsPesquisa->next())
         rows << current(d, "ITEM") + "/" + current(d, "ANO") + "/" + (*d.cdsPesquisa)["N_VALOR"].displayText();
@@ -68,6 +69,8 @@ TEST_F(TlfSearches, InscriptionDialogSeeksByItsKindOfColumn)
     showActive(d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa - Inscrição TLF"));
     EXPECT_EQ(d.LProcura->text(), QStringLiteral("Informe Código Imóvel"));
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("Selecione com dois Cliques!"));
+    EXPECT_TRUE(d.Label1->isVisible());
     ASSERT_EQ(d.DBGrid1->columnCount(), 12);
     EXPECT_EQ(d.cdsPesquisa->recordCount(), 3);
     struct Case {
