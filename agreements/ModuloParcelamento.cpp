@@ -111,10 +111,7 @@ ModuloParcelamento::ModuloParcelamento(const FamiliaParcelamento& familia, QObje
     colunasParcelas_ = std::make_unique<core::ColunasCobranca>(*sqlDados->connection(), DescritorParcelas(familia));
     cdsParcelas->onBeforePost = [this](ClientDataset& row) { colunasParcelas_->escreve(row); };
 
-    if (usaAnoDaTabelaTLF(familia)) {
-        cdsDados->setParam(QStringLiteral("ANO"), core::AnoTrabalho);
-        sqlPesquisa->setParam(QStringLiteral("ANO"), core::AnoTrabalho);
-    }
+    if (usaAnoDaTabelaTLF(familia)) cdsDados->setParam(QStringLiteral("ANO"), core::AnoTrabalho);
 }
 
 ModuloParcelamento::~ModuloParcelamento() = default;

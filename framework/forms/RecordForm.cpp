@@ -259,8 +259,12 @@ QWidget* RecordForm::addPage(const QString& name, const QString& caption, PagePl
 {
     auto* page = new QWidget;
     page->setObjectName(name);
-    if (place == PagePlace::AfterSearches) PageControl1->addTab(page, caption);
-    else insertPage(page, caption);
+    if (place == PagePlace::AfterSearches) {
+        PageControl1->addTab(page, caption);
+    } else {
+        insertPage(page, caption);
+        ownPages_ << page;
+    }
     return page;
 }
 
@@ -454,6 +458,9 @@ void RecordForm::Botao_AtivaDesativaClick()
 
     for (QWidget* page : {static_cast<QWidget*>(TabPesquisaS), static_cast<QWidget*>(TabPesquisaC)})
         if (page) PageControl1->setTabVisible(PageControl1->indexOf(page), browsing);
+    if (settings_.ownPagesWhileBrowsingOnly)
+        for (const QPointer<QWidget>& page : ownPages_)
+            if (page) PageControl1->setTabVisible(PageControl1->indexOf(page), browsing);
     Botao_Novo->setEnabled(browsing);
     Botao_Fechar->setEnabled(browsing);
     Botao_Salvar->setEnabled(!browsing);
@@ -588,6 +595,7 @@ void RecordForm::Botao_NovoClick()
 
 void RecordForm::Botao_AlterarClick()
 {
+    if (!mayChange()) return;
     cdsDados()->edit();
     Botao_AtivaDesativaClick();
     focusFirst(settings_.focusAfterAlterar, QLatin1Char('C'), false);
@@ -661,6 +669,7 @@ void RecordForm::Botao_SalvarClick()
     Botao_AtivaDesativaClick();
     focusNovo();
     module_->afterSave();
+    afterRowShown();
 }
 
 void RecordForm::failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values)
@@ -696,6 +705,7 @@ void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVarian
 
 void RecordForm::Botao_ExcluirClick()
 {
+    if (!mayChange()) return;
     data::ClientDataset& ds = *cdsDados();
     if (!ds.isActive() || ds.isEmpty()) {
         Messages::inform(QStringLiteral("Atenção, selecione registro para exclusão!"));
@@ -717,6 +727,7 @@ void RecordForm::Botao_ExcluirClick()
             ds.cancelUpdates();
             Messages::inform(*failure);
         }
+        afterRowShown();
     }
     Botao_AtivaDesativaClick();
     focusNovo();
@@ -735,6 +746,7 @@ void RecordForm::openPicked(data::ClientDataset& list)
     }
     if (environment().picked) environment().picked(values);
     module_->openRow(key.mid(0, qMax(1, static_cast<int>(module_->settings().keys.size()))));
+    afterRowShown();
     if (PageControl1->currentWidget() == TabCadastro) Botao_AtivaDesativaClick();
     else PageControl1->setCurrentWidget(TabCadastro);
 }

@@ -125,6 +125,9 @@ struct RecordFormSettings {
     // A blank masked date edit passes the mandatory-field test (it is stored as no date; the form's own checks
     // judge it); by default it counts as empty.
     bool blankMaskedDatePasses = false;
+    // The pages added before the search pages are hidden with them while a row is inserted or edited, so the
+    // clerk leaves the record page only by saving or cancelling.
+    bool ownPagesWhileBrowsingOnly = false;
     // Kinds of data control the state switch and the mandatory-field test govern.
     QSet<ui::ControlKind> governedKinds = {ui::ControlKind::Edit, ui::ControlKind::ComboBox, ui::ControlKind::Memo,
                                            ui::ControlKind::CheckBox, ui::ControlKind::LibraryComboBox,
@@ -233,6 +236,11 @@ protected:
     virtual void afterStateSwitch() {}
     virtual void afterNovo() {}
     virtual void afterAlterar() {}
+    // Runs first on Alterar and Excluir, before any authorisation; false stops them (the form told the clerk why).
+    virtual bool mayChange() { return true; }
+    // After the row shown changed: saved, deleted (or its deletion answered Yes and cancelled), or opened from a
+    // search list before the record page is shown.
+    virtual void afterRowShown() {}
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -261,6 +269,7 @@ private:
     bool camposObrigatoriosOk_ = false;
     bool closing_ = false;
     bool shown_ = false;
+    QList<QPointer<QWidget>> ownPages_;  // added before the search pages
     QList<QPair<QPointer<QWidget>, StateGroup>> followingWidgets_;
     QList<QPair<QPointer<QAction>, StateGroup>> followingActions_;
     struct DetailFields {

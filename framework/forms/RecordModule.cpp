@@ -115,6 +115,16 @@ data::ClientDataset* RecordModule::addDetail(const QString& name, const QString&
     return detail;
 }
 
+void RecordModule::openSearchList()
+{
+    cdsPesquisa->close();
+    cdsPesquisa->fetchParams();
+    const QStringList names = sqlPesquisa->paramNames();
+    for (const QString& name : settings_.keptParams)
+        if (names.contains(name, Qt::CaseInsensitive)) cdsPesquisa->setParam(name, cdsDados->param(name));
+    cdsPesquisa->open();
+}
+
 QVariant RecordModule::lookUp(const QString& sql, const data::Params& params)
 {
     cdsBusca->close();

@@ -35,7 +35,7 @@ struct RecordModuleSettings {
     bool newKeyBeforePost = true;     // MAX+1 again just before an insert is posted (false: only on insert)
     qlonglong firstNumber = 1;        // the new key when the table is empty or its greatest number is 0
     // Parameters of sqlDados besides the key that keep their value when another row is opened (set them on
-    // cdsDados in the module's constructor).
+    // cdsDados in the module's constructor); the simple-search list takes them too.
     QStringList keptParams;
     // Statements run before a row's delete, in its transaction; ":COLUMN" takes the deleted row's value.
     QStringList deleteAlso;
@@ -74,6 +74,8 @@ public:
     static QString keyParam(int position);
     // Closes cdsDados, sets its key parameters to `key` (first value UM …) and opens it.
     void openRow(const QVariantList& key);
+    // Opens the simple-search list again, with the kept parameters of the row query it shares (keptParams).
+    void openSearchList();
     // MAX+1 of the key column, written into the key field of the row being inserted.
     void newKey();
     // A chain of its own on the shared connection (sql<name> → dsp<name> → cds<name>), opened by the module's

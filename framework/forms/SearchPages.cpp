@@ -80,7 +80,7 @@ void SimpleSearchPage::TabPesquisaSShow()
     Procura->clear();
     LProcura->hide();
     Procura->hide();
-    list.open();
+    form_.module()->openSearchList();
     if (!sortField_.isEmpty()) list.setIndexFieldName(sortField_);
     DBGrid1->setAllColumnsColor(ui::CorBloqueado);
 }

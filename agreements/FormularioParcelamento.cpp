@@ -1,0 +1,376 @@
+#include "agreements/FormularioParcelamento.h"
+#include "agreements/MovimentoDividas.h"
+#include "core/Globals.h"
+#include "core/menu/Selecao.h"
+#include "core/runs/BatchRun.h"
+#include "framework/ui/EditMask.h"
+#include "framework/ui/Messages.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using fw::data::ClientDataset;
+using fw::forms::SearchColumn;
+using fw::ui::DBEdit;
+
+namespace agreements {
+namespace {
+
+const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\r\r");
+
+fw::forms::RecordFormSettings configuracao(const FamiliaParcelamento& f, const VarianteFormulario& v)
+{
+    QList<SearchColumn> pesquisa{{QStringLiteral("IDREGISTRO"), QStringLiteral("Parcelamento"), 80}};
+    pesquisa += v.colunasPesquisa;
+    return {.titulo = f.Titulo,
+            .openingKey = {QStringLiteral("000001")},
+            .focusAfterNovo = QStringLiteral("C1J"),
+            .focusAfterAlterar = QStringLiteral("C1J"),
+            .deletionGuard = fw::forms::DeletionGuard::Avancado,
+            .searchPages = fw::forms::SearchPages::SimpleOnly,
+            .searchColumns = pesquisa,
+            .normalisers = {{QStringLiteral("IDREGISTRO"), fw::forms::zeroFill(6)}},
+            .ownPagesWhileBrowsingOnly = true};
+}
+
+QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A read-only edit of a field, grey, out of the tab order.
+DBEdit* leitura(const QString& nome, ClientDataset* dataset, const QString& campo, QWidget* pai = nullptr)
+{
+    auto* edit = new DBEdit(nome, pai);
+    edit->bind(dataset, campo);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setColor(fw::ui::CorBloqueado);
+    return edit;
+}
+
+fw::ui::DBGrid* grade(const QString& nome, ClientDataset* dataset, const QList<SearchColumn>& colunas, QWidget* pai)
+{
+    auto* g = new fw::ui::DBGrid(nome, dataset, pai);
+    QList<fw::ui::DBGrid::Column> mostradas;
+    for (const SearchColumn& c : colunas) mostradas.append({c.field, c.title, c.width});
+    g->setColumns(mostradas);
+    return g;
+}
+
+// The audit columns of the totals row.
+void auditoriaTotais(QVBoxLayout* layout, ClientDataset* totais, QWidget* pagina, const QString& sufixo)
+{
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Digitado por :"), pagina), 0, 0);
+    grid->addWidget(leitura(QStringLiteral("DBEditDigitado") + sufixo, totais, QStringLiteral("DIGITADO"), pagina), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Última alteração realizada por :"), pagina), 1, 0);
+    grid->addWidget(leitura(QStringLiteral("DBEditAlterado") + sufixo, totais, QStringLiteral("ALTERADO"), pagina), 1, 1);
+    layout->addLayout(grid);
+}
+
+}  // namespace
+
+FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelamento* modulo, VarianteFormulario variante)
+    : RecordForm(owner, configuracao(modulo->familia(), variante), modulo), modulo_(modulo), variante_(std::move(variante))
+{
+    const FamiliaParcelamento& f = modulo_->familia();
+    resize(900, 620);
+    PageControl1->setTabText(0, QStringLiteral("1º Passo"));
+
+    // "1º Passo": the number, the debtor key typed by the clerk and the debtor's fields the module looks up.
+    add(QStringLiteral("Parcelamento"), leitura(QStringLiteral("EditRegistro"), cdsDados(), QString()),
+        QStringLiteral("IDREGISTRO"), nullptr, 0, 0);
+    auto* chave = new DBEdit(QStringLiteral("C1J"));
+    chave->setCommitOnExit(true);
+    if (f.Forma == FormaChave::MascaraImovel) chave->setEditMask(fw::ui::masks::ChaveImovel);
+    add(variante_.rotuloChave, chave, f.ChaveDevedor, nullptr, 2, 0);
+    SpeedButton1 = botao(nullptr, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    place(QString(), SpeedButton1, 2, 1);
+    if (variante_.mostraCodigo)
+        add(QStringLiteral("Código"), leitura(QStringLiteral("EditCodigo"), cdsDados(), QString()),
+            QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 4, 0);
+    // Mandatory though read-only: a header is saved only for a debtor the module found.
+    add(QStringLiteral("Contribuinte"), leitura(QStringLiteral("FIXO2J"), cdsDados(), QString()),
+        QStringLiteral("CONTRIBUINTE"), nullptr, 4, 1, 3);
+    for (int i = 0; i < variante_.camposDevedor.size(); ++i) {
+        const SearchColumn& c = variante_.camposDevedor[i];
+        add(c.title, leitura(QStringLiteral("EditDevedor%1").arg(i + 1), cdsDados(), QString()), c.field, nullptr,
+            6 + 2 * (i / 4), i % 4);
+    }
+    connect(SpeedButton1, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton1Click);
+
+    // "2º Passo": the debts moved in and back.
+    TabPasso2 = addPage(QStringLiteral("TabPasso2"), QStringLiteral("2º Passo"));
+    auto* passo2 = new QVBoxLayout(TabPasso2);
+    passo2->addWidget(faixa(TabPasso2));
+    auto* movimento = new QHBoxLayout;
+    BTraz = botao(TabPasso2, QStringLiteral("BTraz"), QStringLiteral("Traz dívida ativa"));
+    BDevolve = botao(TabPasso2, QStringLiteral("BDevolve"), QStringLiteral("Devolve dívida ativa"));
+    Gauge1 = new QProgressBar(TabPasso2);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    movimento->addWidget(BTraz);
+    movimento->addWidget(BDevolve);
+    movimento->addWidget(Gauge1, 1);
+    passo2->addLayout(movimento);
+    auto* grades = new QGridLayout;
+    grades->addWidget(new QLabel(QStringLiteral("Origem"), TabPasso2), 0, 0);
+    grades->addWidget(new QLabel(QStringLiteral("Destino"), TabPasso2), 0, 1);
+    DBGridOrigem = grade(QStringLiteral("DBGridOrigem"), modulo_->cdsOrigem, variante_.colunasDividas, TabPasso2);
+    DBGridDestino = grade(QStringLiteral("DBGridDestino"), modulo_->cdsDestino, variante_.colunasDividas, TabPasso2);
+    grades->addWidget(DBGridOrigem, 1, 0);
+    grades->addWidget(DBGridDestino, 1, 1);
+    passo2->addLayout(grades, 1);
+    auditoriaTotais(passo2, modulo_->cdsDados2, TabPasso2, QStringLiteral("2"));
+    auto* ocultos = new QHBoxLayout;
+    Botao_TrazOuDevolve = botao(TabPasso2, QStringLiteral("Botao_TrazOuDevolve"), QStringLiteral("Traz ou Devolve"));
+    Botao_ExistePasso1 = botao(TabPasso2, QStringLiteral("Botao_ExistePasso1"), QStringLiteral("Existe 1º Passo"));
+    Botao_ExistePasso2 = botao(TabPasso2, QStringLiteral("Botao_ExistePasso2"), QStringLiteral("Existe 2º Passo"));
+    Botao_ExistePasso3 = botao(TabPasso2, QStringLiteral("Botao_ExistePasso3"), QStringLiteral("Existe 3º Passo"));
+    for (QPushButton* b : {Botao_TrazOuDevolve, Botao_ExistePasso1, Botao_ExistePasso2, Botao_ExistePasso3}) {
+        b->hide();
+        ocultos->addWidget(b);
+    }
+    passo2->addLayout(ocultos);
+    connect(BTraz, &QPushButton::clicked, this, &FormularioParcelamento::BTrazClick);
+    connect(BDevolve, &QPushButton::clicked, this, &FormularioParcelamento::BDevolveClick);
+    connect(Botao_TrazOuDevolve, &QPushButton::clicked, this, &FormularioParcelamento::Botao_TrazOuDevolveClick);
+    connect(Botao_ExistePasso1, &QPushButton::clicked, this, &FormularioParcelamento::Botao_ExistePasso1Click);
+    connect(Botao_ExistePasso2, &QPushButton::clicked, this, &FormularioParcelamento::Botao_ExistePasso2Click);
+    connect(Botao_ExistePasso3, &QPushButton::clicked, this, &FormularioParcelamento::Botao_ExistePasso3Click);
+
+    // "3º Passo": the totals and the instalments.
+    TabPasso3 = addPage(QStringLiteral("TabPasso3"), QStringLiteral("3º Passo"));
+    auto* passo3 = new QVBoxLayout(TabPasso3);
+    passo3->addWidget(faixa(TabPasso3));
+    auto* passos = new QHBoxLayout;
+    SpeedButton2 = botao(TabPasso3, QStringLiteral("SpeedButton2"), QStringLiteral("1 - Apura valor a parcelar, multa e juros"));
+    SpeedButton3 = botao(TabPasso3, QStringLiteral("SpeedButton3"),
+                         QStringLiteral("2 - Informa Desconto, Quant.Parcelas e Data 1ª Parcela"));
+    SpeedButton4 = botao(TabPasso3, QStringLiteral("SpeedButton4"), QStringLiteral("3 - Gera Parcelamento"));
+    SpeedButton5 = botao(TabPasso3, QStringLiteral("SpeedButton5"), QStringLiteral("4 - Cancela Parcelas Geradas"));
+    for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) passos->addWidget(b);
+    passos->addStretch();
+    passo3->addLayout(passos);
+    auto* totais = new QGridLayout;
+    const struct {
+        const char* rotulo;
+        const char* nome;
+        const char* campo;
+    } camposTotais[] = {{"Valor a Parcelar", "DBEditValor", "N_VALOR"},
+                        {"Multa", "DBEditMulta", "N_MULTA"},
+                        {"Juros", "DBEditJuros", "N_JUROS"},
+                        {"Desconto", "CampoDesconto", "N_DESCONTO"},
+                        {"Valor Total", "DBEditValorFinal", "N_VALORFINAL"},
+                        {"Quantidade Parcelas", "CampoQuantidade", "I_PARCELAS"},
+                        {"Dt.Vencimento 1ª Parcela", "CampoVencimento1", "D_VENCIMENTO1"},
+                        {"Dt.Emissão", "CampoEmissao", "D_EMISSAO"}};
+    int coluna = 0;
+    for (const auto& c : camposTotais) {
+        totais->addWidget(new QLabel(QString::fromUtf8(c.rotulo), TabPasso3), 0, coluna);
+        totais->addWidget(leitura(QLatin1String(c.nome), modulo_->cdsDados2, QLatin1String(c.campo), TabPasso3), 1, coluna++);
+    }
+    passo3->addLayout(totais);
+    DBGridParcelas = grade(QStringLiteral("DBGridParcelas"), modulo_->cdsParcelas,
+                           {{QStringLiteral("PARCELAMENTO"), QStringLiteral("Parcelamento")},
+                            {QStringLiteral("ANO"), QStringLiteral("Ano")},
+                            {QStringLiteral("PARCELA"), QStringLiteral("Parcela")},
+                            {QStringLiteral("N_VALOR"), QStringLiteral("Valor")},
+                            {QStringLiteral("N_TEXPEDIENTE"), QStringLiteral("Tx.Expediente")},
+                            {QStringLiteral("N_MULTA"), QStringLiteral("Multa")},
+                            {QStringLiteral("N_JUROS"), QStringLiteral("Juros")},
+                            {QStringLiteral("N_DESCONTO"), QStringLiteral("Desconto")},
+                            {QStringLiteral("N_VALORFINAL"), QStringLiteral("Valor Final")},
+                            {QStringLiteral("D_VENCIMENTO"), QStringLiteral("Dt.Vencimento")},
+                            {QStringLiteral("N_PAGAMENTO"), QStringLiteral("Valor Pago")},
+                            {QStringLiteral("D_PAGAMENTO"), QStringLiteral("Dt.Pagamento")},
+                            {QStringLiteral("D_LIBERACAO"), QStringLiteral("Dt.Liberação")}},
+                           TabPasso3);
+    passo3->addWidget(DBGridParcelas, 1);
+    auditoriaTotais(passo3, modulo_->cdsDados2, TabPasso3, QStringLiteral("3"));
+    PopupMenu1 = addPopupMenu(DBGridParcelas);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const std::pair<const char*, const char*> itens[] = {
+        {"BoletosGeralsomenteosapagar1", "Boletos - Geral (somente os a pagar)"},
+        {"BoletoIndividual1", "Boleto - Individual (apenas o selecionado)"},
+        {"N1", nullptr},
+        {"BaixaManual2", "Baixa Manual"},
+        {"RemoverBaixa2", "Remover Baixa"},
+        {"CalcularMultaeJuros1", "Calcular Multa e Juros"},
+        {"AlterardatadeVencimento1", "Alterar data de Vencimento"}};
+    for (const auto& [nome, texto] : itens) {
+        QAction* item = texto ? PopupMenu1->addAction(QString::fromUtf8(texto)) : PopupMenu1->addSeparator();
+        item->setObjectName(QLatin1String(nome));
+    }
+    connect(SpeedButton2, &QPushButton::clicked, this, &FormularioParcelamento::permitePassos1a3);
+    connect(SpeedButton3, &QPushButton::clicked, this, &FormularioParcelamento::permitePassos1a3);
+    connect(SpeedButton4, &QPushButton::clicked, this, &FormularioParcelamento::permitePassos1a3);
+    connect(SpeedButton5, &QPushButton::clicked, this, &FormularioParcelamento::permiteCancelarParcelas);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (PageControl1->widget(indice) == TabPasso2) Botao_TrazOuDevolveClick();
+    });
+    recarregaDependentes();
+}
+
+QWidget* FormularioParcelamento::faixa(QWidget* pagina)
+{
+    const FamiliaParcelamento& f = modulo_->familia();
+    const QString sufixo = pagina->objectName();
+    auto* strip = new QWidget(pagina);
+    auto* grid = new QGridLayout(strip);
+    grid->setContentsMargins(0, 0, 0, 0);
+    QList<std::tuple<QString, ClientDataset*, QString>> campos{{QStringLiteral("Parcelamento"), cdsDados(), QStringLiteral("IDREGISTRO")},
+                                                               {variante_.rotuloChave, cdsDados(), f.ChaveDevedor}};
+    if (variante_.mostraCodigo) campos.append({QStringLiteral("Código"), cdsDados(), QStringLiteral("I_IDCONTRIBUINTE")});
+    campos.append({QStringLiteral("Contribuinte"), cdsDados(), QStringLiteral("CONTRIBUINTE")});
+    campos.append({QStringLiteral("Ano"), modulo_->cdsDados2, QStringLiteral("ANO")});
+    int coluna = 0;
+    for (const auto& [rotulo, dataset, campo] : campos) {
+        grid->addWidget(new QLabel(rotulo, strip), 0, coluna);
+        grid->addWidget(leitura(QStringLiteral("DBEdit%1%2").arg(campo, sufixo), dataset, campo, strip), 1, coluna);
+        grid->setColumnStretch(coluna, campo == QLatin1String("CONTRIBUINTE") ? 3 : 1);
+        ++coluna;
+    }
+    return strip;
+}
+
+QVariant FormularioParcelamento::chaveDevedor(const ClientDataset& linha) const
+{
+    return linha.field(modulo_->familia().ChaveDevedor).value();
+}
+
+void FormularioParcelamento::recarregaDependentes()
+{
+    const ClientDataset& cabecalho = *cdsDados();
+    const bool temCabecalho = cabecalho.isActive() && !cabecalho.isEmpty();
+    modulo_->abreTotais(temCabecalho ? cabecalho.field(QStringLiteral("IDREGISTRO")).asString() : QString(),
+                        temCabecalho ? chaveDevedor(cabecalho) : QVariant());
+    const ClientDataset& totais = *modulo_->cdsDados2;
+    const bool temTotais = !totais.isEmpty();
+    const QString registro = temTotais ? totais.field(QStringLiteral("IDREGISTRO")).asString() : QString();
+    const QString ano = temTotais ? totais.field(QStringLiteral("ANO")).asString() : QString();
+    modulo_->abreOrigem(temTotais ? chaveDevedor(totais) : QVariant(), ano, core::AnoDivida1);
+    modulo_->abreDestino(registro, ano);
+    modulo_->abreParcelas(registro, ano);
+}
+
+void FormularioParcelamento::Botao_ExistePasso1Click() { Passo1Efetuado = cdsDados()->isActive() && !cdsDados()->isEmpty(); }
+void FormularioParcelamento::Botao_ExistePasso2Click()
+{
+    Passo2Efetuado = modulo_->cdsDados2->isActive() && !modulo_->cdsDados2->isEmpty();
+}
+void FormularioParcelamento::Botao_ExistePasso3Click()
+{
+    Passo3Efetuado = modulo_->cdsParcelas->isActive() && !modulo_->cdsParcelas->isEmpty();
+}
+
+void FormularioParcelamento::Botao_TrazOuDevolveClick()
+{
+    const bool semTotais = !modulo_->cdsDados2->isActive() || modulo_->cdsDados2->isEmpty();
+    BTraz->setEnabled(semTotais);
+    BDevolve->setEnabled(!semTotais);
+}
+
+// Changing or deleting a header is for agreements whose debts were not moved in: the totals row is read afresh,
+// since another workstation may have moved them in meanwhile.
+bool FormularioParcelamento::mayChange()
+{
+    recarregaDependentes();
+    Botao_ExistePasso2Click();
+    if (!Passo2Efetuado) return true;
+    fw::Messages::inform(kCancelado + QStringLiteral("2º passo efetuado."));
+    return false;
+}
+
+void FormularioParcelamento::SpeedButton1Click()
+{
+    const bool escolheu = core::abrePesquisa(modulo_->familia().PesquisaDevedor, this);
+    const auto estado = cdsDados()->state();
+    // A choice made while the header is only shown is dropped.
+    if (!escolheu || (estado != ClientDataset::State::Insert && estado != ClientDataset::State::Edit)) return;
+    cdsDados()->field(modulo_->familia().ChaveDevedor).setValue(core::RetornoPesquisa[0]);
+}
+
+void FormularioParcelamento::BTrazClick()
+{
+    if (!cdsDados()->isActive() || cdsDados()->isEmpty()) {
+        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado, efetue o primeiro passo. Cód.(4)"));
+        return;
+    }
+    if (!fw::Messages::ask(QStringLiteral("Confirma procedimento (Traz dívida ativa) ?"), fw::Button::No)) {
+        Botao_TrazOuDevolveClick();
+        return;
+    }
+    const Acordo acordo{cdsDados()->field(QStringLiteral("IDREGISTRO")).asString(), chaveDevedor(*cdsDados()), core::AnoTrabalho};
+    const QString digitado = fw::forms::environment().userStamp ? fw::forms::environment().userStamp() : QString();
+    core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
+    const bool gravou = run.execute(modulo_->cdsOrigem->isActive() ? modulo_->cdsOrigem->recordCount() : 0,
+                                    [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
+    recarregaDependentes();
+    Botao_TrazOuDevolveClick();
+    if (gravou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done));
+}
+
+void FormularioParcelamento::BDevolveClick()
+{
+    recarregaDependentes();  // instalments another workstation generated count too
+    Botao_ExistePasso3Click();
+    if (Passo3Efetuado) {
+        fw::Messages::inform(kCancelado + QStringLiteral("3º passo efetuado."));
+        return;
+    }
+    if (!cdsDados()->isActive() || cdsDados()->isEmpty()) {
+        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado, efetue o primeiro passo."));
+        Botao_TrazOuDevolveClick();
+        return;
+    }
+    if (!fw::Messages::ask(QStringLiteral("Confirma procedimento (Devolve dívida ativa) ?"), fw::Button::No)) {
+        Botao_TrazOuDevolveClick();
+        return;
+    }
+    const ClientDataset& totais = *modulo_->cdsDados2;
+    const Acordo acordo{totais.isEmpty() ? cdsDados()->field(QStringLiteral("IDREGISTRO")).asString()
+                                         : totais.field(QStringLiteral("IDREGISTRO")).asString(),
+                        chaveDevedor(totais.isEmpty() ? *cdsDados() : totais),
+                        totais.isEmpty() ? QString() : totais.field(QStringLiteral("ANO")).asString()};
+    core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
+    const bool gravou = run.execute(modulo_->cdsDestino->recordCount(),
+                                    [&](core::BatchRun& r) { DevolveDividas(r, *modulo_, acordo); });
+    recarregaDependentes();
+    Botao_TrazOuDevolveClick();
+    if (gravou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rDébitos devolvidos: %1").arg(run.counts().done));
+}
+
+bool FormularioParcelamento::permitePassos1a3()
+{
+    Botao_ExistePasso1Click();
+    Botao_ExistePasso2Click();
+    Botao_ExistePasso3Click();
+    QString recusa;
+    if (!Passo1Efetuado) recusa = QStringLiteral("1º passo não efetuado.");
+    else if (!Passo2Efetuado) recusa = QStringLiteral("2º passo não efetuado.");
+    else if (Passo3Efetuado) recusa = QStringLiteral("3º passo já efetuado.");
+    if (recusa.isEmpty()) return true;
+    fw::Messages::inform(kCancelado + recusa);
+    return false;
+}
+
+bool FormularioParcelamento::permiteCancelarParcelas()
+{
+    Botao_ExistePasso3Click();
+    if (Passo3Efetuado) return true;
+    fw::Messages::inform(kCancelado + QStringLiteral("Não existem parcelas geradas a cancelar."));
+    return false;
+}
+
+}  // namespace agreements

@@ -1,0 +1,77 @@
+#pragma once
+#include "agreements/ModuloParcelamento.h"
+#include "framework/forms/RecordForm.h"
+
+class QProgressBar;
+
+namespace agreements {
+
+// How far the agreement shown has come; refreshed from its datasets by the wizard's hidden buttons right
+// before every operation that reads them, and shared by the five wizards.
+inline bool Passo1Efetuado = false;  // a header
+inline bool Passo2Efetuado = false;  // its totals row (debts moved in)
+inline bool Passo3Efetuado = false;  // its instalments
+
+// What the five wizards show differently.
+struct VarianteFormulario {
+    QString rotuloChave;                            // "Inscrição TLF": the debtor key's caption
+    QList<fw::forms::SearchColumn> camposDevedor;   // display fields of "1º Passo" after the taxpayer's name
+    bool mostraCodigo = true;                       // the taxpayer's code beside the key (not where the key is it)
+    QList<fw::forms::SearchColumn> colunasDividas;  // grids "Origem" and "Destino"
+    QList<fw::forms::SearchColumn> colunasPesquisa; // search grid after "Parcelamento"
+};
+
+// The agreement wizard of one family on the record form: "1º Passo" the header and its debtor, "2º Passo" the
+// debts moved in and back, "3º Passo" the totals and instalments, and the simple search of the headers. The
+// totals, debts and instalments follow the header shown (the dependent reload).
+class FormularioParcelamento : public fw::forms::RecordForm {
+    Q_OBJECT
+public:
+    FormularioParcelamento(QWidget* owner, ModuloParcelamento* modulo, VarianteFormulario variante);
+    ModuloParcelamento* modulo() const { return modulo_; }
+
+    QWidget* TabPasso2;
+    QWidget* TabPasso3;
+    QPushButton* SpeedButton1;  // "...": the debtor search
+    QPushButton* BTraz;
+    QPushButton* BDevolve;
+    QProgressBar* Gauge1;
+    fw::ui::DBGrid* DBGridOrigem;
+    fw::ui::DBGrid* DBGridDestino;
+    fw::ui::DBGrid* DBGridParcelas;
+    QPushButton* SpeedButton2;  // "1 - Apura valor a parcelar, multa e juros"
+    QPushButton* SpeedButton3;  // "2 - Informa Desconto, Quant.Parcelas e Data 1ª Parcela"
+    QPushButton* SpeedButton4;  // "3 - Gera Parcelamento"
+    QPushButton* SpeedButton5;  // "4 - Cancela Parcelas Geradas"
+    QMenu* PopupMenu1;          // over the instalments
+    QPushButton* Botao_TrazOuDevolve;
+    QPushButton* Botao_ExistePasso1;
+    QPushButton* Botao_ExistePasso2;
+    QPushButton* Botao_ExistePasso3;
+
+    void SpeedButton1Click();
+    void BTrazClick();
+    void BDevolveClick();
+    void Botao_TrazOuDevolveClick();
+    void Botao_ExistePasso1Click();
+    void Botao_ExistePasso2Click();
+    void Botao_ExistePasso3Click();
+    // Totals, debts of the tribute table, moved debts and instalments of the header shown, in this order.
+    void recarregaDependentes();
+    // The step buttons of "3º Passo": true when the flags allow steps 1 to 3 (else the clerk was told why).
+    bool permitePassos1a3();
+    bool permiteCancelarParcelas();
+
+protected:
+    bool mayChange() override;
+    void afterRowShown() override { recarregaDependentes(); }
+
+private:
+    QWidget* faixa(QWidget* pagina);  // the header's number, debtor and year on a step page
+    QVariant chaveDevedor(const fw::data::ClientDataset& linha) const;
+
+    ModuloParcelamento* modulo_;
+    VarianteFormulario variante_;
+};
+
+}  // namespace agreements

@@ -1,0 +1,288 @@
+#include "agreements/Frm_SUPER.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/testing/RecordFormFixture.h"
+#include "agreements/PesquisaPontoTAXI.h"
+#include "framework/forms/SearchPages.h"
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+
+using namespace core::testing;
+using agreements::FormularioParcelamento;
+using fw::data::ClientDataset;
+
+namespace {
+
+const QString kObrigatorio = QStringLiteral("Campo com preenchimento obrigatório!");
+const QString kPasso2 = QStringLiteral("Atenção, procedimento cancelado!\r\r2º passo efetuado.");
+
+class AgreementWizard : public RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        core::AnoTrabalho = "2023";
+        core::AnoDivida1 = "2018";
+        dm.KDConnection->execute("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
+        for (const char* id : {"000045", "000046"})
+            dm.KDConnection->execute("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES (:I, 7)", {{"I", id}});
+        user("0001", "CHEFE", "AVANÇADO");
+    }
+    void cabecalho(const char* numero, const char* inscricao)
+    {
+        dm.KDConnection->execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO) VALUES (:R, :I)", {{"R", numero}, {"I", inscricao}});
+    }
+    void divida(const char* ano)
+    {
+        dm.KDConnection->execute("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, N_VALOR) VALUES ('000045', '00', :A, 10)", {{"A", ano}});
+    }
+    static bool visivel(const FormularioParcelamento& f, QWidget* pagina)
+    {
+        return f.PageControl1->isTabVisible(f.PageControl1->indexOf(pagina));
+    }
+    static fw::ui::DBEdit* edit(FormularioParcelamento& f, const char* nome) { return f.findChild<fw::ui::DBEdit*>(nome); }
+    QString registro(FormularioParcelamento& f) { return (*f.cdsDados())["IDREGISTRO"].asString(); }
+};
+
+}  // namespace
+
+TEST_F(AgreementWizard, EveryFamilysWizardIsRegisteredAndOpensOnAgreementOne)
+{
+    for (const char* classe : {"TFrm_SUPER_TLF", "TFrm_SUPER_ISSQN", "TFrm_SUPER_OUTRASTAXAS", "TFrm_SUPER_TAXI", "TFrm_SUPER_IPTU"}) {
+        SCOPED_TRACE(classe);
+        ASSERT_TRUE(core::FeatureRegistry::has(classe));
+        std::unique_ptr<QDialog> janela(core::FeatureRegistry::create(classe, nullptr));
+        auto* f = qobject_cast<FormularioParcelamento*>(janela.get());
+        ASSERT_NE(f, nullptr);
+        f->show();
+        EXPECT_EQ(f->windowTitle(), f->modulo()->familia().Titulo);
+        EXPECT_EQ(f->PageControl1->tabText(0), "1º Passo");
+        EXPECT_TRUE(f->cdsDados()->isEmpty());
+        EXPECT_FALSE(f->Botao_Alterar->isEnabled());
+        EXPECT_FALSE(f->Botao_Excluir->isEnabled());
+        EXPECT_LE(f->width(), 1366);
+        EXPECT_LE(f->height(), 768);
+    }
+
+    cabecalho("000001", "000045");
+    divida("2020");
+    dm.KDConnection->execute("INSERT INTO SUPER_TLF2 (IDREGISTRO, IDINSCRICAO, ANO) VALUES ('000001', '000045', '2023')");
+    TFrm_SUPER_TLF f;
+    f.show();
+    EXPECT_EQ(registro(f), "000001");
+    EXPECT_EQ(edit(f, "FIXO2J")->text(), "JOANA SILVA");
+    EXPECT_EQ(f.modulo()->cdsDados2->recordCount(), 1);
+    EXPECT_EQ(f.modulo()->cdsOrigem->recordCount(), 1);
+    f.PageControl1->setCurrentWidget(f.TabPasso2);
+    EXPECT_FALSE(f.BTraz->isEnabled());
+    EXPECT_TRUE(f.BDevolve->isEnabled());
+}
+
+TEST_F(AgreementWizard, NovoKeepsTheClerkOnTheFirstPageUntilSavedOrCancelled)
+{
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    f.Botao_Novo->click();
+    EXPECT_EQ(f.windowTitle(), "Parcelamento - Dívida Ativa TLF - Incluindo");
+    EXPECT_EQ(registro(f), "000001");
+    for (QWidget* pagina : {f.TabPasso2, f.TabPasso3, static_cast<QWidget*>(f.TabPesquisaS)}) EXPECT_FALSE(visivel(f, pagina));
+    EXPECT_FALSE(f.Botao_Fechar->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), edit(f, "C1J"));
+
+    // A key that names no inscription leaves the name empty: the save stops there.
+    typeAndLeave(edit(f, "C1J"), "99", f.Botao_Salvar);
+    EXPECT_EQ(edit(f, "C1J")->text(), "000099");
+    f.Botao_Salvar->click();
+    EXPECT_EQ(messages.texts(), QStringList{kObrigatorio});
+    EXPECT_EQ(count("SUPER_TLF"), 0);
+
+    f.Botao_Cancelar->click();
+    EXPECT_EQ(f.windowTitle(), "Parcelamento - Dívida Ativa TLF");
+    for (QWidget* pagina : {f.TabPasso2, f.TabPasso3, static_cast<QWidget*>(f.TabPesquisaS)}) EXPECT_TRUE(visivel(f, pagina));
+    EXPECT_TRUE(f.Botao_Fechar->isEnabled());
+
+    f.Botao_Novo->click();
+    typeAndLeave(edit(f, "C1J"), "45", f.Botao_Salvar);
+    EXPECT_EQ(edit(f, "FIXO2J")->text(), "JOANA SILVA");
+    messages.clear();
+    f.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001' AND IDINSCRICAO = '000045'"), 1);
+    f.PageControl1->setCurrentWidget(f.TabPasso2);
+    EXPECT_TRUE(f.BTraz->isEnabled());
+    EXPECT_FALSE(f.BDevolve->isEnabled());
+    EXPECT_TRUE(f.modulo()->cdsOrigem->isEmpty());  // no debts listed before the totals row exists
+}
+
+TEST_F(AgreementWizard, MovesTheDebtsInAndBackAfterConfirmation)
+{
+    cabecalho("000001", "000045");
+    for (const char* ano : {"2016", "2019", "2022", "2023"}) divida(ano);
+    TFrm_SUPER_TLF f;
+    f.show();
+    f.PageControl1->setCurrentWidget(f.TabPasso2);
+
+    messages.answer(false);
+    f.BTraz->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Confirma procedimento (Traz dívida ativa) ?"});
+    EXPECT_EQ(messages.messages()[0].preselected, fw::Button::No);
+    EXPECT_EQ(count("SUPER_TLF2"), 0);
+    EXPECT_EQ(count("TLF"), 4);
+
+    messages.clear();
+    messages.answer(true);
+    f.BTraz->click();
+    EXPECT_EQ(messages.last(), "Procedimento concluído.\r\rDébitos trazidos: 2");
+    EXPECT_EQ(count("TLF_APARCELAR"), 2);
+    EXPECT_EQ(f.modulo()->cdsDestino->recordCount(), 2);
+    EXPECT_TRUE(f.modulo()->cdsOrigem->isEmpty());
+    EXPECT_FALSE(f.BTraz->isEnabled());
+    EXPECT_TRUE(f.BDevolve->isEnabled());
+    EXPECT_EQ(f.Gauge1->value(), f.Gauge1->maximum());
+
+    // Changing or deleting the header is over once the debts were moved in.
+    messages.clear();
+    f.Botao_Alterar->click();
+    f.Botao_Excluir->click();
+    EXPECT_EQ(messages.texts(), (QStringList{kPasso2, kPasso2}));
+    EXPECT_EQ(f.cdsDados()->state(), ClientDataset::State::Browse);
+
+    messages.clear();
+    messages.answer(true);
+    f.BDevolve->click();
+    EXPECT_EQ(messages.last(), "Procedimento concluído.\r\rDébitos devolvidos: 2");
+    EXPECT_EQ(count("TLF"), 4);
+    EXPECT_EQ(count("SUPER_TLF2"), 0);
+    EXPECT_TRUE(f.BTraz->isEnabled());
+
+    // Instalments another workstation generated stop the give-back.
+    messages.answer(true);
+    f.BTraz->click();
+    dm.KDConnection->execute("INSERT INTO TLF_PARCELAS (PARCELAMENTO, ANO, PARCELA) VALUES ('000001', '2023', '001')");
+    messages.clear();
+    f.BDevolve->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\r3º passo efetuado."});
+    EXPECT_EQ(count("TLF_APARCELAR"), 2);
+}
+
+TEST_F(AgreementWizard, ChangingAndDeletingAreRefusedOnceAnotherStationMovedTheDebtsIn)
+{
+    cabecalho("000001", "000045");
+    TFrm_SUPER_TLF f;
+    f.show();
+    dm.KDConnection->execute("INSERT INTO SUPER_TLF2 (IDREGISTRO, IDINSCRICAO, ANO) VALUES ('000001', '000045', '2023')");
+    f.Botao_Alterar->click();
+    EXPECT_EQ(messages.texts(), QStringList{kPasso2});
+    EXPECT_EQ(f.cdsDados()->state(), ClientDataset::State::Browse);
+    messages.clear();
+    f.Botao_Excluir->click();
+    EXPECT_EQ(messages.texts(), QStringList{kPasso2});
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_EQ(count("SUPER_TLF"), 1);
+
+    dm.KDConnection->execute("DELETE FROM SUPER_TLF2");
+    messages.clear();
+    f.Botao_Alterar->click();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(f.windowTitle(), "Parcelamento - Dívida Ativa TLF - Alterando");
+}
+
+TEST_F(AgreementWizard, DeletionIsAuthorisedConfirmedAndBringsBackTheHeaderShownBefore)
+{
+    cabecalho("000001", "000045");
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    f.Botao_Novo->click();
+    typeAndLeave(edit(f, "C1J"), "46", f.Botao_Salvar);
+    f.Botao_Salvar->click();
+    ASSERT_EQ(registro(f), "000002");
+
+    authoriseWith({}, {});
+    f.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), "Atenção, procedimento não autorizado.");
+    EXPECT_EQ(count("SUPER_TLF"), 2);
+
+    authoriseWith("1", "CHEFE");
+    messages.answer(false);
+    f.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), "Confirma a exclusão ?");
+    EXPECT_EQ(count("SUPER_TLF"), 2);
+
+    authoriseWith("1", "CHEFE");
+    messages.answer(true);
+    f.Botao_Excluir->click();
+    EXPECT_EQ(count("SUPER_TLF"), 1);
+    EXPECT_EQ(registro(f), "000001");
+    EXPECT_EQ((*f.cdsDados())["IDINSCRICAO"].asString(), "000045");
+}
+
+TEST_F(AgreementWizard, SimpleSearchFindsAndLoadsAnAgreement)
+{
+    cabecalho("000001", "000045");
+    cabecalho("000012", "000046");
+    dm.KDConnection->execute("INSERT INTO SUPER_TLF2 (IDREGISTRO, IDINSCRICAO, ANO) VALUES ('000012', '000046', '2023')");
+    dm.KDConnection->execute("UPDATE TLF_INSCRICAO SET NIVEL1 = '4711'");
+    dm.KDConnection->execute("INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO) VALUES ('4711', '2022', 'ANTIGA')");
+    dm.KDConnection->execute("INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO) VALUES ('4711', '2023', 'COMERCIO')");
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    f.PageControl1->setCurrentWidget(f.TabPesquisaS);
+    auto* pagina = f.TabPesquisaS;
+    EXPECT_EQ(f.module()->cdsPesquisa->recordCount(), 2);
+    // The activity of the working year's value table, as on the first page.
+    EXPECT_EQ((*f.module()->cdsPesquisa)["DESCRICAO_ATIVIDADE"].asString(), "COMERCIO");
+    EXPECT_EQ(pagina->DBGrid1->columnCount(), 9);  // DIGITADO and ALTERADO are not shown
+    pagina->DBGrid1TitleClick(0);
+    EXPECT_EQ(pagina->LProcura->text(), "Informe Parcelamento");
+    type(pagina->Procura, "12");
+    EXPECT_EQ((*f.module()->cdsPesquisa)["IDREGISTRO"].asString(), "000012");
+
+    pagina->DBGrid1TitleClick(2);  // the taxpayer's code
+    type(pagina->Procura, "X");
+    EXPECT_EQ(messages.last(), "Tipo de Informação incompatível com campo selecionado");
+    EXPECT_TRUE(pagina->Procura->text().isEmpty());
+
+    pagina->DBGrid1TitleClick(0);
+    type(pagina->Procura, "12");
+    pagina->DBGrid1DblClick();
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabCadastro);
+    EXPECT_EQ(registro(f), "000012");
+    EXPECT_EQ(core::CamposSelecionados[0], "000012");
+    EXPECT_EQ(f.modulo()->cdsDados2->recordCount(), 1);
+}
+
+TEST_F(AgreementWizard, ADebtorPickedWhileOnlyBrowsingIsDropped)
+{
+    dm.KDConnection->execute("INSERT INTO TAXI_PONTOS (IDPONTO, I_IDCONTRIBUINTE) VALUES ('000003', 7)");
+    dm.KDConnection->execute("INSERT INTO SUPER_TAXI (IDREGISTRO, IDPONTO) VALUES ('000001', '000009')");
+    TFrm_SUPER_TAXI f;
+    showActive(f);
+    const auto escolhe = [] {
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<TFrm_PesquisaPontoTAXI*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->DBGrid1DblClick();
+        });
+    };
+    escolhe();
+    f.SpeedButton1->click();
+    EXPECT_EQ((*f.cdsDados())["IDPONTO"].asString(), "000009");
+
+    f.Botao_Alterar->click();
+    escolhe();
+    f.SpeedButton1->click();
+    EXPECT_EQ((*f.cdsDados())["IDPONTO"].asString(), "000003");
+    EXPECT_EQ(edit(f, "FIXO2J")->text(), "JOANA SILVA");
+}
+
+TEST_F(AgreementWizard, StepButtonsRefuseWhatTheAgreementHasNotReached)
+{
+    TFrm_SUPER_TLF f;
+    f.show();
+    agreements::Passo1Efetuado = agreements::Passo2Efetuado = true;  // left by another wizard
+    f.SpeedButton2->click();
+    f.SpeedButton5->click();
+    EXPECT_EQ(messages.texts(), (QStringList{"Atenção, procedimento cancelado!\r\r1º passo não efetuado.",
+                                             "Atenção, procedimento cancelado!\r\rNão existem parcelas geradas a cancelar."}));
+}
