@@ -313,8 +313,10 @@ void FormularioParcelamento::BTrazClick()
     }
     const Acordo acordo{cdsDados()->field(QStringLiteral("IDREGISTRO")).asString(), chaveDevedor(*cdsDados()), core::AnoTrabalho};
     const QString digitado = fw::forms::environment().userStamp ? fw::forms::environment().userStamp() : QString();
+    // The debts as they stand now give the gauge its length; the move reads them again in its transaction.
+    modulo_->abreOrigem(acordo.ChaveDevedor, acordo.Ano, core::AnoDivida1);
     core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
-    const bool gravou = run.execute(modulo_->cdsOrigem->isActive() ? modulo_->cdsOrigem->recordCount() : 0,
+    const bool gravou = run.execute(modulo_->cdsOrigem->recordCount(),
                                     [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
     recarregaDependentes();
     Botao_TrazOuDevolveClick();
