@@ -92,8 +92,6 @@ FerramentaAnoCalculoTLF::FerramentaAnoCalculoTLF(QWidget* owner, const QString& 
     campos_->addWidget(rotuloSenha, 0, 0);
     campos_->addWidget(Senha, 1, 0);
 
-    sqlDados = nullptr;
-    dspDados = nullptr;
     cdsDados = cadeiaAno(sqlDados, dspDados);
 
     Gauge1 = new QProgressBar(this);

@@ -27,8 +27,8 @@ public:
     QProgressBar* Gauge1;
     QPushButton* B_Importar;
     QPushButton* B_Fechar;
-    fw::data::Query* sqlDados;
-    fw::data::Provider* dspDados;
+    fw::data::Query* sqlDados = nullptr;
+    fw::data::Provider* dspDados = nullptr;
     fw::data::ClientDataset* cdsDados;  // the rows of the year in :ANO
 
     virtual void B_ImportarClick() = 0;
@@ -60,8 +60,8 @@ public:
     QLineEdit* E_AnoOrigem;
     QLineEdit* E_AnoDestino;
     fw::ui::CalcEdit* E_Reajuste;
-    fw::data::Query* sqlDestino;
-    fw::data::Provider* dspDestino;
+    fw::data::Query* sqlDestino = nullptr;
+    fw::data::Provider* dspDestino = nullptr;
     fw::data::ClientDataset* cdsDestino;  // the target year's rows, and the new ones appended to them
 
     void B_ImportarClick() override;
