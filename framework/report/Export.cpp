@@ -117,6 +117,19 @@ QString alignStyle(Qt::Alignment a)
     return {};
 }
 
+// Borders on the chosen sides of a rectangle.
+QString sidesHtml(const QRectF& rect, bool top, bool bottom, bool left, bool right, const QColor& color, qreal width)
+{
+    if ((!top && !bottom && !left && !right) || !color.isValid()) return {};
+    const QString border = QStringLiteral("%1 solid %2").arg(mm(width), cssColor(color));
+    QString style = boxStyle(rect) + QStringLiteral("box-sizing:border-box;");
+    if (top) style += QStringLiteral("border-top:%1;").arg(border);
+    if (bottom) style += QStringLiteral("border-bottom:%1;").arg(border);
+    if (left) style += QStringLiteral("border-left:%1;").arg(border);
+    if (right) style += QStringLiteral("border-right:%1;").arg(border);
+    return QStringLiteral("<div style=\"%1\"></div>\n").arg(style);
+}
+
 // Pictures of an HTML export, each embedded once as a CSS class however many pages show it.
 class HtmlPictures {
 public:
@@ -293,16 +306,13 @@ void exportHtml(Report& report, const QString& path)
                 html += QStringLiteral("<div style=\"%1background:%2;\"></div>\n").arg(boxStyle(band.rect), cssColor(band.color));
             for (const PageItem& item : band.items) html += htmlItem(item, pictures);
             const BandFrame& f = band.frame;
-            if (f.top || f.bottom || f.left || f.right) {
-                const QString border = QStringLiteral("%1 solid %2").arg(mm(f.width), cssColor(f.color));
-                QString style = boxStyle(band.rect) + QStringLiteral("box-sizing:border-box;");
-                if (f.top) style += QStringLiteral("border-top:%1;").arg(border);
-                if (f.bottom) style += QStringLiteral("border-bottom:%1;").arg(border);
-                if (f.left) style += QStringLiteral("border-left:%1;").arg(border);
-                if (f.right) style += QStringLiteral("border-right:%1;").arg(border);
-                html += QStringLiteral("<div style=\"%1\"></div>\n").arg(style);
-            }
+            html += sidesHtml(band.rect, f.top, f.bottom, f.left, f.right, f.color, f.width);
         }
+        const PageFrame& f = page.frame;
+        html += sidesHtml(page.printableArea, f.top, f.bottom, f.left, f.right, f.color, f.width);
+        if (!page.overlay.image.isNull())
+            html += QStringLiteral("<div class=\"%1\" style=\"%2mix-blend-mode:multiply;\"></div>\n")
+                        .arg(pictures.classOf(page.overlay.image), boxStyle(page.overlay.rect));
         html += QStringLiteral("</div>\n");
         write(file, html.toUtf8());
     });

@@ -137,6 +137,10 @@ void ReportRun::startPage()
     page_.number = report_.pageNumber_;
     page_.size = report_.pageSize();
     page_.background = report_.background;
+    page_.printableArea = QRectF(QPointF(report_.margins.left(), report_.margins.top()),
+                                 QPointF(page_.size.width() - report_.margins.right(), page_.size.height() - report_.margins.bottom()));
+    page_.frame = report_.pageFrame;
+    page_.overlay = report_.overlay;
     pageOpen_ = true;
     pageHasBody_ = false;
     y_ = report_.margins.top();

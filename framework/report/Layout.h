@@ -38,6 +38,9 @@ struct Page {
     QSizeF size;  // millimetres
     QImage background;
     std::vector<PlacedBand> bands;
+    QRectF printableArea;  // within the margins, millimetres
+    PageFrame frame;
+    PageOverlay overlay;
 };
 
 // Lays a report out page by page, so a preview can show the first page before the rest is laid out.

@@ -1,6 +1,7 @@
 #include "framework/report/Render.h"
 #include "framework/report/BarCode.h"
 #include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,18 +29,36 @@ void paintShape(QPainter& painter, const PageItem& item, qreal s)
     }
 }
 
-void paintFrame(QPainter& painter, const PlacedBand& band, qreal s)
+// Lines on the chosen sides of a rectangle (millimetres).
+void paintSides(QPainter& painter, const QRectF& rect, bool top, bool bottom, bool left, bool right, const QColor& color,
+                qreal width, qreal s)
 {
-    const BandFrame& f = band.frame;
-    if (!f.top && !f.bottom && !f.left && !f.right) return;
-    QPen pen(f.color);
-    pen.setWidthF(std::max<qreal>(f.width * s, 1.0));
+    if ((!top && !bottom && !left && !right) || !color.isValid()) return;
+    QPen pen(color);
+    pen.setWidthF(std::max<qreal>(width * s, 1.0));
     painter.setPen(pen);
-    const QRectF r = scaled(band.rect, s);
-    if (f.top) painter.drawLine(r.topLeft(), r.topRight());
-    if (f.bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
-    if (f.left) painter.drawLine(r.topLeft(), r.bottomLeft());
-    if (f.right) painter.drawLine(r.topRight(), r.bottomRight());
+    const QRectF r = scaled(rect, s);
+    if (top) painter.drawLine(r.topLeft(), r.topRight());
+    if (bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (left) painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (right) painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+// Multiplied over the page on pictures (the preview); PDF and printers do not honour blend modes, so there it
+// is drawn under the bands, which gives the same page wherever the bands print no fill.
+bool blends(QPainter& painter)
+{
+    const int type = painter.device() ? painter.device()->devType() : 0;
+    return type == QInternal::Image || type == QInternal::Pixmap;
+}
+
+void paintOverlay(QPainter& painter, const Page& page, qreal s)
+{
+    if (page.overlay.image.isNull()) return;
+    painter.save();
+    if (blends(painter)) painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.drawImage(scaled(page.overlay.rect, s), page.overlay.image);
+    painter.restore();
 }
 
 }  // namespace
@@ -85,6 +104,8 @@ void paintPage(QPainter& painter, const Page& page, qreal s)
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (!page.background.isNull())
         painter.drawImage(QRectF(0, 0, page.size.width() * s, page.size.height() * s), page.background);
+    const bool overlayOnTop = blends(painter);
+    if (!overlayOnTop) paintOverlay(painter, page, s);
     for (const PlacedBand& band : page.bands) {
         if (band.color.isValid() && band.color.alpha() > 0) painter.fillRect(scaled(band.rect, s), band.color);
         for (const PageItem& item : band.items) {
@@ -129,8 +150,12 @@ void paintPage(QPainter& painter, const Page& page, qreal s)
                 break;
             }
         }
-        paintFrame(painter, band, s);
+        const BandFrame& f = band.frame;
+        paintSides(painter, band.rect, f.top, f.bottom, f.left, f.right, f.color, f.width, s);
     }
+    const PageFrame& f = page.frame;
+    paintSides(painter, page.printableArea, f.top, f.bottom, f.left, f.right, f.color, f.width, s);
+    if (overlayOnTop) paintOverlay(painter, page, s);
     painter.restore();
 }
 

@@ -119,6 +119,8 @@ Report::~Report() = default;
 
 void Report::setBackgroundFile(const QString& path) { background = fw::picture::fromFile(path); }
 
+void Report::setOverlayFile(const QString& path, const QRectF& rect) { overlay = {fw::picture::fromFile(path), rect}; }
+
 QSizeF Report::pageSize() const
 {
     return orientation == Orientation::Portrait ? QSizeF(210, 297) : QSizeF(297, 210);

@@ -125,6 +125,23 @@ struct BandFrame {
     qreal width = 0.2;
 };
 
+// The frame drawn around the printable area of every page (the page within the margins).
+struct PageFrame {
+    bool top = false, bottom = false, left = false, right = false;
+    QColor color = Qt::black;  // invalid: not drawn
+    qreal width = 0.2;         // millimetres
+    bool any() const { return top || bottom || left || right; }
+    // All four sides in one colour.
+    static PageFrame around(const QColor& color, qreal width = 0.2) { return {true, true, true, true, color, width}; }
+};
+
+// A picture laid over every page after its bands and footer, multiplied with what is printed: white leaves
+// the page unchanged, darker colours tint it while the text stays readable.
+struct PageOverlay {
+    QImage image;  // null: none
+    QRectF rect;   // on the page, millimetres
+};
+
 class Band {
 public:
     enum class Kind { PageHeader, Title, ColumnHeader, GroupHeader, Detail, SubDetail, GroupFooter, Summary, PageFooter, Child };
@@ -204,11 +221,16 @@ public:
     bool firstPageHeader = true;  // the page header prints on the first page too
     bool lastPageFooter = true;   // the page footer prints on the last page too
     QImage background;            // stretched over the page under every band; null: none
+    PageFrame pageFrame;          // no side set: none
+    PageOverlay overlay;
     // At the start of every run (preview, print, each export): state starts afresh here.
     std::function<void(Report&)> beforePrint;
 
     // Loads the page background; a missing or unreadable file leaves none.
     void setBackgroundFile(const QString& path);
+    // Loads the overlay picture stretched into `rect` (millimetres on the page); a missing or unreadable file
+    // leaves none.
+    void setOverlayFile(const QString& path, const QRectF& rect);
 
     QSizeF pageSize() const;       // A4 in the report's orientation, millimetres
     qreal bandWidth() const;       // page width within the margins

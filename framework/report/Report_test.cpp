@@ -515,3 +515,54 @@ TEST(ReportExport, UnwritableFileIsReported)
     EXPECT_THROW(exportCsv(list.report, "/nonexistent-folder/x.csv"), fw::Error);
     EXPECT_THROW(exportPdf(list.report, "/nonexistent-folder/x.pdf"), fw::Error);
 }
+
+TEST(ReportEngine, PageFrameAndOverlayOnEveryPageInPreviewAndPdf)
+{
+    QTemporaryDir dir;
+    QImage tint(8, 8, QImage::Format_RGB32);
+    tint.fill(QColor(255, 0, 0));  // multiplied: white paper turns red, black text stays black
+    ASSERT_TRUE(tint.save(dir.filePath("tint.bmp")));
+
+    Report report;
+    Band& detail = report.detail();
+    detail.height = 150;
+    detail.forceNewPage = true;
+    detail.addShape("Preto", QRectF(60, 90, 20, 20)).brush = Qt::black;
+    MemorySource rows({"N"});
+    rows.addRow({1});
+    rows.addRow({2});
+    report.source = &rows;
+    report.pageFrame = PageFrame::around(QColor(0, 0, 255), 1);
+    report.setOverlayFile(dir.filePath("tint.bmp"), QRectF(50, 80, 60, 60));
+    report.setOverlayFile(dir.filePath("missing.bmp"), QRectF(50, 80, 60, 60));
+    EXPECT_TRUE(report.overlay.image.isNull());
+    report.setOverlayFile(dir.filePath("tint.bmp"), QRectF(50, 80, 60, 60));
+
+    const qreal dpi = 50, s = dpi / 25.4;
+    auto at = [s](const QImage& image, qreal x, qreal y) { return QColor(image.pixel(QPointF(x * s, y * s).toPoint())); };
+    const auto pages = layout(report);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const Page& page : pages) {
+        const QImage image = renderPage(page, dpi);
+        EXPECT_EQ(at(image, 10, 150), QColor(0, 0, 255));    // left side of the frame, on the margin
+        EXPECT_EQ(at(image, 100, 287), QColor(0, 0, 255));   // bottom side
+        EXPECT_EQ(at(image, 100, 100), QColor(255, 0, 0));   // white under the overlay
+        EXPECT_EQ(at(image, 70, 100), QColor(0, 0, 0));      // printed black stays black
+        EXPECT_EQ(at(image, 30, 100), QColor(Qt::white));    // outside the overlay
+    }
+
+    exportPdf(report, dir.filePath("o.pdf"));
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", "50", "-f", "2", "-l", "2", "-png", dir.filePath("o.pdf"), dir.filePath("o")});
+    ASSERT_TRUE(raster.waitForFinished(30000));
+    const QDir out(dir.path());
+    const QStringList rendered = out.entryList({"o*.png"});
+    ASSERT_EQ(rendered.size(), 1);
+    const QImage page2(out.filePath(rendered[0]));
+    auto near = [](const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(at(page2, 100, 100), QColor(255, 0, 0))) << at(page2, 100, 100).name().toStdString();
+    EXPECT_TRUE(near(at(page2, 70, 100), QColor(0, 0, 0))) << at(page2, 70, 100).name().toStdString();
+    EXPECT_TRUE(near(at(page2, 30, 100), QColor(Qt::white)));
+}
