@@ -1,5 +1,6 @@
 #include "core/registers/ListReport.h"
 #include "core/Globals.h"
+#include "core/registers/ReportParts.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/report/Colors.h"
@@ -22,13 +23,6 @@ constexpr int kColumnGap = 4;
 QRectF box(qreal left, qreal top, qreal width, qreal height)
 {
     return QRectF(ListReport::mm(left), ListReport::mm(top), ListReport::mm(width), ListReport::mm(height));
-}
-
-fw::data::Connection* conexao()
-{
-    TdmPrincipal* dm = dmPrincipal();
-    if (!dm) throw fw::Error(QStringLiteral("Banco de dados não aberto."));
-    return dm->KDConnection;
 }
 
 }  // namespace
@@ -56,8 +50,7 @@ ListReport::ListReport(QWidget* owner)
     cdsDados->setObjectName(QStringLiteral("cdsDados"));
     sqlOrgao->setObjectName(QStringLiteral("sqlOrgao"));
     cdsOrgao->setObjectName(QStringLiteral("cdsOrgao"));
-    sqlOrgao->setSql(QStringLiteral("SELECT A.CNPJ, A.ORGAO, A.SETOR, A.ENDERECO, A.TELEFONE, A.EMAIL, A.SITE, A.B_LOGOMARCA, "
-                                    "A.ESTADO, A.UF FROM ORGAO A WHERE A.CNPJ = :CNPJ"));
+    sqlOrgao->setSql(parts::kConsultaOrgao);
 
     using fw::report::Report;
     QR_Relatorio.source = &dados_;
@@ -195,7 +188,7 @@ void ListReport::DetailBand1BeforePrint(fw::report::Band& band)
 
 void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
 {
-    fw::data::Connection* connection = conexao();
+    fw::data::Connection* connection = parts::conexao();
     sqlDados->setConnection(connection);
     sqlOrgao->setConnection(connection);
     if (subLevel_) subLevel_->sql->setConnection(connection);
@@ -204,12 +197,7 @@ void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
         ~FechaDados() { cds->close(); }
     } fechaDados{cdsDados}, fechaDetalhes{subLevel_ ? subLevel_->cds : cdsDados};
 
-    if (usaOrgao()) {
-        cdsOrgao->close();
-        cdsOrgao->fetchParams();
-        cdsOrgao->setParam(QStringLiteral("CNPJ"), CNPJPrefeitura);
-        cdsOrgao->open();
-    }
+    if (usaOrgao()) parts::abreOrgao(*cdsOrgao);
     cdsDados->close();
     const QStringList names = sqlDados->paramNames();
     if (!names.isEmpty()) {
