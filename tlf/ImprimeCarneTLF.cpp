@@ -14,31 +14,21 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-namespace {
+TFrm_Boleto_TLF_Geral::TFrm_Boleto_TLF_Geral(QWidget* owner, bool faixa)
+    : TFrm_Boleto1(owner, selecao(faixa, QStringLiteral("A")) + QStringLiteral(" ORDER BY A.IDINSCRICAO, A.PARCELA"),
+                   QStringLiteral("EXISTS (SELECT 1 FROM TLF X LEFT JOIN TLF_INSCRICAO B ON X.IDINSCRICAO = B.IDINSCRICAO "
+                                  "WHERE X.IDINSCRICAO = A.IDINSCRICAO AND X.D_PAGAMENTO IS NULL AND ") +
+                       selecao(faixa, QStringLiteral("X")) + QLatin1Char(')'))
+{
+    addLinhaSacado(QStringLiteral("Imóvel :"), QStringLiteral("IDIMOVEL"));
+}
 
-// The year's open charges, of every inscription or of those whose property key lies in INICIO … FIM (compared as
-// text), with the inscription's property on each slip.
-class TFrm_Boleto_TLF_Geral : public TFrm_Boleto1 {
-public:
-    TFrm_Boleto_TLF_Geral(QWidget* owner, bool faixa)
-        : TFrm_Boleto1(owner, selecao(faixa, QStringLiteral("A")) + QStringLiteral(" ORDER BY A.IDINSCRICAO, A.PARCELA"),
-                       QStringLiteral("EXISTS (SELECT 1 FROM TLF X LEFT JOIN TLF_INSCRICAO B ON X.IDINSCRICAO = B.IDINSCRICAO "
-                                      "WHERE X.IDINSCRICAO = A.IDINSCRICAO AND X.D_PAGAMENTO IS NULL AND ") +
-                           selecao(faixa, QStringLiteral("X")) + QLatin1Char(')'))
-    {
-        addLinhaSacado(QStringLiteral("Imóvel :"), QStringLiteral("IDIMOVEL"));
-    }
-
-private:
-    static QString selecao(bool faixa, const QString& cobranca)
-    {
-        QString s = cobranca + QStringLiteral(".ANO = :ANO");
-        if (faixa) s += QStringLiteral(" AND B.IDIMOVEL >= :INICIO AND B.IDIMOVEL <= :FIM");
-        return s;
-    }
-};
-
-}  // namespace
+QString TFrm_Boleto_TLF_Geral::selecao(bool faixa, const QString& cobranca)
+{
+    QString s = cobranca + QStringLiteral(".ANO = :ANO");
+    if (faixa) s += QStringLiteral(" AND B.IDIMOVEL >= :INICIO AND B.IDIMOVEL <= :FIM");
+    return s;
+}
 
 TFrm_ImprimeCarneTLF::TFrm_ImprimeCarneTLF(QWidget* owner) : QDialog(owner)
 {

@@ -65,12 +65,12 @@ fw::report::Label* addRodape(fw::report::Band& band)
     return &band.addLabel(QStringLiteral("LUsuario"), QRectF(0, 1, 190, 4), {}, reportFont(7));
 }
 
-void caixa(fw::report::Band& band, const QRectF& rect, const QString& rotulo)
+fw::report::Label* caixa(fw::report::Band& band, const QRectF& rect, const QString& rotulo)
 {
     fw::report::Shape& moldura = band.addShape({}, rect);
     moldura.penWidth = 0.15;
-    if (!rotulo.isEmpty())
-        band.addLabel({}, QRectF(rect.left() + 0.8, rect.top() + 0.3, rect.width() - 1.6, 3), rotulo, reportFont(5.5));
+    if (rotulo.isEmpty()) return nullptr;
+    return &band.addLabel({}, QRectF(rect.left() + 0.8, rect.top() + 0.3, rect.width() - 1.6, 3), rotulo, reportFont(5.5));
 }
 
 namespace {
@@ -80,7 +80,7 @@ QRectF conteudo(const QRectF& rect) { return QRectF(rect.left() + 0.8, rect.top(
 fw::report::DataField& campo(fw::report::Band& band, const QRectF& rect, const QString& rotulo, const QString& field,
                              const QString& formato, Qt::Alignment alinhamento)
 {
-    caixa(band, rect, rotulo);
+    if (fw::report::Label* legenda = caixa(band, rect, rotulo)) legenda->name = QStringLiteral("Rotulo_") + field;
     return band.addField(field, conteudo(rect), field, reportFont(8), alinhamento | Qt::AlignTop, formato);
 }
 

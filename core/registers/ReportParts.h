@@ -32,8 +32,8 @@ void preencheCabecalho(const Cabecalho& cabecalho, fw::data::ClientDataset& orga
 // The page footer with LUsuario.
 fw::report::Label* addRodape(fw::report::Band& band);
 
-// A framed box with its caption in small type on top.
-void caixa(fw::report::Band& band, const QRectF& rect, const QString& rotulo);
+// A framed box with its caption in small type on top; returns the caption (nullptr without one).
+fw::report::Label* caixa(fw::report::Band& band, const QRectF& rect, const QString& rotulo);
 // A box showing a field of the band's dataset.
 fw::report::DataField& campo(fw::report::Band& band, const QRectF& rect, const QString& rotulo, const QString& field,
                              const QString& formato = {}, Qt::Alignment alinhamento = Qt::AlignLeft);

@@ -199,20 +199,38 @@ void SlipReport::setValores(const QList<Valor>& valores)
 
 void SlipReport::setParcela(const QString& campo) { QR_Relatorio.find<fw::report::DataField>(QStringLiteral("Parcela"))->field = campo; }
 
+void SlipReport::setParcelaFixa(const QString& texto)
+{
+    fw::report::DataField* parcela = QR_Relatorio.find<fw::report::DataField>(QStringLiteral("Parcela"));
+    parcela->enabled = false;
+    QR_Relatorio.detail().addLabel(QStringLiteral("ParcelaFixa"), parcela->rect, texto, parcela->font, parcela->alignment);
+}
+
 void SlipReport::setNumeroDocumento(const QString& campo)
 {
     for (const char* nome : {"NumeroDocumento", "NumeroDocumentoContribuinte"})
         QR_Relatorio.find<fw::report::DataField>(QLatin1String(nome))->field = campo;
 }
 
-void SlipReport::setInscricao(const QString& rotulo, const QString& campo)
+void SlipReport::setInscricao(const QString& rotulo, const QString& campo, const QString& textoFixo)
 {
-    if (!rotulo.isEmpty()) parts::campo(QR_Relatorio.detail(), {125, kTopoReferencia, 35, kLinha}, rotulo, campo);
+    const QRectF caixa(125, kTopoReferencia, 35, kLinha);
+    if (!campo.isEmpty())
+        parts::campo(QR_Relatorio.detail(), caixa, rotulo, campo);
+    else
+        parts::texto(QR_Relatorio.detail(), caixa, rotulo, QStringLiteral("InscricaoFixa")).text = textoFixo;
 }
 
-void SlipReport::setCodigoContribuinte(const QString& campo)
+void SlipReport::setCodigoContribuinte(const QString& campo, const QString& rotulo)
 {
     QR_Relatorio.find<fw::report::DataField>(QStringLiteral("CodigoContribuinte"))->field = campo;
+    if (!rotulo.isEmpty()) QR_Relatorio.find<fw::report::Label>(QStringLiteral("Rotulo_I_IDCONTRIBUINTE"))->text = rotulo;
+}
+
+void SlipReport::setReferencia(const QString& campo)
+{
+    LReferencia->enabled = false;
+    QR_Relatorio.detail().addField(campo, LReferencia->rect, campo, LReferencia->font, LReferencia->alignment);
 }
 
 void SlipReport::addLinhaSacado(const QString& rotulo, const QString& campo)

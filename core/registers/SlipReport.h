@@ -52,11 +52,16 @@ public:
     void setValores(const QList<Valor>& valores);
     // What "Parcela :" and the two document-number boxes show (PARCELA by default).
     void setParcela(const QString& campo);
+    // A fixed text in "Parcela :" in place of a field ("00" for charges not split).
+    void setParcelaFixa(const QString& texto);
     void setNumeroDocumento(const QString& campo);
-    // The inscription box of the taxpayer copy; an empty caption leaves the box out.
-    void setInscricao(const QString& rotulo, const QString& campo);
-    // The taxpayer code beside "Sacado :" (I_IDCONTRIBUINTE by default).
-    void setCodigoContribuinte(const QString& campo);
+    // The box of the taxpayer copy between the document date and number (the inscription): a field, or a fixed
+    // text when `campo` is empty. Without it the place stays empty.
+    void setInscricao(const QString& rotulo, const QString& campo, const QString& textoFixo = {});
+    // The taxpayer code beside "Sacado :" (I_IDCONTRIBUINTE under "Cód.Contribuinte :" by default).
+    void setCodigoContribuinte(const QString& campo, const QString& rotulo = {});
+    // "Referência :" shows this field of the row in place of the caller's title.
+    void setReferencia(const QString& campo);
     // One more caption and field of the payer block (such as "Imóvel :").
     void addLinhaSacado(const QString& rotulo, const QString& campo);
 
@@ -69,6 +74,7 @@ public:
         QStringList propria = {QStringLiteral("PARCELA"), QStringLiteral("ANO")};
     };
     void setDebitosAnteriores(const DebitosAnteriores& debitos);
+    const DebitosAnteriores& debitosAnteriores() const { return debitos_; }
 
     // --- The template's parts, under their names ---
     fw::report::Report QR_Relatorio;
