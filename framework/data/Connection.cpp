@@ -75,17 +75,29 @@ DatabaseError toError(const QSqlError& error, const QString& context)
     return DatabaseError(text, ok ? code : 0);
 }
 
+QVariant paramValue(const Params& params, const QString& name)
+{
+    const auto exact = params.constFind(name);
+    if (exact != params.cend()) return exact.value();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return QVariant();
+}
+
+void bind(QSqlQuery& query, const QStringList& names, const Params& params)
+{
+    for (int i = 0; i < names.size(); ++i) query.bindValue(i, toDriver(paramValue(params, names.at(i))));
+}
+
 QSqlQuery prepare(const QSqlDatabase& db, const QString& sql, const Params& params)
 {
     if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
     // Without values the text goes as written, so PSQL bodies (EXECUTE BLOCK, procedures) keep their ":VAR".
     const ParsedSql parsed = params.isEmpty() ? ParsedSql{sql, {}} : parseNamedParameters(sql);
-    QHash<QString, QVariant> byName;
-    for (auto it = params.begin(); it != params.end(); ++it) byName.insert(it.key().toUpper(), it.value());
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(parsed.text)) throw toError(query.lastError());
-    for (const QString& name : parsed.names) query.addBindValue(toDriver(byName.value(name)));
+    bind(query, parsed.names, params);
     return query;
 }
 
@@ -98,8 +110,56 @@ void exec(QSqlQuery& query, const QString& sql)
 }  // namespace detail
 
 namespace {
+
 QAtomicInt connectionCounter;
+
+// The driver counts rows of DML only (and warns about anything else).
+bool countsRows(const QString& sql)
+{
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE|UPDATE\\s+OR)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(sql).hasMatch();
 }
+
+// Statements kept for their transaction: those that only read or write rows. Any other may change the schema,
+// which the engine refuses on a table that a kept statement still holds.
+bool readsOrWritesRows(const QString& sql)
+{
+    static const QRegularExpression rows(
+        QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE|MERGE|EXECUTE\\s+PROCEDURE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return rows.match(sql).hasMatch();
+}
+
+// A transaction that builds its SQL texts keeps no more than this many statements at a time.
+constexpr size_t kMaxKeptStatements = 100;
+
+QVariant firstValue(QSqlQuery& query, int scale)
+{
+    if (!query.next()) {
+        if (query.lastError().isValid()) throw detail::toError(query.lastError());
+        return QVariant();
+    }
+    return detail::fromDriver(query.value(0), scale);
+}
+
+int firstColumnScale(const QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    return record.count() ? record.field(0).precision() : 0;
+}
+
+}  // namespace
+
+// A statement prepared in the running transaction; the driver ties it to that transaction, so it goes when the
+// transaction ends and the next one prepares its text again.
+struct Connection::Statement {
+    QSqlQuery query;
+    QStringList names;      // parameters in placeholder order
+    bool parsed = false;    // ":NAME" parameters turned into placeholders; else the text went as written
+    bool countsRows = false;
+    int scale = -1;         // of the first column, read at the first run (the driver asks the catalogue for it)
+};
 
 Connection::Connection(QObject* parent)
     : QObject(parent), connectionName_(QStringLiteral("fiscora_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
@@ -143,6 +203,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    dropStatements();
     QSqlDatabase db = database();
     if (db.isOpen()) {
         if (inTransaction_) db.rollback();
@@ -161,6 +222,38 @@ QSqlDatabase Connection::database() const
     return QSqlDatabase::database(connectionName_, false);
 }
 
+Connection::Statement* Connection::kept(const QString& sql, const Params& params)
+{
+    if (!inTransaction_) return nullptr;
+    const bool parsed = !params.isEmpty();
+    auto it = statements_.find(sql);
+    if (it == statements_.end() || it->second->parsed != parsed) {
+        if (!readsOrWritesRows(sql)) {
+            dropStatements();
+            return nullptr;
+        }
+        if (statements_.size() >= kMaxKeptStatements) dropStatements();
+        const QSqlDatabase db = database();
+        if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+        const ParsedSql text = parsed ? parseNamedParameters(sql) : ParsedSql{sql, {}};
+        auto statement = std::make_unique<Statement>();
+        statement->query = QSqlQuery(db);
+        statement->query.setForwardOnly(true);
+        if (!statement->query.prepare(text.text)) throw detail::toError(statement->query.lastError());
+        statement->names = text.names;
+        statement->parsed = parsed;
+        statement->countsRows = countsRows(sql);
+        it = statements_.insert_or_assign(sql, std::move(statement)).first;
+    }
+    detail::bind(it->second->query, it->second->names, params);
+    return it->second.get();
+}
+
+void Connection::dropStatements()
+{
+    statements_.clear();
+}
+
 int Connection::execute(const QString& sql, const Params& params)
 {
     // The driver commits a lone statement itself but drops a failed commit (DDL is checked at commit),
@@ -171,24 +264,25 @@ int Connection::execute(const QString& sql, const Params& params)
         tx.commit();
         return rows;
     }
+    if (Statement* statement = kept(sql, params)) {
+        detail::exec(statement->query, sql);
+        return statement->countsRows ? statement->query.numRowsAffected() : -1;
+    }
     QSqlQuery query = detail::prepare(database(), sql, params);
     detail::exec(query, sql);
-    // The driver counts rows of DML only (and warns about anything else).
-    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE|UPDATE\\s+OR)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return dml.match(sql).hasMatch() ? query.numRowsAffected() : -1;
+    return countsRows(sql) ? query.numRowsAffected() : -1;
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
+    if (Statement* statement = kept(sql, params)) {
+        detail::exec(statement->query, sql);
+        if (statement->scale < 0) statement->scale = firstColumnScale(statement->query);
+        return firstValue(statement->query, statement->scale);
+    }
     QSqlQuery query = detail::prepare(database(), sql, params);
     detail::exec(query, sql);
-    if (!query.next()) {
-        if (query.lastError().isValid()) throw detail::toError(query.lastError());
-        return QVariant();
-    }
-    const QSqlRecord record = query.record();
-    return detail::fromDriver(query.value(0), record.count() ? record.field(0).precision() : 0);
+    return firstValue(query, firstColumnScale(query));
 }
 
 void Connection::beginTransaction()
@@ -205,6 +299,7 @@ void Connection::commit()
     if (!inTransaction_) return;
     QSqlDatabase db = database();
     inTransaction_ = false;
+    dropStatements();
     if (!db.commit()) {
         const DatabaseError error = detail::toError(db.lastError());
         db.rollback();
@@ -216,6 +311,7 @@ void Connection::rollback()
 {
     if (!inTransaction_) return;
     inTransaction_ = false;
+    dropStatements();
     database().rollback();
 }
 

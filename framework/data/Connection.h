@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
+#include <unordered_map>
 
 namespace fw::data {
 
@@ -63,6 +65,8 @@ public:
     int execute(const QString& sql, const Params& params = {});
     // First column of the first row (a null QVariant when there is no row); numerics come back as fw::Decimal.
     QVariant scalar(const QString& sql, const Params& params = {});
+    // Inside a transaction both keep the statement of each SQL text prepared until the transaction ends, so a
+    // loop of look-ups and updates prepares each text once. A statement that changes the schema drops them first.
 
     // Explicit transaction; without one each statement commits by itself.
     void beginTransaction();
@@ -71,12 +75,19 @@ public:
     bool inTransaction() const { return inTransaction_; }
 
 private:
+    struct Statement;
+    // The statement of `sql` prepared in the running transaction (kept for the next call), or null when the
+    // text is not one to keep or there is no transaction.
+    Statement* kept(const QString& sql, const Params& params);
+    void dropStatements();
+
     QString connectionName_;
     QString databaseName_;
     QString user_ = QStringLiteral("SYSDBA");
     QString password_ = QStringLiteral("masterkey");
     QString role_;
     bool inTransaction_ = false;
+    std::unordered_map<QString, std::unique_ptr<Statement>> statements_;  // by SQL text, for the running transaction
 };
 
 // Begins a transaction on construction and rolls it back on destruction unless commit() was called.

@@ -108,3 +108,61 @@ TEST(Connection, OpeningAMissingDatabaseThrowsTheDatabaseMessage)
     }
     EXPECT_FALSE(c.isOpen());
 }
+
+namespace {
+
+// Statements on `table` that other connections hold prepared, as the engine's monitoring tables show them.
+int preparedOn(Connection& monitor, const QString& table)
+{
+    return monitor.scalar("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                          "AND MON$SQL_TEXT CONTAINING :T", {{"T", " " + table + " "}}).toInt();
+}
+
+}  // namespace
+
+TEST(Connection, KeepsALoopsStatementsPreparedUntilItsTransactionEnds)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE KEPT (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10))",
+            "INSERT INTO KEPT VALUES (1, 'um')", "INSERT INTO KEPT VALUES (2, 'dois')"});
+    Connection& c = db.connection();
+    const auto monitor = db.connect();
+    const QString lookUp = "SELECT V FROM KEPT WHERE ID = :ID";
+    const QString update = "UPDATE KEPT SET V = :V WHERE ID = :ID";
+    {
+        Transaction tx(c);
+        for (int i = 0; i < 50; ++i) {
+            const int id = i % 2 + 1;
+            EXPECT_EQ(c.execute(update, {{"V", QString::number(i)}, {"id", id}}), 1);
+            EXPECT_EQ(c.scalar(lookUp, {{"ID", id}}).toString(), QString::number(i));  // the transaction's own change
+        }
+        EXPECT_TRUE(c.scalar(lookUp, {{"ID", 3}}).isNull());
+        EXPECT_EQ(c.execute(update, {{"V", QVariant()}, {"ID", 1}}), 1);
+        EXPECT_EQ(preparedOn(*monitor, "KEPT"), 2);  // one look-up and one update, however many runs
+        tx.commit();
+    }
+    EXPECT_EQ(preparedOn(*monitor, "KEPT"), 0);
+    EXPECT_TRUE(monitor->scalar("SELECT V FROM KEPT WHERE ID = 1").isNull());
+    // Later transactions prepare the texts again: a statement of an ended transaction would fail here.
+    for (const bool commit : {false, true}) {
+        Transaction tx(c);
+        EXPECT_EQ(c.execute(update, {{"V", "tres"}, {"ID", 2}}), 1);
+        EXPECT_EQ(c.scalar(lookUp, {{"ID", 2}}).toString(), "tres");
+        commit ? tx.commit() : tx.rollback();
+    }
+    EXPECT_EQ(c.scalar(lookUp, {{"ID", 2}}).toString(), "tres");
+    EXPECT_EQ(c.execute(update, {{"V", "quatro"}, {"ID", 2}}), 1);
+    EXPECT_EQ(monitor->scalar("SELECT V FROM KEPT WHERE ID = 2").toString(), "quatro");
+}
+
+TEST(Connection, ChangesTheSchemaOfATableItsTransactionHasRead)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE KEPT (ID INTEGER NOT NULL PRIMARY KEY)", "INSERT INTO KEPT VALUES (1)"});
+    Connection& c = db.connection();
+    Transaction tx(c);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM KEPT WHERE ID = :ID", {{"ID", 1}}).toInt(), 1);
+    c.execute("ALTER TABLE KEPT ADD NOME VARCHAR(10)");
+    EXPECT_NO_THROW(tx.commit());
+    EXPECT_EQ(c.scalar("SELECT COUNT(NOME) FROM KEPT").toInt(), 0);
+}
