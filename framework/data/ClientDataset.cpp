@@ -1150,6 +1150,17 @@ bool ClientDataset::locate(const QString& fieldName, const QVariant& value, int 
     const bool text = f.type_ == FieldType::String && !target.isNull();
     const Qt::CaseSensitivity cs = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString t = text ? target.toString() : QString();
+    if (f.name_ == indexField_ && cs == Qt::CaseSensitive) {
+        // The rows are in the order of this field: the first match, if any, is where the value would go.
+        const auto it = std::lower_bound(order_.begin(), order_.end(), target, [idx](const RowData* r, const QVariant& v) {
+            return compareStored(r->values.at(idx), v) < 0;
+        });
+        if (it == order_.end()) return false;
+        const QVariant& v = (*it)->values.at(idx);
+        const bool match = text && options & PartialKey ? !v.isNull() && v.toString().startsWith(t) : compareStored(v, target) == 0;
+        if (match) moveTo(int(it - order_.begin()));
+        return match;
+    }
     for (int i = 0; i < int(order_.size()); ++i) {
         const QVariant& v = order_[i]->values.at(idx);
         bool match;

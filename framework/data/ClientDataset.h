@@ -180,6 +180,7 @@ public:
     // to the last row when none is. Throws fw::Error when the value cannot be compared with the index field.
     void findNearest(const QVariant& value);
     // Moves to the first row whose field equals the value; false (and no move) when none does.
+    // On the index field (case-sensitive) the index finds the row instead of a scan of every row.
     bool locate(const QString& fieldName, const QVariant& value, int options = 0);
 
     // Makes `detail` a nested dataset: for the current row of this dataset it holds the rows of its own query

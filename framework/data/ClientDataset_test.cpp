@@ -313,3 +313,31 @@ TEST_F(Streets, DeclaredFieldSettingsSurviveReopening)
     EXPECT_TRUE(cds["LOGRADOURO"].isRequired());
     EXPECT_EQ(cds["LOGRADOURO"].size(), 50);
 }
+
+TEST_F(Streets, LocateOnTheIndexFieldFindsTheFirstMatchInIndexOrder)
+{
+    db.run({"INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (3, 'AVENIDA BRASIL', 'SUL')",
+            "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (4, 'TRAVESSA Z', 'NORTE')",
+            "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (20, 'RUA 7', 'NORTE')",
+            "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (5, 'RUA C', NULL)",
+            "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (6, 'RUA D', 'centro')"});
+    cds.open();
+    cds.setIndexFieldName("BAIRRO");  // NULL (5), CENTRO (1, 2), NORTE (4, 20), SUL (3), centro (6)
+    struct Case { QVariant value; int options; qint64 found; };  // 0: not found
+    const Case cases[] = {
+        {"CENTRO", 0, 1}, {"NORTE", 0, 4}, {"SUL", 0, 3}, {"centro", 0, 6}, {QVariant(), 0, 5},
+        {"CEN", ClientDataset::PartialKey, 1}, {"cen", ClientDataset::PartialKey, 6}, {"norte", ClientDataset::CaseInsensitive, 4},
+        {"CEN", 0, 0}, {"LESTE", 0, 0}, {"ZZZ", 0, 0}, {"ZZZ", ClientDataset::PartialKey, 0}, {"A", 0, 0},
+    };
+    for (const Case& c : cases) {
+        cds.setRecNo(4);
+        const qint64 before = cds["I_IDLOGRADOURO"].asInteger();
+        EXPECT_EQ(cds.locate("BAIRRO", c.value, c.options), c.found != 0) << c.value.toString().toStdString();
+        EXPECT_EQ(cds["I_IDLOGRADOURO"].asInteger(), c.found ? c.found : before) << c.value.toString().toStdString();
+    }
+    cds.setIndexFieldName("I_IDLOGRADOURO");
+    EXPECT_TRUE(cds.locate("I_IDLOGRADOURO", 20));
+    EXPECT_EQ(cds.recNo(), 7);
+    EXPECT_FALSE(cds.locate("I_IDLOGRADOURO", 7));
+    EXPECT_FALSE(cds.locate("I_IDLOGRADOURO", "abc"));
+}
