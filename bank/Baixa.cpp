@@ -166,11 +166,8 @@ QString Baixa::textoDoBloco() const
 
 std::vector<int> Baixa::envia(const std::vector<const LinhaPagamento*>& bloco)
 {
-    if (!conexao_.isOpen()) throw fw::data::DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
     if (!preparado_) {
-        bloco_ = QSqlQuery(conexao_.database());
-        bloco_.setForwardOnly(true);
-        if (!bloco_.prepare(textoDoBloco())) throw fw::data::detail::toError(bloco_.lastError());
+        bloco_ = conexao_.prepareStatement(textoDoBloco());
         preparado_ = true;
     }
     QString linhas;
@@ -178,8 +175,7 @@ std::vector<int> Baixa::envia(const std::vector<const LinhaPagamento*>& bloco)
     bloco_.bindValue(0, linhas);
     bloco_.bindValue(1, int(bloco.size()));
     bloco_.bindValue(2, banco_);
-    ++comandos_;
-    if (!bloco_.exec()) throw fw::data::detail::toError(bloco_.lastError());
+    conexao_.run(bloco_);
     // The block does its work while its one row is fetched, so a refusal may surface here.
     if (!bloco_.next()) throw fw::data::detail::toError(bloco_.lastError());
     const QString resultado = bloco_.value(0).toString();

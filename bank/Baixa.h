@@ -67,9 +67,6 @@ public:
     // as done, paid ones as already there and refused ones as refused.
     std::vector<ResultadoLinha> aplica(const std::vector<LinhaPagamento>& linhas, core::BatchRun& execucao);
 
-    // Statements sent to the database so far.
-    int comandosEnviados() const { return comandos_; }
-
     // The text of the settling block (lines packed in one parameter).
     QString textoDoBloco() const;
 
@@ -82,7 +79,6 @@ private:
     QString banco_;
     QSqlQuery bloco_;
     bool preparado_ = false;
-    int comandos_ = 0;
 };
 
 // Name of a line in messages and lists: "Linha 12 (<key>)".

@@ -220,7 +220,9 @@ TEST_F(Baixar, ARunBrokenOffWritesNothingAndARerunCompletes)
     dm.KDConnection->open();
     EXPECT_EQ(pagosEm("CERTIDAO"), 0);
 
+    const qint64 antes = dm.KDConnection->statementCount().executed;
     processa(caminho);
+    EXPECT_EQ(dm.KDConnection->statementCount().executed - antes, 2);  // two blocks of lines
     EXPECT_EQ(pagosEm("CERTIDAO"), 150);
     EXPECT_EQ(messages.texts(), QStringList{"150  -  Registros a Processar \r150  -  Registros Baixados    \r"
                                             "00  -  Registros Não Baixados\r"});

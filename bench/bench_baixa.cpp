@@ -95,6 +95,7 @@ Rodada baixa(fw::data::Connection& c, const QByteArray& arquivo)
 {
     QElapsedTimer t;
     t.start();
+    const qint64 executadosAntes = c.statementCount().executed;
     const ArquivoRetorno retorno = leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
     core::BatchRun execucao(nullptr, nullptr, c);
     Baixa baixa(c, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
@@ -106,7 +107,7 @@ Rodada baixa(fw::data::Connection& c, const QByteArray& arquivo)
     r.ms = t.elapsed();
     r.baixadas = execucao.counts().done;
     r.jaPagas = execucao.counts().alreadyThere;
-    r.comandosPorLinha = double(baixa.comandosEnviados()) / qMax<size_t>(1, retorno.pagamentos.size());
+    r.comandosPorLinha = double(c.statementCount().executed - executadosAntes) / qMax<size_t>(1, retorno.pagamentos.size());
     return r;
 }
 

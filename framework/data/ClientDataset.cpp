@@ -460,8 +460,8 @@ void ClientDataset::fetchInto(DatasetStore& store)
     for (const QString& name : parseNamedParameters(sql).names) values.insert(name, QVariant());
     for (auto it = q->params().begin(); it != q->params().end(); ++it) values.insert(it.key(), it.value());
     for (auto it = params_.begin(); it != params_.end(); ++it) values.insert(it.key(), it.value());
-    QSqlQuery query = detail::prepare(q->connection()->database(), sql, values);
-    detail::exec(query, sql);
+    QSqlQuery query = detail::prepare(*q->connection(), sql, values);
+    q->connection()->run(query);
     if (!query.isSelect()) throw Error(QStringLiteral("O comando não devolve registros."));
     const QSqlRecord record = query.record();
     if (fields_.empty() || fieldCount() != record.count() || [&] {
@@ -846,9 +846,7 @@ struct ApplyRun {
     {
         auto it = statements.find(sql);
         if (it != statements.end()) return *it->second;
-        auto q = std::make_unique<QSqlQuery>(connection.database());
-        q->setForwardOnly(true);
-        if (!q->prepare(sql)) throw detail::toError(q->lastError());
+        auto q = std::make_unique<QSqlQuery>(connection.prepareStatement(sql));
         return *statements.emplace(sql, std::move(q)).first->second;
     }
 
@@ -878,7 +876,7 @@ struct ApplyRun {
                 if (index < 0) throw Error(QStringLiteral("Campo %1 desconhecido em: %2").arg(parsed.names.at(i), statementText));
                 q.bindValue(i, bindable(*ds.fields_[index], row.at(index)));
             }
-            if (!q.exec()) throw detail::toError(q.lastError());
+            connection.run(q);
         }
     }
 
@@ -950,7 +948,7 @@ struct ApplyRun {
         }
         QSqlQuery& q = statement(sql);
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
-        if (!q.exec()) throw detail::toError(q.lastError());
+        connection.run(q);
         if (row.status != RowStatus::Inserted && q.numRowsAffected() == 0) {
             ++result.rejected;
             QStringList keyText;

@@ -89,22 +89,13 @@ void bind(QSqlQuery& query, const QStringList& names, const Params& params)
     for (int i = 0; i < names.size(); ++i) query.bindValue(i, toDriver(paramValue(params, names.at(i))));
 }
 
-QSqlQuery prepare(const QSqlDatabase& db, const QString& sql, const Params& params)
+QSqlQuery prepare(Connection& connection, const QString& sql, const Params& params)
 {
-    if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
     // Without values the text goes as written, so PSQL bodies (EXECUTE BLOCK, procedures) keep their ":VAR".
     const ParsedSql parsed = params.isEmpty() ? ParsedSql{sql, {}} : parseNamedParameters(sql);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(parsed.text)) throw toError(query.lastError());
+    QSqlQuery query = connection.prepareStatement(parsed.text);
     bind(query, parsed.names, params);
     return query;
-}
-
-void exec(QSqlQuery& query, const QString& sql)
-{
-    Q_UNUSED(sql);
-    if (!query.exec()) throw toError(query.lastError());
 }
 
 }  // namespace detail
@@ -233,13 +224,9 @@ Connection::Statement* Connection::kept(const QString& sql, const Params& params
             return nullptr;
         }
         if (statements_.size() >= kMaxKeptStatements) dropStatements();
-        const QSqlDatabase db = database();
-        if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
         const ParsedSql text = parsed ? parseNamedParameters(sql) : ParsedSql{sql, {}};
         auto statement = std::make_unique<Statement>();
-        statement->query = QSqlQuery(db);
-        statement->query.setForwardOnly(true);
-        if (!statement->query.prepare(text.text)) throw detail::toError(statement->query.lastError());
+        statement->query = prepareStatement(text.text);
         statement->names = text.names;
         statement->parsed = parsed;
         statement->countsRows = countsRows(sql);
@@ -247,6 +234,23 @@ Connection::Statement* Connection::kept(const QString& sql, const Params& params
     }
     detail::bind(it->second->query, it->second->names, params);
     return it->second.get();
+}
+
+QSqlQuery Connection::prepareStatement(const QString& sql)
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    ++statementCount_.prepared;
+    if (!query.prepare(sql)) throw detail::toError(query.lastError());
+    return query;
+}
+
+void Connection::run(QSqlQuery& statement)
+{
+    ++statementCount_.executed;
+    if (!statement.exec()) throw detail::toError(statement.lastError());
 }
 
 void Connection::dropStatements()
@@ -265,23 +269,23 @@ int Connection::execute(const QString& sql, const Params& params)
         return rows;
     }
     if (Statement* statement = kept(sql, params)) {
-        detail::exec(statement->query, sql);
+        run(statement->query);
         return statement->countsRows ? statement->query.numRowsAffected() : -1;
     }
-    QSqlQuery query = detail::prepare(database(), sql, params);
-    detail::exec(query, sql);
+    QSqlQuery query = detail::prepare(*this, sql, params);
+    run(query);
     return countsRows(sql) ? query.numRowsAffected() : -1;
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
     if (Statement* statement = kept(sql, params)) {
-        detail::exec(statement->query, sql);
+        run(statement->query);
         if (statement->scale < 0) statement->scale = firstColumnScale(statement->query);
         return firstValue(statement->query, statement->scale);
     }
-    QSqlQuery query = detail::prepare(database(), sql, params);
-    detail::exec(query, sql);
+    QSqlQuery query = detail::prepare(*this, sql, params);
+    run(query);
     return firstValue(query, firstColumnScale(query));
 }
 

@@ -3,6 +3,7 @@
 #include "framework/money/Decimal.h"
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -68,6 +69,19 @@ public:
     // Inside a transaction both keep the statement of each SQL text prepared until the transaction ends, so a
     // loop of look-ups and updates prepares each text once. A statement that changes the schema drops them first.
 
+    // A statement the caller keeps for a whole run, values bound by position; throws DatabaseError.
+    QSqlQuery prepareStatement(const QString& sql);
+    // Runs a statement of prepareStatement; throws DatabaseError.
+    void run(QSqlQuery& statement);
+
+    // Statements prepared and runs sent through this connection so far (its own calls, the datasets on it and
+    // the statements prepared with it), for tests and benchmarks that count the work sent to the server.
+    struct StatementCount {
+        qint64 prepared = 0;
+        qint64 executed = 0;
+    };
+    StatementCount statementCount() const { return statementCount_; }
+
     // Explicit transaction; without one each statement commits by itself.
     void beginTransaction();
     void commit();
@@ -87,6 +101,7 @@ private:
     QString password_ = QStringLiteral("masterkey");
     QString role_;
     bool inTransaction_ = false;
+    StatementCount statementCount_;
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;  // by SQL text, for the running transaction
 };
 

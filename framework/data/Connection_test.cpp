@@ -129,6 +129,7 @@ TEST(Connection, KeepsALoopsStatementsPreparedUntilItsTransactionEnds)
     const auto monitor = db.connect();
     const QString lookUp = "SELECT V FROM KEPT WHERE ID = :ID";
     const QString update = "UPDATE KEPT SET V = :V WHERE ID = :ID";
+    const Connection::StatementCount before = c.statementCount();
     {
         Transaction tx(c);
         for (int i = 0; i < 50; ++i) {
@@ -139,6 +140,8 @@ TEST(Connection, KeepsALoopsStatementsPreparedUntilItsTransactionEnds)
         EXPECT_TRUE(c.scalar(lookUp, {{"ID", 3}}).isNull());
         EXPECT_EQ(c.execute(update, {{"V", QVariant()}, {"ID", 1}}), 1);
         EXPECT_EQ(preparedOn(*monitor, "KEPT"), 2);  // one look-up and one update, however many runs
+        EXPECT_EQ(c.statementCount().prepared - before.prepared, 2);
+        EXPECT_EQ(c.statementCount().executed - before.executed, 102);
         tx.commit();
     }
     EXPECT_EQ(preparedOn(*monitor, "KEPT"), 0);

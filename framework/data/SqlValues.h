@@ -17,9 +17,7 @@ Decimal decimalFromUnits(qint64 units, int scale);
 // The driver's value of a column with the given scale as the program's value (Decimal when scale > 0).
 QVariant fromDriver(const QVariant& value, int scale);
 // Prepares `sql` (":NAME" parameters) and binds `params`; throws DatabaseError.
-QSqlQuery prepare(const QSqlDatabase& db, const QString& sql, const Params& params);
-// Executes a prepared query; throws DatabaseError.
-void exec(QSqlQuery& query, const QString& sql);
+QSqlQuery prepare(Connection& connection, const QString& sql, const Params& params);
 DatabaseError toError(const QSqlError& error, const QString& context = {});
 
 }  // namespace fw::data::detail
