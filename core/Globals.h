@@ -29,6 +29,10 @@ inline int CodigoCliente = 0;
 // Client 18 types a property's land, building and venal values, and finds a property by the last group of its key.
 inline bool ClienteDigitaValorVenal() { return CodigoCliente == 18; }
 inline bool ClientePesquisaImovelPelaUnidade() { return CodigoCliente == 18; }
+// Client 18's IPTU document keys take the property's whole unit and leave out its sector.
+inline bool ClienteChaveIPTUPelaUnidade() { return CodigoCliente == 18; }
+// Days a property debt certificate is valid: client 1 gives 180 when it is issued from the property form.
+inline int ValidadeCertidaoImovelDias(bool doCadastroImovel) { return doCadastroImovel && CodigoCliente == 1 ? 180 : 60; }
 inline QString NomeCliente;  // `nome` of clientes.ini, kept and not used
 inline bool ModoOnLine = false;
 inline bool ModoRede = false;

@@ -130,3 +130,15 @@ TEST_F(DescritorCobrancaKnownAnswers, ComposedIdentificationComesFromTheModulesF
     EXPECT_EQ(dados.Vencimento, QDate(2023, 3, 5));
     EXPECT_EQ(dados.Valor, fw::Money::fromString("150.00"));
 }
+
+TEST_F(DescritorCobrancaKnownAnswers, ALongCaixaSourceIsCutAtFifteenAShortOneFilled)
+{
+    const auto composto = [](const char* identificacao) {
+        DescritorCobranca d{.CodigoTributo = "01", .DescricaoPix = "IPTU"};
+        d.Dados = [identificacao](const LeColuna&) { return DadosCobranca{.Identificacao = identificacao}; };
+        return d;
+    };
+    const auto row = linha({{"D_VENCIMENTO", QDate(2023, 3, 5)}});
+    EXPECT_EQ(resultado({"17 characters", composto("101002003040123"), row, Banco::CaixaBoleto, ""}), "011010020030401");
+    EXPECT_EQ(resultado({"9 characters", composto("0001232"), row, Banco::CaixaBoleto, ""}), "010001232000000");
+}

@@ -87,8 +87,9 @@ DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados)
             gerado.ChaveDocumento = chaveDocumento(dados, VencimentoAnoMesDia);
             copia(gerado, GeraCodigoArrecadacaoDocumento(gerado.ChaveDocumento, dados.Valor));
         } else {
-            const QString fonte = completaComZeros(dados.CodigoTributo + dados.Identificacao, 15,
-                                                   QStringLiteral("A origem do nosso número da Caixa"));
+            // The bank's number takes the first 15 characters of its source: a longer source (the IPTU row's
+            // 17) is cut there, a shorter one filled with "0".
+            const QString fonte = (dados.CodigoTributo + dados.Identificacao).leftJustified(15, u'0');
             copia(gerado, GeraBoletoCaixa(fonte, dados.Valor, dados.Vencimento));
         }
     } else if (CodigoBanco == QLatin1String("237")) {

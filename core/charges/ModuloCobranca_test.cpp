@@ -1,6 +1,7 @@
 #include "core/charges/ModuloCobranca.h"
 #include "core/charges/RequisicaoPix.h"
 #include "core/testing/ConfiguracaoBancaria.h"
+#include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
 #include <QDir>
@@ -66,20 +67,9 @@ protected:
     void SetUp() override
     {
         RecordFormFixture::SetUp();
-        salvoDiretorio_ = DiretorioSistema;
-        DiretorioSistema = pasta_.path();
-        ASSERT_TRUE(QDir(pasta_.path()).mkpath("pix-arrecacao-bb/qrcode"));
-        QFile ferramenta(pasta_.filePath("pixpix.bat"));
-        ASSERT_TRUE(ferramenta.open(QIODevice::WriteOnly));
         for (const char* id : {"000123", "000999"})
             dm.KDConnection->execute("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES (:ID)", {{"ID", id}});
     }
-    void TearDown() override
-    {
-        DiretorioSistema = salvoDiretorio_;
-        RecordFormFixture::TearDown();
-    }
-
     // A new TLF row typed and saved through the form.
     void novaTLF(Formulario& form, const char* parcela, const QDate& vencimento, const char* valor)
     {
@@ -97,16 +87,11 @@ protected:
         return dm.KDConnection->scalar("SELECT " + nome + " FROM TLF WHERE IDINSCRICAO = '000123' AND PARCELA = :P",
                                        {{"P", parcela}});
     }
-    bool requisicaoGravada() { return QFile::remove(CaminhoRequisicaoPix()); }
-    QByteArray requisicao()
-    {
-        QFile f(CaminhoRequisicaoPix());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static bool requisicaoGravada() { return core::testing::PastaPixDeTeste::requisicaoGravada(); }
+    static QByteArray requisicao() { return core::testing::PastaPixDeTeste::requisicao(); }
 
     core::testing::ConfiguracaoBancariaDeTeste banco;
-    QTemporaryDir pasta_;
-    QString salvoDiretorio_;
+    core::testing::PastaPixDeTeste pasta;
 };
 
 }  // namespace

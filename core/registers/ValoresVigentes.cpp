@@ -217,6 +217,16 @@ fw::Decimal ValoresVigentes::fator(Fator fator, const QStringList& codigo, const
     return valores == tabela->second.end() ? fw::Decimal() : valores->second.valueAt(referencia, kValor);
 }
 
+std::optional<fw::Decimal> ValoresVigentes::fatorEmVigor(Fator fator, const QStringList& codigo,
+                                                         const QDate& referencia) const
+{
+    const auto tabela = fatores_.find(fator);
+    if (tabela == fatores_.end()) return std::nullopt;
+    const auto valores = tabela->second.find(codigo);
+    if (valores == tabela->second.end() || !valores->second.rowAt(referencia)) return std::nullopt;
+    return valores->second.valueAt(referencia, kValor);
+}
+
 ValoresAvaliacao ValoresVigentes::avaliacao(const ChavesAvaliacao& chaves, const QDate& referencia) const
 {
     const QSqlRecord* limpeza = limpeza_.rowAt(referencia);

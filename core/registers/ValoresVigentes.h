@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 
 namespace fw::data {
 class Connection;
@@ -92,6 +93,8 @@ public:
     fw::Decimal aliquota(const fw::Decimal& areaConstruida, const QDate& referencia) const;
     fw::Money taxaLimpeza(const QString& tipo, const fw::Decimal& areaConstruida, const QDate& referencia) const;
     fw::Decimal fator(Fator fator, const QStringList& codigo, const QDate& referencia) const;
+    // The same, none when no row of the code is in force (a printout leaves the place empty); a null value is 0.
+    std::optional<fw::Decimal> fatorEmVigor(Fator fator, const QStringList& codigo, const QDate& referencia) const;
     ValoresAvaliacao avaliacao(const ChavesAvaliacao& chaves, const QDate& referencia) const;
 
 private:

@@ -1,0 +1,86 @@
+#include "registers/CertidaoImovel.h"
+#include "core/Globals.h"
+#include "framework/data/ClientDataset.h"
+#include "framework/data/Query.h"
+
+namespace registers {
+
+QList<DebitoCertidao> DebitosCertidao(fw::data::Connection& conexao, const QString& idImovel, const QDate& referencia,
+                                      const QStringList& anos)
+{
+    QString sql = QStringLiteral(
+        "SELECT R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_VALOR, R_DVENCIMENTO, R_TRIBUTO\n"
+        "FROM SP_EXTRATAOGERALVENCIMENTO(:DTI, :DTF)\n"
+        "WHERE R_TRIBUTO = :TTRIBUTO AND R_DPAGAMENTO IS NULL AND R_IMOVEL = :IIMOVEL\n");
+    fw::data::Params params{{QStringLiteral("DTI"), QDate(1, 1, 1)},
+                            {QStringLiteral("DTF"), referencia},
+                            {QStringLiteral("TTRIBUTO"), QStringLiteral("I P T U")},
+                            {QStringLiteral("IIMOVEL"), idImovel}};
+    if (!anos.isEmpty()) {
+        QStringList marcas;
+        for (int i = 0; i < anos.size(); ++i) {
+            const QString nome = QStringLiteral("ANO%1").arg(i + 1);
+            marcas << QLatin1Char(':') + nome;
+            params.insert(nome, anos[i]);
+        }
+        sql += QStringLiteral("AND R_ANO IN (%1)\n").arg(marcas.join(QStringLiteral(", ")));
+    }
+    sql += QStringLiteral("ORDER BY R_TRIBUTO, R_DPAGAMENTO\n");
+
+    fw::data::Query consulta(&conexao);
+    consulta.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) consulta.setParam(it.key(), it.value());
+    fw::data::Provider provedor(&consulta);
+    fw::data::ClientDataset linhas(&provedor);
+    linhas.open();
+    QList<DebitoCertidao> debitos;
+    for (linhas.first(); !linhas.eof(); linhas.next())
+        debitos.append({linhas["R_IMOVEL"].asString(), linhas["R_DOCUMENTO"].asString(), linhas["R_PARCELA"].asString(),
+                        linhas["R_ANO"].asString(), linhas["R_TRIBUTO"].asString(), linhas["R_VALOR"].asDecimal(),
+                        linhas["R_DVENCIMENTO"].asDate()});
+    return debitos;
+}
+
+QStringList AnosDecisaoCadastro()
+{
+    return {core::AnoDivida1, core::AnoDivida2, core::AnoDivida3, core::AnoDivida4, core::AnoDivida5, core::AnoTrabalho};
+}
+
+bool CertidaoPositiva(const QList<DebitoCertidao>& debitos)
+{
+    for (const DebitoCertidao& d : debitos)
+        if (d.valorFinal > fw::Money()) return true;
+    return false;
+}
+
+ListaCertidao MontaListaCertidao(const QList<DebitoCertidao>& debitos, const QDate& referencia,
+                                 const core::IndicesPreco& indices)
+{
+    ListaCertidao lista;
+    for (const DebitoCertidao& d : debitos) {
+        const core::DebitoAtualizado atualizado = core::AtualizaValorDebito(d.valorFinal, d.vencimento, referencia, indices);
+        lista.linhas.append({d, d.valorFinal, atualizado.total});
+        ++lista.registros;
+        lista.totalValor += d.valorFinal;
+        lista.totalAberto += d.valorFinal;
+        lista.totalAbertoAtual += atualizado.total;
+    }
+    return lista;
+}
+
+int ValidadeCertidao(OrigemCertidao origem)
+{
+    return core::ValidadeCertidaoImovelDias(origem == OrigemCertidao::CadastroImovel);
+}
+
+QString FraseCertidao(bool positiva)
+{
+    return QStringLiteral(
+               "Certificamos, com fundamento nas informações constantes em nosso Sistema de Cadastro e Controle de "
+               "Arrecadação,ressalvando o direito de a Fazenda Municipal de inscrever e cobrar as dívidas que venham a "
+               "ser apuradas, com referência ao presente instrumento, que %1 débito registrado em relação ao "
+               "contribuinte/imóvel acima identificado.")
+        .arg(positiva ? QStringLiteral("EXISTE") : QStringLiteral("NÃO EXISTE"));
+}
+
+}  // namespace registers

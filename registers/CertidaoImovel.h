@@ -1,0 +1,59 @@
+#pragma once
+#include "core/debts/AtualizaValorDebito.h"
+#include "framework/money/Decimal.h"
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace fw::data {
+class Connection;
+}
+
+// The property debt certificate: negative when the property owes no IPTU that has fallen due, positive with the
+// list of what it owes, each debt updated to the day of issue. Nothing is stored.
+namespace registers {
+
+// Where the certificate is asked from: the property form looks only at the working year and the five before it
+// for its decision (its list still shows every year) and gives client 1 a longer validity.
+enum class OrigemCertidao { CadastroImovel, DebitoIPTU };
+
+// An unpaid IPTU debt of the property due by the day of issue, as the statement procedure returns it.
+struct DebitoCertidao {
+    QString idImovel, documento, parcela, ano, tributo;
+    fw::Money valorFinal;
+    QDate vencimento;
+};
+
+// The property's unpaid IPTU debts due on `referencia` or before, by tribute and payment date; only those of
+// `anos` when it is not empty. Throws fw::data::DatabaseError.
+QList<DebitoCertidao> DebitosCertidao(fw::data::Connection& conexao, const QString& idImovel, const QDate& referencia,
+                                      const QStringList& anos = {});
+// The years the property form's decision looks at: the working year and AnoDivida5 … AnoDivida1.
+QStringList AnosDecisaoCadastro();
+
+// Positive when any of the debts has a value above 0; a set of zero and negative values is negative.
+bool CertidaoPositiva(const QList<DebitoCertidao>& debitos);
+
+// One line of the positive certificate's list: the amount open and the same updated to the day of issue
+// (fine 2% once, interest, index correction; not rounded).
+struct LinhaCertidao {
+    DebitoCertidao debito;
+    fw::Money aberto;
+    fw::Money abertoAtual;
+};
+
+struct ListaCertidao {
+    QList<LinhaCertidao> linhas;
+    int registros = 0;
+    fw::Money totalValor, totalAberto, totalAbertoAtual;
+};
+
+ListaCertidao MontaListaCertidao(const QList<DebitoCertidao>& debitos, const QDate& referencia,
+                                 const core::IndicesPreco& indices);
+
+// Days of validity and the sentence of a certificate.
+int ValidadeCertidao(OrigemCertidao origem);
+QString FraseCertidao(bool positiva);
+
+}  // namespace registers
