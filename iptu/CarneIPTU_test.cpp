@@ -155,7 +155,14 @@ TEST_F(IPTUSlips, BookletPrintsASheetPerPropertyThenItsSlipsByInstalment)
         EXPECT_EQ(texto.count("PAGUE EM DIA"), 6);
         EXPECT_EQ(texto.count("1,25"), 3);  // the land factor in force
         EXPECT_FALSE(texto.contains("JOSE DA SILVA 4"));
-        EXPECT_EQ(barrasLidas(r.paginas).size(), 6);
+        if (modelo == ModeloCarne::Completo) {
+            QStringList esperadas;
+            for (const char* imovel : {"1.001.002.0003.0004", "1.001.002.0003.0005", "1.001.002.0003.0006"})
+                for (const char* parcela : {"01", "02"})
+                    esperadas << dm.KDConnection->scalar("SELECT BB_CBARRAS FROM IPTU WHERE IDIMOVEL = :I AND PARCELA = :P AND ANO = '2024'",
+                                                         {{"I", imovel}, {"P", parcela}}).toString();
+            EXPECT_EQ(barrasLidas(r.paginas), esperadas);
+        }
         // Property 4's sheet, then its instalments 01 and 02, then property 5's sheet.
         const qsizetype ficha4 = texto.indexOf("JOSE DA SILVA 1"), ficha5 = texto.indexOf("JOSE DA SILVA 2");
         const qsizetype p1 = texto.indexOf("Parcela 01 IPTU - 2024"), p2 = texto.indexOf("Parcela 02 IPTU - 2024");

@@ -285,7 +285,7 @@ TEST_F(ConfiguracaoBancaria, ChargeDocumentRefusesWhatDoesNotFit)
         {"001", "1234", "0001230122000001", "10"},    // key of 26 characters
         {"001", "1234", "00012301A2", "10"},          // not digits
         {"001", "1234", "0001230122", "1000000000"},  // value of 12 digits
-        {"104", "0000", "00012301220001", "10"},      // Caixa source of 16 characters
+        {"104", "0000", "00012301220001", "100000000"},  // value of 11 digits in the Caixa slip (a long source is cut)
         {"237", "0000", "0001230122", "10"},          // Bradesco nosso número of 12 characters
         {"237", "0000", "00012301", "100000000"},     // value of 11 digits in a bank slip
     };

@@ -31,10 +31,10 @@ inline Impressao capturaImpressao(const std::function<void()>& imprime)
     return r;
 }
 
-// The digits of every bar code printed, page by page, read back from the page drawn at 600 dpi.
+// The digits of every bar code printed, page by page, read back from the page drawn at 400 dpi.
 inline QStringList barrasLidas(const std::vector<fw::report::Page>& paginas)
 {
-    const qreal dpi = 600;
+    const qreal dpi = 400;
     QStringList lidas;
     for (const fw::report::Page& pagina : paginas) {
         QImage imagem;
