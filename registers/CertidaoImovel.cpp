@@ -1,5 +1,9 @@
 #include "registers/CertidaoImovel.h"
 #include "core/Globals.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/Error.h"
+#include "framework/ui/Messages.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Query.h"
 
@@ -68,6 +72,27 @@ ListaCertidao MontaListaCertidao(const QList<DebitoCertidao>& debitos, const QDa
     return lista;
 }
 
+void EmiteCertidaoImovel(QWidget* owner, const QString& idImovel, OrigemCertidao origem, bool digitando)
+{
+    if (digitando) {
+        fw::Messages::inform(QStringLiteral("Atenção, primeiro conclua a digitação."));
+        return;
+    }
+    bool positiva = false;
+    try {
+        core::TdmPrincipal* dm = core::dmPrincipal();
+        if (!dm) throw fw::Error(QStringLiteral("Banco de dados não aberto."));
+        const QStringList anos = origem == OrigemCertidao::CadastroImovel ? AnosDecisaoCadastro() : QStringList();
+        positiva = CertidaoPositiva(DebitosCertidao(*dm->KDConnection, idImovel, QDate::currentDate(), anos));
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+        return;
+    }
+    core::FeatureRegistry::showReport(positiva ? QStringLiteral("TFrm_Documento28") : QStringLiteral("TFrm_Documento27"), owner,
+                                      {{QStringLiteral("UM"), idImovel},
+                                       {QStringLiteral("VALIDADE"), ValidadeCertidao(origem)}});
+}
+
 int ValidadeCertidao(OrigemCertidao origem)
 {
     return core::ValidadeCertidaoImovelDias(origem == OrigemCertidao::CadastroImovel);
@@ -84,3 +109,17 @@ QString FraseCertidao(bool positiva)
 }
 
 }  // namespace registers
+
+namespace {
+
+// For the IPTU debt form, which reaches this subsystem only through the registry: IDIMOVEL, and DIGITANDO true
+// while its row is being typed.
+void abreCertidaoIPTU(QWidget* owner, const QVariantMap& p)
+{
+    registers::EmiteCertidaoImovel(owner, p.value(QStringLiteral("IDIMOVEL")).toString(),
+                                   registers::OrigemCertidao::DebitoIPTU, p.value(QStringLiteral("DIGITANDO")).toBool());
+}
+
+}  // namespace
+
+FISCORA_REGISTER_REPORT(CertidaoImovelIPTU, abreCertidaoIPTU)

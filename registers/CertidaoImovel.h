@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace fw::data {
 class Connection;
 }
@@ -51,6 +53,11 @@ struct ListaCertidao {
 
 ListaCertidao MontaListaCertidao(const QList<DebitoCertidao>& debitos, const QDate& referencia,
                                  const core::IndicesPreco& indices);
+
+// The certificate item of the property form and of the IPTU debt form: while the form's row is being typed,
+// "Atenção, primeiro conclua a digitação." and nothing more; otherwise the negative or the positive certificate
+// of the property in its preview. A database error is shown and nothing is printed.
+void EmiteCertidaoImovel(QWidget* owner, const QString& idImovel, OrigemCertidao origem, bool digitando);
 
 // Days of validity and the sentence of a certificate.
 int ValidadeCertidao(OrigemCertidao origem);
