@@ -111,6 +111,13 @@ fw::report::DataField& ListReport::addColumnAt(const QString& caption, const QSt
                                           displayFormat);
 }
 
+fw::report::Label& ListReport::addColumnCaption(const QString& name, const QString& caption, int left, int top,
+                                                int width, Qt::Alignment alignment)
+{
+    return QR_Relatorio.columnHeader().addLabel(name, box(left, top, width, 14), caption, reportFont(7, true),
+                                                alignment | Qt::AlignTop);
+}
+
 fw::report::Label& ListReport::addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
                                              Qt::Alignment alignment)
 {

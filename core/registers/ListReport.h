@@ -34,6 +34,9 @@ public:
     // A column at a given place (members printing two or three lines per row).
     fw::report::DataField& addColumnAt(const QString& caption, const QString& field, int left, int top, int width,
                                        Qt::Alignment alignment = Qt::AlignLeft, const QString& displayFormat = {});
+    // A caption on the column header at a given place (members whose header has two lines).
+    fw::report::Label& addColumnCaption(const QString& name, const QString& caption, int left, int top, int width,
+                                        Qt::Alignment alignment = Qt::AlignLeft);
     // A fixed text on the detail band (captions of members printing two or three lines per row).
     fw::report::Label& addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
                                       Qt::Alignment alignment = Qt::AlignLeft);

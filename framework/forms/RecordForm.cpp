@@ -617,10 +617,12 @@ void RecordForm::Botao_SalvarClick()
     data::ClientDataset& ds = *cdsDados();
     using State = data::ClientDataset::State;
     if (ds.state() != State::Insert && ds.state() != State::Edit) return;
-    // What is typed in an edit that writes its field only when left belongs to the row being saved; a text
-    // the edit refuses stops the save with nothing written.
-    for (ui::DataControl* control : dataControls())
+    // What is typed in an edit, or ticked in a box, that writes its field only when left belongs to the row
+    // being saved; a text the edit refuses stops the save with nothing written.
+    for (ui::DataControl* control : dataControls()) {
         if (auto* edit = dynamic_cast<ui::DBEdit*>(control); edit && !edit->commitPending()) return;
+        if (auto* box = dynamic_cast<ui::DBCheckBox*>(control)) box->commitPending();
+    }
 
     if (settings_.checksOrder == ChecksOrder::BeforeMandatory && !formChecks()) return;
     if (settings_.checksOrder != ChecksOrder::InsteadOfMandatory) {

@@ -522,6 +522,7 @@ DBCheckBox* DBCheckBox::setValues(const QString& checked, const QString& uncheck
 void DBCheckBox::showValue(const data::Field* f)
 {
     QSignalBlocker block(this);
+    pending_ = false;
     setChecked(f && f->asString() == valueChecked_);
 }
 
@@ -529,7 +530,21 @@ void DBCheckBox::nextCheckState()
 {
     if (readOnly_ || !editing()) return;
     QCheckBox::nextCheckState();
-    store(isChecked() ? valueChecked_ : valueUnchecked_);
+    if (commitOnExit_) pending_ = true;
+    else store(isChecked() ? valueChecked_ : valueUnchecked_);
+}
+
+void DBCheckBox::commitPending()
+{
+    if (!pending_) return;
+    pending_ = false;
+    if (!store(isChecked() ? valueChecked_ : valueUnchecked_)) refresh();
+}
+
+void DBCheckBox::focusOutEvent(QFocusEvent* event)
+{
+    commitPending();
+    QCheckBox::focusOutEvent(event);
 }
 
 bool DBCheckBox::hitButton(const QPoint& pos) const { return !readOnly_ && QCheckBox::hitButton(pos); }

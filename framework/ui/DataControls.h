@@ -240,6 +240,11 @@ public:
     ControlKind kind() const override { return ControlKind::CheckBox; }
     QWidget* widget() override { return this; }
     DBCheckBox* setValues(const QString& checked, const QString& unchecked);
+    // A click only ticks the box; the field takes its value when the box is left (or commitPending() is
+    // called), so the field's change handler runs then instead of at the click.
+    DBCheckBox* setCommitOnExit(bool onExit = true) { commitOnExit_ = onExit; return this; }
+    // Writes a tick not yet in the field (a save started before the box was left).
+    void commitPending();
     void setReadOnlyState(bool readOnly) override { readOnly_ = readOnly; }
     bool isReadOnlyState() const override { return readOnly_; }
     // Empty only when the text it writes when ticked is empty.
@@ -250,11 +255,14 @@ protected:
     void nextCheckState() override;
     bool hitButton(const QPoint& pos) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString valueChecked_ = QStringLiteral("S");
     QString valueUnchecked_ = QStringLiteral("N");
     bool readOnly_ = false;
+    bool commitOnExit_ = false;
+    bool pending_ = false;
 };
 
 // Radio group writing the chosen item's text into the field; items are laid out in `columns` columns.
