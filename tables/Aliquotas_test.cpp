@@ -3,7 +3,6 @@
 #include "framework/ui/DataControls.h"
 #include "tables/Aliquotas.h"
 #include <QLineEdit>
-#include <QTest>
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
@@ -12,22 +11,27 @@ namespace {
 
 class RateTables : public core::testing::RecordFormFixture {
 protected:
-    // The slots flagged "S" in the form's row.
+    // The lista flagged "S" in the form's row.
     static QList<int> flagged(TFrm_Aliquota& form)
     {
-        QList<int> slots;
+        QList<int> lista;
         for (int slot = 1; slot <= kSlotsAliquota; ++slot)
-            if (form.cdsDados()->field(QStringLiteral("PALIQUOTA%1").arg(slot)).asString() == QLatin1String("S")) slots << slot;
-        return slots;
+            if (form.cdsDados()->field(QStringLiteral("PALIQUOTA%1").arg(slot)).asString() == QLatin1String("S")) lista << slot;
+        return lista;
     }
     static QList<int> ticked(TFrm_Aliquota& form)
     {
-        QList<int> slots;
+        QList<int> lista;
         for (int slot = 1; slot <= kSlotsAliquota; ++slot)
-            if (form.caixas[slot - 1]->isChecked()) slots << slot;
-        return slots;
+            if (form.caixas[slot - 1]->isChecked()) lista << slot;
+        return lista;
     }
-    static void click(fw::ui::DBCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }
+    // A click takes the focus, as the mouse's does.
+    static void click(fw::ui::DBCheckBox* box)
+    {
+        box->setFocus();
+        box->click();
+    }
 };
 
 class RateLists : public core::testing::ListReportFixture {};

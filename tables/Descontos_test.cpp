@@ -82,7 +82,7 @@ TEST_F(DiscountLists, TheTlfListPrintsKeyAndPercentageAsStored)
         EXPECT_EQ(texts.contains(QStringLiteral("001")), c.formatted) << c.list << texts.join('|').toStdString();
         EXPECT_EQ(texts.contains(QStringLiteral("12,50")), c.formatted) << c.list << texts.join('|').toStdString();
         EXPECT_EQ(texts.contains(QStringLiteral("1")), !c.formatted) << c.list;
-        const QString header = pdfText(pdf);
+        const QString header = core::testing::pdfText(pdf);
         EXPECT_TRUE(header.contains(QString::fromUtf8(c.caption)) && header.contains(QStringLiteral("Valor Percentual")))
             << c.list;
     }

@@ -2,6 +2,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/EditMask.h"
+#include <QGridLayout>
 #include <QLabel>
 
 using namespace fw::forms;
