@@ -25,7 +25,7 @@ QString colunas(const QString& prefixo, bool marcas)
     return lista.join(QStringLiteral(",\n  "));
 }
 
-RecordModuleSettings modulo(const TabelaAliquota& a)
+RecordModuleSettings modulo(const TabelaAliquotas& a)
 {
     return {.table = a.tabela,
             .keys = {{QStringLiteral("I_D")}},
@@ -37,13 +37,13 @@ RecordModuleSettings modulo(const TabelaAliquota& a)
 
 }  // namespace
 
-const TabelaAliquota AliquotaISSQN{QStringLiteral("ALIQUOTAISSQN"), QStringLiteral("Alíquota ISSQN")};
-const TabelaAliquota AliquotaITBI_SF{QStringLiteral("ALIQUOTAITBI_SF"), QStringLiteral("Alíquota ITBI - Sem Financiamento"), true};
-const TabelaAliquota AliquotaITBI_CF{QStringLiteral("ALIQUOTAITBI_CF"), QStringLiteral("Alíquota ITBI - Com Financiamento"), true};
+const TabelaAliquotas AliquotaISSQN{QStringLiteral("ALIQUOTAISSQN"), QStringLiteral("Alíquota ISSQN")};
+const TabelaAliquotas AliquotaITBI_SF{QStringLiteral("ALIQUOTAITBI_SF"), QStringLiteral("Alíquota ITBI - Sem Financiamento"), true};
+const TabelaAliquotas AliquotaITBI_CF{QStringLiteral("ALIQUOTAITBI_CF"), QStringLiteral("Alíquota ITBI - Com Financiamento"), true};
 
-TdmAliquota::TdmAliquota(const TabelaAliquota& a, QObject* parent) : RecordModule(modulo(a), parent), itbi_(a.itbi) {}
+TdmTabelaAliquotas::TdmTabelaAliquotas(const TabelaAliquotas& a, QObject* parent) : RecordModule(modulo(a), parent), itbi_(a.itbi) {}
 
-void TdmAliquota::defaults(fw::data::ClientDataset& row)
+void TdmTabelaAliquotas::defaults(fw::data::ClientDataset& row)
 {
     for (int slot = 1; slot <= kSlotsAliquota; ++slot) {
         row[taxa(slot)] = 0;
@@ -52,7 +52,7 @@ void TdmAliquota::defaults(fw::data::ClientDataset& row)
     row[QStringLiteral("D_DATA")] = QDate::currentDate();
 }
 
-void TdmAliquota::declareFields(fw::data::ClientDataset& row)
+void TdmTabelaAliquotas::declareFields(fw::data::ClientDataset& row)
 {
     for (int slot = 1; slot <= kSlotsAliquota; ++slot) {
         row.declareField(taxa(slot)).setDisplayFormat(QStringLiteral("###,###,##0.00"));
@@ -60,7 +60,7 @@ void TdmAliquota::declareFields(fw::data::ClientDataset& row)
     }
 }
 
-void TdmAliquota::flagChanged(int slot)
+void TdmTabelaAliquotas::flagChanged(int slot)
 {
     fw::data::ClientDataset& row = *cdsDados;
     if (row[marca(slot)].asString() != QLatin1String("S")) return;
@@ -68,7 +68,7 @@ void TdmAliquota::flagChanged(int slot)
         if (outro != slot) row[marca(outro)] = QStringLiteral("N");
 }
 
-TFrm_Aliquota::TFrm_Aliquota(QWidget* owner, const TabelaAliquota& a, TdmAliquota* module)
+TFrm_TabelaAliquotas::TFrm_TabelaAliquotas(QWidget* owner, const TabelaAliquotas& a, TdmTabelaAliquotas* module)
     : RecordForm(owner,
                  {.titulo = a.titulo,
                   .openingKey = {1},
@@ -102,7 +102,6 @@ TFrm_Aliquota::TFrm_Aliquota(QWidget* owner, const TabelaAliquota& a, TdmAliquot
         auto* edit = slot == 1 ? primeira : new fw::ui::DBEdit(QStringLiteral("C%1").arg(slot + 1));
         grade->addWidget(new QLabel(QStringLiteral("Nº %1").arg(slot)), linha, coluna);
         add(QString(), edit, taxa(slot), nullptr, linha - 1, coluna + 1);
-        edit->setNumericKeys();
 
         auto* caixa = new DBCheckBox(a.itbi ? QStringLiteral("DBCheckBox%1").arg(slot) : QStringLiteral("CheckBox%1").arg(slot),
                                      QString());
@@ -126,13 +125,13 @@ TFrm_Aliquota::TFrm_Aliquota(QWidget* owner, const TabelaAliquota& a, TdmAliquot
         ->setReadOnly(true);
 }
 
-TdmAliquotaISSQN::TdmAliquotaISSQN(QObject* parent) : TdmAliquota(AliquotaISSQN, parent) {}
-TdmAliquotaITBI_SF::TdmAliquotaITBI_SF(QObject* parent) : TdmAliquota(AliquotaITBI_SF, parent) {}
-TdmAliquotaITBI_CF::TdmAliquotaITBI_CF(QObject* parent) : TdmAliquota(AliquotaITBI_CF, parent) {}
+TdmAliquotaISSQN::TdmAliquotaISSQN(QObject* parent) : TdmTabelaAliquotas(AliquotaISSQN, parent) {}
+TdmAliquotaITBI_SF::TdmAliquotaITBI_SF(QObject* parent) : TdmTabelaAliquotas(AliquotaITBI_SF, parent) {}
+TdmAliquotaITBI_CF::TdmAliquotaITBI_CF(QObject* parent) : TdmTabelaAliquotas(AliquotaITBI_CF, parent) {}
 
-TFrm_AliquotaISSQN::TFrm_AliquotaISSQN(QWidget* owner) : TFrm_Aliquota(owner, AliquotaISSQN, new TdmAliquotaISSQN) {}
-TFrm_AliquotaITBI_SF::TFrm_AliquotaITBI_SF(QWidget* owner) : TFrm_Aliquota(owner, AliquotaITBI_SF, new TdmAliquotaITBI_SF) {}
-TFrm_AliquotaITBI_CF::TFrm_AliquotaITBI_CF(QWidget* owner) : TFrm_Aliquota(owner, AliquotaITBI_CF, new TdmAliquotaITBI_CF) {}
+TFrm_AliquotaISSQN::TFrm_AliquotaISSQN(QWidget* owner) : TFrm_TabelaAliquotas(owner, AliquotaISSQN, new TdmAliquotaISSQN) {}
+TFrm_AliquotaITBI_SF::TFrm_AliquotaITBI_SF(QWidget* owner) : TFrm_TabelaAliquotas(owner, AliquotaITBI_SF, new TdmAliquotaITBI_SF) {}
+TFrm_AliquotaITBI_CF::TFrm_AliquotaITBI_CF(QWidget* owner) : TFrm_TabelaAliquotas(owner, AliquotaITBI_CF, new TdmAliquotaITBI_CF) {}
 
 FISCORA_REGISTER_WINDOW(TFrm_AliquotaISSQN)
 FISCORA_REGISTER_WINDOW(TFrm_AliquotaITBI_SF)

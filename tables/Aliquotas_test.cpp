@@ -1,3 +1,4 @@
+#include "core/menu/FeatureRegistry.h"
 #include "core/testing/ListReportFixture.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/ui/DataControls.h"
@@ -12,14 +13,14 @@ namespace {
 class RateTables : public core::testing::RecordFormFixture {
 protected:
     // The lista flagged "S" in the form's row.
-    static QList<int> flagged(TFrm_Aliquota& form)
+    static QList<int> flagged(TFrm_TabelaAliquotas& form)
     {
         QList<int> lista;
         for (int slot = 1; slot <= kSlotsAliquota; ++slot)
             if (form.cdsDados()->field(QStringLiteral("PALIQUOTA%1").arg(slot)).asString() == QLatin1String("S")) lista << slot;
         return lista;
     }
-    static QList<int> ticked(TFrm_Aliquota& form)
+    static QList<int> ticked(TFrm_TabelaAliquotas& form)
     {
         QList<int> lista;
         for (int slot = 1; slot <= kSlotsAliquota; ++slot)
@@ -140,4 +141,20 @@ TEST_F(RateLists, EachSlotPrintsUnderItsOwnHeading)
             if (qAbs(item.rect.left() - heading.left()) < 0.5 && !item.text.isEmpty()) under << item.text;
         EXPECT_EQ(under, (QStringList{QStringLiteral("800,25"), QStringLiteral("1.600,25")})) << list;
     }
+}
+
+TEST_F(RateTables, EveryTableWindowOpensThroughTheRegistry)
+{
+    for (const char* name : {"TFrm_AliquotaISSQN", "TFrm_AliquotaITBI_SF", "TFrm_AliquotaITBI_CF", "TFrm_IRRF",
+                             "TFrm_DescontoIPTU", "TFrm_DescontoTLF", "TFrm_DescontoTaxi"}) {
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(QString::fromLatin1(name), nullptr));
+        ASSERT_NE(window, nullptr) << name;
+        core::testing::showActive(*window);
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << name << core::testing::joined(messages.texts());
+        window->close();
+    }
+    for (const char* name : {"TFrm_Relatorio85", "TFrm_Relatorio101", "TFrm_Relatorio102", "TFrm_Relatorio67",
+                             "TFrm_Relatorio68", "TFrm_Relatorio69"})
+        EXPECT_TRUE(core::FeatureRegistry::hasReport(QString::fromLatin1(name))) << name;
 }

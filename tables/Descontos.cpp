@@ -55,7 +55,7 @@ TFrm_Desconto::TFrm_Desconto(QWidget* owner, const TabelaDesconto& d, TdmDescont
                  module)
 {
     addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"));
-    addEdit(QStringLiteral("Valor Percentual"), QStringLiteral("C11J"), QStringLiteral("N_PERCENTUAL"))->setNumericKeys();
+    addEdit(QStringLiteral("Valor Percentual"), QStringLiteral("C11J"), QStringLiteral("N_PERCENTUAL"));
     addEdit(QStringLiteral("Data"), QStringLiteral("C6"), QStringLiteral("D_DATA"))->setEditMask(fw::ui::masks::Data);
 }
 

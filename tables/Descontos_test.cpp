@@ -62,7 +62,7 @@ TEST_F(DiscountTables, PercentageIsMandatoryAndTheDateMayBeEmptied)
 TEST_F(DiscountLists, TheTlfListPrintsKeyAndPercentageAsStored)
 {
     for (const char* table : {"DESCONTOIPTU", "DESCONTOTLF", "DESCONTOTAXI"})
-        exec(QStringLiteral("INSERT INTO %1 (I_D, N_PERCENTUAL) VALUES (1, 12.5)").arg(QLatin1String(table)));
+        exec(QStringLiteral("INSERT INTO %1 (I_D, N_PERCENTUAL) VALUES (1, 1234.5)").arg(QLatin1String(table)));
     struct Case {
         const char* list;
         const char* caption;
@@ -80,8 +80,9 @@ TEST_F(DiscountLists, TheTlfListPrintsKeyAndPercentageAsStored)
         QStringList texts;
         for (const auto& item : line->items) texts << item.text;
         EXPECT_EQ(texts.contains(QStringLiteral("001")), c.formatted) << c.list << texts.join('|').toStdString();
-        EXPECT_EQ(texts.contains(QStringLiteral("12,50")), c.formatted) << c.list << texts.join('|').toStdString();
+        EXPECT_EQ(texts.contains(QStringLiteral("1.234,50")), c.formatted) << c.list << texts.join('|').toStdString();
         EXPECT_EQ(texts.contains(QStringLiteral("1")), !c.formatted) << c.list;
+        EXPECT_EQ(texts.contains(QStringLiteral("1234,50")), !c.formatted) << c.list << texts.join('|').toStdString();
         const QString header = core::testing::pdfText(pdf);
         EXPECT_TRUE(header.contains(QString::fromUtf8(c.caption)) && header.contains(QStringLiteral("Valor Percentual")))
             << c.list;

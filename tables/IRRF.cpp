@@ -24,8 +24,10 @@ QStringList colunasZeradas()
 
 RecordModuleSettings modulo()
 {
+    QStringList formatadas = colunasZeradas();
+    formatadas << QStringLiteral("N_ALIQUOTAJURIDICA");
     QHash<QString, QString> formatos;
-    for (const QString& coluna : colunasZeradas() << QStringLiteral("N_ALIQUOTAJURIDICA")) formatos.insert(coluna, kValor);
+    for (const QString& coluna : formatadas) formatos.insert(coluna, kValor);
     return {.table = QStringLiteral("IRRF"),
             .keys = {{QStringLiteral("IDIRRF"), 4}},
             .sqlDados = QStringLiteral("SELECT\n  A.IDIRRF,\n  A.%1,\n  A.N_ALIQUOTAJURIDICA,\n  A.D_DATA,\n  A.DIGITADO,\n"
@@ -70,14 +72,11 @@ TFrm_IRRF::TFrm_IRRF(QWidget* owner)
         const int primeiro = faixa <= 4 ? (faixa - 1) * 4 + 1 : 19;  // bracket 5 is C19 … C22
         for (int c = 0; c < 4; ++c)
             add(QString(), new fw::ui::DBEdit(QStringLiteral("C%1").arg(primeiro + c)), kFaixa[c] + QString::number(faixa),
-                nullptr, topo + faixa - 1, c)
-                ->setNumericKeys();
+                nullptr, topo + faixa - 1, c);
     }
-    addEdit(QStringLiteral("Dedução por Dependente"), QStringLiteral("C17"), QStringLiteral("N_DEDUCAODEPENDENTE"))
-        ->setNumericKeys();
+    addEdit(QStringLiteral("Dedução por Dependente"), QStringLiteral("C17"), QStringLiteral("N_DEDUCAODEPENDENTE"));
     addEdit(QStringLiteral("Data"), QStringLiteral("C18"), QStringLiteral("D_DATA"))->setEditMask(fw::ui::masks::Data);
-    addEdit(QStringLiteral("Alíquota IRRF - Pessoa Jurídica"), QStringLiteral("C100"), QStringLiteral("N_ALIQUOTAJURIDICA"))
-        ->setNumericKeys();
+    addEdit(QStringLiteral("Alíquota IRRF - Pessoa Jurídica"), QStringLiteral("C100"), QStringLiteral("N_ALIQUOTAJURIDICA"));
     addComputedKey(QStringLiteral("Digitado por :"), QStringLiteral("Digitado"), QStringLiteral("DIGITADO"));
     addComputedKey(QStringLiteral("Último alteração feita por :"), QStringLiteral("Ultimo"), QStringLiteral("ULTIMO"));
 }
