@@ -1,4 +1,5 @@
 // Fetching and inserting charge-like rows through the client dataset against the plain QSqlQuery driver, same run.
+#include "bench/BestOf.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include <QCoreApplication>
@@ -37,16 +38,6 @@ QVariantList rowValues(int i)
       << QStringLiteral("8").repeated(44) << QStringLiteral("81600000001 2 23450011001 3 00100100101 2 00000000001 1")
       << QStringLiteral("000.000.000-00 - CLERK NAME") << QStringLiteral("1.1.1.8.01.1.0.0");
     return v;
-}
-
-double best(int runs, const std::function<qint64()>& work)
-{
-    qint64 min = -1;
-    for (int r = 0; r < runs; ++r) {
-        const qint64 ms = work();
-        if (min < 0 || ms < min) min = ms;
-    }
-    return double(min);
 }
 
 }  // namespace

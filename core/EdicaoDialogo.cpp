@@ -7,7 +7,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace core {
 
@@ -45,7 +47,41 @@ private:
     }
 };
 
+class FiltroSaida : public QObject {
+public:
+    FiltroSaida(QLineEdit* campo, std::function<bool(const QString&)> valido, const QString& mensagem, QWidget* fechar)
+        : QObject(campo), campo_(campo), valido_(std::move(valido)), mensagem_(mensagem), fechar_(fechar)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == campo_ && evento->type() == QEvent::FocusOut && !recusando_ &&
+            static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
+            QApplication::focusWidget() != fechar_ && !valido_(campo_->text())) {
+            recusando_ = true;
+            fw::Messages::inform(mensagem_);
+            campo_->setFocus();
+            recusando_ = false;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* campo_;
+    std::function<bool(const QString&)> valido_;
+    QString mensagem_;
+    QPointer<QWidget> fechar_;
+    bool recusando_ = false;
+};
+
 }  // namespace
+
+void ExigeAoSair(QLineEdit* campo, std::function<bool(const QString&)> valido, const QString& mensagem, QWidget* fechar)
+{
+    campo->installEventFilter(new FiltroSaida(campo, std::move(valido), mensagem, fechar));
+}
 
 void PintaCampo(QWidget* campo, const QColor& cor)
 {

@@ -2,6 +2,7 @@
 #include "framework/money/Decimal.h"
 #include <QColor>
 #include <QLineEdit>
+#include <functional>
 
 class QDateEdit;
 
@@ -17,6 +18,11 @@ void PintaCampo(QWidget* campo, const QColor& cor);
 // Enter in any control of `janela` moves the focus to the next control, as Tab does (buttons still click);
 // a date edit counts as one control, its inner text box is skipped.
 void EnterMudaCampo(QWidget* janela);
+
+// Leaving `campo` with a text that `valido` refuses shows `mensagem` and puts the focus back in the field; not
+// when the focus goes to `fechar` (the clerk is closing) or leaves the window.
+void ExigeAoSair(QLineEdit* campo, std::function<bool(const QString&)> valido, const QString& mensagem,
+                 QWidget* fechar);
 
 // A date edit showing dd/mm/yyyy with a calendar.
 QDateEdit* CriaEditData(const QString& nome, QWidget* parent);

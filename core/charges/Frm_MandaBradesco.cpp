@@ -9,10 +9,8 @@
 #include "framework/data/Query.h"
 #include "framework/files/Paths.h"
 #include "framework/ui/Messages.h"
-#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -36,6 +34,12 @@ const QString kColunas = QStringLiteral(
     "  A.R_TRIBUTO AS TRIBUTO, A.R_CEP AS CEP\n");
 const QString kFiltroTributo =
     QStringLiteral("WHERE (:TTRIBUTO = CAST('JESUS' AS VARCHAR(50)) OR A.R_TRIBUTO = :TTRIBUTO)");
+
+bool numeroValido(const QString& texto)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,7}$"));
+    return digitos.match(texto.trimmed()).hasMatch();
+}
 
 QLineEdit* campoSomenteLeitura(const QString& nome, QWidget* parent)
 {
@@ -65,7 +69,6 @@ DialogoRemessaBradesco::DialogoRemessaBradesco(QWidget* owner) : QDialog(owner)
     E_NumeroRemessa = new QLineEdit(QStringLiteral("0000000"), this);
     E_NumeroRemessa->setObjectName(QStringLiteral("E_NumeroRemessa"));
     E_NumeroRemessa->setMaxLength(7);
-    E_NumeroRemessa->installEventFilter(this);
     E_Identificacao = campoSomenteLeitura(QStringLiteral("E_Identificacao"), this);
     E_Documento = campoSomenteLeitura(QStringLiteral("E_Documento"), this);
     Botao_Gerar = new QPushButton(QStringLiteral("&Gerar Arquivo Bradesco"), this);
@@ -102,6 +105,8 @@ DialogoRemessaBradesco::DialogoRemessaBradesco(QWidget* owner) : QDialog(owner)
     cdsDados = new fw::data::ClientDataset(dspDados, this);
     cdsDados->setObjectName(QStringLiteral("cdsDados"));
 
+    ExigeAoSair(E_NumeroRemessa, numeroValido,
+                QStringLiteral("Nº Remessa inválido!"), Botao_Fechar);
     connect(Botao_Gerar, &QPushButton::clicked, this, &DialogoRemessaBradesco::Botao_GerarClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
     EnterMudaCampo(this);
@@ -119,30 +124,6 @@ void DialogoRemessaBradesco::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool DialogoRemessaBradesco::numeroValido() const
-{
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,7}$"));
-    return digitos.match(E_NumeroRemessa->text().trimmed()).hasMatch();
-}
-
-void DialogoRemessaBradesco::recusaNumero()
-{
-    recusando_ = true;
-    fw::Messages::inform(QStringLiteral("Nº Remessa inválido!"));
-    E_NumeroRemessa->setFocus();
-    recusando_ = false;
-}
-
-bool DialogoRemessaBradesco::eventFilter(QObject* objeto, QEvent* evento)
-{
-    // Leaving the number with a text that is not a number sends the focus back, unless the clerk is closing.
-    if (objeto == E_NumeroRemessa && evento->type() == QEvent::FocusOut && !recusando_ &&
-        QApplication::focusWidget() != Botao_Fechar && static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
-        !numeroValido())
-        recusaNumero();
-    return QDialog::eventFilter(objeto, evento);
-}
-
 bool DialogoRemessaBradesco::abre()
 {
     try {
@@ -158,8 +139,9 @@ bool DialogoRemessaBradesco::abre()
 void DialogoRemessaBradesco::Botao_GerarClick()
 {
     arquivoGerado_.clear();
-    if (!numeroValido()) {
-        recusaNumero();
+    if (!numeroValido(E_NumeroRemessa->text())) {
+        fw::Messages::inform(QStringLiteral("Nº Remessa inválido!"));
+        E_NumeroRemessa->setFocus();
         return;
     }
     const QDate data = E_DataRemessa->date();

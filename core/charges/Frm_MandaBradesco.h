@@ -49,13 +49,9 @@ protected:
     virtual bool preparaDados(const QDate& dataRemessa) = 0;
     bool abre();
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    bool numeroValido() const;
-    void recusaNumero();
     QString arquivoGerado_;
-    bool recusando_ = false;
 };
 
 // Sends the charge the calling form selected.

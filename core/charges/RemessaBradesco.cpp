@@ -3,32 +3,19 @@
 #include "core/Rotinas.h"
 #include "framework/Error.h"
 #include "framework/data/ClientDataset.h"
+#include "framework/files/FixedWidthRecord.h"
 #include "framework/files/Paths.h"
 #include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
 #include "framework/ui/Messages.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace core {
 
 namespace {
 
 constexpr int kTamanhoRegistro = 400;
-
-// One Windows-1252 byte per character and no control characters, so no value can break a line or shift a field.
-QString textoBanco(const QString& valor)
-{
-    QString r;
-    r.reserve(valor.size());
-    for (const QChar c : valor) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) r += QLatin1Char(' ');
-        else if (!fw::win1252::canEncode(QString(c))) r += QLatin1Char('?');
-        else r += c;
-    }
-    return r;
-}
 
 // A record built field by field: every field takes exactly its width. A longer text is cut; a number that does
 // not fit is never cut (it would reach the bank as another amount or document): the record is refused, naming the field.
@@ -37,7 +24,7 @@ public:
     // Text on the left, blanks on the right.
     Registro& texto(int largura, const QString& valor)
     {
-        s_ += textoBanco(valor).left(largura).leftJustified(largura, QLatin1Char(' '));
+        r_.text(largura, valor);
         return *this;
     }
     // Names and addresses: without accents, in upper case.
@@ -45,15 +32,17 @@ public:
     // Number on the right, "0" on the left.
     Registro& numero(int largura, const QString& valor, const QString& campo = {})
     {
-        const QString numero = textoBanco(valor.trimmed());
+        const QString numero = valor.trimmed();
         if (numero.size() > largura)
-            throw fw::Error(QStringLiteral("o campo %1 (%2) tem mais de %3 dígitos").arg(campo, numero).arg(largura));
-        s_ += numero.rightJustified(largura, QLatin1Char('0'));
+            throw fw::Error(QStringLiteral("o campo %1 (%2) tem mais de %3 dígitos")
+                                .arg(campo, fw::files::bankFileText(numero))
+                                .arg(largura));
+        r_.number(largura, numero);
         return *this;
     }
     Registro& fixo(const char* valor)
     {
-        s_ += QLatin1String(valor);
+        r_.literal(QLatin1String(valor));
         return *this;
     }
     Registro& brancos(int largura) { return texto(largura, QString()); }
@@ -63,13 +52,11 @@ public:
     QString fim(int sequencia)
     {
         numero(6, QString::number(sequencia));
-        if (s_.size() != kTamanhoRegistro)
-            throw fw::Error(QStringLiteral("Registro da remessa com %1 posições.").arg(s_.size()));
-        return s_;
+        return r_.finish(kTamanhoRegistro);
     }
 
 private:
-    QString s_;
+    fw::files::FixedWidthRecord r_;
 };
 
 QString centavos(const fw::Money& valor)
@@ -241,15 +228,11 @@ QString GeraRemessaBradesco(fw::data::ClientDataset& dados, const QString& dataR
         return {};
     }
 
-    // Written beside its final name and moved into place only when complete.
-    QSaveFile arquivo(caminho);
-    const bool gravado = QDir().mkpath(pasta) && arquivo.open(QIODevice::WriteOnly) &&
-                         arquivo.write(conteudo) == conteudo.size() && arquivo.commit();
-    if (!gravado) {
-        arquivo.cancelWriting();
+    const QString falha = QDir().mkpath(pasta) ? fw::files::writeWholeFile(caminho, conteudo)
+                                               : QStringLiteral("Pasta não criada: ") + QDir::toNativeSeparators(pasta);
+    if (!falha.isEmpty()) {
         fw::Messages::error(QStringLiteral("Atenção, procedimento cancelado!\r\rArquivo não gerado: ") +
-                            QDir::toNativeSeparators(caminho) +
-                            (arquivo.errorString().isEmpty() ? QString() : QStringLiteral("\r") + arquivo.errorString()));
+                            QDir::toNativeSeparators(caminho) + QStringLiteral("\r") + falha);
         return {};
     }
     fw::Messages::inform(QStringLiteral("Arquivo gerado com sucesso!"));

@@ -42,9 +42,9 @@ QByteArray encode(const QString& text)
 
 QByteArray encodeLossy(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) out.append(byteOf(c.unicode()).value_or('?'));
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* byte = out.data();
+    for (QChar c : text) *byte++ = byteOf(c.unicode()).value_or('?');
     return out;
 }
 
