@@ -46,6 +46,9 @@ inline bool UsaBoletoSICAP = false;
 inline bool VencimentoAnoMesDia = false;
 inline int PrimeiroNumeroNotaAvulsa = 1;  // service invoices are numbered from it (871 for client 22)
 inline QString AgenciaBradesco, CarteiraBradesco, ContaBradesco, DigitoContaBradesco, CodigoEmpresaBradesco;
+// The three codes of the agreement with Banco do Brasil for the debit list (RCB800), of 6, 4 and 9 digits;
+// empty where the installation has none.
+inline QString ConvenioRcb800Codigo6, ConvenioRcb800Codigo4, ConvenioRcb800Codigo9;
 inline QString ReceitaIRenda, ReceitaOutrasTaxas, ReceitaISSQN, ReceitaAlvaras, ReceitaIPTU, ReceitaHabitese,
     ReceitaITBI, ReceitaCemiterio, ReceitaFeira, ReceitaTLF;
 inline QString CorFaixa1, CorFaixa2, CorCabecalho, CorDestaque;

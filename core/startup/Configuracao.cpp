@@ -78,6 +78,8 @@ struct LeituraClientes {
     bool web = false;
     bool rede = false;
     QString ipnome;
+    // Keys that replace a built-in setting when present.
+    QString rcb800Codigo6, rcb800Codigo4, rcb800Codigo9;
 };
 
 LeituraClientes leClientesIni(const QString& caminho)
@@ -95,6 +97,9 @@ LeituraClientes leClientesIni(const QString& caminho)
     lido.web = inteiro(chaves.value(QStringLiteral("web"))).value_or(0) != 0;
     lido.rede = inteiro(chaves.value(QStringLiteral("rede"))).value_or(0) != 0;
     lido.ipnome = chaves.value(QStringLiteral("ipnome"));
+    lido.rcb800Codigo6 = chaves.value(QStringLiteral("rcb800_codigo6"));
+    lido.rcb800Codigo4 = chaves.value(QStringLiteral("rcb800_codigo4"));
+    lido.rcb800Codigo9 = chaves.value(QStringLiteral("rcb800_codigo9"));
     return lido;
 }
 
@@ -127,6 +132,10 @@ struct DadosInstalacao {
     const char* convenioArrecadacao;
     const char* agenciaCodigoCedente;
     char digitoContaBradesco;
+    // The debit-list agreement with Banco do Brasil (6, 4 and 9 digits); none where not given.
+    const char* rcb800Codigo6 = "";
+    const char* rcb800Codigo4 = "";
+    const char* rcb800Codigo9 = "";
 };
 
 struct ClienteEmbutido {
@@ -152,7 +161,8 @@ const ClienteEmbutido kClientes[] = {
           2017, 2022},
      {"Prefeitura Municipal de Demonstração", "", "99.100.003/0001-64", "Estado de Sergipe",
       "Avenida Principal, 10", "Centro", "Demonstração", "SE", "49000-010", "(79) 3000-0010", "9010",
-      "0010-1 / 10010-1", '0'}},
+      "0010-1 / 10010-1", '0',
+      "900010", "8010", "700000010"}},
     {12, {"104", false, true, kPagavelCaixa, "", false, 2017, 2022},
      {"Prefeitura Municipal de Serra Modelo", "", "99.120.004/0001-70", "Estado de Alagoas", "Rua Nova, 12",
       "Centro", "Serra Modelo", "AL", "57000-012", "(82) 3000-0012", "9012", "0012 / 000000", '2'}},
@@ -163,14 +173,16 @@ const ClienteEmbutido kClientes[] = {
     {16, {"001", false, false, kPagavelBB, "", false, 2017, 2022},
      {"Prefeitura Municipal de Porto Ensaio", "", "99.160.006/0001-93", "Estado de Santa Catarina",
       "Rua do Porto, 16", "Centro", "Porto Ensaio", "SC", "88000-016", "(48) 3000-0016", "9016",
-      "0016-6 / 10016-6", '6'}},
+      "0016-6 / 10016-6", '6',
+      "900016", "8016", "700000016"}},
     {17, {"104", true, false, kPagavelCaixa, "", false, 2017, 2022},
      {"Prefeitura Municipal de Rio Protótipo", "", "99.170.007/0001-19", "Estado de São Paulo", "",
       "Centro", "Rio Protótipo", "SP", "19000-017", "", "9017", "0017 / 000000", '7'}},
     {19, {"001", true, true, kPagavelBB, "", false, 2013, 2022},
      {"Prefeitura Municipal de Alto Teste", "", "99.190.008/0001-25", "Estado de Rondônia",
       "Avenida Brasil, 19", "Centro", "Alto Teste", "RO", "76800-019", "(69) 3000-0019", "9019",
-      "0019-9 / 10019-9", '9'}},
+      "0019-9 / 10019-9", '9',
+      "900019", "8019", "700000019"}},
     {20, {"104", false, true, kPagavelCaixa, "", false, 2017, 2022},
      {"Prefeitura Municipal de Boa Simulação", "", "99.200.009/0001-03", "Estado de Roraima",
       "Rua Central, 20", "Centro", "Boa Simulação", "RR", "69300-020", "(95) 3000-0020", "9020",
@@ -178,7 +190,8 @@ const ClienteEmbutido kClientes[] = {
     {22, {"001", false, true, kPagavelBB, "", true, 2017, 2022, 871},
      {"Prefeitura Municipal de São Padrão", "", "99.220.010/0001-08", "Estado de Mato Grosso",
       "Praça da Bandeira, 22", "Centro", "São Padrão", "MT", "78000-022", "(65) 3000-0022", "9022",
-      "0022-2 / 10022-2", '2'}},
+      "0022-2 / 10022-2", '2',
+      "900022", "8022", "700000022"}},
     {23, {"104", true, true, kPagavelCaixa, "", false, 2017, 2022},
      {"Prefeitura Municipal de Nova Referência", "", "99.230.011/0001-25", "Estado de Pernambuco",
       "Rua da Estação, 23", "Centro", "Nova Referência", "PE", "55000-023", "(81) 3000-0023", "9023",
@@ -186,11 +199,13 @@ const ClienteEmbutido kClientes[] = {
     {24, {"001", true, false, kPagavelBB, "", false, 2017, 2022},
      {"Prefeitura Municipal de Vale Hipotético", "", "99.240.012/0001-50", "Estado de Minas Gerais",
       "Rua Direita, 24", "Centro", "Vale Hipotético", "MG", "35000-024", "(33) 3000-0024", "9024",
-      "0024-4 / 10024-4", '4'}},
+      "0024-4 / 10024-4", '4',
+      "900024", "8024", "700000024"}},
     {25, {"001", false, false, kPagavelBB, "", false, 2013, 2022},
      {"Prefeitura Municipal de Ponte Ilustrativa", "", "99.250.013/0001-86", "Estado de Alagoas",
       "Avenida do Rio, 25", "Centro", "Ponte Ilustrativa", "AL", "57300-025", "(82) 3000-0025", "9025",
-      "0025-5 / 10025-5", '5'}},
+      "0025-5 / 10025-5", '5',
+      "900025", "8025", "700000025"}},
     {26, {"104", true, true,
           "Pagamento CAIXA ECONÔMICA FEDERAL, Casas Lotericas, Caixa aqui e Internet Banking", "E Banco do Brasil",
           true, 2017, 2022},
@@ -249,7 +264,8 @@ void limpaDadosCliente()
                            &DigitoContaBradesco, &CodigoEmpresaBradesco, &ReceitaIRenda, &ReceitaOutrasTaxas,
                            &ReceitaISSQN, &ReceitaAlvaras, &ReceitaIPTU, &ReceitaHabitese, &ReceitaITBI,
                            &ReceitaCemiterio, &ReceitaFeira, &ReceitaTLF, &CorFaixa1, &CorFaixa2, &CorCabecalho,
-                           &CorDestaque, &NomeServidor, &SeparadorServidor})
+                           &CorDestaque, &NomeServidor, &SeparadorServidor, &ConvenioRcb800Codigo6,
+                           &ConvenioRcb800Codigo4, &ConvenioRcb800Codigo9})
         campo->clear();
     UsaBoletoSICAP = false;
     VencimentoAnoMesDia = false;
@@ -290,6 +306,9 @@ void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
     ContaBradesco = QStringLiteral("0000000");
     DigitoContaBradesco = QString(QLatin1Char(d.digitoContaBradesco));
     CodigoEmpresaBradesco.clear();
+    ConvenioRcb800Codigo6 = texto(d.rcb800Codigo6);
+    ConvenioRcb800Codigo4 = texto(d.rcb800Codigo4);
+    ConvenioRcb800Codigo9 = texto(d.rcb800Codigo9);
 
     ReceitaIRenda = QStringLiteral("1.1.1.3.03.1.1.0");
     ReceitaOutrasTaxas = QStringLiteral("1.1.2.2.01.1.1.1");
@@ -337,7 +356,13 @@ void InicializaConfiguracao(const QString& diretorio)
     ModoOnLine = lido.web;
     ModoRede = lido.rede;
     limpaDadosCliente();
-    if (const ClienteEmbutido* cliente = clienteEmbutido(CodigoCliente)) defineDadosCliente(*cliente, lido.ipnome);
+    const ClienteEmbutido* cliente = clienteEmbutido(CodigoCliente);
+    if (!cliente) return;
+    defineDadosCliente(*cliente, lido.ipnome);
+    for (const auto& [chave, campo] : {std::pair{&lido.rcb800Codigo6, &ConvenioRcb800Codigo6},
+                                       std::pair{&lido.rcb800Codigo4, &ConvenioRcb800Codigo4},
+                                       std::pair{&lido.rcb800Codigo9, &ConvenioRcb800Codigo9}})
+        if (!chave->isEmpty()) *campo = *chave;
 }
 
 const QList<int>& CodigosClientesConfigurados()

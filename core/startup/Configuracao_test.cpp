@@ -195,6 +195,23 @@ TEST_F(Configuracao, CodigoSemConfiguracaoDeixaTudoVazioERecusaOInicio)
     }
 }
 
+TEST_F(Configuracao, CodigosDoConvenioRcb800)
+{
+    const struct { int codigo; QByteArray chaves; QString c6, c4, c9; } casos[] = {
+        {10, "", "900010", "8010", "700000010"},
+        {1, "", "", "", ""},
+        {1, "rcb800_codigo6=123456\r\nrcb800_codigo4=1234\r\nrcb800_codigo9=123456789\r\n", "123456", "1234", "123456789"},
+        {10, "rcb800_codigo4=4321\r\n", "900010", "4321", "700000010"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chaves.toStdString());
+        iniciaComCodigo(c.codigo, c.chaves);
+        EXPECT_EQ(ConvenioRcb800Codigo6, c.c6);
+        EXPECT_EQ(ConvenioRcb800Codigo4, c.c4);
+        EXPECT_EQ(ConvenioRcb800Codigo9, c.c9);
+    }
+}
+
 TEST_F(Configuracao, ArquivoAusente)
 {
     InicializaConfiguracao(pasta.path());

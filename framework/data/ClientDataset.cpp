@@ -1078,6 +1078,18 @@ void ClientDataset::cancelUpdates()
     moveTo(current_ < 0 ? 0 : current_);
 }
 
+void ClientDataset::disableControls()
+{
+    if (controlsDisabled_++ == 0) blockSignals(true);
+}
+
+void ClientDataset::enableControls()
+{
+    if (controlsDisabled_ == 0 || --controlsDisabled_ > 0) return;
+    blockSignals(false);
+    emit reset();
+}
+
 int ClientDataset::changeCount() const
 {
     if (master_) return master_->changeCount();

@@ -173,6 +173,11 @@ public:
     // Whether any change is pending (stops at the first one found).
     bool hasPendingChanges() const;
 
+    // A batch over every row: grids and controls are not told of each move and change, and catch up once when
+    // the last enableControls() ends it. Calls nest.
+    void disableControls();
+    void enableControls();
+
     // In-memory ascending index on one field; empty name returns to the query's order.
     void setIndexFieldName(const QString& name);
     QString indexFieldName() const { return indexField_; }
@@ -246,6 +251,19 @@ private:
     void takeLink(const ClientDataset& master, const RowData& masterRow, RowData& row) const;
     std::vector<ClientDataset*> details_;
     std::map<quint64, std::shared_ptr<DatasetStore>> detailStores_;  // by master row
+    int controlsDisabled_ = 0;
+};
+
+// Disables a dataset's controls for the length of a scope (see ClientDataset::disableControls).
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(ClientDataset& dataset) : dataset_(dataset) { dataset_.disableControls(); }
+    ~ControlsDisabled() { dataset_.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    ClientDataset& dataset_;
 };
 
 }  // namespace fw::data

@@ -1,0 +1,42 @@
+#include "framework/files/FixedWidthRecord.h"
+#include "framework/Error.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using fw::files::FixedWidthRecord;
+
+namespace {
+
+TEST(FixedWidthRecord, EveryFieldTakesExactlyItsWidth)
+{
+    const struct { QString built, expected; } cases[] = {
+        {FixedWidthRecord().text(5, "AB").finish(5), "AB   "},
+        {FixedWidthRecord().text(3, "ABCDE").finish(3), "ABC"},
+        {FixedWidthRecord().number(5, "42").finish(5), "00042"},
+        {FixedWidthRecord().number(3, " 12345 ").finish(3), "123"},
+        {FixedWidthRecord().number(4, 7).zeros(2).blanks(2).literal("Z").finish(9), "000700  Z"},
+        {FixedWidthRecord().text(6, "a\r\nb\t").finish(6), "a  b  "},
+        {FixedWidthRecord().text(4, QString::fromUtf8("Sé€✓")).finish(4), QString::fromUtf8("Sé€?")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
+}
+
+TEST(FixedWidthRecord, WrongTotalWidthIsRefused)
+{
+    EXPECT_THROW(FixedWidthRecord().text(3, "A").finish(4), fw::Error);
+}
+
+TEST(FixedWidthRecord, WholeFileReplacesTheEarlierOneOrLeavesIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("A.REM");
+    EXPECT_TRUE(fw::files::writeWholeFile(path, "first").isEmpty());
+    EXPECT_TRUE(fw::files::writeWholeFile(path, "second").isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("second"));
+    EXPECT_FALSE(fw::files::writeWholeFile(dir.filePath("missing/A.REM"), "x").isEmpty());
+}
+
+}  // namespace
