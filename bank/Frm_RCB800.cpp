@@ -10,6 +10,7 @@
 #include "framework/files/FixedWidthRecord.h"
 #include "framework/files/Paths.h"
 #include "framework/ui/DBGrid.h"
+#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -168,7 +169,7 @@ TFrm_RCB800::TFrm_RCB800(QWidget* owner) : QDialog(owner)
     core::ExigeAoSair(Remessa, NumeroRemessaRcb800Valido, QStringLiteral("Nº Remessa inválido!"), Botao_Fechar);
     connect(Botao_Novo, &QPushButton::clicked, this, &TFrm_RCB800::Botao_NovoClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    core::EnterMudaCampo(this);
+    fw::ui::installEnterAsTab(this);
 }
 
 void TFrm_RCB800::selecionaDebitos()

@@ -3,49 +3,14 @@
 #include "framework/text/PtBr.h"
 #include "framework/ui/DataControls.h"
 #include "framework/ui/Messages.h"
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
-#include <QKeyEvent>
+#include <QApplication>
 #include <QPointer>
 
 namespace core {
 
 namespace {
-
-class FiltroEnter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() != QEvent::KeyPress) return false;
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
-        auto* controle = qobject_cast<QWidget*>(objeto);
-        if (!controle || qobject_cast<QAbstractButton*>(controle)) return false;
-        if (auto* caixa = qobject_cast<QAbstractSpinBox*>(controle->parentWidget())) controle = caixa;
-        if (auto* edit = qobject_cast<QLineEdit*>(controle)) emit edit->editingFinished();
-        if (QWidget* proximo = proximoControle(controle)) proximo->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-
-private:
-    static bool recebeFoco(QWidget* w)
-    {
-        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
-               !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
-    }
-    static QWidget* proximoControle(QWidget* controle)
-    {
-        for (QWidget* w = controle->nextInFocusChain(); w && w != controle; w = w->nextInFocusChain())
-            if (recebeFoco(w) && w->window() == controle->window()) return w;
-        return nullptr;
-    }
-};
 
 class FiltroSaida : public QObject {
 public:
@@ -89,12 +54,6 @@ void PintaCampo(QWidget* campo, const QColor& cor)
     p.setColor(QPalette::Base, cor);
     campo->setPalette(p);
     campo->setAutoFillBackground(true);
-}
-
-void EnterMudaCampo(QWidget* janela)
-{
-    auto* filtro = new FiltroEnter(janela);
-    for (QWidget* w : janela->findChildren<QWidget*>()) w->installEventFilter(filtro);
 }
 
 QDateEdit* CriaEditData(const QString& nome, QWidget* parent)

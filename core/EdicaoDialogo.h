@@ -7,17 +7,13 @@
 class QDateEdit;
 
 // Plain edits of the small dialogs that are not bound to a dataset: date edits, value edits with a display
-// mask, the colours of editable and read-only fields and Enter moving to the next control.
+// mask and the colours of editable and read-only fields.
 namespace core {
 
 inline const QColor CorCampoEditavel{0xA6, 0xCA, 0xF0};   // sky blue
 inline const QColor CorCampoSomenteLeitura{0xC0, 0xC0, 0xC0};  // grey
 
 void PintaCampo(QWidget* campo, const QColor& cor);
-
-// Enter in any control of `janela` moves the focus to the next control, as Tab does (buttons still click);
-// a date edit counts as one control, its inner text box is skipped.
-void EnterMudaCampo(QWidget* janela);
 
 // Leaving `campo` with a text that `valido` refuses shows `mensagem` and puts the focus back in the field; not
 // when the focus goes to `fechar` (the clerk is closing) or leaves the window.

@@ -1,4 +1,5 @@
 #include "core/Rotinas.h"
+#include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
 #include "framework/ui/KeyFilter.h"
 #include <QLocale>
@@ -100,7 +101,12 @@ const FormatoDatas& FormatoDatasSistema()
     return formato;
 }
 
-void AjustaFormatoData() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+void AjustaFormatoData()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const FormatoDatas& formato = FormatoDatasSistema();
+    fw::ptbr::setDateNames({formato.nomesDiaCurtos, formato.nomesDiaLongos, formato.nomesMesCurtos, formato.nomesMesLongos});
+}
 
 QString RemoveAcentos(const QString& texto)
 {

@@ -50,7 +50,8 @@ struct FormatoDatas {
 };
 const FormatoDatas& FormatoDatasSistema();
 // Makes Brazilian Portuguese the process's default locale (short date "dd/MM/yyyy", decimal comma), so date
-// edits and locale-formatted texts follow the system's format whatever the machine is set to.
+// edits and locale-formatted texts follow the system's format whatever the machine is set to, and installs the
+// system's day and month names ("Dom", "Janeiro") for the dates that printouts write by pattern.
 void AjustaFormatoData();
 
 // "AÇÃO" → "ACAO"; ordinal signs become "a"/"o"; "Ñ", "ñ", "Å", "å", "Ý", "ý" stay.

@@ -1,4 +1,5 @@
 #include "core/Rotinas.h"
+#include "framework/text/PtBr.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -124,12 +125,23 @@ TEST(Rotinas, SomaAnos)
 TEST(Rotinas, AjustaFormatoData)
 {
     const QLocale anterior;
+    const fw::ptbr::DateNames nomesAnteriores = fw::ptbr::dateNames();
     AjustaFormatoData();
     const QLocale atual;
     EXPECT_EQ(atual.dateFormat(QLocale::ShortFormat), "dd/MM/yyyy");
     EXPECT_EQ(atual.toString(QDate(2022, 3, 5), QLocale::ShortFormat), "05/03/2022");
     EXPECT_EQ(atual.decimalPoint(), ",");
+    // Dates written by pattern carry the system's names (2 January 2022 was a Sunday).
+    const std::pair<const char*, const char*> porPadrao[] = {
+        {"dddd, d 'de' MMMM 'de' yyyy", "Domingo, 2 de Janeiro de 2022"},
+        {"ddd dd/MMM", "Dom 02/Jan"},
+        {"dd/MM/yyyy", "02/01/2022"},
+    };
+    for (const auto& [padrao, esperado] : porPadrao)
+        EXPECT_EQ(fw::ptbr::formatDate(QDate(2022, 1, 2), padrao), esperado) << padrao;
+    EXPECT_EQ(fw::ptbr::formatDate(QDate(2022, 3, 5), "dddd MMMM"), "Sábado Março");
     QLocale::setDefault(anterior);
+    fw::ptbr::setDateNames(nomesAnteriores);
 
     const FormatoDatas& f = FormatoDatasSistema();
     EXPECT_EQ(f.formatoCurto, "dd/MM/yyyy");

@@ -1,5 +1,6 @@
 #include "framework/forms/SearchPages.h"
 #include "registers/Indexadores.h"
+#include <QLineEdit>
 #include "registers/testing/FormFixture.h"
 
 using namespace registers::testing;
@@ -95,6 +96,10 @@ TEST_F(IndexadorForms, MonthNeverTypedOrRepeatedIsNotSaved)
     type(control(f, "K2"), QStringLiteral("2023"));
     f.Botao_Salvar->click();
     ASSERT_EQ(messages.texts().size(), 1);
+    // The clerk's words: the caption of the edit, and the month still shown empty.
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("O campo Mês precisa de um valor."))) << messages.texts()[0].toStdString();
+    EXPECT_TRUE(static_cast<QLineEdit*>(control(f, "K1"))->text().isEmpty());
+    EXPECT_TRUE(f.cdsDados()->field("MES").isNull());
     EXPECT_EQ(f.cdsDados()->state(), State::Insert);
     EXPECT_EQ(count("IPCA"), 1);
 

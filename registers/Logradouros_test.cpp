@@ -152,6 +152,23 @@ TEST_F(StreetsForm, EnterWalksTheFields)
     EXPECT_EQ(QApplication::focusWidget(), control(form, "C2J"));
 }
 
+TEST_F(StreetsForm, EnterAfterTheLastFieldReachesSalvarWhichEnterPressesAndTheDefaultIsStoredInCapitals)
+{
+    core::BairroPrefeitura = QStringLiteral("Centro");
+    TFrm_Logradouros form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Botao_Novo->click();
+    EXPECT_EQ(static_cast<QLineEdit*>(control(form, "C2J"))->text(), QStringLiteral("CENTRO"));
+    type(control(form, "C1J"), QStringLiteral("rua nova"));
+    key(control(form, "C1J"), Qt::Key_Return);
+    key(control(form, "C2J"), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form.Botao_Salvar);
+    key(form.Botao_Salvar, Qt::Key_Return);
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+    EXPECT_EQ(count(QStringLiteral("LOGRADOURO = 'RUA NOVA' AND BAIRRO = 'CENTRO'")), 1);
+}
+
 TEST_F(StreetsForm, DeleteGuardedByAnAdvancedUserAndConfirmed)
 {
     user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("AVANÇADO"));

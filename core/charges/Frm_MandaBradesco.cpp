@@ -1,5 +1,6 @@
 #include "core/charges/Frm_MandaBradesco.h"
 #include "core/EdicaoDialogo.h"
+#include "framework/ui/EnterAsTab.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "core/charges/RemessaBradesco.h"
@@ -109,7 +110,7 @@ DialogoRemessaBradesco::DialogoRemessaBradesco(QWidget* owner) : QDialog(owner)
                 QStringLiteral("Nº Remessa inválido!"), Botao_Fechar);
     connect(Botao_Gerar, &QPushButton::clicked, this, &DialogoRemessaBradesco::Botao_GerarClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    EnterMudaCampo(this);
+    fw::ui::installEnterAsTab(this);
 }
 
 void DialogoRemessaBradesco::mostraIdentificacao(const QString& empresa, const QString& documento)

@@ -1,5 +1,6 @@
 #include "core/debts/DialogoVencimentos.h"
 #include "core/EdicaoDialogo.h"
+#include "framework/ui/EnterAsTab.h"
 #include "core/Globals.h"
 #include <QDateEdit>
 #include <QFormLayout>
@@ -37,7 +38,7 @@ DialogoVencimentos::DialogoVencimentos(QWidget* owner, const QString& nome, cons
     layout->addLayout(botoes);
 
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    EnterMudaCampo(this);
+    fw::ui::installEnterAsTab(this);
 }
 
 void DialogoVencimentos::prepara(const QDate& vencimento, const QDate& hoje)

@@ -1,5 +1,6 @@
 #include "core/debts/Frm_Super1.h"
 #include "core/EdicaoDialogo.h"
+#include "framework/ui/EnterAsTab.h"
 #include "core/menu/FeatureRegistry.h"
 #include <QDateEdit>
 #include <QLabel>
@@ -41,7 +42,7 @@ TFrm_Super1::TFrm_Super1(QWidget* owner) : QDialog(owner)
     connect(Botao_Lancar, &QPushButton::clicked, this, [this] {
         if (E_Desconto->confirma() && E_Parcelas->confirma()) close();
     });
-    EnterMudaCampo(this);
+    fw::ui::installEnterAsTab(this);
 }
 
 fw::Money TFrm_Super1::desconto() const

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/menu/MenuCommands.h"
 #include "framework/Error.h"
+#include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -11,12 +12,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMetaMethod>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QVariantMap>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,9 @@ MenuHooks& hooks()
     static MenuHooks current = defaultHooks();
     return current;
 }
+
+// Items that do nothing when chosen do not keep their menu enabled.
+constexpr const char* kSemComando = "semComando";
 
 const QString kExclusivoAdministrador = u"Atenção, procedimento exclusivo do ADMINISTRADOR."_s;
 const QString kExclusivoAdministradorUsuarios = u"Atenção!\r\rProcedimento exclusivo do ADMINISTRADOR."_s;
@@ -289,29 +293,55 @@ bool isAvailable(const MenuItem& item)
     return item.isReport() ? FeatureRegistry::hasReport(target) : FeatureRegistry::has(target);
 }
 
-void buildMenuBar(QMenuBar* bar, QWidget* owner, const std::function<bool(const MenuItem&)>& available)
+void buildMenuBar(fw::ui::MenuBarRows* bar, QWidget* owner, const std::function<bool(const MenuItem&)>& available)
 {
     const auto& items = menuItems();
     std::vector<QMenu*> menus(items.size(), nullptr);
+    // Accelerators are given per menu (the bar is one), among the items shown for this client.
+    std::vector<QString> captions(items.size());
+    {
+        std::map<int, std::vector<int>> menuRows;
+        for (int i = 0; i < int(items.size()); ++i) {
+            captions[i] = items[i].caption;
+            if (!items[i].has(Popup) && items[i].visibleFor(CodigoCliente)) menuRows[items[i].parent].push_back(i);
+        }
+        for (const auto& [parent, rows] : menuRows) {
+            QStringList group;
+            for (int row : rows) group << items[row].caption;
+            const QStringList withKeys = captionsWithAccelerators(group);
+            for (size_t k = 0; k < rows.size(); ++k) captions[rows[k]] = withKeys[qsizetype(k)];
+        }
+    }
     for (int i = 0; i < int(items.size()); ++i) {
         const MenuItem& item = items[i];
         if (item.has(Popup)) continue;
         QMenu* parent = item.parent >= 0 ? menus[item.parent] : nullptr;
         if (item.parent >= 0 && !parent) continue;
+        const QString& caption = captions[i];
         QAction* action = nullptr;
         if (item.kind == MenuKind::SubMenu) {
-            menus[i] = parent ? parent->addMenu(item.caption) : bar->addMenu(item.caption);
+            menus[i] = parent ? parent->addMenu(caption) : bar->addMenu(caption);
             action = menus[i]->menuAction();
         } else if (item.kind == MenuKind::Separator) {
             action = parent->addSeparator();
         } else {
-            action = parent ? parent->addAction(item.caption) : bar->addAction(item.caption);
+            action = parent ? parent->addAction(caption) : bar->addAction(caption);
             action->setEnabled(available(item));
+            if (item.kind == MenuKind::NoAction) action->setProperty(kSemComando, true);
             QObject::connect(action, &QAction::triggered, owner ? static_cast<QObject*>(owner) : bar,
                              [i, owner] { runMenuItem(menuItems()[i], owner); });
         }
         if (!item.objectName.isEmpty()) action->setObjectName(item.objectName);
         action->setVisible(item.visibleFor(CodigoCliente));
+    }
+    // Deepest first, so a sub-menu sees whether the sub-menus under it can run.
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        if (!menus[i]) continue;
+        bool any = false;
+        for (QAction* child : menus[i]->actions())
+            any = any || (!child->isSeparator() && child->isVisible() && child->isEnabled() &&
+                         !child->property(kSemComando).toBool());
+        menus[i]->menuAction()->setEnabled(any);
     }
 }
 
@@ -381,7 +411,7 @@ QString textoEmpresas()
 
 }  // namespace menu
 
-void buildMainMenu(QMenuBar* bar, QWidget* owner) { menu::buildMenuBar(bar, owner, menu::isAvailable); }
+void buildMainMenu(fw::ui::MenuBarRows* bar, QWidget* owner) { menu::buildMenuBar(bar, owner, menu::isAvailable); }
 
 QStringList MenuItemCount::waitingTargets() const
 {

@@ -3,16 +3,16 @@
 #include <QStringList>
 #include <functional>
 
-class QMenuBar;
 class QMenu;
 class QWidget;
+namespace fw::ui { class MenuBarRows; }
 
 namespace core {
 
 // Fills the menu bar of the main window with the whole main menu. An item whose window or report is not
 // registered in core::FeatureRegistry is shown disabled, so call this after every module is loaded.
 // Commands open their windows with `owner` (the main window) as owner.
-void buildMainMenu(QMenuBar* bar, QWidget* owner);
+void buildMainMenu(fw::ui::MenuBarRows* bar, QWidget* owner);
 
 // Command items of the menu (separators and sub-menu heads not counted): those that run now and those that
 // wait for a window or report that no module has registered yet.

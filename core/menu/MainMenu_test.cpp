@@ -4,14 +4,20 @@
 #include "core/menu/MenuCommands.h"
 #include "framework/Error.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/ui/MenuBarRows.h"
 #include <QAction>
+#include <QVBoxLayout>
+#include <QToolButton>
+#include <QSet>
+#include <QMenuBar>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -682,13 +688,13 @@ void walk(const QList<QAction*>& actions, int level, std::vector<BuiltRow>& out)
 {
     for (QAction* a : actions) {
         if (a->isSeparator()) continue;
-        out.push_back({level, a->text(), a->isVisible(), a->isEnabled(), a->objectName()});
+        out.push_back({level, captionWithoutAccelerator(a->text()), a->isVisible(), a->isEnabled(), a->objectName()});
         if (a->menu()) walk(a->menu()->actions(), level + 1, out);
     }
 }
 std::vector<BuiltRow> buildRows(const std::function<bool(const MenuItem&)>& available)
 {
-    QMenuBar bar;
+    fw::ui::MenuBarRows bar;
     buildMenuBar(&bar, nullptr, available);
     std::vector<BuiltRow> rows;
     walk(bar.actions(), 0, rows);
@@ -750,7 +756,7 @@ TEST(MenuTree, ItemOfAnUnbuiltWindowIsShownDisabled)
         if (row.caption == u"Mostra Usuário"_s || row.caption == u"Sair"_s) EXPECT_TRUE(row.enabled);
     }
     // With the real registry every item is enabled exactly when its window or report is registered.
-    QMenuBar bar;
+    fw::ui::MenuBarRows bar;
     core::buildMainMenu(&bar, nullptr);
     std::vector<BuiltRow> built;
     walk(bar.actions(), 0, built);
@@ -917,6 +923,93 @@ TEST(MenuTitle, OnlyTheFirstAmpersandIsRemoved)
     EXPECT_EQ(captionWithoutAccelerator(u"&Relatório dos Logradouros"_s), u"Relatório dos Logradouros"_s);
     EXPECT_EQ(captionWithoutAccelerator(u"I P T U - &Recebimentos & Outros"_s), u"I P T U - Recebimentos & Outros"_s);
     EXPECT_EQ(captionWithoutAccelerator(u"Sem acelerador"_s), u"Sem acelerador"_s);
+}
+
+TEST(MenuAccelerators, EachCaptionTakesAFreeKeyCapitalInitialsFirst)
+{
+    const QStringList captions{u"Órgão"_s, u"Contribuintes"_s, u"Relatórios Eventuais"_s, u"Nota de Serviço"_s,
+                               u"Notas"_s, u"-"_s};
+    const QStringList expected{u"Ó&rgão"_s,                 // accented letters are not keys
+                               u"&Contribuintes"_s,
+                               u"Relatórios &Eventuais"_s,  // R is taken
+                               u"&Nota de Serviço"_s,
+                               u"N&otas"_s,                 // N is taken: its next free letter
+                               u"-"_s};                     // nothing to take
+    EXPECT_EQ(captionsWithAccelerators(captions), expected);
+    // A caption whose keys are all taken shares its first one.
+    EXPECT_EQ(captionsWithAccelerators({u"Ab"_s, u"Ba"_s, u"Ba"_s}), (QStringList{u"&Ab"_s, u"&Ba"_s, u"&Ba"_s}));
+}
+
+TEST(MenuAccelerators, TopLevelMenusEachHaveAKeyAndAllDisabledSubMenusAreDisabled)
+{
+    core::CodigoCliente = 0;
+    fw::ui::MenuBarRows bar;
+    buildMenuBar(&bar, nullptr, [](const MenuItem& item) { return item.window != u"TFrm_Relatorio81"_s; });
+    QStringList keys;
+    for (QAction* menu : bar.actions()) {
+        const QString text = menu->text();
+        ASSERT_EQ(text.count(u'&'), 1) << text.toStdString();
+        keys << text.mid(text.indexOf(u'&') + 1, 1).toUpper();
+    }
+    EXPECT_EQ(keys.size(), 26);
+    // The 26 captions hold only 21 different letters, so a few menus share a key.
+    EXPECT_GE(QSet<QString>(keys.begin(), keys.end()).size(), 19);
+    EXPECT_EQ(bar.actions().first()->text(), u"Ó&rgão"_s);
+    EXPECT_EQ(bar.actions().last()->text(), u"&Sair"_s);
+    // "Órgão" > "Relatórios" holds only the organisation list, which is not available here.
+    QMenu* orgao = bar.actions().first()->menu();
+    ASSERT_TRUE(orgao);
+    QAction* relatorios = orgao->actions().at(1);
+    EXPECT_EQ(captionWithoutAccelerator(relatorios->text()), u"Relatórios"_s);
+    EXPECT_FALSE(relatorios->isEnabled());
+    EXPECT_TRUE(orgao->menuAction()->isEnabled());
+}
+
+TEST(MenuAccelerators, MenuBarWrapsAt1366AndAltLetterOpensAMenuOnAnyLine)
+{
+    core::CodigoCliente = 0;
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new fw::ui::MenuBarRows(&window);
+    layout->setMenuBar(bar);
+    layout->addWidget(new QLabel(u"fundo"_s), 1);
+    buildMenuBar(bar, &window, [](const MenuItem&) { return true; });
+    window.resize(1366, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    const auto rows = bar->rows();
+    ASSERT_GE(rows.size(), 2);
+    int shown = 0;
+    for (QMenuBar* row : rows) {
+        shown += int(row->actions().size());
+        EXPECT_LE(row->geometry().right(), window.width());
+        if (auto* overflow = row->findChild<QToolButton*>(u"qt_menubar_ext_button"_s)) EXPECT_FALSE(overflow->isVisible());
+        for (QAction* action : row->actions()) EXPECT_LE(row->actionGeometry(action).right(), row->width()) << action->text().toStdString();
+    }
+    EXPECT_EQ(shown, 26);
+    // The same at a narrower window: more lines, nothing hidden.
+    window.resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_GT(bar->rows().size(), rows.size());
+    for (QMenuBar* row : bar->rows())
+        if (auto* overflow = row->findChild<QToolButton*>(u"qt_menubar_ext_button"_s)) EXPECT_FALSE(overflow->isVisible());
+
+    // Alt with the letter of a menu on the last line opens it (one whose key no other menu shares).
+    auto keyOf = [](QAction* a) { return a->text().at(a->text().indexOf(u'&') + 1).toUpper(); };
+    QAction* geracao = nullptr;
+    for (QAction* a : bar->rows().last()->actions()) {
+        int sharing = 0;
+        for (QAction* other : bar->actions()) sharing += keyOf(other) == keyOf(a);
+        if (sharing == 1 && a->menu()) geracao = a;
+    }
+    ASSERT_TRUE(geracao);
+    const QChar letter = keyOf(geracao);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_A + (letter.unicode() - u'A'), Qt::AltModifier, QString(letter).toLower());
+    QApplication::sendEvent(&window, &alt);
+    QApplication::processEvents();
+    EXPECT_TRUE(geracao->menu()->isVisible());
+    geracao->menu()->close();
 }
 
 TEST_F(MenuCommands, SelectionDialogSetsFilterKindTitleAndDressing)

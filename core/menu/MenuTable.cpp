@@ -1,4 +1,5 @@
 #include "core/menu/MenuTable.h"
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -615,6 +616,47 @@ QString captionWithoutAccelerator(const QString& caption)
     const auto at = text.indexOf(u'&');
     if (at >= 0) text.remove(at, 1);
     return text;
+}
+
+namespace {
+
+// Positions of a caption's possible keys in the order they are tried: the capitals and digits that begin its words,
+// then its other letters and digits; accented letters are not keys.
+QList<qsizetype> keyPositions(const QString& caption)
+{
+    auto isKey = [](QChar c) {
+        const QChar upper = c.toUpper();
+        return (upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9');
+    };
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if ((i == 0 || caption[i - 1].isSpace()) && (caption[i].isUpper() || caption[i].isDigit()) && isKey(caption[i]))
+            positions << i;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (isKey(caption[i]) && !positions.contains(i)) positions << i;
+    return positions;
+}
+
+}  // namespace
+
+QStringList captionsWithAccelerators(const QStringList& captions)
+{
+    QSet<QChar> used;
+    QStringList result;
+    for (const QString& caption : captions) {
+        const QList<qsizetype> positions = keyPositions(caption);
+        qsizetype chosen = -1;
+        for (const qsizetype at : positions)
+            if (!used.contains(caption[at].toUpper())) {
+                chosen = at;
+                break;
+            }
+        // More captions than keys: this one shares its first key (Alt and the key then go from one to the next).
+        if (chosen < 0 && !positions.isEmpty()) chosen = positions.first();
+        if (chosen >= 0) used.insert(caption[chosen].toUpper());
+        result << (chosen < 0 ? caption : caption.left(chosen) + u'&' + caption.mid(chosen));
+    }
+    return result;
 }
 
 }  // namespace core::menu

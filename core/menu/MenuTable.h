@@ -95,5 +95,10 @@ const std::vector<MenuItem>& menuItems();
 
 // The caption without its first "&" (the report title taken from a menu caption).
 QString captionWithoutAccelerator(const QString& caption);
+// The captions of one menu (or of the menu bar) with the accelerators the menu gives them, top to bottom: each
+// caption takes the first key not taken above it, trying the capitals and digits that begin its words before its
+// other letters and digits (accented letters are not keys). A caption whose keys are all taken shares its first
+// key (Alt with that key then opens the captions sharing it in turn); one without letters stays as it is.
+QStringList captionsWithAccelerators(const QStringList& captions);
 
 }  // namespace core::menu

@@ -162,3 +162,42 @@ TEST_F(Orgaos, OrganisationListShowsEachPageTheLogoOfItsFirstRowAndReadsNoConfig
               (QStringList{QStringLiteral("CNPJ;Órgão;Setor"), "00.000.000/0001-00;CAMARA MUNICIPAL;SETOR DE ARRECADACAO",
                            "11.111.111/0001-11;FUNDO MUNICIPAL;SETOR DE ARRECADACAO", "Total de Registros : 002"}));
 }
+
+TEST_F(Orgaos, MemosRefuseTypingWhileBrowsingAndDefaultsAreStoredInCapitals)
+{
+    core::NomePrefeitura = QStringLiteral("Prefeitura Municipal de Demonstração");
+    core::TFrm_Orgao form;
+    form.show();
+    form.Botao_AtivaDesativa->click();
+    auto* memo = form.findChild<fw::ui::DBMemo*>("DBMemo1");
+    ASSERT_TRUE(memo);
+    EXPECT_TRUE(memo->isReadOnly());  // browsing: nothing typed could be kept
+
+    form.Botao_Novo->click();
+    EXPECT_FALSE(memo->isReadOnly());
+    memo->setFocus();
+    memo->setPlainText(QStringLiteral("Verso"));
+    form.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(memo->isReadOnly());
+    const auto stored = [&](const char* column) {
+        return dm.KDConnection->scalar(QStringLiteral("SELECT %1 FROM ORGAO").arg(QLatin1String(column))).toString();
+    };
+    EXPECT_EQ(stored("ORGAO"), QStringLiteral("PREFEITURA MUNICIPAL DE DEMONSTRAÇÃO"));  // upper-case edit
+    EXPECT_EQ(stored("ESTADO"), QStringLiteral("ESTADO DE ALAGOAS"));
+    EXPECT_EQ(stored("MUNICIPIO"), QStringLiteral("Berlavia"));  // an edit as typed keeps its case
+    EXPECT_EQ(stored("CAST(B_FRENTEVERSO_01 AS VARCHAR(20))"), QStringLiteral("Verso"));
+}
+
+TEST_F(Orgaos, FormCanShrinkToALaptopScreenKeepingItsButtonsInView)
+{
+    core::TFrm_Orgao form;
+    form.show();
+    // 1366 × 768 less a task bar and a title bar.
+    EXPECT_LE(form.minimumSizeHint().height(), 768 - 48 - 32);
+    EXPECT_LE(form.minimumSizeHint().width(), 1366);
+    form.resize(form.width(), 600);
+    QApplication::processEvents();
+    const QPoint salvar = form.Botao_Salvar->mapTo(&form, QPoint(0, form.Botao_Salvar->height()));
+    EXPECT_LE(salvar.y(), form.height());
+}

@@ -7,6 +7,7 @@
 #include "core/startup/dmPrincipal.h"
 #include "core/menu/MainMenu.h"
 #include "framework/Error.h"
+#include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -79,7 +79,7 @@ TFrm_Principal::TFrm_Principal(QWidget* owner) : QDialog(owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    MainMenu1 = new QMenuBar(this);
+    MainMenu1 = new fw::ui::MenuBarRows(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     layout->setMenuBar(MainMenu1);
 
@@ -245,7 +245,7 @@ void TFrm_Principal::SpeedButton6Click()
 
 void TFrm_Principal::SpeedButton5Click()
 {
-    // No window titles to search on this platform: an installed calculator is started, detached.
+    // The first calculator installed on the machine is started, detached.
     for (const QString& programa : ProgramasCalculadora()) {
         const QString caminho = QStandardPaths::findExecutable(programa);
         if (!caminho.isEmpty() && QProcess::startDetached(caminho, {})) return;

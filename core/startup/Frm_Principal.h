@@ -5,7 +5,7 @@
 
 class QLabel;
 class QMenu;
-class QMenuBar;
+namespace fw::ui { class MenuBarRows; }
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -19,7 +19,7 @@ class TFrm_Principal : public QDialog {
 public:
     explicit TFrm_Principal(QWidget* owner = nullptr);
 
-    QMenuBar* MainMenu1;
+    fw::ui::MenuBarRows* MainMenu1;  // wraps onto further lines when the window is narrow
     QToolBar* ToolBar1;
     QToolButton* SpeedButton12;  // Contribuintes
     QToolButton* SpeedButton2;   // Imóveis

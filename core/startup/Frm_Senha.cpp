@@ -6,12 +6,12 @@
 #include "core/startup/Usuarios.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
+#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,21 +104,7 @@ TFrm_Senha::TFrm_Senha(QWidget* owner) : QDialog(owner)
     });
     connect(Botao_Entrar, &QPushButton::clicked, this, &TFrm_Senha::Botao_EntrarClick);
     connect(Botao_Cancelar, &QPushButton::clicked, this, &TFrm_Senha::Botao_CancelarClick);
-    for (QWidget* w : {static_cast<QWidget*>(Campo1), static_cast<QWidget*>(Campo2), static_cast<QWidget*>(Campo3)})
-        w->installEventFilter(this);
-}
-
-// Enter in a field moves to the next control, as Tab does.
-bool TFrm_Senha::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(event);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            focusNextChild();  // leaving the code field runs its look-up
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    fw::ui::installEnterAsTab(this);  // leaving the code field runs its look-up
 }
 
 void TFrm_Senha::showEvent(QShowEvent* event)

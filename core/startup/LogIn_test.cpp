@@ -10,6 +10,7 @@
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
+#include "framework/ui/MenuBarRows.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -212,6 +212,30 @@ TEST_F(SenhaFixture, AdministratorLogsInAndTheWindowShowsWhoAndWhen)
     EXPECT_EQ(owner.windowTitle(), "Fiscora - 2022 | PREFEITURA MUNICIPAL DE TESTE - 12/2022 | Usuário: 111.222.333-44 - "
                                    "JOAO DA SILVA   * ADMINISTRADOR *   ");
     EXPECT_EQ(label->text(), "| 2022 | 12.345.678/0001-90 | PREFEITURA MUNICIPAL DE TESTE |");
+}
+
+TEST_F(SenhaFixture, EnterWalksTheFieldsAndPressesEntrar)
+{
+    QApplication::setActiveWindow(dialog.get());
+    dialog->Campo1->setFocus();
+    dialog->Campo1->setText("7");
+    auto enterOn = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::processEvents();
+    };
+    enterOn(dialog->Campo1);  // leaving the code looks the user up
+    EXPECT_EQ(dialog->Campo1->text(), "0007");
+    ASSERT_EQ(QApplication::focusWidget(), dialog->Campo2);
+    typeInto(dialog->Campo2, "senha1");
+    enterOn(dialog->Campo2);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->Campo3);
+    enterOn(dialog->Campo3);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->Botao_Entrar);
+    enterOn(dialog->Botao_Entrar);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(NomeUsuario, "JOAO DA SILVA");
 }
 
 TEST_F(SenhaFixture, WorkingPeriodGivesMonthYearAndTheFiveDebtYears)
@@ -423,7 +447,7 @@ TEST_F(PrincipalFixture, TlfNoticeItemsFollowTheClientCode)
         SessaoIniciada = true;  // the log-in runs once per process
         window.reset(FeatureRegistry::create("TFrm_Principal", nullptr));
         auto visible = [&](const char* name) {
-            auto* item = window->findChild<QMenuBar*>("MainMenu1")->findChild<QAction*>(name);
+            auto* item = window->findChild<fw::ui::MenuBarRows*>("MainMenu1")->findChild<QAction*>(name);
             return item && item->isVisible();
         };
         EXPECT_EQ(visible("NotificaoTLFBerlavia"), c.berlavia) << c.code;

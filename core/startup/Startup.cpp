@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
+#include "framework/ui/Desktop.h"
 #include "framework/ui/Messages.h"
 #include <QApplication>
 #include <QScreen>
@@ -67,6 +68,7 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    fw::ui::prepareDesktop(app);
     return ExecutaBlocoPrincipal();
 }
 

@@ -12,8 +12,6 @@ namespace core {
 
 namespace {
 
-const QString kVermelho = QStringLiteral("QProgressBar::chunk { background-color: red; }");
-const QString kAzul = QStringLiteral("QProgressBar::chunk { background-color: blue; }");
 const QString kAzulCeu = QStringLiteral("#A6CAF0");
 
 // First line of a statement, short enough for a message box.
@@ -53,7 +51,12 @@ SchemaUpdateForm::SchemaUpdateForm(const Settings& settings, QWidget* owner) : Q
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    Gauge1->setStyleSheet(settings.blue ? kAzul : kVermelho);
+    // The bar in the palette's highlight colour, so the style draws the percentage over it in a readable colour.
+    QPalette barra = Gauge1->palette();
+    barra.setColor(QPalette::Highlight, settings.blue ? QColor(Qt::blue) : QColor(Qt::red));
+    barra.setColor(QPalette::HighlightedText, Qt::white);
+    Gauge1->setPalette(barra);
+    Gauge1->setAlignment(Qt::AlignCenter);
     botaoFechar = new QPushButton(settings.closeCaption, this);
     botaoFechar->setObjectName(settings.closeName);
     botaoFechar->setAutoDefault(false);

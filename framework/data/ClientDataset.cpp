@@ -69,9 +69,9 @@ int compareStored(const QVariant& a, const QVariant& b)
     }
 }
 
-QString delphiDateFormat(QString format)
+QString qtDateFormat(QString format)
 {
-    // Delphi writes months "mm" and minutes "nn"; Qt writes "MM" and "mm".
+    // The system's date masks write months "mm" and minutes "nn"; Qt writes "MM" and "mm".
     format.replace(QLatin1String("mm"), QLatin1String("MM"));
     format.replace(QLatin1String("nn"), QLatin1String("mm"));
     return format;
@@ -605,11 +605,11 @@ QString ClientDataset::displayTextAt(int recNo, int fieldIndex) const
     case FieldType::Integer:
         return fmt.isEmpty() ? QString::number(v.toLongLong()) : ptbr::formatMask(Decimal(static_cast<long long>(v.toLongLong())), fmt);
     case FieldType::Date:
-        return fmt.isEmpty() ? ptbr::formatDate(v.toDate()) : v.toDate().toString(delphiDateFormat(fmt));
+        return fmt.isEmpty() ? ptbr::formatDate(v.toDate()) : ptbr::formatDate(v.toDate(), qtDateFormat(fmt));
     case FieldType::Time:
-        return v.toTime().toString(fmt.isEmpty() ? QStringLiteral("hh:mm:ss") : delphiDateFormat(fmt));
+        return v.toTime().toString(fmt.isEmpty() ? QStringLiteral("hh:mm:ss") : qtDateFormat(fmt));
     case FieldType::DateTime:
-        return v.toDateTime().toString(fmt.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : delphiDateFormat(fmt));
+        return ptbr::formatDateTime(v.toDateTime(), fmt.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : qtDateFormat(fmt));
     case FieldType::Blob:
         return QString::fromUtf8(v.toByteArray());
     case FieldType::String:

@@ -34,7 +34,7 @@ public:
     void setRequired(bool required) { required_ = required; }
     bool isKey() const { return key_; }
     void setKey(bool key) { key_ = key; }
-    // Delphi-like display mask ("0000", "#,##0.00"); empty shows the value plainly.
+    // Display mask in the system's notation ("0000", "#,##0.00", "dd/mm/yyyy"); empty shows the value plainly.
     QString displayFormat() const { return displayFormat_; }
     void setDisplayFormat(const QString& format) { displayFormat_ = format; }
     QString displayLabel() const { return displayLabel_.isEmpty() ? name_ : displayLabel_; }

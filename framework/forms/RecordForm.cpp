@@ -2,6 +2,7 @@
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/ui/Desktop.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -121,9 +123,14 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
     Titulo->setObjectName(QStringLiteral("Titulo"));
     Titulo->hide();
     page->addWidget(Titulo);
-    auto* fields = new QWidget(TabCadastro);
-    fieldGrid_ = new QGridLayout(fields);
-    page->addWidget(fields);
+    // The fields scroll when the screen is too small for them; the audit lines and the buttons stay in view.
+    auto* fields = new QWidget;
+    fields->setObjectName(QStringLiteral("CamposCadastro"));
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldGrid_ = new QGridLayout;
+    fieldsLayout->addLayout(fieldGrid_);
+    fieldsLayout->addStretch();
+    page->addWidget(ui::scrollingPage(fields, TabCadastro), settings_.rowsGrid ? 0 : 1);
     if (settings_.rowsGrid) {
         DBGrid1 = new ui::DBGrid(QStringLiteral("DBGrid1"), cdsDados(), TabCadastro);
         if (!settings_.rowsGridColumns.isEmpty()) {
@@ -134,8 +141,6 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
         DBGrid1->setAllColumnsColor(ui::CorBloqueado);
         connect(DBGrid1, &ui::DBGrid::titleClicked, this, &RecordForm::rowsGridTitleClick);
         page->addWidget(DBGrid1, 1);
-    } else {
-        page->addStretch();
     }
 
     auto* audit = new QGridLayout;
@@ -238,7 +243,16 @@ void RecordForm::place(const QString& caption, QWidget* control, int row, int co
     if (control->focusPolicy() != Qt::NoFocus) {
         if (lastField_) QWidget::setTabOrder(lastField_, control);
         lastField_ = control;
+        QWidget::setTabOrder(control, Botao_Salvar);  // Enter after the last field reaches Salvar
     }
+}
+
+void RecordForm::labelField(data::Field* field, const QString& caption)
+{
+    QString label = caption.simplified();
+    label.remove(QLatin1Char('&'));
+    while (label.endsWith(QLatin1Char(':')) || label.endsWith(QLatin1Char(' '))) label.chop(1);
+    if (field && !label.isEmpty() && field->displayLabel() == field->name()) field->setDisplayLabel(label);
 }
 
 ui::DBEdit* RecordForm::addEdit(const QString& caption, const QString& name, const QString& fieldName)
@@ -487,18 +501,19 @@ void RecordForm::Botao_AtivaDesativaClick()
     setWindowTitle(caption);
 
     for (ui::DataControl* control : dataControls()) {
-        if (!settings_.governedKinds.contains(control->kind())) continue;
-        if (control->kind() == ui::ControlKind::CheckBox) {
-            control->setReadOnlyState(browsing);
-            continue;
-        }
+        if (!editableByDesign_.contains(control)) editableByDesign_.insert(control, !control->isReadOnlyState());
         const QChar letter = firstLetter(control->widget());
-        bool editable;
-        if (letter == QLatin1Char('K')) editable = inserting;
-        else if (letter == QLatin1Char('C')) editable = !browsing;
-        else continue;
-        control->setReadOnlyState(!editable);
-        control->setColor(editable ? ui::CorEditavel : ui::CorBloqueado);
+        const bool governed = settings_.governedKinds.contains(control->kind());
+        if (governed && control->kind() == ui::ControlKind::CheckBox) {
+            control->setReadOnlyState(browsing);
+        } else if (governed && (letter == QLatin1Char('K') || letter == QLatin1Char('C'))) {
+            const bool editable = letter == QLatin1Char('K') ? inserting : !browsing;
+            control->setReadOnlyState(!editable);
+            control->setColor(editable ? ui::CorEditavel : ui::CorBloqueado);
+        } else {
+            // Outside the naming rule a control takes typing only while the row is inserted or edited, as designed.
+            control->setReadOnlyState(browsing || !editableByDesign_.value(control));
+        }
     }
     lockFields();
     afterStateSwitch();
@@ -623,6 +638,7 @@ void RecordForm::Botao_SalvarClick()
         if (auto* edit = dynamic_cast<ui::DBEdit*>(control); edit && !edit->commitPending()) return;
         if (auto* box = dynamic_cast<ui::DBCheckBox*>(control)) box->commitPending();
     }
+    for (ui::DataControl* control : dataControls()) control->storeAsShown();
 
     if (settings_.checksOrder == ChecksOrder::BeforeMandatory && !formChecks()) return;
     if (settings_.checksOrder != ChecksOrder::InsteadOfMandatory) {

@@ -194,6 +194,7 @@ protected:
                  data::ClientDataset* dataset = nullptr, int row = -1, int column = 0, int columnSpan = 1)
     {
         control->bind(dataset ? dataset : cdsDados(), fieldName);
+        labelField(control->field(), caption);
         place(caption, control, row, column, columnSpan);
         return control;
     }
@@ -201,6 +202,8 @@ protected:
     // The read-only, silver edit of a computed key (not a tab stop; its name begins with neither K nor C).
     ui::DBEdit* addComputedKey(const QString& caption, const QString& name, const QString& fieldName);
     void place(const QString& caption, QWidget* control, int row = -1, int column = 0, int columnSpan = 1);
+    // The field's messages name it by the caption of its control rather than by its column.
+    static void labelField(data::Field* field, const QString& caption);
     QGridLayout* fieldGrid() const { return fieldGrid_; }
 
     // A page where the rows of a nested detail of the module are listed in a grid and edited while the master row
@@ -215,6 +218,7 @@ protected:
                             const QString& fieldName, int row = -1, int column = 0)
     {
         control->bind(detail, fieldName);
+        labelField(control->field(), caption);
         placeDetail(detail, caption, control, row, column);
         return control;
     }
@@ -282,6 +286,7 @@ private:
     void typedRowsButtons(DetailPage* page, data::ClientDataset* detail, const TypedDetailRows& texts);
     void lockTypedRow(data::ClientDataset* detail);
     QHash<data::ClientDataset*, DetailFields> detailFields_;
+    QHash<const ui::DataControl*, bool> editableByDesign_;  // controls outside the K/C rule, as first switched
 };
 
 }  // namespace fw::forms

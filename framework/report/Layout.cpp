@@ -25,8 +25,8 @@ QString fieldText(const DataSource* source, const QString& field, const QString&
     if (format.isEmpty()) return source->displayText(field);
     const QVariant v = source->value(field);
     if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(format);
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(format);
+    if (v.typeId() == QMetaType::QDate) return fw::ptbr::formatDate(v.toDate(), format);
+    if (v.typeId() == QMetaType::QDateTime) return fw::ptbr::formatDateTime(v.toDateTime(), format);
     if (isNumeric(v)) return fw::ptbr::formatMask(fw::Decimal::fromVariant(v), format);
     if (auto number = fw::Decimal::parse(v.toString().trimmed())) return fw::ptbr::formatMask(*number, format);
     return v.toString();

@@ -2,11 +2,14 @@
 #include "framework/Error.h"
 #include "framework/report/Render.h"
 #include "framework/ui/Messages.h"
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -96,6 +99,8 @@ void ReportPreview::showModal(Report& report, QWidget* owner)
         interceptor()(preview);
         return;
     }
+    // Without a window manager the maximise request alone leaves the window small.
+    if (QScreen* screen = preview.screen()) preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
@@ -148,6 +153,18 @@ void ReportPreview::zoomToFit()
     showCurrent();
 }
 
+void ReportPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (fit_) showCurrent();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (fit_ && isVisible()) showCurrent();
+}
+
 void ReportPreview::showCurrent()
 {
     const Page* shown = page(current_);
@@ -181,10 +198,19 @@ void ReportPreview::saveAs(ExportFormat format, const QString& path)
     exportTo(report_, format, path);
 }
 
+QString ReportPreview::proposedFileName() const
+{
+    static const QRegularExpression notInNames(QStringLiteral(R"([\\/:*?"<>|]+)"));
+    QString name = report_.title;
+    name.replace(notInNames, QStringLiteral(" "));
+    name = name.simplified();
+    return name.isEmpty() ? QStringLiteral("Relatorio") : name;
+}
+
 void ReportPreview::save()
 {
     QString selected = kPdfFilter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(),
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
                                                 QStringList{kPdfFilter, kTextFilter, kCsvFilter, kHtmlFilter}.join(QStringLiteral(";;")),
                                                 &selected);
     if (path.isEmpty()) return;
@@ -193,7 +219,8 @@ void ReportPreview::save()
     if (selected == kTextFilter) format = ExportFormat::Text, suffix = QStringLiteral(".txt");
     else if (selected == kCsvFilter) format = ExportFormat::Csv, suffix = QStringLiteral(".csv");
     else if (selected == kHtmlFilter) format = ExportFormat::Html, suffix = QStringLiteral(".html");
-    if (QFileInfo(path).suffix().isEmpty()) path += suffix;
+    static const QStringList known{QStringLiteral("pdf"), QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("html")};
+    if (!known.contains(QFileInfo(path).suffix().toLower())) path += suffix;
     try {
         saveAs(format, path);
     } catch (const fw::Error& e) {

@@ -11,9 +11,10 @@ class QTimer;
 
 namespace fw::report {
 
-// The print preview: modal and maximised, the page zoomed to fit; page through, zoom, print with the choice
-// of printer and copies, and save as PDF (preselected), text, CSV or HTML. It lays out the first page at once
-// and the rest while the clerk looks at it.
+// The print preview: modal and maximised, the page zoomed to fit the window (again whenever the window is shown
+// or resized, until the clerk picks a zoom); page through, zoom, print with the choice of printer and copies,
+// and save as PDF (preselected), text, CSV or HTML under a name taken from the report's title. It lays out the
+// first page at once and the rest while the clerk looks at it.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +42,13 @@ public:
     qreal zoom() const { return zoom_; }
     // Saves in a format without asking (the dialog's Save uses it after the file dialog).
     void saveAs(ExportFormat format, const QString& path);
+    // The file name the save dialog proposes (the chosen format adds its suffix): the report's title, without the
+    // characters a file name cannot hold.
+    QString proposedFileName() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void layoutSome();

@@ -7,6 +7,7 @@
 #include "framework/report/Preview.h"
 #include "framework/report/Render.h"
 #include "framework/testing/BarCodeReader.h"
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -452,6 +453,27 @@ TEST(ReportPreviewTest, ShowsTheFirstPageBeforeLayingOutTheRest)
     preview.saveAs(ExportFormat::Pdf, dir.filePath("p.pdf"));
     EXPECT_EQ(pdfPages(dir.filePath("p.pdf")), total);
     EXPECT_EQ(list.runs, 2);  // the preview's run and the export's
+}
+
+TEST(ReportPreviewTest, PageFitsTheWindowWhenShownAndResizedUntilAZoomIsChosen)
+{
+    ListFixture list(3);
+    list.report.title = QStringLiteral("Relação: Logradouros/Bairros");
+    ReportPreview preview(list.report);
+    preview.resize(1000, 800);
+    preview.show();
+    QApplication::processEvents();
+    const qreal fitted = preview.zoom();
+    EXPECT_GT(fitted, 0.4);  // an A4 page in about 1000 × 700 pixels, not the 10 % of the unshown window
+    EXPECT_LT(fitted, 1.0);
+    preview.resize(600, 500);
+    QApplication::processEvents();
+    EXPECT_LT(preview.zoom(), fitted);
+    preview.setZoom(1.0);
+    preview.resize(1000, 800);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
+    EXPECT_EQ(preview.proposedFileName(), QStringLiteral("Relação Logradouros Bairros"));
 }
 
 TEST(ReportPreviewTest, InterceptorReceivesTheModalPreview)

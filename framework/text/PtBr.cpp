@@ -1,4 +1,5 @@
 #include "framework/text/PtBr.h"
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 
@@ -116,6 +117,72 @@ TypedNumber readNumber(const QString& text, int maxDecimals)
     const auto value = Decimal::parse(plain);
     if (!value || decimals.size() > Decimal::kScale) return {{}, notANumber};
     return {value, {}};
+}
+
+namespace {
+
+DateNames& installedNames()
+{
+    static DateNames names = [] {
+        const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+        DateNames n;
+        for (int day = 0; day < 7; ++day) {
+            const int qtDay = day == 0 ? 7 : day;  // Qt counts from Monday
+            n.shortDays << brazil.standaloneDayName(qtDay, QLocale::ShortFormat);
+            n.longDays << brazil.standaloneDayName(qtDay, QLocale::LongFormat);
+        }
+        for (int month = 1; month <= 12; ++month) {
+            n.shortMonths << brazil.standaloneMonthName(month, QLocale::ShortFormat);
+            n.longMonths << brazil.standaloneMonthName(month, QLocale::LongFormat);
+        }
+        return n;
+    }();
+    return names;
+}
+
+QString quoted(const QString& name) { return QLatin1Char('\'') + name + QLatin1Char('\''); }
+
+// The pattern with its day and month names written out as quoted text for the date.
+QString withNames(const QDate& date, const QString& pattern)
+{
+    const DateNames& names = installedNames();
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\'')) {
+            const qsizetype end = pattern.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end + 1;
+            out += pattern.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+        const int day = date.dayOfWeek() % 7;
+        if (c == QLatin1Char('d') && run >= 3)
+            out += quoted((run == 3 ? names.shortDays : names.longDays).value(day));
+        else if (c == QLatin1Char('M') && run >= 3)
+            out += quoted((run == 3 ? names.shortMonths : names.longMonths).value(date.month() - 1));
+        else
+            out += pattern.mid(i, run);
+        i += run;
+    }
+    return out;
+}
+
+}  // namespace
+
+void setDateNames(const DateNames& names) { installedNames() = names; }
+const DateNames& dateNames() { return installedNames(); }
+
+QString formatDate(const QDate& date, const QString& pattern)
+{
+    return date.isValid() ? date.toString(withNames(date, pattern)) : QString();
+}
+
+QString formatDateTime(const QDateTime& moment, const QString& pattern)
+{
+    return moment.isValid() ? moment.toString(withNames(moment.date(), pattern)) : QString();
 }
 
 }  // namespace fw::ptbr

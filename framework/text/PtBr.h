@@ -1,8 +1,9 @@
 #pragma once
 #include "framework/money/Decimal.h"
-#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
+#include <QStringList>
 
 // Brazilian formats, independent of the machine's locale: dates "dd/mm/yyyy", decimal comma, point for thousands.
 namespace fw::ptbr {
@@ -11,7 +12,8 @@ QString formatDate(const QDate& date);                    // "dd/mm/yyyy", empty
 QDate parseDate(const QString& text);                     // "dd/mm/yyyy" or "d/m/yy"; null date when invalid
 QString formatNumber(const Decimal& value, int decimals); // "1.234,56"
 QString formatMoney(const Decimal& value);                // "1.234,56"
-// Delphi-like display masks such as "#,##0.00", "0000", "###,###,000", "R$ #,##0.00", "0.##" (decimals
+// Display masks of the system's forms and reports, such as "#,##0.00", "0000", "###,###,000", "R$ #,##0.00",
+// "0.##" (decimals
 // written "#" are left out when zero).
 QString formatMask(const Decimal& value, const QString& mask);
 QString monthName(int month);                             // "janeiro" … "dezembro"
@@ -25,5 +27,16 @@ struct TypedNumber {
     QString refusal;
 };
 TypedNumber readNumber(const QString& text, int maxDecimals = -1);
+
+// Day and month names that date patterns write ("ddd", "dddd", "MMM", "MMMM"); days from Sunday.
+struct DateNames {
+    QStringList shortDays, longDays, shortMonths, longMonths;
+};
+// Installs the names for the whole process (the program installs its own at start); until then Portuguese ones.
+void setDateNames(const DateNames& names);
+const DateNames& dateNames();
+// A date or date and time written by a pattern of QDate::toString, its names taken from dateNames().
+QString formatDate(const QDate& date, const QString& pattern);
+QString formatDateTime(const QDateTime& moment, const QString& pattern);
 
 }  // namespace fw::ptbr

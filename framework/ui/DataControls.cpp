@@ -108,6 +108,14 @@ QColor DataControl::color() const
     return const_cast<DataControl*>(this)->widget()->palette().color(QPalette::Base);
 }
 
+void DataControl::storeAsShown()
+{
+    data::Field* f = field();
+    if (!isUpperCase() || !f || !editing() || f->type() != data::FieldType::String || f->isNull()) return;
+    const QString text = f->asString();
+    if (text != text.toUpper()) f->setValue(text.toUpper());
+}
+
 void DataControl::refresh()
 {
     if (storing_) return;
@@ -230,6 +238,7 @@ void DBEdit::showValue(const data::Field* f)
     QString text;
     if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->displayText();
     if (f && f->type() == data::FieldType::Date && f->isNull()) text.clear();
+    if (upper_) text = text.toUpper();  // a value the program wrote shows as it will be stored
     // Another field of the row changed: what the clerk typed here and has not finished stays.
     if (f && editing() && typedSinceShown() && text == shownValue_) return;
     pending_ = false;
@@ -450,6 +459,8 @@ void DBComboBox::showValue(const data::Field* f)
     const int index = values_.isEmpty() ? findText(value) : static_cast<int>(values_.indexOf(value));
     setCurrentIndex(index);
     if (isEditable() && index < 0) setEditText(value);
+    // A stored text that is none of the items is still shown as it is.
+    if (!isEditable()) setPlaceholderText(index < 0 ? value : QString());
 }
 
 // ---- DBLookupComboBox

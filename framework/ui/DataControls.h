@@ -48,6 +48,11 @@ public:
     QColor color() const;
     // Whether the control counts as empty for the mandatory-field test.
     virtual bool isEmptyForMandatory() const = 0;
+    // Whether the control shows its text in capitals (what it shows is what must be stored).
+    virtual bool isUpperCase() const { return false; }
+    // Writes the field's text in capitals when the control shows it so and the row is being inserted or edited
+    // (values the program wrote, such as defaults, are stored as the clerk sees them).
+    void storeAsShown();
     // Order in which the control was created (the record form walks its controls in this order).
     quint64 creationOrder() const { return creationOrder_; }
     // Shows the field's value again.
@@ -84,6 +89,7 @@ public:
     DBEdit* setEditMask(const QString& mask);
     QString editMask() const { return mask_; }
     DBEdit* setUpperCase(bool upper = true);
+    bool isUpperCase() const override { return upper_; }
     // Only these characters can be typed (control keys always pass), e.g. "0123456789".
     DBEdit* setAllowedCharacters(const QString& characters);
     // The field takes the typed value only when the edit is left (or commitPending() is called), so its
@@ -156,6 +162,7 @@ public:
     DBMemo* setUpperCase(bool upper = true) { upper_ = upper; return this; }
     // Enter breaks the line inside the memo instead of moving to the next control.
     DBMemo* setEnterBreaksLine(bool breaks = true);
+    bool isUpperCase() const override { return upper_; }
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
     // A memo holding only blanks is empty.

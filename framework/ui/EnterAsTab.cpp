@@ -1,13 +1,52 @@
 #include "framework/ui/EnterAsTab.h"
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPointer>
-#include <QWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace fw::ui {
 namespace {
+
+bool isEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+
+bool isMemo(const QWidget* control)
+{
+    return qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
+}
+
+// Grids open their row; a memo that breaks the line keeps Enter while it can be edited.
+bool keepsEnter(const QWidget* control)
+{
+    if (qobject_cast<const QAbstractItemView*>(control)) return true;
+    if (!control->property(kEnterBreaksLine).toBool()) return false;
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return !memo->isReadOnly();
+    if (const auto* memo = qobject_cast<const QTextEdit*>(control)) return !memo->isReadOnly();
+    return true;
+}
+
+// The inner text box of a date or spin edit is reached through its box.
+QWidget* asControl(QWidget* widget)
+{
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(widget->parentWidget())) return box;
+    return widget;
+}
+
+bool takesFocus(const QWidget* w, const QWidget* window)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && w->window() == window &&
+           !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+}
 
 class EnterAsTabFilter : public QObject {
 public:
@@ -16,25 +55,31 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        // Seen once, at the focused control; its parents get the same event only when it is passed on.
+        if (!isEnter(event)) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget != QApplication::focusWidget() || widget->window() != window_) return false;
-        if (widget->property(kEnterBreaksLine).toBool()) return false;
-        QWidget* next = widget->nextInFocusChain();
-        while (next && next != widget &&
-               (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() ||
-                next->window() != window_))
-            next = next->nextInFocusChain();
-        if (next && next != widget) next->setFocus(Qt::TabFocusReason);
-        // A memo left by Enter keeps its text: the key would otherwise break its line as well.
-        return qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget);
+        if (!widget || widget->window() != window_) return false;
+        // The same key on its way up from the control: it stops here.
+        if (event == handled_ && handledWidget_ && widget->isAncestorOf(handledWidget_)) return true;
+        if (widget != QApplication::focusWidget()) return false;
+        handled_ = event;
+        handledWidget_ = widget;
+        QWidget* control = asControl(widget);
+        if (qobject_cast<QPushButton*>(control) || qobject_cast<QToolButton*>(control)) {
+            if (control->isEnabled()) static_cast<QAbstractButton*>(control)->click();
+            return true;
+        }
+        if (keepsEnter(control)) return false;
+        QWidget* next = control->nextInFocusChain();
+        while (next && next != control && !takesFocus(next, window_)) next = next->nextInFocusChain();
+        if (next && next != control) next->setFocus(Qt::TabFocusReason);
+        if (isMemo(control)) return true;  // no line break left behind in the memo just left
+        return false;
     }
 
 private:
     QPointer<QWidget> window_;
+    const QEvent* handled_ = nullptr;
+    QPointer<QWidget> handledWidget_;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "framework/ui/Messages.h"
+#include "framework/ui/Desktop.h"
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -18,11 +20,21 @@ QMessageBox::Icon toQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box at least as wide as its title, so the title is never cut.
+void widenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(ui::widthForTitle(&box, box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 class ScreenSink : public MessageSink {
 public:
     void inform(const Message& m) override
     {
         QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, QApplication::activeWindow());
+        widenForTitle(box);
         box.exec();
     }
     bool ask(const Message& m) override
@@ -31,6 +43,7 @@ public:
         box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
         box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
         box.setDefaultButton(m.preselected == Button::Yes ? QMessageBox::Yes : QMessageBox::No);
+        widenForTitle(box);
         return box.exec() == QMessageBox::Yes;
     }
     std::optional<QString> askText(const Message& m, const QString& initial) override

@@ -37,7 +37,7 @@ public:
     static void setCaption(const QString& caption);
     static QString caption();
 
-    // A message box with an OK button (the original's ShowMessage when icon is None).
+    // A message box with an OK button (no icon unless one is given).
     static void inform(const QString& text, MessageIcon icon = MessageIcon::None);
     static void warn(const QString& text) { inform(text, MessageIcon::Warning); }
     static void error(const QString& text) { inform(text, MessageIcon::Error); }

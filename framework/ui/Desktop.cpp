@@ -1,0 +1,135 @@
+#include "framework/ui/Desktop.h"
+#include <QApplication>
+#include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyleOption>
+#include <QTranslator>
+
+namespace fw::ui {
+namespace {
+
+// Room for the title bar's icon and buttons around the title.
+constexpr int kTitleBarButtons = 140;
+
+class ClerkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ProgressBarLabel) {
+            if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option)) {
+                QStyleOptionProgressBar centred(*bar);
+                centred.textAlignment = Qt::AlignCenter;
+                QProxyStyle::drawControl(element, &centred, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus) && (option->state & State_Enabled)) {
+            painter->save();
+            QPen pen(option->palette.color(QPalette::Highlight), 2);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(2, 2, -2, -2), 3, 3);
+            painter->restore();
+        }
+    }
+};
+
+class WindowFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* widget = qobject_cast<QDialog*>(watched);
+            if (widget && widget->isWindow() && widget->windowType() == Qt::Dialog) fitToScreen(widget);
+        }
+        return false;
+    }
+};
+
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return {4 * bar, 4 * bar};
+    }
+};
+
+}  // namespace
+
+QScrollArea* scrollingPage(QWidget* page, QWidget* parent)
+{
+    auto* area = new PageScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
+bool loadQtTranslations(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"), folder) ||
+        translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+        return app.installTranslator(translator);
+    delete translator;
+    return false;
+}
+
+int widthForTitle(const QWidget* window, const QString& title)
+{
+    QFont font = window->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarButtons;
+}
+
+void fitToScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The window manager's frame is not known before the window is shown: its usual title bar is kept free.
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QRect area = screen->availableGeometry().adjusted(0, titleBar, 0, 0);
+    QSize size = window->size();
+    const int titleWidth = widthForTitle(window, window->windowTitle());
+    if (size.width() < titleWidth && window->maximumWidth() >= titleWidth) size.setWidth(titleWidth);
+    size = size.boundedTo(area.size()).expandedTo(window->minimumSize());
+    if (size != window->size()) window->resize(size);
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QRect over = owner && owner->isVisible() ? owner->geometry() : area;
+    QRect placed(QPoint(), size);
+    placed.moveCenter(over.center());
+    placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - size.width())));
+    placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    window->move(placed.topLeft());
+}
+
+void prepareDesktop(QApplication& app)
+{
+    loadQtTranslations(app);
+    app.setStyle(new ClerkStyle(QStringLiteral("Fusion")));
+    app.installEventFilter(new WindowFitter(&app));
+}
+
+}  // namespace fw::ui

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+class QApplication;
+class QCoreApplication;
+class QScrollArea;
+class QWidget;
+
+namespace fw::ui {
+
+// Prepares the application for a clerk's desktop: Qt's own dialogs (file, print, colour) in Portuguese, a clear
+// focus frame on the focused button, progress bars with their percentage centred, and dialogs that fit the
+// screen, open centred on the window they belong to and are wide enough for their title.
+void prepareDesktop(QApplication& app);
+
+// Installs Qt's own pt_BR translations; false when they are not installed on this machine.
+bool loadQtTranslations(QCoreApplication& app);
+
+// Keeps the dialog `window` inside the free area of its screen (shrinking it when it is taller or wider, as far as
+// its layout lets it), wide enough for its title, and centred on the window it belongs to or, when that is not
+// shown, on the screen.
+void fitToScreen(QWidget* window);
+
+// A scroll area around a page of controls: it asks for the page's whole size, so the window shows it without
+// scroll bars when the screen has room, and lets the window shrink to fit a smaller screen, scrolling the page.
+QScrollArea* scrollingPage(QWidget* page, QWidget* parent = nullptr);
+
+// The width a window needs to show `title` whole in its title bar, with the bar's buttons.
+int widthForTitle(const QWidget* window, const QString& title);
+
+}  // namespace fw::ui
