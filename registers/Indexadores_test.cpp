@@ -100,6 +100,9 @@ TEST_F(IndexadorForms, MonthNeverTypedOrRepeatedIsNotSaved)
     EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("O campo Mês precisa de um valor."))) << messages.texts()[0].toStdString();
     EXPECT_TRUE(static_cast<QLineEdit*>(control(f, "K1"))->text().isEmpty());
     EXPECT_TRUE(f.cdsDados()->field("MES").isNull());
+    // A two-digit month is narrow; the percentage lines up on the right.
+    EXPECT_LT(control(f, "K1")->width(), control(f, "C3")->width());
+    EXPECT_TRUE(static_cast<QLineEdit*>(control(f, "C3"))->alignment() & Qt::AlignRight);
     EXPECT_EQ(f.cdsDados()->state(), State::Insert);
     EXPECT_EQ(count("IPCA"), 1);
 

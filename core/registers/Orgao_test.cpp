@@ -1,5 +1,6 @@
 #include "core/registers/Orgao.h"
 #include "core/testing/ListReportFixture.h"
+#include "framework/forms/SearchPages.h"
 #include "framework/testing/MessageRecorder.h"
 #include <QApplication>
 #include <QFile>
@@ -200,4 +201,25 @@ TEST_F(Orgaos, FormCanShrinkToALaptopScreenKeepingItsButtonsInView)
     QApplication::processEvents();
     const QPoint salvar = form.Botao_Salvar->mapTo(&form, QPoint(0, form.Botao_Salvar->height()));
     EXPECT_LE(salvar.y(), form.height());
+}
+
+TEST_F(Orgaos, EditsAreAsWideAsTheirFieldsAndSearchColumnsShowWholeValues)
+{
+    core::TFrm_Orgao form;
+    form.show();
+    const int cnpj = form.findChild<QWidget*>("K1")->width();
+    const int orgao = form.findChild<QWidget*>("C1J")->width();
+    EXPECT_LT(cnpj, orgao);
+    EXPECT_GE(cnpj, form.fontMetrics().horizontalAdvance(QStringLiteral("99.999.999/9999-99")));
+
+    form.Botao_Novo->click();
+    form.Botao_Salvar->click();
+    form.PageControl1->setCurrentWidget(form.TabPesquisaS);
+    QApplication::processEvents();
+    fw::ui::DBGrid* grid = form.TabPesquisaS->DBGrid1;
+    ASSERT_GE(grid->model()->rowCount(), 1);
+    const QString shown = grid->model()->index(0, 0).data().toString();
+    EXPECT_EQ(shown, core::CNPJPrefeitura);
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(shown));
+    EXPECT_FALSE(grid->wordWrap());
 }

@@ -92,6 +92,30 @@ void restoreRows(data::ClientDataset& detail, QList<QVariantList> rows)
 
 }  // namespace
 
+// An edit as wide as its field's value needs: a two-digit month is narrow, a name wide (at most about 60
+// characters, measured as capitals).
+static void fitToField(ui::DBEdit* edit)
+{
+    const data::Field* f = edit->field();
+    if (!f) return;
+    int characters = 0;
+    switch (f->type()) {
+    case data::FieldType::String: characters = edit->editMask().isEmpty() ? f->size() : int(edit->editMask().size()); break;
+    case data::FieldType::Integer: characters = 10; break;
+    case data::FieldType::Decimal: characters = 16; break;
+    case data::FieldType::Date: characters = 10; break;
+    case data::FieldType::Time: characters = 8; break;
+    case data::FieldType::DateTime: characters = 19; break;
+    case data::FieldType::Blob: break;
+    }
+    if (characters <= 0) return;
+    characters = std::clamp(characters + 1, 4, 60);
+    const QFontMetrics fm = edit->fontMetrics();
+    const int perCharacter = fm.horizontalAdvance(f->type() == data::FieldType::String ? QLatin1Char('N') : QLatin1Char('0'));
+    const int chrome = edit->QLineEdit::sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    edit->setFixedWidth(chrome + characters * perCharacter);
+}
+
 Normaliser zeroFill(int width)
 {
     return [width](const QString& typed) { return typed.rightJustified(width, QLatin1Char('0')); };
@@ -239,7 +263,9 @@ void RecordForm::place(const QString& caption, QWidget* control, int row, int co
         label->setBuddy(control);
         fieldGrid_->addWidget(label, row, column, 1, columnSpan);
     }
-    fieldGrid_->addWidget(control, row + 1, column, 1, columnSpan);
+    if (auto* edit = qobject_cast<ui::DBEdit*>(control)) fitToField(edit);
+    fieldGrid_->addWidget(control, row + 1, column, 1, columnSpan,
+                          qobject_cast<ui::DBEdit*>(control) ? Qt::AlignLeft : Qt::Alignment());
     if (control->focusPolicy() != Qt::NoFocus) {
         if (lastField_) QWidget::setTabOrder(lastField_, control);
         lastField_ = control;

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +262,9 @@ ComposedSearchPage::ComposedSearchPage(RecordForm& form) : form_(form)
     const auto& declared = form.settings().composedColumns.isEmpty() ? form.settings().searchColumns
                                                                       : form.settings().composedColumns;
     if (!declared.isEmpty()) DBGrid2->setColumns(gridColumns(declared));
+    // The result shows at least ten rows.
+    DBGrid2->setMinimumHeight(DBGrid2->horizontalHeader()->sizeHint().height() + 10 * DBGrid2->verticalHeader()->defaultSectionSize() +
+                              2 * DBGrid2->frameWidth() + DBGrid2->horizontalScrollBar()->sizeHint().height());
     layout->addWidget(DBGrid2, 1);
 
     connect(Label9, &QLabel::linkActivated, this, [this] { Label9Click(); });

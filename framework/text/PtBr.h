@@ -13,8 +13,7 @@ QDate parseDate(const QString& text);                     // "dd/mm/yyyy" or "d/
 QString formatNumber(const Decimal& value, int decimals); // "1.234,56"
 QString formatMoney(const Decimal& value);                // "1.234,56"
 // Display masks of the system's forms and reports, such as "#,##0.00", "0000", "###,###,000", "R$ #,##0.00",
-// "0.##" (decimals
-// written "#" are left out when zero).
+// "0.##" (decimals written "#" are left out when zero).
 QString formatMask(const Decimal& value, const QString& mask);
 QString monthName(int month);                             // "janeiro" … "dezembro"
 

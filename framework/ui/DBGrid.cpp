@@ -2,18 +2,57 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QPointer>
+#include <algorithm>
 
 namespace fw::ui {
 
+namespace {
+
+// Widest a column grows to show its longest text; longer texts are cut short with "…".
+constexpr int kWidestColumn = 420;
+
+// Each column as wide as its content and title need: at least its declared width, at most kWidestColumn unless
+// declared wider.
+void fitColumnsToContent(QTableView& grid, const QList<DBGrid::Column>& declared)
+{
+    for (int i = 0; i < grid.model()->columnCount(); ++i) {
+        const int width = i < declared.size() ? declared[i].width : 0;
+        grid.resizeColumnToContents(i);  // the rows' and the title's width
+        const int needed = grid.columnWidth(i);
+        grid.setColumnWidth(i, std::max(width, std::min(needed, std::max(width, kWidestColumn))));
+    }
+}
+
+}  // namespace
+
 class ColourProxy : public QIdentityProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    ColourProxy(data::DatasetModel* model, data::ClientDataset* dataset, QObject* parent)
+        : QIdentityProxyModel(parent), model_(model), dataset_(dataset)
+    {
+        setSourceModel(model);
+    }
     QHash<int, QColor> colours;
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::BackgroundRole && colours.contains(index.column())) return colours.value(index.column());
+        if (role == Qt::TextAlignmentRole && isAmount(index.column())) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QIdentityProxyModel::data(index, role);
     }
+
+private:
+    // Money and other decimal amounts line up on the right.
+    bool isAmount(int column) const
+    {
+        if (!dataset_ || !dataset_->isActive()) return false;
+        const QString name = model_->fieldName(column);
+        for (int i = 0; i < dataset_->fieldCount(); ++i)
+            if (dataset_->field(i).name() == name) return dataset_->field(i).type() == data::FieldType::Decimal;
+        return false;
+    }
+    data::DatasetModel* model_;
+    QPointer<data::ClientDataset> dataset_;
 };
 
 DBGrid::DBGrid(const QString& name, data::ClientDataset* dataset, QWidget* parent)
@@ -21,9 +60,11 @@ DBGrid::DBGrid(const QString& name, data::ClientDataset* dataset, QWidget* paren
 {
     setObjectName(name);
     model_ = new data::DatasetModel(dataset, this);
-    proxy_ = new ColourProxy(this);
-    proxy_->setSourceModel(model_);
+    proxy_ = new ColourProxy(model_, dataset, this);
     setModel(proxy_);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,6 +80,8 @@ DBGrid::DBGrid(const QString& name, data::ClientDataset* dataset, QWidget* paren
     });
     connect(dataset, &data::ClientDataset::scrolled, this, &DBGrid::followDataset);
     connect(dataset, &data::ClientDataset::reset, this, &DBGrid::followDataset);
+    // Columns widen to what the rows read need, whenever they are read.
+    connect(dataset, &data::ClientDataset::reset, this, [this] { fitColumnsToContent(*this, columns_); });
 }
 
 void DBGrid::setColumns(const QList<Column>& columns)
@@ -49,6 +92,7 @@ void DBGrid::setColumns(const QList<Column>& columns)
     model_->setColumns(shown);
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].width > 0) setColumnWidth(i, columns[i].width);
+    fitColumnsToContent(*this, columns_);
 }
 
 int DBGrid::columnCount() const { return model_->columnCount(); }

@@ -239,6 +239,7 @@ void DBEdit::showValue(const data::Field* f)
     if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->displayText();
     if (f && f->type() == data::FieldType::Date && f->isNull()) text.clear();
     if (upper_) text = text.toUpper();  // a value the program wrote shows as it will be stored
+    if (f && f->type() == data::FieldType::Decimal) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Another field of the row changed: what the clerk typed here and has not finished stays.
     if (f && editing() && typedSinceShown() && text == shownValue_) return;
     pending_ = false;
