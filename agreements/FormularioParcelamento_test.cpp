@@ -237,6 +237,8 @@ TEST_F(AgreementWizard, SimpleSearchFindsAndLoadsAnAgreement)
     EXPECT_EQ(pagina->LProcura->text(), "Informe Parcelamento");
     type(pagina->Procura, "12");
     EXPECT_EQ((*f.module()->cdsPesquisa)["IDREGISTRO"].asString(), "000012");
+    retype(pagina->Procura, "");  // an emptied box looks for "000000"
+    EXPECT_EQ((*f.module()->cdsPesquisa)["IDREGISTRO"].asString(), "000001");
 
     pagina->DBGrid1TitleClick(2);  // the taxpayer's code
     type(pagina->Procura, "X");

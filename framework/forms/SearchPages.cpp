@@ -123,7 +123,9 @@ void SimpleSearchPage::ProcuraChange()
 {
     data::ClientDataset& list = *form_.module()->cdsPesquisa;
     const QString typed = Procura->text();
-    if (typed.isEmpty() || !list.isActive()) return;
+    if (!list.isActive()) return;
+    // An emptied box stays put, except on a zero-filled key, where it looks for "000…" (the first row).
+    if (typed.isEmpty() && !form_.settings().normalisers.contains(sortField_.toUpper())) return;
     try {
         if (sortField_.isEmpty()) throw fw::Error(QStringLiteral("sem coluna"));
         QVariant key = normalised(sortField_, typed);
