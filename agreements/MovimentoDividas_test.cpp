@@ -201,7 +201,11 @@ TEST_F(DebtMoves, ADebtSettledAfterTheListWasReadStaysWhereItIs)
     const std::unique_ptr<ModuloParcelamento> m(NovoModuloParcelamento("TLF"));
     m->abreOrigem(d.chave, "2023", "2018");
     ASSERT_EQ(m->cdsOrigem->recordCount(), 2);
-    dm.KDConnection->execute("UPDATE TLF SET D_PAGAMENTO = '2023-02-01' WHERE ANO = '2018'");
+    {  // settled at another station
+        fw::data::Connection outraEstacao;
+        db.openWith(outraEstacao);
+        outraEstacao.execute("UPDATE TLF SET D_PAGAMENTO = '2023-02-01' WHERE ANO = '2018'");
+    }
     ASSERT_TRUE(traz(*m, acordo(d)));
     EXPECT_EQ(movidas, 1);
     EXPECT_EQ(count("TLF", "ANO = '2018' AND D_PAGAMENTO IS NOT NULL"), 1);
