@@ -1,4 +1,5 @@
 #include "registers/Frm_Documento29.h"
+#include "registers/Imoveis.h"
 #include "framework/text/PtBr.h"
 
 using fw::report::Band;
@@ -15,16 +16,8 @@ TFrm_Documento29::TFrm_Documento29(QWidget* owner) : DocumentReport(owner)
     setQuery(QStringLiteral(
         "SELECT\n  A.*,\n  B.CONTRIBUINTE,\n  B.CPF,\n  B.CNPJ,\n  C.LOGRADOURO,\n  C.BAIRRO AS BAIRRO_LOGRADOURO,\n"
         "  D.DESCRICAO AS CONSERVACAO,\n  E.DESCRICAO AS PEDOLOGIA,\n  F.DESCRICAO AS TOPOGRAFIA,\n"
-        "  G.DESCRICAO AS SITUACAO,\n  H.DESCRICAO AS TIPOIMOVEL\n"
-        "FROM IMOVEIS A\n"
-        "LEFT JOIN CONTRIBUINTES B ON B.I_IDCONTRIBUINTE = A.I_IDCONTRIBUINTE\n"
-        "LEFT JOIN LOGRADOUROS C ON C.I_IDLOGRADOURO = A.I_IDLOGRADOURO\n"
-        "LEFT JOIN FCONSERVACAO D ON D.IDCONSERVACAO = A.IDCONSERVACAO\n"
-        "LEFT JOIN FPEDOLOGIA E ON E.IDPEDOLOGIA = A.IDPEDOLOGIA\n"
-        "LEFT JOIN FTOPOGRAFIA F ON F.IDTOPOGRAFIA = A.IDTOPOGRAFIA\n"
-        "LEFT JOIN FSITUACAO G ON G.IDSITUACAO = A.IDSITUACAO\n"
-        "LEFT JOIN FTIPOIMOVEL H ON H.IDTIPOIMOVEL = A.IDTIPOIMOVEL\n"
-        "WHERE A.IDIMOVEL = :UM\n"));
+        "  G.DESCRICAO AS SITUACAO,\n  H.DESCRICAO AS TIPOIMOVEL\n") +
+             QLatin1String(kImovelComDescricoes));
     Band& b = corpo();
     const qreal w = QR_Relatorio.bandWidth();
     qreal y = 0;
