@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class QDialog;
@@ -37,6 +38,14 @@ public:
                                              [](QWidget* owner) -> QDialog* { return new ClassName(owner); }), true); \
     }
 
+// A report member (list, slip or document) opened by class name: a new instance with `owner` as owner, opened
+// with the caller's parameters and freed.
+template <class Member> void abreRelatorio(QWidget* owner, const QVariantMap& parameters)
+{
+    auto form = std::make_unique<Member>(owner);
+    form->abre(owner, parameters);
+}
+
 // Registers a report opener when its module is loaded:  FISCORA_REGISTER_REPORT(TFrm_Relatorio10, openerFunction)
 #define FISCORA_REGISTER_REPORT(ClassName, opener)                                                                 \
     namespace {                                                                                                    \
@@ -44,3 +53,7 @@ public:
     }
 
 }  // namespace core
+
+// Registers a report member under its class name, opened by `abreRelatorio`.
+#define FISCORA_REGISTER_MEMBER_REPORT(ClassName) \
+    FISCORA_REGISTER_REPORT(ClassName, ([](QWidget* owner, const QVariantMap& parameters) { ::core::abreRelatorio<ClassName>(owner, parameters); }))

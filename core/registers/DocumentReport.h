@@ -106,14 +106,7 @@ private:
     QByteArray logoBytes_;
 };
 
-template <class Member> void abreDocumento(QWidget* owner, const QVariantMap& parameters)
-{
-    auto form = std::make_unique<Member>(owner);
-    form->abre(owner, parameters);
-}
-
 }  // namespace core
 
 // Registers a document member under its class name:  FISCORA_REGISTER_DOCUMENT(TFrm_Documento5)
-#define FISCORA_REGISTER_DOCUMENT(ClassName) \
-    FISCORA_REGISTER_REPORT(ClassName, ([](QWidget* owner, const QVariantMap& parameters) { ::core::abreDocumento<ClassName>(owner, parameters); }))
+#define FISCORA_REGISTER_DOCUMENT(ClassName) FISCORA_REGISTER_MEMBER_REPORT(ClassName)

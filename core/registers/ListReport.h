@@ -94,16 +94,7 @@ private:
     QByteArray logoBytes_;  // last logo decoded, so each page does not decode it again
 };
 
-// The `list report` command of the menu for a member class: a new instance with the main window as owner,
-// opened and freed.
-template <class Member> void abreListagem(QWidget* owner, const QVariantMap& parameters)
-{
-    auto form = std::make_unique<Member>(owner);
-    form->abre(owner, parameters);
-}
-
 }  // namespace core
 
 // Registers a list member under its class name:  FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio10)
-#define FISCORA_REGISTER_LIST_REPORT(ClassName) \
-    FISCORA_REGISTER_REPORT(ClassName, ([](QWidget* owner, const QVariantMap& parameters) { ::core::abreListagem<ClassName>(owner, parameters); }))
+#define FISCORA_REGISTER_LIST_REPORT(ClassName) FISCORA_REGISTER_MEMBER_REPORT(ClassName)

@@ -121,14 +121,7 @@ private:
     QByteArray logoBytes_;
 };
 
-template <class Member> void abreBoleto(QWidget* owner, const QVariantMap& parameters)
-{
-    auto form = std::make_unique<Member>(owner);
-    form->abre(owner, parameters);
-}
-
 }  // namespace core
 
 // Registers a slip member under its class name:  FISCORA_REGISTER_SLIP(TFrm_Boleto1)
-#define FISCORA_REGISTER_SLIP(ClassName) \
-    FISCORA_REGISTER_REPORT(ClassName, ([](QWidget* owner, const QVariantMap& parameters) { ::core::abreBoleto<ClassName>(owner, parameters); }))
+#define FISCORA_REGISTER_SLIP(ClassName) FISCORA_REGISTER_MEMBER_REPORT(ClassName)
