@@ -104,6 +104,7 @@ void ReportRun::step()
             sub->source->first();
             if (sub->source->eof() && sub->printWhenEmpty) place(*sub->band);
             for (; !sub->source->eof(); sub->source->next()) place(*sub->band);
+            if (Band* footer = sub->footerBand()) place(*footer);
         }
         data->next();
         return;

@@ -168,6 +168,12 @@ SubDetail& Report::addSubDetail(DataSource* child, std::function<void(DataSource
     return *subDetails_.back();
 }
 
+Band& SubDetail::footer()
+{
+    if (!footer_) footer_ = std::make_unique<Band>(Band::Kind::GroupFooter, band->name + QStringLiteral("Footer"), 5);
+    return *footer_;
+}
+
 Band* Report::band(Band::Kind kind) const
 {
     switch (kind) {
@@ -190,8 +196,11 @@ Element* Report::element(const QString& name) const
         if (Element* e = g->header->element(name)) return e;
         if (Element* e = g->footer->element(name)) return e;
     }
-    for (const auto& s : subDetails_)
+    for (const auto& s : subDetails_) {
         if (Element* e = s->band->element(name)) return e;
+        if (Band* footer = s->footerBand())
+            if (Element* e = footer->element(name)) return e;
+    }
     return nullptr;
 }
 

@@ -202,6 +202,14 @@ struct SubDetail {
     std::unique_ptr<Band> band;
     // A master row without child rows still prints the band once, with its data fields empty.
     bool printWhenEmpty = false;
+
+    // The band printed after the child rows of every master row, rows or none (their totals); its data fields read
+    // the master row. Created on first use.
+    Band& footer();
+    Band* footerBand() const { return footer_.get(); }
+
+private:
+    std::unique_ptr<Band> footer_;
 };
 
 class Report {

@@ -322,6 +322,41 @@ TEST(ReportEngine, SubDetailOfAnEmptyChildPrintsOneEmptyLineWhenAsked)
     }
 }
 
+TEST(ReportEngine, SubDetailFooterFollowsTheChildRowsOfEveryMasterRow)
+{
+    MemorySource data({"ID", "LOGRADOURO"});
+    data.addRow({1, "RUA A"});
+    data.addRow({2, "RUA B"});
+    MemorySource child({"VALOR"});
+    Report report(&data);
+    report.detail().addField("Rua", QRectF(0, 0, 80, 5), "LOGRADOURO");
+    int soma = 0;
+    SubDetail& sub = report.addSubDetail(&child, [&](DataSource& master, DataSource& c) {
+        auto& target = static_cast<MemorySource&>(c);
+        target.clear();
+        if (master.value("ID") == 1)
+            for (int v : {10, 5}) target.addRow({v});
+        soma = 0;
+    });
+    sub.band->addField("Valor", QRectF(10, 0, 80, 5), "VALOR");
+    sub.band->beforePrint = [&](Band&, bool&) { soma += child.value("VALOR").toInt(); };
+    Label& total = sub.footer().addLabel("Total", QRectF(10, 0, 40, 5), {});
+    sub.footer().addField("DaRua", QRectF(50, 0, 40, 5), "LOGRADOURO");
+    sub.footer().beforePrint = [&](Band&, bool&) { total.text = QString::number(soma); };
+    EXPECT_EQ(report.find<Label>("Total"), &total);
+
+    const auto pages = layout(report);
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList printed;
+    for (const auto& band : pages[0].bands) {
+        QStringList texts;
+        for (const auto& item : band.items) texts << item.text;
+        printed << band.name + ":" + texts.join('/');
+    }
+    EXPECT_EQ(printed, (QStringList{"DetailBand1:RUA A", "SubDetailBand1:10", "SubDetailBand1:5", "SubDetailBand1Footer:15/RUA A",
+                                    "DetailBand1:RUA B", "SubDetailBand1Footer:0/RUA B"}));
+}
+
 TEST(ReportEngine, ForcedNewPageFirstPageHeaderAndLastPageFooter)
 {
     MemorySource data = streets(4);
