@@ -1,6 +1,7 @@
 #include "core/menu/Selecao.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
+#include "framework/Error.h"
 #include "framework/forms/RecordForm.h"
 #include "framework/ui/Messages.h"
 #include <QAbstractButton>
@@ -37,6 +38,38 @@ bool usaRegistro(const QString& className, QWidget* owner, fw::data::ClientDatas
     if (!origem.isActive() || (origem.isEmpty() && origem.state() != State::Insert)) return false;
     destino.field(campoDestino).setValue(origem.field(campoOrigem).value());
     return true;
+}
+
+bool abreFormularioDoRegistro(const QString& className, fw::forms::RecordForm& registro, const QString& campoChave)
+{
+    using State = fw::data::ClientDataset::State;
+    const fw::data::ClientDataset& linha = *registro.cdsDados();
+    if (linha.state() == State::Insert || linha.state() == State::Edit) {
+        fw::Messages::inform(QStringLiteral("Atenção, primeiro conclua digitação!"));
+        return false;
+    }
+    const QString chave = linha.isActive() && !linha.isEmpty() ? linha.field(campoChave).asString() : QString();
+    if (chave.isEmpty()) {
+        fw::Messages::inform(QStringLiteral("Atenção, primeiro selecione ou cadastre algum Registro!"));
+        return false;
+    }
+    InscricaoSelecionada = chave;
+    std::unique_ptr<QDialog> janela;
+    bool mostrada = false;
+    try {
+        janela.reset(FeatureRegistry::create(className, &registro));
+        if (!janela) return false;
+        if (auto* estado = janela->findChild<QAbstractButton*>(QStringLiteral("Botao_AtivaDesativa"))) estado->click();
+        mostrada = true;
+        janela->exec();
+    } catch (const fw::Error& e) {
+        janela.reset();
+        fw::Messages::error(e.message());
+    } catch (const std::exception& e) {
+        janela.reset();
+        fw::Messages::error(QString::fromUtf8(e.what()));
+    }
+    return mostrada;
 }
 
 }  // namespace core

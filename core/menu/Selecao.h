@@ -6,6 +6,9 @@ class QWidget;
 namespace fw::data {
 class ClientDataset;
 }
+namespace fw::forms {
+class RecordForm;
+}
 
 namespace core {
 
@@ -21,5 +24,12 @@ bool abrePesquisa(const QString& className, QWidget* owner);
 // `campoDestino`. Returns whether the key was copied.
 bool usaRegistro(const QString& className, QWidget* owner, fw::data::ClientDataset& destino,
                  const QString& campoDestino, const QString& campoOrigem);
+
+// The wide buttons of a register form that open the charges (or other lists) hanging on the row it shows: refused
+// with "Atenção, primeiro conclua digitação!" while the row is inserted or edited and with "Atenção, primeiro
+// selecione ou cadastre algum Registro!" when no row with a `campoChave` is shown; otherwise the key's text goes
+// into InscricaoSelecionada and the window of `className` is created with the register as owner, its state switch
+// pressed, shown modally and freed (an error that leaves it is shown). True when the window was shown.
+bool abreFormularioDoRegistro(const QString& className, fw::forms::RecordForm& registro, const QString& campoChave);
 
 }  // namespace core
