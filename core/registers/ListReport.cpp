@@ -159,6 +159,13 @@ fw::report::DataField& ListReport::addSubDetailColumn(const QString& field, int 
 
 void ListReport::setLogoFromData(const QString& field) { logoField_ = field; }
 
+void ListReport::setLogoFixo(const QImage& logo)
+{
+    logoFixo_ = true;
+    Imagem->image = logo;
+    Imagem->enabled = !logo.isNull();
+}
+
 void ListReport::preencheCabecalho(const QVariantMap&) {}
 
 fw::report::DataSource& ListReport::logoSource() { return usaOrgao() ? static_cast<fw::report::DataSource&>(orgao_) : dados_; }
@@ -172,6 +179,7 @@ void ListReport::QR_RelatorioBeforePrint()
 
 void ListReport::PageHeaderBand1BeforePrint()
 {
+    if (logoFixo_) return;
     const QString field = usaOrgao() ? QStringLiteral("B_LOGOMARCA") : logoField_;
     const QByteArray logo = logoSource().value(field).toByteArray();
     if (logo.isEmpty()) {
@@ -222,6 +230,14 @@ void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
     preencheCabecalho(parameters);
 
     fw::report::ReportPreview::showModal(QR_Relatorio, owner);
+}
+
+ListaEmissoes::ListaEmissoes(QWidget* owner, const QString& table, const QString& key) : ListReport(owner)
+{
+    setQuery(QStringLiteral("SELECT A.%1, A.ANO, A.D_EMISSAO FROM %2 A ORDER BY A.%1").arg(key, table));
+    addColumn(QStringLiteral("Código"), key, 60, Qt::AlignHCenter);
+    addColumn(QStringLiteral("Ano"), QStringLiteral("ANO"), 60, Qt::AlignHCenter);
+    addColumn(QStringLiteral("Data de Emissão"), QStringLiteral("D_EMISSAO"), 100, Qt::AlignHCenter);
 }
 
 }  // namespace core

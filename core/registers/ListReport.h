@@ -51,6 +51,8 @@ public:
     // The logo comes from this field of the listed rows (the row current when the page header prints),
     // and the organisation row is not read.
     void setLogoFromData(const QString& field);
+    // A picture of the report's own as the logo of every page; the organisation row is not read.
+    void setLogoFixo(const QImage& logo);
     // Fills extra header labels of the member after the standard ones (the member's opener part).
     virtual void preencheCabecalho(const QVariantMap& parameters);
 
@@ -71,7 +73,7 @@ public:
     fw::report::Label* Registros;
 
     // Whether the opener reads the organisation row by CNPJPrefeitura.
-    bool usaOrgao() const { return logoField_.isEmpty(); }
+    bool usaOrgao() const { return logoField_.isEmpty() && !logoFixo_; }
 
     // Opener steps after the title and the form exist: organisation, rows, header labels, preview;
     // the rows are closed afterwards also when the preview fails.
@@ -88,10 +90,18 @@ private:
     fw::report::DatasetSource dados_;
     fw::report::DatasetSource orgao_;
     QString logoField_;  // empty: the logo of the organisation row
+    bool logoFixo_ = false;
     int nextColumnLeft_;
     bool linhaImpar_ = true;
     int contador_ = 0;
     QByteArray logoBytes_;  // last logo decoded, so each page does not decode it again
+};
+
+// The list of the charges or documents of one table by their code, with year and date of issue
+// (SELECT A.<key>, A.ANO, A.D_EMISSAO FROM <table> A ORDER BY A.<key>).
+class ListaEmissoes : public ListReport {
+public:
+    ListaEmissoes(QWidget* owner, const QString& table, const QString& key);
 };
 
 }  // namespace core
