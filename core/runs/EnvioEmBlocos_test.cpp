@@ -1,0 +1,79 @@
+#include "core/runs/EnvioEmBlocos.h"
+#include "core/runs/BatchRun.h"
+#include "framework/data/Connection.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/MessageRecorder.h"
+#include <QDate>
+#include <gtest/gtest.h>
+
+using core::CampoBloco;
+
+namespace {
+
+class EnvioEmBlocosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.run({QStringLiteral("CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), "
+                               "V NUMERIC(15,2), D DATE)")});
+    }
+    // Inserts rows 1..n (value = id, name = a long text with an apostrophe, no date on even rows); returns the
+    // outcomes received in order.
+    bool insere(int n, QList<int>* desfechos = nullptr, QString* falha = nullptr)
+    {
+        core::BatchRun run(nullptr, nullptr, db.connection());
+        const bool ok = run.execute(n, [&](core::BatchRun& r) {
+            core::EnvioEmBlocos envio(
+                r.connection(), r,
+                {{"ID", CampoBloco::Tipo::Numero}, {"NOME", CampoBloco::Tipo::Texto, 60},
+                 {"V", CampoBloco::Tipo::Numero}, {"D", CampoBloco::Tipo::Data}},
+                "INSERT INTO LINHA (ID, NOME, V, D) VALUES (:ID, :NOME, :V, :D); R = ROW_COUNT;",
+                [&](int linha, int desfecho) {
+                    if (desfechos) *desfechos << linha * 10 + desfecho;
+                });
+            for (int i = 1; i <= n; ++i)
+                envio.adiciona(i, QStringLiteral("Linha %1").arg(i),
+                               {i, QStringLiteral("D'ÁVILA %1 ").arg(i).leftJustified(50, u'x'),
+                                QVariant::fromValue(fw::Decimal(i)), i % 2 ? QVariant(QDate(2023, 1, i % 28 + 1)) : QVariant()});
+            envio.conclui();
+        });
+        if (falha && run.failure()) *falha = run.failure()->row;
+        return ok;
+    }
+    int rows() { return db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM LINHA")).toInt(); }
+
+    fw::testing::TempDatabase db;
+    fw::testing::MessageRecorder messages;
+};
+
+}  // namespace
+
+TEST_F(EnvioEmBlocosTest, SendsManyRowsPerStatementWithTheirValuesAndOutcomes)
+{
+    const auto antes = db.connection().statementCount();
+    QList<int> desfechos;
+    const bool ok = insere(1000, &desfechos);
+    ASSERT_TRUE(ok) << messages.last().toStdString();
+    const auto depois = db.connection().statementCount();
+    EXPECT_EQ(rows(), 1000);
+    ASSERT_EQ(desfechos.size(), 1000);
+    EXPECT_EQ(desfechos.front(), 11);
+    EXPECT_EQ(desfechos.back(), 10001);
+    // 1000 rows of some 70 characters: a handful of blocks, one statement prepared.
+    EXPECT_LE(depois.executed - antes.executed, 1000 / 50);
+    EXPECT_EQ(db.connection().scalar("SELECT NOME FROM LINHA WHERE ID = 7").toString(),
+              QStringLiteral("D'ÁVILA 7 ").leftJustified(50, u'x'));
+    EXPECT_EQ(db.connection().scalar("SELECT V FROM LINHA WHERE ID = 7").value<fw::Decimal>(), fw::Decimal(7));
+    EXPECT_EQ(db.connection().scalar("SELECT D FROM LINHA WHERE ID = 7").toDate(), QDate(2023, 1, 8));
+    EXPECT_TRUE(db.connection().scalar("SELECT D FROM LINHA WHERE ID = 8").isNull());
+}
+
+TEST_F(EnvioEmBlocosTest, ARefusedRowIsNamedAndNothingStays)
+{
+    db.run({QStringLiteral("ALTER TABLE LINHA ADD CONSTRAINT SEM_TRES CHECK (V <> 3)")});
+    QString falha;
+    EXPECT_FALSE(insere(600, nullptr, &falha));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("SEM_TRES"))) << messages.last().toStdString();
+    EXPECT_EQ(falha, QStringLiteral("Linha 3"));
+    EXPECT_EQ(rows(), 0);
+}
