@@ -19,6 +19,17 @@ int chaveMes(const QDate& data)
     return chaveMes(data.year(), data.month());
 }
 
+fw::Decimal percentualCorrecao(const QDate& vencimento, const QDate& referencia, const IndicesPreco& indices,
+                               const std::optional<QDate>& fimCorrecao)
+{
+    if (!fimCorrecao) return indices.somaPercentuais(vencimento, referencia);
+    if (!vencimento.isValid()) return {};
+    const int devido = chaveMes(vencimento), fim = chaveMes(*fimCorrecao);
+    if (devido < fim) return indices.somaPercentuais(vencimento, *fimCorrecao);
+    if (devido == fim) return {};
+    return indices.somaPercentuaisAteOFim(vencimento);
+}
+
 }  // namespace
 
 IndicesPreco IndicesPreco::carrega(fw::data::Connection& conexao)
@@ -65,6 +76,14 @@ fw::Decimal IndicesPreco::somaPercentuais(const QDate& vencimento, const QDate& 
     return soma;
 }
 
+fw::Decimal IndicesPreco::somaPercentuaisAteOFim(const QDate& vencimento) const
+{
+    fw::Decimal soma;
+    if (!vencimento.isValid()) return soma;
+    for (auto it = porMes_.lower_bound(chaveMes(vencimento)); it != porMes_.end(); ++it) soma += it->second;
+    return soma;
+}
+
 int DiasAtraso(const QDate& vencimento, const QDate& referencia)
 {
     if (!vencimento.isValid() || !referencia.isValid()) return 0;
@@ -91,7 +110,7 @@ DebitoAtualizado AtualizaValorDebito(const fw::Money& valor, const QDate& vencim
     }
 
     if (const int periodos = dias / 30; periodos > 0) r.juros = centesimo * fw::Decimal(periodos);
-    r.correcao = centesimo * indices.somaPercentuais(vencimento, referencia);
+    r.correcao = centesimo * percentualCorrecao(vencimento, referencia, indices, parametros.fimCorrecao);
 
     r.multaLancada = r.multa;
     r.jurosLancados = r.juros + r.correcao;
@@ -105,8 +124,18 @@ DebitoAtualizado AtualizaValorDebito(const fw::Money& valor, const QDate& vencim
         r.encargos = r.multaLancada + r.jurosLancados;
         break;
     }
-    r.total = r.valor + r.encargos;
+    r.taxa = parametros.taxa;
+    r.total = r.valor + r.encargos + r.taxa;
     return r;
+}
+
+ParametrosAtualizacao ParametrosNotificacaoDebito()
+{
+    ParametrosAtualizacao p;
+    p.multaSemVencimento = false;
+    p.fimCorrecao = QDate(2013, 4, 1);
+    p.taxa = fw::Money(2);
+    return p;
 }
 
 QDate DataReferenciaNotificacao(const QDate& hoje, int anoTrabalho)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <map>
+#include <optional>
 
 namespace fw::data {
 class Connection;
@@ -30,6 +31,8 @@ public:
     // Sum of the IGPM and IPCA percentages of every month from the month of `vencimento` (included) to the month
     // of `referencia` (excluded). A month without rows adds nothing; 0 when the range is empty or a date is null.
     fw::Decimal somaPercentuais(const QDate& vencimento, const QDate& referencia) const;
+    // Sum of every month from the month of `vencimento` (included) to the last month held.
+    fw::Decimal somaPercentuaisAteOFim(const QDate& vencimento) const;
 
     bool vazio() const { return porMes_.empty(); }
 
@@ -56,7 +59,17 @@ struct ParametrosAtualizacao {
     ArredondamentoEncargos arredondamento = ArredondamentoEncargos::Nenhum;
     // A charge without due date counts as long overdue for the fine (reports, agreements) or owes none (notices).
     bool multaSemVencimento = true;
+    // When set, the correction stops at this month instead of the reference month: a debt due before it counts
+    // the months up to the one before it, a debt due in it none, a debt due after it every month to the last
+    // month of the index tables.
+    std::optional<QDate> fimCorrecao;
+    // A fixed amount added to every debt after the charges (the notices' fee).
+    fw::Money taxa;
 };
+
+// The debt notices' parameters: fine 2 % once when late and none without due date, the correction ending at
+// April 2013, the fee 2,00, nothing rounded before the sums.
+ParametrosAtualizacao ParametrosNotificacaoDebito();
 
 struct DebitoAtualizado {
     fw::Money valor;
@@ -66,7 +79,8 @@ struct DebitoAtualizado {
     fw::Money multaLancada;   // what goes to N_MULTA (rounded when asked)
     fw::Money jurosLancados;  // what goes to N_JUROS: interest and correction (rounded when asked)
     fw::Money encargos;       // fine + interest + correction (rounded when asked)
-    fw::Money total;          // valor + encargos
+    fw::Money taxa;           // the fixed fee of the parameters
+    fw::Money total;          // valor + encargos + taxa
 };
 
 // Whole days from `vencimento` to `referencia` (negative when not yet due; 0 without due date).

@@ -178,3 +178,49 @@ TEST(AtualizaValorDebito, ReadsBothIndexTablesOnce)
     EXPECT_EQ(i.somaPercentuais(dia(1, 1, 2022), dia(1, 1, 2022)), dec("0"));
     EXPECT_EQ(i.somaPercentuais(dia(31, 12, 2021), dia(1, 1, 2022)), dec("7.00"));
 }
+
+// The debt notices' parameters on a debt of 100,00 (reference dates chosen for each case).
+TEST(AtualizaValorDebito, NoticeLinesOfAHundredWithTheFeeAndTheCorrectionEndingAtApril2013)
+{
+    IndicesPreco i;
+    i.adiciona("02", "2013", dec("0.30"));  // January 2013 has no rows
+    i.adiciona("03", "2013", dec("0.50"));
+    i.adiciona("03", "2013", dec("0.50"));  // IPCA equal to IGPM: both count
+    i.adiciona("04", "2013", dec("0.70"));
+    i.adiciona("05", "2013", dec("0.20"));
+    i.adiciona("07", "2013", dec("0.10"));
+    struct Caso {
+        const char* nome;
+        QDate vencimento, referencia;
+        const char* multa;
+        const char* juros;
+        const char* correcao;
+        const char* total;
+    };
+    const Caso casos[] = {
+        {"one day late", dia(9, 6, 2024), dia(10, 6, 2024), "2", "0", "0", "104"},
+        {"30 days", dia(1, 5, 2024), dia(31, 5, 2024), "2", "1", "0", "105"},
+        {"59 days", dia(1, 5, 2024), dia(29, 6, 2024), "2", "1", "0", "105"},
+        {"60 days", dia(1, 5, 2024), dia(30, 6, 2024), "2", "2", "0", "106"},
+        {"not yet due: only the fee", dia(1, 7, 2024), dia(30, 6, 2024), "0", "0", "0", "102"},
+        {"no due date: no fine", QDate(), dia(30, 6, 2024), "0", "0", "0", "102"},
+        {"due in March 2013", dia(20, 3, 2013), dia(21, 3, 2013), "2", "0", "1.00", "105"},
+        {"due in January 2013: February and March", dia(20, 1, 2013), dia(21, 1, 2013), "2", "0", "1.30", "105.30"},
+        {"due in April 2013: no correction", dia(10, 4, 2013), dia(30, 4, 2013), "2", "0", "0", "104"},
+        {"due in May 2013: to the last month", dia(10, 5, 2013), dia(30, 4, 2013), "0", "0", "0.30", "102.30"},
+        {"ISSQN: due 15/03/2013 is 46 days late", dia(15, 3, 2013), dia(30, 4, 2013), "2", "1", "1.00", "106"},
+    };
+    for (const Caso& c : casos) {
+        const auto r = AtualizaValorDebito(Decimal(100), c.vencimento, c.referencia, i, core::ParametrosNotificacaoDebito());
+        EXPECT_EQ(r.multa, dec(c.multa)) << c.nome;
+        EXPECT_EQ(r.juros, dec(c.juros)) << c.nome;
+        EXPECT_EQ(r.correcao, dec(c.correcao)) << c.nome;
+        EXPECT_EQ(r.taxa, Decimal(2)) << c.nome;
+        EXPECT_EQ(r.total, dec(c.total)) << c.nome;
+    }
+    // Nothing is rounded before the sums: 0,33 % of 33,33 keeps its decimals.
+    IndicesPreco terco;
+    terco.adiciona("3", "2013", dec("0.33"));
+    const auto r = AtualizaValorDebito(dec("33.33"), dia(1, 3, 2013), dia(2, 3, 2013), terco, core::ParametrosNotificacaoDebito());
+    EXPECT_EQ(r.correcao, dec("0.109989"));
+}
