@@ -83,6 +83,7 @@ QList<FamiliaParcelamento> montaFamilias()
                                     "D_LIBERACAO N_VALOR N_TEXPEDIENTE N_MULTA N_JUROS N_DESCONTO N_VALORFINAL "
                                     "D_VENCIMENTO D_PAGAMENTO N_PAGAMENTO DIGITADO ALTERADO",
                                     "BB_CEDENTE");
+    outras.DescontoComSinal = true;
     outras.CodigoTributo = QStringLiteral("15");
     outras.BoletoTodas = QStringLiteral("TFrm_Boleto24");
     outras.BoletoUma = QStringLiteral("TFrm_Boleto25");
@@ -109,6 +110,7 @@ QList<FamiliaParcelamento> montaFamilias()
                                   "N_DESCONTO N_VALORFINAL D_VENCIMENTO D_PAGAMENTO N_PAGAMENTO DIGITADO ALTERADO "
                                   "N_OCUPACAO IDRECEITAOCUPACAO N_ISSQN IDRECEITAISSQN",
                                   "BB_CEDENTE");
+    taxi.DescontoComSinal = true;
     taxi.CodigoTributo = QStringLiteral("17");
     taxi.BoletoTodas = QStringLiteral("TFrm_Boleto26");
     taxi.BoletoUma = QStringLiteral("TFrm_Boleto27");
@@ -139,6 +141,7 @@ QList<FamiliaParcelamento> montaFamilias()
                                   "D_LIBERACAO D_ORIGINAL N_ORIGINAL BB_NOSSONUM BB_CBARRAS BB_CBARRASN BB_ASC "
                                   "ALTERADO DIGITADO N_IPTULIQUIDO BB_CEDENTE IDRECEITA",
                                   "D_EMISSAO N_DIVIDAATIVA N_VALORVENAL");
+    iptu.ColunasBase = colunas("N_VALOR N_TLIMPEZA N_TMELHORIA");
     iptu.CodigoTributo = QStringLiteral("18");
     iptu.BoletoTodas = QStringLiteral("TFrm_Boleto20");
     iptu.BoletoUma = QStringLiteral("TFrm_Boleto21");

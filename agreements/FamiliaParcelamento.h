@@ -44,6 +44,11 @@ struct FamiliaParcelamento {
     // The columns a move copies between the tribute table and the moved debts, in the order the moves walk them;
     // PARCELAMENTO and PARCELAMENTOANO last.
     QStringList ColunasMovidas;
+    // The columns a parked debt's base for fine, interest and correction adds up (IPTU: with its cleaning and
+    // improvement fees).
+    QStringList ColunasBase = {QStringLiteral("N_VALOR")};
+    // The agreement's discount is taken with the sign typed (OUTRASTAXAS, TAXI); the others drop it.
+    bool DescontoComSinal = false;
     QString CodigoTributo;      // "14": the instalments' tribute code in their document key
     QString Formulario;         // TFrm_SUPER_TLF: the wizard
     QString ModuloDados;        // TdmSUPER_TLF

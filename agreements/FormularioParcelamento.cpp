@@ -1,6 +1,12 @@
 #include "agreements/FormularioParcelamento.h"
 #include "agreements/MovimentoDividas.h"
+#include "agreements/PassosParcelamento.h"
+#include "core/EdicaoDialogo.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
+#include "core/debts/AtualizaValorDebito.h"
+#include "core/debts/Frm_Super1.h"
+#include "core/registers/ValoresVigentes.h"
 #include "core/menu/Selecao.h"
 #include "core/runs/BatchRun.h"
 #include "framework/ui/EditMask.h"
@@ -13,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 using fw::data::ClientDataset;
 using fw::forms::SearchColumn;
@@ -22,6 +29,20 @@ namespace agreements {
 namespace {
 
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\r\r");
+const QString kCodigo1 = QStringLiteral("problema no procedimento, contacte a manutenção. Cód.(1)");
+const QString kCodigo2 = QStringLiteral("problema no procedimento, contacte a manutenção. Cód.(2)");
+const QString kPasso1 = QStringLiteral("1 - Apura valor a parcelar, multa e juros");
+const QString kPasso2 = QStringLiteral("2 - Informa Desconto, Quant.Parcelas e Data 1ª Parcela");
+const QString kPasso3 = QStringLiteral("3 - Gera Parcelamento");
+const QString kPasso4 = QStringLiteral("4 - Cancela Parcelas Geradas");
+const QString kParcelasInvalidas = QStringLiteral("Quantidade de parcelas inválida.");
+
+bool confirmaPasso(const QString& passo)
+{
+    return fw::Messages::ask(QStringLiteral("Confirma procedimento (%1) ?").arg(passo), fw::Button::No);
+}
+
+QVariant dinheiro(const fw::Money& valor) { return QVariant::fromValue(valor); }
 
 fw::forms::RecordFormSettings configuracao(const FamiliaParcelamento& f, const VarianteFormulario& v)
 {
@@ -153,13 +174,14 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     auto* passo3 = new QVBoxLayout(TabPasso3);
     passo3->addWidget(faixa(TabPasso3));
     auto* passos = new QHBoxLayout;
-    SpeedButton2 = botao(TabPasso3, QStringLiteral("SpeedButton2"), QStringLiteral("1 - Apura valor a parcelar, multa e juros"));
-    SpeedButton3 = botao(TabPasso3, QStringLiteral("SpeedButton3"),
-                         QStringLiteral("2 - Informa Desconto, Quant.Parcelas e Data 1ª Parcela"));
-    SpeedButton4 = botao(TabPasso3, QStringLiteral("SpeedButton4"), QStringLiteral("3 - Gera Parcelamento"));
-    SpeedButton5 = botao(TabPasso3, QStringLiteral("SpeedButton5"), QStringLiteral("4 - Cancela Parcelas Geradas"));
+    SpeedButton2 = botao(TabPasso3, QStringLiteral("SpeedButton2"), kPasso1);
+    SpeedButton3 = botao(TabPasso3, QStringLiteral("SpeedButton3"), kPasso2);
+    SpeedButton4 = botao(TabPasso3, QStringLiteral("SpeedButton4"), kPasso3);
+    SpeedButton5 = botao(TabPasso3, QStringLiteral("SpeedButton5"), kPasso4);
     for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) passos->addWidget(b);
-    passos->addStretch();
+    Gauge2 = new QProgressBar(TabPasso3);
+    Gauge2->setObjectName(QStringLiteral("Gauge2"));
+    passos->addWidget(Gauge2, 1);
     passo3->addLayout(passos);
     auto* totais = new QGridLayout;
     const struct {
@@ -211,10 +233,10 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
         QAction* item = texto ? PopupMenu1->addAction(QString::fromUtf8(texto)) : PopupMenu1->addSeparator();
         item->setObjectName(QLatin1String(nome));
     }
-    connect(SpeedButton2, &QPushButton::clicked, this, &FormularioParcelamento::permitePassos1a3);
-    connect(SpeedButton3, &QPushButton::clicked, this, &FormularioParcelamento::permitePassos1a3);
-    connect(SpeedButton4, &QPushButton::clicked, this, &FormularioParcelamento::permitePassos1a3);
-    connect(SpeedButton5, &QPushButton::clicked, this, &FormularioParcelamento::permiteCancelarParcelas);
+    connect(SpeedButton2, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton3Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton4Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton5Click);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
         if (PageControl1->widget(indice) == TabPasso2) Botao_TrazOuDevolveClick();
@@ -355,6 +377,7 @@ void FormularioParcelamento::BDevolveClick()
 
 bool FormularioParcelamento::permitePassos1a3()
 {
+    recarregaDependentes();
     Botao_ExistePasso1Click();
     Botao_ExistePasso2Click();
     Botao_ExistePasso3Click();
@@ -369,10 +392,148 @@ bool FormularioParcelamento::permitePassos1a3()
 
 bool FormularioParcelamento::permiteCancelarParcelas()
 {
+    recarregaDependentes();
     Botao_ExistePasso3Click();
     if (Passo3Efetuado) return true;
     fw::Messages::inform(kCancelado + QStringLiteral("Não existem parcelas geradas a cancelar."));
     return false;
+}
+
+bool FormularioParcelamento::gravaTotais(const std::function<void(ClientDataset&)>& preenche)
+{
+    ClientDataset& totais = *modulo_->cdsDados2;
+    QString falha;
+    try {
+        totais.edit();
+        preenche(totais);
+        totais.post();
+    } catch (const fw::Error& erro) {
+        falha = kCodigo2 + QLatin1Char('\r') + erro.message();
+    }
+    if (falha.isEmpty()) {
+        try {
+            const fw::data::ApplyResult gravado = totais.applyUpdates();
+            if (gravado.ok()) return true;
+            falha = kCodigo1 + QLatin1Char('\r') + gravado.reasons.join(QLatin1Char('\r'));
+        } catch (const fw::Error& erro) {
+            falha = kCodigo1 + QLatin1Char('\r') + erro.message();
+        }
+    }
+    totais.cancelUpdates();
+    fw::Messages::inform(falha);
+    return false;
+}
+
+void FormularioParcelamento::SpeedButton2Click()
+{
+    if (!permitePassos1a3() || !confirmaPasso(kPasso1)) return;
+    const core::IndicesPreco indices = core::IndicesPreco::carrega(*modulo_->sqlDados->connection());
+    // Asked for every debt anew; Cancel ends the step without a word, a reply that is no whole number with one.
+    const auto percentual = []() -> std::optional<int> {
+        const std::optional<QString> resposta =
+            fw::Messages::askText(QStringLiteral("Atenção"), QStringLiteral("Informe percentual da multa"), QStringLiteral("2"));
+        if (!resposta) return std::nullopt;
+        const std::optional<int> lido = LePercentualMulta(*resposta);
+        if (!lido) fw::Messages::inform(QStringLiteral("Percentual inválido."));
+        return lido;
+    };
+    const std::optional<TotaisApurados> apurado =
+        ApuraTotais(*modulo_->cdsDestino, modulo_->familia(), core::Hoje(), indices, percentual);
+    if (!apurado) return;
+    gravaTotais([&](ClientDataset& totais) {
+        totais[QStringLiteral("N_VALOR")].setValue(dinheiro(apurado->valor));
+        totais[QStringLiteral("N_MULTA")].setValue(dinheiro(apurado->multa));
+        totais[QStringLiteral("N_JUROS")].setValue(dinheiro(apurado->juros));
+        totais[QStringLiteral("N_DESCONTO")].setValue(dinheiro(fw::Money()));
+        totais[QStringLiteral("N_VALORFINAL")].setValue(dinheiro(apurado->valorFinal));
+        totais[QStringLiteral("N_TEXPEDIENTE")].setValue(dinheiro(fw::Money()));
+        totais[QStringLiteral("I_PARCELAS")].setValue(0);
+        totais[QStringLiteral("D_VENCIMENTO1")].setValue(QVariant());
+    });
+}
+
+void FormularioParcelamento::SpeedButton3Click()
+{
+    if (!permitePassos1a3()) return;
+    ClientDataset& totais = *modulo_->cdsDados2;
+    core::TFrm_Super1 dialogo(this);
+    dialogo.preenche(totais[QStringLiteral("N_DESCONTO")].asDecimal(),
+                     static_cast<int>(totais[QStringLiteral("I_PARCELAS")].asInteger()), core::Hoje(),
+                     totais[QStringLiteral("D_EMISSAO")].asDate());
+    dialogo.exec();
+    // However the dialog was closed, a figure typed and not yet read is read now; the edit tells a refusal.
+    if (!dialogo.E_Desconto->confirma() || !dialogo.E_Parcelas->confirma()) return;
+    QString recusa;
+    if (dialogo.E_Parcelas->valor() > fw::Decimal(std::numeric_limits<int>::max())) recusa = kParcelasInvalidas;
+    else if (!dialogo.vencimento().isValid()) recusa = QStringLiteral("Data do 1º Vencimento inválida.");
+    else if (!dialogo.emissao().isValid()) recusa = QStringLiteral("Data de emissão inválida.");
+    if (!recusa.isEmpty()) {
+        fw::Messages::inform(kCancelado + recusa);
+        return;
+    }
+    const fw::Money desconto = DescontoDaFamilia(modulo_->familia(), dialogo.desconto());
+    gravaTotais([&](ClientDataset& linha) {
+        const fw::Money final = linha[QStringLiteral("N_VALOR")].asDecimal() + linha[QStringLiteral("N_MULTA")].asDecimal() +
+                                linha[QStringLiteral("N_JUROS")].asDecimal() - desconto;
+        linha[QStringLiteral("N_DESCONTO")].setValue(dinheiro(desconto));
+        linha[QStringLiteral("N_VALORFINAL")].setValue(dinheiro(final));
+        linha[QStringLiteral("N_TEXPEDIENTE")].setValue(dinheiro(fw::Money()));
+        linha[QStringLiteral("I_PARCELAS")].setValue(dialogo.parcelas());
+        linha[QStringLiteral("D_VENCIMENTO1")].setValue(dialogo.vencimento());
+        linha[QStringLiteral("D_EMISSAO")].setValue(dialogo.emissao());
+    });
+}
+
+void FormularioParcelamento::SpeedButton4Click()
+{
+    if (!permitePassos1a3()) return;
+    const ClientDataset& totais = *modulo_->cdsDados2;
+    const fw::Money total = totais[QStringLiteral("N_VALORFINAL")].asDecimal();
+    const qint64 parcelas = totais[QStringLiteral("I_PARCELAS")].asInteger();
+    const QDate vencimento1 = totais[QStringLiteral("D_VENCIMENTO1")].asDate();
+    QString recusa;
+    if (total <= fw::Money()) recusa = QStringLiteral("Não existe valor total a parcelar.");
+    else if (parcelas <= 0 || parcelas > kMaximoParcelas || !DivideTotal(total, static_cast<int>(parcelas)))
+        recusa = kParcelasInvalidas;
+    else if (!vencimento1.isValid() || vencimento1 < core::Hoje())
+        recusa = QStringLiteral("Data do 1º Vencimento menor que a data atual.");
+    if (!recusa.isEmpty()) {
+        fw::Messages::inform(kCancelado + recusa);
+        return;
+    }
+    if (!confirmaPasso(kPasso3)) return;
+
+    const PlanoParcelas plano{.idRegistro = totais[QStringLiteral("IDREGISTRO")].asString(),
+                              .ano = totais[QStringLiteral("ANO")].asString(),
+                              .total = total,
+                              .parcelas = static_cast<int>(parcelas),
+                              .vencimento1 = vencimento1,
+                              .taxaExpediente = core::TaxaExpedienteVigente(core::Hoje())};
+    core::BatchRun run(this, Gauge2, *modulo_->sqlDados->connection());
+    run.setNothingWrittenText(QStringLiteral("Nenhuma parcela foi gravada."));
+    const bool gravou = run.execute(plano.parcelas, [&](core::BatchRun& r) { GeraParcelas(r, *modulo_, plano); });
+    modulo_->abreParcelas(plano.idRegistro, plano.ano);  // what the database holds: every instalment or none
+    if (gravou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rParcelas geradas: %1").arg(run.counts().done));
+}
+
+void FormularioParcelamento::SpeedButton5Click()
+{
+    if (!permiteCancelarParcelas()) return;
+    const ClientDataset& totais = *modulo_->cdsDados2;
+    const QString registro = totais[QStringLiteral("IDREGISTRO")].asString();
+    const QString ano = totais[QStringLiteral("ANO")].asString();
+    fw::data::Connection& conexao = *modulo_->sqlDados->connection();
+    if (ParcelasPagas(conexao, modulo_->familia(), registro, ano) > 0) {
+        fw::Messages::inform(kCancelado + QStringLiteral("Existe(m) parcela(s) paga(s)."));
+        return;
+    }
+    if (!confirmaPasso(kPasso4)) return;
+    core::BatchRun run(this, Gauge2, conexao);
+    const bool apagou = run.execute(modulo_->cdsParcelas->recordCount(), [&](core::BatchRun& r) {
+        CancelaParcelas(r, modulo_->familia(), registro, ano);
+    });
+    recarregaDependentes();
+    if (apagou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rParcelas canceladas: %1").arg(run.counts().done));
 }
 
 }  // namespace agreements

@@ -1,6 +1,7 @@
 #pragma once
 #include "agreements/ModuloParcelamento.h"
 #include "framework/forms/RecordForm.h"
+#include <functional>
 
 class QProgressBar;
 
@@ -43,6 +44,7 @@ public:
     QPushButton* SpeedButton3;  // "2 - Informa Desconto, Quant.Parcelas e Data 1ª Parcela"
     QPushButton* SpeedButton4;  // "3 - Gera Parcelamento"
     QPushButton* SpeedButton5;  // "4 - Cancela Parcelas Geradas"
+    QProgressBar* Gauge2;       // the instalments written or removed
     QMenu* PopupMenu1;          // over the instalments
     QPushButton* Botao_TrazOuDevolve;
     QPushButton* Botao_ExistePasso1;
@@ -56,9 +58,14 @@ public:
     void Botao_ExistePasso1Click();
     void Botao_ExistePasso2Click();
     void Botao_ExistePasso3Click();
+    void SpeedButton2Click();  // step 1: value, fine, interest and correction of the parked debts as of today
+    void SpeedButton3Click();  // step 2: discount, number of instalments, first due date and issue date
+    void SpeedButton4Click();  // step 3: the instalments, all or none
+    void SpeedButton5Click();  // step 4: removes the instalments while none is paid
     // Totals, debts of the tribute table, moved debts and instalments of the header shown, in this order.
     void recarregaDependentes();
-    // The step buttons of "3º Passo": true when the flags allow steps 1 to 3 (else the clerk was told why).
+    // The step buttons of "3º Passo": true when the flags allow steps 1 to 3 (else the clerk was told why). The
+    // totals and instalments are read afresh first, so instalments of another workstation count.
     bool permitePassos1a3();
     bool permiteCancelarParcelas();
 
@@ -69,6 +76,9 @@ protected:
 private:
     QWidget* faixa(QWidget* pagina);  // the header's number, debtor and year on a step page
     QVariant chaveDevedor(const fw::data::ClientDataset& linha) const;
+    // Puts the totals row in edit, fills it, posts and stores it; a failure is told by its code and leaves the
+    // row as the database holds it.
+    bool gravaTotais(const std::function<void(fw::data::ClientDataset&)>& preenche);
 
     ModuloParcelamento* modulo_;
     VarianteFormulario variante_;

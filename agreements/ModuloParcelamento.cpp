@@ -1,5 +1,6 @@
 #include "agreements/ModuloParcelamento.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
 #include "framework/Error.h"
 
 using fw::data::ClientDataset;
@@ -107,7 +108,7 @@ ModuloParcelamento::ModuloParcelamento(const FamiliaParcelamento& familia, QObje
     sqlParcelas = parcelas.sql, dspParcelas = parcelas.dsp, cdsParcelas = parcelas.cds;
 
     for (ClientDataset* ds : {cdsDados2, cdsOrigem, cdsDestino, cdsParcelas}) ds->onAfterOpen = formataValores;
-    cdsDados2->onAfterInsert = [](ClientDataset& row) { row.field(QStringLiteral("D_EMISSAO")).setValue(QDate::currentDate()); };
+    cdsDados2->onAfterInsert = [](ClientDataset& row) { row.field(QStringLiteral("D_EMISSAO")).setValue(core::Hoje()); };
     colunasParcelas_ = std::make_unique<core::ColunasCobranca>(*sqlDados->connection(), DescritorParcelas(familia));
     cdsParcelas->onBeforePost = [this](ClientDataset& row) { colunasParcelas_->escreve(row); };
 

@@ -1,5 +1,6 @@
 #include "agreements/MovimentoDividas.h"
 #include "agreements/ModuloParcelamento.h"
+#include "core/Relogio.h"
 #include "core/runs/BatchRun.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
@@ -60,7 +61,7 @@ void TrazDividas(core::BatchRun& run, ModuloParcelamento& modulo, const Acordo& 
              QStringLiteral("INSERT INTO %1 (IDREGISTRO, %2, ANO, DIGITADO, D_EMISSAO) VALUES (:R, :C, :A, :D, :E)")
                  .arg(f.TabelaTotais, f.ChaveDevedor),
              {{"R", acordo.IdRegistro}, {"C", acordo.ChaveDevedor}, {"A", acordo.Ano}, {"D", digitado},
-              {"E", QDate::currentDate()}},
+              {"E", core::Hoje()}},
              kCodigo1, kCodigo1);
 
     // The debts as the database holds them now, inside the run's transaction.
