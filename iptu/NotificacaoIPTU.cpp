@@ -81,8 +81,9 @@ LinhaNotificacao AtualizaDebitoNotificacao(const fw::Money& valor, const QDate& 
 {
     core::ParametrosAtualizacao parametros;
     parametros.multaSemVencimento = false;  // without a due date a debt is not late
+    parametros.taxa = taxa;
     const core::DebitoAtualizado d = core::AtualizaValorDebito(valor, vencimento, referencia, indices, parametros);
-    return {d.valor, d.multa, d.juros, d.correcao, taxa, d.total + taxa};
+    return {d.valor, d.multa, d.juros, d.correcao, d.taxa, d.total};
 }
 
 QString PrimeiroParagrafo(TextoNotificacao texto, const QString& empresa)
