@@ -4,6 +4,7 @@
 #include "core/debts/Frm_Super1.h"
 #include "core/EdicaoDialogo.h"
 #include "core/menu/FeatureRegistry.h"
+#include "core/runs/BatchRun.h"
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include <QApplication>
@@ -310,4 +311,262 @@ TEST_F(AgreementSteps, StepOneOfTheIPTUWizardTakesTheCleaningAndImprovementFeesI
     passo1(*f, {"2", "2"});
     EXPECT_EQ(totais(iptu)["N_VALOR"], "150.00");
     EXPECT_EQ(totais(iptu)["N_MULTA"], "3.00");
+}
+
+TEST_F(AgreementSteps, StepTwoTakesTheDiscountByFamilyAndOffersTodayAsFirstDueDate)
+{
+    for (const Devedor& d : kDevedores) {
+        SCOPED_TRACE(d.familia.toStdString());
+        acordo(d, "N_VALOR = 100, N_MULTA = 2, N_JUROS = 1, N_DESCONTO = 4, N_VALORFINAL = 99, I_PARCELAS = 7, "
+                  "D_VENCIMENTO1 = '2023-01-10'");
+        auto f = assistente(d);
+        bool mostrado = false;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* dialogo = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            mostrado = true;
+            EXPECT_EQ(dialogo->desconto(), dinheiro("4.00"));
+            EXPECT_EQ(dialogo->parcelas(), 7);
+            EXPECT_EQ(dialogo->vencimento(), kHoje);  // not the stored first due date
+            EXPECT_EQ(dialogo->emissao(), QDate(2023, 6, 1));
+            QApplication::setActiveWindow(dialogo);
+            dialogo->E_Desconto->setFocus();
+            dialogo->E_Desconto->setText("-10,00");
+            dialogo->E_Parcelas->setFocus();
+            dialogo->E_Parcelas->setText("3");
+            dialogo->Botao_Lancar->click();
+        });
+        messages.clear();
+        f->SpeedButton3->click();
+        EXPECT_TRUE(mostrado);
+        EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+        const auto t = totais(d);
+        const bool comSinal = d.familia == "OUTRASTAXAS" || d.familia == "TAXI";
+        EXPECT_EQ(t["N_DESCONTO"], comSinal ? "-10.00" : "10.00");
+        EXPECT_EQ(t["N_VALORFINAL"], comSinal ? "113.00" : "93.00");
+        EXPECT_EQ(t["N_VALOR"], "100.00");
+        EXPECT_EQ(t["I_PARCELAS"], "3");
+        EXPECT_EQ(t["D_VENCIMENTO1"], "15/06/2023");
+        EXPECT_EQ(t["D_EMISSAO"], "01/06/2023");
+        EXPECT_EQ(t["N_TEXPEDIENTE"], "0.00");
+    }
+}
+
+TEST_F(AgreementSteps, StepTwoClosedWithAnUnreadableFigureChangesNothing)
+{
+    acordo(kDevedores[0], "N_VALOR = 100, N_DESCONTO = 4, N_VALORFINAL = 96, I_PARCELAS = 7");
+    auto f = assistente();
+    const auto guardado = totais();
+    QTimer::singleShot(0, &guard, [&] {
+        auto* dialogo = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        QApplication::setActiveWindow(dialogo);
+        dialogo->E_Desconto->setFocus();
+        dialogo->E_Desconto->setText("10,0,0");
+        dialogo->close();  // the close box: the step goes on with what the fields hold
+    });
+    f->SpeedButton3->click();
+    EXPECT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(totais(), guardado);
+    EXPECT_EQ(f->modulo()->cdsDados2->state(), fw::data::ClientDataset::State::Browse);
+}
+
+namespace {
+
+// The instalments of a table, one text line each: PARCELA, value, fee, final value, due date, and whether the
+// bank columns are filled.
+QStringList parcelasGravadas(fw::data::Connection& conexao, const QString& tabela = "TLF_PARCELAS",
+                             const QString& onde = "PARCELAMENTO = '000001' AND ANO = '2023'")
+{
+    QSqlQuery q(conexao.database());
+    EXPECT_TRUE(q.exec("SELECT PARCELA, N_VALOR, N_TEXPEDIENTE, N_VALORFINAL, D_VENCIMENTO, N_MULTA, N_JUROS, N_DESCONTO, "
+                       "N_PAGAMENTO, BB_NOSSONUM, BB_CBARRAS, BB_CBARRASN, BB_ASC, D_PAGAMENTO FROM " + tabela + " WHERE " +
+                       onde + " ORDER BY PARCELA"));
+    QStringList linhas;
+    while (q.next()) {
+        const auto m = [&](int i) { return Money::fromVariant(q.value(i)).toString(2); };
+        const bool zerados = m(5) == "0.00" && m(6) == "0.00" && m(7) == "0.00" && m(8) == "0.00" && q.value(13).isNull();
+        // The collection layout of the test's bank has no nosso número.
+        const bool banco = q.value(10).toString().size() == 44 && !q.value(11).toString().isEmpty() &&
+                           !q.value(12).toString().isEmpty();
+        linhas << QStringLiteral("%1 %2 %3 %4 %5%6%7")
+                      .arg(q.value(0).toString(), m(1), m(2), m(3), q.value(4).toDate().toString("dd/MM/yyyy"),
+                           zerados ? "" : " encargos?", banco ? "" : " sem banco");
+    }
+    return linhas;
+}
+
+}  // namespace
+
+TEST_F(AgreementSteps, GenerationWritesEveryInstalmentWithTheFeeInForceAndItsBankColumns)
+{
+    exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 3.00, '2022-01-01')");
+    exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (2, 5.00, '2023-01-01')");
+    exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (3, 9.00, '2023-06-16')");  // after today
+    acordo(kDevedores[0], "N_VALOR = 100, N_MULTA = 0, N_JUROS = 0, N_DESCONTO = 0, N_VALORFINAL = 100, I_PARCELAS = 3, "
+                          "D_VENCIMENTO1 = '2023-06-15'");
+    auto f = assistente();
+    messages.answer(true);
+    f->SpeedButton4->click();
+    EXPECT_EQ(messages.texts(), (QStringList{"Confirma procedimento (3 - Gera Parcelamento) ?",
+                                             "Procedimento concluído.\r\rParcelas geradas: 3"}));
+    EXPECT_EQ(messages.messages()[0].preselected, fw::Button::No);
+    EXPECT_EQ(parcelasGravadas(*dm.KDConnection), (QStringList{"001 33.34 5.00 38.34 15/06/2023",
+                                                              "002 33.33 5.00 38.33 15/07/2023",
+                                                              "003 33.33 5.00 38.33 15/08/2023"}));
+    EXPECT_EQ(f->modulo()->cdsParcelas->recordCount(), 3);
+    EXPECT_EQ(f->Gauge2->value(), f->Gauge2->maximum());
+    EXPECT_EQ(totais()["I_PARCELAS"], "3");  // the totals row is not touched
+
+    // Now every earlier step and generation itself refuse.
+    messages.clear();
+    for (QPushButton* b : {f->SpeedButton2, f->SpeedButton3, f->SpeedButton4}) b->click();
+    EXPECT_EQ(messages.texts(), QStringList(3, kCancelado + "3º passo já efetuado."));
+}
+
+TEST_F(AgreementSteps, GenerationWithoutAFeeInForceChargesNone)
+{
+    exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 9.00, '2023-06-16')");
+    acordo(kDevedores[3], "N_VALORFINAL = 1.00, I_PARCELAS = 8, D_VENCIMENTO1 = '2023-07-31'");
+    auto f = assistente(kDevedores[3]);
+    messages.answer(true);
+    f->SpeedButton4->click();
+    const QStringList linhas = parcelasGravadas(*dm.KDConnection, "TAXI_PARCELAS");
+    ASSERT_EQ(linhas.size(), 8);
+    EXPECT_EQ(linhas[0], "001 0.16 0.00 0.16 31/07/2023");
+    EXPECT_EQ(linhas[1], "002 0.12 0.00 0.12 31/08/2023");
+    EXPECT_EQ(linhas[7], "008 0.12 0.00 0.12 29/02/2024");
+}
+
+TEST_F(AgreementSteps, GenerationRefusesInTheOrderOfItsChecks)
+{
+    acordo();
+    auto f = assistente();
+    struct Caso {
+        const char* totais;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"N_VALORFINAL = NULL, I_PARCELAS = NULL, D_VENCIMENTO1 = NULL", "Não existe valor total a parcelar."},
+        {"N_VALORFINAL = -1, I_PARCELAS = 2, D_VENCIMENTO1 = '2023-06-15'", "Não existe valor total a parcelar."},
+        {"N_VALORFINAL = 100, I_PARCELAS = 0, D_VENCIMENTO1 = NULL", "Quantidade de parcelas inválida."},
+        {"N_VALORFINAL = 1, I_PARCELAS = 60, D_VENCIMENTO1 = '2023-06-15'", "Quantidade de parcelas inválida."},
+        {"N_VALORFINAL = 5000, I_PARCELAS = 1000, D_VENCIMENTO1 = '2023-06-15'", "Quantidade de parcelas inválida."},
+        {"N_VALORFINAL = 100, I_PARCELAS = 2, D_VENCIMENTO1 = NULL", "Data do 1º Vencimento menor que a data atual."},
+        {"N_VALORFINAL = 100, I_PARCELAS = 2, D_VENCIMENTO1 = '2023-06-14'", "Data do 1º Vencimento menor que a data atual."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.totais);
+        exec(QStringLiteral("UPDATE SUPER_TLF2 SET ") + c.totais);
+        messages.clear();
+        messages.answer(true);
+        f->SpeedButton4->click();
+        EXPECT_EQ(messages.texts(), QStringList{kCancelado + QString::fromUtf8(c.recusa)});
+        EXPECT_EQ(count("TLF_PARCELAS"), 0);
+    }
+    // Without the header's totals row: the second step is missing.
+    exec("DELETE FROM SUPER_TLF2");
+    messages.clear();
+    f->SpeedButton4->click();
+    EXPECT_EQ(messages.texts(), QStringList{kCancelado + "2º passo não efetuado."});
+}
+
+TEST_F(AgreementSteps, AFailedInstalmentStoresNoneAndAnotherStationsInstalmentsStopTheSteps)
+{
+    acordo(kDevedores[0], "N_VALORFINAL = 240, I_PARCELAS = 24, D_VENCIMENTO1 = '2023-06-20'");
+    exec("CREATE EXCEPTION E_PARCELA_RECUSADA 'parcela recusada'");
+    exec("CREATE TRIGGER T_RECUSA_QUINTA FOR TLF_PARCELAS BEFORE INSERT AS BEGIN "
+         "IF (NEW.PARCELA = '005') THEN EXCEPTION E_PARCELA_RECUSADA; END");
+    auto f = assistente();
+    messages.answer(true);
+    f->SpeedButton4->click();
+    ASSERT_EQ(messages.texts().size(), 2);
+    const QString falha = messages.last();
+    EXPECT_TRUE(falha.startsWith(kCancelado + "Parcela 005\r")) << falha.toStdString();
+    EXPECT_TRUE(falha.contains("problema no procedimento, contacte a manutenção. Cód.(1)")) << falha.toStdString();
+    EXPECT_TRUE(falha.endsWith("Nenhuma parcela foi gravada.")) << falha.toStdString();
+    EXPECT_EQ(count("TLF_PARCELAS"), 0);
+    EXPECT_TRUE(f->modulo()->cdsParcelas->isEmpty());
+
+    // Step 3 is not done: after the fault is mended generation runs again.
+    exec("DROP TRIGGER T_RECUSA_QUINTA");
+    messages.clear();
+    messages.answer(true);
+    f->SpeedButton4->click();
+    EXPECT_EQ(messages.last(), "Procedimento concluído.\r\rParcelas geradas: 24");
+    EXPECT_EQ(count("TLF_PARCELAS"), 24);
+
+    // Instalments another workstation wrote, not yet in this grid, stop the earlier steps.
+    exec("DELETE FROM TLF_PARCELAS");
+    f->recarregaDependentes();
+    exec("INSERT INTO TLF_PARCELAS (PARCELAMENTO, ANO, PARCELA) VALUES ('000001', '2023', '001')");
+    messages.clear();
+    f->SpeedButton2->click();
+    EXPECT_EQ(messages.texts(), QStringList{kCancelado + "3º passo já efetuado."});
+}
+
+TEST_F(AgreementSteps, CancellingChecksTheDatabaseForPaymentsAndDeletesOnlyThisAgreement)
+{
+    acordo(kDevedores[0], "N_VALORFINAL = 100, I_PARCELAS = 4, D_VENCIMENTO1 = '2023-06-30'");
+    // Another agreement's instalments and this number in another year stay.
+    exec("INSERT INTO TLF_PARCELAS (PARCELAMENTO, ANO, PARCELA) VALUES ('000002', '2023', '001')");
+    exec("INSERT INTO TLF_PARCELAS (PARCELAMENTO, ANO, PARCELA) VALUES ('000001', '2022', '001')");
+    auto f = assistente();
+    messages.answer(true);
+    f->SpeedButton4->click();
+    const QStringList geradas = parcelasGravadas(*dm.KDConnection);
+    ASSERT_EQ(geradas.size(), 4);
+
+    struct Pagamento {
+        const char* descricao;
+        const char* atualizacao;
+    };
+    const Pagamento pagamentos[] = {{"a paid amount", "N_PAGAMENTO = 25.00"},
+                                    {"a settlement of amount 0", "D_PAGAMENTO = '2023-06-10', N_PAGAMENTO = 0"},
+                                    {"a settlement without amount", "D_PAGAMENTO = '2023-06-10', N_PAGAMENTO = NULL"}};
+    for (const Pagamento& p : pagamentos) {
+        SCOPED_TRACE(p.descricao);
+        exec(QStringLiteral("UPDATE TLF_PARCELAS SET %1 WHERE PARCELAMENTO = '000001' AND ANO = '2023' AND PARCELA = '003'")
+                 .arg(QLatin1String(p.atualizacao)));
+        messages.clear();
+        f->SpeedButton5->click();
+        EXPECT_EQ(messages.texts(), QStringList{kCancelado + "Existe(m) parcela(s) paga(s)."});
+        EXPECT_EQ(count("TLF_PARCELAS"), 6);
+        exec("UPDATE TLF_PARCELAS SET D_PAGAMENTO = NULL, N_PAGAMENTO = 0 WHERE PARCELAMENTO = '000001' AND ANO = '2023'");
+    }
+
+    // Settled at another station after the question was answered: the delete's own check refuses.
+    {
+        fw::data::Connection outraEstacao;
+        db.openWith(outraEstacao);
+        outraEstacao.execute("UPDATE TLF_PARCELAS SET D_PAGAMENTO = '2023-06-12' WHERE PARCELAMENTO = '000001' AND PARCELA = '004'");
+    }
+    messages.clear();
+    core::BatchRun run(nullptr, nullptr, *dm.KDConnection);
+    EXPECT_FALSE(run.execute(4, [&](core::BatchRun& r) { CancelaParcelas(r, Familia("TLF"), "000001", "2023"); }));
+    EXPECT_TRUE(messages.last().contains("Existe(m) parcela(s) paga(s).")) << messages.last().toStdString();
+    EXPECT_EQ(count("TLF_PARCELAS"), 6);
+    exec("UPDATE TLF_PARCELAS SET D_PAGAMENTO = NULL");
+
+    messages.clear();
+    messages.answer(true);
+    f->SpeedButton5->click();
+    ASSERT_EQ(messages.last(), "Procedimento concluído.\r\rParcelas canceladas: 4");
+    EXPECT_EQ(count("TLF_PARCELAS"), 2);
+    EXPECT_TRUE(f->modulo()->cdsParcelas->isEmpty());
+    EXPECT_EQ(totais()["I_PARCELAS"], "4");
+    EXPECT_EQ(totais()["N_VALORFINAL"], "100.00");
+
+    // Generating again gives the same instalments.
+    messages.clear();
+    messages.answer(true);
+    f->SpeedButton4->click();
+    EXPECT_EQ(parcelasGravadas(*dm.KDConnection), geradas);
+
+    messages.clear();
+    messages.answer(false);
+    f->SpeedButton5->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Confirma procedimento (4 - Cancela Parcelas Geradas) ?"});
+    EXPECT_EQ(messages.messages()[0].preselected, fw::Button::No);
+    EXPECT_EQ(count("TLF_PARCELAS"), 6);
 }
