@@ -1,0 +1,342 @@
+#include "iptu/GeracaoIPTU.h"
+#include "core/EdicaoDialogo.h"
+#include "core/Globals.h"
+#include "core/Rotinas.h"
+#include "core/charges/CodigosGemeos.h"
+#include "core/debts/DivisaoParcelas.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/menu/Selecao.h"
+#include "core/runs/BatchRun.h"
+#include "core/runs/EnvioEmBlocos.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/data/SqlValues.h"
+#include "framework/ui/EnterAsTab.h"
+#include "framework/ui/Messages.h"
+#include "iptu/DocumentoIPTU.h"
+#include "iptu/JanelaExecucao.h"
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
+#include <array>
+
+namespace iptu {
+namespace {
+
+using Tipo = core::CampoBloco::Tipo;
+
+// The property's amounts in the order they are split; each goes to the instalment column beside it.
+constexpr std::array<std::pair<const char*, const char*>, 8> kValores{{{"N_IPTU", "N_VALOR"},
+                                                                       {"N_VDESCONTO", "N_DESCONTO"},
+                                                                       {"N_IPTULIQUIDO", "N_IPTULIQUIDO"},
+                                                                       {"N_TEXPEDIENTE", "N_TEXPEDIENTE"},
+                                                                       {"N_TLIMPEZA", "N_TLIMPEZA"},
+                                                                       {"N_TMELHORIA", "N_TMELHORIA"},
+                                                                       {"N_TAXAS", "N_TAXAS"},
+                                                                       {"N_IPTUTOTAL", "N_VALORFINAL"}}};
+constexpr int kValorFinal = 7;
+
+const QStringList kColunasBanco{QStringLiteral("BB_NOSSONUM"), QStringLiteral("BB_CBARRAS"), QStringLiteral("BB_CBARRASN"),
+                                QStringLiteral("BB_ASC"),      QStringLiteral("BRADESCO_06"), QStringLiteral("BRADESCO_07"),
+                                QStringLiteral("BRADESCO_11"), QStringLiteral("BRADESCO_12")};
+constexpr int kTamanhosBanco[] = {20, 44, 56, 24, 17, 25, 11, 1};
+
+QString condicao(const PedidoGeracaoIPTU& pedido, const QString& coluna)
+{
+    return pedido.faixa ? QStringLiteral(" AND %1 >= :INICIO AND %1 <= :FIM").arg(coluna) : QString();
+}
+
+fw::data::Params parametrosFaixa(const PedidoGeracaoIPTU& pedido)
+{
+    if (!pedido.faixa) return {};
+    return {{QStringLiteral("INICIO"), pedido.faixa->first}, {QStringLiteral("FIM"), pedido.faixa->second}};
+}
+
+const QString kTributaveis = QStringLiteral("FROM IMOVEIS A WHERE A.NULO <> 'S' AND A.ISENTOIMUNE <> 'S'");
+
+struct Imovel {
+    QString id;
+    std::array<fw::Money, kValores.size()> valores;
+};
+
+QList<Imovel> leImoveis(fw::data::Connection& conexao, const PedidoGeracaoIPTU& pedido)
+{
+    QString sql = QStringLiteral("SELECT A.IDIMOVEL");
+    for (const auto& [doImovel, daParcela] : kValores) sql += QStringLiteral(", A.") + QLatin1String(doImovel);
+    sql += QLatin1Char(' ') + kTributaveis + condicao(pedido, QStringLiteral("A.IDIMOVEL"));
+    QSqlQuery q = fw::data::detail::prepare(conexao, sql, parametrosFaixa(pedido));
+    conexao.run(q);
+    QList<Imovel> imoveis;
+    while (q.next()) {
+        Imovel imovel{q.value(0).toString(), {}};
+        for (size_t i = 0; i < kValores.size(); ++i)
+            imovel.valores[i] = fw::Decimal::fromVariant(fw::data::detail::fromDriver(q.value(int(i) + 1), 2));
+        imoveis << imovel;
+    }
+    return imoveis;
+}
+
+// "IDIMOVEL/PARCELA" of the year's rows already in IPTU.
+QSet<QString> chavesExistentes(fw::data::Connection& conexao, const PedidoGeracaoIPTU& pedido)
+{
+    fw::data::Params params = parametrosFaixa(pedido);
+    params.insert(QStringLiteral("ANO"), pedido.ano);
+    QSqlQuery q = fw::data::detail::prepare(
+        conexao, QStringLiteral("SELECT A.IDIMOVEL, A.PARCELA FROM IPTU A WHERE A.ANO = :ANO") + condicao(pedido, QStringLiteral("A.IDIMOVEL")),
+        params);
+    conexao.run(q);
+    QSet<QString> chaves;
+    while (q.next()) chaves.insert(q.value(0).toString() + QLatin1Char('/') + q.value(1).toString());
+    return chaves;
+}
+
+QList<core::CampoBloco> camposDaParcela()
+{
+    QList<core::CampoBloco> campos{{QStringLiteral("IDIMOVEL"), Tipo::Texto, 19},
+                                   {QStringLiteral("PARCELA"), Tipo::Texto, 2},
+                                   {QStringLiteral("ANO"), Tipo::Texto, 4}};
+    for (const auto& [doImovel, daParcela] : kValores) campos.append({QLatin1String(daParcela), Tipo::Numero});
+    campos.append({QStringLiteral("D_VENCIMENTO"), Tipo::Data});
+    campos.append({QStringLiteral("IDRECEITA"), Tipo::Texto, 16});
+    for (qsizetype i = 0; i < kColunasBanco.size(); ++i) campos.append({kColunasBanco[i], Tipo::Texto, kTamanhosBanco[i]});
+    return campos;
+}
+
+// A key another station wrote since the year's keys were read counts as already there (2), not as an error.
+QString insercaoDaParcela()
+{
+    QStringList colunas, valores;
+    for (const core::CampoBloco& campo : camposDaParcela()) {
+        colunas << campo.nome;
+        valores << QLatin1Char(':') + campo.nome;
+    }
+    colunas << QStringLiteral("N_MULTA") << QStringLiteral("N_JUROS") << QStringLiteral("N_ORIGINAL") << QStringLiteral("D_ORIGINAL");
+    valores << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral(":N_VALORFINAL") << QStringLiteral(":D_VENCIMENTO");
+    return QStringLiteral("    IF (EXISTS (SELECT 1 FROM IPTU WHERE IDIMOVEL = :IDIMOVEL AND PARCELA = :PARCELA AND ANO = :ANO)) THEN R = 2;\n"
+                          "    ELSE BEGIN\n      INSERT INTO IPTU (%1)\n      VALUES (%2);\n      R = 1;\n    END")
+        .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+QString motivoDaRecusa(const QString& mensagem)
+{
+    QString motivo = mensagem;
+    motivo.remove(QRegularExpression(QStringLiteral("^Atenção, procedimento cancelado!\\s*")));
+    return motivo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QVariant dinheiro(const fw::Money& valor) { return QVariant::fromValue(valor); }
+
+}  // namespace
+
+int ImoveisParaGeracao(fw::data::Connection& conexao, const PedidoGeracaoIPTU& pedido)
+{
+    return conexao.scalar(QStringLiteral("SELECT COUNT(*) ") + kTributaveis + condicao(pedido, QStringLiteral("A.IDIMOVEL")),
+                          parametrosFaixa(pedido))
+        .toInt();
+}
+
+void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
+{
+    fw::data::Connection& conexao = execucao.connection();
+    const QList<Imovel> imoveis = leImoveis(conexao, pedido);
+    const QSet<QString> existentes = chavesExistentes(conexao, pedido);
+    const core::DescritorCobranca descritor = DescritorIPTU();
+    core::GuardaCodigosGemeos guarda(conexao, descritor);
+    guarda.carregaAbertos();
+    core::EnvioEmBlocos envio(conexao, execucao, camposDaParcela(), insercaoDaParcela(), [&](int, int desfecho) {
+        if (desfecho == 2) execucao.alreadyThere();
+        else execucao.done();
+    });
+    const QList<QDate> vencimentos = core::VencimentosMensais(pedido.primeiroVencimento, pedido.parcelas);
+
+    for (const Imovel& imovel : imoveis) {
+        const QString nomeImovel = QStringLiteral("Imóvel %1").arg(imovel.id);
+        execucao.row(nomeImovel);
+        std::array<QList<fw::Money>, kValores.size()> partes;
+        for (size_t i = 0; i < kValores.size(); ++i) partes[i] = core::DivideEmParcelas(imovel.valores[i], pedido.parcelas);
+        for (int k = 1; k <= pedido.parcelas; ++k) {
+            const QString parcela = pedido.parcelaUnicaZero && pedido.parcelas == 1
+                                        ? QStringLiteral("00")
+                                        : QString::number(k).rightJustified(2, u'0');
+            if (existentes.contains(imovel.id + QLatin1Char('/') + parcela)) {
+                execucao.alreadyThere();
+                continue;
+            }
+            const QString nomeParcela = QStringLiteral("%1, parcela %2/%3").arg(nomeImovel, parcela, pedido.ano);
+            const QDate vencimento = vencimentos[k - 1];
+            const fw::Money valorFinal = partes[kValorFinal][k - 1];
+            const core::LeColuna linha = [&](const QString& coluna) -> QVariant {
+                if (coluna == QLatin1String("IDIMOVEL")) return imovel.id;
+                if (coluna == QLatin1String("PARCELA")) return parcela;
+                if (coluna == QLatin1String("ANO")) return pedido.ano;
+                if (coluna == QLatin1String("D_VENCIMENTO")) return vencimento;
+                if (coluna == QLatin1String("N_VALORFINAL")) return dinheiro(valorFinal);
+                return {};
+            };
+            core::DocumentoGerado documento;
+            try {
+                documento = core::DocumentoDaLinha(descritor, linha);
+                guarda.confere({imovel.id, parcela, pedido.ano}, documento);
+            } catch (const fw::Error& recusa) {
+                execucao.row(nomeParcela);
+                execucao.refuse(motivoDaRecusa(recusa.message()));
+                execucao.row(nomeImovel);
+                continue;
+            }
+            QVariantList valores{imovel.id, parcela, pedido.ano};
+            for (size_t i = 0; i < kValores.size(); ++i) valores << dinheiro(partes[i][k - 1]);
+            valores << vencimento << core::ReceitaIPTU;
+            valores << documento.NossoNumero << documento.CodigoBarras << documento.LinhaDigitavel << documento.TextoBarras;
+            if (documento.Bradesco)
+                valores << documento.Bradesco06 << documento.Bradesco07 << documento.Bradesco11 << documento.Bradesco12;
+            else
+                valores << QVariant() << QVariant() << QVariant() << QVariant();
+            envio.adiciona(k, nomeParcela, valores);
+        }
+        execucao.advance();
+    }
+    envio.conclui();
+}
+
+}  // namespace iptu
+
+// ---- windows
+
+using iptu::PedidoGeracaoIPTU;
+
+namespace {
+
+const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado! ");
+
+}  // namespace
+
+JanelaGeracaoIPTU::JanelaGeracaoIPTU(QWidget* owner, const QString& titulo, bool porFaixa)
+    : QDialog(owner), porFaixa_(porFaixa)
+{
+    setModal(true);
+    setWindowTitle(titulo);
+    iptu::JanelaExecucao janela(this);
+    iParcelas = janela.edit(QStringLiteral("iParcelas"), QStringLiteral("Quantidade de Parcelas :"));
+    iParcelas->setText(QStringLiteral("01"));
+    iParcelas->setMaxLength(3);
+    iParcelas->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+    core::InstalaFiltroTeclaNumero(iParcelas);
+    iParcelas->installEventFilter(this);
+    iAno = janela.edit(QStringLiteral("iAno"), QStringLiteral("Ano :"));
+    iAno->setMaxLength(4);
+    core::InstalaFiltroTeclaNumero(iAno);
+    dData = janela.data(QStringLiteral("dData"), QStringLiteral("Dt.Vencimento :"));
+    if (porFaixa_) {
+        sInicio = janela.chave(QStringLiteral("sInicio"), QStringLiteral("Código Imóvel - Inicial :"), SpeedButton1,
+                               QStringLiteral("SpeedButton1"));
+        sFim = janela.chave(QStringLiteral("sFim"), QStringLiteral("Código Imóvel - Final :"), SpeedButton2,
+                            QStringLiteral("SpeedButton2"));
+        connect(SpeedButton1, &QToolButton::clicked, this, &JanelaGeracaoIPTU::SpeedButton1Click);
+        connect(SpeedButton2, &QToolButton::clicked, this, &JanelaGeracaoIPTU::SpeedButton2Click);
+    }
+    Gauge1 = janela.gauge();
+    Botao_Salvar = janela.botao(QStringLiteral("Botao_Salvar"), QStringLiteral("&GERAR - I P T U"));
+    Botao_Fechar = janela.botao(QStringLiteral("Botao_Fechar"), QStringLiteral("&Fechar"));
+    connect(Botao_Salvar, &QPushButton::clicked, this, &JanelaGeracaoIPTU::Botao_SalvarClick);
+    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
+    fw::ui::installEnterAsTab(this);
+}
+
+void JanelaGeracaoIPTU::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void JanelaGeracaoIPTU::FormShow()
+{
+    iAno->setText(core::AnoTrabalho);
+    dData->setDate(QDate::currentDate());
+}
+
+bool JanelaGeracaoIPTU::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == iParcelas && event->type() == QEvent::FocusOut) iParcelasExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void JanelaGeracaoIPTU::iParcelasExit()
+{
+    QString texto = iParcelas->text();
+    while (texto.size() < 2) texto.prepend(QLatin1Char('0'));
+    iParcelas->setText(texto);
+}
+
+void JanelaGeracaoIPTU::SpeedButton1Click()
+{
+    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sInicio->setText(core::RetornoPesquisa[0]);
+}
+
+void JanelaGeracaoIPTU::SpeedButton2Click()
+{
+    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sFim->setText(core::RetornoPesquisa[0]);
+}
+
+void JanelaGeracaoIPTU::Botao_SalvarClick()
+{
+    const QString texto = iParcelas->text();
+    if (!iptu::SomenteDigitos(texto, 1, 3)) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r Parcela inválida!"));
+        return;
+    }
+    // Three digits would overflow PARCELA and the document key.
+    const int parcelas = texto.toInt();
+    if (parcelas < 1 || parcelas > 99) {
+        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado, quantidade de parcelas inválida!"));
+        return;
+    }
+    if (QString::number(dData->date().year()) != core::AnoTrabalho) {
+        fw::Messages::inform(
+            QStringLiteral("Atenção, procedimento cancelado, informe vencimento da primeira parcela no exercício atual;"));
+        return;
+    }
+    if (!iptu::SomenteDigitos(iAno->text(), 4, 4)) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r Ano inválido!"));
+        iAno->setFocus();
+        return;
+    }
+    PedidoGeracaoIPTU pedido{.parcelas = parcelas,
+                             .ano = iAno->text(),
+                             .primeiroVencimento = dData->date(),
+                             .parcelaUnicaZero = !porFaixa_ && texto == QLatin1String("01")};
+    fw::data::Connection& conexao = *core::dmPrincipal()->KDConnection;
+    if (porFaixa_) pedido.faixa = std::make_pair(sInicio->text(), sFim->text());
+    const int imoveis = iptu::ImoveisParaGeracao(conexao, pedido);
+    if (porFaixa_ && imoveis == 0) {
+        fw::Messages::inform(iptu::NadaNoIntervalo(QStringLiteral("Nenhum imóvel a gerar")));
+        return;
+    }
+    core::BatchRun execucao(this, Gauge1, conexao);
+    if (!execucao.execute(imoveis, [&](core::BatchRun& r) { iptu::GeraParcelasIPTU(r, pedido); })) return;
+    const core::BatchCounts& n = execucao.counts();
+    fw::Messages::inform(QStringLiteral("Procedimento realizado com sucesso!\r\r%1 parcela(s) gerada(s) para o ano %2.\r"
+                                        "%3 parcela(s) já existente(s), mantida(s) sem alteração.")
+                             .arg(n.done)
+                             .arg(pedido.ano)
+                             .arg(n.alreadyThere)
+                         + iptu::Recusas(n));
+}
+
+TFrm_GerarIPTU::TFrm_GerarIPTU(QWidget* owner) : JanelaGeracaoIPTU(owner, QStringLiteral("Gerar - I P T U"), false)
+{
+    setObjectName(QStringLiteral("Frm_GerarIPTU"));
+}
+
+TFrm_GerarIPTU_Inscricao::TFrm_GerarIPTU_Inscricao(QWidget* owner)
+    : JanelaGeracaoIPTU(owner, QStringLiteral("Gerar - IPTU - Inscrição"), true)
+{
+    setObjectName(QStringLiteral("Frm_GerarIPTU_Inscricao"));
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_GerarIPTU)
+FISCORA_REGISTER_WINDOW(TFrm_GerarIPTU_Inscricao)

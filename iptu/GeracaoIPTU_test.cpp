@@ -1,0 +1,251 @@
+#include "iptu/GeracaoIPTU.h"
+#include "core/charges/DescritorCobranca.h"
+#include "core/runs/BatchRun.h"
+#include "core/testing/ConfiguracaoBancaria.h"
+#include "core/testing/RecordFormFixture.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "iptu/DocumentoIPTU.h"
+#include "registers/testing/ImovelSeed.h"
+#include "schema/SchemaBuilder.h"
+#include <QDateEdit>
+#include <QProgressBar>
+#include <QToolButton>
+
+using namespace core;
+using registers::testing::semeiaImovel;
+
+namespace {
+
+QString imovel(int i) { return QStringLiteral("1.001.%1.0001.0001").arg(i, 3, 10, QLatin1Char('0')); }
+
+class GeracaoIPTU : public core::testing::RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        AnoTrabalho = QStringLiteral("2023");
+        ReceitaIPTU = QStringLiteral("1112020000");
+        for (int i = 1; i <= 3; ++i) semeiaImovel(*dm.KDConnection, imovel(i));
+        semeiaImovel(*dm.KDConnection, imovel(4));
+        semeiaImovel(*dm.KDConnection, imovel(5));
+        semeiaImovel(*dm.KDConnection, imovel(6));
+        exec("UPDATE IMOVEIS SET NULO = 'S' WHERE IDIMOVEL = :I", {{"I", imovel(4)}});
+        exec("UPDATE IMOVEIS SET ISENTOIMUNE = NULL WHERE IDIMOVEL = :I", {{"I", imovel(5)}});
+        exec("UPDATE IMOVEIS SET ISENTOIMUNE = 'S' WHERE IDIMOVEL = :I", {{"I", imovel(6)}});
+    }
+    void TearDown() override
+    {
+        ReceitaIPTU.clear();
+        RecordFormFixture::TearDown();
+    }
+
+    // Fills the window and presses "&GERAR - I P T U".
+    void gera(JanelaGeracaoIPTU& janela, const QString& parcelas, const QDate& vencimento, const QString& ano = "2023")
+    {
+        janela.show();
+        janela.iParcelas->setText(parcelas);
+        janela.iParcelasExit();
+        janela.iAno->setText(ano);
+        janela.dData->setDate(vencimento);
+        janela.Botao_SalvarClick();
+    }
+    QString soma() { return scalar("SELECT COUNT(*) || '/' || COALESCE(SUM(N_VALORFINAL), 0) FROM IPTU").toString(); }
+    QVariant coluna(const char* nome, const QString& id, const char* parcela, const char* ano = "2023")
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM IPTU WHERE IDIMOVEL = :I AND PARCELA = :P AND ANO = :A").arg(nome),
+                      {{"I", id}, {"P", parcela}, {"A", ano}});
+    }
+    QString dinheiro(const char* nome, const QString& id, const char* parcela)
+    {
+        return coluna(nome, id, parcela).value<fw::Decimal>().toString(2);
+    }
+
+    core::testing::ConfiguracaoBancariaDeTeste banco;
+};
+
+}  // namespace
+
+TEST_F(GeracaoIPTU, WritesEveryTaxablePropertysInstalmentsOnceWithTrueCounts)
+{
+    TFrm_GerarIPTU janela;
+    gera(janela, "3", QDate(2023, 1, 31));
+    EXPECT_EQ(count("IPTU"), 9) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("IPTU", "IDIMOVEL IN (:A, :B, :C)", {{"A", imovel(4)}, {"B", imovel(5)}, {"C", imovel(6)}}), 0);
+    EXPECT_TRUE(messages.last().contains("9 parcela(s) gerada(s)")) << messages.last().toStdString();
+    EXPECT_EQ(janela.Gauge1->value(), janela.Gauge1->maximum());
+    EXPECT_EQ(janela.Gauge1->maximum(), 3);
+
+    // Each amount split on its own, the first share taking the difference; monthly dates clamped to the month's end.
+    const struct {
+        const char* parcela;
+        QDate vencimento;
+        const char *valor, *desconto, *final;
+    } linhas[] = {{"01", QDate(2023, 1, 31), "33.34", "3.34", "36.00"},
+                  {"02", QDate(2023, 2, 28), "33.33", "3.33", "36.00"},
+                  {"03", QDate(2023, 3, 31), "33.33", "3.33", "36.00"}};
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.parcela);
+        EXPECT_EQ(dinheiro("N_VALOR", imovel(2), l.parcela), l.valor);
+        EXPECT_EQ(dinheiro("N_DESCONTO", imovel(2), l.parcela), l.desconto);
+        EXPECT_EQ(dinheiro("N_VALORFINAL", imovel(2), l.parcela), l.final);
+        EXPECT_EQ(dinheiro("N_ORIGINAL", imovel(2), l.parcela), l.final);
+        EXPECT_EQ(dinheiro("N_MULTA", imovel(2), l.parcela), "0.00");
+        EXPECT_EQ(coluna("D_VENCIMENTO", imovel(2), l.parcela).toDate(), l.vencimento);
+        EXPECT_EQ(coluna("D_ORIGINAL", imovel(2), l.parcela).toDate(), l.vencimento);
+        EXPECT_EQ(coluna("IDRECEITA", imovel(2), l.parcela).toString(), "1112020000");
+        EXPECT_TRUE(coluna("DIGITADO", imovel(2), l.parcela).isNull());
+        EXPECT_TRUE(coluna("D_PAGAMENTO", imovel(2), l.parcela).isNull());
+        // The bank document is the IPTU row's, as the debt form builds it.
+        const QString parcela = l.parcela;
+        const core::DocumentoGerado esperado = core::DocumentoDaLinha(iptu::DescritorIPTU(), [&](const QString& c) -> QVariant {
+            if (c == "IDIMOVEL") return imovel(2);
+            if (c == "PARCELA") return parcela;
+            if (c == "ANO") return QStringLiteral("2023");
+            if (c == "D_VENCIMENTO") return l.vencimento;
+            return QVariant::fromValue(fw::Money::fromString(l.final));
+        });
+        EXPECT_EQ(coluna("BB_CBARRAS", imovel(2), l.parcela).toString(), esperado.CodigoBarras);
+        EXPECT_EQ(coluna("BB_CBARRASN", imovel(2), l.parcela).toString(), esperado.LinhaDigitavel);
+        EXPECT_EQ(coluna("BB_ASC", imovel(2), l.parcela).toString(), esperado.TextoBarras);
+        EXPECT_TRUE(coluna("BRADESCO_11", imovel(2), l.parcela).isNull());
+    }
+
+    // Running the year again writes nothing and counts every row as already there.
+    const QString antes = soma();
+    exec("UPDATE IPTU SET D_PAGAMENTO = '2023-02-01', N_PAGAMENTO = 36 WHERE IDIMOVEL = :I AND PARCELA = '01'", {{"I", imovel(1)}});
+    gera(janela, "3", QDate(2023, 1, 31));
+    EXPECT_EQ(soma(), antes);
+    EXPECT_TRUE(messages.last().contains("0 parcela(s) gerada(s)")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("9 parcela(s) já existente(s)")) << messages.last().toStdString();
+    EXPECT_EQ(janela.Gauge1->value(), janela.Gauge1->maximum());
+    EXPECT_TRUE(coluna("D_PAGAMENTO", imovel(1), "01").isValid());
+}
+
+TEST_F(GeracaoIPTU, AFailingRowLeavesEverythingAsItWasAndIsNamed)
+{
+    for (int i = 10; i < 70; ++i) semeiaImovel(*dm.KDConnection, imovel(i));
+    exec("CREATE EXCEPTION TESTE_RECUSA 'recusado pelo teste'");
+    exec(QStringLiteral("CREATE TRIGGER TESTE_IPTU FOR IPTU BEFORE INSERT AS BEGIN "
+                        "IF (NEW.IDIMOVEL = '%1' AND NEW.PARCELA = '02') THEN EXCEPTION TESTE_RECUSA; END")
+             .arg(imovel(3)));
+    const QString antes = soma();
+    TFrm_GerarIPTU janela;
+    gera(janela, "4", QDate(2023, 3, 10));
+    EXPECT_EQ(soma(), antes);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Imóvel %1, parcela 02/2023").arg(imovel(3))))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("recusado pelo teste")) << messages.last().toStdString();
+    EXPECT_TRUE(janela.Botao_Salvar->isEnabled());
+    EXPECT_TRUE(janela.Botao_Fechar->isEnabled());
+}
+
+TEST_F(GeracaoIPTU, NumberingAndTheChecksBeforeTheRun)
+{
+    const struct {
+        bool porFaixa;
+        const char* parcelas;
+        QDate vencimento;
+        const char* ano;
+        const char* mensagem;       // start of the refusal; none: the run writes `parcela`
+        const char* parcela;
+        int linhas;
+    } casos[] = {
+        {false, "1", QDate(2023, 5, 10), "2023", nullptr, "00", 3},
+        {true, "1", QDate(2023, 5, 10), "2023", nullptr, "01", 3},
+        {false, "001", QDate(2023, 5, 10), "2023", nullptr, "01", 3},
+        {false, "01", QDate(2023, 5, 10), "2024", nullptr, "00", 3},  // the typed year may differ from the due date's
+        {false, "", QDate(2023, 5, 10), "2023", "Atenção, procedimento cancelado, quantidade de parcelas inválida!", "", 0},
+        {false, "0", QDate(2023, 5, 10), "2023", "Atenção, procedimento cancelado, quantidade de parcelas inválida!", "", 0},
+        {false, "100", QDate(2023, 5, 10), "2023", "Atenção, procedimento cancelado, quantidade de parcelas inválida!", "", 0},
+        {false, "2", QDate(2024, 1, 10), "2023", "Atenção, procedimento cancelado, informe vencimento da primeira parcela", "", 0},
+        {false, "2", QDate(2023, 1, 10), "23", "Atenção, procedimento cancelado! \r Ano inválido!", "", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.parcelas) + (c.porFaixa ? " range" : " all") + " " + c.ano);
+        exec("DELETE FROM IPTU");
+        messages.clear();
+        std::unique_ptr<JanelaGeracaoIPTU> janela;
+        if (c.porFaixa) {
+            janela = std::make_unique<TFrm_GerarIPTU_Inscricao>();
+            janela->sInicio->setText(imovel(1));
+            janela->sFim->setText(imovel(9));
+        } else {
+            janela = std::make_unique<TFrm_GerarIPTU>();
+        }
+        gera(*janela, c.parcelas, c.vencimento, c.ano);
+        EXPECT_EQ(count("IPTU"), c.linhas);
+        if (c.mensagem) {
+            EXPECT_TRUE(messages.last().startsWith(c.mensagem)) << messages.last().toStdString();
+        } else {
+            EXPECT_EQ(count("IPTU", "PARCELA = :P AND ANO = :A", {{"P", c.parcela}, {"A", c.ano}}), 3);
+        }
+        EXPECT_TRUE(janela->Botao_Salvar->isEnabled());
+    }
+}
+
+TEST_F(GeracaoIPTU, TheRangeIsCheckedAndBounded)
+{
+    const struct {
+        const char *inicio, *fim;
+        int linhas;
+    } casos[] = {{"", "", 0}, {"1.001.003.0001.0001", "1.001.001.0001.0001", 0}, {"1.001.002.0001.0001", "1.001.003.0001.0001", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.inicio) + ".." + c.fim);
+        exec("DELETE FROM IPTU");
+        messages.clear();
+        TFrm_GerarIPTU_Inscricao janela;
+        janela.sInicio->setText(c.inicio);
+        janela.sFim->setText(c.fim);
+        gera(janela, "1", QDate(2023, 5, 10));
+        EXPECT_EQ(count("IPTU"), c.linhas);
+        if (c.linhas == 0)
+            EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento cancelado! Nenhum imóvel a gerar no intervalo informado."));
+    }
+}
+
+TEST_F(GeracaoIPTU, ARowWhoseBankNumberAnOpenRowHoldsIsRefusedAndNamed)
+{
+    CodigoBanco = QStringLiteral("237");
+    // Bradesco numbers take the last digit of instalment and year: 11/2023 of the same property holds 01/2023's.
+    TFrm_GerarIPTU_Inscricao janela;
+    janela.sInicio->setText(imovel(1));
+    janela.sFim->setText(imovel(1));
+    gera(janela, "11", QDate(2023, 1, 10));
+    EXPECT_EQ(count("IPTU"), 10);
+    EXPECT_TRUE(messages.last().contains("10 parcela(s) gerada(s)")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("1 parcela(s) recusada(s):\rImóvel %1, parcela 11/2023").arg(imovel(1))))
+        << messages.last().toStdString();
+    EXPECT_FALSE(coluna("BRADESCO_11", imovel(1), "01").toString().isEmpty());
+    EXPECT_FALSE(coluna("BRADESCO_06", imovel(1), "01").toString().isEmpty());
+}
+
+// On a server every block is one round trip: far fewer statements than rows.
+TEST(GeracaoIPTURede, SendsItsRowsInBlocksToTheServer)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString nome = servidor.databaseName(QStringLiteral("REDE.FDB"));
+    schema::createDatabase(nome);
+    fw::data::Connection c;
+    c.setDatabaseName(nome);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(servidor.password());
+    c.open();
+    core::testing::ConfiguracaoBancariaDeTeste banco;
+    fw::testing::MessageRecorder mensagens;
+    ReceitaIPTU = QStringLiteral("1112020000");
+    c.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
+              "INSERT INTO IMOVEIS (IDIMOVEL, ISENTOIMUNE, NULO, N_IPTU, N_VDESCONTO, N_IPTULIQUIDO, N_TEXPEDIENTE, "
+              "N_TLIMPEZA, N_TMELHORIA, N_TAXAS, N_IPTUTOTAL) VALUES ('1.0' || LPAD(:I / 100, 2, '0') || '.' || "
+              "LPAD(MOD(:I, 100), 3, '0') || '.0001.0001', 'N', 'N', 100, 0, 100, 5, 0, 0, 5, 105); I = I + 1; END END");
+    const auto antes = c.statementCount();
+    BatchRun run(nullptr, nullptr, c);
+    const iptu::PedidoGeracaoIPTU pedido{.parcelas = 10, .ano = "2023", .primeiroVencimento = QDate(2023, 2, 10)};
+    ASSERT_TRUE(run.execute(300, [&](BatchRun& r) { iptu::GeraParcelasIPTU(r, pedido); })) << mensagens.last().toStdString();
+    const auto depois = c.statementCount();
+    EXPECT_EQ(run.counts().done, 3000);
+    const double porLinha = double(depois.executed - antes.executed + depois.prepared - antes.prepared) / 3000;
+    EXPECT_LE(porLinha, 0.02);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IPTU").toInt(), 3000);
+    ReceitaIPTU.clear();
+}

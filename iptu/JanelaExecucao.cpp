@@ -1,0 +1,123 @@
+#include "iptu/JanelaExecucao.h"
+#include "core/EdicaoDialogo.h"
+#include "core/runs/BatchRun.h"
+#include <QDateEdit>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace iptu {
+
+namespace {
+constexpr int kRecusasListadas = 20;
+}
+
+JanelaExecucao::JanelaExecucao(QDialog* janela) : janela_(janela)
+{
+    auto* layout = new QVBoxLayout(janela_);
+    campos_ = new QGridLayout;
+    layout->addLayout(campos_);
+    botoes_ = new QHBoxLayout;
+    botoes_->addStretch();
+    layout->addStretch();
+    layout->addLayout(botoes_);
+}
+
+QLineEdit* JanelaExecucao::edit(const QString& nome, const QString& rotulo)
+{
+    const int linha = campos_->rowCount();
+    auto* label = new QLabel(rotulo, janela_);
+    auto* edit = new QLineEdit(janela_);
+    edit->setObjectName(nome);
+    core::PintaCampo(edit, core::CorCampoEditavel);
+    label->setBuddy(edit);
+    campos_->addWidget(label, linha, 0, Qt::AlignRight);
+    campos_->addWidget(edit, linha, 1);
+    return edit;
+}
+
+QDateEdit* JanelaExecucao::data(const QString& nome, const QString& rotulo)
+{
+    const int linha = campos_->rowCount();
+    auto* label = new QLabel(rotulo, janela_);
+    auto* edit = new QDateEdit(janela_);
+    edit->setObjectName(nome);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    label->setBuddy(edit);
+    campos_->addWidget(label, linha, 0, Qt::AlignRight);
+    campos_->addWidget(edit, linha, 1);
+    return edit;
+}
+
+QLineEdit* JanelaExecucao::chave(const QString& nome, const QString& rotulo, QToolButton*& pesquisa,
+                                 const QString& nomePesquisa)
+{
+    const int linha = campos_->rowCount();
+    auto* label = new QLabel(rotulo, janela_);
+    auto* edit = new QLineEdit(janela_);
+    edit->setObjectName(nome);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.000.000.0000.00000")));
+    core::PintaCampo(edit, core::CorCampoSomenteLeitura);
+    pesquisa = new QToolButton(janela_);
+    pesquisa->setObjectName(nomePesquisa);
+    pesquisa->setText(QStringLiteral("..."));
+    campos_->addWidget(label, linha, 0, Qt::AlignRight);
+    campos_->addWidget(edit, linha, 1);
+    campos_->addWidget(pesquisa, linha, 2);
+    return edit;
+}
+
+QProgressBar* JanelaExecucao::gauge()
+{
+    auto* gauge = new QProgressBar(janela_);
+    gauge->setObjectName(QStringLiteral("Gauge1"));
+    gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: red; }"));
+    gauge->setRange(0, 1);
+    gauge->setValue(0);
+    gauge->setMinimumWidth(545);
+    campos_->addWidget(gauge, campos_->rowCount(), 0, 1, 3);
+    return gauge;
+}
+
+QPushButton* JanelaExecucao::botao(const QString& nome, const QString& texto)
+{
+    auto* botao = new QPushButton(texto, janela_);
+    botao->setObjectName(nome);
+    botao->setAutoDefault(false);  // Enter moves on from the edits and never starts a run by itself
+    botoes_->addWidget(botao);
+    return botao;
+}
+
+bool SomenteDigitos(const QString& texto, int minimo, int maximo)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    return texto.size() >= minimo && texto.size() <= maximo && digitos.match(texto).hasMatch();
+}
+
+QString NadaNoIntervalo(const QString& oQue)
+{
+    return QStringLiteral("Atenção, procedimento cancelado! %1 no intervalo informado.").arg(oQue);
+}
+
+QString Recusas(const core::BatchCounts& contagem)
+{
+    if (contagem.refusals.isEmpty()) return {};
+    QString texto = QStringLiteral("\r%1 parcela(s) recusada(s):").arg(contagem.refused);
+    for (qsizetype i = 0; i < qMin<qsizetype>(kRecusasListadas, contagem.refusals.size()); ++i)
+        texto += QLatin1Char('\r') + contagem.refusals[i];
+    if (contagem.refusals.size() > kRecusasListadas)
+        texto += QStringLiteral("\r… e mais %1.").arg(contagem.refusals.size() - kRecusasListadas);
+    return texto;
+}
+
+}  // namespace iptu

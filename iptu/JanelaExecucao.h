@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+class QDateEdit;
+class QDialog;
+class QGridLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace core {
+struct BatchCounts;
+}
+
+// What the IPTU run windows (calculation, generation, removal) share: their controls laid out one under the
+// other with the red gauge and the buttons below, and the texts of their checks and outcomes.
+namespace iptu {
+
+class JanelaExecucao {
+public:
+    explicit JanelaExecucao(QDialog* janela);
+
+    // A label and a sky-blue edit.
+    QLineEdit* edit(const QString& nome, const QString& rotulo);
+    QDateEdit* data(const QString& nome, const QString& rotulo);
+    // A read-only grey key box, not a tab stop, with its "..." search button.
+    QLineEdit* chave(const QString& nome, const QString& rotulo, QToolButton*& pesquisa, const QString& nomePesquisa);
+    QProgressBar* gauge();
+    QPushButton* botao(const QString& nome, const QString& texto);
+
+private:
+    QDialog* janela_;
+    QGridLayout* campos_;
+    QHBoxLayout* botoes_;
+};
+
+// `texto` made of `minimo` to `maximo` digits and nothing else.
+bool SomenteDigitos(const QString& texto, int minimo, int maximo);
+// "Atenção, procedimento cancelado! <o que> no intervalo informado."
+QString NadaNoIntervalo(const QString& oQue);
+// The refused rows of a run, one a line after a blank line (the first twenty and how many more); empty without.
+QString Recusas(const core::BatchCounts& contagem);
+
+}  // namespace iptu
