@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Relogio.h"
 #include "core/debts/AtualizaValorDebito.h"
 #include "core/registers/ReportParts.h"
 #include "framework/data/ClientDataset.h"
@@ -42,8 +43,9 @@ public:
     void abre(const QString& imovel1, const QString& imovel2, const QStringList& anos);
     void mostra(QWidget* owner);
 
-    // The moment of the print: what is overdue, the reference date and the fee in force. Now unless a test sets it.
-    QDateTime agora = QDateTime::currentDateTime();
+    // The moment of the print: what is overdue, the reference date and the fee in force. Today (core::Hoje) at
+    // the workstation's time unless a test sets it.
+    QDateTime agora{core::Hoje(), QTime::currentTime()};
 
     fw::report::Report QR_Relatorio;
     fw::data::ClientDataset* cdsOrgao;
