@@ -273,3 +273,37 @@ TEST_F(ChargeFormVariants, ComposedSearchAdditions)
     page->BitBtn2Click();
     EXPECT_EQ(page->Consulta->count(), 1);  // nothing selected, nothing removed
 }
+
+TEST_F(ChargeFormVariants, NumberWiderThanTheKeyIsRefusedAndNothingStored)
+{
+    const auto inscricoes = [](fw::forms::KeyColumn key) {
+        return RecordModuleSettings{.table = "TLF_INSCRICAO",
+                                    .keys = {key},
+                                    .sqlDados = "SELECT IDINSCRICAO, DIGITADO, ALTERADO FROM TLF_INSCRICAO "
+                                                "WHERE IDINSCRICAO = :UM"};
+    };
+    const QString refused = "Atenção, procedimento cancelado!\nO próximo número, 1000000, não cabe nas 6 posições do "
+                            "campo IDINSCRICAO: a numeração de TLF_INSCRICAO chegou ao fim.";
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('999998')");
+    // The width declared with the key, or else the text column's own.
+    for (const fw::forms::KeyColumn& key : {fw::forms::KeyColumn{"IDINSCRICAO", 6}, fw::forms::KeyColumn{"IDINSCRICAO"}}) {
+        SCOPED_TRACE(key.width);
+        exec("DELETE FROM TLF_INSCRICAO WHERE IDINSCRICAO = '999999'");
+        messages.clear();
+        Vazio form({.titulo = "Inscrição", .openingKey = {"000001"}}, inscricoes(key));
+        form.Botao_NovoClick();
+        EXPECT_EQ(form.cdsDados()->field("IDINSCRICAO").asString(), "999999");
+        exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('999999')");  // another workstation, before Salvar
+        form.Botao_SalvarClick();
+        EXPECT_EQ(messages.texts(), QStringList{refused});
+        EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+        form.Botao_CancelarClick();
+
+        messages.clear();
+        form.Botao_NovoClick();
+        EXPECT_EQ(messages.texts(), QStringList{refused});
+        EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+        EXPECT_TRUE(form.Botao_Novo->isEnabled());
+        EXPECT_EQ(count("TLF_INSCRICAO"), 4);
+    }
+}

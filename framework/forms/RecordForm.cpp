@@ -628,7 +628,15 @@ void RecordForm::focusNovo()
 
 void RecordForm::Botao_NovoClick()
 {
-    cdsDados()->append();
+    try {
+        cdsDados()->append();
+    } catch (const SaveRefused& e) {
+        // No key to give the new row (its numbering is used up): nothing is inserted.
+        cdsDados()->cancel();
+        Botao_AtivaDesativaClick();
+        Messages::inform(e.message());
+        return;
+    }
     Botao_AtivaDesativaClick();
     focusFirst(settings_.focusAfterNovo, QLatin1Char('K'), true);
     afterNovo();

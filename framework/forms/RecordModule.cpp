@@ -145,7 +145,16 @@ void RecordModule::newKey()
     const QVariant highest = lookUp(sql);
     const qlonglong greatest = highest.isNull() ? 0 : highest.toString().trimmed().toLongLong();
     const qlonglong next = greatest == 0 ? settings_.firstNumber : greatest + 1;
-    cdsDados->field(key.name).setValue(next);
+    data::Field& field = cdsDados->field(key.name);
+    const int width = key.width > 0 ? key.width : (field.type() == data::FieldType::String ? field.size() : 0);
+    const QString digits = QString::number(next);
+    if (width > 0 && digits.size() > width)
+        throw SaveRefused(QStringLiteral("Atenção, procedimento cancelado!\nO próximo número, %1, não cabe nas %2 "
+                                         "posições do campo %3: a numeração de %4 chegou ao fim.")
+                              .arg(digits)
+                              .arg(width)
+                              .arg(field.displayLabel(), settings_.table));
+    field.setValue(next);
 }
 
 void RecordModule::fillKey(data::Field& field, int width)

@@ -76,7 +76,8 @@ public:
     void openRow(const QVariantList& key);
     // Opens the simple-search list again, with the kept parameters of the row query it shares (keptParams).
     void openSearchList();
-    // MAX+1 of the key column, written into the key field of the row being inserted.
+    // MAX+1 of the key column, written into the key field of the row being inserted. A number wider than the key
+    // column (its declared width, or the text column's) is refused with SaveRefused and the key is left as it was.
     void newKey();
     // A chain of its own on the shared connection (sql<name> → dsp<name> → cds<name>), opened by the module's
     // caller with its parameters; its changes go to `table`, rows found by `keyFields`, cascades declared.
