@@ -243,9 +243,30 @@ bool baixaManual(fw::data::ClientDataset& row, QWidget* owner, const QString& te
         return false;
     }
     AutorizacaoConcedida = false;
+    // Both dates before any column: a settlement is written whole or not at all.
+    if (!DataLiberacaoBaixa.isValid() || !DataPagamentoBaixa.isValid()) {
+        fw::Messages::inform(QStringLiteral("Atenção, data inválida!"));
+        return false;
+    }
     row.field(QStringLiteral("D_LIBERACAO")).setValue(DataLiberacaoBaixa);
     row.field(QStringLiteral("N_PAGAMENTO")).setValue(QVariant::fromValue(ValorBaixaManual));
     row.field(QStringLiteral("D_PAGAMENTO")).setValue(DataPagamentoBaixa);
+    return true;
+}
+
+bool removerBaixa(fw::data::ClientDataset& row, QWidget* owner, const QString& textoRecusa)
+{
+    using State = fw::data::ClientDataset::State;
+    if (row.state() != State::Edit && row.state() != State::Insert) {
+        fw::Messages::inform(QStringLiteral("Atenção, primeiro clique em Alterar."));
+        return false;
+    }
+    fw::data::Field& banco = row.field(QStringLiteral("BB_BANCOBAIXA"));  // throws before anything changed
+    if (!pedirAutorizacao(Autorizacao::Avancado, owner, textoRecusa)) return false;
+    row.field(QStringLiteral("D_PAGAMENTO")).setValue(QVariant());
+    row.field(QStringLiteral("D_LIBERACAO")).setValue(QVariant());
+    row.field(QStringLiteral("N_PAGAMENTO")).setValue(QVariant::fromValue(fw::Money()));
+    banco.setValue(QVariant());
     return true;
 }
 

@@ -88,9 +88,15 @@ inline const QString RecusaSilenciosa;
 bool pedirAutorizacao(Autorizacao nivel, QWidget* owner, const QString& recusa = NaoAutorizado);
 
 // The manual settlement of a charge row (the "Baixa Manual" command of the charge forms): the row must be in
-// editing; the settlement dialog shows its N_VALORFINAL; when granted, D_LIBERACAO, N_PAGAMENTO and D_PAGAMENTO
-// take the dialog's values (the form's Save writes them). Returns whether the row was settled; a refusal
-// shows `recusa` (unless it is empty).
+// editing; the settlement dialog shows its N_VALORFINAL; when granted, both dates are checked before any column
+// is written, then D_LIBERACAO, N_PAGAMENTO and D_PAGAMENTO take the dialog's values (the form's Save writes
+// them). Returns whether the row was settled; a refusal shows `recusa` (unless it is empty).
 bool baixaManual(fw::data::ClientDataset& row, QWidget* owner, const QString& recusa = NaoAutorizado);
+
+// The removal of a settlement ("Remover Baixa"), by hand or by a bank: the row must be in editing; when an
+// administrator or advanced user grants it, D_PAGAMENTO and D_LIBERACAO become empty, N_PAGAMENTO 0 and the
+// settling bank BB_BANCOBAIXA empty too, so a later settlement by hand is not listed under that bank. The row
+// must carry BB_BANCOBAIXA. Returns whether the settlement was removed.
+bool removerBaixa(fw::data::ClientDataset& row, QWidget* owner, const QString& recusa = NaoAutorizado);
 
 }  // namespace core

@@ -554,6 +554,13 @@ void RecordForm::lockFields()
         }
 }
 
+void RecordForm::addLockedField(const LockedField& field)
+{
+    for (const LockedField& locked : settings_.lockedFields)
+        if (locked.name == field.name) return;
+    settings_.lockedFields.append(field);
+}
+
 bool RecordForm::unlockField(const QString& name)
 {
     const auto state = cdsDados()->state();

@@ -176,6 +176,8 @@ public:
     // Opens a locked amount edit (RecordFormSettings::lockedFields) for one visit and focuses it; false when the
     // row is not being inserted or edited or the edit is not one of them.
     bool unlockField(const QString& name);
+    // Adds a locked amount edit after the form was built (a component the form declares names its own).
+    void addLockedField(const LockedField& field);
 
 public slots:
     void Botao_NovoClick();

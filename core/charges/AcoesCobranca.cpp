@@ -1,0 +1,268 @@
+#include "core/charges/AcoesCobranca.h"
+#include "core/Globals.h"
+#include "core/Rotinas.h"
+#include "core/charges/Frm_MandaBradesco.h"
+#include "core/debts/Frm_MultaJuros.h"
+#include "core/menu/FeatureRegistry.h"
+#include "framework/Error.h"
+#include "framework/data/ClientDataset.h"
+#include "framework/forms/RecordForm.h"
+#include "framework/text/PtBr.h"
+#include "framework/ui/Messages.h"
+#include <QApplication>
+#include <QMenu>
+
+namespace core {
+
+using fw::data::ClientDataset;
+using State = ClientDataset::State;
+
+namespace {
+
+const QString kPagamento = QStringLiteral("D_PAGAMENTO");
+const QString kFormatoValor = QStringLiteral("###,###,##0.00");
+
+bool temLinha(const ClientDataset& linha)
+{
+    return linha.isActive() && (!linha.isEmpty() || linha.state() == State::Insert);
+}
+
+QString coluna(const ClientDataset& linha, const QString& nome)
+{
+    const fw::data::Field* campo = temLinha(linha) ? linha.findField(nome) : nullptr;
+    return campo ? campo->asString() : QString();
+}
+
+bool pago(const ClientDataset& linha)
+{
+    return temLinha(linha) && !linha.field(kPagamento).isNull();
+}
+
+// An action's error is told to the clerk; the row keeps what the action had not yet changed.
+template <class Acao> void executa(Acao&& acao)
+{
+    try {
+        acao();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+    }
+}
+
+// Moves the focus on, so a value still being typed reaches its field.
+void avancaFoco(QWidget& form)
+{
+    QWidget* atual = QApplication::focusWidget();
+    if (!atual || !form.isAncestorOf(atual)) return;
+    for (QWidget* proximo = atual->nextInFocusChain(); proximo != atual; proximo = proximo->nextInFocusChain())
+        if (proximo->isVisible() && proximo->isEnabled() && (proximo->focusPolicy() & Qt::TabFocus)) {
+            proximo->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+}  // namespace
+
+QString ValorDaLinha::de(const ClientDataset& linha) const
+{
+    return coluna.isEmpty() ? fixo : core::coluna(linha, coluna);
+}
+
+ItemCobranca Impressao(const QString& legenda, ImpressaoCobranca impressao)
+{
+    return {.acao = AcaoCobranca::Impressao, .legenda = legenda, .impressao = std::move(impressao)};
+}
+
+ItemCobranca Liberacao(const QString& legenda, const QString& campo, Autorizacao guarda)
+{
+    return {.acao = AcaoCobranca::Liberacao, .legenda = legenda, .campo = campo, .guarda = guarda};
+}
+
+ItemCobranca MultaEJuros(const QString& legenda) { return {.acao = AcaoCobranca::MultaJuros, .legenda = legenda}; }
+ItemCobranca RemessaBradesco(const QString& legenda) { return {.acao = AcaoCobranca::RemessaBradesco, .legenda = legenda}; }
+ItemCobranca RemessaBradescoData(const QString& legenda)
+{
+    return {.acao = AcaoCobranca::RemessaBradescoData, .legenda = legenda};
+}
+ItemCobranca Inerte(const QString& legenda) { return {.acao = AcaoCobranca::Inerte, .legenda = legenda}; }
+ItemCobranca Separador() { return {.acao = AcaoCobranca::Separador}; }
+
+AcoesCobranca::AcoesCobranca(fw::forms::RecordForm& form, MenuCobranca menu)
+    : QObject(&form), form_(form), menu_(std::move(menu))
+{
+    PopupMenu1 = new QMenu(&form);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu2 = new QMenu(&form);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+
+    for (const ItemCobranca& item : menu_.itens) {
+        if (item.acao == AcaoCobranca::Separador) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
+        QAction* acao = PopupMenu1->addAction(item.legenda);
+        switch (item.acao) {
+        case AcaoCobranca::Impressao:
+            connect(acao, &QAction::triggered, this, [this, item] { imprime(item.impressao); });
+            break;
+        case AcaoCobranca::Liberacao:
+            form_.addLockedField({item.campo});
+            connect(acao, &QAction::triggered, this, [this, item] { libera(item); });
+            break;
+        case AcaoCobranca::MultaJuros: connect(acao, &QAction::triggered, this, &AcoesCobranca::calculaMultaJuros); break;
+        case AcaoCobranca::RemessaBradesco: connect(acao, &QAction::triggered, this, &AcoesCobranca::remessaBradesco); break;
+        case AcaoCobranca::RemessaBradescoData:
+            connect(acao, &QAction::triggered, this, &AcoesCobranca::remessaBradescoData);
+            break;
+        case AcaoCobranca::Inerte:
+        case AcaoCobranca::Separador: break;
+        }
+    }
+    connect(PopupMenu2->addAction(QStringLiteral("Baixa Manual")), &QAction::triggered, this, &AcoesCobranca::baixaManual);
+    connect(PopupMenu2->addAction(QStringLiteral("Remover Baixa")), &QAction::triggered, this, &AcoesCobranca::removeBaixa);
+
+    // A printout whose window is not built yet cannot be chosen.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> acoes = PopupMenu1->actions();
+        qsizetype i = 0;
+        for (const ItemCobranca& item : menu_.itens) {
+            if (item.acao == AcaoCobranca::Impressao)
+                acoes.at(i)->setEnabled(FeatureRegistry::hasReport(item.impressao.relatorio));
+            ++i;
+        }
+    });
+
+    // The right click anywhere on the form shows the popup, on the settlement fields their own.
+    const auto liga = [this](QWidget* alvo, QMenu* menu) {
+        alvo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(alvo, &QWidget::customContextMenuRequested, this,
+                [this, alvo, menu](const QPoint& posicao) { mostraMenu(menu, alvo, posicao); });
+    };
+    liga(&form_, PopupMenu1);
+    for (fw::ui::DataControl* controle : form_.dataControls()) {
+        QWidget* w = controle->widget();
+        if (!form_.TabCadastro->isAncestorOf(w)) continue;
+        liga(w, menu_.camposBaixa.contains(w->objectName()) ? PopupMenu2 : PopupMenu1);
+    }
+    for (const QString& nome : menu_.camposBaixa)
+        if (auto* w = form_.findChild<QWidget*>(nome); w && w->contextMenuPolicy() != Qt::CustomContextMenu) liga(w, PopupMenu2);
+}
+
+QAction* AcoesCobranca::item(const QString& legenda) const
+{
+    for (QMenu* menu : {PopupMenu1, PopupMenu2})
+        for (QAction* acao : menu->actions())
+            if (acao->text() == legenda) return acao;
+    return nullptr;
+}
+
+void AcoesCobranca::mostraMenu(QMenu* menu, QWidget* alvo, const QPoint& posicao)
+{
+    menu->popup(alvo->mapToGlobal(posicao));
+}
+
+ClientDataset& AcoesCobranca::linha() const { return *form_.cdsDados(); }
+
+bool AcoesCobranca::digitando() const
+{
+    const State estado = linha().state();
+    return estado == State::Insert || estado == State::Edit;
+}
+
+bool AcoesCobranca::editando() const
+{
+    if (digitando()) return true;
+    fw::Messages::inform(PrimeiroCliqueEmAlterar);
+    return false;
+}
+
+void AcoesCobranca::imprime(const ImpressaoCobranca& impressao)
+{
+    if (impressao.somenteNavegando && digitando()) {
+        fw::Messages::inform(PrimeiroConcluaDigitacao);
+        return;
+    }
+    if (!impressao.recusaPago.isEmpty() && pago(linha())) {
+        fw::Messages::inform(impressao.recusaPago);
+        return;
+    }
+    QVariantMap parametros;
+    for (const auto& [nome, valor] : impressao.parametros) parametros.insert(nome, valor.de(linha()));
+    executa([&] { FeatureRegistry::showReport(impressao.relatorio, &form_, parametros); });
+}
+
+void AcoesCobranca::libera(const ItemCobranca& item)
+{
+    if (!editando()) return;
+    if (!pedirAutorizacao(item.guarda, &form_, form_.settings().messages.authorisationRefused)) return;
+    form_.unlockField(item.campo);
+}
+
+void AcoesCobranca::calculaMultaJuros()
+{
+    avancaFoco(form_);
+    ClientDataset& r = linha();
+    if (pago(r)) {
+        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\r\rDocumento pago."));
+        return;
+    }
+    if (!editando()) return;
+    executa([&] {
+        fw::Money base;
+        for (const QString& coluna : menu_.multaJuros.base) base += r.field(coluna).asDecimal();
+        {
+            TFrm_MultaJuros dialogo(&form_);
+            dialogo.prepara(base, r.field(QStringLiteral("D_VENCIMENTO")).asDate());
+            MultaJurosConfirmado = false;
+            dialogo.exec();
+        }
+        if (!MultaJurosConfirmado) return;
+        const QString pergunta =
+            QStringLiteral("Multa : ") + AlinhaDireita(fw::ptbr::formatMask(ValorMulta, kFormatoValor), 32) +
+            QStringLiteral("\rJuros : ") + AlinhaDireita(fw::ptbr::formatMask(ValorJuros, kFormatoValor), 32) +
+            QStringLiteral("\rDt.Vencimento : ") + fw::ptbr::formatDate(NovoVencimento) +
+            QStringLiteral("\rConfirma multa, juros e nova data de vencimento ?");
+        if (!fw::Messages::ask(pergunta, fw::Button::No)) return;
+        const QString recusa =
+            menu_.multaJuros.recusaSilenciosa ? RecusaSilenciosa : form_.settings().messages.authorisationRefused;
+        if (!pedirAutorizacao(Autorizacao::Avancado, &form_, recusa)) return;
+        if (menu_.multaJuros.zeraDesconto) r.field(QStringLiteral("N_DESCONTO")).setValue(QVariant::fromValue(fw::Money()));
+        r.field(QStringLiteral("N_MULTA")).setValue(QVariant::fromValue(ValorMulta));
+        r.field(QStringLiteral("N_JUROS")).setValue(QVariant::fromValue(ValorJuros));
+        r.field(QStringLiteral("D_VENCIMENTO")).setValue(NovoVencimento);
+    });
+}
+
+void AcoesCobranca::remessaBradesco()
+{
+    const ClientDataset& r = linha();
+    const RemessaCobranca& remessa = menu_.remessa;
+    PreparaRemessaBradesco(remessa.tributo);
+    TFrm_MandaBradesco dialogo(&form_);
+    dialogo.mostraIdentificacao(coluna(r, QStringLiteral("BRADESCO_06")), coluna(r, QStringLiteral("BRADESCO_07")));
+    if (!dialogo.abreDados(remessa.chave.de(r), remessa.documento.de(r), remessa.parcela.de(r), remessa.ano.de(r),
+                           FiltroTributo))
+        return;
+    dialogo.exec();
+}
+
+void AcoesCobranca::remessaBradescoData()
+{
+    const ClientDataset& r = linha();
+    PreparaRemessaBradesco(menu_.remessa.tributo);
+    TFrm_MandaBradescoVarios dialogo(&form_);
+    dialogo.mostraIdentificacao(coluna(r, QStringLiteral("BRADESCO_06")), coluna(r, QStringLiteral("BRADESCO_07")));
+    if (!dialogo.abreDados(QDate::currentDate(), menu_.remessa.ano.de(r), FiltroTributo)) return;
+    dialogo.exec();
+}
+
+void AcoesCobranca::baixaManual()
+{
+    executa([&] { core::baixaManual(linha(), &form_, form_.settings().messages.authorisationRefused); });
+}
+
+void AcoesCobranca::removeBaixa()
+{
+    executa([&] { core::removerBaixa(linha(), &form_, form_.settings().messages.authorisationRefused); });
+}
+
+}  // namespace core
