@@ -29,6 +29,8 @@ inline int CodigoCliente = 0;
 // Client 18 types a property's land, building and venal values, and finds a property by the last group of its key.
 inline bool ClienteDigitaValorVenal() { return CodigoCliente == 18; }
 inline bool ClientePesquisaImovelPelaUnidade() { return CodigoCliente == 18; }
+// Clients 18 and 19 recompute in the yearly IPTU run only the discount and the totals from the stored amounts.
+inline bool ClienteCalculoIPTUSoDescontoETotais() { return CodigoCliente == 18 || CodigoCliente == 19; }
 // Client 18's IPTU document keys take the property's whole unit and leave out its sector.
 inline bool ClienteChaveIPTUPelaUnidade() { return CodigoCliente == 18; }
 // Days a property debt certificate is valid: client 1 gives 180 when it is issued from the property form.

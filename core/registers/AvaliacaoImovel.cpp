@@ -52,6 +52,17 @@ AvaliacaoImovel AvaliaImovel(const DadosAvaliacao& imovel, const ValoresAvaliaca
     return a;
 }
 
+AvaliacaoImovel RecalculaDescontoETotais(const AvaliacaoImovel& gravada, const fw::Decimal& pDesconto)
+{
+    const fw::Decimal zero;
+    AvaliacaoImovel a = gravada;
+    a.vDesconto = pDesconto > zero && a.iptu > zero ? centavos(pDesconto, a.iptu / fw::Decimal(100)) : zero;
+    a.iptuLiquido = a.iptu - a.vDesconto;
+    a.taxas = a.tExpediente + a.tLimpeza + a.tMelhoria;
+    a.iptuTotal = a.iptuLiquido + a.taxas;
+    return a;
+}
+
 ChavesAvaliacao ChavesAvaliacaoDoImovel(const fw::data::ClientDataset& imovel)
 {
     auto texto = [&](const char* coluna) { return imovel.field(QLatin1String(coluna)).asString(); };

@@ -39,6 +39,11 @@ RegraAvaliacao RegraAvaliacaoCampoACampo();
 // An exempt or void property keeps its land, building and venal values; everything else is 0.
 AvaliacaoImovel AvaliaImovel(const DadosAvaliacao& imovel, const ValoresAvaliacao& valores, RegraAvaliacao regra);
 
+// The yearly run's variant for the clients that keep their own amounts: venal values, rate, IPTU and the three
+// fees stay as stored (also when the net IPTU is 0 or less); only the discount, the net IPTU, the fees' sum and the
+// total are worked out again, the discount as the full rule does.
+AvaliacaoImovel RecalculaDescontoETotais(const AvaliacaoImovel& gravada, const fw::Decimal& pDesconto);
+
 // The same on a row of IMOVEIS being inserted or edited: what the valuation reads of it, and its result columns.
 ChavesAvaliacao ChavesAvaliacaoDoImovel(const fw::data::ClientDataset& imovel);
 DadosAvaliacao DadosAvaliacaoDoImovel(const fw::data::ClientDataset& imovel);

@@ -118,3 +118,28 @@ TEST(AvaliacaoImovel, CasesOfTheRule)
         EXPECT_EQ(emTexto(core::AvaliaImovel(imovel, valores, c.regra)), c.esperado);
     }
 }
+
+TEST(AvaliacaoImovel, DiscountAndTotalsOnlyKeepTheStoredAmounts)
+{
+    AvaliacaoImovel gravada;
+    gravada.vVenal = d("25000.00");
+    gravada.aliquota = d("1.00");
+    gravada.iptu = d("250.00");
+    gravada.tExpediente = d("5.00");
+    gravada.tLimpeza = d("8.00");
+    gravada.tMelhoria = d("2.00");
+    const AvaliacaoImovel a = core::RecalculaDescontoETotais(gravada, d("10"));
+    EXPECT_EQ(a.vDesconto, d("25.00"));
+    EXPECT_EQ(a.iptuLiquido, d("225.00"));
+    EXPECT_EQ(a.taxas, d("15.00"));
+    EXPECT_EQ(a.iptuTotal, d("240.00"));
+    EXPECT_EQ(a.vVenal, d("25000.00"));
+
+    // No IPTU: the stored fees stay and make the total.
+    gravada.iptu = Decimal();
+    const AvaliacaoImovel semIPTU = core::RecalculaDescontoETotais(gravada, d("10"));
+    EXPECT_EQ(semIPTU.vDesconto, Decimal());
+    EXPECT_EQ(semIPTU.tExpediente, d("5.00"));
+    EXPECT_EQ(semIPTU.taxas, d("15.00"));
+    EXPECT_EQ(semIPTU.iptuTotal, d("15.00"));
+}

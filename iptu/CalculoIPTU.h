@@ -1,0 +1,40 @@
+#pragma once
+#include "framework/money/Decimal.h"
+#include <QDialog>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace core {
+class BatchRun;
+}
+namespace fw::data {
+class Connection;
+}
+
+namespace iptu {
+
+int ImoveisParaCalculo(fw::data::Connection& conexao);
+
+// Values every property of the register, inside the run's transaction, with the values in force today read once
+// and one discount per cent for all; stores the discount and the twelve amounts, and nothing else (ALTERADO
+// stays). The clients that keep their own amounts get only the discount and the totals worked out again. The rows
+// go to the database in blocks; a property the database refuses throws to the run, which undoes everything.
+void CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto);
+
+}  // namespace iptu
+
+// "Calcular IPTU": the yearly calculation of every property.
+class TFrm_CalcularIPTU : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrm_CalcularIPTU(QWidget* owner = nullptr);
+
+    QLineEdit* PDesconto;  // "0"
+    QPushButton* Botao_Novo;
+    QPushButton* Botao_Fechar;
+    QProgressBar* Gauge1;
+
+    void Botao_NovoClick();
+};
