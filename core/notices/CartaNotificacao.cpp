@@ -1,0 +1,299 @@
+#include "core/notices/CartaNotificacao.h"
+#include "core/Globals.h"
+#include "framework/report/DataSource.h"
+#include "framework/report/Preview.h"
+#include "framework/report/Render.h"
+#include "framework/text/PtBr.h"
+
+namespace core {
+
+using fw::report::reportFont;
+
+namespace {
+
+const QString kValor = QStringLiteral("###,###,##0.00");
+constexpr qreal kLargura = 190;     // band width of A4 portrait within 10 mm margins
+constexpr qreal kLinhaTexto = 4.6;  // height of a printed line of the letter
+constexpr qreal kRecuo = 10;        // indentation of a paragraph's first line
+
+// The statement's columns: caption, left, width, alignment.
+struct ColunaDebito {
+    const char* titulo;
+    qreal esquerda, largura;
+    Qt::Alignment alinhamento;
+};
+constexpr ColunaDebito kColunas[] = {
+    {"Parcelamento", 0, 20, Qt::AlignLeft},   {"Parcela", 20, 13, Qt::AlignHCenter},
+    {"Ano", 33, 10, Qt::AlignHCenter},        {"Data Vencimento", 43, 25, Qt::AlignHCenter},
+    {"Débito", 68, 19, Qt::AlignRight},       {"Multa", 87, 17, Qt::AlignRight},
+    {"Juros", 104, 17, Qt::AlignRight},       {"Correção", 121, 20, Qt::AlignRight},
+    {"Taxa", 141, 16, Qt::AlignRight},        {"Total a pagar", 157, 33, Qt::AlignRight},
+};
+constexpr int kColunaVencimento = 3;
+constexpr int kPrimeiroValor = 4;
+
+QRectF coluna(int i, qreal topo, qreal altura)
+{
+    return QRectF(kColunas[i].esquerda, topo, kColunas[i].largura, altura);
+}
+
+}  // namespace
+
+TextoCarta CartaDebitoPadrao(const VariacaoCarta& v)
+{
+    auto normal = [](const QString& t) { return TrechoCarta{t, false}; };
+    auto negrito = [](const QString& t) { return TrechoCarta{t, true}; };
+    using L = LinhaCarta;
+    return {
+        {L{normal(QStringLiteral("Foi constatado   débito referente a")), negrito(v.dividaLinha1)},
+         L{negrito(v.dividaLinha2), normal(QStringLiteral("conforme extrato abaixo."))}},
+        {L{normal(QStringLiteral("Usando  das  atribuições  que  lhe são outorgadas pelo  Código  Tribu-"))},
+         L{normal(v.departamento)},
+         L{normal(QStringLiteral("pessoa de seu agente fiscal, ")), negrito(QStringLiteral("NOTIFICA")), normal(v.prazo)},
+         L{normal(QStringLiteral("do recebimento desta, proceder o pagamento  do  débito,")),
+           negrito(QStringLiteral(" em havendo  interesse, dentro"))},
+         L{negrito(QStringLiteral("deste mesmo prazo, apresentar defesa ou comparecer ao  competente  departamento,  para"))},
+         L{negrito(QStringLiteral("parcelamento do débito."))}},
+        {L{normal(QStringLiteral("Esgotado   tal   prazo,  serão tomadas as  providências no sentido  de "))},
+         L{normal(QStringLiteral("proceder à inscrição na dívida ativa, tudo com respaldo na Lei nº 6.830/80, acarretando"))},
+         L{negrito(QStringLiteral("a EXECUÇÃO JUDICIAL")),
+           normal(QStringLiteral("do débito como a inscrição do devedor no CADIN-Cadastro Informativo"))},
+         L{normal(QStringLiteral("de Créditos não quitados com o Setor Público."))}},
+        {L{negrito(QStringLiteral("Por fim, adverte que caso já tenha sido pago o  referido  débito,  seja"))},
+         L{negrito(v.encaminhado)},
+         L{negrito(QStringLiteral("comprovantes de quitação, para fins de extinção do débito."))}},
+    };
+}
+
+// The report's rows: every debt line of every notice, the debtor's columns repeated on each.
+class CartaNotificacao::Linhas : public fw::report::DataSource {
+public:
+    explicit Linhas(const Notificacoes& dados) : dados_(dados) {}
+
+    void refaz()
+    {
+        posicoes_.clear();
+        for (size_t n = 0; n < dados_.itens.size(); ++n)
+            for (size_t l = 0; l < dados_.itens[n].linhas.size(); ++l) posicoes_.push_back({n, l});
+        atual_ = 0;
+    }
+    int rowCount() const override { return int(posicoes_.size()); }
+    void first() override { atual_ = 0; }
+    void next() override { if (atual_ < posicoes_.size()) ++atual_; }
+    bool eof() const override { return atual_ >= posicoes_.size(); }
+    QVariant value(const QString& campo) const override
+    {
+        if (eof()) return {};
+        const Notificacao& n = dados_.itens[posicoes_[atual_].first];
+        const LinhaNotificacao& l = linha();
+        if (campo == QLatin1String("PARCELAMENTO")) return l.parcelamento;
+        if (campo == QLatin1String("PARCELA")) return l.parcela;
+        if (campo == QLatin1String("ANO")) return l.ano;
+        const int i = dados_.indiceCampo(campo);
+        return i >= 0 ? n.devedor.value(i) : QVariant();
+    }
+    QString displayText(const QString& campo) const override
+    {
+        const QVariant v = value(campo);
+        if (v.typeId() == QMetaType::QDate) return fw::ptbr::formatDate(v.toDate());
+        return v.toString();
+    }
+    size_t notificacao() const { return eof() ? size_t(-1) : posicoes_[atual_].first; }
+    const LinhaNotificacao& linha() const
+    {
+        return dados_.itens[posicoes_[atual_].first].linhas[posicoes_[atual_].second];
+    }
+
+private:
+    const Notificacoes& dados_;
+    std::vector<std::pair<size_t, size_t>> posicoes_;
+    size_t atual_ = 0;
+};
+
+CartaNotificacao::CartaNotificacao(QWidget* owner, const FonteNotificacao& fonte, const ModeloCarta& modelo)
+    : QObject(owner), sqlEmpresa(new fw::data::Query(nullptr, this)), dspEmpresa(new fw::data::Provider(sqlEmpresa, this)),
+      cdsEmpresa(new fw::data::ClientDataset(dspEmpresa, this)), fonte_(fonte), modelo_(modelo),
+      linhas_(std::make_unique<Linhas>(dados_))
+{
+    sqlEmpresa->setObjectName(QStringLiteral("sqlEmpresa"));
+    cdsEmpresa->setObjectName(QStringLiteral("cdsEmpresa"));
+    sqlEmpresa->setSql(parts::kConsultaOrgao);
+    QR_Relatorio.source = linhas_.get();
+    QR_Relatorio.title = QStringLiteral("Notificação");
+    QR_Relatorio.printIfEmpty = true;
+
+    fw::report::Band& topo = QR_Relatorio.pageHeader();
+    cabecalho_ = parts::addCabecalho(topo, false);
+    cabecalho_.LEstado->name = QStringLiteral("Estado");
+    cabecalho_.LEMPRESA->name = QStringLiteral("Empresa");
+    cabecalho_.LSetor->name = QStringLiteral("Setor");
+    cabecalho_.LSetor_Endereco->name = QStringLiteral("Endereco");
+    cabecalho_.LCNPJ->name = QStringLiteral("CNPJ");
+    QRLabel7 = &topo.addLabel(QStringLiteral("QRLabel7"), QRectF(0, 29, kLargura, 7), {}, reportFont(12, true),
+                              Qt::AlignHCenter | Qt::AlignTop);
+    topo.addHorizontalLine(QStringLiteral("LinhaTitulo"), 0, 37.5, kLargura);
+    topo.height = 40;
+    topo.beforePrint = [this](fw::report::Band&, bool&) { PageHeaderBand1BeforePrint(); };
+
+    fw::report::Group& devedor = QR_Relatorio.addGroup([this](fw::report::DataSource&) {
+        return QVariant::fromValue(qulonglong(linhas_->notificacao()));
+    });
+    devedor.header = std::make_unique<fw::report::Band>(fw::report::Band::Kind::GroupHeader, QStringLiteral("DetailBand1"), 0);
+    devedor.header->forceNewPage = true;
+    montaDevedor(*devedor.header);
+    fw::report::Band& carta = devedor.header->child();
+    carta.name = QStringLiteral("ChildBand1");
+    montaTexto(carta);
+    devedor.footer = std::make_unique<fw::report::Band>(fw::report::Band::Kind::GroupFooter, QStringLiteral("GroupFooterBand1"), 0);
+    montaDebitos(carta.child(), QR_Relatorio.detail(), *devedor.footer);
+    carta.child().name = QStringLiteral("ColumnHeaderBand2");
+    QR_Relatorio.detail().name = QStringLiteral("DetailBand2");
+
+    QR_Relatorio.beforePrint = [this](fw::report::Report&) { QR_RelatorioBeforePrint(); };
+}
+
+CartaNotificacao::~CartaNotificacao() = default;
+
+void CartaNotificacao::montaDevedor(fw::report::Band& band)
+{
+    int colunas = 1;
+    for (const CampoDevedor& c : modelo_.devedor) colunas = std::max(colunas, c.coluna + 1);
+    const qreal largura = kLargura / colunas;
+    const qreal rotulo = colunas == 1 ? 33 : 28;
+    std::vector<int> linhas(size_t(colunas), 0);
+    qreal altura = 0;
+    for (size_t i = 0; i < modelo_.devedor.size(); ++i) {
+        const CampoDevedor& c = modelo_.devedor[i];
+        const qreal x = c.coluna * largura, y = 2 + 5 * linhas[size_t(c.coluna)]++;
+        band.addLabel(QStringLiteral("Rotulo_") + c.campo, QRectF(x, y, rotulo, 4.5), c.rotulo, reportFont(9, true));
+        const QRectF caixa(x + rotulo + 1, y, largura - rotulo - 2, 4.5);
+        if (i + 1 == modelo_.devedor.size() && c.formato.isEmpty()) {
+            fw::report::WrappingText& texto = band.addWrappingText(c.campo, caixa, {}, reportFont(9));
+            texto.field = c.campo;  // a long last field (the activity) makes the block grow
+        } else {
+            band.addField(c.campo, caixa, c.campo, reportFont(9), Qt::AlignLeft | Qt::AlignTop, c.formato);
+        }
+        altura = std::max(altura, y + 5);
+    }
+    band.height = altura + 2;
+}
+
+void CartaNotificacao::montaTexto(fw::report::Band& band)
+{
+    band.addLabel(QStringLiteral("QRLabelHistorico"), QRectF(0, 1, kLargura, 5), QStringLiteral("HISTÓRICO"), reportFont(10, true),
+                  Qt::AlignHCenter | Qt::AlignTop);
+    qreal y = 9;
+    int numero = 0;
+    for (const auto& paragrafo : modelo_.texto) {
+        bool primeira = true;
+        for (const LinhaCarta& linha : paragrafo) {
+            // One element per line, laid out on the reference device so every resolution breaks it alike; the
+            // spacing inside the pieces is kept as written.
+            const qreal x = primeira ? kRecuo : 0;
+            QStringList trechos;
+            for (const TrechoCarta& trecho : linha) {
+                const QString texto = trecho.texto.toHtmlEscaped();
+                trechos << (trecho.negrito ? QStringLiteral("<b>") + texto + QStringLiteral("</b>") : texto);
+            }
+            fw::report::RichText& texto =
+                band.addRichText(QStringLiteral("Texto%1").arg(++numero), QRectF(x, y, kLargura - x, kLinhaTexto),
+                                 QStringLiteral("<span style=\"white-space:pre\">") + trechos.join(QLatin1Char(' ')) +
+                                     QStringLiteral("</span>"),
+                                 reportFont(9));
+            texto.html = true;
+            texto.grows = false;
+            primeira = false;
+            y += kLinhaTexto;
+        }
+        y += 2.5;
+    }
+    band.height = y + 2;
+}
+
+void CartaNotificacao::montaDebitos(fw::report::Band& cabecalho, fw::report::Band& linha, fw::report::Band& rodape)
+{
+    const bool comVencimento = modelo_.vencimento != ColunaVencimento::Nenhuma;
+    cabecalho.height = 7;
+    cabecalho.addHorizontalLine(QStringLiteral("LinhaDebitos1"), 0, 0.5, kLargura);
+    for (int i = 0; i < int(std::size(kColunas)); ++i) {
+        if (i == kColunaVencimento && !comVencimento) continue;
+        cabecalho.addLabel(QStringLiteral("Cab_%1").arg(i), coluna(i, 1.5, 4.5), QString::fromUtf8(kColunas[i].titulo),
+                           reportFont(8, true), kColunas[i].alinhamento | Qt::AlignTop);
+    }
+    cabecalho.addHorizontalLine(QStringLiteral("LinhaDebitos2"), 0, 6.5, kLargura);
+
+    linha.height = 4.5;
+    const char* campos[] = {"PARCELAMENTO", "PARCELA", "ANO"};
+    for (int i = 0; i < 3; ++i)
+        linha.addField(QString::fromLatin1(campos[i]), coluna(i, 0.3, 4), QString::fromLatin1(campos[i]), reportFont(8),
+                       kColunas[i].alinhamento | Qt::AlignTop);
+    LDATA_ = &linha.addLabel(QStringLiteral("LDATA"), coluna(kColunaVencimento, 0.3, 4), {}, reportFont(8), Qt::AlignHCenter | Qt::AlignTop);
+    LDATA_->enabled = comVencimento;
+    const char* valores[] = {"LVALOR", "LVALOR2", "LVALOR3", "LVALOR4", "LVALOR5", "LVALOR6"};
+    for (int i = 0; i < 6; ++i)
+        LVALOR_[i] = &linha.addLabel(QString::fromLatin1(valores[i]), coluna(kPrimeiroValor + i, 0.3, 4), {}, reportFont(8),
+                                     Qt::AlignRight | Qt::AlignTop);
+    linha.beforePrint = [this](fw::report::Band&, bool&) { DetailBand1BeforePrint(); };
+
+    rodape.height = 32;
+    rodape.addHorizontalLine(QStringLiteral("LinhaTotais"), kColunas[kPrimeiroValor].esquerda, 0.5,
+                             kLargura - kColunas[kPrimeiroValor].esquerda);
+    fw::report::Label** totais[] = {&G1, &G2, &G3, &G4, &G5, &G6};
+    for (int i = 0; i < 6; ++i)
+        *totais[i] = &rodape.addLabel(QStringLiteral("G%1").arg(i + 1), coluna(kPrimeiroValor + i, 1.5, 4), {}, reportFont(8, true),
+                                      Qt::AlignRight | Qt::AlignTop);
+    rodape.addHorizontalLine(QStringLiteral("LinhaAssinatura"), 60, 24, 70);
+    rodape.addLabel(QStringLiteral("QRLabelFiscal"), QRectF(60, 25, 70, 5), QStringLiteral("Fiscal de Tributos"), reportFont(9),
+                    Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void CartaNotificacao::QR_RelatorioBeforePrint()
+{
+    contador_ = 0;
+    parts::preencheCabecalho(cabecalho_, *cdsEmpresa, logo_);
+    for (fw::report::Label* g : {G1, G2, G3, G4, G5, G6}) g->text.clear();
+}
+
+void CartaNotificacao::PageHeaderBand1BeforePrint()
+{
+    ++contador_;
+    QRLabel7->text = QStringLiteral("N O T I F I C A Ç Ã O  -  ") + QString::number(contador_).rightJustified(4, QLatin1Char('0')) +
+                     QLatin1Char('/') + AnoTrabalho;
+}
+
+void CartaNotificacao::DetailBand1BeforePrint()
+{
+    const LinhaNotificacao& l = linhas_->linha();
+    const QDate data = modelo_.vencimento == ColunaVencimento::Referencia ? dados_.referencia : l.vencimento;
+    LDATA_->text = fw::ptbr::formatDate(data);
+    const DebitoAtualizado& v = l.valores;
+    const fw::Money linha[] = {v.valor, v.multa, v.juros, v.correcao, v.taxa, v.total};
+    const DebitoAtualizado& s = l.acumulado;
+    const fw::Money soma[] = {s.valor, s.multa, s.juros, s.correcao, s.taxa, s.total};
+    fw::report::Label* totais[] = {G1, G2, G3, G4, G5, G6};
+    for (int i = 0; i < 6; ++i) {
+        LVALOR_[i]->text = fw::ptbr::formatMask(linha[i], kValor);
+        totais[i]->text = fw::ptbr::formatMask(soma[i], kValor);
+    }
+}
+
+void CartaNotificacao::prepara(const QVariantMap& parametros)
+{
+    fw::data::Connection* conexao = parts::conexao();
+    sqlEmpresa->setConnection(conexao);
+    parts::abreOrgao(*cdsEmpresa);
+    dados_ = PreparaNotificacoes(*conexao, fonte_, parametros);
+    linhas_->refaz();
+}
+
+void CartaNotificacao::abre(QWidget* owner, const QVariantMap& parametros)
+{
+    struct Fecha {
+        fw::data::ClientDataset* cds;
+        ~Fecha() { cds->close(); }
+    } fecha{cdsEmpresa};
+    prepara(parametros);
+    fw::report::ReportPreview::showModal(QR_Relatorio, owner);
+}
+
+}  // namespace core

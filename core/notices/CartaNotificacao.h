@@ -1,0 +1,97 @@
+#pragma once
+#include "core/notices/NotificacaoDebito.h"
+#include "core/registers/ReportParts.h"
+#include "framework/data/ClientDataset.h"
+#include "framework/data/Query.h"
+#include "framework/report/Report.h"
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace core {
+
+// A piece of a printed line of the letter, in bold or not.
+struct TrechoCarta {
+    QString texto;
+    bool negrito = false;
+};
+using LinhaCarta = std::vector<TrechoCarta>;
+// Paragraphs of printed lines; the first line of each paragraph is indented.
+using TextoCarta = std::vector<std::vector<LinhaCarta>>;
+
+// The standard letter of the debt notices: the debt named in bold in paragraph 1, the summons to pay in ten days,
+// the warning of dívida ativa and execution, and where to send the receipts. Members change the pieces that
+// differ between municipalities; the defaults are Berlavia's letter.
+struct VariacaoCarta {
+    QString dividaLinha1;  // bold, after "Foi constatado   débito referente a"
+    QString dividaLinha2;  // bold, before "conforme extrato abaixo."
+    QString departamento = QStringLiteral(
+        "tário Municipal, o Departamento de Arrecadação Municipal de Berlavia,  na");
+    QString prazo = QStringLiteral("V.Sª.para, no prazo de 10 (dez) dias contados");
+    QString encaminhado = QStringLiteral(
+        "encaminhado  ao  Departamento de   Arrecadação  Municipal  de  Berlavia  os ");
+};
+TextoCarta CartaDebitoPadrao(const VariacaoCarta& variacao);
+
+// A line of the debtor's block: caption and field of the debtor row, in one of the block's columns.
+struct CampoDevedor {
+    QString rotulo;    // "Inscrição.......:"
+    QString campo;     // a column of the debtor query
+    int coluna = 0;    // 0, 1, 2: side by side
+    QString formato;   // display format of dates and numbers, none: as read
+};
+
+// What the "Data Vencimento" column shows.
+enum class ColunaVencimento { Vencimento, Referencia, Nenhuma };
+
+struct ModeloCarta {
+    std::vector<CampoDevedor> devedor;
+    TextoCarta texto;
+    ColunaVencimento vencimento = ColunaVencimento::Vencimento;
+};
+
+// The debt notice letter on A4 portrait: organisation header and the notice title with its counter on every
+// page, per debtor its block, "HISTÓRICO", the letter, its debts updated, their totals and the signature line.
+// Each debtor starts a page; the counter numbers the pages of a run from 0001.
+class CartaNotificacao : public QObject {
+public:
+    CartaNotificacao(QWidget* owner, const FonteNotificacao& fonte, const ModeloCarta& modelo);
+    ~CartaNotificacao() override;
+
+    // Reads the organisation row and prepares the notices of `parametros` (PONTO1, PONTO2, ANO1 … ANO6), then
+    // shows the preview modally. Throws fw::Error (database errors included).
+    void abre(QWidget* owner, const QVariantMap& parametros);
+    // Prepares the data without showing anything (the preview is shown by abre).
+    void prepara(const QVariantMap& parametros);
+
+    const Notificacoes& notificacoes() const { return dados_; }
+
+    fw::report::Report QR_Relatorio;
+    fw::data::Query* sqlEmpresa;
+    fw::data::Provider* dspEmpresa;
+    fw::data::ClientDataset* cdsEmpresa;
+    fw::report::Label* QRLabel7;
+    fw::report::Label *G1, *G2, *G3, *G4, *G5, *G6;
+
+private:
+    class Linhas;
+    void montaDevedor(fw::report::Band& band);
+    void montaTexto(fw::report::Band& band);
+    void montaDebitos(fw::report::Band& cabecalho, fw::report::Band& linha, fw::report::Band& rodape);
+    void QR_RelatorioBeforePrint();
+    void PageHeaderBand1BeforePrint();
+    void DetailBand1BeforePrint();
+
+    FonteNotificacao fonte_;
+    ModeloCarta modelo_;
+    Notificacoes dados_;
+    std::unique_ptr<Linhas> linhas_;
+    parts::Cabecalho cabecalho_;
+    QByteArray logo_;
+    int contador_ = 0;
+    fw::report::Label *LDATA_ = nullptr, *LVALOR_[6] = {};
+};
+
+}  // namespace core
