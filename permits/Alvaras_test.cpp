@@ -1,0 +1,361 @@
+// The permit and habite-se charges: numbering, defaults, amounts, bank columns of each kind, the form's checks,
+// the taxpayer and property pickers and the search pages.
+#include "core/menu/FeatureRegistry.h"
+#include "core/testing/ConfiguracaoBancaria.h"
+#include "core/testing/PastaPix.h"
+#include "core/testing/RecordFormFixture.h"
+#include "framework/forms/SearchDialog.h"
+#include "framework/forms/SearchPages.h"
+#include "permits/Alvaras.h"
+#include <QTimer>
+#include <memory>
+
+using fw::data::ClientDataset;
+using permits::FormularioAlvara;
+using State = ClientDataset::State;
+
+namespace {
+
+const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
+
+QVariant dinheiro(const char* valor) { return QVariant::fromValue(fw::Money::fromString(valor)); }
+
+std::unique_ptr<FormularioAlvara> abre(const QString& classe)
+{
+    return std::unique_ptr<FormularioAlvara>(qobject_cast<FormularioAlvara*>(core::FeatureRegistry::create(classe, nullptr)));
+}
+
+class Alvaras : public core::testing::RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        core::AnoTrabalho = "2022";
+        core::ReceitaAlvaras = "1.1.2.1.01.02.00";
+        core::ReceitaHabitese = "1.1.2.1.01.03.00";
+        exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.2.1.01.02.00', 'TAXA DE ALVARÁ')");
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'ANA', '111.444.777-35')");
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CNPJ) VALUES (2, 'BETA', '12.345.678/0001-95')");
+        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
+    }
+    // A new charge of taxpayer 1 with its value and due date, saved through the form.
+    void emite(FormularioAlvara& form, const char* valor, const QDate& vencimento)
+    {
+        form.Botao_NovoClick();
+        ClientDataset& row = *form.cdsDados();
+        row["I_IDCONTRIBUINTE"] = 1;
+        row["IDIMOVEL"] = "01.01.001.0001.001";
+        row["N_VALOR"] = dinheiro(valor);
+        row["D_VENCIMENTO"] = vencimento;
+        form.Botao_SalvarClick();
+    }
+    QVariant coluna(const QString& tabela, const QString& nome, const QString& chave = "IDALVARA")
+    {
+        return scalar("SELECT " + nome + " FROM " + tabela + " ORDER BY " + chave + " DESC ROWS 1");
+    }
+
+    core::testing::ConfiguracaoBancariaDeTeste banco;
+    core::testing::PastaPixDeTeste pasta;
+};
+
+struct Especie {
+    const char* classe;
+    const char* tabela;
+    const char* chave;
+    const char* codigo;
+    const char* tipo;
+    const char* especificacoes;
+    const char* receita;
+};
+const Especie kEspecies[] = {
+    {"TFrm_AlvaraDemolicao", "ALVARADEMOLICAO", "IDALVARA", "22", "Alvará de Demolição", "RESTRICÕES:", "1.1.2.1.01.02.00"},
+    {"TFrm_AlvaraLoteamento", "ALVARALOTEAMENTO", "IDALVARA", "24", "Alvará de Loteamento", "RESTRICÕES:", "1.1.2.1.01.02.00"},
+    {"TFrm_AlvaraOutros", "ALVARAOUTROS", "IDALVARA", "25", "Alvará Outros", "RESTRICÕES:", "1.1.2.1.01.02.00"},
+    {"TFrm_Habitese", "HABITESE", "IDHABITESE", "09", "H A B I T E - S E", "CERTIFICAMOS ", "1.1.2.1.01.03.00"},
+};
+
+}  // namespace
+
+TEST_F(Alvaras, EachKindStartsItsRowAndCarriesItsCodeIntoTheDocumentKey)
+{
+    core::VencimentoAnoMesDia = true;
+    for (const Especie& e : kEspecies) {
+        SCOPED_TRACE(e.classe);
+        exec(QStringLiteral("INSERT INTO %1 (%2, ANO) VALUES ('000044', '2021')").arg(e.tabela, e.chave));
+        auto form = abre(e.classe);
+        ASSERT_TRUE(form);
+        form->Botao_NovoClick();
+        const ClientDataset& row = *form->cdsDados();
+        EXPECT_EQ(row.field(e.chave).asString(), "000045");
+        EXPECT_EQ(row.field("ANO").asString(), "2022");
+        EXPECT_EQ(row.field("IDRECEITA").asString(), e.receita);
+        EXPECT_EQ(row.field("TIPOALVARA").asString(), QString::fromUtf8(e.tipo));
+        EXPECT_EQ(row.field("ESPECIFICACOES").asString(), QString::fromUtf8(e.especificacoes));
+        EXPECT_EQ(row.field("D_EMISSAO").asDate(), QDate::currentDate());
+        EXPECT_EQ(row.field("N_TEXPEDIENTE").asDecimal(), fw::Decimal::fromString("5.00"));  // the fee in force
+        form->Botao_CancelarClick();
+
+        emite(*form, "100.00", QDate(2022, 3, 15));
+        EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+        const QString esperado = "20220315" + QString(e.codigo) + "000045202200000";
+        EXPECT_EQ(coluna(e.tabela, "BB_CBARRAS", e.chave).toString().right(25), esperado);
+        EXPECT_EQ(coluna(e.tabela, "CAST(ESPECIFICACOES AS VARCHAR(50))", e.chave).toString(),
+                  QString::fromUtf8(e.especificacoes));
+    }
+}
+
+TEST_F(Alvaras, BankColumnsOfTheExamples)
+{
+    // Demolition permit 000045 of 2022, due on 15/03/2022.
+    const struct {
+        const char* banco;
+        bool anoMesDia;
+        const char* convenio;
+        const char* coluna;
+        int inicio;
+        const char* esperado;
+    } casos[] = {
+        {"001", true, "1234", "BB_CBARRAS", 19, "2022031522000045202200000"},
+        {"001", false, "1234", "BB_CBARRAS", 19, "1503202222000045202200000"},
+        {"104", false, "0000", "BB_NOSSONUM", 0, "24220000452022000-"},   // the Caixa slip of the short key
+        {"237", false, "0000", "BRADESCO_11", 0, "22000045220"},
+        {"341", true, "1234", "BB_CBARRAS", 19, "1503202222000045202200000"},  // another bank: day first
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + (c.anoMesDia ? " ano/mês/dia" : ""));
+        exec("DELETE FROM ALVARADEMOLICAO");
+        exec("INSERT INTO ALVARADEMOLICAO (IDALVARA, ANO) VALUES ('000044', '2021')");
+        core::CodigoBanco = c.banco;
+        core::VencimentoAnoMesDia = c.anoMesDia;
+        core::ConvenioArrecadacao = c.convenio;
+        TFrm_AlvaraDemolicao form;
+        emite(form, "100.00", QDate(2022, 3, 15));
+        EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+        const QString valor = coluna("ALVARADEMOLICAO", c.coluna).toString().mid(c.inicio);
+        EXPECT_TRUE(valor.startsWith(c.esperado)) << valor.toStdString();
+        if (QString(c.banco) == "237") EXPECT_FALSE(coluna("ALVARADEMOLICAO", "BRADESCO_06").toString().isEmpty());
+    }
+}
+
+TEST_F(Alvaras, NumbersRunOverTheYearsAndAreTakenAgainWhenSaved)
+{
+    TFrm_AlvaraOutros form;
+    form.Botao_NovoClick();
+    EXPECT_EQ(form.cdsDados()->field("IDALVARA").asString(), "000001");
+    EXPECT_EQ(shown(form, "DDD"), "000001");
+    form.Botao_CancelarClick();
+
+    exec("INSERT INTO ALVARAOUTROS (IDALVARA, ANO) VALUES ('000123', '2021')");
+    form.Botao_NovoClick();
+    EXPECT_EQ(form.cdsDados()->field("IDALVARA").asString(), "000124");
+    exec("INSERT INTO ALVARAOUTROS (IDALVARA, ANO) VALUES ('000124', '2022')");  // another workstation
+    form.Botao_CancelarClick();
+    emite(form, "10.00", QDate(2022, 5, 2));
+    EXPECT_EQ(count("ALVARAOUTROS", "IDALVARA = '000125' AND ANO = '2022'"), 1);
+
+    exec("INSERT INTO ALVARAOUTROS (IDALVARA, ANO) VALUES ('999999', '2020')");
+    messages.clear();
+    form.Botao_NovoClick();
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().startsWith(kCancelado + "O próximo número, 1000000, não cabe nas 6 posições"));
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+    EXPECT_EQ(count("ALVARAOUTROS"), 4);
+}
+
+TEST_F(Alvaras, FinalAmountAndTheSaveChecks)
+{
+    TFrm_AlvaraLoteamento form;
+    form.Botao_NovoClick();
+    ClientDataset& row = *form.cdsDados();
+    row["N_VALOR"] = dinheiro("100.00");
+    row["N_DESCONTO"] = dinheiro("10.00");
+    EXPECT_EQ(row.field("N_VALORFINAL").asDecimal(), fw::Decimal::fromString("95.00"));
+    form.Botao_CancelarClick();
+
+    const struct {
+        const char* valor;
+        const char* desconto;
+        QDate vencimento;
+        QString mensagem;
+    } recusas[] = {
+        {"0.00", "5.00", QDate(2022, 5, 2), kCancelado + "Valor final igual ou inferior a zero."},
+        {"10.00", "20.00", QDate(2022, 5, 2), kCancelado + "Valor final igual ou inferior a zero."},
+        {"10.00", "0.00", QDate(), kCancelado + "Data de Vencimento inválida!"},
+    };
+    for (const auto& r : recusas) {
+        messages.clear();
+        form.Botao_NovoClick();
+        row["I_IDCONTRIBUINTE"] = 1;
+        row["IDIMOVEL"] = "01.01.001.0001.001";
+        row["N_VALOR"] = dinheiro(r.valor);
+        row["N_DESCONTO"] = dinheiro(r.desconto);
+        row["D_VENCIMENTO"] = r.vencimento.isValid() ? QVariant(r.vencimento) : QVariant();
+        form.Botao_SalvarClick();
+        EXPECT_EQ(messages.texts(), QStringList{r.mensagem});
+        EXPECT_EQ(row.state(), State::Insert);
+        form.Botao_CancelarClick();
+    }
+    EXPECT_EQ(count("ALVARALOTEAMENTO"), 0);
+
+    // A blank issue date passes and is stored as no date; the fee 0 with a value still gives a final amount.
+    form.Botao_NovoClick();
+    row["D_EMISSAO"] = QVariant();
+    row["N_TEXPEDIENTE"] = dinheiro("0.00");
+    row["I_IDCONTRIBUINTE"] = 1;
+    row["IDIMOVEL"] = "01.01.001.0001.001";
+    row["N_VALOR"] = dinheiro("10.00");
+    messages.clear();
+    form.Botao_SalvarClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("ALVARALOTEAMENTO", "D_EMISSAO IS NULL AND N_VALORFINAL = 10"), 1);
+}
+
+TEST_F(Alvaras, ADueDateChangeRewritesTheBankColumnsAndTheRequest)
+{
+    core::CodigoBanco = "104";
+    core::ConvenioArrecadacao = "1234";
+    TFrm_Habitese form;
+    emite(form, "50.00", QDate(2022, 3, 15));
+    const auto colunas = [&] {
+        return QStringList{coluna("HABITESE", "BB_NOSSONUM", "IDHABITESE").toString(),
+                           coluna("HABITESE", "BB_CBARRAS", "IDHABITESE").toString(),
+                           coluna("HABITESE", "BB_CBARRASN", "IDHABITESE").toString(),
+                           coluna("HABITESE", "BB_ASC", "IDHABITESE").toString()};
+    };
+    const QStringList antes = colunas();
+    ASSERT_TRUE(core::testing::PastaPixDeTeste::requisicaoGravada());
+
+    form.Botao_AlterarClick();
+    form.cdsDados()->field("D_VENCIMENTO") = QDate(2022, 4, 20);
+    form.Botao_SalvarClick();
+    const QStringList depois = colunas();
+    EXPECT_EQ(depois[0], antes[0]);  // the document number holds no date: written again, the same
+    for (int i = 1; i < 4; ++i) EXPECT_NE(depois[i], antes[i]) << i;
+    EXPECT_TRUE(depois[1].endsWith("2004202209000001202200000"));
+    const QByteArray requisicao = core::testing::PastaPixDeTeste::requisicao();
+    EXPECT_TRUE(requisicao.contains(depois[1].toLatin1()));
+    EXPECT_TRUE(requisicao.contains("\"descricaoPagamento\": \"Habitese\""));
+    EXPECT_TRUE(requisicao.contains("\"dataVencimento\": \"2022-04-20\""));
+}
+
+TEST_F(Alvaras, TaxpayerByCodeListOrRegister)
+{
+    TFrm_AlvaraDemolicao form;
+    core::testing::showActive(form);
+    form.Botao_NovoClick();
+    ClientDataset& row = *form.cdsDados();
+    core::testing::typeAndLeave(control(form, "C1J"), "2", control(form, "C24"));
+    EXPECT_EQ(row.field("CNPJ").asString(), "12.345.678/0001-95");
+    EXPECT_EQ(form.C90J->currentText(), "BETA");
+    EXPECT_EQ(shown(form, "C1J"), "000002");
+
+    core::testing::typeAndLeave(control(form, "C1J"), "", control(form, "C24"));  // emptied: no look-up, no error
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_TRUE(row.field("CNPJ").isNull());
+    EXPECT_TRUE(row.field("CPF").isNull());
+
+    form.C90J->setCurrentIndex(0);  // ordered by name: ANA
+    emit form.C90J->activated(0);
+    EXPECT_EQ(row.field("I_IDCONTRIBUINTE").asInteger(), 1);
+    EXPECT_EQ(row.field("CPF").asString(), "111.444.777-35");
+
+    // Alt+1: the register, where a taxpayer is included; Yes copies its row, and the list offers it.
+    QTimer::singleShot(0, &guard, [this] {
+        auto* registro = qobject_cast<fw::forms::RecordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(registro, nullptr);
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (3, 'CARLA')");
+        registro->module()->openRow({3});
+        registro->Botao_Fechar->click();
+    });
+    messages.answer(true);
+    form.SpeedButton2->click();
+    EXPECT_EQ(row.field("I_IDCONTRIBUINTE").asInteger(), 3);
+    EXPECT_EQ(form.C90J->count(), 3);
+    EXPECT_EQ(form.C90J->currentText(), "CARLA");
+}
+
+TEST_F(Alvaras, PropertyFromItsSearchOnlyWhileTyping)
+{
+    exec("INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('01.02.003.0004.005', 1)");
+    TFrm_AlvaraDemolicao form;
+    const auto escolhe = [this](bool escolher) {
+        QTimer::singleShot(0, &guard, [escolher] {
+            auto* dialogo = qobject_cast<fw::forms::SearchDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            if (escolher) dialogo->DBGrid1DblClick();
+            else dialogo->reject();
+        });
+    };
+    form.Botao_NovoClick();
+    form.cdsDados()->field("IDIMOVEL") = "99";
+    escolhe(false);
+    form.SpeedButton3->click();
+    EXPECT_EQ(form.cdsDados()->field("IDIMOVEL").asString(), "99");
+    escolhe(true);
+    form.SpeedButton3->click();
+    EXPECT_EQ(form.cdsDados()->field("IDIMOVEL").asString(), "01.02.003.0004.005");
+}
+
+TEST_F(Alvaras, FormOpensOnTheFirstChargeOfTheYearAndDeletesUnderAnAdvancedUser)
+{
+    exec("INSERT INTO HABITESE (IDHABITESE, ANO, D_PAGAMENTO) VALUES ('000001', '2022', '2022-02-01')");
+    exec("INSERT INTO HABITESE (IDHABITESE, ANO) VALUES ('000001', '2021')");
+    user("0002", "AV", "AVANÇADO");
+    TFrm_Habitese form;
+    EXPECT_EQ(form.cdsDados()->recordCount(), 1);
+    EXPECT_EQ(form.cdsDados()->field("ANO").asString(), "2022");
+    authoriseWith("0002", "AV");
+    messages.answer(true);
+    form.Botao_ExcluirClick();  // paid, and deleted all the same
+    EXPECT_EQ(count("HABITESE"), 1);
+    EXPECT_EQ(count("HABITESE", "ANO = '2021'"), 1);
+}
+
+TEST_F(Alvaras, SearchPagesOfEachKind)
+{
+    TFrm_Habitese habitese;
+    TFrm_AlvaraOutros outros;
+    EXPECT_EQ(habitese.TabPesquisaS->DBGrid1->columnTitle(0), "Habite-se");
+    EXPECT_EQ(outros.TabPesquisaS->DBGrid1->columnTitle(0), "Registro");
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(habitese.TabPesquisaS->DBGrid1->columnTitle(i),
+                  (QStringList{"", "Ano", "Dt.Emissão", "Contribuinte", "CPF", "CNPJ"}[i]));
+    EXPECT_EQ(outros.TabPesquisaC->DBGrid2->columnTitle(2), "Data de Emissão");
+    EXPECT_EQ(habitese.TabPesquisaS->normalised("IDHABITESE", "12"), "000012");
+    EXPECT_EQ(outros.TabPesquisaS->normalised("IDALVARA", "12"), "000012");
+    EXPECT_EQ(outros.TabPesquisaS->normalised("CPF", "123"), "123");  // other columns as typed
+    const auto seguinte = [](QWidget* w) {
+        do w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    EXPECT_EQ(seguinte(habitese.TabPesquisaS->DBGrid1), habitese.TabPesquisaS->Procura);
+    EXPECT_EQ(seguinte(outros.TabPesquisaS->Procura), outros.TabPesquisaS->DBGrid1);
+}
+
+TEST_F(Alvaras, TabOrderAndTheLockedAmounts)
+{
+    TFrm_AlvaraDemolicao form;
+    core::testing::showActive(form);
+    form.Botao_NovoClick();
+    QStringList ordem;
+    for (QWidget* w = control(form, "C21J"); w && w != form.Botao_Salvar; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
+    EXPECT_EQ(ordem, (QStringList{"C21J", "C1J", "C90J", "C24", "C100J", "C100", "C500J", "C600J", "C700J", "C800J",
+                                  "C50J"}));
+    EXPECT_EQ(QApplication::focusWidget(), control(form, "C21J"));
+    for (const char* nome : {"C500J", "C600J", "C700J", "C800J"})
+        EXPECT_TRUE(static_cast<QLineEdit*>(control(form, nome))->isReadOnly()) << nome;
+    EXPECT_FALSE(static_cast<QLineEdit*>(control(form, "C300J"))->isReadOnly());
+
+    auto* memo = static_cast<fw::ui::DBMemo*>(control(form, "C100J"));  // Enter adds a line there
+    memo->setFocus();
+    core::testing::key(memo, Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_TRUE(memo->toPlainText().contains('\n'));
+}
+
+TEST_F(Alvaras, TheFourFormsAreRegistered)
+{
+    for (const Especie& e : kEspecies) EXPECT_TRUE(core::FeatureRegistry::has(e.classe)) << e.classe;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+// The permit and habite-se charges are one design: a kind says only what differs, and its module and form
+// (ModuloAlvara, FormularioAlvara) read the rest from here.
+namespace permits {
+
+struct EspecieAlvara {
+    // The charge row.
+    QString Tabela;               // "ALVARADEMOLICAO"
+    QString Chave;                // its number, six digits, key with ANO: "IDALVARA" or "IDHABITESE"
+    QString CodigoTributo;        // two digits inside the document key: "22"
+    const QString* Receita;       // the configured revenue account given to a new row (read when the row starts)
+    QString TipoAlvara;           // TIPOALVARA of a new row
+    QString Especificacoes;       // ESPECIFICACOES of a new row
+    QString DescricaoPix;         // the tribute's name in the PIX request
+
+    // The form.
+    QString Titulo;               // window title
+    QString TituloChave = QStringLiteral("Registro");  // the number's title in the simple search
+    int LarguraEmissao = 100;     // width of the issue date in the simple search
+    bool GradeAntesDaProcura = false;  // the simple-search grid comes before the search box in tab order
+    QString ItemDocumento;        // the document's item of the form's popup menu: name and caption
+    QString LegendaDocumento;
+    QString Boleto;               // class names of the slip and the document the popup prints
+    QString Documento;
+};
+
+extern const EspecieAlvara AlvaraDemolicao;
+extern const EspecieAlvara AlvaraLoteamento;
+extern const EspecieAlvara AlvaraOutros;
+extern const EspecieAlvara Habitese;
+
+}  // namespace permits

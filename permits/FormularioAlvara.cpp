@@ -1,0 +1,152 @@
+#include "permits/FormularioAlvara.h"
+#include "core/Globals.h"
+#include "core/menu/Selecao.h"
+#include "core/registers/ValoresVigentes.h"
+#include "framework/forms/SearchPages.h"
+#include "framework/ui/Messages.h"
+#include <QGridLayout>
+#include <QPushButton>
+
+using fw::forms::SearchColumn;
+using fw::ui::DBEdit;
+
+namespace permits {
+namespace {
+
+const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
+
+fw::forms::RecordFormSettings configuracao(const EspecieAlvara& e)
+{
+    const QString& k = e.Chave;
+    return {.titulo = e.Titulo,
+            .openingKey = {QStringLiteral("000001"), core::AnoTrabalho},
+            .focusAfterNovo = QStringLiteral("C21J"),
+            .focusAfterAlterar = QStringLiteral("C21J"),
+            .deletionGuard = fw::forms::DeletionGuard::Avancado,
+            .searchColumns = {{k, e.TituloChave, 100},
+                              {QStringLiteral("ANO"), QStringLiteral("Ano"), 40},
+                              {QStringLiteral("D_EMISSAO"), QStringLiteral("Dt.Emissão"), e.LarguraEmissao},
+                              {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contribuinte"), 300},
+                              {QStringLiteral("CPF"), QStringLiteral("CPF"), 100},
+                              {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 120}},
+            .composedColumns = {{k, QStringLiteral("Código"), 100},
+                                {QStringLiteral("ANO"), QStringLiteral("Ano"), 110},
+                                {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
+            .normalisers = {{k, fw::forms::zeroFill(6)}},
+            .maskedDocumentSearch = false,
+            .lockedFields = {{QStringLiteral("C500J")}, {QStringLiteral("C600J")}, {QStringLiteral("C700J")},
+                             {QStringLiteral("C800J")}},
+            .blankMaskedDatePasses = true};
+}
+
+// A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
+DBEdit* fixo(const QString& name)
+{
+    auto* edit = new DBEdit(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setColor(fw::ui::CorBloqueado);
+    return edit;
+}
+
+}  // namespace
+
+FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
+    : RecordForm(owner, configuracao(modulo->especie()), modulo)
+{
+    const QString& chave = especie().Chave;
+    dm()->abreContribuintes();
+
+    // Created in the order the mandatory-field test walks them; the tab order is set after.
+    add(QStringLiteral("Código"), fixo(QStringLiteral("DDD")), chave, nullptr, 0, 0);
+    add(QStringLiteral("Ano"), fixo(QStringLiteral("DDD1")), QStringLiteral("ANO"), nullptr, 0, 1);
+    auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
+                    nullptr, 2, 0);
+    SpeedButton2 = new QPushButton(QStringLiteral("Alt+&1"));
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    fieldGrid()->addWidget(SpeedButton2, 3, 1);
+    C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
+    C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
+    add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 3);
+    auto* c21j = add(QStringLiteral("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C21J")),
+                     QStringLiteral("D_EMISSAO"), nullptr, 0, 2);
+    auto* c24 = add(QStringLiteral("Tipo do Alvará"), new DBEdit(QStringLiteral("C24")), QStringLiteral("TIPOALVARA"),
+                    nullptr, 4, 0, 3);
+    c24->setUpperCase();
+    auto* c100 = add(QStringLiteral("Valor"), new DBEdit(QStringLiteral("C100")), QStringLiteral("N_VALOR"), nullptr, 8, 0);
+    QList<QWidget*> valores;
+    const std::pair<const char*, const char*> taxas[] = {
+        {"C500J", "Taxa Expediente"}, {"C600J", "Multa"}, {"C700J", "Juros"}, {"C800J", "Desconto"}};
+    const char* const colunas[] = {"N_TEXPEDIENTE", "N_MULTA", "N_JUROS", "N_DESCONTO"};
+    for (int i = 0; i < 4; ++i)
+        valores << add(QString::fromUtf8(taxas[i].second), new DBEdit(QLatin1String(taxas[i].first)),
+                       QLatin1String(colunas[i]), nullptr, 8, i + 1);
+    add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
+    auto* c50j = add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
+                     QStringLiteral("D_VENCIMENTO"), nullptr, 10, 0);
+    add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
+    add(QStringLiteral("Pagamento"), fixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
+    add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
+    add(QStringLiteral("Código :"), fixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 10, 4);
+    add(QStringLiteral("Receita Contábil :"), fixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 10, 5, 2);
+    auto* c300j = add(QStringLiteral("ID Imóvel"), new DBEdit(QStringLiteral("C300J")), QStringLiteral("IDIMOVEL"),
+                      nullptr, 4, 3, 2);
+    c300j->setFocusPolicy(Qt::ClickFocus);
+    SpeedButton3 = new QPushButton(QStringLiteral("Alt+&2"));
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setFocusPolicy(Qt::NoFocus);
+    fieldGrid()->addWidget(SpeedButton3, 5, 5);
+    auto* c100j = add(QStringLiteral("Especificações"), new fw::ui::DBMemo(QStringLiteral("C100J")),
+                      QStringLiteral("ESPECIFICACOES"), nullptr, 6, 0, 7);
+    c100j->setEnterBreaksLine();
+    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 2, 5);
+    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 2, 6);
+
+    QList<QWidget*> ordem{c21j, c1j, C90J, c24, c100j, c100};
+    ordem << valores << c50j << Botao_Salvar;
+    for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    if (especie().GradeAntesDaProcura) setTabOrder(TabPesquisaS->DBGrid1, TabPesquisaS->Procura);
+
+    connect(SpeedButton2, &QPushButton::clicked, this, &FormularioAlvara::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &FormularioAlvara::SpeedButton3Click);
+}
+
+void FormularioAlvara::afterNovo()
+{
+    cdsDados()->field(QStringLiteral("N_TEXPEDIENTE")).setValue(QVariant::fromValue(core::TaxaExpedienteVigente()));
+}
+
+bool FormularioAlvara::formChecks()
+{
+    const fw::data::ClientDataset& row = *cdsDados();
+    if (row.field(QStringLiteral("N_VALORFINAL")).asDecimal() <= fw::Decimal()) {
+        fw::Messages::inform(kCancelado + QStringLiteral("Valor final igual ou inferior a zero."));
+        return false;
+    }
+    if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {
+        fw::Messages::inform(kCancelado + QStringLiteral("Data de Vencimento inválida!"));
+        return false;
+    }
+    return true;
+}
+
+// The register may have taken a new taxpayer: the list behind C90J is read again whatever the answer.
+void FormularioAlvara::SpeedButton2Click()
+{
+    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
+                      QStringLiteral("I_IDCONTRIBUINTE"));
+    dm()->abreContribuintes();
+    C90J->reloadList();
+}
+
+void FormularioAlvara::SpeedButton3Click()
+{
+    using State = fw::data::ClientDataset::State;
+    if (!core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) return;
+    const State state = cdsDados()->state();
+    if (state == State::Insert || state == State::Edit)
+        cdsDados()->field(QStringLiteral("IDIMOVEL")).setValue(core::RetornoPesquisa[0]);
+}
+
+}  // namespace permits

@@ -1,0 +1,31 @@
+#pragma once
+#include "framework/forms/RecordForm.h"
+#include "permits/ModuloAlvara.h"
+
+class QPushButton;
+
+namespace permits {
+
+// The form of a permit or habite-se charge, one for every kind: issue (fee in force, amounts locked), change,
+// save under its two checks, delete, the taxpayer by code, list or register (Alt+1), the property by its search
+// (Alt+2), and the two search pages of its table.
+class FormularioAlvara : public fw::forms::RecordForm {
+    Q_OBJECT
+public:
+    FormularioAlvara(QWidget* owner, ModuloAlvara* modulo);
+    ModuloAlvara* dm() const { return static_cast<ModuloAlvara*>(module()); }
+    const EspecieAlvara& especie() const { return dm()->especie(); }
+
+    QPushButton* SpeedButton2;  // Alt+1: the taxpayer register
+    QPushButton* SpeedButton3;  // Alt+2: the property search
+    fw::ui::DBLookupComboBox* C90J;
+
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+protected:
+    void afterNovo() override;
+    bool formChecks() override;
+};
+
+}  // namespace permits
