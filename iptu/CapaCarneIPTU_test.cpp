@@ -1,5 +1,6 @@
 #include "iptu/CapaCarneIPTU.h"
 #include "core/testing/RecordFormFixture.h"
+#include "iptu/testing/IPTUComBarras.h"
 #include "iptu/testing/ImpressaoTeste.h"
 #include "registers/testing/ImovelSeed.h"
 #include <QTemporaryDir>
@@ -9,7 +10,6 @@ using iptu::testing::barrasLidas;
 using iptu::testing::capturaImpressao;
 using iptu::testing::simples;
 using registers::testing::semeiaImovel;
-using registers::testing::semeiaIPTU;
 
 namespace {
 
@@ -50,12 +50,7 @@ protected:
     QString linha(const QString& imovel, const char* parcela, const char* ano, const QDate& vencimento, const char* valor,
                   const QDate& pagamento = {})
     {
-        semeiaIPTU(c(), imovel, parcela, ano, vencimento, valor, pagamento);
-        const QString codigo = QStringLiteral("8160000000%1").arg(qHash(imovel + parcela + ano) % 100000000, 8, 10, QLatin1Char('0'))
-                                   .leftJustified(44, '3');
-        c().execute("UPDATE IPTU SET BB_CBARRAS = :C, BB_CBARRASN = :L WHERE IDIMOVEL = :I AND PARCELA = :P AND ANO = :A",
-                    {{"C", codigo}, {"L", "LINHA " + codigo.left(12)}, {"I", imovel}, {"P", parcela}, {"A", ano}});
-        return codigo;
+        return iptu::testing::semeiaIPTUComBarras(c(), imovel, parcela, ano, vencimento, valor, pagamento);
     }
     iptu::testing::Impressao verso(const QString& fim = QStringLiteral("1.001.001.0001.0003"))
     {
@@ -114,7 +109,7 @@ TEST_F(IPTUCovers, BackFillsTheStubsOfItsYearWithLineAndBars)
     EXPECT_TRUE(texto.contains("O IPTU financia a cidade.")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Pague na data certa."));
     EXPECT_TRUE(texto.contains("PREFEITURA MUNICIPAL DE BERLAVIA - IPTU 2024"));
-    EXPECT_TRUE(texto.contains("LINHA " + unica.left(12)));
+    EXPECT_TRUE(texto.contains(iptu::testing::linhaDeTeste(unica)));
     EXPECT_TRUE(texto.contains("10/03/2024"));
     EXPECT_TRUE(texto.contains("108,00"));
     for (const QString& legenda : TFrm_CarneIPTUTOPADO_Verso::kParcelas) EXPECT_EQ(texto.count(legenda), 2) << legenda.toStdString();

@@ -4,6 +4,7 @@
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
 #include "core/testing/ValoresVigentesSeed.h"
+#include "iptu/testing/IPTUComBarras.h"
 #include "iptu/testing/ImpressaoTeste.h"
 #include "registers/testing/ImovelSeed.h"
 
@@ -12,7 +13,6 @@ using iptu::testing::barrasLidas;
 using iptu::testing::capturaImpressao;
 using iptu::testing::simples;
 using registers::testing::semeiaImovel;
-using registers::testing::semeiaIPTU;
 
 namespace {
 
@@ -36,11 +36,7 @@ protected:
     void linha(const QString& imovel, const char* parcela, const char* ano, const QDate& vencimento, const char* valor,
                const QDate& pagamento = {})
     {
-        semeiaIPTU(*dm.KDConnection, imovel, parcela, ano, vencimento, valor, pagamento);
-        const QString codigo = QStringLiteral("8160000000%1").arg(qHash(imovel + parcela + ano) % 100000000, 8, 10, QLatin1Char('0'))
-                                   .leftJustified(44, '7');
-        dm.KDConnection->execute("UPDATE IPTU SET BB_CBARRAS = :C, BB_CBARRASN = :L WHERE IDIMOVEL = :I AND PARCELA = :P AND ANO = :A",
-                                 {{"C", codigo}, {"L", "LINHA " + codigo.left(11)}, {"I", imovel}, {"P", parcela}, {"A", ano}});
+        iptu::testing::semeiaIPTUComBarras(*dm.KDConnection, imovel, parcela, ano, vencimento, valor, pagamento);
     }
     iptu::testing::Impressao boleto(const char* parcela = "03", const char* ano = "2023")
     {

@@ -4,6 +4,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "framework/Error.h"
+#include "framework/ui/DisabledWhile.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "iptu/CapaCarneIPTU.h"
@@ -109,16 +110,7 @@ QString TFrm_ImprimeCarneIPTU::TextoDesconto(const QString& desconto)
 // The buttons stay disabled while a report is open, and come back whatever happens to it.
 void TFrm_ImprimeCarneIPTU::Botao_SalvarClick()
 {
-    struct Bloqueio {
-        TFrm_ImprimeCarneIPTU* d;
-        explicit Bloqueio(TFrm_ImprimeCarneIPTU* dialogo) : d(dialogo) { ativa(false); }
-        ~Bloqueio() { ativa(true); }
-        void ativa(bool sim) const
-        {
-            d->Botao_Salvar->setEnabled(sim);
-            d->Botao_Fechar->setEnabled(sim);
-        }
-    } bloqueio(this);
+    const fw::ui::DisabledWhile bloqueio{Botao_Salvar, Botao_Fechar};
     try {
         imprime();
     } catch (const fw::Error& erro) {

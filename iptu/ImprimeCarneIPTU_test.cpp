@@ -5,6 +5,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/Error.h"
+#include "iptu/testing/IPTUComBarras.h"
 #include "iptu/testing/ImpressaoTeste.h"
 #include "registers/testing/ImovelSeed.h"
 #include <QApplication>
@@ -16,7 +17,6 @@ using iptu::testing::barrasLidas;
 using iptu::testing::capturaImpressao;
 using iptu::testing::simples;
 using registers::testing::semeiaImovel;
-using registers::testing::semeiaIPTU;
 
 namespace {
 
@@ -38,12 +38,9 @@ protected:
              "'Texto da esquerda.', 'Texto da direita.')",
              {{"C", core::CNPJPrefeitura}});
         semeiaImovel(*dm.KDConnection, kImovel);
-        for (const char* parcela : {"00", "01", "02"}) {
-            semeiaIPTU(*dm.KDConnection, kImovel, parcela, "2024", QDate(2024, 3 + QString(parcela).toInt(), 10), "54.00");
-            exec("UPDATE IPTU SET BB_CBARRAS = :C, BB_CBARRASN = :L WHERE PARCELA = :P",
-                 {{"C", QStringLiteral("81600000000%1").arg(parcela).leftJustified(44, '5')},
-                  {"L", QStringLiteral("LINHA %1").arg(parcela)}, {"P", parcela}});
-        }
+        for (const char* parcela : {"00", "01", "02"})
+            codigos << iptu::testing::semeiaIPTUComBarras(*dm.KDConnection, kImovel, parcela, "2024",
+                                                          QDate(2024, 3 + QString(parcela).toInt(), 10), "54.00");
         dialogo = std::make_unique<TFrm_ImprimeCarneIPTU>();
         dialogo->show();
         dialogo->sInicio->setText(kImovel);
@@ -67,6 +64,7 @@ protected:
 
     core::testing::ConfiguracaoBancariaDeTeste banco;
     std::unique_ptr<TFrm_ImprimeCarneIPTU> dialogo;
+    QStringList codigos;  // bar codes of the rows "00", "01" and "02"
 };
 
 }  // namespace
@@ -107,15 +105,15 @@ TEST_F(BookletDialog, DiscountTextBankCaptionsAndTheBarsSwitch)
     core::CodigoBanco = "999";
     iptu::testing::Impressao r = imprime(1);
     EXPECT_TRUE(simples(r.texto).contains("Pagável no Banco do Brasil, Banco Popular do Brasil e Agente Arrecadador do Banco do Brasil"));
-    EXPECT_EQ(barrasLidas(r.paginas).size(), 3);
-    EXPECT_TRUE(r.texto.contains("LINHA 01"));
+    EXPECT_EQ(barrasLidas(r.paginas), codigos);
+    EXPECT_TRUE(r.texto.contains(iptu::testing::linhaDeTeste(codigos[1])));
 
     core::CodigoBeneficiario = "000000";
     core::ConvenioArrecadacao = "0000";
     core::AgenciaBradesco = "0000";
     r = imprime(6);
     EXPECT_TRUE(barrasLidas(r.paginas).isEmpty());
-    EXPECT_FALSE(r.texto.contains("LINHA 0"));
+    EXPECT_FALSE(r.texto.contains("LINHA "));
 }
 
 TEST_F(BookletDialog, NoticeModeTakesTheYearsOfTheLogIn)
