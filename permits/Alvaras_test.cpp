@@ -1,5 +1,6 @@
 // The permit and habite-se charges: numbering, defaults, amounts, bank columns of each kind, the form's checks,
 // the taxpayer and property pickers and the search pages.
+#include "core/charges/AcoesCobranca.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
@@ -7,6 +8,8 @@
 #include "framework/forms/SearchDialog.h"
 #include "framework/forms/SearchPages.h"
 #include "permits/Alvaras.h"
+#include <QAction>
+#include <QMenu>
 #include <QTimer>
 #include <memory>
 
@@ -353,6 +356,84 @@ TEST_F(Alvaras, TabOrderAndTheLockedAmounts)
     core::testing::key(memo, Qt::Key_Return, "\r");
     EXPECT_EQ(QApplication::focusWidget(), memo);
     EXPECT_TRUE(memo->toPlainText().contains('\n'));
+}
+
+TEST_F(Alvaras, PopupsInTheirOrderOnEachKind)
+{
+    const QStringList depois{"Boleto", "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros",
+                             "Liberação - Desconto"};
+    for (const auto& [classe, documento] : {std::pair{"TFrm_AlvaraDemolicao", "Alvará de Demolição"},
+                                            std::pair{"TFrm_AlvaraLoteamento", "Alvará de Loteamento"},
+                                            std::pair{"TFrm_AlvaraOutros", "Alvará Outros"},
+                                            std::pair{"TFrm_Habitese", "Habite-se"}}) {
+        auto form = abre(classe);
+        QStringList itens;
+        for (QAction* a : form->Acoes->PopupMenu1->actions()) itens << a->text();
+        EXPECT_EQ(itens, QStringList{QString::fromUtf8(documento)} + depois) << classe;
+        itens.clear();
+        for (QAction* a : form->Acoes->PopupMenu2->actions()) itens << a->text();
+        EXPECT_EQ(itens, (QStringList{"Baixa Manual", "Remover Baixa"}));
+        for (const char* campo : {"oiiiii3", "oiii4", "oiiiii5"})
+            EXPECT_EQ(control(*form, campo)->contextMenuPolicy(), Qt::CustomContextMenu) << campo;
+    }
+}
+
+TEST_F(Alvaras, ReleasesSettlementAndItsRemovalWaitForTheSave)
+{
+    user("0001", "CHEFE", "ADMINISTRADOR");
+    user("0002", "PERITO", "AVANÇADO");
+    exec("INSERT INTO ALVARAOUTROS (IDALVARA, ANO, N_VALOR, N_TEXPEDIENTE, N_MULTA, N_JUROS, N_DESCONTO, N_VALORFINAL, "
+         "D_VENCIMENTO, I_IDCONTRIBUINTE, IDIMOVEL, ESPECIFICACOES, D_EMISSAO) "
+         "VALUES ('000001', '2022', 80, 0, 0, 0, 0, 80, '2022-06-01', 1, '1', 'X', '2022-05-01')");
+    TFrm_AlvaraOutros form;
+    core::testing::showActive(form);
+    const auto escolhe = [&](const char* legenda) { form.Acoes->item(QString::fromUtf8(legenda))->trigger(); };
+    auto* multa = static_cast<QLineEdit*>(control(form, "C600J"));
+
+    escolhe("Liberação - Multa");  // browsing
+    EXPECT_EQ(messages.last(), "Atenção, primeiro clique em Alterar.");
+    form.Botao_AlterarClick();
+    authoriseWith("0002", "PERITO");  // an advanced user may not release an amount
+    escolhe("Liberação - Multa");
+    EXPECT_EQ(messages.last(), "Atenção, procedimento não autorizado.");
+    EXPECT_TRUE(multa->isReadOnly());
+    authoriseWith("0001", "CHEFE");
+    escolhe("Liberação - Multa");
+    QApplication::setActiveWindow(&form);
+    EXPECT_FALSE(multa->isReadOnly());
+    core::testing::typeAndLeave(multa, "4,00", control(form, "C50J"));
+    EXPECT_TRUE(multa->isReadOnly());
+    EXPECT_EQ(form.cdsDados()->field("N_VALORFINAL").asDecimal(), fw::Decimal::fromString("84.00"));
+
+    // Settled by hand with the dialog's defaults, then cancelled: the stored row is as it was.
+    authoriseWith("0002", "PERITO");
+    escolhe("Baixa Manual");
+    EXPECT_EQ(form.cdsDados()->field("D_LIBERACAO").asDate(), QDate::currentDate().addDays(2));
+    EXPECT_EQ(form.cdsDados()->field("N_PAGAMENTO").asDecimal(), fw::Decimal::fromString("84.00"));
+    form.Botao_CancelarClick();
+    EXPECT_EQ(count("ALVARAOUTROS", "D_PAGAMENTO IS NULL AND N_MULTA = 0 AND N_VALORFINAL = 80"), 1);
+
+    form.Botao_AlterarClick();
+    authoriseWith("0002", "PERITO");
+    escolhe("Baixa Manual");
+    form.Botao_SalvarClick();
+    EXPECT_EQ(count("ALVARAOUTROS", "D_PAGAMENTO = CURRENT_DATE AND N_PAGAMENTO = 80 AND BB_BANCOBAIXA IS NULL"), 1);
+
+    form.Botao_AlterarClick();
+    authoriseWith("0002", "PERITO");
+    escolhe("Remover Baixa");
+    form.Botao_SalvarClick();
+    EXPECT_EQ(count("ALVARAOUTROS", "D_PAGAMENTO IS NULL AND D_LIBERACAO IS NULL AND N_PAGAMENTO = 0"), 1);
+
+    // The slip of a paid row is refused; any printout waits for the row to be saved.
+    exec("UPDATE ALVARAOUTROS SET D_PAGAMENTO = '2022-05-20'");
+    form.module()->openRow({"000001", "2022"});
+    messages.clear();
+    escolhe("Boleto");
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado, documento já foi baixado."});
+    form.Botao_AlterarClick();
+    escolhe("Alvará Outros");
+    EXPECT_EQ(messages.last(), "Atenção, primeiro conclua a digitação.");
 }
 
 TEST_F(Alvaras, TheFourFormsAreRegistered)

@@ -1,5 +1,6 @@
 #include "permits/FormularioAlvara.h"
 #include "core/Globals.h"
+#include "core/charges/AcoesCobranca.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ValoresVigentes.h"
 #include "framework/forms/SearchPages.h"
@@ -34,9 +35,27 @@ fw::forms::RecordFormSettings configuracao(const EspecieAlvara& e)
                                 {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
             .normalisers = {{k, fw::forms::zeroFill(6)}},
             .maskedDocumentSearch = false,
-            .lockedFields = {{QStringLiteral("C500J")}, {QStringLiteral("C600J")}, {QStringLiteral("C700J")},
-                             {QStringLiteral("C800J")}},
             .blankMaskedDatePasses = true};
+}
+
+// The permit or habite-se and its slip, the releases of the four amounts, and the settlement fields' menu.
+core::MenuCobranca acoes(const EspecieAlvara& e)
+{
+    const QList<QPair<QString, core::ValorDaLinha>> linha = {{QStringLiteral("UM"), core::Coluna(e.Chave)},
+                                                              {QStringLiteral("DOIS"), core::Coluna(QStringLiteral("ANO"))}};
+    return {.itens = {core::Impressao(e.LegendaDocumento,
+                                      {.relatorio = e.Documento, .parametros = linha, .somenteNavegando = true}),
+                      core::Impressao(QStringLiteral("Boleto"),
+                                      {.relatorio = e.Boleto,
+                                       .parametros = linha,
+                                       .somenteNavegando = true,
+                                       .recusaPago = QStringLiteral(
+                                           "Atenção, procedimento cancelado, documento já foi baixado.")}),
+                      core::Liberacao(QStringLiteral("Liberação - Taxa Expediente"), QStringLiteral("C500J")),
+                      core::Liberacao(QStringLiteral("Liberação - Multa"), QStringLiteral("C600J")),
+                      core::Liberacao(QStringLiteral("Liberação - Juros"), QStringLiteral("C700J")),
+                      core::Liberacao(QStringLiteral("Liberação - Desconto"), QStringLiteral("C800J"))},
+            .camposBaixa = {QStringLiteral("oiiiii3"), QStringLiteral("oiii4"), QStringLiteral("oiiiii5")}};
 }
 
 // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
@@ -110,6 +129,7 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
 
     connect(SpeedButton2, &QPushButton::clicked, this, &FormularioAlvara::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &FormularioAlvara::SpeedButton3Click);
+    Acoes = new core::AcoesCobranca(*this, acoes(especie()));
 }
 
 void FormularioAlvara::afterNovo()

@@ -3,12 +3,15 @@
 #include "permits/ModuloAlvara.h"
 
 class QPushButton;
+namespace core {
+class AcoesCobranca;
+}
 
 namespace permits {
 
 // The form of a permit or habite-se charge, one for every kind: issue (fee in force, amounts locked), change,
-// save under its two checks, delete, the taxpayer by code, list or register (Alt+1), the property by its search
-// (Alt+2), and the two search pages of its table.
+// save under its two checks, delete, the charge popup (printouts, releases, manual settlement and its removal),
+// the taxpayer by code, list or register (Alt+1), the property by its search (Alt+2), and the two search pages.
 class FormularioAlvara : public fw::forms::RecordForm {
     Q_OBJECT
 public:
@@ -19,6 +22,7 @@ public:
     QPushButton* SpeedButton2;  // Alt+1: the taxpayer register
     QPushButton* SpeedButton3;  // Alt+2: the property search
     fw::ui::DBLookupComboBox* C90J;
+    core::AcoesCobranca* Acoes;  // PopupMenu1 and, on the settlement fields, PopupMenu2
 
     void SpeedButton2Click();
     void SpeedButton3Click();

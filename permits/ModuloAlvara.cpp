@@ -32,7 +32,7 @@ fw::forms::RecordModuleSettings configuracao(const EspecieAlvara& e)
                         "  A.TIPOALVARA,\n  A.ESPECIFICACOES,\n  A.IDIMOVEL,\n  A.BB_NOSSONUM,\n  A.BB_CBARRAS,\n"
                         "  A.BB_CBARRASN,\n  A.BB_ASC,\n  A.D_LIBERACAO,\n  A.N_VALOR,\n  A.N_TEXPEDIENTE,\n"
                         "  A.N_MULTA,\n  A.N_JUROS,\n  A.N_DESCONTO,\n  A.N_VALORFINAL,\n  A.D_VENCIMENTO,\n"
-                        "  A.D_PAGAMENTO,\n  A.N_PAGAMENTO,\n  A.BRADESCO_06,\n  A.BRADESCO_07,\n  A.BRADESCO_11,\n"
+                        "  A.D_PAGAMENTO,\n  A.N_PAGAMENTO,\n  A.BB_BANCOBAIXA,\n  A.BRADESCO_06,\n  A.BRADESCO_07,\n  A.BRADESCO_11,\n"
                         "  A.BRADESCO_12,\n  A.DIGITADO,\n  A.ALTERADO,\n  A.IDRECEITA,\n  B.CPF,\n  B.CNPJ,\n"
                         "  C.RECEITA\nFROM %1 A\n"
                         "LEFT JOIN CONTRIBUINTES B ON B.I_IDCONTRIBUINTE = A.I_IDCONTRIBUINTE\n"
