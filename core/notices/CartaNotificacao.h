@@ -67,6 +67,7 @@ public:
     void prepara(const QVariantMap& parametros);
 
     const Notificacoes& notificacoes() const { return dados_; }
+    const FonteNotificacao& fonte() const { return fonte_; }
 
     fw::report::Report QR_Relatorio;
     fw::data::Query* sqlEmpresa;

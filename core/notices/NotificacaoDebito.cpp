@@ -18,13 +18,14 @@ QString aberto(const QString& alias)
         .arg(alias);
 }
 
-// The open debts of every debtor of the range, agreement instalments and direct charges, in one read.
 QString chaveAcordo(const DividasNotificacao& d)
 {
     return d.chaveAcordo.isEmpty() ? d.chave : d.chaveAcordo;
 }
 
-QString consultaDividas(const DividasNotificacao& d)
+}  // namespace
+
+QString ConsultaDividasNotificacao(const DividasNotificacao& d)
 {
     return QStringLiteral("SELECT B.%6 AS CHAVE_DEVEDOR, A.PARCELAMENTO, A.PARCELA, A.ANO, A.D_VENCIMENTO, A.N_VALORFINAL, "
                           "0 AS DIRETA FROM %2 A JOIN %3 B ON A.PARCELAMENTO = B.IDREGISTRO "
@@ -36,6 +37,8 @@ QString consultaDividas(const DividasNotificacao& d)
              // a family whose charges have no instalment shows its fixed text instead
              d.parcelaDireta.isEmpty() ? QStringLiteral("A.PARCELA") : QStringLiteral("CAST(NULL AS VARCHAR(3))"));
 }
+
+namespace {
 
 // A direct charge's instalment read as a number ("01" is 1); a text that is no number stays as it is.
 QString comoNumero(const QString& parcela)
@@ -109,7 +112,7 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
     fw::data::Query sqlDividas(&conexao);
     fw::data::Provider dspDividas(&sqlDividas);
     fw::data::ClientDataset cdsDividas(&dspDividas);
-    abre(cdsDividas, sqlDividas, consultaDividas(fonte.dividas));
+    abre(cdsDividas, sqlDividas, ConsultaDividasNotificacao(fonte.dividas));
     const ParametrosAtualizacao regra = ParametrosNotificacaoDebito();
     auto& chave = cdsDividas["CHAVE_DEVEDOR"];
     auto& parcelamento = cdsDividas["PARCELAMENTO"];

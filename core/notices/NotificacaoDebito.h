@@ -33,6 +33,10 @@ struct DividasNotificacao {
 // value is above zero, directly or through an agreement", for the WHERE of a family's debtor query.
 QString ExisteDebitoAberto(const DividasNotificacao& dividas, const QString& chaveDevedor);
 
+// The open debts of every debtor of the range :PONTO1 … :PONTO2, agreement instalments (DIRETA 0) and direct
+// charges (DIRETA 1), with the debtor's key in CHAVE_DEVEDOR.
+QString ConsultaDividasNotificacao(const DividasNotificacao& dividas);
+
 // A family of notices.
 struct FonteNotificacao {
     // Debtors in their printing order, with the range :PONTO1 … :PONTO2 and ExisteDebitoAberto in its WHERE; the
