@@ -107,20 +107,20 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
     add(QStringLiteral("Pagamento"), fixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
     add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
-    add(QStringLiteral("Código :"), fixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 10, 4);
-    add(QStringLiteral("Receita Contábil :"), fixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 10, 5, 2);
+    add(QStringLiteral("Código :"), fixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 12, 0);
+    add(QStringLiteral("Receita Contábil :"), fixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 12, 1, 4);
     auto* c300j = add(QStringLiteral("ID Imóvel"), new DBEdit(QStringLiteral("C300J")), QStringLiteral("IDIMOVEL"),
-                      nullptr, 4, 3, 2);
+                      nullptr, 4, 3);
     c300j->setFocusPolicy(Qt::ClickFocus);
     SpeedButton3 = new QPushButton(QStringLiteral("Alt+&2"));
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton3->setFocusPolicy(Qt::NoFocus);
-    fieldGrid()->addWidget(SpeedButton3, 5, 5);
+    fieldGrid()->addWidget(SpeedButton3, 5, 4);
     auto* c100j = add(QStringLiteral("Especificações"), new fw::ui::DBMemo(QStringLiteral("C100J")),
-                      QStringLiteral("ESPECIFICACOES"), nullptr, 6, 0, 7);
+                      QStringLiteral("ESPECIFICACOES"), nullptr, 6, 0, 6);
     c100j->setEnterBreaksLine();
-    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 2, 5);
-    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 2, 6);
+    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 0, 3);
+    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 0, 4);
 
     QList<QWidget*> ordem{c21j, c1j, C90J, c24, c100j, c100};
     ordem << valores << c50j << Botao_Salvar;
