@@ -3,7 +3,7 @@
 #include "core/testing/ValoresVigentesSeed.h"
 #include "iptu/testing/ImpressaoTeste.h"
 #include "registers/testing/ImovelSeed.h"
-#include <QRegularExpression>
+#include <QBuffer>
 
 using namespace iptu;
 using iptu::testing::capturaImpressao;
@@ -191,4 +191,32 @@ TEST_F(IPTUNotices, EveryPrintNumbersFromOneAgainAndTextTwoHasItsOwnParagraph)
     EXPECT_EQ(textos[0].count("N O T I F I C A Ç Ã O - 0002/2022"), 1);
     EXPECT_TRUE(textos[0].contains("quitar o débito em Aberto."));
     EXPECT_FALSE(textos[0].contains("proceder o pagamento do débito"));
+}
+
+TEST_F(IPTUNotices, LogoAndANoticeRunningOverAPageTakesTwoNumbers)
+{
+    QImage logo(30, 30, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "JPEG"));
+    c().execute("UPDATE ORGAO SET B_LOGOMARCA = :L", {{"L", jpeg}});
+    semeiaImovel(c(), "1.001.001.0001.0001");
+    for (int i = 1; i <= 60; ++i)
+        acordo("000003", "1.001.001.0001.0001", QString::number(i).rightJustified(3, '0').toLatin1().constData(),
+               QDate(2021, 1, 10).addDays(i), "10.00", "2021");
+
+    const iptu::testing::Impressao r = imprime(kHoje);
+    ASSERT_EQ(r.paginas.size(), 2u);
+    bool logoImpresso = false;
+    for (const auto& banda : r.paginas[0].bands)
+        for (const auto& item : banda.items) logoImpresso |= item.type == fw::report::PageItem::Type::Picture && !item.image.isNull();
+    EXPECT_TRUE(logoImpresso);
+    const QString texto = simples(r.texto);
+    EXPECT_TRUE(texto.contains("0001/2022"));
+    EXPECT_TRUE(texto.contains("0002/2022"));
+    EXPECT_EQ(texto.count("Fiscal de Tributos"), 1);
+    EXPECT_LT(texto.indexOf("0002/2022"), texto.indexOf("Fiscal de Tributos"));
+    EXPECT_TRUE(texto.contains("Totais : 600,00 12,00")) << texto.toStdString();
 }
