@@ -49,6 +49,7 @@ QList<FamiliaParcelamento> montaFamilias()
     tlf.CodigoTributo = QStringLiteral("14");
     tlf.BoletoTodas = QStringLiteral("TFrm_Boleto28");
     tlf.BoletoUma = QStringLiteral("TFrm_Boleto29");
+    tlf.RotuloChaveBoleto = QStringLiteral("Inscrição TLF :");
     tlf.PesquisaDevedor = QStringLiteral("TFrm_PesquisaInscricaoTLF");
     tlf.RotuloExtrato = QStringLiteral("T L F - PARCELAMENTO");
     familias << tlf;
@@ -114,6 +115,7 @@ QList<FamiliaParcelamento> montaFamilias()
     taxi.CodigoTributo = QStringLiteral("17");
     taxi.BoletoTodas = QStringLiteral("TFrm_Boleto26");
     taxi.BoletoUma = QStringLiteral("TFrm_Boleto27");
+    taxi.RotuloChaveBoleto = QStringLiteral("Inscrição Ponto :");
     taxi.PesquisaDevedor = QStringLiteral("TFrm_PesquisaPontoTAXI");
     taxi.RotuloExtrato = QStringLiteral("T A X I - PARCELAMENTO");
     familias << taxi;
@@ -145,6 +147,8 @@ QList<FamiliaParcelamento> montaFamilias()
     iptu.CodigoTributo = QStringLiteral("18");
     iptu.BoletoTodas = QStringLiteral("TFrm_Boleto20");
     iptu.BoletoUma = QStringLiteral("TFrm_Boleto21");
+    iptu.RotuloChaveBoleto = QStringLiteral("Inscrição Imóvel :");
+    iptu.AnosNoBoleto = true;
     iptu.PesquisaDevedor = QStringLiteral("TFrm_PesquisaImovel");
     iptu.RotuloExtrato = QStringLiteral("I P T U - PARCELAMENTO");
     iptu.OutrosNumeros = QStringLiteral("SELECT COALESCE(MAX(PARCELAMENTO),'0') FROM PARCELAMENTO_IPTU");
@@ -153,6 +157,7 @@ QList<FamiliaParcelamento> montaFamilias()
     static const QHash<QString, QString> titulos = {{QStringLiteral("OUTRASTAXAS"), QStringLiteral("Outras Taxas")}};
     for (FamiliaParcelamento& f : familias) {
         f.Titulo = QStringLiteral("Parcelamento - Dívida Ativa ") + titulos.value(f.Nome, f.Nome);
+        f.TituloBoleto = QStringLiteral("DAM Parcelamento ") + titulos.value(f.Nome, f.Nome).toUpper();
         f.TabelaCabecalho = QStringLiteral("SUPER_") + f.Nome;
         f.TabelaTotais = f.TabelaCabecalho + QLatin1Char('2');
         f.TabelaAParcelar = f.Nome + QStringLiteral("_APARCELAR");

@@ -54,6 +54,9 @@ struct FamiliaParcelamento {
     QString ModuloDados;        // TdmSUPER_TLF
     QString BoletoTodas;        // TFrm_Boleto28: slips of every unpaid instalment
     QString BoletoUma;          // TFrm_Boleto29: slip of one instalment
+    QString TituloBoleto;       // "DAM Parcelamento TLF"
+    QString RotuloChaveBoleto;  // "Inscrição TLF :": the slips' debtor-key box; empty where the debtor is the taxpayer
+    bool AnosNoBoleto = false;  // IPTU: the years of the moved debts follow the slips' title
     QString PesquisaDevedor;    // TFrm_PesquisaInscricaoTLF
     QString RotuloExtrato;      // "T L F - PARCELAMENTO": the instalments' tribute in the statements
     // Agreement numbers in use elsewhere that a new agreement of the family must stay above (the older IPTU

@@ -7,8 +7,10 @@
 #include "core/debts/AtualizaValorDebito.h"
 #include "core/debts/Frm_Super1.h"
 #include "core/registers/ValoresVigentes.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/runs/BatchRun.h"
+#include "framework/Error.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
@@ -233,6 +235,11 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
         QAction* item = texto ? PopupMenu1->addAction(QString::fromUtf8(texto)) : PopupMenu1->addSeparator();
         item->setObjectName(QLatin1String(nome));
     }
+    const std::pair<const char*, void (FormularioParcelamento::*)()> acoes[] = {
+        {"BoletosGeralsomenteosapagar1", &FormularioParcelamento::BoletosGeralsomenteosapagar1Click},
+        {"BoletoIndividual1", &FormularioParcelamento::BoletoIndividual1Click}};
+    for (const auto& [nome, acao] : acoes)
+        connect(PopupMenu1->findChild<QAction*>(QLatin1String(nome)), &QAction::triggered, this, acao);
     connect(SpeedButton2, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton2Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton3Click);
     connect(SpeedButton4, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton4Click);
@@ -535,5 +542,26 @@ void FormularioParcelamento::SpeedButton5Click()
     recarregaDependentes();
     if (apagou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rParcelas canceladas: %1").arg(run.counts().done));
 }
+
+void FormularioParcelamento::imprimeBoletos(const QString& classe, bool umaParcela)
+{
+    Botao_ExistePasso3Click();
+    if (!Passo3Efetuado) {
+        fw::Messages::inform(kCancelado + QStringLiteral("Não existem parcelas geradas."));
+        return;
+    }
+    const ClientDataset& parcela = *modulo_->cdsParcelas;
+    QVariantMap parametros{{QStringLiteral("UM"), parcela[QStringLiteral("PARCELAMENTO")].asString()},
+                           {QStringLiteral("DOIS"), parcela[QStringLiteral("ANO")].asString()}};
+    if (umaParcela) parametros.insert(QStringLiteral("TRES"), parcela[QStringLiteral("PARCELA")].asString());
+    try {
+        core::FeatureRegistry::showReport(classe, this, parametros);
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+    }
+}
+
+void FormularioParcelamento::BoletosGeralsomenteosapagar1Click() { imprimeBoletos(modulo_->familia().BoletoTodas, false); }
+void FormularioParcelamento::BoletoIndividual1Click() { imprimeBoletos(modulo_->familia().BoletoUma, true); }
 
 }  // namespace agreements

@@ -62,6 +62,9 @@ public:
     void SpeedButton3Click();  // step 2: discount, number of instalments, first due date and issue date
     void SpeedButton4Click();  // step 3: the instalments, all or none
     void SpeedButton5Click();  // step 4: removes the instalments while none is paid
+    // The popup of the instalments.
+    void BoletosGeralsomenteosapagar1Click();  // slips of every unpaid instalment
+    void BoletoIndividual1Click();             // the slip of the instalment shown, when unpaid
     // Totals, debts of the tribute table, moved debts and instalments of the header shown, in this order.
     void recarregaDependentes();
     // The step buttons of "3º Passo": true when the flags allow steps 1 to 3 (else the clerk was told why). The
@@ -79,6 +82,7 @@ private:
     // Puts the totals row in edit, fills it, posts and stores it; a failure is told by its code and leaves the
     // row as the database holds it.
     bool gravaTotais(const std::function<void(fw::data::ClientDataset&)>& preenche);
+    void imprimeBoletos(const QString& classe, bool umaParcela);
 
     ModuloParcelamento* modulo_;
     VarianteFormulario variante_;

@@ -17,6 +17,9 @@ constexpr qreal kLinha = 9;          // height of a box row of the bank part
 constexpr qreal kEsquerda = 140;     // width of the bank part's left column
 constexpr qreal kTopoValores = 9;
 constexpr qreal kTopoReferencia = 18;
+constexpr qreal kLarguraReferencia = 95;
+constexpr qreal kLarguraDataDocumento = 30;
+constexpr qreal kLarguraInscricao = 35;
 constexpr qreal kTopoBanco = 36;
 constexpr qreal kTopoLinhas = 46;
 constexpr qreal kTopoSacado = kTopoLinhas + 9 * kLinha;
@@ -88,8 +91,8 @@ SlipReport::SlipReport(QWidget* owner)
         QStringLiteral("CodigoContribuinte");
     campo(d, {130, 0, 25, kLinha}, QStringLiteral("Competência :"), QStringLiteral("ANO"));
     campo(d, {155, 0, 35, kLinha}, QStringLiteral("Vencimento :"), QStringLiteral("D_VENCIMENTO"), kData);
-    LReferencia = &texto(d, {0, kTopoReferencia, 95, kLinha}, QStringLiteral("Referência :"), QStringLiteral("LReferencia"));
-    campo(d, {95, kTopoReferencia, 30, kLinha}, QStringLiteral("Data Documento :"), QStringLiteral("D_EMISSAO"), kData);
+    LReferencia = &texto(d, {0, kTopoReferencia, kLarguraReferencia, kLinha}, QStringLiteral("Referência :"), QStringLiteral("LReferencia"));
+    campo(d, {kLarguraReferencia, kTopoReferencia, kLarguraDataDocumento, kLinha}, QStringLiteral("Data Documento :"), QStringLiteral("D_EMISSAO"), kData);
     campo(d, {160, kTopoReferencia, 30, kLinha}, QStringLiteral("Nº Documento :"), QStringLiteral("PARCELA")).name =
         QStringLiteral("NumeroDocumentoContribuinte");
     d.addLabel(QStringLiteral("LViaContribuinte"), QRectF(100, 28, 90, 4), QStringLiteral("VIA CONTRIBUINTE"), reportFont(8, true),
@@ -186,6 +189,13 @@ void SlipReport::setTitulo(const QString& titulo, bool referenciaComAno)
     referenciaComAno_ = referenciaComAno;
 }
 
+void SlipReport::setTituloFixo(const QString& titulo, const QString& sqlComplemento)
+{
+    titulo_ = titulo;
+    tituloFixo_ = true;
+    sqlComplementoTitulo_ = sqlComplemento;
+}
+
 void SlipReport::setQuery(const QString& sql) { sqlDados->setSql(sql); }
 
 void SlipReport::setValores(const QList<Valor>& valores)
@@ -214,7 +224,7 @@ void SlipReport::setNumeroDocumento(const QString& campo)
 
 void SlipReport::setInscricao(const QString& rotulo, const QString& campo, const QString& textoFixo)
 {
-    const QRectF caixa(125, kTopoReferencia, 35, kLinha);
+    const QRectF caixa(kLarguraReferencia + kLarguraDataDocumento, kTopoReferencia, kLarguraInscricao, kLinha);
     if (!campo.isEmpty())
         parts::campo(QR_Relatorio.detail(), caixa, rotulo, campo);
     else
@@ -231,6 +241,23 @@ void SlipReport::setReferencia(const QString& campo)
 {
     LReferencia->enabled = false;
     QR_Relatorio.detail().addField(campo, LReferencia->rect, campo, LReferencia->font, LReferencia->alignment);
+}
+
+void SlipReport::setReferenciaSemInscricao()
+{
+    // The reference's frame, caption and text widen together; the document date beside it moves over.
+    const QRectF referencia(0, kTopoReferencia, kLarguraReferencia, kLinha);
+    const QRectF data(kLarguraReferencia, kTopoReferencia, kLarguraDataDocumento, kLinha);
+    for (const auto& e : QR_Relatorio.detail().elements()) {
+        if (referencia.contains(e->rect)) e->rect.setRight(e->rect.right() + kLarguraInscricao);
+        else if (data.contains(e->rect)) e->rect.translate(kLarguraInscricao, 0);
+    }
+}
+
+void SlipReport::setSemPix()
+{
+    QR_Relatorio.find<fw::report::Picture>(QStringLiteral("SimboloPix"))->enabled = false;
+    PPix->enabled = false;
 }
 
 void SlipReport::addLinhaSacado(const QString& rotulo, const QString& campo)
@@ -271,7 +298,7 @@ void SlipReport::DetailBand1BeforePrint()
     // Each slip shows its own charge's picture or none.
     PPix->image = QImage();
     const QString codigo = cdsDados->field(QStringLiteral("BB_CBARRAS")).asString();
-    if (!codigo.isEmpty()) PPix->loadFile(CaminhoQRCode(codigo));
+    if (PPix->enabled && !codigo.isEmpty()) PPix->loadFile(CaminhoQRCode(codigo));
 
     if (debitos_.sql.isEmpty()) return;
     std::vector<Debito> lista;
@@ -325,6 +352,20 @@ void SlipReport::leDebitos(const QVariantMap& parameters)
     cds.close();
 }
 
+QString SlipReport::complementoTitulo(const QVariantMap& parameters)
+{
+    if (sqlComplementoTitulo_.isEmpty()) return {};
+    fw::data::Query sql(sqlDados->connection());
+    fw::data::Provider dsp(&sql);
+    fw::data::ClientDataset cds(&dsp);
+    sql.setSql(sqlComplementoTitulo_);
+    setParametros(cds, sql, parameters);
+    cds.open();
+    QString complemento;
+    for (int r = 1, n = cds.recordCount(); r <= n; ++r) complemento += QLatin1Char(' ') + cds.valueAt(r, 0).toString();
+    return complemento;
+}
+
 void SlipReport::abre(QWidget* owner, const QVariantMap& parameters)
 {
     fw::data::Connection* connection = parts::conexao();
@@ -340,13 +381,18 @@ void SlipReport::abre(QWidget* owner, const QVariantMap& parameters)
     cdsDados->open();
     leDebitos(parameters);
 
-    // Titles from the first row read; without a row (paid or missing) the slip counts as another year's.
-    const QString ano = cdsDados->isEmpty() ? parameters.value(QStringLiteral("ANO")).toString()
-                                            : cdsDados->field(QStringLiteral("ANO")).asString();
-    const bool dividaAtiva = cdsDados->isEmpty() || ano != AnoTrabalho;
-    const QString sufixo = dividaAtiva ? QStringLiteral(" - Dívida Ativa") : QString();
-    LDAM->text = titulo_ + sufixo;
-    LReferencia->text = titulo_ + (referenciaComAno_ ? QStringLiteral(" - ") + ano : QString()) + sufixo;
+    if (tituloFixo_) {
+        LDAM->text = titulo_ + complementoTitulo(parameters);
+        LReferencia->text = LDAM->text;
+    } else {
+        // Titles from the first row read; without a row (paid or missing) the slip counts as another year's.
+        const QString ano = cdsDados->isEmpty() ? parameters.value(QStringLiteral("ANO")).toString()
+                                                : cdsDados->field(QStringLiteral("ANO")).asString();
+        const bool dividaAtiva = cdsDados->isEmpty() || ano != AnoTrabalho;
+        const QString sufixo = dividaAtiva ? QStringLiteral(" - Dívida Ativa") : QString();
+        LDAM->text = titulo_ + sufixo;
+        LReferencia->text = titulo_ + (referenciaComAno_ ? QStringLiteral(" - ") + ano : QString()) + sufixo;
+    }
     QR_Relatorio.title = LDAM->text;
 
     // The bank by its code; any other code prints as Banco do Brasil.

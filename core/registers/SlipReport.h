@@ -41,6 +41,9 @@ public:
     // --- What a member declares ---
     // "DAM " and the tribute's name; " - Dívida Ativa" is added for a row of another year than AnoTrabalho.
     void setTitulo(const QString& titulo, bool referenciaComAno = true);
+    // One title for every slip whatever its year, in the title line and under "Referência :"; each row of
+    // `sqlComplemento` (parameters as the slip query's) appends one space and its first column to both.
+    void setTituloFixo(const QString& titulo, const QString& sqlComplemento = {});
     // The slip rows, each one page.
     void setQuery(const QString& sql);
     struct Valor {
@@ -62,6 +65,10 @@ public:
     void setCodigoContribuinte(const QString& campo, const QString& rotulo = {});
     // "Referência :" shows this field of the row in place of the caller's title.
     void setReferencia(const QString& campo);
+    // No inscription box: "Referência :" takes its room.
+    void setReferenciaSemInscricao();
+    // Slips of rows that never have a PIX request: neither the PIX symbol nor a picture.
+    void setSemPix();
     // One more caption and field of the payer block (such as "Imóvel :").
     void addLinhaSacado(const QString& rotulo, const QString& campo);
 
@@ -110,11 +117,14 @@ private:
     void PageHeaderBand1BeforePrint();
     void DetailBand1BeforePrint();
     void leDebitos(const QVariantMap& parameters);
+    QString complementoTitulo(const QVariantMap& parameters);
     void setParametros(fw::data::ClientDataset& dataset, fw::data::Query& query, const QVariantMap& parameters);
 
     fw::report::DatasetSource dados_;
     QString titulo_;
     bool referenciaComAno_ = true;
+    bool tituloFixo_ = false;
+    QString sqlComplementoTitulo_;
     DebitosAnteriores debitos_;
     QHash<QString, std::vector<std::pair<QStringList, Debito>>> debitosPorChave_;
     int linhasSacado_ = 0;
