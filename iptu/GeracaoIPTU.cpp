@@ -107,7 +107,6 @@ QList<core::CampoBloco> camposDaParcela()
     return campos;
 }
 
-// A key another station wrote since the year's keys were read counts as already there (2), not as an error.
 QString insercaoDaParcela()
 {
     QStringList colunas, valores;
@@ -117,8 +116,7 @@ QString insercaoDaParcela()
     }
     colunas << QStringLiteral("N_MULTA") << QStringLiteral("N_JUROS") << QStringLiteral("N_ORIGINAL") << QStringLiteral("D_ORIGINAL");
     valores << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral(":N_VALORFINAL") << QStringLiteral(":D_VENCIMENTO");
-    return QStringLiteral("    IF (EXISTS (SELECT 1 FROM IPTU WHERE IDIMOVEL = :IDIMOVEL AND PARCELA = :PARCELA AND ANO = :ANO)) THEN R = 2;\n"
-                          "    ELSE BEGIN\n      INSERT INTO IPTU (%1)\n      VALUES (%2);\n      R = 1;\n    END")
+    return QStringLiteral("    INSERT INTO IPTU (%1)\n      VALUES (%2);\n    R = 1;")
         .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
@@ -152,6 +150,8 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
         if (desfecho == 2) execucao.alreadyThere();
         else execucao.done();
     });
+    // A key another station wrote since the year's keys were read counts as already there, not as an error.
+    envio.setDesfechoChaveDuplicada(2);
     const QList<QDate> vencimentos = core::VencimentosMensais(pedido.primeiroVencimento, pedido.parcelas);
 
     for (const Imovel& imovel : imoveis) {

@@ -131,11 +131,19 @@ void EnvioEmBlocos::enviaPendentes()
             throw;
         }
         // The failed block left nothing behind: its rows go one by one until the refused one is met.
+        bool recusada = false;
         for (const Pendente& p : bloco) {
             execucao_.row(p.nome);
-            aoConcluir_(p.linha, envia(p.texto, 1).front().digitValue());
+            try {
+                aoConcluir_(p.linha, envia(p.texto, 1).front().digitValue());
+            } catch (const fw::data::DatabaseError& recusa) {
+                if (!desfechoChaveDuplicada_ || !recusa.isDuplicateKey()) throw;
+                aoConcluir_(p.linha, *desfechoChaveDuplicada_);
+                recusada = true;
+            }
         }
-        throw;  // the database took every row alone; the block's own error stands
+        if (!recusada) throw;  // the database took every row alone; the block's own error stands
+        return;
     }
     for (qsizetype i = 0; i < bloco.size(); ++i) aoConcluir_(bloco[i].linha, resultado.at(i).digitValue());
 }

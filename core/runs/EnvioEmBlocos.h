@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace fw::data {
 class Connection;
@@ -42,6 +43,9 @@ public:
     void adiciona(int linha, const QString& nome, const QVariantList& valores);
     // Sends the rows still waiting.
     void conclui();
+    // A row the database refuses for a duplicate key is not an error: it gets this outcome (a row another station
+    // wrote since the run read the table).
+    void setDesfechoChaveDuplicada(int desfecho) { desfechoChaveDuplicada_ = desfecho; }
 
     // The text of the block (tests).
     QString textoDoBloco() const;
@@ -65,6 +69,7 @@ private:
     qsizetype tamanhoPendente_ = 0;
     QSqlQuery bloco_;
     bool preparado_ = false;
+    std::optional<int> desfechoChaveDuplicada_;
 };
 
 }  // namespace core

@@ -77,3 +77,21 @@ TEST_F(EnvioEmBlocosTest, ARefusedRowIsNamedAndNothingStays)
     EXPECT_EQ(falha, QStringLiteral("Linha 3"));
     EXPECT_EQ(rows(), 0);
 }
+
+TEST_F(EnvioEmBlocosTest, ADuplicateKeyCanBeAnOutcomeInsteadOfAFailure)
+{
+    db.connection().execute(QStringLiteral("INSERT INTO LINHA (ID, NOME) VALUES (5, 'OUTRA ESTACAO')"));
+    QList<int> desfechos;
+    core::BatchRun run(nullptr, nullptr, db.connection());
+    ASSERT_TRUE(run.execute(10, [&](core::BatchRun& r) {
+        core::EnvioEmBlocos envio(r.connection(), r, {{"ID", CampoBloco::Tipo::Numero}, {"NOME", CampoBloco::Tipo::Texto, 60}},
+                                  "INSERT INTO LINHA (ID, NOME) VALUES (:ID, :NOME); R = 1;",
+                                  [&](int linha, int desfecho) { desfechos << linha * 10 + desfecho; });
+        envio.setDesfechoChaveDuplicada(2);
+        for (int i = 1; i <= 10; ++i) envio.adiciona(i, QStringLiteral("Linha %1").arg(i), {i, QStringLiteral("NOVA")});
+        envio.conclui();
+    }));
+    EXPECT_EQ(desfechos, (QList<int>{11, 21, 31, 41, 52, 61, 71, 81, 91, 101}));
+    EXPECT_EQ(rows(), 10);
+    EXPECT_EQ(db.connection().scalar("SELECT NOME FROM LINHA WHERE ID = 5").toString(), "OUTRA ESTACAO");
+}

@@ -1,0 +1,274 @@
+// The yearly IPTU runs over 50,000 properties, each against the plain driver doing the same writes in one
+// transaction, same run, best of two on fresh copies of one database:
+// - generation of 10 instalments per property with bar codes (banks "237" and "001") against a prepared INSERT of the
+//   same 500,000 rows;
+// - calculation against reading the properties and updating their twelve result columns by key;
+// then the statements sent per row written through a server on loopback.
+#include "core/Globals.h"
+#include "core/registers/ValoresVigentes.h"
+#include "core/runs/BatchRun.h"
+#include "core/testing/ValoresVigentesSeed.h"
+#include "framework/data/Connection.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/MessageRecorder.h"
+#include "iptu/CalculoIPTU.h"
+#include "iptu/GeracaoIPTU.h"
+#include "schema/SchemaBuilder.h"
+#include "BestOf.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QStringList kColunasIPTU{"IDIMOVEL",      "PARCELA",      "ANO",          "N_VALOR",     "N_DESCONTO",  "N_IPTULIQUIDO",
+                               "N_TEXPEDIENTE", "N_TLIMPEZA",   "N_TMELHORIA",  "N_TAXAS",     "N_MULTA",     "N_JUROS",
+                               "N_VALORFINAL",  "N_ORIGINAL",   "D_VENCIMENTO", "D_ORIGINAL",  "IDRECEITA",   "BB_NOSSONUM",
+                               "BB_CBARRAS",    "BB_CBARRASN",  "BB_ASC",       "BRADESCO_06", "BRADESCO_07", "BRADESCO_11",
+                               "BRADESCO_12"};
+const QStringList kResultados{"N_VTERRENO",    "N_VEDIFICACAO", "N_VVENAL",   "N_ALIQUOTA", "N_IPTU",  "N_VDESCONTO",
+                              "N_IPTULIQUIDO", "N_TEXPEDIENTE", "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS", "N_IPTUTOTAL"};
+
+[[noreturn]] void falha(const char* onde, const QString& motivo)
+{
+    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(motivo));
+    std::exit(1);
+}
+
+void abre(fw::data::Connection& c, const QString& nome, const QString& senha = QStringLiteral("masterkey"))
+{
+    c.setDatabaseName(nome);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(senha);
+    c.open();
+}
+
+// Properties whose keys differ in block and lot, so that every bank's document digits differ too; factors and values
+// in force for the calculation.
+void povoa(fw::data::Connection& c, int imoveis)
+{
+    c.execute(QStringLiteral(
+                  "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                  "INSERT INTO IMOVEIS (IDIMOVEL, DISTRITO, SETOR, ISENTOIMUNE, NULO, N_AREATERRENO, N_AREACONSTRUIDA, "
+                  "IDCONSERVACAO, IDPEDOLOGIA, IDTOPOGRAFIA, IDSITUACAO, IDTIPOIMOVEL, TIPO, N_VTERRENO, N_VEDIFICACAO, "
+                  "N_VVENAL, N_ALIQUOTA, N_IPTU, N_VDESCONTO, N_IPTULIQUIDO, N_TEXPEDIENTE, N_TLIMPEZA, N_TMELHORIA, "
+                  "N_TAXAS, N_IPTUTOTAL, ALTERADO) VALUES ('1.001.' || LPAD(:I / 50, 3, '0') || '.00' || "
+                  "LPAD(MOD(:I, 50), 2, '0') || '.0001', '1', '001', 'N', 'N', 300 + MOD(:I, 7), 80 + MOD(:I, 11), "
+                  "'0001', '0001', '0001', '0001', '0003', '01 - RESIDENCIAL', 15000, 40000, 55000, 1, 550.37, 55.04, "
+                  "495.33, 5, 8, 5, 18, 513.33, 'CADASTRO'); I = I + 1; END END")
+                  .arg(imoveis));
+    using core::Fator;
+    using core::testing::valorFator;
+    const QDate desde(2020, 1, 1);
+    valorFator(c, Fator::Localizacao, {"1", "001"}, 1, "1.10", desde);
+    valorFator(c, Fator::Conservacao, {"0001"}, 1, "0.90", desde);
+    valorFator(c, Fator::Pedologia, {"0001"}, 1, "1.00", desde);
+    valorFator(c, Fator::Topografia, {"0001"}, 1, "0.95", desde);
+    valorFator(c, Fator::Situacao, {"0001"}, 1, "1.05", desde);
+    valorFator(c, Fator::TipoImovel, {core::CodigoFatorTerreno}, 1, "50.00", desde);
+    valorFator(c, Fator::TipoImovel, {"0003"}, 1, "125.00", desde);
+    core::testing::valorDatado(c, "ALIQUOTAE", "N_ALIQUOTA", 1, "1.00", desde);
+    core::testing::valorDatado(c, "TEXPEDIENTE", "N_VALOR", 1, "5.00", desde);
+    core::testing::valorDatado(c, "TMELHORIA", "N_VALOR", 1, "3.00", desde);
+    core::testing::linhaLimpeza(c, 1, desde, "N", "0");
+}
+
+void configuraBanco(const char* banco)
+{
+    core::CodigoBanco = QLatin1String(banco);
+    core::ConvenioArrecadacao = QStringLiteral("1234");
+    core::CodigoBeneficiario = QStringLiteral("123456");
+    core::AgenciaBradesco = QStringLiteral("1234");
+    core::CarteiraBradesco = QStringLiteral("09");
+    core::ContaBradesco = QStringLiteral("0012345");
+    core::DigitoContaBradesco = QStringLiteral("7");
+    core::ReceitaIPTU = QStringLiteral("1112020000");
+}
+
+struct Rodada {
+    qint64 ms = 0;
+    int linhas = 0;
+    double comandosPorLinha = 0;
+};
+
+Rodada gera(fw::data::Connection& c, int imoveis)
+{
+    const iptu::PedidoGeracaoIPTU pedido{.parcelas = 10, .ano = "2023", .primeiroVencimento = QDate(2023, 2, 10)};
+    const auto antes = c.statementCount();
+    QElapsedTimer t;
+    t.start();
+    core::BatchRun run(nullptr, nullptr, c);
+    if (!run.execute(imoveis, [&](core::BatchRun& r) { iptu::GeraParcelasIPTU(r, pedido); }))
+        falha("generation", run.failure()->row + ": " + run.failure()->reason);
+    Rodada r{t.elapsed(), run.counts().done, 0};
+    const auto depois = c.statementCount();
+    r.comandosPorLinha = double(depois.prepared - antes.prepared + depois.executed - antes.executed) / qMax(1, r.linhas);
+    if (run.counts().refused) falha("generation", run.counts().refusals.value(0));
+    return r;
+}
+
+Rodada calcula(fw::data::Connection& c, int imoveis)
+{
+    const auto antes = c.statementCount();
+    QElapsedTimer t;
+    t.start();
+    core::BatchRun run(nullptr, nullptr, c);
+    if (!run.execute(imoveis, [&](core::BatchRun& r) { iptu::CalculaIPTU(r, fw::Decimal(10)); }))
+        falha("calculation", run.failure()->row + ": " + run.failure()->reason);
+    Rodada r{t.elapsed(), run.counts().done, 0};
+    const auto depois = c.statementCount();
+    r.comandosPorLinha = double(depois.prepared - antes.prepared + depois.executed - antes.executed) / qMax(1, r.linhas);
+    return r;
+}
+
+// The rows a generation wrote, as values to bind.
+QList<QVariantList> linhasGeradas(fw::data::Connection& c)
+{
+    QSqlQuery q(c.database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ") + kColunasIPTU.join(", ") + QStringLiteral(" FROM IPTU"))) falha("read", q.lastError().text());
+    QList<QVariantList> linhas;
+    while (q.next()) {
+        QVariantList l;
+        for (int i = 0; i < kColunasIPTU.size(); ++i) l << q.value(i);
+        linhas << l;
+    }
+    return linhas;
+}
+
+qint64 insercaoDireta(fw::data::Connection& c, const QList<QVariantList>& linhas)
+{
+    QSqlDatabase db = c.database();
+    QElapsedTimer t;
+    t.start();
+    db.transaction();
+    QSqlQuery q(db);
+    QStringList marcas;
+    for (int i = 0; i < kColunasIPTU.size(); ++i) marcas << QStringLiteral("?");
+    if (!q.prepare(QStringLiteral("INSERT INTO IPTU (%1) VALUES (%2)").arg(kColunasIPTU.join(", "), marcas.join(", "))))
+        falha("prepare", q.lastError().text());
+    for (const QVariantList& l : linhas) {
+        for (int i = 0; i < l.size(); ++i) q.bindValue(i, l[i]);
+        if (!q.exec()) falha("insert", q.lastError().text());
+    }
+    db.commit();
+    return t.elapsed();
+}
+
+qint64 atualizacaoDireta(fw::data::Connection& c)
+{
+    QSqlDatabase db = c.database();
+    QElapsedTimer t;
+    t.start();
+    db.transaction();
+    QSqlQuery leitura(db);
+    leitura.setForwardOnly(true);
+    if (!leitura.exec(QStringLiteral("SELECT IDIMOVEL, DISTRITO, SETOR, IDCONSERVACAO, IDPEDOLOGIA, IDTOPOGRAFIA, IDSITUACAO, "
+                                     "IDTIPOIMOVEL, TIPO, ISENTOIMUNE, NULO, N_AREATERRENO, N_AREACONSTRUIDA, N_VTERRENO, "
+                                     "N_VEDIFICACAO, N_VVENAL, N_ALIQUOTA, N_IPTU, N_TEXPEDIENTE, N_TLIMPEZA, N_TMELHORIA "
+                                     "FROM IMOVEIS")))
+        falha("select", leitura.lastError().text());
+    QSqlQuery grava(db);
+    QStringList atribuicoes;
+    for (const QString& coluna : kResultados) atribuicoes << coluna + QStringLiteral(" = ?");
+    if (!grava.prepare(QStringLiteral("UPDATE IMOVEIS SET %1 WHERE IDIMOVEL = ?").arg(atribuicoes.join(", "))))
+        falha("prepare", grava.lastError().text());
+    while (leitura.next()) {
+        const double area = leitura.value(11).toDouble();
+        for (int i = 0; i < kResultados.size(); ++i) grava.bindValue(i, area + i);
+        grava.bindValue(kResultados.size(), leitura.value(0));
+        if (!grava.exec()) falha("update", grava.lastError().text());
+    }
+    db.commit();
+    return t.elapsed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fw::testing::MessageRecorder mensagens;
+    const int imoveis = argc > 1 ? std::atoi(argv[1]) : 50000;
+    QTemporaryDir pasta;
+    const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
+    schema::createDatabase(modelo);
+    schema::setForcedWrites(modelo, false);
+    {
+        fw::data::Connection c;
+        abre(c, modelo);
+        povoa(c, imoveis);
+    }
+    schema::setForcedWrites(modelo, true);
+    int copia = 0;
+    const auto copiaNova = [&] {
+        const QString nome = pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(++copia));
+        if (!QFile::copy(modelo, nome)) falha("copy", nome);
+        return nome;
+    };
+    std::printf("properties: %d, instalments each: 10\n", imoveis);
+
+    for (const char* banco : {"237", "001"}) {
+        configuraBanco(banco);
+        QList<QVariantList> linhas;
+        int geradas = 0;
+        const double run = best(2, [&] {
+            fw::data::Connection c;
+            abre(c, copiaNova());
+            const Rodada r = gera(c, imoveis);
+            geradas = r.linhas;
+            if (linhas.isEmpty()) linhas = linhasGeradas(c);
+            return r.ms;
+        });
+        const double driver = best(2, [&] {
+            fw::data::Connection c;
+            abre(c, copiaNova());
+            return insercaoDireta(c, linhas);
+        });
+        std::printf("bank %s: plain prepared INSERT of the %lld rows: %.0f ms; generation run: %.0f ms (%d rows); "
+                    "ratio %.2f (limit 1.5)\n",
+                    banco, (long long)linhas.size(), driver, run, geradas, run / qMax(1.0, driver));
+    }
+
+    int calculados = 0;
+    const double calculo = best(2, [&] {
+        fw::data::Connection c;
+        abre(c, copiaNova());
+        const Rodada r = calcula(c, imoveis);
+        calculados = r.linhas;
+        return r.ms;
+    });
+    const double leituraAtualizacao = best(2, [&] {
+        fw::data::Connection c;
+        abre(c, copiaNova());
+        return atualizacaoDireta(c);
+    });
+    std::printf("plain driver reading the properties and updating 12 columns by key: %.0f ms; calculation run: %.0f ms "
+                "(%d properties); ratio %.2f (limit 2)\n",
+                leituraAtualizacao, calculo, calculados, calculo / qMax(1.0, leituraAtualizacao));
+
+    if (!fw::testing::FirebirdServer::available()) {
+        std::printf("network mode: firebird server not installed, skipped\n");
+        return 0;
+    }
+    const int imoveisRede = qMin(imoveis, 2000);
+    fw::testing::FirebirdServer servidor;
+    const QString remoto = servidor.databaseName(QStringLiteral("REDE.FDB"));
+    schema::createDatabase(remoto);
+    fw::data::Connection c;
+    abre(c, remoto, servidor.password());
+    povoa(c, imoveisRede);
+    configuraBanco("237");
+    const Rodada geracao = gera(c, imoveisRede);
+    const Rodada rede = calcula(c, imoveisRede);
+    std::printf("network mode (loopback server, %d properties): generation %lld ms, %d rows, statements per row %.4f "
+                "(limit 0.02); calculation %lld ms, statements per property %.4f (limit 0.02)\n",
+                imoveisRede, (long long)geracao.ms, geracao.linhas, geracao.comandosPorLinha, (long long)rede.ms,
+                rede.comandosPorLinha);
+    return 0;
+}
