@@ -1,4 +1,5 @@
 #include "iptu/GeracaoIPTU.h"
+#include "iptu/CalculoIPTU.h"
 #include "core/charges/DescritorCobranca.h"
 #include "core/runs/BatchRun.h"
 #include "core/testing/ConfiguracaoBancaria.h"
@@ -219,7 +220,7 @@ TEST_F(GeracaoIPTU, ARowWhoseBankNumberAnOpenRowHoldsIsRefusedAndNamed)
     EXPECT_FALSE(coluna("BRADESCO_06", imovel(1), "01").toString().isEmpty());
 }
 
-// On a server every block is one round trip: far fewer statements than rows.
+// On a server every block is one round trip: far fewer statements than rows, for the generation and the calculation.
 TEST(GeracaoIPTURede, SendsItsRowsInBlocksToTheServer)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -248,4 +249,18 @@ TEST(GeracaoIPTURede, SendsItsRowsInBlocksToTheServer)
     EXPECT_LE(porLinha, 0.02);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IPTU").toInt(), 3000);
     ReceitaIPTU.clear();
+
+    c.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 301; BEGIN WHILE (I <= 2000) DO BEGIN "
+              "INSERT INTO IMOVEIS (IDIMOVEL, ISENTOIMUNE, NULO) VALUES ('2.0' || LPAD(:I / 100, 2, '0') || '.' || "
+              "LPAD(MOD(:I, 100), 3, '0') || '.0001.0001', 'N', 'N'); I = I + 1; END END");
+    const auto antesCalculo = c.statementCount();
+    ASSERT_TRUE(run.execute(2000, [&](BatchRun& r) { iptu::CalculaIPTU(r, fw::Decimal(10)); })) << mensagens.last().toStdString();
+    const auto depoisCalculo = c.statementCount();
+    EXPECT_EQ(run.counts().done, 2000);
+    // The values in force are read once per run by the driver itself, past the connection's count: eleven tables.
+    const int valoresVigentes = 11;
+    EXPECT_LE(double(depoisCalculo.executed - antesCalculo.executed + depoisCalculo.prepared - antesCalculo.prepared + valoresVigentes)
+                  / 2000,
+              0.02);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IMOVEIS WHERE N_PDESCONTO = 10").toInt(), 2000);
 }
