@@ -41,6 +41,19 @@ core::DadosCobranca documentoIPTU(const core::LeColuna& linha)
     return dados;
 }
 
+core::LeColuna LinhaIPTU(const QString& idImovel, const QString& parcela, const QString& ano, const QDate& vencimento,
+                         const fw::Money& valorFinal)
+{
+    return [=](const QString& coluna) -> QVariant {
+        if (coluna == QLatin1String("IDIMOVEL")) return idImovel;
+        if (coluna == QLatin1String("PARCELA")) return parcela;
+        if (coluna == QLatin1String("ANO")) return ano;
+        if (coluna == QLatin1String("D_VENCIMENTO")) return vencimento;
+        if (coluna == QLatin1String("N_VALORFINAL")) return QVariant::fromValue(valorFinal);
+        return {};
+    };
+}
+
 core::DescritorCobranca DescritorIPTU()
 {
     return {.Tabela = QStringLiteral("IPTU"),

@@ -14,6 +14,10 @@ QString NumeroImovelChave(const QString& idImovel);
 // 7 property digits + the last character of PARCELA + the last of ANO; PIX description "IPTU".
 core::DadosCobranca documentoIPTU(const core::LeColuna& linha);
 
+// What the bank document reads of an IPTU row a run builds without a dataset (the generation, the split).
+core::LeColuna LinhaIPTU(const QString& idImovel, const QString& parcela, const QString& ano, const QDate& vencimento,
+                         const fw::Money& valorFinal);
+
 // The charge descriptor of table IPTU (key IDIMOVEL, PARCELA, ANO).
 core::DescritorCobranca DescritorIPTU();
 

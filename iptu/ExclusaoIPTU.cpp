@@ -1,19 +1,14 @@
 #include "iptu/ExclusaoIPTU.h"
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/menu/Selecao.h"
 #include "core/runs/BatchRun.h"
 #include "core/runs/EnvioEmBlocos.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/SqlValues.h"
-#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
-#include "iptu/JanelaExecucao.h"
-#include <QEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace iptu {
 
@@ -68,63 +63,17 @@ const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado! ")
 }
 
 JanelaExclusaoIPTU::JanelaExclusaoIPTU(QWidget* owner, const QString& titulo, bool porFaixa)
-    : QDialog(owner), porFaixa_(porFaixa)
+    : JanelaParcelaAno(owner, {.titulo = titulo,
+                               .rotuloParcelas = QStringLiteral("Parcela"),
+                               .textoBotao = QStringLiteral("&E X C L U I R  P A R C E L A  - I P T U"),
+                               .porFaixa = porFaixa})
 {
-    setModal(true);
-    setWindowTitle(titulo);
-    iptu::JanelaExecucao janela(this);
-    iParcelas = janela.edit(QStringLiteral("iParcelas"), QStringLiteral("Parcela"));
-    iParcelas->installEventFilter(this);
-    iAno = janela.edit(QStringLiteral("iAno"), QStringLiteral("Ano :"));
-    if (porFaixa_) {
-        sInicio = janela.chave(QStringLiteral("sInicio"), QStringLiteral("Código Imóvel - Inicial :"), SpeedButton1,
-                               QStringLiteral("SpeedButton1"));
-        sFim = janela.chave(QStringLiteral("sFim"), QStringLiteral("Código Imóvel - Final :"), SpeedButton2,
-                            QStringLiteral("SpeedButton2"));
-        connect(SpeedButton1, &QToolButton::clicked, this, &JanelaExclusaoIPTU::SpeedButton1Click);
-        connect(SpeedButton2, &QToolButton::clicked, this, &JanelaExclusaoIPTU::SpeedButton2Click);
-    }
-    Gauge1 = janela.gauge();
-    Botao_Salvar = janela.botao(QStringLiteral("Botao_Salvar"), QStringLiteral("&E X C L U I R  P A R C E L A  - I P T U"));
-    Botao_Fechar = janela.botao(QStringLiteral("Botao_Fechar"), QStringLiteral("&Fechar"));
-    connect(Botao_Salvar, &QPushButton::clicked, this, &JanelaExclusaoIPTU::Botao_SalvarClick);
-    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    fw::ui::installEnterAsTab(this);
-}
-
-void JanelaExclusaoIPTU::showEvent(QShowEvent* event)
-{
-    FormShow();
-    QDialog::showEvent(event);
 }
 
 void JanelaExclusaoIPTU::FormShow()
 {
+    JanelaParcelaAno::FormShow();
     iParcelas->setText(QStringLiteral("00"));
-    iAno->setText(core::AnoTrabalho);
-}
-
-bool JanelaExclusaoIPTU::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == iParcelas && event->type() == QEvent::FocusOut) iParcelasExit();
-    return QDialog::eventFilter(watched, event);
-}
-
-void JanelaExclusaoIPTU::iParcelasExit()
-{
-    QString texto = iParcelas->text();
-    while (texto.size() < 2) texto.prepend(QLatin1Char('0'));
-    iParcelas->setText(texto);
-}
-
-void JanelaExclusaoIPTU::SpeedButton1Click()
-{
-    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sInicio->setText(core::RetornoPesquisa[0]);
-}
-
-void JanelaExclusaoIPTU::SpeedButton2Click()
-{
-    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sFim->setText(core::RetornoPesquisa[0]);
 }
 
 void JanelaExclusaoIPTU::Botao_SalvarClick()
@@ -132,7 +81,7 @@ void JanelaExclusaoIPTU::Botao_SalvarClick()
     const iptu::PedidoExclusaoIPTU pedido{
         .parcela = iParcelas->text(),
         .ano = iAno->text(),
-        .faixa = porFaixa_ ? std::optional(std::make_pair(sInicio->text(), sFim->text())) : std::nullopt};
+        .faixa = porFaixa() ? std::optional(std::make_pair(sInicio->text(), sFim->text())) : std::nullopt};
     if (!iptu::SomenteDigitos(pedido.parcela, 2, 2)) {
         fw::Messages::inform(kCancelado + QStringLiteral("\r Parcela inválida!"));
         iParcelas->setFocus();
@@ -147,7 +96,7 @@ void JanelaExclusaoIPTU::Botao_SalvarClick()
     const QStringList imoveis = iptu::ParcelasParaExclusao(conexao, pedido);
     if (imoveis.isEmpty()) {
         const QString oQue = QStringLiteral("Nenhuma parcela %1/%2 em aberto").arg(pedido.parcela, pedido.ano);
-        fw::Messages::inform(porFaixa_ ? iptu::NadaNoIntervalo(oQue) : kCancelado + oQue + QLatin1Char('.'));
+        fw::Messages::inform(porFaixa() ? iptu::NadaNoIntervalo(oQue) : kCancelado + oQue + QLatin1Char('.'));
         return;
     }
     if (!core::BatchRun::confirmDeletion(int(imoveis.size()),

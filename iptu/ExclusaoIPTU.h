@@ -1,13 +1,8 @@
 #pragma once
-#include <QDialog>
+#include "iptu/JanelaExecucao.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QToolButton;
 
 namespace core {
 class BatchRun;
@@ -35,32 +30,14 @@ void ExcluiParcelasIPTU(core::BatchRun& execucao, const PedidoExclusaoIPTU& pedi
 }  // namespace iptu
 
 // The removal windows: every property, or (TFrm_ExcluirIPTU_2) a range of keys picked with the property search.
-class JanelaExclusaoIPTU : public QDialog {
+class JanelaExclusaoIPTU : public iptu::JanelaParcelaAno {
     Q_OBJECT
 public:
-    QLineEdit* iParcelas;  // "00" when shown
-    QLineEdit* iAno;       // AnoTrabalho when shown
-    QLineEdit* sInicio = nullptr;
-    QLineEdit* sFim = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QPushButton* Botao_Salvar;
-    QPushButton* Botao_Fechar;
-    QProgressBar* Gauge1;
-
-    void FormShow();
-    void iParcelasExit();
-    void Botao_SalvarClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void FormShow() override;  // instalment "00"
+    void Botao_SalvarClick() override;
 
 protected:
     JanelaExclusaoIPTU(QWidget* owner, const QString& titulo, bool porFaixa);
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool porFaixa_;
 };
 
 class TFrm_ExcluirIPTU : public JanelaExclusaoIPTU {

@@ -1,28 +1,21 @@
 #include "iptu/GeracaoIPTU.h"
-#include "core/EdicaoDialogo.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
 #include "core/charges/CodigosGemeos.h"
 #include "core/debts/DivisaoParcelas.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/menu/Selecao.h"
 #include "core/runs/BatchRun.h"
 #include "core/runs/EnvioEmBlocos.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/SqlValues.h"
-#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "iptu/DocumentoIPTU.h"
-#include "iptu/JanelaExecucao.h"
 #include <QDateEdit>
-#include <QEvent>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
-#include <QToolButton>
 #include <array>
 
 namespace iptu {
@@ -170,17 +163,9 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
             const QString nomeParcela = QStringLiteral("%1, parcela %2/%3").arg(nomeImovel, parcela, pedido.ano);
             const QDate vencimento = vencimentos[k - 1];
             const fw::Money valorFinal = partes[kValorFinal][k - 1];
-            const core::LeColuna linha = [&](const QString& coluna) -> QVariant {
-                if (coluna == QLatin1String("IDIMOVEL")) return imovel.id;
-                if (coluna == QLatin1String("PARCELA")) return parcela;
-                if (coluna == QLatin1String("ANO")) return pedido.ano;
-                if (coluna == QLatin1String("D_VENCIMENTO")) return vencimento;
-                if (coluna == QLatin1String("N_VALORFINAL")) return dinheiro(valorFinal);
-                return {};
-            };
             core::DocumentoGerado documento;
             try {
-                documento = core::DocumentoDaLinha(descritor, linha);
+                documento = core::DocumentoDaLinha(descritor, LinhaIPTU(imovel.id, parcela, pedido.ano, vencimento, valorFinal));
                 guarda.confere({imovel.id, parcela, pedido.ano}, documento);
             } catch (const fw::Error& recusa) {
                 execucao.row(nomeParcela);
@@ -216,70 +201,18 @@ const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado! ")
 }  // namespace
 
 JanelaGeracaoIPTU::JanelaGeracaoIPTU(QWidget* owner, const QString& titulo, bool porFaixa)
-    : QDialog(owner), porFaixa_(porFaixa)
+    : JanelaParcelaAno(owner, {.titulo = titulo,
+                               .rotuloParcelas = QStringLiteral("Quantidade de Parcelas :"),
+                               .textoBotao = QStringLiteral("&GERAR - I P T U"),
+                               .comVencimento = true,
+                               .porFaixa = porFaixa})
 {
-    setModal(true);
-    setWindowTitle(titulo);
-    iptu::JanelaExecucao janela(this);
-    iParcelas = janela.edit(QStringLiteral("iParcelas"), QStringLiteral("Quantidade de Parcelas :"));
     iParcelas->setText(QStringLiteral("01"));
     iParcelas->setMaxLength(3);
     iParcelas->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     core::InstalaFiltroTeclaNumero(iParcelas);
-    iParcelas->installEventFilter(this);
-    iAno = janela.edit(QStringLiteral("iAno"), QStringLiteral("Ano :"));
     iAno->setMaxLength(4);
     core::InstalaFiltroTeclaNumero(iAno);
-    dData = janela.data(QStringLiteral("dData"), QStringLiteral("Dt.Vencimento :"));
-    if (porFaixa_) {
-        sInicio = janela.chave(QStringLiteral("sInicio"), QStringLiteral("Código Imóvel - Inicial :"), SpeedButton1,
-                               QStringLiteral("SpeedButton1"));
-        sFim = janela.chave(QStringLiteral("sFim"), QStringLiteral("Código Imóvel - Final :"), SpeedButton2,
-                            QStringLiteral("SpeedButton2"));
-        connect(SpeedButton1, &QToolButton::clicked, this, &JanelaGeracaoIPTU::SpeedButton1Click);
-        connect(SpeedButton2, &QToolButton::clicked, this, &JanelaGeracaoIPTU::SpeedButton2Click);
-    }
-    Gauge1 = janela.gauge();
-    Botao_Salvar = janela.botao(QStringLiteral("Botao_Salvar"), QStringLiteral("&GERAR - I P T U"));
-    Botao_Fechar = janela.botao(QStringLiteral("Botao_Fechar"), QStringLiteral("&Fechar"));
-    connect(Botao_Salvar, &QPushButton::clicked, this, &JanelaGeracaoIPTU::Botao_SalvarClick);
-    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    fw::ui::installEnterAsTab(this);
-}
-
-void JanelaGeracaoIPTU::showEvent(QShowEvent* event)
-{
-    FormShow();
-    QDialog::showEvent(event);
-}
-
-void JanelaGeracaoIPTU::FormShow()
-{
-    iAno->setText(core::AnoTrabalho);
-    dData->setDate(QDate::currentDate());
-}
-
-bool JanelaGeracaoIPTU::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == iParcelas && event->type() == QEvent::FocusOut) iParcelasExit();
-    return QDialog::eventFilter(watched, event);
-}
-
-void JanelaGeracaoIPTU::iParcelasExit()
-{
-    QString texto = iParcelas->text();
-    while (texto.size() < 2) texto.prepend(QLatin1Char('0'));
-    iParcelas->setText(texto);
-}
-
-void JanelaGeracaoIPTU::SpeedButton1Click()
-{
-    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sInicio->setText(core::RetornoPesquisa[0]);
-}
-
-void JanelaGeracaoIPTU::SpeedButton2Click()
-{
-    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sFim->setText(core::RetornoPesquisa[0]);
 }
 
 void JanelaGeracaoIPTU::Botao_SalvarClick()
@@ -308,11 +241,11 @@ void JanelaGeracaoIPTU::Botao_SalvarClick()
     PedidoGeracaoIPTU pedido{.parcelas = parcelas,
                              .ano = iAno->text(),
                              .primeiroVencimento = dData->date(),
-                             .parcelaUnicaZero = !porFaixa_ && texto == QLatin1String("01")};
+                             .parcelaUnicaZero = !porFaixa() && texto == QLatin1String("01")};
     fw::data::Connection& conexao = *core::dmPrincipal()->KDConnection;
-    if (porFaixa_) pedido.faixa = std::make_pair(sInicio->text(), sFim->text());
+    if (porFaixa()) pedido.faixa = std::make_pair(sInicio->text(), sFim->text());
     const int imoveis = iptu::ImoveisParaGeracao(conexao, pedido);
-    if (porFaixa_ && imoveis == 0) {
+    if (porFaixa() && imoveis == 0) {
         fw::Messages::inform(iptu::NadaNoIntervalo(QStringLiteral("Nenhum imóvel a gerar")));
         return;
     }

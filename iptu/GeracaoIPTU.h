@@ -1,14 +1,8 @@
 #pragma once
+#include "iptu/JanelaExecucao.h"
 #include <QDate>
-#include <QDialog>
 #include <QString>
 #include <optional>
-
-class QDateEdit;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QToolButton;
 
 namespace core {
 class BatchRun;
@@ -42,33 +36,13 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
 }  // namespace iptu
 
 // The window of the yearly generation; the range window adds the two property searches.
-class JanelaGeracaoIPTU : public QDialog {
+class JanelaGeracaoIPTU : public iptu::JanelaParcelaAno {
     Q_OBJECT
 public:
-    QLineEdit* iParcelas;  // "01"
-    QLineEdit* iAno;       // AnoTrabalho when shown
-    QDateEdit* dData;      // today when shown
-    QLineEdit* sInicio = nullptr;
-    QLineEdit* sFim = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    QPushButton* Botao_Salvar;
-    QPushButton* Botao_Fechar;
-    QProgressBar* Gauge1;
-
-    void FormShow();
-    void iParcelasExit();
-    void Botao_SalvarClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void Botao_SalvarClick() override;
 
 protected:
     JanelaGeracaoIPTU(QWidget* owner, const QString& titulo, bool porFaixa);
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool porFaixa_;
 };
 
 class TFrm_GerarIPTU : public JanelaGeracaoIPTU {

@@ -97,14 +97,8 @@ TEST_F(GeracaoIPTU, WritesEveryTaxablePropertysInstalmentsOnceWithTrueCounts)
         EXPECT_TRUE(coluna("DIGITADO", imovel(2), l.parcela).isNull());
         EXPECT_TRUE(coluna("D_PAGAMENTO", imovel(2), l.parcela).isNull());
         // The bank document is the IPTU row's, as the debt form builds it.
-        const QString parcela = l.parcela;
-        const core::DocumentoGerado esperado = core::DocumentoDaLinha(iptu::DescritorIPTU(), [&](const QString& c) -> QVariant {
-            if (c == "IDIMOVEL") return imovel(2);
-            if (c == "PARCELA") return parcela;
-            if (c == "ANO") return QStringLiteral("2023");
-            if (c == "D_VENCIMENTO") return l.vencimento;
-            return QVariant::fromValue(fw::Money::fromString(l.final));
-        });
+        const core::DocumentoGerado esperado = core::DocumentoDaLinha(
+            iptu::DescritorIPTU(), iptu::LinhaIPTU(imovel(2), l.parcela, "2023", l.vencimento, fw::Money::fromString(l.final)));
         EXPECT_EQ(coluna("BB_CBARRAS", imovel(2), l.parcela).toString(), esperado.CodigoBarras);
         EXPECT_EQ(coluna("BB_CBARRASN", imovel(2), l.parcela).toString(), esperado.LinhaDigitavel);
         EXPECT_EQ(coluna("BB_ASC", imovel(2), l.parcela).toString(), esperado.TextoBarras);

@@ -1,8 +1,12 @@
 #include "iptu/JanelaExecucao.h"
 #include "core/EdicaoDialogo.h"
+#include "core/Globals.h"
+#include "core/menu/Selecao.h"
 #include "core/runs/BatchRun.h"
+#include "framework/ui/EnterAsTab.h"
 #include <QDateEdit>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,6 +100,66 @@ QPushButton* JanelaExecucao::botao(const QString& nome, const QString& texto)
     botao->setAutoDefault(false);  // Enter moves on from the edits and never starts a run by itself
     botoes_->addWidget(botao);
     return botao;
+}
+
+JanelaParcelaAno::JanelaParcelaAno(QWidget* owner, const Desenho& desenho) : QDialog(owner)
+{
+    setModal(true);
+    setWindowTitle(desenho.titulo);
+    JanelaExecucao janela(this);
+    iParcelas = janela.edit(QStringLiteral("iParcelas"), desenho.rotuloParcelas);
+    iParcelas->installEventFilter(this);
+    iAno = janela.edit(QStringLiteral("iAno"), QStringLiteral("Ano :"));
+    if (desenho.comVencimento) dData = janela.data(QStringLiteral("dData"), QStringLiteral("Dt.Vencimento :"));
+    if (desenho.porFaixa) {
+        sInicio = janela.chave(QStringLiteral("sInicio"), QStringLiteral("Código Imóvel - Inicial :"), SpeedButton1,
+                               QStringLiteral("SpeedButton1"));
+        sFim = janela.chave(QStringLiteral("sFim"), QStringLiteral("Código Imóvel - Final :"), SpeedButton2,
+                            QStringLiteral("SpeedButton2"));
+        connect(SpeedButton1, &QToolButton::clicked, this, &JanelaParcelaAno::SpeedButton1Click);
+        connect(SpeedButton2, &QToolButton::clicked, this, &JanelaParcelaAno::SpeedButton2Click);
+    }
+    Gauge1 = janela.gauge();
+    Botao_Salvar = janela.botao(QStringLiteral("Botao_Salvar"), desenho.textoBotao);
+    Botao_Fechar = janela.botao(QStringLiteral("Botao_Fechar"), QStringLiteral("&Fechar"));
+    connect(Botao_Salvar, &QPushButton::clicked, this, [this] { Botao_SalvarClick(); });
+    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
+    fw::ui::installEnterAsTab(this);
+}
+
+void JanelaParcelaAno::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void JanelaParcelaAno::FormShow()
+{
+    iAno->setText(core::AnoTrabalho);
+    if (dData) dData->setDate(QDate::currentDate());
+}
+
+bool JanelaParcelaAno::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == iParcelas && event->type() == QEvent::FocusOut) iParcelasExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void JanelaParcelaAno::iParcelasExit()
+{
+    QString texto = iParcelas->text();
+    while (texto.size() < 2) texto.prepend(QLatin1Char('0'));
+    iParcelas->setText(texto);
+}
+
+void JanelaParcelaAno::SpeedButton1Click()
+{
+    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sInicio->setText(core::RetornoPesquisa[0]);
+}
+
+void JanelaParcelaAno::SpeedButton2Click()
+{
+    if (core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) sFim->setText(core::RetornoPesquisa[0]);
 }
 
 bool SomenteDigitos(const QString& texto, int minimo, int maximo)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDialog>
 #include <QString>
 
 class QDateEdit;
@@ -34,6 +35,43 @@ private:
     QDialog* janela_;
     QGridLayout* campos_;
     QHBoxLayout* botoes_;
+};
+
+// The generation and removal windows: an instalment count or number and a year, over every property or a range of
+// keys picked with the property search, the gauge and the run and close buttons. Enter moves on; leaving
+// iParcelas puts "0" in front of a text shorter than two characters.
+class JanelaParcelaAno : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit* iParcelas;
+    QLineEdit* iAno;       // AnoTrabalho when shown
+    QDateEdit* dData = nullptr;  // the first due date (generation), today when shown
+    QLineEdit* sInicio = nullptr;
+    QLineEdit* sFim = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QPushButton* Botao_Salvar;
+    QPushButton* Botao_Fechar;
+    QProgressBar* Gauge1;
+
+    virtual void FormShow();
+    void iParcelasExit();
+    virtual void Botao_SalvarClick() = 0;
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+protected:
+    struct Desenho {
+        QString titulo;
+        QString rotuloParcelas;
+        QString textoBotao;
+        bool comVencimento = false;
+        bool porFaixa = false;
+    };
+    JanelaParcelaAno(QWidget* owner, const Desenho& desenho);
+    bool porFaixa() const { return sInicio != nullptr; }
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // `texto` made of `minimo` to `maximo` digits and nothing else.

@@ -253,14 +253,7 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton4Click()
             const QDate vencimento = core::VencimentoMensal(primeiroVencimento_, k);
             core::DocumentoGerado documento;
             try {
-                documento = core::DocumentoDaLinha(descritor, [&](const QString& coluna) -> QVariant {
-                    if (coluna == QLatin1String("IDIMOVEL")) return imovel;
-                    if (coluna == QLatin1String("PARCELA")) return parcela;
-                    if (coluna == QLatin1String("ANO")) return ano;
-                    if (coluna == QLatin1String("D_VENCIMENTO")) return vencimento;
-                    if (coluna == QLatin1String("N_VALORFINAL")) return valor(final);
-                    return {};
-                });
+                documento = core::DocumentoDaLinha(descritor, iptu::LinhaIPTU(imovel, parcela, ano, vencimento, final));
                 guarda.confere({imovel, parcela, ano}, documento);
             } catch (const fw::Error& e) {
                 throw FalhaParcelamento(2, QStringLiteral("Parcela %1: %2").arg(parcela, e.message()));
