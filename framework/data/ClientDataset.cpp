@@ -877,6 +877,9 @@ struct ApplyRun {
                 q.bindValue(i, bindable(*ds.fields_[index], row.at(index)));
             }
             connection.run(q);
+            // A guard: the row must not be deleted while it counts something (read in the delete's transaction).
+            if (q.isSelect() && q.next() && q.value(0).toLongLong() != 0)
+                throw Error(QStringLiteral("Exclusão recusada: %1").arg(statementText));
         }
     }
 

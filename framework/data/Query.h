@@ -67,7 +67,8 @@ public:
     // or the fields the client dataset flags as key.
     void setKeyFields(const QStringList& fields);
     QStringList keyFields() const { return keyFields_; }
-    // Statements run before each row's delete, in the apply's transaction; ":FIELD" takes the row's value.
+    // Statements run before each row's delete, in the apply's transaction; ":FIELD" takes the row's value; a
+    // SELECT whose first value is a number other than 0 refuses the delete (the apply throws, nothing is written).
     void setDeleteStatements(const QStringList& statements) { deleteStatements_ = statements; }
     QStringList deleteStatements() const { return deleteStatements_; }
 

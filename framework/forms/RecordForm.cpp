@@ -774,7 +774,7 @@ void RecordForm::Botao_ExcluirClick()
         const auto& authorise = environment().authorise;
         if (!authorise || !authorise(settings_.deletionGuard, this, settings_.messages.authorisationRefused)) return;
     }
-    if (Messages::ask(QStringLiteral("Confirma a exclusão ?"), Button::No, MessageIcon::Question)) {
+    if (Messages::ask(QStringLiteral("Confirma a exclusão ?"), Button::No, MessageIcon::Question) && confirmDeletion()) {
         const QString* failure = nullptr;
         try {
             ds.remove();

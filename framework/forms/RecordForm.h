@@ -244,6 +244,9 @@ protected:
     virtual void afterAlterar() {}
     // Runs first on Alterar and Excluir, before any authorisation; false stops them (the form told the clerk why).
     virtual bool mayChange() { return true; }
+    // Runs after "Confirma a exclusão ?" was answered Yes, just before the row is deleted: the form's own refusal
+    // or further question; false keeps the row (the form told the clerk why).
+    virtual bool confirmDeletion() { return true; }
     // After the row shown changed: saved, deleted (or its deletion answered Yes and cancelled), or opened from a
     // search list before the record page is shown.
     virtual void afterRowShown() {}

@@ -37,7 +37,8 @@ struct RecordModuleSettings {
     // Parameters of sqlDados besides the key that keep their value when another row is opened (set them on
     // cdsDados in the module's constructor); the simple-search list takes them too.
     QStringList keptParams;
-    // Statements run before a row's delete, in its transaction; ":COLUMN" takes the deleted row's value.
+    // Statements run before a row's delete, in its transaction; ":COLUMN" takes the deleted row's value. A SELECT
+    // among them guards the delete: when its first value is a number other than 0, nothing is deleted.
     QStringList deleteAlso;
     QString digitado = QStringLiteral("DIGITADO");
     QString alterado = QStringLiteral("ALTERADO");  // empty when the table has no such column

@@ -1,0 +1,318 @@
+#include "tlf/InscricaoTLF.h"
+#include "core/Globals.h"
+#include "core/Rotinas.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/menu/Selecao.h"
+#include "framework/ui/EditMask.h"
+#include "framework/ui/Messages.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace fw::forms;
+using fw::data::ClientDataset;
+using fw::ui::DBEdit;
+
+namespace {
+
+QString texto(const char* s) { return QString::fromUtf8(s); }
+
+bool digitando(const ClientDataset& row)
+{
+    return row.state() == ClientDataset::State::Insert || row.state() == ClientDataset::State::Edit;
+}
+
+void gravaData(fw::data::Field& campo, const QString& digitado)
+{
+    const QString data = core::DataMascaraVazia(digitado);
+    campo.setValue(data.isEmpty() ? QVariant() : QVariant(data));
+}
+
+}  // namespace
+
+TdmTLF_Inscricao::TdmTLF_Inscricao(QObject* parent)
+    : RecordModule(
+          {.table = QStringLiteral("TLF_INSCRICAO"),
+           .keys = {{QStringLiteral("IDINSCRICAO"), 6}},
+           .sqlDados = QStringLiteral(
+               "SELECT\n  A.IDINSCRICAO,\n  A.I_IDCONTRIBUINTE,\n  A.D_INICIOATIVIDADES,\n  A.D_FIMATIVIDADES,\n"
+               "  A.IDIMOVEL,\n  A.NIVEL1,\n  A.NIVEL2,\n  A.NIVEL3,\n  A.N_QUANTIDADE,\n  A.TIPOATIVIDADE,\n  A.ISENTO,\n"
+               "  A.INSCRICAO_MUNICIPAL,\n  A.DIGITADO,\n  A.ALTERADO,\n  A.DIVIDAATIVA_LIVRO,\n  A.DIVIDAATIVA_FOLHA,\n"
+               "  A.D_DIVIDAATIVA_DATAINSC,\n  B.DESCRICAO,\n  B.N_VALOR,\n  C.CPF AS CPF_CONTRIBUINTE,\n"
+               "  C.CNPJ AS CNPJ_CONTRIBUINTE\nFROM TLF_INSCRICAO A\n"
+               "LEFT JOIN CALCULO_TLF B ON A.NIVEL1 = B.ITEM AND :ANO = B.ANO\n"
+               "LEFT JOIN CONTRIBUINTES C ON A.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE\nWHERE A.IDINSCRICAO = :UM\n"),
+           .sqlPesquisa = QStringLiteral(
+               "SELECT\n  A.IDINSCRICAO,\n  B.CONTRIBUINTE,\n  B.CPF,\n  B.CNPJ,\n  A.I_IDCONTRIBUINTE,\n"
+               "  A.D_INICIOATIVIDADES,\n  A.D_FIMATIVIDADES\nFROM TLF_INSCRICAO A\n"
+               "LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE\n"),
+           .sqlPesquisaC = QStringLiteral(
+               "SELECT\n  IDINSCRICAO,\n  I_IDCONTRIBUINTE,\n  D_INICIOATIVIDADES,\n  D_FIMATIVIDADES\nFROM TLF_INSCRICAO\n"),
+           .keptParams = {QStringLiteral("ANO")},
+           // A paid charge keeps its inscription (the cascade would erase the payment); the activity items go with
+           // it, or the next inscription to take the freed number would inherit them.
+           .deleteAlso = {QStringLiteral("SELECT COUNT(*) FROM TLF WHERE IDINSCRICAO = :IDINSCRICAO AND D_PAGAMENTO IS NOT NULL"),
+                          QStringLiteral("DELETE FROM TLF_CNAES WHERE IDINSCRICAO = :IDINSCRICAO"),
+                          QStringLiteral("DELETE FROM TLF_CNAESINF WHERE IDINSCRICAO = :IDINSCRICAO")},
+           .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")},
+                       {QStringLiteral("N_QUANTIDADE"), QStringLiteral("###,###,##0.00")},
+                       {QStringLiteral("N_VALOR"), QStringLiteral("###,###,##0.00")}},
+           .searchFormats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}}},
+          parent)
+{
+    cdsDados->setParam(QStringLiteral("ANO"), core::AnoTrabalho);
+    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
+                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
+                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
+                           .cds;
+}
+
+void TdmTLF_Inscricao::abreContribuintes()
+{
+    cdsContribuintes->close();
+    cdsContribuintes->open();
+    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
+}
+
+void TdmTLF_Inscricao::defaults(ClientDataset& row)
+{
+    row[QStringLiteral("N_QUANTIDADE")] = QVariant::fromValue(fw::Decimal());
+    row[QStringLiteral("ISENTO")] = QStringLiteral("N");
+}
+
+void TdmTLF_Inscricao::declareFields(ClientDataset& row)
+{
+    row[QStringLiteral("NIVEL1")].onChange = [this](fw::data::Field&) { cdsDadosNIVEL1Change(); };
+    row[QStringLiteral("I_IDCONTRIBUINTE")].onChange = [this](fw::data::Field&) { cdsDadosI_IDCONTRIBUINTEChange(); };
+}
+
+bool TdmTLF_Inscricao::busca(const QString& sql, const fw::data::Params& params)
+{
+    cdsBusca->close();
+    cdsBusca->setCommandText(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) cdsBusca->setParam(it.key(), it.value());
+    cdsBusca->open();
+    return !cdsBusca->isEmpty();
+}
+
+void TdmTLF_Inscricao::cdsDadosNIVEL1Change()
+{
+    ClientDataset& row = *cdsDados;
+    const QString item = row[QStringLiteral("NIVEL1")].asString();
+    const bool achou = !item.isEmpty() &&
+                       busca(QStringLiteral("SELECT DESCRICAO, N_VALOR FROM CALCULO_TLF WHERE ITEM = :ITEM AND ANO = :ANO"),
+                             {{QStringLiteral("ITEM"), item}, {QStringLiteral("ANO"), core::AnoTrabalho}});
+    row[QStringLiteral("DESCRICAO")] = achou ? cdsBusca->field(0).value() : QVariant();
+    row[QStringLiteral("N_VALOR")] = achou ? cdsBusca->field(1).value() : QVariant();
+}
+
+void TdmTLF_Inscricao::cdsDadosI_IDCONTRIBUINTEChange()
+{
+    ClientDataset& row = *cdsDados;
+    const fw::data::Field& codigo = row[QStringLiteral("I_IDCONTRIBUINTE")];
+    const bool achou = !codigo.isNull() &&
+                       busca(QStringLiteral("SELECT CPF, CNPJ FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = :ID"),
+                             {{QStringLiteral("ID"), codigo.asInteger()}});
+    row[QStringLiteral("CPF_CONTRIBUINTE")] = achou ? cdsBusca->field(0).value() : QVariant();
+    row[QStringLiteral("CNPJ_CONTRIBUINTE")] = achou ? cdsBusca->field(1).value() : QVariant();
+}
+
+void TdmTLF_Inscricao::cdsDadosD_FIMATIVIDADESSetText(const QString& texto)
+{
+    gravaData(cdsDados->field(QStringLiteral("D_FIMATIVIDADES")), texto);
+}
+
+void TdmTLF_Inscricao::cdsDadosD_DIVIDAATIVA_DATAINSCSetText(const QString& texto)
+{
+    gravaData(cdsDados->field(QStringLiteral("D_DIVIDAATIVA_DATAINSC")), texto);
+}
+
+int TdmTLF_Inscricao::cobrancasPagas()
+{
+    return lookUp(QStringLiteral("SELECT COUNT(*) FROM TLF WHERE IDINSCRICAO = :ID AND D_PAGAMENTO IS NOT NULL"),
+                  {{QStringLiteral("ID"), cdsDados->field(QStringLiteral("IDINSCRICAO")).asString()}})
+        .toInt();
+}
+
+int TdmTLF_Inscricao::cobrancasEmAberto()
+{
+    return lookUp(QStringLiteral("SELECT COUNT(*) FROM TLF WHERE IDINSCRICAO = :ID AND D_PAGAMENTO IS NULL"),
+                  {{QStringLiteral("ID"), cdsDados->field(QStringLiteral("IDINSCRICAO")).asString()}})
+        .toInt();
+}
+
+const VarianteInscricaoTLF InscricaoTLFAtual{.chaveInicial = QStringLiteral("000001"),
+                                             .legendaCobrancas = texto("&TLF - Taxa de Localização e Funcionamento "),
+                                             .tituloInicioAtividades = QStringLiteral("Dt.Inicio Atividades")};
+const VarianteInscricaoTLF InscricaoTLFAntiga{.chaveInicial = 1,
+                                              .inscricaoMunicipal = false,
+                                              .paginaDividaAtiva = false,
+                                              .itensDeAtividade = false,
+                                              .legendaCobrancas = texto("&T.L.F. - Taxa de Localização e Funcionamento"),
+                                              .guardaExclusao = DeletionGuard::Administrador,
+                                              .pesquisaPreencheChave = false,
+                                              .pesquisaSimplesAbreLinha = false,
+                                              .tituloInicioAtividades = texto("Dt.Início Atividades")};
+
+TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
+    : RecordForm(
+          owner,
+          {.titulo = texto("Inscrição TLF"),
+           .openingKey = {v.chaveInicial},
+           .focusAfterNovo = QStringLiteral("C21J"),
+           .focusAfterAlterar = QStringLiteral("C21J"),
+           .deletionGuard = v.guardaExclusao,
+           .searchColumns = {{QStringLiteral("IDINSCRICAO"), texto("Código"), 70},
+                             {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contribuinte"), 300},
+                             {QStringLiteral("CPF"), QStringLiteral("CPF"), 110},
+                             {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 130},
+                             {QStringLiteral("I_IDCONTRIBUINTE"), texto("Cód.Contribuinte"), 100},
+                             {QStringLiteral("D_INICIOATIVIDADES"), v.tituloInicioAtividades, 120},
+                             {QStringLiteral("D_FIMATIVIDADES"), QStringLiteral("Dt.Fim Atividades"), 110}},
+           .composedColumns = {{QStringLiteral("IDINSCRICAO"), texto("Código"), 70},
+                               {QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("ID do Contribuinte"), 120},
+                               {QStringLiteral("D_INICIOATIVIDADES"), texto("Data ínicio Atividades"), 140},
+                               {QStringLiteral("D_FIMATIVIDADES"), QStringLiteral("Data Fim Atividades"), 140}},
+           .normalisers = v.pesquisaPreencheChave ? QHash<QString, Normaliser>{{QStringLiteral("IDINSCRICAO"), zeroFill(6)}}
+                                                  : QHash<QString, Normaliser>{},
+           .simpleSearchOpensRow = v.pesquisaSimplesAbreLinha,
+           .maskedDocumentSearch = false,
+           .blankMaskedDatePasses = true},
+          new TdmTLF_Inscricao),
+      modulo_(static_cast<TdmTLF_Inscricao*>(module()))
+{
+    modulo_->abreContribuintes();
+
+    // Created in the order the mandatory-field test visits them, placed in typing order.
+    auto* C1J = new DBEdit(QStringLiteral("C1J"));
+    auto* C2J = new fw::ui::DBDateEdit(QStringLiteral("C2J"));
+    auto* C21J = new fw::ui::DBDateEdit(QStringLiteral("C21J"));
+    C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
+    auto* C100J = new DBEdit(QStringLiteral("C100J"));
+    auto* C22J = new fw::ui::DBComboBox(QStringLiteral("C22J"));
+    auto* C70J = new DBEdit(QStringLiteral("C70J"));
+    auto atalho = [](const QString& nome, const char* legenda) {
+        auto* b = new QPushButton(texto(legenda));
+        b->setObjectName(nome);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+
+    auto leitura = [this](const QString& legenda, const QString& nome, const QString& campo, int linha, int coluna,
+                          int colunas = 1) {
+        auto* edit = new DBEdit(nome);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setColor(fw::ui::CorBloqueado);
+        return add(legenda, edit, campo, nullptr, linha, coluna, colunas);
+    };
+
+    leitura(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDINSCRICAO"), 0, 0);
+    add(texto("Data ínicio Ativ."), C21J, QStringLiteral("D_INICIOATIVIDADES"), nullptr, 0, 1);
+    add(QStringLiteral("Data Fim Ativ."), C2J, QStringLiteral("D_FIMATIVIDADES"), nullptr, 0, 2);
+    if (v.inscricaoMunicipal)
+        add(texto("Inscrição Municipal"), new DBEdit(QStringLiteral("C20")), QStringLiteral("INSCRICAO_MUNICIPAL"), nullptr, 0, 3)
+            ->setUpperCase();
+    add(QStringLiteral("Isento"), C22J->setItems({QStringLiteral("S"), QStringLiteral("N")}), QStringLiteral("ISENTO"), nullptr, 0, 4);
+    add(texto("Código"), C1J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 0);
+    C90J->setList(modulo_->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
+    add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 1, 3);
+    place(QString(), SpeedButton2 = atalho(QStringLiteral("SpeedButton2"), "Alt+&1"), 2, 4);
+    leitura(QStringLiteral("CPF"), QStringLiteral("DBEdit5"), QStringLiteral("CPF_CONTRIBUINTE"), 4, 0);
+    leitura(QStringLiteral("CNPJ"), QStringLiteral("DBEdit6"), QStringLiteral("CNPJ_CONTRIBUINTE"), 4, 1);
+    add(QStringLiteral("CNAE"), C100J, QStringLiteral("NIVEL1"), nullptr, 6, 0)->setUpperCase();
+    leitura(QStringLiteral("Atividade"), QStringLiteral("DBEdit3"), QStringLiteral("DESCRICAO"), 6, 1, 2);
+    leitura(QStringLiteral("Valor"), QStringLiteral("DBEdit4"), QStringLiteral("N_VALOR"), 6, 3);
+    place(QString(), SpeedButton1 = atalho(QStringLiteral("SpeedButton1"), "Alt+&2"), 6, 4);
+    add(QStringLiteral("Atividade"), C70J, QStringLiteral("TIPOATIVIDADE"), nullptr, 8, 0, 5)->setUpperCase();
+    leitura(texto("ID do Imóvel"), QStringLiteral("dsfsdfds"), QStringLiteral("IDIMOVEL"), 10, 0)
+        ->setEditMask(fw::ui::masks::ChaveImovel);
+    place(QString(), SpeedButton3 = atalho(QStringLiteral("SpeedButton3"), "Alt+&3"), 10, 1);
+
+    auto* largos = new QWidget;
+    auto* fila = new QHBoxLayout(largos);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->addWidget(BitBtn5 = botaoLargo(QStringLiteral("BitBtn5"), v.legendaCobrancas, QStringLiteral("TFrm_TLF")));
+    if (v.itensDeAtividade) {
+        fila->addWidget(BitBtn6 = botaoLargo(QStringLiteral("BitBtn6"), texto("&C N A E S - Secundários"),
+                                             QStringLiteral("TFrm_TLF_CNAES")));
+        fila->addWidget(BitBtn7 = botaoLargo(QStringLiteral("BitBtn7"), texto("&C N A E S - Secundários - Informados"),
+                                             QStringLiteral("TFrm_TLF_CNAESINF")));
+    }
+    place(QString(), largos, 12, 0, 5);
+
+    if (v.paginaDividaAtiva) {
+        TabSheet1 = addPage(QStringLiteral("TabSheet1"), texto("Inscrição de Dívida Ativa"), PagePlace::AfterSearches);
+        auto* grade = new QGridLayout(TabSheet1);
+        grade->addWidget(new QLabel(texto("INSCRIÇÃO"), TabSheet1), 0, 0, 1, 3);
+        const std::tuple<const char*, DBEdit*, const char*> campos[] = {
+            {"Livro", new DBEdit(QStringLiteral("C701"), TabSheet1), "DIVIDAATIVA_LIVRO"},
+            {"Folha", new DBEdit(QStringLiteral("C702"), TabSheet1), "DIVIDAATIVA_FOLHA"},
+            {"Data Inscrição", new fw::ui::DBDateEdit(QStringLiteral("C703"), TabSheet1), "D_DIVIDAATIVA_DATAINSC"}};
+        int coluna = 0;
+        for (const auto& [legenda, edit, campo] : campos) {
+            edit->bind(cdsDados(), QLatin1String(campo));
+            labelField(edit->field(), texto(legenda));
+            grade->addWidget(new QLabel(texto(legenda), TabSheet1), 1, coluna);
+            grade->addWidget(edit, 2, coluna++);
+        }
+        grade->setRowStretch(3, 1);
+        grade->setColumnStretch(3, 1);
+    }
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_Insc_TLF::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFrm_Insc_TLF::SpeedButton2Click);
+    connect(SpeedButton3, &QPushButton::clicked, this, &TFrm_Insc_TLF::SpeedButton3Click);
+}
+
+QPushButton* TFrm_Insc_TLF::botaoLargo(const QString& nome, const QString& legenda, const QString& classe)
+{
+    auto* b = new QPushButton(legenda);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this,
+            [this, classe] { core::abreFormularioDoRegistro(classe, *this, QStringLiteral("IDINSCRICAO")); });
+    return b;
+}
+
+void TFrm_Insc_TLF::pesquisa(const QString& classe, const QString& campo)
+{
+    if (core::abrePesquisa(classe, this) && digitando(*cdsDados())) cdsDados()->field(campo).setValue(core::RetornoPesquisa[0]);
+}
+
+void TFrm_Insc_TLF::SpeedButton1Click() { pesquisa(QStringLiteral("TFrm_PesquisaCalculoTLF"), QStringLiteral("NIVEL1")); }
+
+void TFrm_Insc_TLF::SpeedButton3Click() { pesquisa(QStringLiteral("TFrm_PesquisaImovel"), QStringLiteral("IDIMOVEL")); }
+
+void TFrm_Insc_TLF::SpeedButton2Click()
+{
+    try {
+        core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
+                          QStringLiteral("I_IDCONTRIBUINTE"));
+    } catch (const fw::Error& e) {
+        fw::Messages::error(e.message());
+    }
+    // A taxpayer just included is listed in the drop-down.
+    modulo_->abreContribuintes();
+    C90J->reloadList();
+}
+
+bool TFrm_Insc_TLF::confirmDeletion()
+{
+    if (const int pagas = modulo_->cobrancasPagas(); pagas > 0) {
+        fw::Messages::inform(texto("Atenção, exclusão cancelada!\r\rA inscrição tem %1 cobrança(s) de TLF paga(s).").arg(pagas));
+        return false;
+    }
+    const int abertas = modulo_->cobrancasEmAberto();
+    return abertas == 0 ||
+           fw::Messages::ask(texto("A inscrição tem %1 cobrança(s) de TLF em aberto, que serão excluídas com ela.\r\r"
+                                   "Confirma a exclusão ?").arg(abertas),
+                             fw::Button::No, fw::MessageIcon::Question);
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_Insc_TLF)
+namespace {
+const bool registeredAntiga = (core::FeatureRegistry::add(QStringLiteral("TFrm_TLF_Inscricao"), [](QWidget* owner) -> QDialog* {
+    return new TFrm_Insc_TLF(owner, InscricaoTLFAntiga);
+}), true);
+}  // namespace
