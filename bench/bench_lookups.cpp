@@ -87,8 +87,13 @@ qint64 settleThroughDriver(Connection& c, const QString& table, const std::vecto
     return t.elapsed();
 }
 
-// Microseconds per locate of `keys` on the first `rows` rows, indexed by their key.
-double locateTime(Connection& c, int rows, const std::vector<int>& keys)
+struct LocateTimes {
+    double locate;   // microseconds per locate alone
+    double andRead;  // microseconds per locate followed by a read of the row found
+};
+
+// Locates of `keys` on the first `rows` rows, indexed by their key.
+LocateTimes locateTimes(Connection& c, int rows, const std::vector<int>& keys)
 {
     Query sql(&c);
     sql.setSql(QStringLiteral("SELECT I_ID, BB_CBARRAS, N_VALORFINAL, D_VENCIMENTO FROM CARTEIRA WHERE I_ID < :ATE"));
@@ -97,11 +102,17 @@ double locateTime(Connection& c, int rows, const std::vector<int>& keys)
     ClientDataset cds(&dsp);
     cds.open();
     cds.setIndexFieldName("I_ID");
+    const auto perKey = [&](QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1000.0 / double(keys.size()); };
     QElapsedTimer t;
     t.start();
     for (const int key : keys)
+        if (!cds.locate("I_ID", key % rows)) qFatal("key %d not located", key);
+    LocateTimes times{perKey(t), 0};
+    t.start();
+    for (const int key : keys)
         if (!cds.locate("I_ID", key % rows) || cds["I_ID"].asInteger() != key % rows) qFatal("key %d not located", key);
-    return double(t.nsecsElapsed()) / 1000.0 / double(keys.size());
+    times.andRead = perKey(t);
+    return times;
 }
 
 }  // namespace
@@ -132,9 +143,12 @@ int main(int argc, char** argv)
     std::vector<int> keys;
     keys.reserve(kLocates);
     for (int i = 0; i < kLocates; ++i) keys.push_back(int(random.bounded(kDatasetRows)));
-    const double small = locateTime(c, kDatasetRows / 10, keys);
-    const double large = locateTime(c, kDatasetRows, keys);
+    const LocateTimes small = locateTimes(c, kDatasetRows / 10, keys);
+    const LocateTimes large = locateTimes(c, kDatasetRows, keys);
     std::printf("locate of %d keys on the index: %.2f us each at %d rows, %.2f us each at %d rows, ratio %.2f\n",
-                kLocates, small, kDatasetRows / 10, large, kDatasetRows, large / small);
+                kLocates, small.locate, kDatasetRows / 10, large.locate, kDatasetRows, large.locate / small.locate);
+    // Reading the row found touches memory the search did not: at 200,000 rows most rows are out of the cache.
+    std::printf("locate and read of the row found: %.2f us each at %d rows, %.2f us each at %d rows, ratio %.2f\n",
+                small.andRead, kDatasetRows / 10, large.andRead, kDatasetRows, large.andRead / small.andRead);
     return 0;
 }

@@ -536,6 +536,7 @@ void ClientDataset::close()
     store_ = std::make_shared<DatasetStore>();
     detailStores_.clear();
     order_.clear();
+    indexKeysValid_ = false;
     current_ = -1;
     eof_ = bof_ = true;
     editBackup_.clear();
@@ -558,11 +559,31 @@ void ClientDataset::rebuildOrder(const RowData* keep)
         std::stable_sort(order_.begin(), order_.end(), [idx](const RowData* a, const RowData* b) {
             return compareStored(a->values.at(idx), b->values.at(idx)) < 0;
         });
+    readIndexKeys(idx);
     if (keep) {
         const auto it = std::find(order_.begin(), order_.end(), keep);
         current_ = it == order_.end() ? (order_.empty() ? -1 : 0) : int(it - order_.begin());
     } else if (current_ >= int(order_.size())) {
         current_ = int(order_.size()) - 1;
+    }
+}
+
+void ClientDataset::readIndexKeys(int fieldIndex)
+{
+    indexKeys_.clear();
+    indexNulls_ = 0;
+    indexKeysValid_ = fieldIndex >= 0;
+    if (!indexKeysValid_) return;
+    indexKeys_.reserve(order_.size());
+    for (const RowData* r : order_) {
+        const QVariant& v = r->values.at(fieldIndex);
+        if (v.isNull()) ++indexNulls_;
+        else if (v.metaType().id() == QMetaType::LongLong) indexKeys_.push_back(v.toLongLong());
+        else {
+            indexKeys_.clear();
+            indexKeysValid_ = false;  // texts and dates keep the search over the rows
+            return;
+        }
     }
 }
 
@@ -582,6 +603,7 @@ void ClientDataset::storeValue(int fieldIndex, const QVariant& stored)
     RowData* row = currentRow();
     if (!row) return;
     row->values[fieldIndex] = stored;
+    indexKeysValid_ = false;
     emit rowChanged(recNo());
 }
 
@@ -727,6 +749,7 @@ void ClientDataset::startInsert(int position)
     }
     rows.insert(at, std::move(row));
     order_.insert(order_.begin() + qBound(0, position, int(order_.size())), raw);
+    indexKeysValid_ = false;
     current_ = qBound(0, position, int(order_.size()) - 1);
     eof_ = bof_ = false;
     setState(State::Insert);
@@ -799,6 +822,7 @@ void ClientDataset::cancel()
     if (state_ == State::Insert) {
         RowData* row = currentRow();
         order_.erase(order_.begin() + current_);
+        indexKeysValid_ = false;
         auto& rows = store_->rows;
         rows.erase(std::remove_if(rows.begin(), rows.end(), [row](const auto& r) { return r.get() == row; }), rows.end());
         for (ClientDataset* d : details_) d->detailStores_.erase(row ? row->id : 0);
@@ -831,6 +855,10 @@ void ClientDataset::remove()
     for (ClientDataset* d : details_) d->detailStores_.erase(row->id);  // the database's foreign keys take the detail rows with it
     const int pos = current_;
     order_.erase(order_.begin() + pos);
+    if (indexKeysValid_) {
+        if (pos < indexNulls_) --indexNulls_;
+        else indexKeys_.erase(indexKeys_.begin() + (pos - indexNulls_));
+    }
     emit reset();
     moveTo(pos);
 }
@@ -1163,6 +1191,12 @@ bool ClientDataset::locate(const QString& fieldName, const QVariant& value, int 
     const bool text = f.type_ == FieldType::String && !target.isNull();
     const Qt::CaseSensitivity cs = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString t = text ? target.toString() : QString();
+    if (f.name_ == indexField_ && indexKeysValid_ && target.metaType().id() == QMetaType::LongLong) {
+        const auto it = std::lower_bound(indexKeys_.begin(), indexKeys_.end(), target.toLongLong());
+        if (it == indexKeys_.end() || *it != target.toLongLong()) return false;
+        moveTo(indexNulls_ + int(it - indexKeys_.begin()));
+        return true;
+    }
     if (f.name_ == indexField_ && cs == Qt::CaseSensitive) {
         // The rows are in the order of this field: the first match, if any, is where the value would go.
         const auto it = std::lower_bound(order_.begin(), order_.end(), target, [idx](const RowData* r, const QVariant& v) {

@@ -241,6 +241,12 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     QString indexField_;
+    // The index field's whole-number values in index order, nulls (which sort first) only counted: a locate's
+    // binary search then runs over one flat array instead of reaching into every row it passes.
+    std::vector<qint64> indexKeys_;
+    int indexNulls_ = 0;
+    bool indexKeysValid_ = false;
+    void readIndexKeys(int fieldIndex);
     QString updateTable_;
     QVector<QVariant> editBackup_;  // values of the row before edit(), for cancel()
     // Master/detail.

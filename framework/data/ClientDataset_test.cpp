@@ -341,3 +341,39 @@ TEST_F(Streets, LocateOnTheIndexFieldFindsTheFirstMatchInIndexOrder)
     EXPECT_FALSE(cds.locate("I_IDLOGRADOURO", 7));
     EXPECT_FALSE(cds.locate("I_IDLOGRADOURO", "abc"));
 }
+
+TEST_F(Streets, RepeatedLocatesFollowEveryChangeOfTheRows)
+{
+    cds.open();
+    cds.setIndexFieldName("I_IDLOGRADOURO");
+    const auto locatesOf = [&](qint64 key) {  // enough locates in a row for the hash to answer the last ones
+        bool found = false;
+        for (int i = 0; i < 12; ++i) found = cds.locate("I_IDLOGRADOURO", key);
+        return found;
+    };
+    EXPECT_TRUE(locatesOf(2));
+    EXPECT_FALSE(locatesOf(9));
+
+    cds.append();
+    cds["I_IDLOGRADOURO"] = 9;
+    cds.post();
+    EXPECT_TRUE(locatesOf(9));
+    EXPECT_EQ(cds["I_IDLOGRADOURO"].asInteger(), 9);
+
+    ASSERT_TRUE(cds.locate("I_IDLOGRADOURO", 1));
+    cds.edit();
+    cds["I_IDLOGRADOURO"] = 7;
+    cds.post();
+    EXPECT_FALSE(locatesOf(1));
+    EXPECT_TRUE(locatesOf(7));
+    EXPECT_EQ(cds.recNo(), 2);  // 2, 7, 9
+
+    cds.remove();
+    EXPECT_FALSE(locatesOf(7));
+    EXPECT_TRUE(locatesOf(9));
+    EXPECT_EQ(cds.recNo(), 2);
+
+    cds.cancelUpdates();
+    EXPECT_TRUE(locatesOf(1));
+    EXPECT_FALSE(locatesOf(9));
+}
