@@ -1,9 +1,20 @@
 #include "registers/Imoveis.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/menu/Selecao.h"
 #include "core/registers/AvaliacaoImovel.h"
+#include "core/registers/ChaveImovel.h"
 #include "framework/Error.h"
+#include "framework/text/PtBr.h"
+#include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
+#include "registers/CertidaoImovel.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 
 using fw::data::ClientDataset;
 using fw::data::Field;
@@ -180,3 +191,399 @@ void TdmImoveis::cdsDadosD_DIVIDAATIVA_DATAINSCSetText(const QString& texto)
     const QString data = core::DataMascaraVazia(texto);
     cdsDados->field(QStringLiteral("D_DIVIDAATIVA_DATAINSC")).setValue(data.isEmpty() ? QVariant() : QVariant(data));
 }
+
+// ---- the property form
+
+namespace {
+
+using fw::ui::DBComboBox;
+using fw::ui::DBEdit;
+using fw::forms::SearchColumn;
+
+const QString kPrimeiroAlterar = QStringLiteral("Atenção, procedimento cancelado, primeiro clique em Alterar.");
+const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
+
+QString campo(const char* nome) { return QLatin1String(nome); }
+
+QPushButton* botao(const QString& nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (texto == QLatin1String("...")) b->setFixedWidth(28);
+    return b;
+}
+
+// A field the form only shows: silver, out of the tab order.
+DBEdit* mostra(const QString& nome, fw::data::ClientDataset* dados = nullptr, const QString& coluna = {})
+{
+    auto* edit = new DBEdit(nome);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setColor(fw::ui::CorBloqueado);
+    if (dados) edit->bind(dados, coluna);
+    return edit;
+}
+
+// The parts of the code: grey with white text.
+DBEdit* parteCodigo(const QString& nome)
+{
+    DBEdit* edit = mostra(nome);
+    edit->setColor(Qt::gray);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Text, Qt::white);
+    edit->setPalette(p);
+    return edit;
+}
+
+// A page's edit as wide as its field's text (at most about 60 characters).
+void larguraDoCampo(DBEdit* edit)
+{
+    const int caracteres = edit->editMask().isEmpty() ? qBound(4, edit->field()->size() + 1, 60) : int(edit->editMask().size()) + 1;
+    edit->setFixedWidth(caracteres * edit->fontMetrics().horizontalAdvance(QLatin1Char('N')) + 12);
+}
+
+DBComboBox* lista(const QString& nome, const QStringList& itens) { return (new DBComboBox(nome))->setItems(itens); }
+
+QLabel* valorFator(const QString& nome)
+{
+    auto* label = new QLabel(QStringLiteral("0,00"));
+    label->setObjectName(nome);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(90);
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, fw::ui::CorBloqueado);
+    label->setPalette(p);
+    return label;
+}
+
+fw::forms::RecordFormSettings configuracao()
+{
+    return {.titulo = QStringLiteral("Imóveis"),
+            .openingKey = {QString()},
+            .focusAfterNovo = QStringLiteral("K1J"),
+            .focusAfterAlterar = QStringLiteral("C20"),
+            .deletionGuard = fw::forms::DeletionGuard::Avancado,
+            .searchColumns = {{campo("IDIMOVEL"), QStringLiteral("Imóvel"), 120},
+                              {campo("I_IDCONTRIBUINTE"), QStringLiteral("Cód.Contribuinte"), 130},
+                              {campo("CONTRIBUINTE"), QStringLiteral("Contribuinte"), 250},
+                              {campo("CPF"), QStringLiteral("CPF"), 90},
+                              {campo("CNPJ"), QStringLiteral("CNPJ"), 120},
+                              {campo("LOGRADOURO"), QStringLiteral("Logradouro"), 200},
+                              {campo("NUMERO"), QStringLiteral("Número"), 70},
+                              {campo("ISENTOIMUNE"), QStringLiteral("Isento / Imune"), 100}},
+            .composedColumns = {{campo("IDIMOVEL"), QStringLiteral("Imóvel"), 120},
+                                {campo("I_IDCONTRIBUINTE"), QStringLiteral("Contribuinte"), 90},
+                                {campo("I_IDLOGRADOURO"), QStringLiteral("Logradouro"), 90},
+                                {campo("NUMERO"), QStringLiteral("Número"), 90}},
+            // Sorted by the code the typed digits are laid into it; any other column takes the text as typed.
+            .normalisers = {{campo("IDIMOVEL"), core::NormalizaChaveImovel()}},
+            .maskedDocumentSearch = false};
+}
+
+// A factor on the parameters page: its code edit, pick button and search, description, and value in force.
+struct FatorParametro {
+    const char* rotulo;
+    const char* edit;
+    const char* coluna;
+    const char* descricao;
+    const char* colunaDescricao;
+    const char* pesquisa;
+    core::Fator fator;
+    const char* rotuloValor;
+    const char* valor;
+};
+
+const FatorParametro kFatores[] = {
+    {"Conservação", "DBEdit24", "IDCONSERVACAO", "DBEdit25", "CONSERVACAO", "TFrm_PesquisaFConservacao",
+     core::Fator::Conservacao, "Fator Conservação", "EVConservacao"},
+    {"Pedologia", "DBEdit27", "IDPEDOLOGIA", "DBEdit28", "PEDOLOGIA", "TFrm_PesquisaFPedologia",
+     core::Fator::Pedologia, "Fator Pedologia", "EVPedologia"},
+    {"Topografia", "DBEdit30", "IDTOPOGRAFIA", "DBEdit31", "TOPOGRAFIA", "TFrm_PesquisaFTopografia",
+     core::Fator::Topografia, "Fator Topografia", "EVTopografia"},
+    {"Situação", "DBEdit33", "IDSITUACAO", "DBEdit34", "SITUACAO", "TFrm_PesquisaFSituacao", core::Fator::Situacao,
+     "Fator Situação", "EVSituacao"},
+    {"Tipo Imóvel", "DBEdit36", "IDTIPOIMOVEL", "DBEdit37", "TIPOIMOVEL", "TFrm_PesquisaFTipoImovel",
+     core::Fator::TipoImovel, "Fator Tipo Imóvel", "EVTipoImovel"},
+};
+
+}  // namespace
+
+TFrm_Imoveis::TFrm_Imoveis(QWidget* owner) : RecordForm(owner, configuracao(), new TdmImoveis)
+{
+    resize(1040, 600);
+    fw::data::ClientDataset* dados = cdsDados();
+    const auto texto = [](const QString& nome) { return new DBEdit(nome); };
+    const auto valor = [&](const QString& rotulo, const QString& nome, const char* coluna, int linha, int coluna_) {
+        return add(rotulo, mostra(nome), QLatin1String(coluna), nullptr, linha, coluna_);
+    };
+
+    auto* chave = add(QStringLiteral("Imóvel"), texto(QStringLiteral("K1J")), campo("IDIMOVEL"), nullptr, 0, 0, 2);
+    chave->setEditMask(fw::ui::masks::ChaveImovel)->setCommitOnExit();
+    const char* partes[] = {"DISTRITO", "SETOR", "QUADRA", "LOTE", "UNIDADE"};
+    const char* rotulosPartes[] = {"Distrito", "Setor", "Quadra", "Lote", "Unidade"};
+    for (int i = 0; i < 5; ++i)
+        add(QString::fromUtf8(rotulosPartes[i]), parteCodigo(QStringLiteral("DBEdit%1").arg(i + 3)),
+            QLatin1String(partes[i]), nullptr, 0, 2 + i);
+
+    SpeedButton1 = botao(QStringLiteral("SpeedButton1"), QStringLiteral("..."));
+    SpeedButton2 = botao(QStringLiteral("SpeedButton2"), QStringLiteral("..."));
+    SpeedButton8 = botao(QStringLiteral("SpeedButton8"), QStringLiteral("Alt+&1"));
+    SpeedButton9 = botao(QStringLiteral("SpeedButton9"), QStringLiteral("Alt+&2"));
+    add(QStringLiteral("Contribuinte"), texto(QStringLiteral("C24J")), campo("I_IDCONTRIBUINTE"), nullptr, 2, 0);
+    place(QString(), SpeedButton1, 2, 1);
+    add(QString(), mostra(QStringLiteral("DBEdit8")), campo("CONTRIBUINTE"), nullptr, 2, 2, 4);
+    place(QString(), SpeedButton8, 2, 6);
+    add(QStringLiteral("Logradouro"), texto(QStringLiteral("C25J")), campo("I_IDLOGRADOURO"), nullptr, 4, 0);
+    place(QString(), SpeedButton2, 4, 1);
+    add(QString(), mostra(QStringLiteral("DBEdit10")), campo("LOGRADOURO"), nullptr, 4, 2, 3);
+    add(QStringLiteral("Número"), texto(QStringLiteral("C26J")), campo("NUMERO"), nullptr, 4, 5);
+    place(QString(), SpeedButton9, 4, 6);
+
+    auto* isento = add(QStringLiteral("Isento / Imune"), lista(QStringLiteral("C21"), {"S", "N"}), campo("ISENTOIMUNE"),
+                       nullptr, 6, 0);
+    isento->setToolTip(QStringLiteral("O imóvel é isento ou imune ao IPTU"));
+    auto* nulo = add(QStringLiteral("Nulo"), lista(QStringLiteral("C22"), {"S", "N"}), campo("NULO"), nullptr, 6, 2);
+    nulo->setToolTip(QStringLiteral("O Imóvel é nulo e não gera IPTU"));
+    add(QStringLiteral("Dt.Cadastro"), texto(QStringLiteral("C27")), campo("D_CADASTRO"), nullptr, 6, 3)
+        ->setEditMask(fw::ui::masks::Data);
+    add(QStringLiteral("Tipo"),
+        lista(QStringLiteral("C40J"), {"01 - RESIDENCIAL", "02 - COMERCIAL", "03 - INDUSTRIAL", "04 - SERVIÇOS",
+                                       "05 - OUTRAS ATIVIDADES"}),
+        campo("TIPO"), nullptr, 6, 4, 3);
+
+    // Under the typed-venal rule the clerk types these three before the areas (the tab order keeps them there).
+    DBValorTerreno = add(QStringLiteral("Vlr.Terreno"), mostra(QStringLiteral("DBValorTerreno")), campo("N_VTERRENO"),
+                         nullptr, 10, 0);
+    DBValorEdificacao = add(QStringLiteral("Vlr.Edificação"), mostra(QStringLiteral("DBValorEdificacao")),
+                            campo("N_VEDIFICACAO"), nullptr, 10, 2);
+    DBValorVenal = add(QStringLiteral("Vlr.Venal"), mostra(QStringLiteral("DBValorVenal")), campo("N_VVENAL"), nullptr, 10, 3);
+    add(QStringLiteral("Área Terreno"), texto(QStringLiteral("C28")), campo("N_AREATERRENO"), nullptr, 8, 0);
+    add(QStringLiteral("Área Construída"), texto(QStringLiteral("C29")), campo("N_AREACONSTRUIDA"), nullptr, 8, 2);
+    add(QStringLiteral("% Desconto"), texto(QStringLiteral("c100")), campo("N_PDESCONTO"), nullptr, 8, 3);
+    valor(QStringLiteral("Alíquota %"), QStringLiteral("DBAliquota"), "N_ALIQUOTA", 10, 4);
+    valor(QStringLiteral("IPTU"), QStringLiteral("DBIptu"), "N_IPTU", 10, 5);
+    valor(QStringLiteral("Vlr.Desconto"), QStringLiteral("DBEdit19"), "N_VDESCONTO", 10, 6);
+    valor(QStringLiteral("IPTU Líquido"), QStringLiteral("DBIptuLiquido"), "N_IPTULIQUIDO", 12, 0);
+    valor(QStringLiteral("Tx.Expediente"), QStringLiteral("DBTaxaExpediente"), "N_TEXPEDIENTE", 12, 2);
+    valor(QStringLiteral("Tx.Limpeza"), QStringLiteral("DBTaxaLimpeza"), "N_TLIMPEZA", 12, 3);
+    valor(QStringLiteral("Tx.Melhoria"), QStringLiteral("DBTaxaMelhoria"), "N_TMELHORIA", 12, 4);
+    valor(QStringLiteral("Taxas"), QStringLiteral("DBTaxasTotal"), "N_TAXAS", 12, 5);
+    valor(QStringLiteral("Total"), QStringLiteral("DBValorTotal"), "N_IPTUTOTAL", 12, 6);
+    add(QStringLiteral("Observação"), texto(QStringLiteral("C20")), campo("OBS"), nullptr, 14, 0, 6);
+    BitBtn5 = botao(QStringLiteral("BitBtn5"), QStringLiteral("&IPTU"));
+    place(QString(), BitBtn5, 14, 6);
+    BitBtn5->setEnabled(core::FeatureRegistry::has(QStringLiteral("TFrm_MostraIPTU")));
+    for (DBEdit* digitado : {DBValorTerreno, DBValorEdificacao, DBValorVenal}) digitado->setFocusPolicy(Qt::NoFocus);
+
+    // "Dados Correspôndencia" and "Inscrição de Dívida Ativa": edits under their captions.
+    const auto pagina = [&](const QString& nome, const QString& titulo,
+                            const QList<std::tuple<const char*, const char*, const char*, QString>>& campos) {
+        QWidget* p = addPage(nome, titulo, fw::forms::PagePlace::AfterSearches);
+        auto* grade = new QGridLayout(p);
+        int linha = 0;
+        for (const auto& [rotulo, edit, coluna, mascara] : campos) {
+            auto* e = new DBEdit(QLatin1String(edit), p);
+            e->bind(dados, QLatin1String(coluna));
+            if (!mascara.isEmpty()) e->setEditMask(mascara);
+            labelField(e->field(), QString::fromUtf8(rotulo));
+            larguraDoCampo(e);
+            grade->addWidget(new QLabel(QString::fromUtf8(rotulo), p), linha++, 0);
+            grade->addWidget(e, linha++, 0, Qt::AlignLeft);
+        }
+        grade->setRowStretch(linha, 1);
+        return p;
+    };
+    TabSheet1 = pagina(QStringLiteral("TabSheet1"), QStringLiteral("Dados Correspôndencia"),
+                       {{"Endereço", "C30", "CORRESPONDENCIA_ENDERECO", {}},
+                        {"Número", "C31", "CORRESPONDENCIA_NUMERO", {}},
+                        {"CEP", "C32", "CORRESPONDENCIA_CEP", fw::ui::masks::CEP},
+                        {"Bairro", "C33", "CORRESPONDENCIA_BAIRRO", {}},
+                        {"Cidade", "C34", "CORRESPONDENCIA_CIDADE", {}},
+                        {"UF", "C35", "CORRESPONDENCIA_UF", {}}});
+
+    // "Parâmetros": the factor codes with their pick buttons and descriptions, and the values in force.
+    TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("Parâmetros"), fw::forms::PagePlace::AfterSearches);
+    auto* parametros = new QGridLayout(TabSheet2);
+    const auto valorEmVigor = [&](const QString& rotulo, const QString& nome, int linha) {
+        parametros->addWidget(new QLabel(rotulo, TabSheet2), linha, 5);
+        QLabel* label = valorFator(nome);
+        parametros->addWidget(label, linha, 6);
+        return label;
+    };
+    parametros->addWidget(new QLabel(QStringLiteral("Distrito / Setor"), TabSheet2), 0, 0);
+    parametros->addWidget(mostra(QStringLiteral("DBEdit22"), dados, campo("DISTRITO")), 0, 1);
+    parametros->addWidget(mostra(QStringLiteral("DBEdit23"), dados, campo("SETOR")), 0, 3);
+    EVLocalizacao = valorEmVigor(QStringLiteral("Fator Localização"), QStringLiteral("EVLocalizacao"), 0);
+    QPushButton* picks[] = {SpeedButton3 = botao(QStringLiteral("SpeedButton3"), QStringLiteral("...")),
+                            SpeedButton4 = botao(QStringLiteral("SpeedButton4"), QStringLiteral("...")),
+                            SpeedButton5 = botao(QStringLiteral("SpeedButton5"), QStringLiteral("...")),
+                            SpeedButton6 = botao(QStringLiteral("SpeedButton6"), QStringLiteral("...")),
+                            SpeedButton7 = botao(QStringLiteral("SpeedButton7"), QStringLiteral("..."))};
+    QLabel** valores[] = {&EVConservacao, &EVPedologia, &EVTopografia, &EVSituacao, &EVTipoImovel};
+    int linha = 1;
+    for (int i = 0; i < 5; ++i, ++linha) {
+        const FatorParametro& f = kFatores[i];
+        auto* codigo = new DBEdit(QLatin1String(f.edit), TabSheet2);
+        codigo->bind(dados, QLatin1String(f.coluna));
+        codigo->setCommitOnExit();  // the code is filled with "0" when it is whole
+        codigo->setColor(fw::ui::CorEditavel);
+        larguraDoCampo(codigo);
+        parametros->addWidget(new QLabel(QString::fromUtf8(f.rotulo), TabSheet2), linha, 0);
+        parametros->addWidget(codigo, linha, 1);
+        parametros->addWidget(picks[i], linha, 2);
+        parametros->addWidget(mostra(QLatin1String(f.descricao), dados, QLatin1String(f.colunaDescricao)), linha, 3);
+        *valores[i] = valorEmVigor(QString::fromUtf8(f.rotuloValor), QLatin1String(f.valor), linha);
+        const QString pesquisa = QLatin1String(f.pesquisa), coluna = QLatin1String(f.coluna);
+        connect(picks[i], &QPushButton::clicked, this, [this, pesquisa, coluna] { escolhe(pesquisa, coluna); });
+        connect(codigo, &QLineEdit::textChanged, this, [this] {
+            if (PageControl1->currentWidget() == TabSheet2) BCalculandoClick();
+        });
+    }
+    EVTipoImovelTerreno = valorEmVigor(QStringLiteral("Terreno"), QStringLiteral("EVTipoImovelTerreno"), linha++);
+    parametros->setRowStretch(linha, 1);
+    parametros->setColumnStretch(3, 1);
+    BCalculando = botao(QStringLiteral("BCalculando"), QStringLiteral("cálculo"));
+    BCalculando->setParent(TabSheet2);
+    BCalculando->hide();
+
+    TabSheet3 = pagina(QStringLiteral("TabSheet3"), QStringLiteral("Inscrição de Dívida Ativa"),
+                       {{"Livro", "C701", "DIVIDAATIVA_LIVRO", {}},
+                        {"Folha", "C702", "DIVIDAATIVA_FOLHA", {}},
+                        {"Dt.Inscrição", "C703", "D_DIVIDAATIVA_DATAINSC", fw::ui::masks::Data}});
+
+    PopupMenu1 = addPopupMenu();
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    CNDCertidoNegativadeDbitos1 = PopupMenu1->addAction(QStringLiteral("CND - Certidão Negativa de Débitos"));
+    CNDCertidoNegativadeDbitos1->setObjectName(QStringLiteral("CNDCertidoNegativadeDbitos1"));
+    BCIBoletimdeCadastramentoImobilirio1 = PopupMenu1->addAction(QStringLiteral("B C I - Boletim de Cadastramento Imobiliário"));
+    BCIBoletimdeCadastramentoImobilirio1->setObjectName(QStringLiteral("BCIBoletimdeCadastramentoImobilirio1"));
+
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            [this] { escolhe(QStringLiteral("TFrm_PesquisaContribuinte"), campo("I_IDCONTRIBUINTE")); });
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            [this] { escolhe(QStringLiteral("TFrm_PesquisaLogradouro"), campo("I_IDLOGRADOURO")); });
+    connect(SpeedButton8, &QPushButton::clicked, this, &TFrm_Imoveis::SpeedButton8Click);
+    connect(SpeedButton9, &QPushButton::clicked, this, &TFrm_Imoveis::SpeedButton9Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFrm_Imoveis::BitBtn5Click);
+    connect(BCalculando, &QPushButton::clicked, this, &TFrm_Imoveis::BCalculandoClick);
+    connect(CNDCertidoNegativadeDbitos1, &QAction::triggered, this, &TFrm_Imoveis::CNDCertidoNegativadeDbitos1Click);
+    connect(BCIBoletimdeCadastramentoImobilirio1, &QAction::triggered, this,
+            &TFrm_Imoveis::BCIBoletimdeCadastramentoImobilirio1Click);
+    connect(DBValorVenal, &DBEdit::exited, this, &TFrm_Imoveis::DBValorVenalExit);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
+        QWidget* pagina = PageControl1->widget(indice);
+        if (pagina == TabCadastro) TabCadastroShow();
+        else if (pagina == TabSheet2) BCalculandoClick();
+    });
+}
+
+bool TFrm_Imoveis::digitando() const
+{
+    const auto estado = cdsDados()->state();
+    return estado == fw::data::ClientDataset::State::Insert || estado == fw::data::ClientDataset::State::Edit;
+}
+
+QString TFrm_Imoveis::idImovel() const
+{
+    const fw::data::ClientDataset& dados = *cdsDados();
+    if (!dados.isActive() || (dados.isEmpty() && !digitando())) return QString();
+    return dados.field(campo("IDIMOVEL")).asString();
+}
+
+void TFrm_Imoveis::escolhe(const QString& pesquisa, const QString& coluna)
+{
+    if (!digitando()) {
+        fw::Messages::inform(kPrimeiroAlterar);
+        return;
+    }
+    if (core::abrePesquisa(pesquisa, this)) cdsDados()->field(coluna).setValue(core::RetornoPesquisa[0]);
+}
+
+void TFrm_Imoveis::SpeedButton8Click()
+{
+    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), campo("I_IDCONTRIBUINTE"),
+                      campo("I_IDCONTRIBUINTE"));
+}
+
+void TFrm_Imoveis::SpeedButton9Click()
+{
+    core::usaRegistro(QStringLiteral("TFrm_Logradouros"), this, *cdsDados(), campo("I_IDLOGRADOURO"),
+                      campo("I_IDLOGRADOURO"));
+}
+
+// The factor values in force today for the row's codes; only shown, the stored amounts stay as they are.
+void TFrm_Imoveis::BCalculandoClick()
+{
+    const fw::data::ClientDataset& dados = *cdsDados();
+    const bool temLinha = dados.isActive() && (!dados.isEmpty() || digitando());
+    const auto texto = [&](const char* coluna) { return temLinha ? dados.field(QLatin1String(coluna)).asString() : QString(); };
+    const auto mostraValor = [](QLabel* label, const fw::Decimal& valor) {
+        label->setText(fw::ptbr::formatMask(valor, QStringLiteral("###,###,##0.00")));
+    };
+    try {
+        fw::data::Connection& conexao = *dm()->sqlBusca->connection();
+        mostraValor(EVLocalizacao, core::FatorVigente(conexao, core::Fator::Localizacao, {texto("DISTRITO"), texto("SETOR")}));
+        QLabel* valores[] = {EVConservacao, EVPedologia, EVTopografia, EVSituacao, EVTipoImovel};
+        for (int i = 0; i < 5; ++i)
+            mostraValor(valores[i], core::FatorVigente(conexao, kFatores[i].fator, {texto(kFatores[i].coluna)}));
+        mostraValor(EVTipoImovelTerreno, core::FatorVigente(conexao, core::Fator::TipoImovel, {core::CodigoFatorTerreno}));
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+    }
+}
+
+void TFrm_Imoveis::BitBtn5Click()
+{
+    core::abreJanela(QStringLiteral("TFrm_MostraIPTU"), this, {{QStringLiteral("UM"), idImovel()}});
+}
+
+void TFrm_Imoveis::CNDCertidoNegativadeDbitos1Click()
+{
+    registers::EmiteCertidaoImovel(this, idImovel(), registers::OrigemCertidao::CadastroImovel, digitando());
+}
+
+void TFrm_Imoveis::BCIBoletimdeCadastramentoImobilirio1Click()
+{
+    if (digitando()) {
+        fw::Messages::inform(kConcluaDigitacao);
+        return;
+    }
+    core::FeatureRegistry::showReport(QStringLiteral("TFrm_Documento29"), this, {{QStringLiteral("UM"), idImovel()}});
+}
+
+// Showing the register page while the row is typed values it again: amounts a factor-code change left behind
+// are brought up to date here.
+void TFrm_Imoveis::TabCadastroShow()
+{
+    if (!digitando()) return;
+    fw::data::Field& area = cdsDados()->field(campo("N_AREATERRENO"));
+    area.setValue(area.value());
+}
+
+void TFrm_Imoveis::abreValoresDigitados()
+{
+    if (!core::ClienteDigitaValorVenal()) return;
+    valoresDigitados_ = true;
+    afterStateSwitch();
+}
+
+void TFrm_Imoveis::afterStateSwitch()
+{
+    if (!valoresDigitados_) return;
+    for (DBEdit* edit : {DBValorTerreno, DBValorEdificacao, DBValorVenal}) {
+        edit->setReadOnlyState(!digitando());
+        edit->setFocusPolicy(Qt::StrongFocus);
+        edit->setColor(fw::ui::CorEditavel);
+    }
+}
+
+void TFrm_Imoveis::DBValorVenalExit()
+{
+    if (valoresDigitados_ && digitando())
+        if (auto* area = findChild<QWidget*>(QStringLiteral("C28"))) area->setFocus();
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_Imoveis)

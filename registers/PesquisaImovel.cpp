@@ -1,22 +1,8 @@
 #include "registers/PesquisaImovel.h"
-#include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
-#include "framework/ui/EditMask.h"
+#include "core/registers/ChaveImovel.h"
 
 namespace {
-
-namespace masks = fw::ui::masks;
-
-// The typed digits laid into the property code, "0" in the places not typed; where a property is found by the
-// last group of its code, the typed text is that group.
-fw::forms::Normaliser chaveImovel()
-{
-    if (!core::ClientePesquisaImovelPelaUnidade()) return fw::forms::maskFill(masks::ChaveImovel);
-    return [](const QString& typed) {
-        return masks::fill(QStringLiteral("0.000.000.0000.") + typed.rightJustified(4, QLatin1Char('0')),
-                           masks::ChaveImovel);
-    };
-}
 
 QString coluna(const char* nome) { return QLatin1String(nome); }
 
@@ -54,7 +40,7 @@ TFrm_PesquisaImovel::TFrm_PesquisaImovel(QWidget* owner)
            .formats = {{coluna("N_IPTU"), QStringLiteral("###,###,##0.00")},
                        {coluna("N_TAXAS"), QStringLiteral("###,###,##0.00")}},
            .sortField = coluna("IDIMOVEL"),
-           .normalisers = {{coluna("IDIMOVEL"), chaveImovel()}},
+           .normalisers = {{coluna("IDIMOVEL"), core::NormalizaChaveImovel()}},
            .results = {{coluna("IDIMOVEL")},
                        {coluna("DISTRITO")},
                        {coluna("SETOR")},

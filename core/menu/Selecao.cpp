@@ -72,4 +72,17 @@ bool abreFormularioDoRegistro(const QString& className, fw::forms::RecordForm& r
     return mostrada;
 }
 
+bool abreJanela(const QString& className, QWidget* owner, const QVariantMap& parametros)
+{
+    std::unique_ptr<QDialog> janela(FeatureRegistry::create(className, owner));
+    if (!janela) return false;
+    try {
+        if (!QMetaObject::invokeMethod(janela.get(), "abre", Q_ARG(QVariantMap, parametros))) return false;
+        janela->exec();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+    }
+    return true;
+}
+
 }  // namespace core

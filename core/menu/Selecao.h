@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantMap>
 
 class QWidget;
 
@@ -31,5 +32,11 @@ bool usaRegistro(const QString& className, QWidget* owner, fw::data::ClientDatas
 // into InscricaoSelecionada and the window of `className` is created with the register as owner, its state switch
 // pressed, shown modally and freed (an error that leaves it is shown). True when the window was shown.
 bool abreFormularioDoRegistro(const QString& className, fw::forms::RecordForm& registro, const QString& campoChave);
+
+// A window of another subsystem opened on the caller's values, by its class name: the window is created with
+// `owner` as owner, its invokable `abre(const QVariantMap&)` takes the parameters (for example UM, the key it
+// lists), it is shown modally and freed. An error while it opens or runs is shown. False when the window is
+// not built or takes no parameters; nothing is shown then.
+bool abreJanela(const QString& className, QWidget* owner, const QVariantMap& parametros);
 
 }  // namespace core
