@@ -15,7 +15,11 @@ const EspecieAlvara AlvaraDemolicao{.Tabela = QStringLiteral("ALVARADEMOLICAO"),
                                     .ItemDocumento = QStringLiteral("AlvardeDemolio1"),
                                     .LegendaDocumento = QStringLiteral("Alvará de Demolição"),
                                     .Boleto = QStringLiteral("TFrm_Boleto8"),
-                                    .Documento = QStringLiteral("TFrm_Documento8")};
+                                    .Documento = QStringLiteral("TFrm_Documento8"),
+                                    .TituloBoleto = QStringLiteral("DAM Alvará de Demolição"),
+                                    .FormatoContribuinte = QStringLiteral("000000"),
+                                    .TituloDocumento = QStringLiteral("A L V A R Á   D E   D E M O L I Ç Ã O"),
+                                    .Assinatura = core::DocumentoAssinado::AlvaraDemolicao};
 
 const EspecieAlvara AlvaraLoteamento{.Tabela = QStringLiteral("ALVARALOTEAMENTO"),
                                      .Chave = QStringLiteral("IDALVARA"),
@@ -28,7 +32,11 @@ const EspecieAlvara AlvaraLoteamento{.Tabela = QStringLiteral("ALVARALOTEAMENTO"
                                      .ItemDocumento = QStringLiteral("AlvardeLoteamento1"),
                                      .LegendaDocumento = QStringLiteral("Alvará de Loteamento"),
                                      .Boleto = QStringLiteral("TFrm_Boleto10"),
-                                     .Documento = QStringLiteral("TFrm_Documento10")};
+                                     .Documento = QStringLiteral("TFrm_Documento10"),
+                                     .TituloBoleto = QStringLiteral("DAM Alvará de Loteamento"),
+                                     .FormatoContribuinte = QStringLiteral("000000"),
+                                     .TituloDocumento = QStringLiteral("A L V A R Á   D E   L O T E A M E N T O"),
+                                     .Assinatura = core::DocumentoAssinado::AlvaraLoteamento};
 
 const EspecieAlvara AlvaraOutros{.Tabela = QStringLiteral("ALVARAOUTROS"),
                                  .Chave = QStringLiteral("IDALVARA"),
@@ -41,7 +49,10 @@ const EspecieAlvara AlvaraOutros{.Tabela = QStringLiteral("ALVARAOUTROS"),
                                  .ItemDocumento = QStringLiteral("AlvarOutros1"),
                                  .LegendaDocumento = QStringLiteral("Alvará Outros"),
                                  .Boleto = QStringLiteral("TFrm_Boleto11"),
-                                 .Documento = QStringLiteral("TFrm_Documento11")};
+                                 .Documento = QStringLiteral("TFrm_Documento11"),
+                                 .TituloBoleto = QStringLiteral("DAM Alvará Outros"),
+                                 .FormatoContribuinte = QStringLiteral("000000"),
+                                 .Assinatura = core::DocumentoAssinado::AlvaraOutros};
 
 const EspecieAlvara Habitese{.Tabela = QStringLiteral("HABITESE"),
                              .Chave = QStringLiteral("IDHABITESE"),
@@ -57,7 +68,13 @@ const EspecieAlvara Habitese{.Tabela = QStringLiteral("HABITESE"),
                              .ItemDocumento = QStringLiteral("Habitese1"),
                              .LegendaDocumento = QStringLiteral("Habite-se"),
                              .Boleto = QStringLiteral("TFrm_Boleto4"),
-                             .Documento = QStringLiteral("TFrm_Documento6")};
+                             .Documento = QStringLiteral("TFrm_Documento6"),
+                             .TituloBoleto = QStringLiteral("DAM Habite-se"),
+                             .RotuloValor = QStringLiteral("Valor Habite-se :"),
+                             .ParcelaBoleto = {},
+                             .TituloDocumento = QStringLiteral("H  A  B  I  T  E  -  S  E"),
+                             .Assinatura = core::DocumentoAssinado::Habitese,
+                             .ComplementoNoEndereco = true};
 
 }  // namespace permits
 

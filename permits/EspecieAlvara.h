@@ -1,4 +1,5 @@
 #pragma once
+#include "core/registers/AssinaturaDocumento.h"
 #include <QString>
 
 // The permit and habite-se charges are one design: a kind says only what differs, and its module and form
@@ -24,6 +25,17 @@ struct EspecieAlvara {
     QString LegendaDocumento;
     QString Boleto;               // class names of the slip and the document the popup prints
     QString Documento;
+
+    // The slip (BoletoAlvara).
+    QString TituloBoleto;         // "DAM Alvará de Demolição"; " - Dívida Ativa" is added for a row of another year
+    QString RotuloValor = QStringLiteral("Valor Alvará :");
+    QString ParcelaBoleto = QStringLiteral("00");  // the instalment box
+    QString FormatoContribuinte;  // the taxpayer code: "000000" for six digits, empty as stored
+
+    // The document (DocumentoAlvara).
+    QString TituloDocumento;      // empty: the row's TIPOALVARA
+    core::DocumentoAssinado Assinatura = core::DocumentoAssinado::AlvaraOutros;  // whose flag column signs it
+    bool ComplementoNoEndereco = false;  // the taxpayer's complement on a line of its own under the address
 };
 
 extern const EspecieAlvara AlvaraDemolicao;

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-// Lists of the generic permits and of the construction permits.
+// Lists of the permit and habite-se charges, one per table: number, year and date of issue.
 
 namespace {
 
@@ -41,5 +41,41 @@ public:
     }
 };
 
+class TFrm_Relatorio72 : public core::ListaEmissoes {
+public:
+    explicit TFrm_Relatorio72(QWidget* owner = nullptr) : ListaEmissoes(owner, QStringLiteral("ALVARAREFORMA"), QStringLiteral("IDALVARA")) {}
+};
+
+class TFrm_Relatorio73 : public core::ListaEmissoes {
+public:
+    explicit TFrm_Relatorio73(QWidget* owner = nullptr) : ListaEmissoes(owner, QStringLiteral("ALVARADESMEMBRAMENTO"), QStringLiteral("IDALVARA")) {}
+};
+
+class TFrm_Relatorio74 : public core::ListaEmissoes {
+public:
+    explicit TFrm_Relatorio74(QWidget* owner = nullptr) : ListaEmissoes(owner, QStringLiteral("ALVARADEMOLICAO"), QStringLiteral("IDALVARA")) {}
+};
+
+class TFrm_Relatorio75 : public core::ListaEmissoes {
+public:
+    explicit TFrm_Relatorio75(QWidget* owner = nullptr) : ListaEmissoes(owner, QStringLiteral("ALVARALOTEAMENTO"), QStringLiteral("IDALVARA")) {}
+};
+
+class TFrm_Relatorio76 : public core::ListaEmissoes {
+public:
+    explicit TFrm_Relatorio76(QWidget* owner = nullptr) : ListaEmissoes(owner, QStringLiteral("ALVARAOUTROS"), QStringLiteral("IDALVARA")) {}
+};
+
+class TFrm_Relatorio77 : public core::ListaEmissoes {
+public:
+    explicit TFrm_Relatorio77(QWidget* owner = nullptr) : ListaEmissoes(owner, QStringLiteral("HABITESE"), QStringLiteral("IDHABITESE")) {}
+};
+
 FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio60)
 FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio71)
+FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio72)
+FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio73)
+FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio74)
+FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio75)
+FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio76)
+FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio77)

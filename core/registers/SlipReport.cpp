@@ -231,9 +231,11 @@ void SlipReport::setInscricao(const QString& rotulo, const QString& campo, const
         parts::texto(QR_Relatorio.detail(), caixa, rotulo, QStringLiteral("InscricaoFixa")).text = textoFixo;
 }
 
-void SlipReport::setCodigoContribuinte(const QString& campo, const QString& rotulo)
+void SlipReport::setCodigoContribuinte(const QString& campo, const QString& rotulo, const QString& formato)
 {
-    QR_Relatorio.find<fw::report::DataField>(QStringLiteral("CodigoContribuinte"))->field = campo;
+    fw::report::DataField* codigo = QR_Relatorio.find<fw::report::DataField>(QStringLiteral("CodigoContribuinte"));
+    codigo->field = campo;
+    codigo->displayFormat = formato;
     if (!rotulo.isEmpty()) QR_Relatorio.find<fw::report::Label>(QStringLiteral("Rotulo_I_IDCONTRIBUINTE"))->text = rotulo;
 }
 

@@ -61,8 +61,9 @@ public:
     // The box of the taxpayer copy between the document date and number (the inscription): a field, or a fixed
     // text when `campo` is empty. Without it the place stays empty.
     void setInscricao(const QString& rotulo, const QString& campo, const QString& textoFixo = {});
-    // The taxpayer code beside "Sacado :" (I_IDCONTRIBUINTE under "Cód.Contribuinte :" by default).
-    void setCodigoContribuinte(const QString& campo, const QString& rotulo = {});
+    // The taxpayer code beside "Sacado :" (I_IDCONTRIBUINTE under "Cód.Contribuinte :", as stored, by default);
+    // `formato` is a mask such as "000000".
+    void setCodigoContribuinte(const QString& campo, const QString& rotulo = {}, const QString& formato = {});
     // "Referência :" shows this field of the row in place of the caller's title.
     void setReferencia(const QString& campo);
     // No inscription box: "Referência :" takes its room.

@@ -1,0 +1,100 @@
+#include "permits/ImpressosAlvara.h"
+
+namespace permits {
+
+using fw::report::reportFont;
+
+namespace {
+
+// The charge row with its taxpayer, as both printouts read it.
+const QString kColunas = QStringLiteral(
+    "SELECT A.%2, A.ANO, A.I_IDCONTRIBUINTE, A.D_EMISSAO, A.D_VALIDADE, A.TIPOALVARA, A.ESPECIFICACOES, A.IDIMOVEL, A.N_VALOR, "
+    "A.N_TEXPEDIENTE, A.N_MULTA, A.N_JUROS, A.N_DESCONTO, A.N_VALORFINAL, A.D_VENCIMENTO, A.BB_NOSSONUM, A.BB_CBARRAS, "
+    "A.BB_CBARRASN, A.BB_ASC, A.D_PAGAMENTO, A.N_PAGAMENTO, A.D_LIBERACAO, A.DIGITADO, A.ALTERADO, B.CPF, B.CNPJ, "
+    "B.CONTRIBUINTE, B.ENDERECO, B.BAIRRO, B.COMPLEMENTO, B.CIDADE, B.UF, B.CEP");
+const QString kContribuinte = QStringLiteral(" FROM %1 A LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE");
+const QString kChave = QStringLiteral(" WHERE A.%2 = :UM AND A.ANO = :DOIS");
+
+QString texto(const fw::data::ClientDataset& linha, const char* campo) { return linha.field(QLatin1String(campo)).asString().trimmed(); }
+
+}  // namespace
+
+BoletoAlvara::BoletoAlvara(QWidget* owner, const EspecieAlvara& e) : SlipReport(owner)
+{
+    setTitulo(e.TituloBoleto, false);
+    setQuery((kColunas + kContribuinte + kChave).arg(e.Tabela, e.Chave));
+    setValores({{e.RotuloValor, QStringLiteral("N_VALOR")},
+                {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
+                {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
+                {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
+                {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
+                {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+    setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, e.FormatoContribuinte);
+    setInscricao(QStringLiteral("Inscrição Imóvel :"), QStringLiteral("IDIMOVEL"));
+    setParcelaFixa(e.ParcelaBoleto);
+    setNumeroDocumento(e.Chave);
+}
+
+DocumentoAlvara::DocumentoAlvara(QWidget* owner, const EspecieAlvara& e) : DocumentReport(owner), especie_(e)
+{
+    setQuery((kColunas +
+              QStringLiteral(", C.I_IDLOGRADOURO, C.NUMERO, D.LOGRADOURO, D.BAIRRO AS BAIRRO_LOGRADOURO") + kContribuinte +
+              QStringLiteral(" LEFT JOIN IMOVEIS C ON A.IDIMOVEL = C.IDIMOVEL"
+                             " LEFT JOIN LOGRADOUROS D ON C.I_IDLOGRADOURO = D.I_IDLOGRADOURO") +
+              kChave)
+                 .arg(e.Tabela, e.Chave));
+    setAssinatura(e.Assinatura, QStringLiteral("D_EMISSAO"));
+
+    fw::report::Band& b = corpo();
+    b.height = 232;
+    LTitulo = &addTitulo(b, 4, e.TituloDocumento, 14);
+    addCampo(b, 0, 18, QStringLiteral("Licença :"), 17, e.Chave, 25);
+    addCampo(b, 70, 18, QStringLiteral("Ano :"), 10, QStringLiteral("ANO"), 15);
+    addCampo(b, 130, 18, QStringLiteral("Emissão :"), 17, QStringLiteral("D_EMISSAO"), 25, QStringLiteral("dd/MM/yyyy"));
+
+    b.addShape(QStringLiteral("QuadroContribuinte"), QRectF(0, 27, 190, 39));
+    addCampo(b, 2, 30, QStringLiteral("Contribuinte :"), 26, QStringLiteral("CONTRIBUINTE"), 160);
+    addCampo(b, 2, 37, QStringLiteral("CPF :"), 11, QStringLiteral("CPF"), 50);
+    addCampo(b, 95, 37, QStringLiteral("CNPJ :"), 12, QStringLiteral("CNPJ"), 60);
+    addCampo(b, 2, 44, QStringLiteral("Cód. Imobiliário :"), 31, QStringLiteral("IDIMOVEL"), 60);
+    b.addLabel(QStringLiteral("Rotulo_Endereco"), QRectF(2, 51, 20, 5), QStringLiteral("Endereço :"), reportFont(9, true));
+    LEndereco = &b.addLabel(QStringLiteral("LEndereco"), QRectF(22, 51, 166, 5), {}, reportFont(9));
+    if (e.ComplementoNoEndereco) {
+        b.addLabel(QStringLiteral("Rotulo_Complemento"), QRectF(2, 58, 26, 5), QStringLiteral("Complemento :"), reportFont(9, true));
+        LComplemento = &b.addLabel(QStringLiteral("LComplemento"), QRectF(28, 58, 160, 5), {}, reportFont(9));
+    }
+
+    // The specifications: what does not fit the box is not printed.
+    b.addShape(QStringLiteral("QuadroEspecificacoes"), QRectF(0, 70, 190, 104));
+    QRRichText1 = &addTexto(b, QStringLiteral("QRRichText1"), QRectF(2, 72, 186, 100), {});
+    QFont courier(QStringLiteral("Courier New"), 10, QFont::Bold);
+    courier.setStyleHint(QFont::TypeWriter);
+    QRRichText1->font = courier;
+
+    addSignatario(b, 192, 100, 90, core::LocalAssinatura::Acima);
+    b.addHorizontalLine(QStringLiteral("LinhaContribuinte"), 0, 218, 80);
+    b.addLabel(QStringLiteral("LContribuinte"), QRectF(0, 218.5, 80, 5), QStringLiteral("Contribuinte"), reportFont(9),
+               Qt::AlignHCenter | Qt::AlignTop);
+    addSignatario(b, 218, 100, 90, core::LocalAssinatura::Abaixo);
+}
+
+void DocumentoAlvara::preencheTextos(const QVariantMap&)
+{
+    const fw::data::ClientDataset& linha = *cdsDados;
+    if (linha.isEmpty()) return;
+    if (especie_.TituloDocumento.isEmpty()) LTitulo->text = texto(linha, "TIPOALVARA");
+    QString endereco = texto(linha, "LOGRADOURO");
+    if (const QString numero = texto(linha, "NUMERO"); !numero.isEmpty())
+        endereco += (endereco.isEmpty() ? QString() : QStringLiteral(", ")) + numero;
+    const QString bairro = texto(linha, "BAIRRO_LOGRADOURO") + QStringLiteral(", Nesta Cidade.");
+    const QString traco = QStringLiteral("     -     ");
+    if (LComplemento) {
+        LEndereco->text = endereco;
+        LComplemento->text = texto(linha, "COMPLEMENTO") + traco + bairro;
+    } else {
+        LEndereco->text = endereco + traco + bairro;
+    }
+    QRRichText1->text = linha.field(QStringLiteral("ESPECIFICACOES")).asString();
+}
+
+}  // namespace permits
