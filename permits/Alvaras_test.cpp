@@ -6,6 +6,7 @@
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/SearchDialog.h"
+#include "framework/report/Preview.h"
 #include "framework/forms/SearchPages.h"
 #include "permits/Alvaras.h"
 #include <QAction>
@@ -439,4 +440,38 @@ TEST_F(Alvaras, ReleasesSettlementAndItsRemovalWaitForTheSave)
 TEST_F(Alvaras, TheFourFormsAreRegistered)
 {
     for (const Especie& e : kEspecies) EXPECT_TRUE(core::FeatureRegistry::has(e.classe)) << e.classe;
+}
+
+TEST_F(Alvaras, TheDocumentAndTheSlipOpenFromEachFormsPopupAndAPaidRowGetsOnlyItsDocument)
+{
+    QStringList vistos;
+    const auto anterior = fw::report::ReportPreview::setInterceptor([&](fw::report::ReportPreview& p) {
+        vistos << p.report().title + QStringLiteral(" / ") + QString::number(p.pageCount());
+    });
+    const char* documentos[] = {"Alvará de Demolição", "Alvará de Loteamento", "Alvará Outros", "Habite-se"};
+    for (int k = 0; k < 4; ++k) {
+        const Especie& e = kEspecies[k];
+        SCOPED_TRACE(e.classe);
+        exec(QStringLiteral("INSERT INTO %1 (%2, ANO, I_IDCONTRIBUINTE, N_VALOR, N_VALORFINAL, D_EMISSAO, D_VENCIMENTO) "
+                            "VALUES ('000001', '2022', 1, 80, 80, '2022-05-01', '2022-06-01')")
+                 .arg(e.tabela, e.chave));
+        auto form = abre(e.classe);
+        core::testing::showActive(*form);
+        for (const char* item : {documentos[k], "Boleto"}) EXPECT_TRUE(form->Acoes->item(QString::fromUtf8(item))->isEnabled()) << item;
+        vistos.clear();
+        form->Acoes->item(QString::fromUtf8(documentos[k]))->trigger();
+        form->Acoes->item("Boleto")->trigger();
+        ASSERT_EQ(vistos.size(), 2);
+        EXPECT_TRUE(vistos[1].startsWith("DAM ")) << vistos[1].toStdString();
+
+        exec(QStringLiteral("UPDATE %1 SET D_PAGAMENTO = '2022-05-20'").arg(e.tabela));
+        form->module()->openRow({"000001", "2022"});
+        vistos.clear();
+        messages.clear();
+        form->Acoes->item(QString::fromUtf8(documentos[k]))->trigger();
+        form->Acoes->item("Boleto")->trigger();
+        EXPECT_EQ(vistos.size(), 1);
+        EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado, documento já foi baixado."});
+    }
+    fw::report::ReportPreview::setInterceptor(anterior);
 }
