@@ -198,7 +198,6 @@ namespace {
 
 using fw::ui::DBComboBox;
 using fw::ui::DBEdit;
-using fw::forms::SearchColumn;
 
 const QString kPrimeiroAlterar = QStringLiteral("Atenção, procedimento cancelado, primeiro clique em Alterar.");
 const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
