@@ -2,6 +2,7 @@
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/MessageRecorder.h"
 #include "registers/Contribuintes.h"
+#include "registers/testing/ImovelSeed.h"
 #include "tlf/CnaesTLF.h"
 #include "tlf/InscricaoTLF.h"
 #include "framework/forms/SearchDialog.h"
@@ -159,6 +160,37 @@ TEST_F(Inscriptions, TaxpayerByNameOnlyWhileTypingAndTheRegisterAsksOnlyThen)
     EXPECT_EQ(row(f)["I_IDCONTRIBUINTE"].asInteger(), 3);
     EXPECT_EQ(f.C90J->count(), 3);
     EXPECT_EQ(f.C90J->currentText(), "BETO");
+}
+
+TEST_F(Inscriptions, ItemAndPropertySearchesFillTheRowOnlyWhileTyping)
+{
+    item("4711", "2024", "COMERCIO", "150.00");
+    contribuinte(1, "JOSE");
+    registers::testing::semeiaImovel(*dm.KDConnection, "1.001.002.0003.0004");
+    inscricao("000001", "");
+    TFrm_Insc_TLF f;
+    f.Botao_AtivaDesativa->click();
+    showActive(f);
+    auto escolhePrimeira = [this] {
+        QTimer::singleShot(0, &guard, [] {
+            auto* d = qobject_cast<fw::forms::SearchDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->DBGrid1DblClick();
+        });
+    };
+    escolhePrimeira();
+    f.SpeedButton1Click();  // browsing: the choice is dropped
+    EXPECT_TRUE(row(f)["NIVEL1"].asString().isEmpty());
+    f.Botao_Alterar->click();
+    escolhePrimeira();
+    f.SpeedButton1Click();
+    EXPECT_EQ(shown(f, "DBEdit4"), "150,00");
+    escolhePrimeira();
+    f.SpeedButton3Click();
+    EXPECT_EQ(row(f)["IDIMOVEL"].asString(), "1.001.002.0003.0004");
+    f.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(count("TLF_INSCRICAO", "NIVEL1 = '4711' AND IDIMOVEL = '1.001.002.0003.0004'"), 1);
 }
 
 TEST_F(Inscriptions, WideButtonsRefuseWhileTypingOrWithoutARowAndOpenTheInscriptionsLists)

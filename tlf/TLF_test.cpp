@@ -259,6 +259,8 @@ TEST_F(Charges, FineAndInterestOnTheValueAndTheRemittanceOfTheOneCharge)
     showActive(f);
     nova(f, "01");
     ASSERT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(gravado("BRADESCO_11"), "05000001014");  // tribute, inscription, instalment, 4th digit of the year
+    EXPECT_FALSE(gravado("BRADESCO_06").isEmpty());
     f.Botao_Alterar->click();
     f.cdsDados()->field("D_VENCIMENTO").setValue(QDate::currentDate().addDays(-400));
     messages.clear();
