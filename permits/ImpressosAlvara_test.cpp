@@ -1,5 +1,6 @@
 // The permit and habite-se slips and documents, and the permit lists.
 #include "core/charges/RequisicaoPix.h"
+#include "core/menu/MenuCommands.h"
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/ListReportFixture.h"
 #include "core/testing/PastaPix.h"
@@ -288,5 +289,26 @@ TEST_F(ImpressosAlvara, ListsOfTheSixTablesCountTheirRowsOfEveryYear)
         EXPECT_EQ(csv(l.lista), (QStringList{QStringLiteral("Código;Ano;Data de Emissão"), "000002;2020;06/05/2020",
                                              "Total de Registros : 001"}))
             << l.lista;
+    }
+}
+
+TEST_F(ImpressosAlvara, TheSixListsOpenFromTheirMenuItemsUnderTheItemsCaption)
+{
+    QWidget janela;
+    for (const char* lista : {"Relatório do Álvara de Reforma", "Relatório do Alvará de Desmembramento",
+                              "Relatório do Alvará de Demolição", "Relatório do Alvará de Loteamento", "Relatório de Alvará Outros",
+                              "Relatório de Habite-se"}) {
+        const QString legenda = QString::fromUtf8(lista);
+        const core::menu::MenuItem* menu = nullptr;
+        for (const auto& i : core::menu::menuItems())
+            if (i.caption == legenda) menu = &i;
+        ASSERT_NE(menu, nullptr) << lista;
+        EXPECT_TRUE(core::menu::isAvailable(*menu)) << lista;
+        pages.clear();
+        core::menu::runMenuItem(*menu, &janela);
+        ASSERT_EQ(pages.size(), 1u) << lista;
+        EXPECT_EQ(conta(legenda), 1) << lista;
+        EXPECT_EQ(conta(QStringLiteral("Exercício : 2024")), 1) << lista;
+        EXPECT_EQ(conta(QStringLiteral("T O T A L")), 1) << lista;
     }
 }
