@@ -52,7 +52,7 @@ DocumentoAlvara::DocumentoAlvara(QWidget* owner, const EspecieAlvara& e) : Docum
     addCampo(b, 70, 18, QStringLiteral("Ano :"), 10, QStringLiteral("ANO"), 15);
     addCampo(b, 130, 18, QStringLiteral("Emissão :"), 17, QStringLiteral("D_EMISSAO"), 25, QStringLiteral("dd/MM/yyyy"));
 
-    b.addShape(QStringLiteral("QuadroContribuinte"), QRectF(0, 27, 190, 39));
+    b.addShape(QStringLiteral("QuadroContribuinte"), QRectF(0, 27, 190, e.ComplementoNoEndereco ? 39 : 32));
     addCampo(b, 2, 30, QStringLiteral("Contribuinte :"), 26, QStringLiteral("CONTRIBUINTE"), 160);
     addCampo(b, 2, 37, QStringLiteral("CPF :"), 11, QStringLiteral("CPF"), 50);
     addCampo(b, 95, 37, QStringLiteral("CNPJ :"), 12, QStringLiteral("CNPJ"), 60);
