@@ -99,19 +99,6 @@ protected:
         RecordFormFixture::TearDown();
     }
 
-    // Runs `trabalho` on the first modal window of type T that comes up (polled, so it may follow other modals).
-    template <class T> void quandoAparecer(std::function<void(T&)> trabalho)
-    {
-        auto* relogio = new QTimer(&guard);
-        QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, trabalho] {
-            auto* janela = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!janela) return;
-            relogio->stop();
-            relogio->deleteLater();
-            trabalho(*janela);
-        });
-        relogio->start(5);
-    }
     void autoriza(const QString& codigo, const QString& senha)
     {
         quandoAparecer<SenhaAdministradorDialog>([codigo, senha](SenhaAdministradorDialog& d) {

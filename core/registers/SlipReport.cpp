@@ -392,8 +392,10 @@ void SlipReport::abre(QWidget* owner, const QVariantMap& parameters)
                                                 : cdsDados->field(QStringLiteral("ANO")).asString();
         const bool dividaAtiva = cdsDados->isEmpty() || ano != AnoTrabalho;
         const QString sufixo = dividaAtiva ? QStringLiteral(" - Dívida Ativa") : QString();
-        LDAM->text = titulo_ + sufixo;
-        LReferencia->text = titulo_ + (referenciaComAno_ ? QStringLiteral(" - ") + ano : QString()) + sufixo;
+        const QString titulo = titulo_ + (campoTitulo_.isEmpty() || cdsDados->isEmpty()
+                                              ? QString() : cdsDados->field(campoTitulo_).asString());
+        LDAM->text = titulo + sufixo;
+        LReferencia->text = titulo + (referenciaComAno_ ? QStringLiteral(" - ") + ano : QString()) + sufixo;
     }
     QR_Relatorio.title = LDAM->text;
 

@@ -44,6 +44,8 @@ public:
     // One title for every slip whatever its year, in the title line and under "Referência :"; each row of
     // `sqlComplemento` (parameters as the slip query's) appends one space and its first column to both.
     void setTituloFixo(const QString& titulo, const QString& sqlComplemento = {});
+    // The title goes on with this field of the slip row ("DAM Outras Taxas - " + TIPOGUIA), before " - Dívida Ativa".
+    void setCampoTitulo(const QString& campo) { campoTitulo_ = campo; }
     // The slip rows, each one page.
     void setQuery(const QString& sql);
     struct Valor {
@@ -123,6 +125,7 @@ private:
 
     fw::report::DatasetSource dados_;
     QString titulo_;
+    QString campoTitulo_;
     bool referenciaComAno_ = true;
     bool tituloFixo_ = false;
     QString sqlComplementoTitulo_;

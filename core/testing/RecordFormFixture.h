@@ -109,6 +109,20 @@ protected:
         });
     }
 
+    // Runs `trabalho` on the first modal window of type T that comes up (polled, so it may follow other modals).
+    template <class T> void quandoAparecer(std::function<void(T&)> trabalho)
+    {
+        auto* relogio = new QTimer(&guard);
+        QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, trabalho] {
+            auto* janela = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!janela) return;
+            relogio->stop();
+            relogio->deleteLater();
+            trabalho(*janela);
+        });
+        relogio->start(5);
+    }
+
     // Opens a search dialog by its class name through the calling protocol and works it while it is shown; a
     // dialog the work leaves open is closed without a pick. True when a row was picked.
     template <class Dialog>
