@@ -21,6 +21,7 @@ public:
                     {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
                     {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
                     {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, QStringLiteral("000000"));
         setReferenciaSemInscricao();
         setParcelaFixa(QStringLiteral("00"));
         setNumeroDocumento(QStringLiteral("IDTAXA"));
