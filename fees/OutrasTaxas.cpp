@@ -73,7 +73,7 @@ void TdmOutrasTaxas::defaults(ClientDataset& row)
 
 TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
     : FormularioTaxa(owner,
-                     {.titulo = QStringLiteral("Outras Taxas"),
+                     core::ComVariante(core::VarianteQuadro::Completa, {.titulo = QStringLiteral("Outras Taxas"),
                       .openingKey = {QStringLiteral("000001"), core::AnoTrabalho},
                       .focusAfterNovo = QStringLiteral("C21J"),
                       .focusAfterAlterar = QStringLiteral("C21J"),
@@ -88,7 +88,7 @@ TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
                                           {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
                       .normalisers = {{QStringLiteral("IDTAXA"), fw::forms::zeroFill(6)}},
                       .maskedDocumentSearch = false,
-                      .blankMaskedDatePasses = true},
+                      .blankMaskedDatePasses = true}),
                      new TdmOutrasTaxas)
 {
     dm()->abreContribuintes();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
@@ -324,4 +325,64 @@ TEST_F(OutrasTaxas, RegisteredWithItsPrintouts)
     EXPECT_TRUE(core::FeatureRegistry::has("TFrm_OutrasTaxas"));
     for (const char* classe : {"TFrm_Boleto5", "TFrm_Relatorio61", "TFrm_Relatorio58"})
         EXPECT_TRUE(core::FeatureRegistry::hasReport(classe)) << classe;
+}
+
+TEST_F(OutrasTaxas, RevenueAccountByListOrRegisterAndTheBurialColumnsKept)
+{
+    exec("INSERT INTO OUTRASTAXAS (IDTAXA, ANO, I_IDCONTRIBUINTE, IDRECEITA, FALECIDO, D_SEPULTAMENTO, LOCALSEPULTAMENTO, "
+         "N_VALOR, N_TEXPEDIENTE, N_MULTA, N_JUROS, N_DESCONTO, N_VALORFINAL, D_VENCIMENTO, D_EMISSAO) VALUES ('000001', "
+         "'2024', 1, '1.1.1.3.03.1.3.0', 'JOSE', '2024-01-02', 'CEMITERIO SAO JOSE', 10, 5, 0, 0, 0, 15, '2024-03-05', "
+         "'2024-02-01')");
+    TFrm_OutrasTaxas form;
+    core::testing::showActive(form);
+    ClientDataset& row = *form.cdsDados();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(form.C91J->currentText(), "OUTRAS TAXAS");
+    const int cemiterio = form.C91J->findText("TAXA DE CEMITÉRIO");
+    form.C91J->setCurrentIndex(cemiterio);
+    emit form.C91J->activated(cemiterio);  // browsing: the row does not change
+    EXPECT_EQ(row.field("IDRECEITA").asString(), "1.1.1.3.03.1.3.0");
+    EXPECT_EQ(row.state(), State::Browse);
+
+    form.Botao_AlterarClick();
+    form.C91J->setCurrentIndex(cemiterio);
+    emit form.C91J->activated(cemiterio);
+    EXPECT_EQ(row.field("IDRECEITA").asString(), "1.1.1.3.03.1.4.0");
+    EXPECT_EQ(shown(form, "C2J"), "1.1.1.3.03.1.4.0");
+
+    // Alt+2: the revenue register, where an account is included; Yes copies it and the list offers it.
+    QTimer::singleShot(0, &guard, [this] {
+        auto* registro = qobject_cast<fw::forms::RecordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(registro, nullptr);
+        exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.3.03.1.5.0', 'TAXA DE FEIRA')");
+        registro->module()->openRow({"1.1.1.3.03.1.5.0"});
+        registro->Botao_Fechar->click();
+    });
+    messages.answer(true);
+    form.SpeedButton1->click();
+    EXPECT_EQ(row.field("IDRECEITA").asString(), "1.1.1.3.03.1.5.0");
+    EXPECT_EQ(form.C91J->count(), 3);
+    EXPECT_EQ(form.C91J->currentText(), "TAXA DE FEIRA");
+
+    row["TIPOGUIA"] = "SEPULTAMENTO";
+    messages.clear();
+    form.Botao_SalvarClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("OUTRASTAXAS", "IDRECEITA = '1.1.1.3.03.1.5.0' AND FALECIDO = 'JOSE' AND D_SEPULTAMENTO = '2024-01-02' "
+                                   "AND LOCALSEPULTAMENTO = 'CEMITERIO SAO JOSE' AND BB_CBARRAS IS NOT NULL"),
+              1);
+}
+
+TEST_F(OutrasTaxas, WindowFitsTheScreenAndTabsThroughItsFields)
+{
+    TFrm_OutrasTaxas form;
+    core::testing::showActive(form);
+    EXPECT_LE(form.width(), 1366);
+    EXPECT_LE(form.height(), 768);
+    form.Botao_NovoClick();
+    QStringList ordem;
+    for (QWidget* w = control(form, "C21J"); w && w != form.Botao_Salvar; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
+    EXPECT_EQ(ordem, (QStringList{"C21J", "C1J", "C90J", "C2J", "C91J", "C50", "C23", "c100", "C500J", "C600J", "C700J",
+                                  "C800J", "C50J"}));
 }

@@ -106,7 +106,7 @@ MenuCobranca MenuDaCobranca(const CobrancaTaxa& cobranca)
     return menu;
 }
 
-void AplicaVariante(fw::forms::RecordFormSettings& settings, VarianteQuadro variante)
+fw::forms::RecordFormSettings ComVariante(VarianteQuadro variante, fw::forms::RecordFormSettings settings)
 {
     using fw::ui::ControlKind;
     using fw::forms::SearchPages;
@@ -126,6 +126,7 @@ void AplicaVariante(fw::forms::RecordFormSettings& settings, VarianteQuadro vari
         settings.searchPages = SearchPages::SimpleOnly;
         break;
     }
+    return settings;
 }
 
 }  // namespace core

@@ -38,7 +38,8 @@ enum class VarianteQuadro {
     SoEdicao,          // edits and combo boxes alone, both pages
     SoEdicaoUmaPagina  // edits and combo boxes alone, the simple search only
 };
-void AplicaVariante(fw::forms::RecordFormSettings& settings, VarianteQuadro variante);
+// The form's settings with the variant's pages and governed kinds.
+fw::forms::RecordFormSettings ComVariante(VarianteQuadro variante, fw::forms::RecordFormSettings settings);
 
 extern const CobrancaTaxa OutrasTaxas;    // TdmOutrasTaxas
 extern const CobrancaTaxa Feira;          // TdmFeira

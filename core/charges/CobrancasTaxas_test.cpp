@@ -1,7 +1,9 @@
 // The charge table of the other fees, fairs and cemetery: each row's document key, Bradesco nosso número and
 // Caixa number for the worked examples, the popups it declares and the record-form variants.
 #include "core/charges/CobrancasTaxas.h"
+#include "core/charges/FormularioTaxa.h"
 #include "core/testing/ConfiguracaoBancaria.h"
+#include "core/testing/RecordFormFixture.h"
 #include <QHash>
 
 using namespace core;
@@ -122,11 +124,55 @@ TEST_F(CobrancasTaxas, RecordFormVariants)
                  {VarianteQuadro::SoEdicao, SearchPages::Both, false, false},
                  {VarianteQuadro::SoEdicaoUmaPagina, SearchPages::SimpleOnly, false, false}};
     for (const auto& c : casos) {
-        fw::forms::RecordFormSettings s;
-        AplicaVariante(s, c.variante);
+        const fw::forms::RecordFormSettings s = ComVariante(c.variante, {.titulo = "X"});
+        EXPECT_EQ(s.titulo, "X");
         EXPECT_EQ(s.searchPages, c.paginas);
         EXPECT_EQ(s.governedKinds.contains(ControlKind::Memo), c.memo);
         EXPECT_EQ(s.governedKinds.contains(ControlKind::LookupComboBox), c.lookUp);
         EXPECT_TRUE(s.governedKinds.contains(ControlKind::Edit) && s.governedKinds.contains(ControlKind::CheckBox));
     }
+}
+
+namespace {
+
+class ModuloLotes : public core::testing::RecordFormFixture {
+protected:
+    core::testing::ConfiguracaoBancariaDeTeste banco;
+};
+
+}  // namespace
+
+// A member's module needs only its row query: keys filled as typed, defaults, final value and bank columns come
+// from the table; the twin guard refuses the yearly fee of 2033 while the one of 2023 is open (one Bradesco number).
+TEST_F(ModuloLotes, ModuleOfARowKeepsTheTwinGuard)
+{
+    CodigoBanco = "237";
+    AnoTrabalho = "2023";
+    ModuloTaxa modulo(LotesTaxas, {.sqlDados = "SELECT IDLOTE, DOCUMENTO, ANO, N_VALOR, N_TEXPEDIENTE, N_MULTA, N_JUROS, "
+                                               "N_DESCONTO, N_VALORFINAL, N_PAGAMENTO, D_VENCIMENTO, D_PAGAMENTO, BB_NOSSONUM, "
+                                               "BB_CBARRAS, BB_CBARRASN, BB_ASC, BRADESCO_06, BRADESCO_07, BRADESCO_11, "
+                                               "BRADESCO_12, DIGITADO, ALTERADO FROM LOTESTAXAS "
+                                               "WHERE IDLOTE = :UM AND DOCUMENTO = :DOIS AND ANO = :TRES"});
+    modulo.openRow({"", "", ""});
+    fw::data::ClientDataset& row = *modulo.cdsDados;
+    const auto poe = [&](const char* ano) {
+        row.append();
+        EXPECT_EQ(row.field("ANO").asString(), "2023");
+        EXPECT_EQ(row.field("N_VALORFINAL").asDecimal(), fw::Decimal());
+        row["IDLOTE"] = "01.002.0015";
+        row["DOCUMENTO"] = "3";
+        row["ANO"] = ano;
+        row["N_VALOR"] = QVariant::fromValue(fw::Money::fromString("40.00"));
+        row["N_TEXPEDIENTE"] = QVariant::fromValue(fw::Money::fromString("5.00"));
+        row["D_VENCIMENTO"] = QDate(2023, 3, 10);
+        row.post();
+    };
+    poe("2023");
+    EXPECT_EQ(row.field("DOCUMENTO").asString(), "000003");
+    EXPECT_EQ(row.field("N_VALORFINAL").asDecimal(), fw::Decimal::fromString("45.00"));
+    EXPECT_EQ(row.field("BRADESCO_11").asString(), "21102015033");
+    ASSERT_TRUE(row.applyUpdates().ok());
+    EXPECT_THROW(poe("2033"), fw::forms::SaveRefused);
+    row.cancel();
+    EXPECT_EQ(count("LOTESTAXAS"), 1);
 }
