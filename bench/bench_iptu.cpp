@@ -1,9 +1,9 @@
 // The yearly IPTU runs over 50,000 properties, each against the plain driver doing the same writes in one
-// transaction, same run, best of two on fresh copies of one database:
+// transaction, same run, each the best of its turns on fresh copies of one database:
 // - generation of 10 instalments per property with bar codes (banks "237" and "001") against a prepared INSERT of the
 //   same 500,000 rows;
 // - calculation against reading the properties and updating their twelve result columns by key;
-// then the statements sent per row written through a server on loopback.
+// then the statements sent per row written through a server on loopback. The two sides of each figure take turns.
 #include "core/Globals.h"
 #include "core/registers/ValoresVigentes.h"
 #include "core/runs/BatchRun.h"
@@ -14,7 +14,6 @@
 #include "iptu/CalculoIPTU.h"
 #include "iptu/GeracaoIPTU.h"
 #include "schema/SchemaBuilder.h"
-#include "BestOf.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +22,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -215,45 +215,61 @@ int main(int argc, char** argv)
         return nome;
     };
     std::printf("properties: %d, instalments each: 10\n", imoveis);
+    std::fflush(stdout);
 
+    // The two sides take turns, so that the load of the machine weighs on both alike; the best of each counts.
+    const auto alternados = [](int vezes, const std::function<qint64()>& nosso, const std::function<qint64()>& driver) {
+        std::pair<double, double> melhores{1e18, 1e18};
+        for (int i = 0; i < vezes; ++i) {
+            melhores.first = qMin(melhores.first, double(nosso()));
+            melhores.second = qMin(melhores.second, double(driver()));
+        }
+        return melhores;
+    };
     for (const char* banco : {"237", "001"}) {
         configuraBanco(banco);
         QList<QVariantList> linhas;
         int geradas = 0;
-        const double run = best(2, [&] {
-            fw::data::Connection c;
-            abre(c, copiaNova());
-            const Rodada r = gera(c, imoveis);
-            geradas = r.linhas;
-            if (linhas.isEmpty()) linhas = linhasGeradas(c);
-            return r.ms;
-        });
-        const double driver = best(2, [&] {
-            fw::data::Connection c;
-            abre(c, copiaNova());
-            return insercaoDireta(c, linhas);
-        });
+        const auto [run, driver] = alternados(
+            2,
+            [&] {
+                fw::data::Connection c;
+                abre(c, copiaNova());
+                const Rodada r = gera(c, imoveis);
+                geradas = r.linhas;
+                if (linhas.isEmpty()) linhas = linhasGeradas(c);
+                return r.ms;
+            },
+            [&] {
+                fw::data::Connection c;
+                abre(c, copiaNova());
+                return insercaoDireta(c, linhas);
+            });
         std::printf("bank %s: plain prepared INSERT of the %lld rows: %.0f ms; generation run: %.0f ms (%d rows); "
                     "ratio %.2f (limit 1.5)\n",
                     banco, (long long)linhas.size(), driver, run, geradas, run / qMax(1.0, driver));
+        std::fflush(stdout);
     }
 
     int calculados = 0;
-    const double calculo = best(2, [&] {
-        fw::data::Connection c;
-        abre(c, copiaNova());
-        const Rodada r = calcula(c, imoveis);
-        calculados = r.linhas;
-        return r.ms;
-    });
-    const double leituraAtualizacao = best(2, [&] {
-        fw::data::Connection c;
-        abre(c, copiaNova());
-        return atualizacaoDireta(c);
-    });
+    const auto [calculo, leituraAtualizacao] = alternados(
+        3,
+        [&] {
+            fw::data::Connection c;
+            abre(c, copiaNova());
+            const Rodada r = calcula(c, imoveis);
+            calculados = r.linhas;
+            return r.ms;
+        },
+        [&] {
+            fw::data::Connection c;
+            abre(c, copiaNova());
+            return atualizacaoDireta(c);
+        });
     std::printf("plain driver reading the properties and updating 12 columns by key: %.0f ms; calculation run: %.0f ms "
                 "(%d properties); ratio %.2f (limit 2)\n",
                 leituraAtualizacao, calculo, calculados, calculo / qMax(1.0, leituraAtualizacao));
+    std::fflush(stdout);
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");
