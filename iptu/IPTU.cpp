@@ -45,7 +45,7 @@ TdmIPTU::TdmIPTU(QObject* parent)
                "SELECT\n  A.IDIMOVEL,\n  A.PARCELA,\n  A.ANO,\n  A.N_VALOR,\n  A.N_DESCONTO,\n  A.N_IPTULIQUIDO,\n"
                "  A.N_TEXPEDIENTE,\n  A.N_TLIMPEZA,\n  A.N_TMELHORIA,\n  A.N_TAXAS,\n  A.N_MULTA,\n  A.N_JUROS,\n"
                "  A.N_VALORFINAL,\n  A.N_ORIGINAL,\n  A.D_VENCIMENTO,\n  A.D_ORIGINAL,\n  A.N_PAGAMENTO,\n"
-               "  A.D_PAGAMENTO,\n  A.D_LIBERACAO,\n  A.BB_NOSSONUM,\n  A.BB_CBARRAS,\n  A.BB_CBARRASN,\n"
+               "  A.D_PAGAMENTO,\n  A.D_LIBERACAO,\n  A.BB_BANCOBAIXA,\n  A.BB_NOSSONUM,\n  A.BB_CBARRAS,\n  A.BB_CBARRASN,\n"
                "  A.BB_ASC,\n  A.BB_CEDENTE,\n  A.BRADESCO_06,\n  A.BRADESCO_07,\n  A.BRADESCO_11,\n"
                "  A.BRADESCO_12,\n  A.IDRECEITA,\n  A.DIGITADO,\n  A.ALTERADO,\n  B.I_IDCONTRIBUINTE,\n"
                "  B.I_IDLOGRADOURO,\n  B.NUMERO,\n  B.ISENTOIMUNE,\n  B.NULO,\n  C.LOGRADOURO,\n  C.BAIRRO,\n"

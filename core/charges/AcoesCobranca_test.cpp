@@ -99,16 +99,6 @@ protected:
         RecordFormFixture::TearDown();
     }
 
-    void autoriza(const QString& codigo, const QString& senha)
-    {
-        quandoAparecer<SenhaAdministradorDialog>([codigo, senha](SenhaAdministradorDialog& d) {
-            if (codigo.isEmpty()) return d.Botao_Cancelar->click();
-            d.Campo1->setText(codigo);
-            d.Campo1Exit();
-            d.Campo2->setText(senha);
-            d.Botao_Entrar->click();
-        });
-    }
     static void escolhe(Cobranca& form, const QString& legenda)
     {
         QAction* item = form.acoes->item(legenda);
@@ -168,16 +158,16 @@ TEST_F(ChargeActions, ReleaseOpensTheAmountForOneVisitAfterItsGuard)
     EXPECT_TRUE(multa->isReadOnly());
     EXPECT_TRUE(desconto->isReadOnly());
 
-    autoriza("0002", "PERITO");  // advanced: not enough for the fine
+    authoriseWhenAsked("0002", "PERITO");  // advanced: not enough for the fine
     escolhe(form, "Liberação - Multa");
     EXPECT_EQ(messages.last(), kNaoAutorizado);
     EXPECT_TRUE(multa->isReadOnly());
 
-    autoriza("0002", "PERITO");  // the discount takes an advanced user
+    authoriseWhenAsked("0002", "PERITO");  // the discount takes an advanced user
     escolhe(form, "Liberação - Desconto");
     EXPECT_FALSE(desconto->isReadOnly());
 
-    autoriza("0001", "CHEFE");
+    authoriseWhenAsked("0001", "CHEFE");
     escolhe(form, "Liberação - Multa");
     QApplication::setActiveWindow(&form);  // back from the dialog, as the window system does
     EXPECT_FALSE(multa->isReadOnly());
@@ -209,7 +199,7 @@ TEST_F(ChargeActions, FineAndInterestOnTheBaseAfterConfirmationAndGuard)
             if (!c.calcula) return d.Botao_Fechar->click();
             messages.answer(true);       // "Calcular Multa e Juros ?"
             messages.answer(c.confirma);  // "Confirma multa, juros …"
-            if (c.confirma) autoriza(c.usuario, c.usuario == QString("0002") ? "PERITO" : "");
+            if (c.confirma) authoriseWhenAsked(c.usuario, c.usuario == QString("0002") ? "PERITO" : "");
             d.Botao_CalcularClick();
         });
         escolhe(form, "Calcular Multa e Juros");
@@ -273,12 +263,12 @@ TEST_F(ChargeActions, RemovingASettlementClearsTheSettlingBankToo)
          "BB_BANCOBAIXA = '001'");
     Cobranca form(menuTLF());
     form.Botao_AlterarClick();
-    autoriza("", "");
+    authoriseWhenAsked("", "");
     escolhe(form, "Remover Baixa");
     EXPECT_EQ(messages.texts(), QStringList{kNaoAutorizado});
     EXPECT_EQ(form.cdsDados()->field("BB_BANCOBAIXA").asString(), "001");
 
-    autoriza("0001", "CHEFE");
+    authoriseWhenAsked("0001", "CHEFE");
     escolhe(form, "Remover Baixa");
     form.Botao_SalvarClick();
     EXPECT_EQ(count("TLF", "D_PAGAMENTO IS NULL AND D_LIBERACAO IS NULL AND N_PAGAMENTO = 0 AND BB_BANCOBAIXA IS NULL"), 1);

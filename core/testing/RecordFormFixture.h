@@ -122,6 +122,17 @@ protected:
         });
         relogio->start(5);
     }
+    // Answers the next authorisation dialog, whenever it comes (no code: cancels it).
+    void authoriseWhenAsked(const QString& code, const QString& password)
+    {
+        quandoAparecer<SenhaAdministradorDialog>([code, password](SenhaAdministradorDialog& dialog) {
+            if (code.isEmpty()) return dialog.Botao_Cancelar->click();
+            dialog.Campo1->setText(code);
+            dialog.Campo1Exit();
+            dialog.Campo2->setText(password);
+            dialog.Botao_Entrar->click();
+        });
+    }
 
     // Opens a search dialog by its class name through the calling protocol and works it while it is shown; a
     // dialog the work leaves open is closed without a pick. True when a row was picked.
