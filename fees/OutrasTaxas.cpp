@@ -93,17 +93,9 @@ TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
 {
     dm()->abreContribuintes();
     dm()->abreReceitas();
-    const auto fixo = [](const QString& nome) {
-        auto* edit = new DBEdit(nome);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setColor(fw::ui::CorBloqueado);
-        return edit;
-    };
-
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    add(QStringLiteral("Código"), fixo(QStringLiteral("DDD")), QStringLiteral("IDTAXA"), nullptr, 0, 0);
-    add(QStringLiteral("Ano"), fixo(QStringLiteral("EEFE")), QStringLiteral("ANO"), nullptr, 0, 1);
+    add(QStringLiteral("Código"), campoFixo(QStringLiteral("DDD")), QStringLiteral("IDTAXA"), nullptr, 0, 0);
+    add(QStringLiteral("Ano"), campoFixo(QStringLiteral("EEFE")), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);
     SpeedButton2 = botaoAtalho(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"));

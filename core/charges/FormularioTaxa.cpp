@@ -26,16 +26,6 @@ fw::forms::RecordModuleSettings configuracao(const CobrancaTaxa& c, fw::forms::R
 
 QVariant dinheiro(const fw::Decimal& valor) { return QVariant::fromValue(valor); }
 
-// A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-DBEdit* fixo(const QString& name)
-{
-    auto* edit = new DBEdit(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
-}
-
 }  // namespace
 
 ModuloTaxa::ModuloTaxa(const CobrancaTaxa& cobranca, fw::forms::RecordModuleSettings settings, QObject* parent)
@@ -63,6 +53,15 @@ void ModuloTaxa::cdsDadosN_VALORChange()
         dinheiro(v("N_TEXPEDIENTE") + v("N_VALOR") + v("N_MULTA") + v("N_JUROS") - v("N_DESCONTO"));
 }
 
+DBEdit* FormularioTaxa::campoFixo(const QString& name)
+{
+    auto* edit = new DBEdit(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setColor(fw::ui::CorBloqueado);
+    return edit;
+}
+
 FormularioTaxa::FormularioTaxa(QWidget* owner, fw::forms::RecordFormSettings settings, ModuloTaxa* modulo)
     : RecordForm(owner, std::move(settings), modulo)
 {
@@ -87,12 +86,12 @@ QList<QWidget*> FormularioTaxa::adicionaValores(int linha)
                 rotulo->setStyleSheet(QStringLiteral("color: %1").arg(taxas[i].cor.name()));
         paradas << edit;
     }
-    add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, linha, 5);
+    add(QStringLiteral("Valor Final"), campoFixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, linha, 5);
     paradas << add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
                    QStringLiteral("D_VENCIMENTO"), nullptr, linha + 2, 0);
-    add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, linha + 2, 1);
-    add(QStringLiteral("Pagamento"), fixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, linha + 2, 2);
-    add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, linha + 2, 3);
+    add(QStringLiteral("Data Liberação"), campoFixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, linha + 2, 1);
+    add(QStringLiteral("Pagamento"), campoFixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, linha + 2, 2);
+    add(QStringLiteral("Data Pagamento"), campoFixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, linha + 2, 3);
     return paradas;
 }
 

@@ -57,6 +57,8 @@ protected:
     // The popup of the charge with the form's extra items placed before "Liberação - Taxa Expediente" (after
     // "Boleto"); call it last in the constructor.
     void declaraAcoes(const QList<ItemCobranca>& depoisDoBoleto = {});
+    // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
+    static fw::ui::DBEdit* campoFixo(const QString& name);
     // The form's own checks, before the two of every charge.
     virtual bool checksProprios() { return true; }
 
