@@ -71,7 +71,7 @@ const FamiliaParcelamento& Familia(const QString& nome);
 
 // Key columns of an instalment (X_PARCELAS).
 const QStringList& ChaveParcela();
-// Every column of an instalment the modules read: all but BB_BANCOBAIXA.
+// Every column of an instalment the modules read, the settling bank included (removing a settlement clears it).
 const QStringList& ColunasParcela();
 
 // The instalments' bank document: the document key is due date, tribute code, PARCELAMENTO, ANO, PARCELA and

@@ -4,7 +4,11 @@
 #include "core/EdicaoDialogo.h"
 #include "core/Globals.h"
 #include "core/Relogio.h"
+#include "core/Rotinas.h"
 #include "core/debts/AtualizaValorDebito.h"
+#include "core/debts/Frm_MultaJuros.h"
+#include "core/debts/Frm_ProximoVencimento.h"
+#include "core/debts/SenhaAdministrador.h"
 #include "core/debts/Frm_Super1.h"
 #include "core/registers/ValoresVigentes.h"
 #include "core/menu/FeatureRegistry.h"
@@ -12,6 +16,7 @@
 #include "core/runs/BatchRun.h"
 #include "framework/Error.h"
 #include "framework/ui/EditMask.h"
+#include "framework/text/PtBr.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,6 +43,9 @@ const QString kPasso2 = QStringLiteral("2 - Informa Desconto, Quant.Parcelas e D
 const QString kPasso3 = QStringLiteral("3 - Gera Parcelamento");
 const QString kPasso4 = QStringLiteral("4 - Cancela Parcelas Geradas");
 const QString kParcelasInvalidas = QStringLiteral("Quantidade de parcelas inválida.");
+const QString kSemParcela = QStringLiteral("Atenção, procedimento cancelado.");
+const QString kDocumentoPago = QStringLiteral("Documento pago.");
+const QString kDocumentoEmAberto = QStringLiteral("Documento em aberto.");
 
 bool confirmaPasso(const QString& passo)
 {
@@ -237,7 +245,11 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     }
     const std::pair<const char*, void (FormularioParcelamento::*)()> acoes[] = {
         {"BoletosGeralsomenteosapagar1", &FormularioParcelamento::BoletosGeralsomenteosapagar1Click},
-        {"BoletoIndividual1", &FormularioParcelamento::BoletoIndividual1Click}};
+        {"BoletoIndividual1", &FormularioParcelamento::BoletoIndividual1Click},
+        {"BaixaManual2", &FormularioParcelamento::BaixaManual2Click},
+        {"RemoverBaixa2", &FormularioParcelamento::RemoverBaixa2Click},
+        {"CalcularMultaeJuros1", &FormularioParcelamento::CalcularMultaeJuros1Click},
+        {"AlterardatadeVencimento1", &FormularioParcelamento::AlterardatadeVencimento1Click}};
     for (const auto& [nome, acao] : acoes)
         connect(PopupMenu1->findChild<QAction*>(QLatin1String(nome)), &QAction::triggered, this, acao);
     connect(SpeedButton2, &QPushButton::clicked, this, &FormularioParcelamento::SpeedButton2Click);
@@ -559,6 +571,124 @@ void FormularioParcelamento::imprimeBoletos(const QString& classe, bool umaParce
     } catch (const fw::Error& erro) {
         fw::Messages::error(erro.message());
     }
+}
+
+bool FormularioParcelamento::gravaParcela(const std::function<bool(ClientDataset&)>& altera)
+{
+    ClientDataset& parcelas = *modulo_->cdsParcelas;
+    const QString registro = parcelas[QStringLiteral("PARCELAMENTO")].asString();
+    const QString ano = parcelas[QStringLiteral("ANO")].asString();
+    const QString parcela = parcelas[QStringLiteral("PARCELA")].asString();
+    const bool paga = !parcelas[QStringLiteral("D_PAGAMENTO")].isNull();
+    QString falha;
+    try {
+        parcelas.edit();
+        if (!altera(parcelas)) {
+            parcelas.cancel();
+            return false;
+        }
+        parcelas.post();
+    } catch (const fw::Error& erro) {
+        falha = kCodigo2 + QLatin1Char('\r') + erro.message();
+    }
+    if (falha.isEmpty()) {
+        try {
+            const fw::data::ApplyResult gravado = parcelas.applyUpdates();
+            if (gravado.ok()) return true;
+            falha = kCodigo1 + QLatin1Char('\r') + gravado.reasons.join(QLatin1Char('\r'));
+        } catch (const fw::Error& erro) {
+            falha = kCodigo1 + QLatin1Char('\r') + erro.message();
+        }
+    }
+    if (parcelas.state() != ClientDataset::State::Browse) parcelas.cancel();
+    parcelas.cancelUpdates();
+    // What the database holds now; an instalment settled or reopened meanwhile is told as such.
+    modulo_->abreParcelas(registro, ano);
+    if (parcelas.locate(QStringLiteral("PARCELA"), parcela) && parcelas[QStringLiteral("D_PAGAMENTO")].isNull() == paga)
+        falha = kCancelado + (paga ? kDocumentoEmAberto : kDocumentoPago);
+    fw::Messages::inform(falha);
+    return false;
+}
+
+bool FormularioParcelamento::parcelaEmAberto()
+{
+    const ClientDataset& parcelas = *modulo_->cdsParcelas;
+    if (!parcelas.isEmpty() && !parcelas[QStringLiteral("D_PAGAMENTO")].isNull()) {
+        fw::Messages::inform(kCancelado + kDocumentoPago);
+        return false;
+    }
+    if (parcelas.isEmpty()) {
+        fw::Messages::inform(kSemParcela);
+        return false;
+    }
+    return true;
+}
+
+void FormularioParcelamento::BaixaManual2Click()
+{
+    if (!parcelaEmAberto()) return;
+    gravaParcela([this](ClientDataset& parcela) { return core::baixaManual(parcela, this); });
+}
+
+void FormularioParcelamento::RemoverBaixa2Click()
+{
+    const ClientDataset& parcelas = *modulo_->cdsParcelas;
+    if (parcelas.isEmpty()) {
+        fw::Messages::inform(kSemParcela);
+        return;
+    }
+    if (parcelas[QStringLiteral("D_PAGAMENTO")].isNull()) {
+        fw::Messages::inform(kCancelado + kDocumentoEmAberto);
+        return;
+    }
+    gravaParcela([this](ClientDataset& parcela) { return core::removerBaixa(parcela, this); });
+}
+
+void FormularioParcelamento::CalcularMultaeJuros1Click()
+{
+    if (!parcelaEmAberto()) return;
+    const ClientDataset& parcelas = *modulo_->cdsParcelas;
+    {
+        core::TFrm_MultaJuros dialogo(this);
+        dialogo.prepara(parcelas[QStringLiteral("N_VALOR")].asDecimal(), parcelas[QStringLiteral("D_VENCIMENTO")].asDate(),
+                        core::Hoje());
+        dialogo.exec();
+    }
+    if (!core::MultaJurosConfirmado) return;
+    // Stored, shown and summed as the cents the columns hold.
+    core::ValorMulta = core::TruncaDuasCasas(core::ValorMulta);
+    core::ValorJuros = core::TruncaDuasCasas(core::ValorJuros);
+    if (!fw::Messages::ask(core::PerguntaMultaJuros(), fw::Button::No)) return;
+    if (!core::pedirAutorizacao(core::Autorizacao::Avancado, this, core::RecusaSilenciosa)) return;
+    gravaParcela([](ClientDataset& parcela) {
+        parcela[QStringLiteral("N_MULTA")].setValue(dinheiro(core::ValorMulta));
+        parcela[QStringLiteral("N_JUROS")].setValue(dinheiro(core::ValorJuros));
+        parcela[QStringLiteral("D_VENCIMENTO")].setValue(core::NovoVencimento);
+        const fw::Money final = parcela[QStringLiteral("N_VALOR")].asDecimal() + parcela[QStringLiteral("N_TEXPEDIENTE")].asDecimal() +
+                                core::ValorMulta + core::ValorJuros - parcela[QStringLiteral("N_DESCONTO")].asDecimal();
+        parcela[QStringLiteral("N_VALORFINAL")].setValue(dinheiro(final));
+        return true;
+    });
+}
+
+void FormularioParcelamento::AlterardatadeVencimento1Click()
+{
+    if (!parcelaEmAberto()) return;
+    {
+        core::TFrm_ProximoVencimento dialogo(this);
+        dialogo.prepara(modulo_->cdsParcelas->field(QStringLiteral("D_VENCIMENTO")).asDate(), core::Hoje());
+        dialogo.exec();
+    }
+    if (!core::MultaJurosConfirmado) return;
+    if (!fw::Messages::ask(QStringLiteral("Dt.Vencimento : ") + fw::ptbr::formatDate(core::NovoVencimento) +
+                               QStringLiteral("\rConfirma nova data de vencimento ?"),
+                           fw::Button::No))
+        return;
+    if (!core::pedirAutorizacao(core::Autorizacao::Avancado, this, core::RecusaSilenciosa)) return;
+    gravaParcela([](ClientDataset& parcela) {
+        parcela[QStringLiteral("D_VENCIMENTO")].setValue(core::NovoVencimento);
+        return true;
+    });
 }
 
 void FormularioParcelamento::BoletosGeralsomenteosapagar1Click() { imprimeBoletos(modulo_->familia().BoletoTodas, false); }

@@ -65,6 +65,12 @@ public:
     // The popup of the instalments.
     void BoletosGeralsomenteosapagar1Click();  // slips of every unpaid instalment
     void BoletoIndividual1Click();             // the slip of the instalment shown, when unpaid
+    // The instalment shown, after an advanced user's authorisation: settled by hand or reopened, renewed with
+    // fine and interest up to a new due date, or only moved to a later due date.
+    void BaixaManual2Click();
+    void RemoverBaixa2Click();
+    void CalcularMultaeJuros1Click();
+    void AlterardatadeVencimento1Click();
     // Totals, debts of the tribute table, moved debts and instalments of the header shown, in this order.
     void recarregaDependentes();
     // The step buttons of "3º Passo": true when the flags allow steps 1 to 3 (else the clerk was told why). The
@@ -83,6 +89,13 @@ private:
     // row as the database holds it.
     bool gravaTotais(const std::function<void(fw::data::ClientDataset&)>& preenche);
     void imprimeBoletos(const QString& classe, bool umaParcela);
+    // The instalment shown can be renewed: unpaid and there (else the clerk was told why).
+    bool parcelaEmAberto();
+    // Puts the instalment shown in edit and lets `altera` change it (false: it gave up and nothing is written);
+    // posts it (its bank columns follow) and stores it while the database holds it as it was read, open or
+    // settled. Otherwise the clerk is told (settled or reopened meanwhile, or the failure's code), the instalments
+    // are read again and nothing is written.
+    bool gravaParcela(const std::function<bool(fw::data::ClientDataset&)>& altera);
 
     ModuloParcelamento* modulo_;
     VarianteFormulario variante_;

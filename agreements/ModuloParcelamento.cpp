@@ -111,6 +111,8 @@ ModuloParcelamento::ModuloParcelamento(const FamiliaParcelamento& familia, QObje
     cdsDados2->onAfterInsert = [](ClientDataset& row) { row.field(QStringLiteral("D_EMISSAO")).setValue(core::Hoje()); };
     colunasParcelas_ = std::make_unique<core::ColunasCobranca>(*sqlDados->connection(), DescritorParcelas(familia));
     cdsParcelas->onBeforePost = [this](ClientDataset& row) { colunasParcelas_->escreve(row); };
+    // An instalment settled or reopened at another workstation since it was read is not written over.
+    cdsParcelas->declareField(QStringLiteral("D_PAGAMENTO")).setGuardsUpdates(true);
 
     if (usaAnoDaTabelaTLF(familia)) cdsDados->setParam(QStringLiteral("ANO"), core::AnoTrabalho);
 }

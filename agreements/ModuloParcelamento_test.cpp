@@ -311,7 +311,7 @@ TEST_F(AgreementModule, ATotalsRowIsDatedTodayAndTheOtherDatasetsOpenByTheirPara
     m->abreDestino("000001", "2023");
     EXPECT_EQ(m->cdsDestino->fieldNames(), m->cdsOrigem->fieldNames());
     m->abreParcelas("000001", "2023");
-    EXPECT_FALSE(m->cdsParcelas->fieldNames().contains("BB_BANCOBAIXA"));
+    EXPECT_TRUE(m->cdsParcelas->fieldNames().contains("BB_BANCOBAIXA"));  // removing a settlement clears it
 
     const auto taxi = modulo("TAXI");
     dm.KDConnection->execute("INSERT INTO TAXI_PONTOS (IDPONTO) VALUES ('000003')");

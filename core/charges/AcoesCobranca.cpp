@@ -1,6 +1,5 @@
 #include "core/charges/AcoesCobranca.h"
 #include "core/Globals.h"
-#include "core/Rotinas.h"
 #include "core/charges/Frm_MandaBradesco.h"
 #include "core/debts/Frm_MultaJuros.h"
 #include "core/menu/FeatureRegistry.h"
@@ -20,7 +19,6 @@ using State = ClientDataset::State;
 namespace {
 
 const QString kPagamento = QStringLiteral("D_PAGAMENTO");
-const QString kFormatoValor = QStringLiteral("###,###,##0.00");
 
 bool temLinha(const ClientDataset& linha)
 {
@@ -216,12 +214,7 @@ void AcoesCobranca::calculaMultaJuros()
             dialogo.exec();
         }
         if (!MultaJurosConfirmado) return;
-        const QString pergunta =
-            QStringLiteral("Multa : ") + AlinhaDireita(fw::ptbr::formatMask(ValorMulta, kFormatoValor), 32) +
-            QStringLiteral("\rJuros : ") + AlinhaDireita(fw::ptbr::formatMask(ValorJuros, kFormatoValor), 32) +
-            QStringLiteral("\rDt.Vencimento : ") + fw::ptbr::formatDate(NovoVencimento) +
-            QStringLiteral("\rConfirma multa, juros e nova data de vencimento ?");
-        if (!fw::Messages::ask(pergunta, fw::Button::No)) return;
+        if (!fw::Messages::ask(PerguntaMultaJuros(), fw::Button::No)) return;
         const QString recusa =
             menu_.multaJuros.recusaSilenciosa ? RecusaSilenciosa : form_.settings().messages.authorisationRefused;
         if (!pedirAutorizacao(Autorizacao::Avancado, &form_, recusa)) return;

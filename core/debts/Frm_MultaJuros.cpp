@@ -2,6 +2,8 @@
 #include "core/debts/AtualizaValorDebito.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
+#include "core/Rotinas.h"
+#include "framework/text/PtBr.h"
 #include "framework/Error.h"
 #include "framework/ui/Messages.h"
 #include <QDateEdit>
@@ -50,6 +52,15 @@ void TFrm_MultaJuros::Botao_CalcularClick()
     ValorMulta = r.multa;
     ValorJuros = r.juros + r.correcao;
     close();
+}
+
+QString PerguntaMultaJuros()
+{
+    const QString formato = QStringLiteral("###,###,##0.00");
+    return QStringLiteral("Multa : ") + AlinhaDireita(fw::ptbr::formatMask(ValorMulta, formato), 32) +
+           QStringLiteral("\rJuros : ") + AlinhaDireita(fw::ptbr::formatMask(ValorJuros, formato), 32) +
+           QStringLiteral("\rDt.Vencimento : ") + fw::ptbr::formatDate(NovoVencimento) +
+           QStringLiteral("\rConfirma multa, juros e nova data de vencimento ?");
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_MultaJuros)

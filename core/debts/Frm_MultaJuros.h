@@ -20,4 +20,8 @@ public:
     void Botao_CalcularClick();
 };
 
+// The question that confirms a calculated renewal: "Multa : " and "Juros : " with ValorMulta and ValorJuros as
+// "###,###,##0.00" right-aligned to 32 characters, "Dt.Vencimento : " with NovoVencimento, one a line.
+QString PerguntaMultaJuros();
+
 }  // namespace core

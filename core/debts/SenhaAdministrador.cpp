@@ -1,5 +1,6 @@
 #include "core/debts/SenhaAdministrador.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
 #include "core/startup/Senha.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/ClientDataset.h"
@@ -184,8 +185,8 @@ TFrm_SenhaAdministradorBaixa::TFrm_SenhaAdministradorBaixa(QWidget* owner)
 void TFrm_SenhaAdministradorBaixa::showEvent(QShowEvent* event)
 {
     SenhaAdministradorDialog::showEvent(event);
-    E_DLiberacao->setText(fw::ptbr::formatDate(QDate::currentDate().addDays(2)));
-    E_DPagamento->setText(fw::ptbr::formatDate(QDate::currentDate()));
+    E_DLiberacao->setText(fw::ptbr::formatDate(Hoje().addDays(2)));
+    E_DPagamento->setText(fw::ptbr::formatDate(Hoje()));
 }
 
 bool TFrm_SenhaAdministradorBaixa::ready()

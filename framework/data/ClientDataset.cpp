@@ -952,17 +952,19 @@ struct ApplyRun {
         }
         case RowStatus::Modified: {
             QString sets;
-            QList<const Field*> changed;
+            QList<const Field*> compared;
             for (auto& f : ds.fields_) {
-                if (!f->isUpdatable() || row.values.at(f->index()) == row.original.at(f->index())) continue;
+                if (!f->isUpdatable()) continue;
+                const bool changed = row.values.at(f->index()) != row.original.at(f->index());
+                if (comparable(*f) && (changed || f->guardsUpdates_)) compared << f.get();
+                if (!changed) continue;
                 if (!sets.isEmpty()) sets += QLatin1String(", ");
                 sets += quoted(f->origin_) + QLatin1String(" = ?");
                 binds << bindable(*f, row.values.at(f->index()));
-                if (comparable(*f)) changed << f.get();
             }
             if (sets.isEmpty()) return;
             sql = QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") + sets;
-            where(sql, binds, changed);
+            where(sql, binds, compared);
             break;
         }
         case RowStatus::Deleted: {

@@ -43,6 +43,10 @@ public:
     ClientDataset& dataset() const { return *dataset_; }
     // Whether applyUpdates writes this field (it comes from the update table).
     bool isUpdatable() const { return !origin_.isEmpty(); }
+    // An update finds its row only while this column still holds the value read, whether or not the update
+    // changes it (changed columns are always compared).
+    bool guardsUpdates() const { return guardsUpdates_; }
+    void setGuardsUpdates(bool guards) { guardsUpdates_ = guards; }
 
     // Value on the current row: QString, qint64, fw::Decimal, QDate, QTime, QDateTime or QByteArray; null QVariant when NULL.
     QVariant value() const;
@@ -84,6 +88,7 @@ private:
     int scale_ = 0;
     bool required_ = false;
     bool key_ = false;
+    bool guardsUpdates_ = false;
     QString displayFormat_;
     QString displayLabel_;
     bool declared_ = false;

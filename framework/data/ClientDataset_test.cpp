@@ -125,6 +125,28 @@ TEST_F(Streets, UpdateWritesOnlyChangedColumnsOfTheRowFoundByItsOldKey)
     EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1").toInt(), 0);
 }
 
+TEST_F(Streets, AGuardingColumnChangedElsewhereStopsAnUpdateOfOtherColumns)
+{
+    cds.declareField("BAIRRO").setGuardsUpdates(true);
+    cds.open();
+    db.connect()->execute("UPDATE LOGRADOUROS SET BAIRRO = 'OUTRO' WHERE I_IDLOGRADOURO = 1");
+    cds.edit();
+    cds["LOGRADOURO"] = QString("RUA NOVA");
+    cds.post();
+    EXPECT_EQ(cds.applyUpdates().rejected, 1);
+    EXPECT_EQ(db.connection().scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1").toString(), "RUA A");
+    // Unchanged elsewhere, the guard lets the update through; a column that is not a guard does not stop it.
+    cds.cancelUpdates();
+    cds.close();
+    cds.open();
+    db.connect()->execute("UPDATE LOGRADOUROS SET ALTERADO = 'X' WHERE I_IDLOGRADOURO = 1");
+    cds.edit();
+    cds["LOGRADOURO"] = QString("RUA NOVA");
+    cds.post();
+    EXPECT_TRUE(cds.applyUpdates().ok());
+    EXPECT_EQ(db.connection().scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1").toString(), "RUA NOVA");
+}
+
 TEST_F(Streets, RejectedRowsAreCountedAndNothingIsWritten)
 {
     cds.open();
