@@ -8,6 +8,7 @@
 #include "core/testing/RecordFormFixture.h"
 #include "documents/ITBI.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/report/Preview.h"
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -312,4 +313,34 @@ TEST_F(ITBI, SearchPagesAndRegistration)
     for (QAction* a : form.Acoes->PopupMenu1->actions()) itens << a->text();
     EXPECT_EQ(itens, (QStringList{"Guia de informação do ITBI", "Boleto", "Liberação - Taxa Expediente", "Liberação - Multa",
                                   "Liberação - Juros", "Liberação - Desconto", "Torna Isento / Não Isento"}));
+}
+
+TEST_F(ITBI, GuideAndSlipFromThePopupUnderTheirGuards)
+{
+    QStringList vistos;
+    const auto anterior = fw::report::ReportPreview::setInterceptor(
+        [&](fw::report::ReportPreview& p) { vistos << p.report().title; });
+    exec("INSERT INTO ITBI (IDITBI, ANO, I_IDADQUIRENTE, N_VALOR, N_VALORFINAL, D_EMISSAO, D_VENCIMENTO, ISENTO) "
+         "VALUES ('000001', '2022', 1, 80, 80, '2022-05-01', '2022-06-01', 'N')");
+    TFrm_ITBI form;
+    core::testing::showActive(form);
+    form.Acoes->item("Guia de informação do ITBI")->trigger();
+    form.Acoes->item("Boleto")->trigger();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos[1].startsWith("DAM ITBI")) << vistos[1].toStdString();
+
+    form.Botao_AlterarClick();
+    vistos.clear();
+    form.Acoes->item("Guia de informação do ITBI")->trigger();
+    EXPECT_EQ(messages.last(), "Atenção, primeiro conclua a digitação.");
+    form.Botao_CancelarClick();
+
+    exec("UPDATE ITBI SET D_PAGAMENTO = '2022-05-20'");
+    form.module()->openRow({"000001", "2022"});
+    messages.clear();
+    form.Acoes->item("Boleto")->trigger();
+    form.Acoes->item("Guia de informação do ITBI")->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado, documento já foi baixado."});
+    EXPECT_EQ(vistos.size(), 1);  // the guide of a paid assessment prints
+    fw::report::ReportPreview::setInterceptor(anterior);
 }

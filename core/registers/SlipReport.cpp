@@ -207,6 +207,22 @@ void SlipReport::setValores(const QList<Valor>& valores)
                      valores[i].formato, Qt::AlignRight);
 }
 
+void SlipReport::setValores(const QList<QList<Valor>>& linhas)
+{
+    Band& d = QR_Relatorio.detail();
+    const qreal acrescimo = qMax<qsizetype>(linhas.size() - 1, 0) * kLinha;
+    for (const auto& e : d.elements())
+        if (e->rect.top() >= kTopoReferencia) e->rect.translate(0, acrescimo);
+    d.height += acrescimo;
+    for (int linha = 0; linha < linhas.size(); ++linha) {
+        const QList<Valor>& valores = linhas[linha];
+        const qreal largura = 190.0 / qMax<qsizetype>(valores.size(), 1);
+        for (int i = 0; i < valores.size(); ++i)
+            parts::campo(d, {i * largura, kTopoValores + linha * kLinha, largura, kLinha}, valores[i].rotulo, valores[i].campo,
+                         valores[i].formato, Qt::AlignRight);
+    }
+}
+
 void SlipReport::setParcela(const QString& campo) { QR_Relatorio.find<fw::report::DataField>(QStringLiteral("Parcela"))->field = campo; }
 
 void SlipReport::setParcelaFixa(const QString& texto)

@@ -55,6 +55,9 @@ public:
     };
     // The taxpayer copy's row of amounts, left to right.
     void setValores(const QList<Valor>& valores);
+    // Several rows of amounts, one under the other: each row after the first moves the rest of the slip down
+    // by one box row. Declared after the boxes it moves (inscription, payer lines).
+    void setValores(const QList<QList<Valor>>& linhas);
     // What "Parcela :" and the two document-number boxes show (PARCELA by default).
     void setParcela(const QString& campo);
     // A fixed text in "Parcela :" in place of a field ("00" for charges not split).
