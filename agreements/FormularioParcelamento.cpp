@@ -47,6 +47,35 @@ const QString kSemParcela = QStringLiteral("Atenção, procedimento cancelado.")
 const QString kDocumentoPago = QStringLiteral("Documento pago.");
 const QString kDocumentoEmAberto = QStringLiteral("Documento em aberto.");
 
+enum class Gravacao { Gravada, Desistiu, Falhou };
+
+// Puts the current row in edit, lets `altera` change it (false: it gave up, the edit is dropped), posts and stores
+// it. A failure leaves its text by its code in `falha`, the edit dropped and the change still pending.
+Gravacao grava(ClientDataset& dados, const std::function<bool(ClientDataset&)>& altera, QString& falha)
+{
+    try {
+        dados.edit();
+        if (!altera(dados)) {
+            dados.cancel();
+            return Gravacao::Desistiu;
+        }
+        dados.post();
+    } catch (const fw::Error& erro) {
+        falha = kCodigo2 + QLatin1Char('\r') + erro.message();
+    }
+    if (falha.isEmpty()) {
+        try {
+            const fw::data::ApplyResult gravado = dados.applyUpdates();
+            if (gravado.ok()) return Gravacao::Gravada;
+            falha = kCodigo1 + QLatin1Char('\r') + gravado.reasons.join(QLatin1Char('\r'));
+        } catch (const fw::Error& erro) {
+            falha = kCodigo1 + QLatin1Char('\r') + erro.message();
+        }
+    }
+    if (dados.state() != ClientDataset::State::Browse) dados.cancel();
+    return Gravacao::Falhou;
+}
+
 bool confirmaPasso(const QString& passo)
 {
     return fw::Messages::ask(QStringLiteral("Confirma procedimento (%1) ?").arg(passo), fw::Button::No);
@@ -422,22 +451,11 @@ bool FormularioParcelamento::gravaTotais(const std::function<void(ClientDataset&
 {
     ClientDataset& totais = *modulo_->cdsDados2;
     QString falha;
-    try {
-        totais.edit();
-        preenche(totais);
-        totais.post();
-    } catch (const fw::Error& erro) {
-        falha = kCodigo2 + QLatin1Char('\r') + erro.message();
-    }
-    if (falha.isEmpty()) {
-        try {
-            const fw::data::ApplyResult gravado = totais.applyUpdates();
-            if (gravado.ok()) return true;
-            falha = kCodigo1 + QLatin1Char('\r') + gravado.reasons.join(QLatin1Char('\r'));
-        } catch (const fw::Error& erro) {
-            falha = kCodigo1 + QLatin1Char('\r') + erro.message();
-        }
-    }
+    const auto altera = [&](ClientDataset& linha) {
+        preenche(linha);
+        return true;
+    };
+    if (grava(totais, altera, falha) == Gravacao::Gravada) return true;
     totais.cancelUpdates();
     fw::Messages::inform(falha);
     return false;
@@ -581,26 +599,8 @@ bool FormularioParcelamento::gravaParcela(const std::function<bool(ClientDataset
     const QString parcela = parcelas[QStringLiteral("PARCELA")].asString();
     const bool paga = !parcelas[QStringLiteral("D_PAGAMENTO")].isNull();
     QString falha;
-    try {
-        parcelas.edit();
-        if (!altera(parcelas)) {
-            parcelas.cancel();
-            return false;
-        }
-        parcelas.post();
-    } catch (const fw::Error& erro) {
-        falha = kCodigo2 + QLatin1Char('\r') + erro.message();
-    }
-    if (falha.isEmpty()) {
-        try {
-            const fw::data::ApplyResult gravado = parcelas.applyUpdates();
-            if (gravado.ok()) return true;
-            falha = kCodigo1 + QLatin1Char('\r') + gravado.reasons.join(QLatin1Char('\r'));
-        } catch (const fw::Error& erro) {
-            falha = kCodigo1 + QLatin1Char('\r') + erro.message();
-        }
-    }
-    if (parcelas.state() != ClientDataset::State::Browse) parcelas.cancel();
+    const Gravacao gravacao = grava(parcelas, altera, falha);
+    if (gravacao != Gravacao::Falhou) return gravacao == Gravacao::Gravada;
     parcelas.cancelUpdates();
     // What the database holds now; an instalment settled or reopened meanwhile is told as such.
     modulo_->abreParcelas(registro, ano);
