@@ -83,6 +83,12 @@ void DocumentReport::setAssinatura(DocumentoAssinado documento, const QString& c
     campoData_ = campoData;
 }
 
+void DocumentReport::setAssinaturaNaData(DocumentoAssinado documento, const QString& parametro)
+{
+    setAssinatura(documento, parametro);
+    dataDoAbridor_ = true;
+}
+
 fw::report::Label& DocumentReport::addTitulo(Band& band, qreal y, const QString& titulo, qreal pontos)
 {
     return band.addLabel(QStringLiteral("LTitulo"), QRectF(0, y, QR_Relatorio.bandWidth(), pontos * 0.6), titulo,
@@ -164,7 +170,9 @@ void DocumentReport::abre(QWidget* owner, const QVariantMap& parameters)
         abreLinhas(*lista->cds, *lista->sql, parameters);
     }
 
-    const QDate data = cdsDados->isEmpty() || campoData_.isEmpty() ? QDate() : cdsDados->field(campoData_).asDate();
+    const QDate data = dataDoAbridor_                              ? parameters.value(campoData_).toDate()
+                       : cdsDados->isEmpty() || campoData_.isEmpty() ? QDate()
+                                                                     : cdsDados->field(campoData_).asDate();
     for (Assinatura& a : assinaturas_) {
         const Signatario s = data.isValid() ? BuscaSignatario(*connection, documento_, data, a.local) : Signatario{};
         a.campos.NOME->text = s.nome;

@@ -50,6 +50,8 @@ public:
     fw::report::Band& addLista(const QString& nome, const QString& sql);
     // Who signs: the signatories flagged for `documento` on the date in `campoData` of the document's row.
     void setAssinatura(DocumentoAssinado documento, const QString& campoData);
+    // The same on the date the opener passes as `parametro` (a document of the row on screen, not yet saved).
+    void setAssinaturaNaData(DocumentoAssinado documento, const QString& parametro);
     // Draws the watermark over every page.
     void setMarcaDagua(bool marcaDagua) { marcaDagua_ = marcaDagua; }
 
@@ -102,6 +104,7 @@ private:
     fw::report::DatasetSource dados_, orgao_;
     DocumentoAssinado documento_ = DocumentoAssinado::TLF;
     QString campoData_;
+    bool dataDoAbridor_ = false;
     bool marcaDagua_ = false;
     QByteArray logoBytes_;
 };

@@ -232,10 +232,11 @@ void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
     fw::report::ReportPreview::showModal(QR_Relatorio, owner);
 }
 
-ListaEmissoes::ListaEmissoes(QWidget* owner, const QString& table, const QString& key) : ListReport(owner)
+ListaEmissoes::ListaEmissoes(QWidget* owner, const QString& table, const QString& key, const QString& keyTitle)
+    : ListReport(owner)
 {
     setQuery(QStringLiteral("SELECT A.%1, A.ANO, A.D_EMISSAO FROM %2 A ORDER BY A.%1").arg(key, table));
-    addColumn(QStringLiteral("Código"), key, 60, Qt::AlignHCenter);
+    addColumn(keyTitle, key, 60, Qt::AlignHCenter);
     addColumn(QStringLiteral("Ano"), QStringLiteral("ANO"), 60, Qt::AlignHCenter);
     addColumn(QStringLiteral("Data de Emissão"), QStringLiteral("D_EMISSAO"), 100, Qt::AlignHCenter);
 }

@@ -98,10 +98,11 @@ private:
 };
 
 // The list of the charges or documents of one table by their code, with year and date of issue
-// (SELECT A.<key>, A.ANO, A.D_EMISSAO FROM <table> A ORDER BY A.<key>).
+// (SELECT A.<key>, A.ANO, A.D_EMISSAO FROM <table> A ORDER BY A.<key>); the code's column under `keyTitle`.
 class ListaEmissoes : public ListReport {
 public:
-    ListaEmissoes(QWidget* owner, const QString& table, const QString& key);
+    ListaEmissoes(QWidget* owner, const QString& table, const QString& key,
+                  const QString& keyTitle = QStringLiteral("Código"));
 };
 
 }  // namespace core
