@@ -181,6 +181,8 @@ TEST_F(DocumentosOficiais, SearchPagesCaptionsAndTheDeletionUnderAnAdvancedUser)
         EXPECT_EQ(form->TabPesquisaS->normalised(e.chave, "12"), "000012");
         EXPECT_EQ(form->TabPesquisaS->normalised("CPF", "123"), "123");
         EXPECT_TRUE(core::FeatureRegistry::has(e.classe));
+        EXPECT_LE(form->sizeHint().height(), 740);
+        EXPECT_LE(form->sizeHint().width(), 1366);
     }
     exec("INSERT INTO REQUERIMENTOS (IDREQUERIMENTO, ANO) VALUES ('000001', '2022')");
     user("0002", "AV", "AVANÇADO");
