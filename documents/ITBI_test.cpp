@@ -344,3 +344,48 @@ TEST_F(ITBI, GuideAndSlipFromThePopupUnderTheirGuards)
     EXPECT_EQ(vistos.size(), 1);  // the guide of a paid assessment prints
     fw::report::ReportPreview::setInterceptor(anterior);
 }
+
+TEST_F(ITBI, AnEmptyMandatoryFieldOnTheSecondPageIsShownThere)
+{
+    TFrm_ITBI form;
+    core::testing::showActive(form);
+    form.Botao_NovoClick();
+    preenche(form);
+    form.cdsDados()->field("LIVRO").setValue(QVariant());
+    form.Botao_SalvarClick();
+    EXPECT_EQ(messages.texts(), QStringList{"Campo com preenchimento obrigatório!"});
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+    EXPECT_EQ(QApplication::focusWidget(), control(form, "C520J"));
+    EXPECT_EQ(count("ITBI"), 0);
+}
+
+TEST_F(ITBI, NumberPastSixDigitsIsRefusedAndRemovingASettlementMakesTheSlipPrintable)
+{
+    exec("INSERT INTO ITBI (IDITBI, ANO) VALUES ('999999', '2021')");
+    TFrm_ITBI form;
+    core::testing::showActive(form);
+    form.Botao_NovoClick();
+    EXPECT_TRUE(messages.last().startsWith(kCancelado + "O próximo número, 1000000, não cabe nas 6 posições"));
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+
+    user("0002", "PERITO", "AVANÇADO");
+    exec("DELETE FROM ITBI");
+    exec("INSERT INTO ITBI (IDITBI, ANO, I_IDADQUIRENTE, I_IDTRANSMITENTE, N_VALOR, N_TEXPEDIENTE, N_MULTA, N_JUROS, "
+         "N_DESCONTO, N_VALORFINAL, D_EMISSAO, D_VENCIMENTO, D_PAGAMENTO, D_LIBERACAO, N_PAGAMENTO, ISENTO, D_REGISTRO, "
+         "DESCRICAOIMOVEL, UTILIZACAO, LOCALIZACAO, PAVIMENTO, CARTORIO, LIVRO, FOLHAS, NATUREZA_TRANSMISSAO, "
+         "TIPO_TRANSMISSAO, DOCUMENTOLEGAL) VALUES ('000001', '2022', 1, 2, 80, 0, 0, 0, 0, 80, '2022-05-01', '2022-06-01', "
+         "'2022-05-20', '2022-05-22', 80, 'N', '2022-01-01', 'CASA', 'OUTROS', 'ZONA URBANA', 'ÚNICO', 'C', 'L', 'F', 'N', "
+         "'T', 'N')");
+    form.module()->openRow({"000001", "2022"});
+    form.Botao_AlterarClick();
+    authoriseWith("0002", "PERITO");
+    form.Acoes->item("Remover Baixa")->trigger();
+    messages.clear();
+    form.Botao_SalvarClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("ITBI", "D_PAGAMENTO IS NULL AND D_LIBERACAO IS NULL AND N_PAGAMENTO = 0"), 1);
+    const auto anterior = fw::report::ReportPreview::setInterceptor([](fw::report::ReportPreview&) {});
+    form.Acoes->item("Boleto")->trigger();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    fw::report::ReportPreview::setInterceptor(anterior);
+}

@@ -600,6 +600,9 @@ void RecordForm::Botao_ObrigatoriosClick()
         if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
         if (!control->isEmptyForMandatory()) continue;
         if (settings_.blankMaskedDatePasses && isMaskedDate(control)) continue;
+        // A control on another page of the form: that page is shown first.
+        for (int page = 0; page < PageControl1->count(); ++page)
+            if (PageControl1->widget(page)->isAncestorOf(control->widget())) PageControl1->setCurrentIndex(page);
         control->widget()->setFocus();
         Messages::inform(QStringLiteral("Campo com preenchimento obrigatório!"));
         camposObrigatoriosOk_ = false;
