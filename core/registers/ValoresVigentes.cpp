@@ -2,6 +2,9 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace core {
 namespace {
@@ -234,6 +237,99 @@ ValoresAvaliacao ValoresVigentes::avaliacao(const ChavesAvaliacao& chaves, const
         chaves, [&](Fator f, const QStringList& codigo) { return fator(f, codigo, referencia); },
         taxaExpediente(referencia), taxaMelhoria(referencia), aliquota(chaves.areaConstruida, referencia),
         limpeza ? *limpeza : QSqlRecord());
+}
+
+// ---- ISSQN rates and income-tax brackets
+
+namespace {
+
+QSqlRecord linhaVigente(const QSqlDatabase& db, const QString& sql, const QDate& referencia)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(sql)) throw fw::Error(query.lastError().text());
+    query.bindValue(QStringLiteral(":DATA"), referencia);
+    if (!query.exec()) throw fw::Error(query.lastError().text());
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+QString colunasNumeradas(const QString& modelo, int quantidade)
+{
+    QStringList colunas;
+    for (int n = 1; n <= quantidade; ++n) colunas << QStringLiteral("X.") + modelo.arg(n);
+    return colunas.join(QStringLiteral(", "));
+}
+
+AliquotasISSQN leAliquotasISSQN(const QSqlDatabase& db, const QDate& referencia)
+{
+    static const QString sql =
+        QStringLiteral("SELECT FIRST 1 %1, %2 FROM ALIQUOTAISSQN X WHERE X.D_DATA <= :DATA ORDER BY X.D_DATA DESC, X.I_D DESC")
+            .arg(colunasNumeradas(QStringLiteral("N_ALIQUOTA%1"), AliquotasISSQN::Slots),
+                 colunasNumeradas(QStringLiteral("PALIQUOTA%1"), AliquotasISSQN::Slots));
+    AliquotasISSQN linha;
+    const QSqlRecord r = linhaVigente(db, sql, referencia);
+    if (r.isEmpty()) return linha;
+    linha.vigente = true;
+    for (int n = 0; n < AliquotasISSQN::Slots; ++n) {
+        linha.aliquota[n] = numero(r, QStringLiteral("N_ALIQUOTA%1").arg(n + 1));
+        linha.padrao[n] = r.value(QStringLiteral("PALIQUOTA%1").arg(n + 1)).toString().trimmed() == QLatin1String("S");
+    }
+    return linha;
+}
+
+FaixasIRRF leFaixasIRRF(const QSqlDatabase& db, const QDate& referencia)
+{
+    static const QString sql =
+        QStringLiteral("SELECT FIRST 1 %1, %2, %3, %4, X.N_DEDUCAODEPENDENTE, X.N_ALIQUOTAJURIDICA FROM IRRF X "
+                       "WHERE X.D_DATA <= :DATA ORDER BY X.D_DATA DESC, X.IDIRRF DESC")
+            .arg(colunasNumeradas(QStringLiteral("N_INICIAL%1"), FaixasIRRF::Quantidade),
+                 colunasNumeradas(QStringLiteral("N_FINAL%1"), FaixasIRRF::Quantidade),
+                 colunasNumeradas(QStringLiteral("N_ALIQUOTA%1"), FaixasIRRF::Quantidade),
+                 colunasNumeradas(QStringLiteral("N_ADEDUZIR%1"), FaixasIRRF::Quantidade));
+    FaixasIRRF linha;
+    const QSqlRecord r = linhaVigente(db, sql, referencia);
+    if (r.isEmpty()) return linha;
+    linha.vigente = true;
+    for (int n = 0; n < FaixasIRRF::Quantidade; ++n) {
+        const auto coluna = [&](const char* nome) { return numero(r, QLatin1String(nome) + QString::number(n + 1)); };
+        linha.faixas[n] = {coluna("N_INICIAL"), coluna("N_FINAL"), coluna("N_ALIQUOTA"), coluna("N_ADEDUZIR")};
+    }
+    linha.deducaoDependente = numero(r, QStringLiteral("N_DEDUCAODEPENDENTE"));
+    linha.aliquotaJuridica = numero(r, QStringLiteral("N_ALIQUOTAJURIDICA"));
+    return linha;
+}
+
+}  // namespace
+
+fw::Decimal AliquotasISSQN::aliquotaPadrao() const
+{
+    fw::Decimal escolhida;
+    for (int n = 0; n < Slots; ++n)
+        if (padrao[n] && aliquota[n] > fw::Decimal()) escolhida = aliquota[n];
+    return escolhida;
+}
+
+QList<fw::Decimal> AliquotasISSQN::aliquotasOferecidas() const
+{
+    QList<fw::Decimal> oferecidas;
+    for (const fw::Decimal& a : aliquota)
+        if (a > fw::Decimal()) oferecidas << a;
+    return oferecidas;
+}
+
+AliquotasISSQN AliquotasISSQNVigentes(const QDate& referencia) { return leAliquotasISSQN(bancoPrograma(), referencia); }
+
+AliquotasISSQN AliquotasISSQNVigentes(fw::data::Connection& conexao, const QDate& referencia)
+{
+    return leAliquotasISSQN(conexao.database(), referencia);
+}
+
+FaixasIRRF FaixasIRRFVigentes(const QDate& referencia) { return leFaixasIRRF(bancoPrograma(), referencia); }
+
+FaixasIRRF FaixasIRRFVigentes(fw::data::Connection& conexao, const QDate& referencia)
+{
+    return leFaixasIRRF(conexao.database(), referencia);
 }
 
 }  // namespace core

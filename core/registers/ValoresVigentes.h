@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <map>
 #include <optional>
 
@@ -43,6 +44,40 @@ fw::Money TaxaMelhoriaVigente(const QDate& referencia = QDate::currentDate());
 fw::Decimal AliquotaVigente(const fw::Decimal& areaConstruida, const QDate& referencia = QDate::currentDate());
 fw::Money TaxaLimpezaVigente(const QString& tipo, const fw::Decimal& areaConstruida,
                              const QDate& referencia = QDate::currentDate());
+
+// The ISSQN rate row in force on a date (ALIQUOTAISSQN): sixteen rate slots, a null rate read as 0, and the
+// slot flagged "S" as the default rate. The service-tax charges (launches, stand-alone invoices) read it once.
+struct AliquotasISSQN {
+    static constexpr int Slots = 16;
+    bool vigente = false;                      // false: no row is in force on the date (every slot 0)
+    std::array<fw::Decimal, Slots> aliquota{};
+    std::array<bool, Slots> padrao{};          // PALIQUOTAn = "S"
+
+    // The default rate: the rate of the flagged slot of this row (the highest-numbered flagged slot, should a
+    // row flag more than one); 0 when none is flagged or its rate is not above 0.
+    fw::Decimal aliquotaPadrao() const;
+    // The rates a clerk may choose: every rate above 0, in slot order.
+    QList<fw::Decimal> aliquotasOferecidas() const;
+};
+// Latest D_DATA not after the date (a bound parameter), then the highest I_D; one query.
+AliquotasISSQN AliquotasISSQNVigentes(const QDate& referencia);
+AliquotasISSQN AliquotasISSQNVigentes(fw::data::Connection& conexao, const QDate& referencia);
+
+// The income-tax bracket row in force on a date (IRRF): five brackets, the deduction per dependant and the flat
+// rate of legal persons; amounts null read as 0.
+struct FaixasIRRF {
+    struct Faixa {
+        fw::Decimal inicial, final, aliquota, deduzir;  // lower bound (exclusive), upper bound (inclusive), %, deduction
+    };
+    static constexpr int Quantidade = 5;
+    bool vigente = false;  // false: no row is in force on the date (every amount 0)
+    std::array<Faixa, Quantidade> faixas{};
+    fw::Decimal deducaoDependente;
+    fw::Decimal aliquotaJuridica;
+};
+// Latest D_DATA not after the date (a bound parameter), then the highest IDIRRF; one query.
+FaixasIRRF FaixasIRRFVigentes(const QDate& referencia);
+FaixasIRRF FaixasIRRFVigentes(fw::data::Connection& conexao, const QDate& referencia);
 
 // The six property factors, each a code table with its dated values (VFLOCALIZACAO … VFTIPOIMOVEL).
 enum class Fator { Localizacao, Conservacao, Pedologia, Topografia, Situacao, TipoImovel };

@@ -586,15 +586,23 @@ DBRadioGroup::DBRadioGroup(const QString& name, const QString& caption, const QS
 
 int DBRadioGroup::itemIndex() const { return buttons_->checkedId(); }
 
+DBRadioGroup* DBRadioGroup::setValues(const QStringList& values)
+{
+    values_ = values;
+    refresh();
+    return this;
+}
+
 void DBRadioGroup::choose(int index)
 {
-    if (index >= 0 && index < items_.size() && !readOnly_ && store(items_[index])) return;
+    const QStringList& stored = values_.isEmpty() ? items_ : values_;
+    if (index >= 0 && index < stored.size() && !readOnly_ && store(stored[index])) return;
     refresh();  // refused: show the field's value again
 }
 
 void DBRadioGroup::showValue(const data::Field* f)
 {
-    const int index = f ? static_cast<int>(items_.indexOf(f->asString())) : -1;
+    const int index = f ? static_cast<int>((values_.isEmpty() ? items_ : values_).indexOf(f->asString())) : -1;
     buttons_->setExclusive(false);
     for (QAbstractButton* b : buttons_->buttons()) b->setChecked(buttons_->id(b) == index);
     buttons_->setExclusive(true);

@@ -272,7 +272,8 @@ private:
     bool pending_ = false;
 };
 
-// Radio group writing the chosen item's text into the field; items are laid out in `columns` columns.
+// Radio group writing the chosen item's text (or its value from setValues) into the field; items are laid out
+// in `columns` columns.
 // It takes a choice only while its dataset is inserting or editing; otherwise a click leaves it as it was.
 class DBRadioGroup : public QGroupBox, public DataControl {
     Q_OBJECT
@@ -285,6 +286,8 @@ public:
     bool isReadOnlyState() const override { return readOnly_; }
     bool isEmptyForMandatory() const override { return itemIndex() < 0; }
     int itemIndex() const;
+    // Values stored for the items, position by position ("F" for "F - Pessoa Física").
+    DBRadioGroup* setValues(const QStringList& values);
     // Chooses an item as a click on it would.
     void choose(int index);
 
@@ -294,6 +297,7 @@ protected:
 private:
     class QButtonGroup* buttons_;
     QStringList items_;
+    QStringList values_;
     bool readOnly_ = false;
 };
 
