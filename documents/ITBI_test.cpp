@@ -7,11 +7,14 @@
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
 #include "documents/ITBI.h"
+#include "core/menu/MainMenu.h"
+#include "framework/forms/SearchDialog.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/report/Preview.h"
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QTimer>
 
 using fw::Decimal;
 using fw::data::ClientDataset;
@@ -388,4 +391,48 @@ TEST_F(ITBI, NumberPastSixDigitsIsRefusedAndRemovingASettlementMakesTheSlipPrint
     form.Acoes->item("Boleto")->trigger();
     EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
     fw::report::ReportPreview::setInterceptor(anterior);
+}
+
+TEST_F(ITBI, PickersForPropertyBuyerAndSellerAndTheMenuItems)
+{
+    const QStringList aguardando = core::countMainMenuItems().waitingTargets();
+    for (const char* nome : {"TFrm_ITBI", "TFrm_Relatorio78", "TFrm_Documento1", "TFrm_Boleto3"})
+        EXPECT_FALSE(aguardando.contains(QLatin1String(nome))) << nome;
+
+    exec("INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('01.02.003.0004.005', 1)");
+    TFrm_ITBI form;
+    core::testing::showActive(form);
+    ClientDataset& row = *form.cdsDados();
+    // Alt+1 while browsing takes nothing; while typing the chosen property.
+    const auto escolheImovel = [this] {
+        QTimer::singleShot(0, &guard, [] {
+            auto* dialogo = qobject_cast<fw::forms::SearchDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            dialogo->DBGrid1DblClick();
+        });
+    };
+    form.Botao_NovoClick();
+    escolheImovel();
+    form.SpeedButton1->click();
+    EXPECT_EQ(row.field("IDIMOVEL").asString(), "01.02.003.0004.005");
+    QApplication::setActiveWindow(&form);
+
+    // The buyer by code; the seller from the register (Alt+3), whose new taxpayer joins the seller's list only.
+    core::testing::typeAndLeave(control(form, "C1J"), "2", control(form, "C2J"));
+    EXPECT_EQ(row.field("CNPJ_ADQUIRENTE").asString(), "12.345.678/0001-95");
+    EXPECT_EQ(form.C90J->currentText(), "BETA");
+    QTimer::singleShot(0, &guard, [this] {
+        auto* registro = qobject_cast<fw::forms::RecordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(registro, nullptr);
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (3, 'CARLA', '529.982.247-25')");
+        registro->module()->openRow({3});
+        registro->Botao_Fechar->click();
+    });
+    messages.answer(true);
+    form.SpeedButton3->click();
+    EXPECT_EQ(row.field("I_IDTRANSMITENTE").asInteger(), 3);
+    EXPECT_EQ(row.field("CPF_TRANSMITENTE").asString(), "529.982.247-25");
+    EXPECT_EQ(form.C91J->currentText(), "CARLA");
+    EXPECT_EQ(form.C91J->count(), 3);
+    EXPECT_EQ(form.C90J->count(), 2);
 }
