@@ -47,3 +47,17 @@ TEST_F(BoletosServicos, MembersDeclareTheirRowAmountsReferenceAndFixedInstalment
         EXPECT_FALSE(texto.contains("Atenção!"));
     }
 }
+
+TEST_F(BoletosServicos, TheBankCodeChoosesTheLogo)
+{
+    core::NomeBancoBrasil = QStringLiteral("BANCO DO BRASIL S.A.");
+    core::NomeCaixa = QStringLiteral("CAIXA ECONOMICA FEDERAL");
+    core::NomeBradesco = QStringLiteral("BANCO BRADESCO S.A.");
+    for (const auto& [codigo, nome] : {std::pair{"237", core::NomeBradesco}, std::pair{"999", core::NomeBancoBrasil}}) {
+        core::CodigoBanco = codigo;
+        const QString texto = imprime("TFrm_Boleto2");
+        EXPECT_TRUE(texto.contains(nome.simplified())) << codigo;
+        for (const QString& outro : {core::NomeBancoBrasil, core::NomeCaixa, core::NomeBradesco})
+            if (outro != nome) EXPECT_FALSE(texto.contains(outro.simplified())) << codigo;
+    }
+}

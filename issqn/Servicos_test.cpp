@@ -8,6 +8,7 @@
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/report/Preview.h"
 #include "issqn/Frm_IRenda.h"
 #include "issqn/Frm_ISSQN.h"
 #include <QAction>
@@ -366,4 +367,69 @@ TEST_F(Servicos, PopupsPagesAndRegistration)
     issqn.Botao_SalvarClick();
     EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
     EXPECT_EQ(count("ISSQN", "N_VALOR = 5 AND N_VALORFINAL = 10 AND D_DIVIDAATIVA_DATAINSC IS NULL AND DIVIDAATIVA_LIVRO = 'L1'"), 1);
+}
+
+// "Boleto" prints the launch as stored, in any state: the title says " - Dívida Ativa" for another year, and a
+// settled launch gives a slip without data. Settlement by hand and its removal wait for the save.
+TEST_F(Servicos, SlipFromTheFormAndSettlementByHand)
+{
+    core::CNPJPrefeitura = "12.345.678/0001-90";
+    user("0002", "PERITO", "AVANÇADO");
+    aliquotas(1, QDate(2020, 1, 1), {"5"}, 1);
+    QStringList textos;
+    const auto anterior = fw::report::ReportPreview::setInterceptor([&](fw::report::ReportPreview& preview) {
+        textos.clear();
+        for (int i = 0; i < preview.pageCount(); ++i)
+            for (const auto& banda : preview.page(i)->bands)
+                for (const auto& item : banda.items) textos << item.text;
+    });
+    TFrm_ISSQN form;
+    emite(form, "100.00", QDate(2022, 7, 1));
+    const auto boleto = [&] {
+        form.Acoes->item("Boleto")->trigger();
+        return textos.join('|');
+    };
+    EXPECT_TRUE(boleto().contains("DAM ISSQN - Imposto sobre serviços de qualquer natureza|")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("SERVICOS"));
+    core::AnoTrabalho = "2023";
+    EXPECT_TRUE(boleto().contains("DAM ISSQN - Imposto sobre serviços de qualquer natureza - Dívida Ativa"));
+    core::AnoTrabalho = "2022";
+
+    form.Botao_AlterarClick();
+    authoriseWith("0002", "PERITO");
+    form.Acoes->item("Baixa Manual")->trigger();
+    form.Botao_SalvarClick();
+    EXPECT_EQ(count("ISSQN", "D_PAGAMENTO IS NOT NULL AND N_PAGAMENTO = 10"), 1);
+    EXPECT_FALSE(boleto().contains("SERVICOS"));  // paid: no row on the slip
+    EXPECT_TRUE(textos.join('|').contains("Dívida Ativa"));
+
+    exec("UPDATE ISSQN SET BB_BANCOBAIXA = '237'");
+    form.module()->openRow({"000001", "2022"});
+    form.Botao_AlterarClick();
+    authoriseWith("0002", "PERITO");
+    form.Acoes->item("Remover Baixa")->trigger();
+    form.Botao_SalvarClick();
+    EXPECT_EQ(count("ISSQN", "D_PAGAMENTO IS NULL AND N_PAGAMENTO = 0 AND BB_BANCOBAIXA IS NULL"), 1);
+    fw::report::ReportPreview::setInterceptor(anterior);
+}
+
+TEST_F(Servicos, TaxpayerByCodeOrListAndTheFormFitsTheScreen)
+{
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (2, 'BETA')");
+    TFrm_IRenda form;
+    core::testing::showActive(form);
+    form.Botao_NovoClick();
+    EXPECT_EQ(QApplication::focusWidget(), control(form, "C21J"));
+    core::testing::typeAndLeave(control(form, "C1J"), "2", control(form, "C23"));
+    EXPECT_EQ(form.C90J->currentText(), "BETA");
+    form.C90J->setCurrentIndex(0);  // ordered by name: ANA
+    emit form.C90J->activated(0);
+    EXPECT_EQ(form.cdsDados()->field("I_IDCONTRIBUINTE").asInteger(), 1);
+    for (QWidget* janela : {static_cast<QWidget*>(&form)}) {
+        EXPECT_LE(janela->sizeHint().width(), 1366);
+        EXPECT_LE(janela->sizeHint().height(), 740);
+    }
+    TFrm_ISSQN issqn;
+    EXPECT_LE(issqn.sizeHint().width(), 1366);
+    EXPECT_LE(issqn.sizeHint().height(), 740);
 }

@@ -257,3 +257,34 @@ TEST_F(ValoresVigentesTest, ElevenValuesOfAPropertyInForce)
     EXPECT_EQ(core::FatorVigente(c, Fator::Localizacao, {"1", "001"}), d("1.20"));
     EXPECT_EQ(lote.fator(Fator::TipoImovel, {core::CodigoFatorTerreno}, QDate::currentDate()), d("20.00"));
 }
+
+// The ISSQN rate row and the income-tax bracket row in force: the latest date not after the day, ties to the
+// highest key; empty amounts read as 0 and a day before every row finds none.
+TEST_F(ValoresVigentesTest, RateAndBracketRowsInForce)
+{
+    auto& c = *dm.KDConnection;
+    c.execute("INSERT INTO ALIQUOTAISSQN (I_D, D_DATA, N_ALIQUOTA1, PALIQUOTA1, N_ALIQUOTA3, PALIQUOTA3) "
+              "VALUES (1, '2022-01-01', 2, 'N', 4, 'S')");
+    c.execute("INSERT INTO ALIQUOTAISSQN (I_D, D_DATA, N_ALIQUOTA2, PALIQUOTA2) VALUES (2, '2022-01-01', 3, 'S')");
+    c.execute("INSERT INTO IRRF (IDIRRF, D_DATA, N_FINAL1, N_ALIQUOTA1, N_ALIQUOTAJURIDICA) VALUES ('0002', '2022-01-01', 100, 5, 1.5)");
+    c.execute("INSERT INTO IRRF (IDIRRF, D_DATA, N_FINAL1, N_ALIQUOTA1, N_ALIQUOTAJURIDICA) VALUES ('0001', '2022-01-01', 200, 7, 2)");
+
+    const core::AliquotasISSQN antes = core::AliquotasISSQNVigentes(c, QDate(2021, 12, 31));
+    EXPECT_FALSE(antes.vigente);
+    EXPECT_EQ(antes.aliquotaPadrao(), Decimal());
+    EXPECT_TRUE(antes.aliquotasOferecidas().isEmpty());
+    const core::AliquotasISSQN linha = core::AliquotasISSQNVigentes(c, QDate(2022, 1, 1));
+    EXPECT_TRUE(linha.vigente);
+    EXPECT_EQ(linha.aliquota[0], Decimal());  // the row of the highest I_D
+    EXPECT_EQ(linha.aliquotaPadrao(), d("3"));
+    EXPECT_EQ(linha.aliquotasOferecidas(), QList<Decimal>{d("3")});
+
+    EXPECT_FALSE(core::FaixasIRRFVigentes(c, QDate(2021, 12, 31)).vigente);
+    const core::FaixasIRRF faixas = core::FaixasIRRFVigentes(c, QDate(2023, 5, 1));
+    EXPECT_TRUE(faixas.vigente);
+    EXPECT_EQ(faixas.faixas[0].final, d("100"));  // the highest IDIRRF of the day
+    EXPECT_EQ(faixas.faixas[0].aliquota, d("5"));
+    EXPECT_EQ(faixas.faixas[1].final, Decimal());
+    EXPECT_EQ(faixas.deducaoDependente, Decimal());
+    EXPECT_EQ(faixas.aliquotaJuridica, d("1.5"));
+}
