@@ -126,6 +126,16 @@ fw::report::Label& ListReport::addDetailLabel(const QString& name, const QString
 
 void ListReport::setDetailHeight(int designUnits) { QR_Relatorio.detail().height = mm(designUnits); }
 
+fw::report::Label& ListReport::addColumnTotal(const fw::report::DataField& column, const QString& totalName,
+                                              const QString& displayFormat)
+{
+    fw::report::Label& label = QR_Relatorio.summary().addLabel(
+        totalName, QRectF(column.rect.left(), mm(10), column.rect.width(), mm(14)), QStringLiteral("0,00"),
+        reportFont(7, true), (column.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    totals_.push_back({column.field, displayFormat, &label, fw::Decimal()});
+    return label;
+}
+
 fw::report::Band& ListReport::addSubDetail(const QString& sql)
 {
     subLevel_ = std::make_unique<SubLevel>(this);
@@ -175,6 +185,10 @@ void ListReport::QR_RelatorioBeforePrint()
     QR_Relatorio.columnHeader().color = fw::report::namedColor(CorCabecalho);
     linhaImpar_ = true;
     contador_ = 0;
+    for (ColumnTotal& total : totals_) {
+        total.sum = fw::Decimal();
+        total.label->text = fw::ptbr::formatMask(total.sum, total.displayFormat);
+    }
 }
 
 void ListReport::PageHeaderBand1BeforePrint()
@@ -197,7 +211,13 @@ void ListReport::DetailBand1BeforePrint(fw::report::Band& band)
 {
     band.color = fw::report::namedColor(linhaImpar_ ? CorFaixa1 : CorFaixa2);
     linhaImpar_ = !linhaImpar_;
-    if (!cdsDados->isEmpty()) ++contador_;
+    if (!cdsDados->isEmpty()) {
+        ++contador_;
+        for (ColumnTotal& total : totals_) {
+            total.sum += cdsDados->field(total.field).asDecimal();
+            total.label->text = fw::ptbr::formatMask(total.sum, total.displayFormat);
+        }
+    }
     Registros->text = fw::ptbr::formatMask(contador_, QStringLiteral("Total de Registros : ###,###,000"));
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVariantMap>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -41,6 +42,10 @@ public:
     fw::report::Label& addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
                                       Qt::Alignment alignment = Qt::AlignLeft);
     void setDetailHeight(int designUnits);
+    // Sums a column's values exactly (fw::Decimal; a NULL counts 0) and prints the sum under it on the summary
+    // band, in the label `totalName` (design text "0,00"). The sums start afresh with every run.
+    fw::report::Label& addColumnTotal(const fw::report::DataField& column, const QString& totalName,
+                                      const QString& displayFormat = QStringLiteral("###,###,##0.00"));
     // A second level under each listed row: the rows of `sql`, whose parameters take the values of the listed
     // row's fields of the same names, each printed in the white band QRSubDetail1; a listed row without any
     // still gets one empty line. The count stays one per listed row.
@@ -87,6 +92,13 @@ private:
 
     struct SubLevel;
     std::unique_ptr<SubLevel> subLevel_;
+    struct ColumnTotal {
+        QString field;
+        QString displayFormat;
+        fw::report::Label* label;
+        fw::Decimal sum;
+    };
+    std::vector<ColumnTotal> totals_;
     fw::report::DatasetSource dados_;
     fw::report::DatasetSource orgao_;
     QString logoField_;  // empty: the logo of the organisation row
