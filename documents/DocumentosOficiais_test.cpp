@@ -143,6 +143,11 @@ TEST_F(DocumentosOficiais, ANewLetterIsAddressedToExmoSrAndABlankBodyStopsTheSav
     form.Botao_SalvarClick();
     EXPECT_EQ(messages.texts(), QStringList{kObrigatorio});
     EXPECT_EQ(QApplication::focusWidget(), control(form, "C1J"));
+    form.cdsDados()->field("I_IDCONTRIBUINTE").setValue(1);  // a blank masked date passes
+    messages.clear();
+    form.Botao_SalvarClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("OFICIOS", "D_EMISSAO IS NULL"), 1);
 }
 
 TEST_F(DocumentosOficiais, TheTextColumnIsCarriedUntouchedAndTheTaxpayerLookUpFollowsTheCode)
