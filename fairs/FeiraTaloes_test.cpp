@@ -5,7 +5,9 @@
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
 #include "fairs/FeiraTaloes.h"
+#include "framework/forms/SearchPages.h"
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -253,4 +255,26 @@ TEST_F(Feira, SavedChargeIsInTheTaxpayersStatement)
     ASSERT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
     EXPECT_EQ(scalar("SELECT R_TRIBUTO FROM SP_EXTRATAO(7, '2024-03-05', '2024-03-05')").toString(),
               "F E I R A  L I V R E");
+}
+
+TEST_F(Feira, OpensOnTheFirstChargeOfTheYearAndSearchesByNumber)
+{
+    exec("INSERT INTO FEIRA (IDFEIRA, ANO, I_IDCONTRIBUINTE, IDRECEITA) VALUES ('000001', '2023', 7, '1.1.2.2.01.1.2.0')");
+    exec("INSERT INTO FEIRA (IDFEIRA, ANO, I_IDCONTRIBUINTE, IDRECEITA) VALUES ('000001', '2024', 7, '1.1.2.2.01.1.2.0')");
+    TFrm_Feira form;
+    core::testing::showActive(form);
+    EXPECT_EQ(form.cdsDados()->field("ANO").asString(), "2024");
+    EXPECT_EQ(form.cdsDados()->field("RECEITA").asString(), "TAXA DE FEIRA LIVRE");
+    EXPECT_EQ(form.C90J->currentText(), "JOAO FEIRANTE");
+    auto& simples = *form.TabPesquisaS;
+    const QStringList titulos{"Código", "Ano", "Contribuinte", "CPF", "CNPJ", "Dt.Emissão"};
+    for (int i = 0; i < titulos.size(); ++i) EXPECT_EQ(simples.DBGrid1->columnTitle(i), titulos[i]);
+    EXPECT_EQ(simples.normalised("IDFEIRA", "1"), "000001");
+    form.PageControl1->setCurrentWidget(form.TabPesquisaC);
+    EXPECT_EQ(form.TabPesquisaC->Campo->count(), 3);
+    form.PageControl1->setCurrentWidget(&simples);
+    ASSERT_EQ(simples.DBGrid1->dataset()->recordCount(), 2);
+    simples.DBGrid1->dataset()->first();
+    form.openPicked(*simples.DBGrid1->dataset());
+    EXPECT_EQ(form.cdsDados()->field("ANO").asString(), "2023");
 }

@@ -2,7 +2,10 @@
 #include "core/testing/ListReportFixture.h"
 #include "core/testing/RecordFormFixture.h"
 #include "fairs/Taloes.h"
+#include "framework/forms/SearchPages.h"
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
@@ -91,6 +94,36 @@ TEST_F(Taloes, EntryOrderAndTheRowShownAtOpening)
         ordem << w->objectName();
     }
     EXPECT_EQ(ordem, (QStringList{"C5J", "C10J", "C1J", "C90J", "C4J", "C6J", "C7J", "Botao_Salvar"}));
+    form.Botao_CancelarClick();
+}
+
+TEST_F(Taloes, SearchPagesAndTheTaxpayerRegister)
+{
+    exec("INSERT INTO TALOES (IDTALAO, ANO, D_ENTREGA, I_IDCONTRIBUINTE, TALAO, I_NOTAINICIAL, I_NOTAFINAL) "
+         "VALUES ('000012', '2023', '2023-05-10', 7, 3, 1, 50)");
+    TFrm_Taloes form;
+    core::testing::showActive(form);
+    auto& simples = *form.TabPesquisaS;
+    const QStringList titulos{"Documento", "Data Entrega", "Código", "Contribuinte"};
+    for (int i = 0; i < titulos.size(); ++i) EXPECT_EQ(simples.DBGrid1->columnTitle(i), titulos[i]);
+    EXPECT_EQ(simples.normalised("IDTALAO", "12"), "000012");
+    form.PageControl1->setCurrentWidget(form.TabPesquisaC);
+    EXPECT_EQ(form.TabPesquisaC->Campo->count(), 3);
+
+    // Alt+1 while editing: a taxpayer registered there is offered at once; "No" leaves the row's taxpayer alone.
+    form.module()->openRow({"000012"});
+    form.Botao_AlterarClick();
+    QTimer::singleShot(0, &guard, [this] {
+        auto* registro = qobject_cast<fw::forms::RecordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(registro, nullptr);
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (8, 'ANA BANCA')");
+        registro->module()->openRow({8});
+        registro->Botao_Fechar->click();
+    });
+    messages.answer(false);
+    form.SpeedButton2->click();
+    EXPECT_EQ(form.cdsDados()->field("I_IDCONTRIBUINTE").asInteger(), 7);
+    EXPECT_GE(form.C90J->findText("ANA BANCA"), 0);
     form.Botao_CancelarClick();
 }
 
