@@ -90,6 +90,21 @@ TEST_F(Feira, NewChargeStartsWithoutTheFeeAndIsNumberedOverAllYears)
     cobra(form, "10.00", QDate(2024, 3, 5));
     EXPECT_EQ(count("FEIRA", "IDFEIRA = '000011' AND ANO = '2024'"), 1);
 
+    // Numbered again at save: a number taken meanwhile elsewhere is not reused.
+    form.Botao_NovoClick();
+    EXPECT_EQ(form.cdsDados()->field("IDFEIRA").asString(), "000012");
+    exec("INSERT INTO FEIRA (IDFEIRA, ANO) VALUES ('000012', '2021')");
+    ClientDataset& nova = *form.cdsDados();
+    nova["I_IDCONTRIBUINTE"] = 7;
+    nova["I_1TALAO"] = 14;
+    nova["I_1NOTA_INICIAL"] = 1;
+    nova["I_1NOTA_FINAL"] = 50;
+    nova["N_1VTALAO"] = dinheiro("10.00");
+    form.Botao_SalvarClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("FEIRA", "IDFEIRA = '000013' AND ANO = '2024'"), 1);
+    form.module()->openRow({"000011", "2024"});
+
     // A book whose last note is below its first is the clerk's affair.
     form.Botao_AlterarClick();
     form.cdsDados()->field("I_2TALAO") = 13;

@@ -70,6 +70,19 @@ TEST_F(Taloes, BooksAreNumberedAndTheirNotesRunUpwards)
     EXPECT_EQ(count("TALOES", "TALAO = 15"), 3);
     EXPECT_EQ(form.cdsDados()->field("IDTALAO").asString(), "000003");
 
+    // A number taken by another workstation after "Novo" is not reused.
+    form.Botao_NovoClick();
+    EXPECT_EQ(form.cdsDados()->field("IDTALAO").asString(), "000004");
+    exec("INSERT INTO TALOES (IDTALAO, ANO) VALUES ('000004', '2024')");
+    ClientDataset& nova = *form.cdsDados();
+    nova["I_IDCONTRIBUINTE"] = 7;
+    nova["TALAO"] = 20;
+    nova["I_NOTAINICIAL"] = 1;
+    nova["I_NOTAFINAL"] = 2;
+    form.Botao_SalvarClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("TALOES", "IDTALAO = '000005' AND TALAO = 20"), 1);
+
     // The mandatory fields come first.
     form.Botao_NovoClick();
     form.Botao_SalvarClick();
