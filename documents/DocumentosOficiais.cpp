@@ -3,6 +3,7 @@
 #include "core/Relogio.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
@@ -99,18 +100,10 @@ DBEdit* fixo(const QString& name)
 ModuloDocumento::ModuloDocumento(const EspecieDocumento& especie, QObject* parent)
     : RecordModule(configuracaoModulo(especie), parent), especie_(especie)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
 }
 
-void ModuloDocumento::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void ModuloDocumento::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void ModuloDocumento::defaults(ClientDataset& row)
 {
@@ -124,27 +117,7 @@ void ModuloDocumento::declareFields(ClientDataset& row)
     row[QStringLiteral("I_IDCONTRIBUINTE")].onChange = [this](fw::data::Field&) { cdsDadosI_IDCONTRIBUINTEChange(); };
 }
 
-// An emptied code looks nothing up: the row then has no taxpayer, so no CPF or CNPJ.
-void ModuloDocumento::cdsDadosI_IDCONTRIBUINTEChange()
-{
-    ClientDataset& row = *cdsDados;
-    const fw::data::Field& codigo = row.field(QStringLiteral("I_IDCONTRIBUINTE"));
-    QVariant cpf, cnpj;
-    if (!codigo.isNull()) {
-        cdsBusca->close();
-        cdsBusca->setCommandText(
-            QStringLiteral("SELECT X.CPF, X.CNPJ FROM CONTRIBUINTES X WHERE X.I_IDCONTRIBUINTE = :CODIGO"));
-        cdsBusca->setParam(QStringLiteral("CODIGO"), codigo.asInteger());
-        cdsBusca->open();
-        if (!cdsBusca->isEmpty()) {
-            cpf = cdsBusca->field(0).value();
-            cnpj = cdsBusca->field(1).value();
-        }
-        cdsBusca->close();
-    }
-    row[QStringLiteral("CPF")] = cpf;
-    row[QStringLiteral("CNPJ")] = cnpj;
-}
+void ModuloDocumento::cdsDadosI_IDCONTRIBUINTEChange() { core::preencheCPFCNPJ(*this); }
 
 FormularioDocumento::FormularioDocumento(QWidget* owner, ModuloDocumento* modulo)
     : RecordForm(owner, configuracaoFormulario(modulo->especie()), modulo)

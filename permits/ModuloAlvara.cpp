@@ -1,6 +1,7 @@
 #include "permits/ModuloAlvara.h"
 #include "core/Globals.h"
 #include "core/charges/NomeReceita.h"
+#include "core/registers/ContribuinteDaLinha.h"
 
 using fw::data::ClientDataset;
 using fw::data::Field;
@@ -65,18 +66,10 @@ QVariant dinheiro(const fw::Decimal& valor) { return QVariant::fromValue(valor);
 ModuloAlvara::ModuloAlvara(const EspecieAlvara& especie, QObject* parent)
     : ModuloCobranca(configuracao(especie), documento(especie), parent), especie_(especie)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
 }
 
-void ModuloAlvara::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void ModuloAlvara::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void ModuloAlvara::defaults(ClientDataset& row)
 {
@@ -105,27 +98,7 @@ void ModuloAlvara::cdsDadosN_VALORChange()
         dinheiro(v("N_VALOR") + v("N_TEXPEDIENTE") + v("N_MULTA") + v("N_JUROS") - v("N_DESCONTO"));
 }
 
-// An emptied code looks nothing up: the row then has no taxpayer, so no CPF or CNPJ.
-void ModuloAlvara::cdsDadosI_IDCONTRIBUINTEChange()
-{
-    ClientDataset& row = *cdsDados;
-    const Field& codigo = row.field(QStringLiteral("I_IDCONTRIBUINTE"));
-    QVariant cpf, cnpj;
-    if (!codigo.isNull()) {
-        cdsBusca->close();
-        cdsBusca->setCommandText(
-            QStringLiteral("SELECT X.CPF, X.CNPJ FROM CONTRIBUINTES X WHERE X.I_IDCONTRIBUINTE = :CODIGO"));
-        cdsBusca->setParam(QStringLiteral("CODIGO"), codigo.asInteger());
-        cdsBusca->open();
-        if (!cdsBusca->isEmpty()) {
-            cpf = cdsBusca->field(0).value();
-            cnpj = cdsBusca->field(1).value();
-        }
-        cdsBusca->close();
-    }
-    row[QStringLiteral("CPF")] = cpf;
-    row[QStringLiteral("CNPJ")] = cnpj;
-}
+void ModuloAlvara::cdsDadosI_IDCONTRIBUINTEChange() { core::preencheCPFCNPJ(*this); }
 
 void ModuloAlvara::cdsDadosIDRECEITAChange()
 {

@@ -1,0 +1,41 @@
+#include "core/registers/ContribuinteDaLinha.h"
+
+namespace core {
+
+fw::data::ClientDataset* addListaContribuintes(fw::forms::RecordModule& modulo)
+{
+    return modulo
+        .addChain(QStringLiteral("Contribuintes"), QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
+                  QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
+        .cds;
+}
+
+void abreContribuintes(fw::data::ClientDataset& lista)
+{
+    lista.close();
+    lista.open();
+    lista.setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
+}
+
+void preencheCPFCNPJ(fw::forms::RecordModule& modulo, const QString& campoCodigo, const QString& campoCPF, const QString& campoCNPJ)
+{
+    fw::data::ClientDataset& row = *modulo.cdsDados;
+    fw::data::ClientDataset& busca = *modulo.cdsBusca;
+    const fw::data::Field& codigo = row.field(campoCodigo);
+    QVariant cpf, cnpj;
+    if (!codigo.isNull()) {
+        busca.close();
+        busca.setCommandText(QStringLiteral("SELECT X.CPF, X.CNPJ FROM CONTRIBUINTES X WHERE X.I_IDCONTRIBUINTE = :CODIGO"));
+        busca.setParam(QStringLiteral("CODIGO"), codigo.asInteger());
+        busca.open();
+        if (!busca.isEmpty()) {
+            cpf = busca.field(0).value();
+            cnpj = busca.field(1).value();
+        }
+        busca.close();
+    }
+    row[campoCPF] = cpf;
+    row[campoCNPJ] = cnpj;
+}
+
+}  // namespace core

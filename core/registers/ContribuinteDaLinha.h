@@ -1,0 +1,19 @@
+#pragma once
+#include "framework/forms/RecordModule.h"
+
+// The taxpayer of a feature's row: the list of every taxpayer behind the form's name chooser, and the CPF and
+// CNPJ the row shows beside the code.
+namespace core {
+
+// The chain "Contribuintes" of the module (I_IDCONTRIBUINTE, CONTRIBUINTE of every taxpayer); open it with
+// abreContribuintes.
+fw::data::ClientDataset* addListaContribuintes(fw::forms::RecordModule& modulo);
+// Reads the list again (a taxpayer registered meanwhile) and orders it by name.
+void abreContribuintes(fw::data::ClientDataset& lista);
+
+// The row's CPF and CNPJ from the taxpayer whose code is in `campoCodigo`, looked up through cdsBusca with the
+// code bound; an emptied code looks nothing up and clears both.
+void preencheCPFCNPJ(fw::forms::RecordModule& modulo, const QString& campoCodigo = QStringLiteral("I_IDCONTRIBUINTE"),
+                     const QString& campoCPF = QStringLiteral("CPF"), const QString& campoCNPJ = QStringLiteral("CNPJ"));
+
+}  // namespace core
