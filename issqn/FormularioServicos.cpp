@@ -43,7 +43,6 @@ FormularioServicos::FormularioServicos(QWidget* owner, fw::forms::RecordFormSett
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 4);
     auto* referente = add(QStringLiteral("Referente"), new DBEdit(nomeReferente), QStringLiteral("REFERENTE"), nullptr, 4, 0, 6);
-    referente->setUpperCase();
     auto* c20 = add(QStringLiteral("Serviços"), new DBEdit(QStringLiteral("C20")), QStringLiteral("N_VSERVICOS"), nullptr,
                     LinhaImposto, 0);
     antes_ = {c21j, c1j, C90J, referente, c20};
