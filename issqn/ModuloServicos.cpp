@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/charges/NomeReceita.h"
+#include "core/registers/ContribuinteDaLinha.h"
 
 using fw::data::ClientDataset;
 using fw::data::Field;
@@ -57,18 +58,10 @@ core::DescritorCobranca documento(const TributoServicos& t)
 ModuloServicos::ModuloServicos(const TributoServicos& tributo, QObject* parent)
     : ModuloCobranca(configuracao(tributo), documento(tributo), parent), receita_(tributo.Receita)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
 }
 
-void ModuloServicos::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void ModuloServicos::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void ModuloServicos::defaults(ClientDataset& row)
 {
