@@ -1,0 +1,320 @@
+#include "tables/FerramentasReceitas.h"
+#include "core/Globals.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/runs/BatchRun.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/Error.h"
+#include "framework/data/Connection.h"
+#include "framework/text/Win1252.h"
+#include "framework/ui/EnterAsTab.h"
+#include "framework/ui/Messages.h"
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+
+namespace tables {
+
+namespace {
+
+// The database compares texts ignoring trailing blanks; codes are matched the same way here.
+QString semBrancosFinais(QString texto)
+{
+    while (texto.endsWith(QLatin1Char(' '))) texto.chop(1);
+    return texto;
+}
+
+// Up to this many code pairs the run is one CASE over bound codes; beyond it, a per-row lookup of the accounts.
+constexpr int kParesPorComando = 400;
+
+int renumera(fw::data::Connection& conexao, const QString& tabela, const QString& filtro, const fw::data::Params& base,
+             const QList<QPair<QString, QString>>& pares)
+{
+    if (pares.isEmpty()) return 0;
+    if (pares.size() > kParesPorComando) {
+        const QString atual = QStringLiteral("(SELECT FIRST 1 R.RECEITA_PARA FROM RECEITAS R WHERE R.RECEITA_DE = "
+                                             "A.IDRECEITA AND R.RECEITA_PARA <> '' ORDER BY R.IDRECEITA)");
+        return conexao.execute(QStringLiteral("UPDATE %1 A SET A.IDRECEITA = %2 WHERE %3A.IDRECEITA <> %2")
+                                   .arg(tabela, atual, filtro),
+                               base);
+    }
+    fw::data::Params params = base;
+    QString casos, lista;
+    for (int i = 0; i < pares.size(); ++i) {
+        const QString de = QStringLiteral("DE%1").arg(i), para = QStringLiteral("PARA%1").arg(i);
+        casos += QStringLiteral(" WHEN CAST(:%1 AS VARCHAR(16)) THEN CAST(:%2 AS VARCHAR(16))").arg(de, para);
+        lista += (i ? QStringLiteral(", :") : QStringLiteral(":")) + de;
+        params.insert(de, pares[i].first);
+        params.insert(para, pares[i].second);
+    }
+    return conexao.execute(QStringLiteral("UPDATE %1 A SET A.IDRECEITA = CASE A.IDRECEITA%2 END WHERE %3A.IDRECEITA IN (%4)")
+                               .arg(tabela, casos, filtro, lista),
+                           params);
+}
+
+}  // namespace
+
+ReceitasRenumeradas RenumeraReceitas(fw::data::Connection& conexao, const QString& ano)
+{
+    // Each older code with the current code of its lowest account; codes that stay as they are move nothing.
+    QList<QPair<QString, QString>> pares;
+    QSet<QString> vistos;
+    QSqlQuery contas = conexao.prepareStatement(
+        QStringLiteral("SELECT R.RECEITA_DE, R.RECEITA_PARA FROM RECEITAS R WHERE R.RECEITA_DE IS NOT NULL "
+                       "AND R.RECEITA_PARA <> '' ORDER BY R.IDRECEITA"));
+    conexao.run(contas);
+    while (contas.next()) {
+        const QString de = semBrancosFinais(contas.value(0).toString());
+        const QString para = contas.value(1).toString();
+        if (vistos.contains(de)) continue;
+        vistos.insert(de);
+        if (semBrancosFinais(para) != de) pares.append({de, para});
+    }
+    ReceitasRenumeradas alteradas;
+    alteradas.outrasTaxas = renumera(conexao, QStringLiteral("OUTRASTAXAS"), QStringLiteral("A.ANO = :ANO AND "),
+                                     {{QStringLiteral("ANO"), ano}}, pares);
+    alteradas.iptu = renumera(conexao, QStringLiteral("IPTU"), QString(), {}, pares);
+    return alteradas;
+}
+
+namespace {
+
+// Splits one line into cells; a quoted cell may hold the separator and doubled quotes.
+QStringList celulas(const QString& linha, QChar separador)
+{
+    QStringList saida;
+    QString atual;
+    bool entreAspas = false;
+    for (int i = 0; i < linha.size(); ++i) {
+        const QChar c = linha[i];
+        if (entreAspas) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < linha.size() && linha[i + 1] == QLatin1Char('"')) {
+                    atual += c;
+                    ++i;
+                } else {
+                    entreAspas = false;
+                }
+            } else {
+                atual += c;
+            }
+        } else if (c == QLatin1Char('"') && atual.isEmpty()) {
+            entreAspas = true;
+        } else if (c == separador) {
+            saida << atual;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    saida << atual;
+    return saida;
+}
+
+}  // namespace
+
+ArquivoReceitas LeArquivoReceitas(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.exists())
+        throw fw::Error(QStringLiteral("Atenção, arquivo não encontrado:\r%1").arg(QDir::toNativeSeparators(caminho)));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw fw::Error(QStringLiteral("Atenção, não foi possível ler o arquivo:\r%1\r%2")
+                            .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    const QByteArray bytes = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        throw fw::Error(QStringLiteral("Atenção, não foi possível ler o arquivo:\r%1\r%2")
+                            .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+
+    QStringList linhas = fw::win1252::decode(bytes).split(QLatin1Char('\n'));
+    for (QString& linha : linhas)
+        if (linha.endsWith(QLatin1Char('\r'))) linha.chop(1);
+    QChar separador = QLatin1Char(',');
+    for (const QString& linha : linhas) {
+        if (linha.trimmed().isEmpty()) continue;
+        if (linha.contains(QLatin1Char(';'))) separador = QLatin1Char(';');
+        break;
+    }
+
+    ArquivoReceitas lido;
+    QSet<QString> codigos;
+    QList<int> semCodigo, longas;
+    for (int i = 0; i < linhas.size(); ++i) {
+        QStringList c = celulas(linhas[i], separador);
+        bool vazia = true;
+        for (const QString& celula : c) vazia = vazia && celula.trimmed().isEmpty();
+        if (vazia) continue;
+        while (c.size() < 5) c << QString();
+        const LinhaReceita conta{i + 1, c[0], c[1], c[3], c[4]};
+        if (conta.idReceita.trimmed().isEmpty()) {
+            semCodigo << conta.linha;
+            continue;
+        }
+        if (conta.idReceita.size() > 16 || conta.receita.size() > 100 || conta.receitaDe.size() > 16 ||
+            conta.receitaPara.size() > 16) {
+            longas << conta.linha;
+            continue;
+        }
+        const QString chave = semBrancosFinais(conta.idReceita);
+        if (codigos.contains(chave)) {
+            ++lido.repetidas;
+            continue;
+        }
+        codigos.insert(chave);
+        lido.contas << conta;
+    }
+    auto numeros = [](const QList<int>& lista) {
+        QStringList s;
+        for (int n : lista) s << QString::number(n);
+        return s.join(QStringLiteral(", "));
+    };
+    QStringList erros;
+    if (!semCodigo.isEmpty()) erros << QStringLiteral("código da receita vazio na(s) linha(s) ") + numeros(semCodigo);
+    if (!longas.isEmpty()) erros << QStringLiteral("valor maior que a coluna na(s) linha(s) ") + numeros(longas);
+    if (!erros.isEmpty())
+        throw fw::Error(QStringLiteral("Atenção, arquivo recusado, nenhuma receita foi alterada:\r%1\r%2")
+                            .arg(QDir::toNativeSeparators(caminho), erros.join(QLatin1Char('\r'))));
+    return lido;
+}
+
+int GravaReceitas(fw::data::Connection& conexao, const ArquivoReceitas& arquivo)
+{
+    conexao.execute(QStringLiteral("DELETE FROM RECEITAS"));
+    auto valor = [](const QString& texto) { return texto.isEmpty() ? QVariant() : QVariant(texto); };
+    for (const LinhaReceita& conta : arquivo.contas) {
+        conexao.execute(QStringLiteral("INSERT INTO RECEITAS (IDRECEITA, RECEITA, D_CADASTRO, RECEITA_DE, RECEITA_PARA, "
+                                       "DIGITADO) VALUES (:ID, :NOME, :DATA, :DE, :PARA, 'INSERIDO AUTOMATICAMENTE')"),
+                        {{QStringLiteral("ID"), conta.idReceita},
+                         {QStringLiteral("NOME"), valor(conta.receita)},
+                         {QStringLiteral("DATA"), QDate(2000, 1, 1)},
+                         {QStringLiteral("DE"), valor(conta.receitaDe)},
+                         {QStringLiteral("PARA"), valor(conta.receitaPara)}});
+    }
+    return int(arquivo.contas.size());
+}
+
+}  // namespace tables
+
+JanelaManutencaoReceitas::JanelaManutencaoReceitas(QWidget* owner, const QString& nome, const QString& titulo,
+                                                   const QString& botao)
+    : QDialog(owner)
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    setModal(true);
+    auto* rotulo = new QLabel(QStringLiteral("Senha"), this);
+    Senha = new QLineEdit(this);
+    Senha->setObjectName(QStringLiteral("Senha"));
+    Senha->setEchoMode(QLineEdit::Password);
+    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 64;"));  // '@'
+    rotulo->setBuddy(Senha);
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 1);
+    Gauge1->setValue(0);
+    Gauge1->setAlignment(Qt::AlignCenter);
+    Botao_Gerar = new QPushButton(botao, this);
+    Botao_Gerar->setObjectName(QStringLiteral("Botao_Gerar"));
+    Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(rotulo, 0, 0, 1, 2);
+    layout->addWidget(Senha, 1, 0, 1, 2);
+    layout->addWidget(Gauge1, 2, 0, 1, 2);
+    layout->addWidget(Botao_Gerar, 3, 0);
+    layout->addWidget(Botao_Fechar, 3, 1);
+    setMinimumWidth(480);
+    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
+    fw::ui::installEnterAsTab(this);
+}
+
+bool JanelaManutencaoReceitas::senhaConfere()
+{
+    if (Senha->text() == core::SenhaManutencaoAvancada) return true;
+    fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado! Senha não confere."));
+    return false;
+}
+
+TFrm_EmentarioReceitaLDO::TFrm_EmentarioReceitaLDO(QWidget* owner)
+    : JanelaManutencaoReceitas(owner, QStringLiteral("Frm_EmentarioReceitaLDO"),
+                               QStringLiteral("Atualiza Receita, conforme Ementário da Receita 2018  L D O "),
+                               QStringLiteral("&A t u a l i z a r"))
+{
+    connect(Botao_Gerar, &QPushButton::clicked, this, &TFrm_EmentarioReceitaLDO::Botao_GerarClick);
+}
+
+void TFrm_EmentarioReceitaLDO::Botao_GerarClick()
+{
+    if (!senhaConfere()) return;
+    const auto resposta = fw::Messages::askText(QStringLiteral("Atenção"), QStringLiteral("Informe Ano"), core::AnoTrabalho);
+    if (!resposta) {
+        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado."));
+        return;
+    }
+    const QString ano = resposta->rightJustified(4, QLatin1Char('0'));
+    fw::data::Connection* conexao = core::dmPrincipal() ? core::dmPrincipal()->KDConnection : nullptr;
+    if (!conexao) return;
+    tables::ReceitasRenumeradas alteradas;
+    core::BatchRun run(this, Gauge1, *conexao);
+    const bool gravou = run.execute(2, [&](core::BatchRun& r) {
+        r.row(QStringLiteral("OUTRASTAXAS ") + ano);
+        alteradas = tables::RenumeraReceitas(*conexao, ano);
+        r.done(alteradas.outrasTaxas + alteradas.iptu);
+        r.advance(2);
+    });
+    if (gravou)
+        fw::Messages::inform(QStringLiteral("Receitas atualizadas.\r\rOutras Taxas %1: %2 registro(s) alterado(s).\r"
+                                            "IPTU, todos os exercícios: %3 registro(s) alterado(s).")
+                                 .arg(ano)
+                                 .arg(alteradas.outrasTaxas)
+                                 .arg(alteradas.iptu));
+}
+
+TFrm_Excel23::TFrm_Excel23(QWidget* owner)
+    : JanelaManutencaoReceitas(owner, QStringLiteral("Frm_Excel23"),
+                               QStringLiteral("E X C E L - Transfere dados das Receita Orçamentárias"),
+                               QStringLiteral("&Transfere para o Banco de Dados  "))
+{
+    // Closes only through Fechar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    connect(Botao_Gerar, &QPushButton::clicked, this, &TFrm_Excel23::Botao_GerarClick);
+}
+
+void TFrm_Excel23::Botao_GerarClick()
+{
+    if (!senhaConfere()) return;
+    fw::data::Connection* conexao = core::dmPrincipal() ? core::dmPrincipal()->KDConnection : nullptr;
+    if (!conexao) return;
+    tables::ArquivoReceitas arquivo;
+    try {
+        arquivo = tables::LeArquivoReceitas(core::DiretorioSistema + QStringLiteral("/A/receitas.csv"));
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+        return;
+    }
+    const int atuais = conexao->scalar(QStringLiteral("SELECT COUNT(*) FROM RECEITAS")).toInt();
+    if (!core::BatchRun::confirmDeletion(atuais, QStringLiteral("receita(s), substituída(s) pelas %1 do arquivo")
+                                                     .arg(arquivo.contas.size())))
+        return;
+    core::BatchRun run(this, Gauge1, *conexao);
+    run.setNothingWrittenText(QStringLiteral("Nenhuma receita foi alterada."));
+    int gravadas = 0;
+    const bool gravou = run.execute(1, [&](core::BatchRun& r) {
+        r.row(QStringLiteral("RECEITAS"));
+        gravadas = tables::GravaReceitas(*conexao, arquivo);
+        r.advance();
+    });
+    if (gravou)
+        fw::Messages::inform(QStringLiteral("Receitas importadas: %1.\rLinhas recusadas (código repetido): %2.")
+                                 .arg(gravadas)
+                                 .arg(arquivo.repetidas));
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_EmentarioReceitaLDO)
+FISCORA_REGISTER_WINDOW(TFrm_Excel23)

@@ -1,0 +1,204 @@
+#include "core/testing/RecordFormFixture.h"
+#include "tables/FerramentasReceitas.h"
+#include "framework/text/Win1252.h"
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class RevenueTools : public core::testing::RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        core::SenhaManutencaoAvancada = QStringLiteral("SEGREDO");
+        core::AnoTrabalho = QStringLiteral("2024");
+        core::DiretorioSistema = pasta.path();
+    }
+    void account(const QString& code, const QVariant& de, const QVariant& para)
+    {
+        exec(QStringLiteral("INSERT INTO RECEITAS (IDRECEITA, RECEITA, RECEITA_DE, RECEITA_PARA) VALUES (:C, 'X', :D, :P)"),
+             {{"C", code}, {"D", de}, {"P", para}});
+    }
+    void iptu(const QString& imovel, const QString& ano, const QString& receita)
+    {
+        exec(QStringLiteral("INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, IDRECEITA) VALUES (:I, '01', :A, :R)"),
+             {{"I", imovel}, {"A", ano}, {"R", receita}});
+    }
+    void taxa(const QString& id, const QString& ano, const QString& receita)
+    {
+        exec(QStringLiteral("INSERT INTO OUTRASTAXAS (IDTAXA, ANO, IDRECEITA) VALUES (:I, :A, :R)"),
+             {{"I", id}, {"A", ano}, {"R", receita}});
+    }
+    QString codeOf(const QString& table, const QString& where)
+    {
+        return scalar(QStringLiteral("SELECT IDRECEITA FROM ") + table + QStringLiteral(" WHERE ") + where).toString();
+    }
+    void writeFile(const QString& text)
+    {
+        QDir(pasta.path()).mkpath(QStringLiteral("A"));
+        QFile f(pasta.filePath(QStringLiteral("A/receitas.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fw::win1252::encode(text));
+    }
+    QStringList accounts()
+    {
+        QStringList rows;
+        QSqlQuery q(dm.KDConnection->database());
+        q.exec(QStringLiteral("SELECT IDRECEITA, RECEITA, RECEITA_DE, RECEITA_PARA, DIGITADO, D_CADASTRO, ALTERADO FROM "
+                              "RECEITAS ORDER BY IDRECEITA"));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 7; ++i) cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // Runs the import window as the clerk does, answering the replacement question when it comes.
+    void runImport(std::optional<bool> confirm = true)
+    {
+        TFrm_Excel23 janela;
+        janela.Senha->setText(QStringLiteral("SEGREDO"));
+        if (confirm) messages.answer(*confirm);
+        janela.Botao_Gerar->click();
+        EXPECT_TRUE(janela.Botao_Gerar->isEnabled() && janela.Botao_Fechar->isEnabled());
+    }
+    QTemporaryDir pasta;
+};
+
+}  // namespace
+
+TEST_F(RevenueTools, RenumberingMovesOlderCodesOnceWithTrueCounts)
+{
+    account(QStringLiteral("1.1.1.8.01.1.0.0"), QStringLiteral("1112.02.00.00"), QStringLiteral("1.1.1.8.01.1.0.0"));
+    account(QStringLiteral("1.1.1.8.01.1.1.0"), QStringLiteral("1112.02.00.00"), QStringLiteral("1.1.1.8.01.1.1.0"));  // same older code: loses
+    account(QStringLiteral("1.1.2.2.01.1.0.0"), QStringLiteral("1121.29.00.00"), QStringLiteral("1.1.2.2.01.1.0.0"));
+    account(QStringLiteral("1.9.9.9.99.9.9.9"), QStringLiteral("1999.99.00.00"), QVariant());  // no current code
+    iptu(QStringLiteral("01.001"), QStringLiteral("2019"), QStringLiteral("1112.02.00.00"));
+    iptu(QStringLiteral("01.002"), QStringLiteral("2024"), QStringLiteral("1112.02.00.00"));
+    iptu(QStringLiteral("01.003"), QStringLiteral("2024"), QStringLiteral("7777.77.77.77"));  // nobody's older code
+    iptu(QStringLiteral("01.004"), QStringLiteral("2024"), QStringLiteral("1999.99.00.00"));
+    iptu(QStringLiteral("01.005"), QStringLiteral("2010"), QStringLiteral("1121.29.00.00"));
+    taxa(QStringLiteral("000001"), QStringLiteral("2024"), QStringLiteral("1121.29.00.00"));
+    taxa(QStringLiteral("000002"), QStringLiteral("2023"), QStringLiteral("1121.29.00.00"));  // other year: stays
+    taxa(QStringLiteral("000003"), QStringLiteral("2024"), QStringLiteral("1.1.2.2.01.1.0.0"));  // already current
+
+    TFrm_EmentarioReceitaLDO janela;
+    janela.Senha->setText(QStringLiteral("errada"));
+    janela.Botao_Gerar->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento cancelado! Senha não confere."));
+    janela.Senha->setText(QStringLiteral("SEGREDO"));
+    messages.answerText(std::nullopt);
+    janela.Botao_Gerar->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento cancelado."));
+    EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '01.001'"), "1112.02.00.00");
+
+    messages.answerText(QStringLiteral("2024"));
+    janela.Botao_Gerar->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Outras Taxas 2024: 1 registro(s)"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("IPTU, todos os exercícios: 3 registro(s)")));
+    EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '01.001'"), "1.1.1.8.01.1.0.0");  // lowest account wins, every year
+    EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '01.002'"), "1.1.1.8.01.1.0.0");
+    EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '01.003'"), "7777.77.77.77");
+    EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '01.004'"), "1999.99.00.00");
+    EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '01.005'"), "1.1.2.2.01.1.0.0");
+    EXPECT_EQ(codeOf("OUTRASTAXAS", "IDTAXA = '000001'"), "1.1.2.2.01.1.0.0");
+    EXPECT_EQ(codeOf("OUTRASTAXAS", "IDTAXA = '000002'"), "1121.29.00.00");
+
+    // A second run finds nothing left to move.
+    messages.answerText(QStringLiteral("2024"));
+    janela.Botao_Gerar->click();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("2024: 0 registro(s)")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("exercícios: 0 registro(s)")));
+    EXPECT_TRUE(janela.Botao_Gerar->isEnabled() && janela.Botao_Fechar->isEnabled());
+}
+
+TEST_F(RevenueTools, RenumberingMovesAChainOneStepWhateverTheNumberOfCodes)
+{
+    // A → B and B → C: a row of A ends at B, not C, both with a few codes and with many.
+    for (int extra : {0, 450}) {
+        exec(QStringLiteral("DELETE FROM RECEITAS"));
+        exec(QStringLiteral("DELETE FROM IPTU"));
+        account(QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("B"));
+        account(QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("C"));
+        for (int i = 0; i < extra; ++i)
+            account(QStringLiteral("X%1").arg(i), QStringLiteral("OLD%1").arg(i), QStringLiteral("X%1").arg(i));
+        iptu(QStringLiteral("1"), QStringLiteral("2020"), QStringLiteral("A"));
+        iptu(QStringLiteral("2"), QStringLiteral("2020"), QStringLiteral("B"));
+        fw::data::Transaction t(*dm.KDConnection);
+        const auto n = tables::RenumeraReceitas(*dm.KDConnection, QStringLiteral("2024"));
+        t.commit();
+        EXPECT_EQ(n.iptu, 2) << extra;
+        EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '1'"), "B") << extra;
+        EXPECT_EQ(codeOf("IPTU", "IDIMOVEL = '2'"), "C") << extra;
+    }
+}
+
+TEST_F(RevenueTools, ImportReplacesEveryAccountFromEitherSeparator)
+{
+    account(QStringLiteral("OLD"), QVariant(), QVariant());
+    const QString linhas[] = {
+        QStringLiteral("CODIGO;NOME;X;DE;PARA\r\n1.1.1.8.01.1.0.0;IPTU PREDIAL;ignorada;1112.02.00.00;1.1.1.8.01.1.0.0\r\n"
+                       "\r\n1.1.2.2.01.1.0.0;\"TAXA; LIXO\";;;\r\n1.1.1.8.01.1.0.0;REPETIDA;;;\r\n"),
+        QStringLiteral("CODIGO,NOME,X,DE,PARA\n1.1.1.8.01.1.0.0,IPTU PREDIAL,ignorada,1112.02.00.00,1.1.1.8.01.1.0.0\n"
+                       "\n1.1.2.2.01.1.0.0,\"TAXA; LIXO\",,,\n1.1.1.8.01.1.0.0,REPETIDA,,,\n")};
+    QStringList primeiro;
+    for (const QString& texto : linhas) {
+        writeFile(texto);
+        messages.clear();
+        runImport();
+        EXPECT_TRUE(messages.texts().join('\n').contains(QStringLiteral("Confirma a exclusão de")));
+        EXPECT_EQ(messages.last(), QStringLiteral("Receitas importadas: 3.\rLinhas recusadas (código repetido): 1."));
+        const QStringList contas = accounts();
+        ASSERT_EQ(contas.size(), 3);
+        EXPECT_EQ(contas[0], QStringLiteral("1.1.1.8.01.1.0.0|IPTU PREDIAL|1112.02.00.00|1.1.1.8.01.1.0.0|INSERIDO "
+                                            "AUTOMATICAMENTE|2000-01-01|<null>"));
+        EXPECT_EQ(contas[1], QStringLiteral("1.1.2.2.01.1.0.0|TAXA; LIXO|<null>|<null>|INSERIDO AUTOMATICAMENTE|2000-01-01|<null>"));
+        EXPECT_EQ(contas[2].section('|', 0, 1), QStringLiteral("CODIGO|NOME"));  // a heading is an account
+        if (primeiro.isEmpty()) primeiro = contas;
+        else EXPECT_EQ(contas, primeiro);
+    }
+}
+
+TEST_F(RevenueTools, ImportRefusalsChangeNothing)
+{
+    account(QStringLiteral("KEEP"), QVariant(), QVariant());
+    const QStringList antes = accounts();
+
+    runImport(std::nullopt);  // missing file
+    EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(pasta.filePath(QStringLiteral("A/receitas.csv")))));
+    EXPECT_EQ(accounts(), antes);
+
+    writeFile(QStringLiteral("1;A;;;\n;SEM CODIGO;;;\n3;C;;;\n;;;x;\n4;D;;12345678901234567;\n"));
+    messages.clear();
+    runImport(std::nullopt);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("código da receita vazio na(s) linha(s) 2, 4")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("valor maior que a coluna na(s) linha(s) 5")));
+    EXPECT_EQ(accounts(), antes);
+
+    writeFile(QStringLiteral("1;A;;;\n"));
+    messages.clear();
+    runImport(false);  // the replacement question answered No
+    EXPECT_EQ(accounts(), antes);
+
+    TFrm_Excel23 janela;
+    janela.Senha->setText(QStringLiteral("x"));
+    janela.Botao_Gerar->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento cancelado! Senha não confere."));
+    EXPECT_EQ(accounts(), antes);
+}
+
+TEST_F(RevenueTools, AnEmptyFileEmptiesTheTable)
+{
+    account(QStringLiteral("A"), QVariant(), QVariant());
+    account(QStringLiteral("B"), QVariant(), QVariant());
+    writeFile(QString());
+    runImport();
+    EXPECT_TRUE(messages.texts().join('\n').contains(QStringLiteral("Confirma a exclusão de 2 receita(s)")));
+    EXPECT_EQ(count("RECEITAS"), 0);
+    EXPECT_EQ(messages.last(), QStringLiteral("Receitas importadas: 0.\rLinhas recusadas (código repetido): 0."));
+}
