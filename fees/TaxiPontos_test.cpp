@@ -310,3 +310,17 @@ TEST_F(TaxiPoints, SimpleSearchFillsTheKeyAndTakesIdentityNumbersAsTyped)
     EXPECT_EQ(row(f)["IDPONTO"].asString(), "000015");
     EXPECT_EQ(shown(f, "DBEdit3"), "12,50");
 }
+
+TEST_F(TaxiPoints, WindowFitsTheScreenAndTabsDownThePage)
+{
+    TFrm_Taxi_Pontos f;
+    showActive(f);
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    f.Botao_Novo->click();
+    QStringList ordem;
+    for (QWidget* w = control(f, "K1"); w && w != f.Botao_Salvar; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
+    EXPECT_EQ(ordem, (QStringList{"K1", "C10J", "C11", "C20", "C1J", "C90J", "C2J", "C91J", "C3J", "C92J", "C12", "C13", "C14",
+                                  "C15", "C16", "BitBtn5"}));
+}

@@ -273,3 +273,21 @@ TEST_F(TaxiLists, FiveRowsAreCountedAndAnEmptyTableKeepsTheDesignCaption)
     EXPECT_TRUE(pdf.contains("Relatório dos Tipos de Táxi"));
     EXPECT_TRUE(pdf.contains("Exercício : 2024"));
 }
+
+TEST_F(Vehicles, WindowsFitTheScreenAndTheVehicleTabsInTheOrderOfItsFields)
+{
+    TFrm_Veiculos v;
+    showActive(v);
+    EXPECT_LE(v.width(), 1366);
+    EXPECT_LE(v.height(), 768);
+    v.Botao_Novo->click();
+    QStringList ordem;
+    for (QWidget* w = control(v, "C10J"); w && w != v.Botao_Salvar; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
+    EXPECT_EQ(ordem, (QStringList{"C10J", "C1J", "C11", "C19", "C12", "C13", "C14", "C15", "C16", "C17", "C18J", "C50", "C100"}));
+
+    TFrm_Taxi_Tipos t;
+    showActive(t);
+    EXPECT_LE(t.width(), 1366);
+    EXPECT_LE(t.height(), 768);
+}
