@@ -1,4 +1,5 @@
 #include "framework/ui/DataControls.h"
+#include <algorithm>
 #include "framework/Error.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/Calculator.h"
@@ -382,6 +383,12 @@ DBMemo::DBMemo(const QString& name, QWidget* parent) : QPlainTextEdit(parent)
         }
         store(text.isEmpty() ? QVariant() : QVariant(text));
     });
+}
+
+bool DBMemo::isEmptyForMandatory() const
+{
+    const QString text = toPlainText();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }
 
 DBMemo* DBMemo::setEnterBreaksLine(bool breaks)

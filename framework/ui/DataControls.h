@@ -165,8 +165,8 @@ public:
     bool isUpperCase() const override { return upper_; }
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
-    // A memo holding only blanks is empty.
-    bool isEmptyForMandatory() const override { return toPlainText().trimmed().isEmpty(); }
+    // A memo holding only blanks, line breaks and other control characters is empty.
+    bool isEmptyForMandatory() const override;
 
 protected:
     void showValue(const data::Field* field) override;
