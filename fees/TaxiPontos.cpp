@@ -1,5 +1,6 @@
 #include "fees/TaxiPontos.h"
 #include "core/Rotinas.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "framework/ui/Messages.h"
@@ -57,8 +58,7 @@ TdmTaxi_Pontos::TdmTaxi_Pontos(QObject* parent)
     auto lista = [this](const char* nome, const char* sql, const char* tabela, const char* chave) {
         return addChain(QLatin1String(nome), QLatin1String(sql), QLatin1String(tabela), {QLatin1String(chave)}).cds;
     };
-    cdsContribuintes = lista("Contribuintes", "SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A",
-                             "CONTRIBUINTES", "I_IDCONTRIBUINTE");
+    cdsContribuintes = core::addListaContribuintes(*this);
     cdsVeiculos = lista("Veiculos", "SELECT A.IDVEICULO, A.VEICULO FROM VEICULOS A", "VEICULOS", "IDVEICULO");
     cdsTaxi_Tipos = lista("Taxi_Tipos", "SELECT A.IDTAXITIPO, A.TIPO FROM TAXI_TIPOS A", "TAXI_TIPOS", "IDTAXITIPO");
 }
@@ -74,7 +74,7 @@ void reabre(ClientDataset& lista, const QString& nome)
 
 }  // namespace
 
-void TdmTaxi_Pontos::abreContribuintes() { reabre(*cdsContribuintes, QStringLiteral("CONTRIBUINTE")); }
+void TdmTaxi_Pontos::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 void TdmTaxi_Pontos::abreVeiculos() { reabre(*cdsVeiculos, QStringLiteral("VEICULO")); }
 void TdmTaxi_Pontos::abreTaxi_Tipos() { reabre(*cdsTaxi_Tipos, QStringLiteral("TIPO")); }
 
