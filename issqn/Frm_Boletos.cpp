@@ -56,3 +56,34 @@ public:
 };
 
 FISCORA_REGISTER_SLIP(TFrm_Boleto17)
+
+// The DAM slip of a stand-alone service invoice: the provider pays; no earlier debts, no inscription box.
+class TFrm_Boleto16 : public core::SlipReport {
+public:
+    explicit TFrm_Boleto16(QWidget* owner = nullptr) : SlipReport(owner)
+    {
+        setTitulo(QStringLiteral("DAM Nota Avulsa"), false);
+        setQuery(QStringLiteral(
+            "SELECT A.IDNOTA, A.ANO, A.D_EMISSAO, A.I_IDPRESTADOR, A.I_IDTOMADOR, A.BB_NOSSONUM, A.BB_CBARRAS, A.BB_CBARRASN, "
+            "A.BB_ASC, A.N_VALOR, A.N_TEXPEDIENTE, A.N_MULTA, A.N_JUROS, A.N_DESCONTO, A.N_VALORFINAL, A.D_VENCIMENTO, "
+            "A.D_PAGAMENTO, A.N_PAGAMENTO, A.D_LIBERACAO, A.RETIDO, A.IDRECEITA, A.N_ALIQUOTA, A.N_TOTALNOTA, A.DIGITADO, "
+            "A.ALTERADO, B.CPF AS CPF_PRESTADOR, B.CNPJ AS CNPJ_PRESTADOR, B.CPF, B.CNPJ, B.CONTRIBUINTE, B.ENDERECO, "
+            "B.COMPLEMENTO, B.BAIRRO, B.CIDADE, B.UF, B.CEP, C.CPF AS CPF_TOMADOR, C.CNPJ AS CNPJ_TOMADOR "
+            "FROM NOTAAVULSA A LEFT JOIN CONTRIBUINTES B ON A.I_IDPRESTADOR = B.I_IDCONTRIBUINTE "
+            "LEFT JOIN CONTRIBUINTES C ON A.I_IDTOMADOR = C.I_IDCONTRIBUINTE WHERE A.D_PAGAMENTO IS NULL AND A.IDNOTA=:UM"));
+        setValores({{QStringLiteral("Base de cálculo ISSQN :"), QStringLiteral("N_TOTALNOTA")},
+                    {QStringLiteral("Alíquota :"), QStringLiteral("N_ALIQUOTA")},
+                    {QStringLiteral("Valor Nota :"), QStringLiteral("N_VALOR")},
+                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
+                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
+                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
+                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
+                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setReferenciaSemInscricao();
+        setParcelaFixa(QStringLiteral("00"));
+        setNumeroDocumento(QStringLiteral("IDNOTA"));
+        setCodigoContribuinte(QStringLiteral("I_IDPRESTADOR"), QStringLiteral("Cód. Contribuinte :"));
+    }
+};
+
+FISCORA_REGISTER_SLIP(TFrm_Boleto16)

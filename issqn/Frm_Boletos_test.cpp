@@ -61,3 +61,21 @@ TEST_F(BoletosServicos, TheBankCodeChoosesTheLogo)
             if (outro != nome) EXPECT_FALSE(texto.contains(outro.simplified())) << codigo;
     }
 }
+
+TEST_F(BoletosServicos, ServiceInvoiceSlipChargesTheProvider)
+{
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (78, 'TOMADORA S.A.')");
+    exec("INSERT INTO NOTAAVULSA (IDNOTA, ANO, I_IDPRESTADOR, I_IDTOMADOR, N_TOTALNOTA, N_ALIQUOTA, N_VALOR, N_TEXPEDIENTE, "
+         "N_MULTA, N_JUROS, N_DESCONTO, N_VALORFINAL, D_EMISSAO, D_VENCIMENTO, BB_NOSSONUM) "
+         "VALUES ('000555', ?, 77, 78, 1000, 5, 50, 5, 0, 0, 0, 55, '2024-03-01', '2024-03-20', 'NOSSO555')",
+         {core::AnoTrabalho});
+    QString pdf;
+    onPreview = [&](fw::report::ReportPreview& preview) { pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, "b16.pdf"); };
+    ASSERT_TRUE(core::FeatureRegistry::showReport("TFrm_Boleto16", nullptr, {{"UM", "000555"}}));
+    const QString texto = pdfText(pdf).simplified();
+    for (const char* esperado : {"DAM Nota Avulsa Sacado", "Base de cálculo ISSQN :", "Valor Nota :", "1.000,00",
+                                 "PRESTADORA DE SERVICOS LTDA", "000555", "NOSSO555"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("TOMADORA"));
+    EXPECT_FALSE(texto.contains(QString::fromUtf8("Dívida Ativa")));
+}

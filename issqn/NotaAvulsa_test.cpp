@@ -261,3 +261,17 @@ TEST_F(NotaAvulsa, CopyOfAnotherInvoice)
     EXPECT_EQ(row.field("N_VALOR").asDecimal(), d("2.00"));
     EXPECT_EQ(row.field("IDNOTA").asString(), "000013");
 }
+
+TEST_F(NotaAvulsa, SlipRefusedWhileTypingAndForASettledInvoice)
+{
+    TFrm_NotaAvulsa form;
+    ClientDataset& row = nova(form);
+    form.Acoes->item("Boleto")->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, primeiro conclua a digitação."});
+    messages.clear();
+    row["RETIDO"] = "S";
+    row["N_MULTA"] = dinheiro("1.00");
+    form.Botao_SalvarClick();
+    form.Acoes->item("Boleto")->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado, documento já foi baixado."});
+}
