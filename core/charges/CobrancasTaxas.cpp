@@ -87,6 +87,19 @@ const CobrancaTaxa LotesTaxas = cobrancaLote(QStringLiteral("LOTESTAXAS"), QStri
 const CobrancaTaxa LotesGuias = cobrancaLote(QStringLiteral("LOTESGUIAS"), QStringLiteral("20"),
                                              QStringLiteral("Lotes Guia"), QStringLiteral("TFrm_Boleto15"));
 
+// The yearly fee of a taxi point: point, typed instalment and year; the year's first four characters in the
+// document key and its last one in the Bradesco number (2012 and 2022 share it: the twin guard refuses the second).
+const CobrancaTaxa Taxi{.Tabela = QStringLiteral("TAXI"),
+                        .Chaves = {{QStringLiteral("IDPONTO"), 6}, {QStringLiteral("PARCELA"), 2}, {kAno, 4}},
+                        .Numero = NewKeyRule::Typed,
+                        .Documento = {.Tabela = QStringLiteral("TAXI"),
+                                      .CodigoTributo = QStringLiteral("06"),
+                                      .Identificacao = {{QStringLiteral("IDPONTO")}, {QStringLiteral("PARCELA")}, {kAno, 0, 4}},
+                                      .IdentificacaoBradesco = {{QStringLiteral("IDPONTO")}, {QStringLiteral("PARCELA")},
+                                                                QuartoDigitoAno()},
+                                      .DescricaoPix = QStringLiteral("TAXI")},
+                        .Boleto = QStringLiteral("TFrm_Boleto6")};
+
 MenuCobranca MenuDaCobranca(const CobrancaTaxa& cobranca)
 {
     ImpressaoCobranca boleto{.relatorio = cobranca.Boleto};

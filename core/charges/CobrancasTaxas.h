@@ -49,5 +49,6 @@ extern const CobrancaTaxa FeiraTarimba;   // TdmFeira_Tarimba
 extern const CobrancaTaxa LotesVendas;    // TdmLotesVendas
 extern const CobrancaTaxa LotesTaxas;     // TdmLotesTaxas
 extern const CobrancaTaxa LotesGuias;     // TdmLotesGuias
+extern const CobrancaTaxa Taxi;           // TdmTaxi
 
 }  // namespace core
