@@ -203,9 +203,15 @@ TEST_F(DocumentosOficiais, PrintsInEveryStateButARequestNeedsItsTaxpayer)
     for (const Especie& e : kEspecies) {
         SCOPED_TRACE(e.classe);
         auto form = abre(e.classe);
-        form->Botao_NovoClick();  // not yet saved
         previas.clear();
         messages.clear();
+        if (QString(e.classe) != "TFrm_Requerimentos") {  // an empty table: the document's frame, no error
+            form->AlvardeConstruo1->trigger();
+            EXPECT_EQ(previas.size(), 1);
+            EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+            previas.clear();
+        }
+        form->Botao_NovoClick();  // not yet saved
         form->AlvardeConstruo1->trigger();
         if (QString(e.classe) == "TFrm_Requerimentos") {
             EXPECT_TRUE(previas.isEmpty());
