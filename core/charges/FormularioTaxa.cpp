@@ -67,10 +67,13 @@ FormularioTaxa::FormularioTaxa(QWidget* owner, fw::forms::RecordFormSettings set
 {
 }
 
-QList<QWidget*> FormularioTaxa::adicionaValores(int linha)
+QList<QWidget*> FormularioTaxa::adicionaValores(int linha, bool valorCalculado)
 {
     QList<QWidget*> paradas;
-    paradas << add(QStringLiteral("Valor"), new DBEdit(QStringLiteral("c100")), QStringLiteral("N_VALOR"), nullptr, linha, 0);
+    if (valorCalculado)
+        add(QStringLiteral("Valor"), campoFixo(QStringLiteral("fdsfds")), QStringLiteral("N_VALOR"), nullptr, linha, 0);
+    else
+        paradas << add(QStringLiteral("Valor"), new DBEdit(QStringLiteral("c100")), QStringLiteral("N_VALOR"), nullptr, linha, 0);
     const struct {
         const char *nome, *legenda, *coluna;
         QColor cor;

@@ -53,7 +53,8 @@ public:
 protected:
     // From grid row `linha`: "Valor" c100, the four locked fees C500J-C800J and "Valor Final" oiii2; two rows
     // below, "Data Vencimento" C50J and the settlement fields oiiiii3, oiii4, oiiiii5. The tab stops in order.
-    QList<QWidget*> adicionaValores(int linha);
+    // A value the module computes (`valorCalculado`) shows in the fixed field fdsfds instead of c100.
+    QList<QWidget*> adicionaValores(int linha, bool valorCalculado = false);
     // The popup of the charge with the form's extra items placed before "Liberação - Taxa Expediente" (after
     // "Boleto"); call it last in the constructor.
     void declaraAcoes(const QList<ItemCobranca>& depoisDoBoleto = {});

@@ -316,7 +316,8 @@ void SlipReport::DetailBand1BeforePrint()
     // Each slip shows its own charge's picture or none.
     PPix->image = QImage();
     const QString codigo = cdsDados->field(QStringLiteral("BB_CBARRAS")).asString();
-    if (PPix->enabled && !codigo.isEmpty()) PPix->loadFile(CaminhoQRCode(codigo));
+    const bool pago = pixSoEmAberto_ && !cdsDados->field(QStringLiteral("D_PAGAMENTO")).isNull();
+    if (PPix->enabled && !codigo.isEmpty() && !pago) PPix->loadFile(CaminhoQRCode(codigo));
 
     if (debitos_.sql.isEmpty()) return;
     std::vector<Debito> lista;
@@ -420,7 +421,11 @@ void SlipReport::abre(QWidget* owner, const QVariantMap& parameters)
     ImageBB->enabled = !caixa && !bradesco;
     ImageCEF->enabled = caixa;
     ImageBradesco->enabled = bradesco;
-    LLocalPagamento->text = caixa ? NomeCaixa : bradesco ? NomeBradesco : NomeBancoBrasil;
+    if (nomesBancoFixos_)
+        LLocalPagamento->text = caixa ? QStringLiteral("Caixa Econômica Federal")
+                                      : bradesco ? QStringLiteral("Bradesco") : QStringLiteral("Banco do Brasil");
+    else
+        LLocalPagamento->text = caixa ? NomeCaixa : bradesco ? NomeBradesco : NomeBancoBrasil;
     LBB_Numero->text = CodigoBanco;
     LBB_Instrucao->text = LocalPagamento;
     LBB_InstrucaoComplemento->text = InstrucaoAtraso;

@@ -75,6 +75,11 @@ public:
     void setReferenciaSemInscricao();
     // Slips of rows that never have a PIX request: neither the PIX symbol nor a picture.
     void setSemPix();
+    // Slips that print paid rows as well: the PIX picture only on a row not yet paid (D_PAGAMENTO empty).
+    void setPixSoEmAberto() { pixSoEmAberto_ = true; }
+    // The bank's place of payment by the fixed names "Banco do Brasil", "Caixa Econômica Federal" and "Bradesco"
+    // rather than the configured ones.
+    void setNomesBancoFixos() { nomesBancoFixos_ = true; }
     // One more caption and field of the payer block (such as "Imóvel :").
     void addLinhaSacado(const QString& rotulo, const QString& campo);
 
@@ -130,6 +135,8 @@ private:
     QString titulo_;
     QString campoTitulo_;
     bool referenciaComAno_ = true;
+    bool pixSoEmAberto_ = false;
+    bool nomesBancoFixos_ = false;
     bool tituloFixo_ = false;
     QString sqlComplementoTitulo_;
     DebitosAnteriores debitos_;
