@@ -65,8 +65,9 @@ TdmTaxi::TdmTaxi(QObject* parent)
     // The taxi-driver list: holders of type-01 points active on 31/05/2022, one line per charge of 2022.
     cdsMinisterio = addChain(QStringLiteral("Ministerio"),
                              QStringLiteral("SELECT C.CPF AS NU_CPF, C.CONTRIBUINTE AS NM_REQUERENTE, "
-                                            "'1' AS IN_TAXISTA_CADASTRADO_31052022, '1' AS IN_TAXISTA, "
-                                            "'1' AS IN_RESIDENTE_PAIS FROM TAXI A "
+                                            "CAST('1' AS VARCHAR(1)) AS IN_TAXISTA_CADASTRADO_31052022, "
+                                            "CAST('1' AS VARCHAR(1)) AS IN_TAXISTA, "
+                                            "CAST('1' AS VARCHAR(1)) AS IN_RESIDENTE_PAIS FROM TAXI A "
                                             "LEFT JOIN TAXI_PONTOS B ON A.IDPONTO = B.IDPONTO "
                                             "LEFT JOIN CONTRIBUINTES C ON B.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE "
                                             "WHERE A.ANO = '2022' AND B.D_FIMATIV IS NULL AND B.IDTAXITIPO = '01' "

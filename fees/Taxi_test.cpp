@@ -7,6 +7,7 @@
 #include "core/testing/RecordFormFixture.h"
 #include "fees/Taxi.h"
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -306,4 +307,58 @@ TEST_F(Taxi, PopupFineAndInterestAndTheSettlement)
 TEST_F(Taxi, RegisteredByClassName)
 {
     EXPECT_TRUE(core::FeatureRegistry::has("TFrm_Taxi"));
+}
+
+TEST_F(Taxi, SlipOfAPaidChargeIsRefusedAndTheLicenceOpensInAnyState)
+{
+    preco("2022", "15.00", "120.00");
+    TFrm_Taxi form;
+    emite(form, "00", "2022", QDate(2022, 3, 31));
+    exec("UPDATE TAXI SET D_PAGAMENTO = '2022-03-01'");
+    form.module()->openRow({"000123"});
+    messages.clear();
+    escolhe(form, "Boleto");
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado, documento já foi baixado."});
+    EXPECT_TRUE(form.Acoes->item("Alvará de Licença para Táxi")->isEnabled());
+}
+
+// The taxi-driver list: holders of type-01 points begun by 31/05/2022 without an end, one line per charge of 2022.
+TEST_F(Taxi, DriverListWrittenByteForByte)
+{
+    exec("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'JOSÉ ÇÃO; ÑANDU' WHERE I_IDCONTRIBUINTE = 7");
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (8, 'ANA', NULL)");
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (9, 'FORA', '111.444.777-35')");
+    ponto("000200", 8, "NULL", "01", "2022-05-31");
+    ponto("000300", 9, "NULL", "01", "2022-06-01");              // began in June
+    ponto("000400", 9, "NULL", "01", "2020-01-01", "2022-01-01"); // ended
+    ponto("000500", 9, "NULL", "02", "2020-01-01");              // another type
+    ponto("000600", 9, "NULL", "01", "2020-01-01");              // charges of 2021 only
+    for (const char* p : {"000123", "000200", "000300", "000400", "000500"})
+        exec("INSERT INTO TAXI (IDPONTO, PARCELA, ANO) VALUES (:P, '00', '2022')", {{"P", p}});
+    exec("INSERT INTO TAXI (IDPONTO, PARCELA, ANO) VALUES ('000123', '01', '2022')");
+    exec("INSERT INTO TAXI (IDPONTO, PARCELA, ANO) VALUES ('000600', '00', '2021')");
+
+    TFrm_Taxi form;
+    escolhe(form, "CSV - TAXISTAS Auxílio");
+    EXPECT_EQ(messages.texts(), QStringList{"Procedimento concluído com sucesso!"});
+    QFile arquivo(pasta.caminho() + "/TAXISTAS.csv");
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArray linhas = arquivo.readAll();
+    arquivo.close();
+    const QByteArray cabecalho = "NU_CPF;NM_REQUERENTE;IN_TAXISTA_CADASTRO_31052022;IN_TAXISTA;IN_RESIDENTE_PAIS;\r\n";
+    const QByteArray jose = "'52998224725';JOSE CAO, \xD1" "ANDU;1;1;1;\r\n";
+    ASSERT_TRUE(linhas.startsWith(cabecalho)) << linhas.toStdString();
+    EXPECT_EQ(linhas.size(), cabecalho.size() + 2 * jose.size() + QByteArray("'';ANA;1;1;1;\r\n").size());
+    EXPECT_EQ(linhas.count(jose), 2);  // two charges of 2022, two identical lines
+    EXPECT_EQ(linhas.count("'';ANA;1;1;1;\r\n"), 1);
+
+    // A failed write (here a folder in the file's place) leaves what was there, shows why and no success.
+    QDir(pasta.caminho()).remove("TAXISTAS.csv");
+    ASSERT_TRUE(QDir(pasta.caminho()).mkpath("TAXISTAS.csv/anterior"));
+    messages.clear();
+    escolhe(form, "CSV - TAXISTAS Auxílio");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().startsWith(kCancelado)) << messages.last().toStdString();
+    EXPECT_TRUE(QDir(pasta.caminho()).exists("TAXISTAS.csv/anterior"));
+    EXPECT_TRUE(QDir(pasta.caminho()).entryList({"TAXISTAS.csv.*"}, QDir::Files).isEmpty());
 }
