@@ -111,7 +111,8 @@ void fitToScreen(QWidget* window)
     const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     const QRect area = screen->availableGeometry().adjusted(0, titleBar, 0, 0);
     // A window Qt sized by itself was held to two thirds of the screen: it may take what its layout asks for.
-    QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint().expandedTo(window->size());
+    // A window given its size is widened and lengthened, within the screen, so its fields show without scrolling.
+    QSize size = window->sizeHint().expandedTo(window->size());
     const int titleWidth = widthForTitle(window, window->windowTitle());
     if (size.width() < titleWidth && window->maximumWidth() >= titleWidth) size.setWidth(titleWidth);
     size = size.boundedTo(area.size()).expandedTo(window->minimumSize());
