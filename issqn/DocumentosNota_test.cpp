@@ -60,3 +60,45 @@ TEST_F(DocumentosNota, WithheldTaxAndTheNetValue)
     core::CodigoCliente = 24;
     EXPECT_TRUE(imprime("TFrm_Documento30").contains("Nota : 0003212024"));
 }
+
+TEST_F(DocumentosNota, SicapSlipFromTheCallersValues)
+{
+    const QString linha = "00190.00009 01234.567890 12345.678901 1 99990000005500";
+    const auto imprimeSicap = [&](int pagador, const char* ano) {
+        QString pdf;
+        onPreview = [&](fw::report::ReportPreview& preview) { pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, "sicap.pdf"); };
+        EXPECT_TRUE(core::FeatureRegistry::showReport(
+            "TFrm_Boleto_SICAP", nullptr,
+            {{"CODCONTRIBUINTE", pagador}, {"N_VALOR", "1.234,56"}, {"N_TEXPEDIENTE", "5.00"}, {"N_MULTA", "0"}, {"N_JUROS", "0"},
+             {"N_DESCONTO", "0"}, {"N_VALORFINAL", "1.239,56"}, {"D_VENCIMENTO", QDate(2024, 3, 20)}, {"DOCUMENTO", "000321"},
+             {"BB_CBARRASN", linha}, {"BB_ASC", ""}, {"BB_CBARRAS", "99990000005500000000000000000000000000000000"},
+             {"ANO", ano}, {"TITULO", "DAM Nota Avulsa"}}));
+        return pdfText(pdf).simplified();
+    };
+    core::AnoTrabalho = "2024";
+    core::LocalPagamento = "Pagável em qualquer banco";
+    core::CodigoBeneficiario = "123456";
+    QString texto = imprimeSicap(77, "2024");
+    for (const char* esperado : {"PRESTADORA DE SERVICOS LTDA", "000077", "1.234,56", "1.239,56",
+                                 "VALOR VÁLIDO PARA PAGAMENTO ATÉ 20/03/2024", "PAGÁVEL EM QUALQUER BANCO",
+                                 "COMPROVANTE DO CONTRIBUINTE", "000321", "DAM Nota Avulsa"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_EQ(QString(texto).remove(' ').count("GUIAPARAPAGAMENTO"), 2);
+    EXPECT_EQ(texto.count(linha), 2);
+    EXPECT_FALSE(texto.contains(QString::fromUtf8("Dívida Ativa")));
+    EXPECT_FALSE(texto.contains("CNPJ : "));
+
+    // The three zero codes hide only the receipt's line; another year is a debt.
+    core::CodigoBeneficiario = "000000";
+    core::ConvenioArrecadacao = "0000";
+    core::AgenciaBradesco = "0000";
+    texto = imprimeSicap(77, "2023");
+    EXPECT_EQ(texto.count(linha), 1);
+    EXPECT_EQ(texto.count(QString::fromUtf8("DAM Nota Avulsa - Dívida Ativa")), 3) << texto.toStdString();
+
+    // An unknown payer: the header only.
+    texto = imprimeSicap(999, "2024");
+    EXPECT_TRUE(texto.contains("DAM Nota Avulsa"));
+    EXPECT_FALSE(texto.contains("COMPROVANTE DO CONTRIBUINTE"));
+    EXPECT_FALSE(texto.contains("Sacado"));
+}
