@@ -3,6 +3,7 @@
 #include "core/testing/RecordFormFixture.h"
 #include "fairs/Feira_Atividades.h"
 #include "fairs/Feira_Inscricao.h"
+#include "fairs/Feira_Taxas.h"
 #include "framework/forms/SearchPages.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,6 +178,23 @@ TEST_F(Cadastros, FeeButtonsRefuseWhileTypingOrWithoutAnInscription)
     f.BitBtn6->click();
     EXPECT_EQ(messages.last(), "Atenção, primeiro conclua digitação!");
     f.Botao_CancelarClick();
+
+    // A saved inscription: the button opens its fee form, which fits the screen.
+    inscricao("000004");
+    f.module()->openRow({"000004"});
+    f.Botao_AtivaDesativa->click();
+    QString aberto;
+    QSize tamanho;
+    quandoAparecer<TFrm_Feira_Taxa>([&](TFrm_Feira_Taxa& taxa) {
+        aberto = taxa.windowTitle();
+        tamanho = taxa.size();
+        taxa.Botao_Fechar->click();
+    });
+    f.BitBtn7->click();
+    EXPECT_EQ(aberto, "Tarimba");
+    EXPECT_EQ(core::InscricaoSelecionada, "000004");
+    EXPECT_LE(tamanho.width(), 1366);
+    EXPECT_LE(tamanho.height(), 740);
 }
 
 TEST_F(Cadastros, DeletingAnInscriptionKeepsPaidFeesAndAsksForOpenOnes)

@@ -195,3 +195,40 @@ TEST_F(BoletoTaxaFeira, APaidRowPrintsInFullWithoutThePixPicture)
 }
 
 }  // namespace
+
+namespace {
+
+class ListasFeira : public core::testing::ListReportFixture {
+protected:
+    void SetUp() override
+    {
+        ListReportFixture::SetUp();
+        addOrgao(core::CNPJPrefeitura, QStringLiteral("PREFEITURA MUNICIPAL DE BERLAVIA"), {});
+        inscricao12([this](const QString& s) { exec(s); });
+    }
+    QString lista(const QString& classe, const QString& titulo)
+    {
+        QString pdf;
+        onPreview = [&](fw::report::ReportPreview& preview) { pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, "l.pdf"); };
+        openList(classe, titulo);
+        return core::testing::pdfText(pdf).simplified();
+    }
+};
+
+TEST_F(ListasFeira, ActivitiesOnOneLineAndInscriptionsWithTheirNames)
+{
+    exec("INSERT INTO FEIRA_ATIVIDADES (I_ATIVIDADE, ATIVIDADE, B_DETALHEATIVIDADE) VALUES (1, 'PEIXES', 'Peixes frescos\r\ndo dia')");
+    const QString atividades = lista("TFrm_Relatorio89", QStringLiteral("Relatório de Feira - Atividades"));
+    EXPECT_TRUE(atividades.contains("000001 PEIXES Peixes frescos do dia")) << atividades.toStdString();
+    EXPECT_TRUE(atividades.contains("000003 CARNES ABATE")) << atividades.toStdString();
+    EXPECT_TRUE(atividades.contains("Total de Registros : 002")) << atividades.toStdString();
+
+    // An inscription whose activity is gone prints with that name empty.
+    exec("INSERT INTO FEIRA_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE, D_INICIOATIVIDADES, D_FIMATIVIDADES, I_ATIVIDADE) "
+         "VALUES ('000013', 7, '2022-02-01', '2022-03-31', 9)");
+    const QString inscricoes = lista("TFrm_Relatorio90", QStringLiteral("Relatório de Feira - Inscrições"));
+    EXPECT_TRUE(inscricoes.contains("000012 000007 JOAO FEIRANTE 000003 CARNES 01/01/2022 31/12/2022")) << inscricoes.toStdString();
+    EXPECT_TRUE(inscricoes.contains("000013 000007 JOAO FEIRANTE 000009 01/02/2022 31/03/2022")) << inscricoes.toStdString();
+}
+
+}  // namespace
