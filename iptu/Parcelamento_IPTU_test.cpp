@@ -140,3 +140,22 @@ TEST_F(OlderAgreementForm, DeletionAsksTheAdministratorWithTheFormsOwnRefusal)
     EXPECT_EQ(messages.last(), "Atenção, procedimento não autorizado pelo ADMINISTRADOR.");
     EXPECT_EQ(count("PARCELAMENTO_IPTU"), 1);
 }
+
+TEST_F(OlderAgreementForm, ThePropertyStaysOnceDebtsAreMovedOrInstalmentsExist)
+{
+    TFrm_Parcelamento_IPTU f;
+    showActive(f);
+    novoAcordo(f);
+    f.dm()->cdsAberto->first();
+    f.DBGrid3DblClick();
+    f.SpeedButton3->click();
+    EXPECT_EQ(messages.last(), "Atenção, mudança de imóvel cancelada, já existe parcelas a parcelar");
+    f.dm()->cdsAParcelar->first();
+    f.DBGrid4DblClick();
+    exec(QStringLiteral("INSERT INTO IPTU_PARCELAS (PARCELAMENTO, ANO, PARCELA) VALUES ('000001', '2024', '001')"));
+    f.SpeedButton3->click();
+    EXPECT_EQ(messages.last(), "Atenção, mudança de imóvel cancelada, já existe parcelamento.");
+    f.Botao_Cancelar->click();
+    EXPECT_EQ(messages.last(), "Atenção, cancelamento cancelado, já existe parcelamento.");
+    EXPECT_EQ(campo(f, "IDIMOVEL"), "01.001");
+}
