@@ -87,14 +87,14 @@ void CertidaoImovel::preencheTextos(const QVariantMap& parametros)
     LDataExtenso->text = core::DataPorExtenso(core::CidadePrefeitura, hoje);
 }
 
-TFrm_Documento28::TFrm_Documento28(QWidget* owner)
-    : CertidaoImovel(owner, true),
-      lista_(QStringList{"IDIMOVEL", "DOCUMENTO", "PARCELA", "ANO", "N_VALORFINAL", "LAberto", "LAbertoAtual",
-                         "D_VENCIMENTO", "TRIBUTO"})
+namespace registers {
+
+TabelaDebitosCertidao::TabelaDebitosCertidao(core::DocumentReport& documento, qreal y)
+    : linhas_(QStringList{"IDIMOVEL", "DOCUMENTO", "PARCELA", "ANO", "N_VALORFINAL", "LAberto", "LAbertoAtual",
+                          "D_VENCIMENTO", "TRIBUTO"})
 {
-    Band& b = corpo();
-    const qreal y = b.height;
-    fw::report::SubDetail& sub = QR_Relatorio.addSubDetail(&lista_, {});
+    Band& b = documento.corpo();
+    fw::report::SubDetail& sub = documento.QR_Relatorio.addSubDetail(&linhas_, {});
     sub.band->name = QStringLiteral("QRSubDetail1");
     sub.band->height = 4.5;
     qreal x = 0;
@@ -110,30 +110,38 @@ TFrm_Documento28::TFrm_Documento28(QWidget* owner)
         band.color = fw::report::namedColor(linhaImpar_ ? core::CorFaixa1 : core::CorFaixa2);
         linhaImpar_ = !linhaImpar_;
     };
-    QR_Relatorio.beforePrint = [this](fw::report::Report&) { linhaImpar_ = true; };
-    Band& f = fecho();
+    documento.QR_Relatorio.beforePrint = [this](fw::report::Report&) { linhaImpar_ = true; };
+    Band& f = documento.fecho();
     Registros = &f.addLabel(QStringLiteral("Registros"), QRectF(0, 1, 68, 4.5), {}, reportFont(7, true));
     T1 = &f.addLabel(QStringLiteral("T1"), QRectF(68, 1, 20, 4.5), {}, reportFont(7, true), Qt::AlignRight | Qt::AlignTop);
     T2 = &f.addLabel(QStringLiteral("T2"), QRectF(88, 1, 22, 4.5), {}, reportFont(7, true), Qt::AlignRight | Qt::AlignTop);
     T3 = &f.addLabel(QStringLiteral("T3"), QRectF(110, 1, 28, 4.5), {}, reportFont(7, true), Qt::AlignRight | Qt::AlignTop);
 }
 
+void TabelaDebitosCertidao::preenche(const ListaCertidao& lista)
+{
+    linhas_.clear();
+    for (const LinhaCertidao& l : lista.linhas)
+        linhas_.addRow({l.debito.idImovel, l.debito.documento, l.debito.parcela, l.debito.ano, valor(l.debito.valorFinal),
+                        valor(l.aberto), valor(l.abertoAtual), fw::ptbr::formatDate(l.debito.vencimento), l.debito.tributo});
+    Registros->text = QStringLiteral("Total de Registros : ") + fw::ptbr::formatMask(fw::Decimal(lista.registros), QStringLiteral("###,###,000"));
+    T1->text = valor(lista.totalValor);
+    T2->text = valor(lista.totalAberto);
+    T3->text = valor(lista.totalAbertoAtual);
+}
+
+}  // namespace registers
+
+TFrm_Documento28::TFrm_Documento28(QWidget* owner) : CertidaoImovel(owner, true), Debitos(*this, corpo().height) {}
+
 void TFrm_Documento28::preencheTextos(const QVariantMap& parametros)
 {
     CertidaoImovel::preencheTextos(parametros);
     fw::data::Connection& conexao = *core::dmPrincipal()->KDConnection;
     const QDate hoje = QDate::currentDate();
-    const registers::ListaCertidao lista = registers::MontaListaCertidao(
+    Debitos.preenche(registers::MontaListaCertidao(
         registers::DebitosCertidao(conexao, parametros.value(QStringLiteral("UM")).toString(), hoje), hoje,
-        core::IndicesPreco::carrega(conexao));
-    lista_.clear();
-    for (const registers::LinhaCertidao& l : lista.linhas)
-        lista_.addRow({l.debito.idImovel, l.debito.documento, l.debito.parcela, l.debito.ano, valor(l.debito.valorFinal),
-                       valor(l.aberto), valor(l.abertoAtual), fw::ptbr::formatDate(l.debito.vencimento), l.debito.tributo});
-    Registros->text = QStringLiteral("Total de Registros : ") + fw::ptbr::formatMask(fw::Decimal(lista.registros), QStringLiteral("###,###,000"));
-    T1->text = valor(lista.totalValor);
-    T2->text = valor(lista.totalAberto);
-    T3->text = valor(lista.totalAbertoAtual);
+        core::IndicesPreco::carrega(conexao)));
 }
 
 FISCORA_REGISTER_DOCUMENT(TFrm_Documento27)

@@ -1,6 +1,26 @@
 #pragma once
 #include "core/registers/DocumentReport.h"
 #include "framework/report/DataSource.h"
+#include "registers/CertidaoImovel.h"
+
+namespace registers {
+
+// The positive certificates' table of debts (the property's and the taxpayer's): the column titles at `y` of
+// the document's body, one sub-detail line per debt on bands of alternating colours, and the count with the
+// three totals at the top of the closing band. Filled before each print.
+class TabelaDebitosCertidao {
+public:
+    TabelaDebitosCertidao(core::DocumentReport& documento, qreal y);
+    void preenche(const ListaCertidao& lista);
+
+    fw::report::Label *Registros, *T1, *T2, *T3;
+
+private:
+    fw::report::MemorySource linhas_;
+    bool linhaImpar_ = true;
+};
+
+}  // namespace registers
 
 // The property debt certificates, members of the document template: the identification of the property, the
 // justified sentence, the dates of issue and validity, the date in words and the signatory of certificates.
@@ -29,9 +49,5 @@ public:
     explicit TFrm_Documento28(QWidget* owner = nullptr);
     void preencheTextos(const QVariantMap& parametros) override;
 
-    fw::report::Label *Registros, *T1, *T2, *T3;
-
-private:
-    fw::report::MemorySource lista_;
-    bool linhaImpar_ = true;
+    registers::TabelaDebitosCertidao Debitos;
 };

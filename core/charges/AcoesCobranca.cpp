@@ -255,7 +255,10 @@ void AcoesCobranca::baixaManual()
 
 void AcoesCobranca::removeBaixa()
 {
-    executa([&] { core::removerBaixa(linha(), &form_, form_.settings().messages.authorisationRefused); });
+    executa([&] {
+        core::removerBaixa(linha(), &form_, form_.settings().messages.authorisationRefused,
+                           menu_.guardaRemoverBaixa);
+    });
 }
 
 }  // namespace core

@@ -95,6 +95,7 @@ struct MenuCobranca {
     // The settlement controls (paid date, paid value, release date): their right click offers "Baixa Manual"
     // and "Remover Baixa" instead of the popup.
     QStringList camposBaixa;
+    Autorizacao guardaRemoverBaixa = Autorizacao::Avancado;  // who may remove a settlement
     MultaJurosCobranca multaJuros;
     RemessaCobranca remessa;
 };

@@ -255,7 +255,7 @@ bool baixaManual(fw::data::ClientDataset& row, QWidget* owner, const QString& te
     return true;
 }
 
-bool removerBaixa(fw::data::ClientDataset& row, QWidget* owner, const QString& textoRecusa)
+bool removerBaixa(fw::data::ClientDataset& row, QWidget* owner, const QString& textoRecusa, Autorizacao guarda)
 {
     using State = fw::data::ClientDataset::State;
     if (row.state() != State::Edit && row.state() != State::Insert) {
@@ -263,7 +263,7 @@ bool removerBaixa(fw::data::ClientDataset& row, QWidget* owner, const QString& t
         return false;
     }
     fw::data::Field& banco = row.field(QStringLiteral("BB_BANCOBAIXA"));  // throws before anything changed
-    if (!pedirAutorizacao(Autorizacao::Avancado, owner, textoRecusa)) return false;
+    if (!pedirAutorizacao(guarda, owner, textoRecusa)) return false;
     row.field(QStringLiteral("D_PAGAMENTO")).setValue(QVariant());
     row.field(QStringLiteral("D_LIBERACAO")).setValue(QVariant());
     row.field(QStringLiteral("N_PAGAMENTO")).setValue(QVariant::fromValue(fw::Money()));

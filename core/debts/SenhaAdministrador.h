@@ -97,6 +97,8 @@ bool baixaManual(fw::data::ClientDataset& row, QWidget* owner, const QString& re
 // administrator or advanced user grants it, D_PAGAMENTO and D_LIBERACAO become empty, N_PAGAMENTO 0 and the
 // settling bank BB_BANCOBAIXA empty too, so a later settlement by hand is not listed under that bank. The row
 // must carry BB_BANCOBAIXA. Returns whether the settlement was removed.
-bool removerBaixa(fw::data::ClientDataset& row, QWidget* owner, const QString& recusa = NaoAutorizado);
+// `guarda` is the advanced user's dialog unless the form names the administrator's alone.
+bool removerBaixa(fw::data::ClientDataset& row, QWidget* owner, const QString& recusa = NaoAutorizado,
+                  Autorizacao guarda = Autorizacao::Avancado);
 
 }  // namespace core
