@@ -134,3 +134,11 @@ TEST_F(CemeteryLists, CemeteriesAndLotsAreCountedAndAnEmptyListSaysSo)
     EXPECT_TRUE(lotes.contains("Total de Registros : 001"));
     EXPECT_TRUE(lotes.contains("01.002.0015"));
 }
+
+TEST_F(CemeteryPrices, WindowFitsTheScreen)
+{
+    TFrm_Calculo_Cemiterio f;
+    showActive(f);
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+}

@@ -301,3 +301,23 @@ TEST_F(Cemeteries, TheMenuItemsFindTheirWindowsAndLists)
     for (const char* name : {"TFrm_Cemiterios", "TFrm_Relatorio79", "TFrm_Lotes", "TFrm_Relatorio80"})
         EXPECT_FALSE(waiting.contains(QString::fromLatin1(name))) << name;
 }
+
+TEST_F(Cemeteries, WindowsFitTheScreenAndTheLotTabsInTheOrderOfItsFields)
+{
+    TFrm_Cemiterios c;
+    showActive(c);
+    EXPECT_LE(c.width(), 1366);
+    EXPECT_LE(c.height(), 768);
+    TFrm_Lotes f;
+    showActive(f);
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    f.Botao_Novo->click();
+    QStringList ordem;
+    for (QWidget* w = control(f, "K1"); w && w != f.Botao_Salvar; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
+    ordem.removeAll(QStringLiteral("BitBtn5"));
+    ordem.removeAll(QStringLiteral("BitBtn6"));
+    ordem.removeAll(QStringLiteral("BitBtn7"));
+    EXPECT_EQ(ordem, (QStringList{"K1", "C1J", "C90J", "C2J", "C91J", "C21J", "C20", "C22", "C22J", "C24"}));
+}

@@ -146,3 +146,11 @@ TEST_F(TaxiPriceList, RowsWithTheirTypeNameEvenWhenTheTypeIsGone)
     EXPECT_TRUE(pdf.contains("1.234,50"));
     EXPECT_TRUE(pdf.contains("05"));
 }
+
+TEST_F(TaxiPrices, WindowFitsTheScreen)
+{
+    TFrm_CalculoTaxi f;
+    showActive(f);
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+}
