@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -361,4 +362,24 @@ TEST_F(Taxi, DriverListWrittenByteForByte)
     EXPECT_TRUE(messages.last().startsWith(kCancelado)) << messages.last().toStdString();
     EXPECT_TRUE(QDir(pasta.caminho()).exists("TAXISTAS.csv/anterior"));
     EXPECT_TRUE(QDir(pasta.caminho()).entryList({"TAXISTAS.csv.*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(Taxi, WindowFitsTheScreenTabsThroughItsFieldsAndTheGridSortsByTitle)
+{
+    exec("INSERT INTO TAXI (IDPONTO, PARCELA, ANO) VALUES ('000123', '01', '2021')");
+    exec("INSERT INTO TAXI (IDPONTO, PARCELA, ANO) VALUES ('000123', '00', '2022')");
+    TFrm_Taxi form;
+    core::testing::showActive(form);
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    EXPECT_LE(form.frameGeometry().height(), 768);
+    EXPECT_EQ(form.cdsDados()->field("ANO").asString(), "2021");  // by year, then instalment
+    emit form.DBGrid1->horizontalHeader()->sectionClicked(0);     // "Parcela"
+    form.cdsDados()->first();
+    EXPECT_EQ(form.cdsDados()->field("PARCELA").asString(), "00");
+    form.Botao_NovoClick();
+    QStringList ordem;
+    for (QWidget* w = control(form, "K3"); w && w != form.Botao_Salvar; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
+    EXPECT_EQ(ordem, (QStringList{"K3", "K2", "C111J", "C112J", "C500J", "C600J", "C700J", "C800J", "C11J"}));
+    form.Botao_CancelarClick();
 }
