@@ -6,6 +6,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "framework/report/Preview.h"
 #include "issqn/Frm_NotaAvulsa.h"
 #include <QAction>
 
@@ -274,4 +275,36 @@ TEST_F(NotaAvulsa, SlipRefusedWhileTypingAndForASettledInvoice)
     form.Botao_SalvarClick();
     form.Acoes->item("Boleto")->trigger();
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado, documento já foi baixado."});
+}
+
+TEST_F(NotaAvulsa, PrintoutAndSlipFromThePopup)
+{
+    core::CNPJPrefeitura = "12.345.678/0001-90";
+    exec("INSERT INTO ORGAO (CNPJ, ORGAO) VALUES ('12.345.678/0001-90', 'PREFEITURA')");
+    QStringList textos;
+    const auto anterior = fw::report::ReportPreview::setInterceptor([&](fw::report::ReportPreview& preview) {
+        textos.clear();
+        for (int i = 0; i < preview.pageCount(); ++i)
+            for (const auto& banda : preview.page(i)->bands)
+                for (const auto& item : banda.items) textos << item.text;
+    });
+    for (bool sicap : {false, true}) {
+        core::UsaBoletoSICAP = sicap;
+        exec("DELETE FROM NOTAAVULSA");
+        TFrm_NotaAvulsa form;
+        ClientDataset& row = nova(form);
+        linha(row, 1, "2", "100.00");
+        row["DESCRICAO1"] = "CONSULTORIA";
+        form.Botao_SalvarClick();
+        form.Acoes->item("Nota Fiscal de Serviços - Avulsa")->trigger();
+        EXPECT_TRUE(textos.contains("CONSULTORIA")) << textos.join('|').toStdString();
+        form.Acoes->item("Boleto")->trigger();
+        const QString slip = textos.join('|');
+        EXPECT_TRUE(slip.contains("DAM Nota Avulsa")) << sicap << slip.toStdString();
+        EXPECT_TRUE(slip.contains("ANA")) << sicap;
+        EXPECT_TRUE(slip.contains("5,00")) << sicap;  // the fee
+        EXPECT_EQ(slip.contains("COMPROVANTE DO CONTRIBUINTE"), sicap);
+    }
+    core::UsaBoletoSICAP = false;
+    fw::report::ReportPreview::setInterceptor(anterior);
 }
