@@ -1,3 +1,4 @@
+#include "bench/FixtureExtrato.h"
 #include "framework/testing/SystemDatabase.h"
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>
@@ -10,89 +11,9 @@
 
 // Times the creation of a database and the statement of one taxpayer over 200,000 charge rows
 // (8,000 in each of the 25 tables that the statement unites, 1,000 taxpayers).
-namespace {
-
-constexpr int kTaxpayers = 1000;
-constexpr int kRowsPerTable = 8000;
-
-void run(QSqlQuery& q, const QString& sql)
-{
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
-// An EXECUTE BLOCK that inserts `count` rows; i runs from 0, t is the taxpayer 1..kTaxpayers.
-QString block(int count, QString insert)
-{
-    // Inside the block the DML reads the variables with a colon.
-    static const QRegularExpression variable(QStringLiteral("\\b(i|t|k|id|dt)\\b"));
-    insert.replace(variable, QStringLiteral(":\\1"));
-    return QStringLiteral(
-               "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE t INTEGER; DECLARE k INTEGER; DECLARE id VARCHAR(6); "
-               "DECLARE dt DATE; BEGIN WHILE (i < %1) DO BEGIN t = MOD(i, %2) + 1; k = i / %2; "
-               "id = LPAD(i + 1, 6, '0'); dt = DATEADD(MOD(i, 3650) DAY TO DATE '2015-01-01'); %3; i = i + 1; END END")
-        .arg(count).arg(kTaxpayers).arg(insert);
-}
-
-const QString kShared = QStringLiteral("N_VALORFINAL, D_VENCIMENTO, BB_CBARRAS, D_PAGAMENTO, N_PAGAMENTO");
-const QString kSharedValues = QStringLiteral("10.50, dt, LPAD(i, 44, '8'), IIF(MOD(i, 2) = 0, dt, NULL), 10.50");
-
-void fill(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    const QString taxpayerKey = QStringLiteral("LPAD(t, 6, '0')");
-    const QString property = QStringLiteral("'1.001.001.' || LPAD(t, 4, '0') || '.0001'");
-    run(q, block(kTaxpayers, "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO) VALUES (i + 1, 'CONTRIBUINTE ' || i, 'F')"));
-    run(q, block(kTaxpayers, "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES (" + property + ", t)"));
-    run(q, block(kTaxpayers, "INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES (" + taxpayerKey + ", t)"));
-    run(q, block(kTaxpayers, "INSERT INTO TAXI_PONTOS (IDPONTO, I_IDCONTRIBUINTE) VALUES (" + taxpayerKey + ", t)"));
-    run(q, block(kTaxpayers, "INSERT INTO LOTES (IDLOTE, I_IDCONTRIBUINTE) VALUES ('001' || " + taxpayerKey + " || '00', t)"));
-    run(q, block(kTaxpayers, "INSERT INTO SUPER_IPTU2 (IDREGISTRO, IDIMOVEL, ANO) VALUES (" + taxpayerKey + ", " + property + ", '2020')"));
-    run(q, block(kTaxpayers, "INSERT INTO SUPER_TLF2 (IDREGISTRO, IDINSCRICAO, ANO) VALUES (" + taxpayerKey + ", " + taxpayerKey + ", '2020')"));
-    run(q, block(kTaxpayers, "INSERT INTO SUPER_TAXI2 (IDREGISTRO, IDPONTO, ANO) VALUES (" + taxpayerKey + ", " + taxpayerKey + ", '2020')"));
-    run(q, block(kTaxpayers, "INSERT INTO SUPER_ISSQN2 (IDREGISTRO, I_IDCONTRIBUINTE, ANO) VALUES (" + taxpayerKey + ", t, '2020')"));
-    run(q, block(kTaxpayers, "INSERT INTO SUPER_OUTRASTAXAS2 (IDREGISTRO, I_IDCONTRIBUINTE, ANO) VALUES (" + taxpayerKey + ", t, '2020')"));
-
-    const QString year = QStringLiteral("CAST(2015 + k AS VARCHAR(4))");
-    struct Table { const char* name; QString keys; QString values; };
-    const Table tables[] = {
-        {"IPTU", "IDIMOVEL, PARCELA, ANO", property + ", '01', " + year},
-        {"TLF", "IDINSCRICAO, PARCELA, ANO", taxpayerKey + ", '01', " + year},
-        {"TAXI", "IDPONTO, PARCELA, ANO", taxpayerKey + ", '01', " + year},
-        {"LOTESGUIAS", "IDLOTE, DOCUMENTO, ANO", "'001' || " + taxpayerKey + " || '00', id, " + year},
-        {"LOTESTAXAS", "IDLOTE, DOCUMENTO, ANO", "'001' || " + taxpayerKey + " || '00', id, " + year},
-        {"LOTESVENDAS", "IDLOTE, DOCUMENTO, ANO", "'001' || " + taxpayerKey + " || '00', id, " + year},
-        {"HABITESE", "IDHABITESE, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"ITBI", "IDITBI, ANO, I_IDADQUIRENTE", "id, " + year + ", t"},
-        {"NOTAAVULSA", "IDNOTA, ANO, I_IDPRESTADOR", "id, " + year + ", t"},
-        {"ALVARACONSTRUCAO", "IDALVARA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"ALVARADEMOLICAO", "IDALVARA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"ALVARADESMEMBRAMENTO", "IDALVARA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"ALVARALOTEAMENTO", "IDALVARA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"ALVARAOUTROS", "IDALVARA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"ALVARAREFORMA", "IDALVARA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"OUTRASTAXAS", "IDTAXA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"ISSQN", "IDISSQN, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"IR", "IDIR, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"FEIRA", "IDFEIRA, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"CERTIDAO", "IDCERTIDAO, ANO, I_IDCONTRIBUINTE", "id, " + year + ", t"},
-        {"IPTU_PARCELAS", "PARCELAMENTO, ANO, PARCELA", taxpayerKey + ", '2020', LPAD(k + 1, 3, '0')"},
-        {"ISSQN_PARCELAS", "PARCELAMENTO, ANO, PARCELA", taxpayerKey + ", '2020', LPAD(k + 1, 3, '0')"},
-        {"OUTRASTAXAS_PARCELAS", "PARCELAMENTO, ANO, PARCELA", taxpayerKey + ", '2020', LPAD(k + 1, 3, '0')"},
-        {"TAXI_PARCELAS", "PARCELAMENTO, ANO, PARCELA", taxpayerKey + ", '2020', LPAD(k + 1, 3, '0')"},
-        {"TLF_PARCELAS", "PARCELAMENTO, ANO, PARCELA", taxpayerKey + ", '2020', LPAD(k + 1, 3, '0')"},
-    };
-    for (const Table& t : tables)
-        run(q, block(kRowsPerTable, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
-                                        .arg(t.name, t.keys, kShared, t.values, kSharedValues)));
-    // Fresh index statistics, as a database in use would have after a backup and restore.
-    run(q, "EXECUTE BLOCK AS DECLARE n VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
-           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :n DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || TRIM(n); END");
-}
-
-}  // namespace
+using bench::fill;
+using bench::kTaxpayers;
+using bench::run;
 
 int main(int argc, char** argv)
 {

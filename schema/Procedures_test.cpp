@@ -275,4 +275,19 @@ TEST_F(Procedures, BradescoRemittanceOfADueDate)
     EXPECT_TRUE(select("SELECT * FROM SP_MANDABRADESCOVARIOS('2021-03-11', '2021')").empty());
 }
 
+// The taxpayer certificate reads a taxpayer's debts through the taxpayer's own statement in place of the general
+// one filtered by taxpayer: both give the same rows, one from each member table.
+TEST_F(Procedures, TaxpayerStatementGivesTheGeneralStatementsRowsOfThatTaxpayer)
+{
+    run("INSERT INTO OUTRASTAXAS (IDTAXA, ANO, I_IDCONTRIBUINTE, N_VALORFINAL, D_VENCIMENTO) VALUES ('000099', '2021', 2, 5, '2021-03-10')");
+    const QString colunas = "R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_VALOR, R_DVENCIMENTO, R_VALORPAGO, R_DPAGAMENTO, "
+                            "R_TRIBUTO, R_CONTRIBUINTE";
+    const QString ordem = " ORDER BY R_TRIBUTO, R_DOCUMENTO, R_PARCELA";
+    const auto proprio = select("SELECT " + colunas + " FROM SP_EXTRATAO(1, '0001-01-01', '2021-12-31')" + ordem);
+    const auto geral = select("SELECT " + colunas + " FROM SP_EXTRATAOGERALVENCIMENTO('0001-01-01', '2021-12-31') "
+                              "WHERE R_CONTRIBUINTE = 1" + ordem);
+    EXPECT_EQ(proprio.size(), std::size(kMembers));
+    EXPECT_EQ(proprio, geral);
+}
+
 }  // namespace
