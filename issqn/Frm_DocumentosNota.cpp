@@ -46,7 +46,7 @@ public:
         const std::pair<qreal, const char*> titulos[] = {{0, "Quant."}, {18, "Discriminação dos Serviços"},
                                                          {140, "Valor Unitário ( R$ )"}, {166, "Valor Total ( R$ )"}};
         for (const auto& [x, t] : titulos)
-            b.addLabel(QStringLiteral("LT") + QString::number(x), QRectF(x, y, 28, 4), QString::fromUtf8(t), reportFont(7, true));
+            b.addLabel(QStringLiteral("LT") + QString::number(x), QRectF(x, y, x == 18 ? 120 : 26, 4), QString::fromUtf8(t), reportFont(7, true));
         const QFont mono(QStringLiteral("Liberation Mono"), core::CodigoCliente == 17 ? 9 : 6);
         for (int n = 1; n <= 5; ++n) {
             const qreal linha = y + 5 + (n - 1) * 16;
