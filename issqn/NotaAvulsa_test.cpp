@@ -67,6 +67,11 @@ TEST_F(NotaAvulsa, LinesTotalTaxAndFinal)
     ClientDataset& row = nova(form);
     EXPECT_EQ(row.field("CPF_PRESTADOR").asString(), "111.444.777-35");
     EXPECT_EQ(row.field("CNPJ_TOMADOR").asString(), "11.222.333/0001-81");
+    for (const QVariant& codigo : {QVariant(99), QVariant()}) {  // unknown or cleared: both documents empty
+        row["I_IDTOMADOR"] = codigo;
+        EXPECT_TRUE(row.field("CNPJ_TOMADOR").isNull());
+        EXPECT_TRUE(row.field("CPF_TOMADOR").isNull());
+    }
     const struct {
         QList<std::pair<const char*, const char*>> linhas;
         const char* aliquota;
