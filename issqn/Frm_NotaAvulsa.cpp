@@ -252,13 +252,14 @@ FISCORA_REGISTER_WINDOW(TFrm_NotaAvulsa)
 TFrm_PesquisaNotaAvulsa::TFrm_PesquisaNotaAvulsa(QWidget* owner)
     : SearchDialog(owner,
                    {.caption = QStringLiteral("Pesquisa Nota Fiscal Avulsa"),
-                    // Five empty columns give back RetornoPesquisa11 … 15 cleared.
+                    // Five empty columns give back RetornoPesquisa11 … 15 cleared. Read in issue-date order, so a
+                    // column sorted by a click keeps the issue date among equal values ("Prestador", then date).
                     .sql = QStringLiteral(
                         "SELECT A.IDNOTA, UPPER(A.ANO) AS ANO, A.D_EMISSAO, A.DESCRICAO1, B.CONTRIBUINTE AS PRESTADOR, "
                         "B.CPF AS CPF_PRESTADOR, B.CNPJ AS CNPJ_PRESTADOR, C.CONTRIBUINTE AS TOMADOR, C.CPF AS CPF_TOMADOR, "
                         "C.CNPJ AS CNPJ_TOMADOR, CAST('' AS VARCHAR(1)) AS VAZIO FROM NOTAAVULSA A "
                         "LEFT JOIN CONTRIBUINTES B ON A.I_IDPRESTADOR = B.I_IDCONTRIBUINTE "
-                        "LEFT JOIN CONTRIBUINTES C ON A.I_IDTOMADOR = C.I_IDCONTRIBUINTE ORDER BY A.IDNOTA"),
+                        "LEFT JOIN CONTRIBUINTES C ON A.I_IDTOMADOR = C.I_IDCONTRIBUINTE ORDER BY A.D_EMISSAO, A.IDNOTA"),
                     .columns = {{QStringLiteral("IDNOTA"), QStringLiteral("Nota Fiscal"), 70},
                                 {QStringLiteral("ANO"), QStringLiteral("Ano"), 40},
                                 {QStringLiteral("D_EMISSAO"), QStringLiteral("Dt.Emissão"), 80},

@@ -313,3 +313,21 @@ TEST_F(NotaAvulsa, PrintoutAndSlipFromThePopup)
     core::UsaBoletoSICAP = false;
     fw::report::ReportPreview::setInterceptor(anterior);
 }
+
+TEST_F(NotaAvulsa, SearchByProviderListsEachProvidersInvoicesByIssueDate)
+{
+    exec("INSERT INTO NOTAAVULSA (IDNOTA, ANO, D_EMISSAO, I_IDPRESTADOR) VALUES ('000001', '2024', '2024-03-10', 2)");
+    exec("INSERT INTO NOTAAVULSA (IDNOTA, ANO, D_EMISSAO, I_IDPRESTADOR) VALUES ('000002', '2024', '2024-01-05', 2)");
+    exec("INSERT INTO NOTAAVULSA (IDNOTA, ANO, D_EMISSAO, I_IDPRESTADOR) VALUES ('000003', '2024', '2024-02-01', 1)");
+    TFrm_NotaAvulsa form;
+    nova(form);
+    QStringList ordem;
+    quandoAparecer<TFrm_PesquisaNotaAvulsa>([&ordem](TFrm_PesquisaNotaAvulsa& dialog) {
+        dialog.DBGrid1TitleClick(4);  // "Prestador"
+        for (dialog.cdsPesquisa->first(); !dialog.cdsPesquisa->eof(); dialog.cdsPesquisa->next())
+            ordem << dialog.cdsPesquisa->field("IDNOTA").asString();
+        dialog.close();
+    });
+    form.Acoes->item("Clonar dados de outra Nota Fiscal de Serviço")->trigger();
+    EXPECT_EQ(ordem, (QStringList{"000003", "000002", "000001"}));
+}
