@@ -3,6 +3,7 @@
 #include "core/Relogio.h"
 #include "core/charges/AcoesCobranca.h"
 #include "core/menu/FeatureRegistry.h"
+#include "core/menu/MainMenu.h"
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
@@ -203,4 +204,10 @@ TEST_F(Certidao, DueDateRequiredAndThePrintGuards)
     form.Boleto1Click();
     fw::report::ReportPreview::setInterceptor(anterior);
     EXPECT_EQ(vistos.size(), 2);
+}
+
+TEST_F(Certidao, TheMenuItemsFindTheFormAndTheList)
+{
+    const QStringList esperando = core::countMainMenuItems().waitingTargets();
+    for (const char* nome : {"TFrm_Certidao", "TFrm_Relatorio91"}) EXPECT_FALSE(esperando.contains(QString::fromLatin1(nome))) << nome;
 }
