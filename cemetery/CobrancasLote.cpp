@@ -197,8 +197,10 @@ const bool registrados = [] {
     for (const auto& [classe, cobranca] : {std::pair{"TFrm_LotesTaxas", &cemetery::Taxas},
                                            std::pair{"TFrm_LotesVendas", &cemetery::Vendas},
                                            std::pair{"TFrm_LotesGuias", &cemetery::Guias}})
-        core::FeatureRegistry::add(QLatin1String(classe), [cobranca = cobranca](QWidget* owner) -> QDialog* {
-            return new TFrm_LotesCobranca(owner, *cobranca);
+        core::FeatureRegistry::add(QLatin1String(classe), [classe = classe, cobranca = cobranca](QWidget* owner) -> QDialog* {
+            auto* janela = new TFrm_LotesCobranca(owner, *cobranca);
+            janela->setObjectName(QLatin1String(classe));
+            return janela;
         });
     return true;
 }();
