@@ -34,13 +34,17 @@ QHash<QString, QString> formatos()
     return f;
 }
 
-core::DescritorCobranca descritorTLF()
+}  // namespace
+
+core::DescritorCobranca DescritorTLF()
 {
     return {.CodigoTributo = QStringLiteral("05"),
             .Identificacao = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("ANO")}, {QStringLiteral("PARCELA")}},
             .IdentificacaoBradesco = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("PARCELA")}, core::QuartoDigitoAno()},
             .DescricaoPix = QStringLiteral("TLF")};
 }
+
+namespace {
 
 bool isento(const ClientDataset& row) { return row.field(QStringLiteral("ISENTO")).asString() == QLatin1String("S"); }
 
@@ -65,7 +69,7 @@ TdmTLF::TdmTLF(QObject* parent)
                "WHERE A.IDINSCRICAO = :UM\nORDER BY A.ANO, A.PARCELA\n"),
            .newKey = NewKeyRule::Typed,
            .formats = formatos()},
-          descritorTLF(), parent)
+          DescritorTLF(), parent)
 {
 }
 
