@@ -124,3 +124,71 @@ TEST_F(CobrancasLote, AGuideStopsAtItsFirstEmptyMandatoryBox)
 }
 
 }  // namespace
+
+#include "core/testing/ListReportFixture.h"
+#include "iptu/testing/ImpressaoTeste.h"
+
+namespace {
+
+class BoletoLote : public core::testing::ListReportFixture {
+protected:
+    void SetUp() override
+    {
+        ListReportFixture::SetUp();
+        core::AnoTrabalho = "2024";
+        addOrgao(core::CNPJPrefeitura, QStringLiteral("PREFEITURA MUNICIPAL DE BERLAVIA"), {});
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF, ENDERECO) "
+             "VALUES (7, 'MARIA DO LOTE', '111.444.777-35', 'RUA DA PAZ, 1')");
+        exec("INSERT INTO LOTES (IDLOTE, IDCEMITERIO, I_IDCONTRIBUINTE) VALUES ('01.002.0015', '001', 7)");
+    }
+    // A yearly fee of the lot with its bank document, paid or not.
+    core::DocumentoGerado taxa(const char* ano, bool paga = false)
+    {
+        const core::DocumentoGerado d = core::DocumentoDaLinha(core::LotesTaxas.Documento, [ano](const QString& c) -> QVariant {
+            if (c == QLatin1String("IDLOTE")) return "01.002.0015";
+            if (c == QLatin1String("DOCUMENTO")) return "000003";
+            if (c == QLatin1String("ANO")) return ano;
+            if (c == QLatin1String("D_VENCIMENTO")) return QDate(2024, 3, 5);
+            return QVariant::fromValue(fw::Money::fromString("55.00"));
+        });
+        exec(QStringLiteral("INSERT INTO LOTESTAXAS (IDLOTE, DOCUMENTO, ANO, D_EMISSAO, N_VALOR, N_TEXPEDIENTE, N_MULTA, "
+                            "N_JUROS, N_DESCONTO, N_VALORFINAL, D_VENCIMENTO, D_PAGAMENTO, BB_NOSSONUM, BB_CBARRAS, "
+                            "BB_CBARRASN, BB_ASC) VALUES ('01.002.0015', '000003', ?, '2024-02-20', 50, 5, 0, 0, 0, 55, "
+                            "'2024-03-05', ?, ?, ?, ?, ?)"),
+             {QString::fromLatin1(ano), paga ? QVariant(QDate(2024, 3, 1)) : QVariant(), d.NossoNumero, d.CodigoBarras,
+              d.LinhaDigitavel, d.TextoBarras});
+        return d;
+    }
+    iptu::testing::Impressao imprime(const char* ano)
+    {
+        return iptu::testing::capturaImpressao([ano] {
+            EXPECT_TRUE(core::FeatureRegistry::showReport("TFrm_Boleto13", nullptr,
+                                                          {{"UM", "01.002.0015"}, {"DOIS", "000003"}, {"TRES", ano}}));
+        });
+    }
+    core::testing::ConfiguracaoBancariaDeTeste banco;
+};
+
+TEST_F(BoletoLote, AnotherYearsFeeIsActiveDebtAndShowsItsTypeableLine)
+{
+    const core::DocumentoGerado d = taxa("2023");
+    const iptu::testing::Impressao impressao = imprime("2023");
+    ASSERT_TRUE(impressao.mostrada);
+    const QString texto = impressao.texto.simplified();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("DAM Taxas de Cemitério - Dívida Ativa"))) << texto.toStdString();
+    for (const QString& esperado : {QStringLiteral("Valor Lote :"), QStringLiteral("Lote :"), QStringLiteral("01.002.0015"),
+                                    QStringLiteral("000003"), QStringLiteral("MARIA DO LOTE"), QStringLiteral("55,00"),
+                                    d.LinhaDigitavel})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+}
+
+TEST_F(BoletoLote, APaidFeePrintsItsHeaderOnly)
+{
+    const core::DocumentoGerado d = taxa("2024", true);
+    const iptu::testing::Impressao impressao = imprime("2024");
+    const QString texto = impressao.texto.simplified();
+    EXPECT_FALSE(texto.contains(d.LinhaDigitavel)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("MARIA DO LOTE"))) << texto.toStdString();
+}
+
+}  // namespace
