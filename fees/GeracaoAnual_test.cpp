@@ -147,3 +147,66 @@ TEST_F(GeracaoAnual, RemovalTakesUnpaidYearlyRowsOnlyAfterYes)
 }
 
 }  // namespace
+
+namespace {
+
+class GeracaoAnualTaxiLotes : public GeracaoAnual {
+protected:
+    void SetUp() override
+    {
+        GeracaoAnual::SetUp();
+        core::AnoTrabalho = QStringLiteral("2024");
+        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (2, 0, '2023-01-01')");
+        exec("INSERT INTO TAXI_TIPOS (IDTAXITIPO, TIPO) VALUES ('01', 'COMUM')");
+        exec("INSERT INTO CALCULO_TAXI (ANO, IDTAXITIPO, N_VALORISS, N_PERCENTUAL) VALUES ('2024', '01', 80, 1.50)");
+        exec("INSERT INTO VEICULOS (IDVEICULO, N_AREA_OCUPACAO) VALUES ('000001', 12)");
+        exec("INSERT INTO TAXI_PONTOS (IDPONTO, IDTAXITIPO, IDVEICULO) VALUES ('000045', '01', '000001')");
+        exec("INSERT INTO TAXI_PONTOS (IDPONTO, IDTAXITIPO) VALUES ('000046', '01')");  // no vehicle
+        exec("INSERT INTO TAXI_PONTOS (IDPONTO, IDTAXITIPO, D_FIMATIV) VALUES ('000047', '01', '2023-01-01')");  // ended
+        exec("INSERT INTO CALCULO_CEMITERIO (ANO, N_TAXAANUAL) VALUES ('2024', 50)");
+        exec("INSERT INTO LOTES (IDLOTE, ISENTO) VALUES ('01.002.0015', 'NÃO')");
+        exec("INSERT INTO LOTES (IDLOTE) VALUES ('01.002.0016')");                    // null: not charged
+        exec("INSERT INTO LOTES (IDLOTE, ISENTO) VALUES ('01.002.0017', 'IMUNE')");
+        exec("INSERT INTO LOTES (IDLOTE, ISENTO) VALUES ('1.2.3', 'N')");            // key out of format
+    }
+    QString linha(const char* tabela, const char* chave, const QString& id, const char* colunas)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :I").arg(colunas, tabela, chave), {{"I", id}}).toString();
+    }
+};
+
+TEST_F(GeracaoAnualTaxiLotes, TaxiTakesIssPlusRateTimesAreaAndTheBradescoNumber)
+{
+    core::CodigoBanco = "237";
+    TFrm_Geracao f;
+    roda(f, "2", "G", "2024", QDate(2024, 3, 10));
+    EXPECT_EQ(count("TAXI"), 2);
+    EXPECT_EQ(linha("TAXI", "IDPONTO", "000045",
+                    "PARCELA || ' ' || N_ISSQN || ' ' || N_OCUPACAO || ' ' || N_VALOR || ' ' || N_VALORFINAL || ' ' || "
+                    "IDRECEITAOCUPACAO || ' ' || IDRECEITAISSQN || ' ' || D_VALIDADE || ' ' || BRADESCO_11"),
+              "00 80.00 18.00 98.00 98.00 1121020000000002 1113050000000003 2024-12-31 06000045004");
+    EXPECT_EQ(linha("TAXI", "IDPONTO", "000046", "N_OCUPACAO || ' ' || N_VALORFINAL"), "0.00 80.00");
+}
+
+TEST_F(GeracaoAnualTaxiLotes, LotsTakeTheYearlyFeeUnderDocument00AndYearAndRemovalTakesThem)
+{
+    core::VencimentoAnoMesDia = true;
+    TFrm_Geracao f;
+    roda(f, "3", "G", "2024", QDate(2024, 3, 10));
+    EXPECT_EQ(count("LOTESTAXAS"), 1);
+    EXPECT_EQ(linha("LOTESTAXAS", "IDLOTE", "01.002.0015", "DOCUMENTO || ' ' || N_VALOR || ' ' || N_VALORFINAL || ' ' || IDRECEITA"),
+              "002024 50.00 50.00 1121030000000004");
+    EXPECT_TRUE(linha("LOTESTAXAS", "IDLOTE", "01.002.0015", "BB_CBARRAS").endsWith("2024031021010020015242024"));
+    EXPECT_TRUE(messages.last().contains("1 recusada(s).\r\rLote 1.2.3")) << messages.last().toStdString();
+
+    core::CodigoBanco = "237";
+    exec("DELETE FROM LOTESTAXAS");
+    roda(f, "3", "G", "2024", QDate(2024, 3, 10));
+    EXPECT_EQ(linha("LOTESTAXAS", "IDLOTE", "01.002.0015", "BRADESCO_11"), "21102015244");
+
+    messages.answer(true);
+    roda(f, "3", "E", "2024");
+    EXPECT_EQ(count("LOTESTAXAS"), 0);
+}
+
+}  // namespace
