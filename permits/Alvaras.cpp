@@ -76,9 +76,71 @@ const EspecieAlvara Habitese{.Tabela = QStringLiteral("HABITESE"),
                              .Assinatura = core::DocumentoAssinado::Habitese,
                              .ComplementoNoEndereco = true};
 
+const EspecieAlvara AlvaraConstrucao{.Tabela = QStringLiteral("ALVARACONSTRUCAO"),
+    .Chave = QStringLiteral("IDALVARA"),
+    .CodigoTributo = QStringLiteral("08"),
+    .Receita = &core::ReceitaAlvaras,
+    .TipoAlvara = QStringLiteral("Alvará de Construção"),
+    .Especificacoes = QStringLiteral("RESTRICÕES:"),
+    .DescricaoPix = QStringLiteral("Alvara Construcao"),
+    .AnosValidade = 1,
+    .Titulo = QStringLiteral("Alvará de Construção"),
+    .ItemDocumento = QStringLiteral("AlvardeConstruo1"),
+    .LegendaDocumento = QStringLiteral("Alvará de Construção"),
+    .NomeValor = QStringLiteral("c77"),
+    .Validade = true,
+    .AceitaFinalZero = true,
+    .BoletoSICAP = true,
+    .Boleto = QStringLiteral("TFrm_Boleto7"),
+    .Documento = QStringLiteral("TFrm_Documento7"),
+    .TituloBoleto = QStringLiteral("DAM Alvará de Construção"),
+    .FormatoContribuinte = QStringLiteral("000000"),
+    .TituloDocumento = QStringLiteral("A L V A R Á   D E   C O N S T R U Ç Ã O"),
+    .Assinatura = core::DocumentoAssinado::AlvaraConstrucao};
+
+const EspecieAlvara AlvaraReforma{.Tabela = QStringLiteral("ALVARAREFORMA"),
+    .Chave = QStringLiteral("IDALVARA"),
+    .CodigoTributo = QStringLiteral("26"),
+    .Receita = &core::ReceitaAlvaras,
+    .TipoAlvara = QStringLiteral("Alvará de Reforma"),
+    .Especificacoes = QStringLiteral("RESTRICÕES:"),
+    .DescricaoPix = QStringLiteral("Alvara Reforma"),
+    .Titulo = QStringLiteral("Alvará de Reforma"),
+    .TituloChave = QStringLiteral("Código"),
+    .ItemDocumento = QStringLiteral("AlvardeReforma1"),
+    .LegendaDocumento = QStringLiteral("Alvará de Reforma"),
+    .BoletoSICAP = true,
+    .Boleto = QStringLiteral("TFrm_Boleto12"),
+    .Documento = QStringLiteral("TFrm_Documento12"),
+    .TituloBoleto = QStringLiteral("DAM Alvará de Reforma"),
+    .FormatoContribuinte = QStringLiteral("000000"),
+    .TituloDocumento = QStringLiteral("A L V A R Á   D E   R E F O R M A"),
+    .Assinatura = core::DocumentoAssinado::AlvaraReforma};
+
+const EspecieAlvara AlvaraDesmembramento{.Tabela = QStringLiteral("ALVARADESMEMBRAMENTO"),
+    .Chave = QStringLiteral("IDALVARA"),
+    .CodigoTributo = QStringLiteral("23"),
+    .Receita = &core::ReceitaAlvaras,
+    .TipoAlvara = QStringLiteral("Alvará de Desmembramento"),
+    .Especificacoes = QStringLiteral("RESTRICÕES:"),
+    .DescricaoPix = QStringLiteral("Alvara Desmembramento"),
+    .Titulo = QStringLiteral("Alvará de Desmembramento"),
+    .TituloChave = QStringLiteral("Código"),
+    .ItemDocumento = QStringLiteral("AlvardeDesmembramento1"),
+    .LegendaDocumento = QStringLiteral("Alvará de Desmembramento"),
+    .Boleto = QStringLiteral("TFrm_Boleto9"),
+    .Documento = QStringLiteral("TFrm_Documento9"),
+    .TituloBoleto = QStringLiteral("DAM Alvará de Desmembramento"),
+    .FormatoContribuinte = QStringLiteral("000000"),
+    .TituloDocumento = QStringLiteral("A L V A R Á   D E   D E S M E M B R A M E N T O"),
+    .Assinatura = core::DocumentoAssinado::AlvaraDesmembramento};
+
 }  // namespace permits
 
 FISCORA_REGISTER_WINDOW(TFrm_AlvaraDemolicao)
 FISCORA_REGISTER_WINDOW(TFrm_AlvaraLoteamento)
 FISCORA_REGISTER_WINDOW(TFrm_AlvaraOutros)
 FISCORA_REGISTER_WINDOW(TFrm_Habitese)
+FISCORA_REGISTER_WINDOW(TFrm_AlvaraConstrucao)
+FISCORA_REGISTER_WINDOW(TFrm_AlvaraReforma)
+FISCORA_REGISTER_WINDOW(TFrm_AlvaraDesmembramento)

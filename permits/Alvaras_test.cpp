@@ -9,6 +9,7 @@
 #include "framework/report/Preview.h"
 #include "framework/forms/SearchPages.h"
 #include "permits/Alvaras.h"
+#include "core/Rotinas.h"
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
@@ -76,6 +77,10 @@ const Especie kEspecies[] = {
     {"TFrm_AlvaraLoteamento", "ALVARALOTEAMENTO", "IDALVARA", "24", "Alvará de Loteamento", "RESTRICÕES:", "1.1.2.1.01.02.00"},
     {"TFrm_AlvaraOutros", "ALVARAOUTROS", "IDALVARA", "25", "Alvará Outros", "RESTRICÕES:", "1.1.2.1.01.02.00"},
     {"TFrm_Habitese", "HABITESE", "IDHABITESE", "09", "H A B I T E - S E", "CERTIFICAMOS ", "1.1.2.1.01.03.00"},
+    {"TFrm_AlvaraConstrucao", "ALVARACONSTRUCAO", "IDALVARA", "08", "Alvará de Construção", "RESTRICÕES:", "1.1.2.1.01.02.00"},
+    {"TFrm_AlvaraReforma", "ALVARAREFORMA", "IDALVARA", "26", "Alvará de Reforma", "RESTRICÕES:", "1.1.2.1.01.02.00"},
+    {"TFrm_AlvaraDesmembramento", "ALVARADESMEMBRAMENTO", "IDALVARA", "23", "Alvará de Desmembramento", "RESTRICÕES:",
+     "1.1.2.1.01.02.00"},
 };
 
 }  // namespace
@@ -448,8 +453,9 @@ TEST_F(Alvaras, TheDocumentAndTheSlipOpenFromEachFormsPopupAndAPaidRowGetsOnlyIt
     const auto anterior = fw::report::ReportPreview::setInterceptor([&](fw::report::ReportPreview& p) {
         vistos << p.report().title + QStringLiteral(" / ") + QString::number(p.pageCount());
     });
-    const char* documentos[] = {"Alvará de Demolição", "Alvará de Loteamento", "Alvará Outros", "Habite-se"};
-    for (int k = 0; k < 4; ++k) {
+    const char* documentos[] = {"Alvará de Demolição", "Alvará de Loteamento", "Alvará Outros", "Habite-se",
+                                "Alvará de Construção", "Alvará de Reforma", "Alvará de Desmembramento"};
+    for (int k = 0; k < 7; ++k) {
         const Especie& e = kEspecies[k];
         SCOPED_TRACE(e.classe);
         exec(QStringLiteral("INSERT INTO %1 (%2, ANO, I_IDCONTRIBUINTE, N_VALOR, N_VALORFINAL, D_EMISSAO, D_VENCIMENTO) "
@@ -473,5 +479,154 @@ TEST_F(Alvaras, TheDocumentAndTheSlipOpenFromEachFormsPopupAndAPaidRowGetsOnlyIt
         EXPECT_EQ(vistos.size(), 1);
         EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado, documento já foi baixado."});
     }
+    fw::report::ReportPreview::setInterceptor(anterior);
+}
+
+TEST_F(Alvaras, ConstructionRenovationAndSubdivisionKeys)
+{
+    const struct {
+        const char* classe;
+        const char* tabela;
+        const char* codigo;
+    } especies[] = {{"TFrm_AlvaraConstrucao", "ALVARACONSTRUCAO", "08"},
+                    {"TFrm_AlvaraReforma", "ALVARAREFORMA", "26"},
+                    {"TFrm_AlvaraDesmembramento", "ALVARADESMEMBRAMENTO", "23"}};
+    for (const auto& e : especies) {
+        const QString c = e.codigo;
+        const struct {
+            const char* banco;
+            bool anoMesDia;
+            const char* convenio;
+            const char* coluna;
+            int inicio;
+            QString esperado;
+        } casos[] = {
+            {"001", true, "1234", "BB_CBARRAS", 19, "20240510" + c + "000123202400000"},
+            {"001", false, "1234", "BB_CBARRAS", 19, "10052024" + c + "000123202400000"},
+            {"104", false, "0000", "BB_NOSSONUM", 2, c + "0001232024000"},
+            {"237", false, "0000", "BRADESCO_11", 0, c + "00012324" + "0"},
+        };
+        for (const auto& k : casos) {
+            SCOPED_TRACE(std::string(e.classe) + " " + k.banco + (k.anoMesDia ? " ano/mês/dia" : ""));
+            core::AnoTrabalho = "2024";
+            exec(QStringLiteral("DELETE FROM %1").arg(e.tabela));
+            exec(QStringLiteral("INSERT INTO %1 (IDALVARA, ANO) VALUES ('000122', '2023')").arg(e.tabela));
+            core::CodigoBanco = k.banco;
+            core::VencimentoAnoMesDia = k.anoMesDia;
+            core::ConvenioArrecadacao = k.convenio;
+            auto form = abre(e.classe);
+            messages.clear();
+            emite(*form, "100.00", QDate(2024, 5, 10));
+            EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+            const QString valor = coluna(e.tabela, k.coluna).toString().mid(k.inicio);
+            EXPECT_TRUE(valor.startsWith(k.esperado)) << valor.toStdString() << " / " << k.esperado.toStdString();
+        }
+    }
+}
+
+TEST_F(Alvaras, ValidityOfTheConstructionPermitOnly)
+{
+    EXPECT_EQ(core::SomaAnos(1, QDate(2024, 3, 15)), QDate(2025, 3, 15));
+    EXPECT_EQ(core::SomaAnos(2, QDate(2024, 3, 15)), QDate(2026, 3, 15));
+    EXPECT_EQ(core::SomaAnos(1, QDate(2024, 2, 29)), QDate(2025, 2, 28));
+    const QDate hoje = QDate::currentDate();
+    for (int cliente : {0, 10}) {
+        core::CodigoCliente = cliente;
+        TFrm_AlvaraConstrucao construcao;
+        construcao.Botao_NovoClick();
+        EXPECT_EQ(construcao.cdsDados()->field("D_VALIDADE").asDate(), core::SomaAnos(cliente == 10 ? 2 : 1, hoje));
+        EXPECT_EQ(construcao.cdsDados()->field("TIPOALVARA").asString(), "Alvará de Construção");
+        EXPECT_TRUE(construcao.findChild<QWidget*>("C22"));
+        EXPECT_TRUE(construcao.findChild<QWidget*>("c77"));
+        EXPECT_FALSE(construcao.findChild<QWidget*>("C100"));
+        construcao.Botao_CancelarClick();
+    }
+    core::CodigoCliente = 0;
+    TFrm_AlvaraReforma reforma;
+    TFrm_AlvaraDesmembramento desmembramento;
+    for (FormularioAlvara* f : {static_cast<FormularioAlvara*>(&reforma), static_cast<FormularioAlvara*>(&desmembramento)}) {
+        f->Botao_NovoClick();
+        EXPECT_TRUE(f->cdsDados()->field("D_VALIDADE").isNull());
+        EXPECT_FALSE(f->findChild<QWidget*>("C22"));
+        EXPECT_TRUE(f->findChild<QWidget*>("C100"));
+        EXPECT_EQ(f->TabPesquisaS->DBGrid1->columnTitle(0), "Código");
+        f->Botao_CancelarClick();
+    }
+}
+
+TEST_F(Alvaras, FinalAmountOfTheConstructionPermitMayBeZero)
+{
+    TFrm_AlvaraConstrucao construcao;
+    construcao.Botao_NovoClick();
+    ClientDataset& row = *construcao.cdsDados();
+    row["N_VALOR"] = dinheiro("100.00");
+    row["N_TEXPEDIENTE"] = dinheiro("5.00");
+    row["N_MULTA"] = dinheiro("2.00");
+    row["N_JUROS"] = dinheiro("1.00");
+    row["N_DESCONTO"] = dinheiro("3.00");
+    EXPECT_EQ(row.field("N_VALORFINAL").asDecimal(), fw::Decimal::fromString("105.00"));
+    row["N_MULTA"] = dinheiro("0.00");
+    EXPECT_EQ(row.field("N_VALORFINAL").asDecimal(), fw::Decimal::fromString("103.00"));
+    construcao.Botao_CancelarClick();
+
+    const auto salva = [&](FormularioAlvara& f, const char* valor, const char* desconto) {
+        messages.clear();
+        f.Botao_NovoClick();
+        ClientDataset& r = *f.cdsDados();
+        r["I_IDCONTRIBUINTE"] = 1;
+        r["IDIMOVEL"] = "01.01.001.0001.001";
+        r["N_TEXPEDIENTE"] = dinheiro("0.00");
+        r["N_VALOR"] = dinheiro(valor);
+        r["N_DESCONTO"] = dinheiro(desconto);
+        r["D_VENCIMENTO"] = QDate(2022, 5, 2);
+        f.Botao_SalvarClick();
+        const QStringList t = messages.texts();
+        if (r.state() != State::Browse) f.Botao_CancelarClick();
+        return t;
+    };
+    EXPECT_EQ(salva(construcao, "0.00", "0.00"), QStringList{});
+    EXPECT_EQ(count("ALVARACONSTRUCAO", "N_VALORFINAL = 0"), 1);
+    EXPECT_EQ(salva(construcao, "0.00", "1.00"), QStringList{kCancelado + "Valor final inferior a zero."});
+    TFrm_AlvaraReforma reforma;
+    EXPECT_EQ(salva(reforma, "0.00", "0.00"), QStringList{kCancelado + "Valor final igual ou inferior a zero."});
+    EXPECT_EQ(count("ALVARAREFORMA"), 0);
+}
+
+TEST_F(Alvaras, SicapSlipForConstructionAndRenovationOnly)
+{
+    QStringList vistos;
+    const auto anterior = fw::report::ReportPreview::setInterceptor(
+        [&](fw::report::ReportPreview& p) { vistos << p.report().title; });
+    // The SICAP routine belongs to the invoices' library: here a stand-in records what the form passes it.
+    QVariantMap sicap;
+    core::FeatureRegistry::addReport("TFrm_Boleto_SICAP", [&](QWidget*, const QVariantMap& p) { sicap = p; });
+    core::UsaBoletoSICAP = true;
+    for (const char* tabela : {"ALVARACONSTRUCAO", "ALVARAREFORMA", "ALVARADESMEMBRAMENTO"})
+        exec(QStringLiteral("INSERT INTO %1 (IDALVARA, ANO, I_IDCONTRIBUINTE, N_VALOR, N_VALORFINAL, D_EMISSAO, "
+                            "D_VENCIMENTO) VALUES ('000001', '2022', 1, 80, 80, '2022-05-01', '2022-06-01')")
+                 .arg(tabela));
+    const struct {
+        const char* classe;
+        bool sicap;
+    } casos[] = {{"TFrm_AlvaraConstrucao", true}, {"TFrm_AlvaraReforma", true}, {"TFrm_AlvaraDesmembramento", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.classe);
+        auto form = abre(c.classe);
+        core::testing::showActive(*form);
+        vistos.clear();
+        messages.clear();
+        sicap.clear();
+        form->Acoes->item("Boleto")->trigger();
+        if (c.sicap) {
+            EXPECT_TRUE(vistos.isEmpty()) << vistos.join(" / ").toStdString();
+            EXPECT_EQ(sicap.value("DOCUMENTO").toString(), "000001");
+            EXPECT_EQ(sicap.value("CODCONTRIBUINTE").toInt(), 1);
+            EXPECT_TRUE(sicap.value("TITULO").toString().startsWith("DAM Alvará de ")) << sicap.value("TITULO").toString().toStdString();
+        } else {
+            EXPECT_TRUE(sicap.isEmpty());
+            EXPECT_EQ(vistos, QStringList{"DAM Alvará de Desmembramento"});
+        }
+    }
+    core::UsaBoletoSICAP = false;
     fw::report::ReportPreview::setInterceptor(anterior);
 }

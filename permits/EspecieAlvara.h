@@ -15,6 +15,7 @@ struct EspecieAlvara {
     QString TipoAlvara;           // TIPOALVARA of a new row
     QString Especificacoes;       // ESPECIFICACOES of a new row
     QString DescricaoPix;         // the tribute's name in the PIX request
+    int AnosValidade = 0;         // D_VALIDADE of a new row so many years from today (client 10: one more); 0: none
 
     // The form.
     QString Titulo;               // window title
@@ -23,6 +24,10 @@ struct EspecieAlvara {
     bool GradeAntesDaProcura = false;  // the simple-search grid comes before the search box in tab order
     QString ItemDocumento;        // the document's item of the form's popup menu: name and caption
     QString LegendaDocumento;
+    QString NomeValor = QStringLiteral("C100");  // the value control
+    bool Validade = false;        // the validity date C22 "Data de Validade"
+    bool AceitaFinalZero = false; // the save refuses only a final below 0, not one of 0
+    bool BoletoSICAP = false;     // the slip is TFrm_Boleto_SICAP where UsaBoletoSICAP is set
     QString Boleto;               // class names of the slip and the document the popup prints
     QString Documento;
 
@@ -42,5 +47,8 @@ extern const EspecieAlvara AlvaraDemolicao;
 extern const EspecieAlvara AlvaraLoteamento;
 extern const EspecieAlvara AlvaraOutros;
 extern const EspecieAlvara Habitese;
+extern const EspecieAlvara AlvaraConstrucao;
+extern const EspecieAlvara AlvaraReforma;
+extern const EspecieAlvara AlvaraDesmembramento;
 
 }  // namespace permits

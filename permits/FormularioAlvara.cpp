@@ -43,14 +43,24 @@ core::MenuCobranca acoes(const EspecieAlvara& e)
 {
     const QList<QPair<QString, core::ValorDaLinha>> linha = {{QStringLiteral("UM"), core::Coluna(e.Chave)},
                                                               {QStringLiteral("DOIS"), core::Coluna(QStringLiteral("ANO"))}};
+    core::ImpressaoCobranca boleto{
+        .relatorio = e.Boleto,
+        .parametros = linha,
+        .somenteNavegando = true,
+        .recusaPago = QStringLiteral("Atenção, procedimento cancelado, documento já foi baixado.")};
+    if (e.BoletoSICAP && core::UsaBoletoSICAP) {
+        using core::Coluna;
+        boleto.relatorio = QStringLiteral("TFrm_Boleto_SICAP");
+        boleto.parametros = {{QStringLiteral("CODCONTRIBUINTE"), Coluna(QStringLiteral("I_IDCONTRIBUINTE"))},
+                             {QStringLiteral("DOCUMENTO"), Coluna(e.Chave)},
+                             {QStringLiteral("TITULO"), core::Fixo(e.TituloBoleto)}};
+        for (const char* c : {"N_VALOR", "N_TEXPEDIENTE", "N_MULTA", "N_JUROS", "N_DESCONTO", "N_VALORFINAL",
+                              "D_VENCIMENTO", "BB_CBARRAS", "BB_CBARRASN", "BB_ASC", "ANO"})
+            boleto.parametros.append({QLatin1String(c), Coluna(QLatin1String(c))});
+    }
     return {.itens = {core::Impressao(e.LegendaDocumento,
                                       {.relatorio = e.Documento, .parametros = linha, .somenteNavegando = true}),
-                      core::Impressao(QStringLiteral("Boleto"),
-                                      {.relatorio = e.Boleto,
-                                       .parametros = linha,
-                                       .somenteNavegando = true,
-                                       .recusaPago = QStringLiteral(
-                                           "Atenção, procedimento cancelado, documento já foi baixado.")}),
+                      core::Impressao(QStringLiteral("Boleto"), boleto),
                       core::Liberacao(QStringLiteral("Liberação - Taxa Expediente"), QStringLiteral("C500J")),
                       core::Liberacao(QStringLiteral("Liberação - Multa"), QStringLiteral("C600J")),
                       core::Liberacao(QStringLiteral("Liberação - Juros"), QStringLiteral("C700J")),
@@ -93,7 +103,7 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     auto* c24 = add(QStringLiteral("Tipo do Alvará"), new DBEdit(QStringLiteral("C24")), QStringLiteral("TIPOALVARA"),
                     nullptr, 4, 0, 3);
     c24->setUpperCase();
-    auto* c100 = add(QStringLiteral("Valor"), new DBEdit(QStringLiteral("C100")), QStringLiteral("N_VALOR"), nullptr, 8, 0);
+    auto* c100 = add(QStringLiteral("Valor"), new DBEdit(especie().NomeValor), QStringLiteral("N_VALOR"), nullptr, 8, 0);
     QList<QWidget*> valores;
     const std::pair<const char*, const char*> taxas[] = {
         {"C500J", "Taxa Expediente"}, {"C600J", "Multa"}, {"C700J", "Juros"}, {"C800J", "Desconto"}};
@@ -102,6 +112,10 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
         valores << add(QString::fromUtf8(taxas[i].second), new DBEdit(QLatin1String(taxas[i].first)),
                        QLatin1String(colunas[i]), nullptr, 8, i + 1);
     add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
+    QWidget* c22 = nullptr;
+    if (especie().Validade)
+        c22 = add(QStringLiteral("Data de Validade"), new fw::ui::DBDateEdit(QStringLiteral("C22")),
+            QStringLiteral("D_VALIDADE"), nullptr, 0, 5);
     auto* c50j = add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
                      QStringLiteral("D_VENCIMENTO"), nullptr, 10, 0);
     add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
@@ -123,6 +137,7 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 0, 4);
 
     QList<QWidget*> ordem{c21j, c1j, C90J, c24, c100j, c100};
+    if (c22) ordem.insert(1, c22);
     ordem << valores << c50j << Botao_Salvar;
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
     if (especie().GradeAntesDaProcura) setTabOrder(TabPesquisaS->DBGrid1, TabPesquisaS->Procura);
@@ -140,8 +155,10 @@ void FormularioAlvara::afterNovo()
 bool FormularioAlvara::formChecks()
 {
     const fw::data::ClientDataset& row = *cdsDados();
-    if (row.field(QStringLiteral("N_VALORFINAL")).asDecimal() <= fw::Decimal()) {
-        fw::Messages::inform(kCancelado + QStringLiteral("Valor final igual ou inferior a zero."));
+    const fw::Decimal final = row.field(QStringLiteral("N_VALORFINAL")).asDecimal();
+    if (especie().AceitaFinalZero ? final < fw::Decimal() : final <= fw::Decimal()) {
+        fw::Messages::inform(kCancelado + (especie().AceitaFinalZero ? QStringLiteral("Valor final inferior a zero.")
+                                                                     : QStringLiteral("Valor final igual ou inferior a zero.")));
         return false;
     }
     if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {

@@ -23,32 +23,19 @@ public:
     explicit TFrm_Boleto4(QWidget* owner = nullptr) : BoletoAlvara(owner, permits::Habitese) {}
 };
 
-// The construction, renovation and subdivision permits, until their kinds join the table.
 class TFrm_Boleto7 : public permits::BoletoAlvara {
 public:
-    explicit TFrm_Boleto7(QWidget* owner = nullptr)
-        : BoletoAlvara(owner, {.Tabela = QStringLiteral("ALVARACONSTRUCAO"), .Chave = QStringLiteral("IDALVARA"),
-                               .TituloBoleto = QStringLiteral("DAM Alvará de Construção")})
-    {
-    }
+    explicit TFrm_Boleto7(QWidget* owner = nullptr) : BoletoAlvara(owner, permits::AlvaraConstrucao) {}
 };
 
 class TFrm_Boleto12 : public permits::BoletoAlvara {
 public:
-    explicit TFrm_Boleto12(QWidget* owner = nullptr)
-        : BoletoAlvara(owner, {.Tabela = QStringLiteral("ALVARAREFORMA"), .Chave = QStringLiteral("IDALVARA"),
-                               .TituloBoleto = QStringLiteral("DAM Alvará de Reforma")})
-    {
-    }
+    explicit TFrm_Boleto12(QWidget* owner = nullptr) : BoletoAlvara(owner, permits::AlvaraReforma) {}
 };
 
 class TFrm_Boleto9 : public permits::BoletoAlvara {
 public:
-    explicit TFrm_Boleto9(QWidget* owner = nullptr)
-        : BoletoAlvara(owner, {.Tabela = QStringLiteral("ALVARADESMEMBRAMENTO"), .Chave = QStringLiteral("IDALVARA"),
-                               .TituloBoleto = QStringLiteral("DAM Alvará de Desmembramento")})
-    {
-    }
+    explicit TFrm_Boleto9(QWidget* owner = nullptr) : BoletoAlvara(owner, permits::AlvaraDesmembramento) {}
 };
 
 FISCORA_REGISTER_SLIP(TFrm_Boleto8)

@@ -1,5 +1,6 @@
 #include "permits/ModuloAlvara.h"
 #include "core/Globals.h"
+#include "core/Rotinas.h"
 #include "core/charges/NomeReceita.h"
 #include "core/registers/ContribuinteDaLinha.h"
 
@@ -80,6 +81,9 @@ void ModuloAlvara::defaults(ClientDataset& row)
     row[QStringLiteral("D_VENCIMENTO")] = QDate::currentDate();
     row[QStringLiteral("TIPOALVARA")] = especie_.TipoAlvara;
     row[QStringLiteral("ESPECIFICACOES")] = especie_.Especificacoes;
+    if (especie_.AnosValidade > 0)
+        row[QStringLiteral("D_VALIDADE")] =
+            core::SomaAnos(especie_.AnosValidade + (core::CodigoCliente == 10 ? 1 : 0), QDate::currentDate());
 }
 
 void ModuloAlvara::declareFields(ClientDataset& row)
