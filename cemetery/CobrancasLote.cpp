@@ -189,7 +189,15 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
     fixo("Receita Contábil :", "DBText2", "RECEITA", linha + 4, 1, 4);
     ordem << Botao_Salvar;
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-    declaraAcoes();
+    if (!cobranca.sepultamento) {
+        declaraAcoes();
+        return;
+    }
+    declaraAcoes({core::Impressao(QStringLiteral("Guia do Sepultamento"),
+                                  {.relatorio = QStringLiteral("TFrm_Documento2"),
+                                   .parametros = {{QStringLiteral("UM"), core::Coluna(QStringLiteral("IDLOTE"))},
+                                                  {QStringLiteral("DOIS"), core::Coluna(QStringLiteral("DOCUMENTO"))},
+                                                  {QStringLiteral("TRES"), core::Coluna(QStringLiteral("ANO"))}}})});
 }
 
 namespace {

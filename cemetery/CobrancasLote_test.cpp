@@ -192,3 +192,57 @@ TEST_F(BoletoLote, APaidFeePrintsItsHeaderOnly)
 }
 
 }  // namespace
+
+namespace {
+
+class GuiaSepultamento : public core::testing::ListReportFixture {
+protected:
+    void SetUp() override
+    {
+        ListReportFixture::SetUp();
+        core::DiretorioSistema = out.path();
+        addOrgao(core::CNPJPrefeitura, QStringLiteral("PREFEITURA MUNICIPAL DE BERLAVIA"), {});
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (7, 'MARIA DO LOTE', '111.444.777-35')");
+        exec("INSERT INTO CEMITERIOS (IDCEMITERIO, CEMITERIO) VALUES ('001', 'CEMITERIO SAO JOSE')");
+        exec("INSERT INTO LOTES (IDLOTE, IDCEMITERIO, I_IDCONTRIBUINTE) VALUES ('01.002.0015', '001', 7)");
+        exec("INSERT INTO ASSINATURAS (IDASSINATURA, NOME, D_CADASTRO, GUIASEPULTAMENTO) VALUES "
+             "('000001', 'FUNCIONARIO ANTIGO', '2020-02-01', 'ASSINA')");
+        exec("INSERT INTO ASSINATURAS (IDASSINATURA, NOME, D_CADASTRO, GUIASEPULTAMENTO) VALUES "
+             "('000002', 'FUNCIONARIO NOVO', '2023-06-01', 'ASSINA')");
+    }
+    QString imprime(const char* documento, const QDate& emissao, bool paga)
+    {
+        exec("INSERT INTO LOTESGUIAS (IDLOTE, DOCUMENTO, ANO, D_EMISSAO, DECLARANTE, FALECIDO, FALECIDO_SEXO, FALECIDO_MAE, "
+             "D_PAGAMENTO) VALUES ('01.002.0015', ?, '2023', ?, 'JOSE DECLARANTE', 'ANTONIO FALECIDO', 'M', 'ANA MAE', ?)",
+             {QString::fromLatin1(documento), emissao, paga ? QVariant(QDate(2023, 8, 1)) : QVariant()});
+        const iptu::testing::Impressao impressao = iptu::testing::capturaImpressao([documento] {
+            EXPECT_TRUE(core::FeatureRegistry::showReport("TFrm_Documento2", nullptr,
+                                                          {{"UM", "01.002.0015"}, {"DOIS", documento}, {"TRES", "2023"}}));
+        });
+        EXPECT_TRUE(impressao.mostrada);
+        return impressao.texto.simplified();
+    }
+};
+
+TEST_F(GuiaSepultamento, PrintsTheBurialAndTheClerkSigningOnTheIssueDate)
+{
+    struct Caso {
+        const char* documento;
+        QDate emissao;
+        bool paga;
+        const char* assina;
+        const char* naoAssina;
+    };
+    for (const Caso& c : {Caso{"000001", QDate(2023, 3, 10), false, "FUNCIONARIO ANTIGO", "FUNCIONARIO NOVO"},
+                          Caso{"000002", QDate(2023, 7, 1), true, "FUNCIONARIO NOVO", "FUNCIONARIO ANTIGO"}}) {
+        SCOPED_TRACE(c.documento);
+        const QString texto = imprime(c.documento, c.emissao, c.paga);
+        for (const char* esperado : {"GUIA DE SEPULTAMENTO", "01.002.0015", "MARIA DO LOTE", "JOSE DECLARANTE",
+                                     "ANTONIO FALECIDO", "ANA MAE", "CEMITERIO SAO JOSE", "Assinatura do Funcionário Responsável",
+                                     c.assina})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(c.naoAssina))) << texto.toStdString();
+    }
+}
+
+}  // namespace
