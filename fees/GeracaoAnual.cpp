@@ -12,6 +12,7 @@
 #include "framework/data/SqlValues.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "schema/SchemaBuilder.h"
 #include "tlf/TLF.h"
 #include <QDateEdit>
 #include <QFormLayout>
@@ -170,7 +171,7 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
     const Tributo t = tributo(pedido.tributo);
     const QString anual = valorAnual(pedido.tributo, pedido.ano);
     const QSet<QString> existentes = devedoresComCobranca(conexao, t, pedido.ano, anual);
-    const fw::Decimal taxaExpediente = core::TaxaExpedienteVigente(pedido.hoje);
+    const fw::Decimal taxaExpediente = schema::valueInForce(conexao.database(), QStringLiteral("TEXPEDIENTE"), QStringLiteral("N_VALOR"), pedido.hoje);
     const QString digitado = core::CPFUsuario + QStringLiteral(" - ") + core::NomeUsuario;
     Precos precos(conexao, pedido.ano);
     core::GuardaCodigosGemeos guarda(conexao, t.descritor);
