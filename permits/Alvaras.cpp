@@ -96,7 +96,8 @@ const EspecieAlvara AlvaraConstrucao{.Tabela = QStringLiteral("ALVARACONSTRUCAO"
     .TituloBoleto = QStringLiteral("DAM Alvará de Construção"),
     .FormatoContribuinte = QStringLiteral("000000"),
     .TituloDocumento = QStringLiteral("A L V A R Á   D E   C O N S T R U Ç Ã O"),
-    .Assinatura = core::DocumentoAssinado::AlvaraConstrucao};
+    .Assinatura = core::DocumentoAssinado::AlvaraConstrucao,
+    .MarcaDagua = true};
 
 const EspecieAlvara AlvaraReforma{.Tabela = QStringLiteral("ALVARAREFORMA"),
     .Chave = QStringLiteral("IDALVARA"),

@@ -40,7 +40,8 @@ struct EspecieAlvara {
     // The document (DocumentoAlvara).
     QString TituloDocumento;      // empty: the row's TIPOALVARA
     core::DocumentoAssinado Assinatura = core::DocumentoAssinado::AlvaraOutros;  // whose flag column signs it
-    bool ComplementoNoEndereco = false;  // the taxpayer's complement on a line of its own under the address
+    bool ComplementoNoEndereco = false;
+    bool MarcaDagua = false;      // the page overlay over the document  // the taxpayer's complement on a line of its own under the address
 };
 
 extern const EspecieAlvara AlvaraDemolicao;

@@ -49,8 +49,14 @@ DocumentoAlvara::DocumentoAlvara(QWidget* owner, const EspecieAlvara& e) : Docum
     b.height = 232;
     LTitulo = &addTitulo(b, 4, e.TituloDocumento, 14);
     addCampo(b, 0, 18, QStringLiteral("Licença :"), 17, e.Chave, 25);
-    addCampo(b, 70, 18, QStringLiteral("Ano :"), 10, QStringLiteral("ANO"), 15);
-    addCampo(b, 130, 18, QStringLiteral("Emissão :"), 17, QStringLiteral("D_EMISSAO"), 25, QStringLiteral("dd/MM/yyyy"));
+    // The construction permit also prints its validity on this line, so the others move left to make room.
+    addCampo(b, e.Validade ? 48 : 70, 18, QStringLiteral("Ano :"), 10, QStringLiteral("ANO"), 15);
+    addCampo(b, e.Validade ? 88 : 130, 18, QStringLiteral("Emissão :"), 17, QStringLiteral("D_EMISSAO"), 25,
+             QStringLiteral("dd/MM/yyyy"));
+    if (e.Validade)
+        addCampo(b, 135, 18, QStringLiteral("Dt.Validade :"), 24, QStringLiteral("D_VALIDADE"), 25,
+                 QStringLiteral("dd/MM/yyyy"));
+    setMarcaDagua(e.MarcaDagua);
 
     b.addShape(QStringLiteral("QuadroContribuinte"), QRectF(0, 27, 190, e.ComplementoNoEndereco ? 39 : 32));
     addCampo(b, 2, 30, QStringLiteral("Contribuinte :"), 26, QStringLiteral("CONTRIBUINTE"), 160);

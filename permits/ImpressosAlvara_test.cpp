@@ -312,3 +312,20 @@ TEST_F(ImpressosAlvara, TheSixListsOpenFromTheirMenuItemsUnderTheItemsCaption)
         EXPECT_EQ(conta(QStringLiteral("T O T A L")), 1) << lista;
     }
 }
+
+TEST_F(ImpressosAlvara, ValidityLineOnTheConstructionPermitOnly)
+{
+    lancamento(permits::AlvaraConstrucao, "000004", "2022");
+    exec("UPDATE ALVARACONSTRUCAO SET D_VALIDADE = '2023-01-10'");
+    const QString construcao = imprime("TFrm_Documento7", "000004", "2022");
+    EXPECT_EQ(conta(QStringLiteral("A L V A R Á   D E   C O N S T R U Ç Ã O")), 1);
+    EXPECT_TRUE(construcao.contains(QStringLiteral("Dt.Validade : 10/01/2023"))) << construcao.toStdString();
+    EXPECT_TRUE(construcao.contains(QStringLiteral("Emissão : 10/01/2022"))) << construcao.toStdString();
+    for (const auto& [especie, documento] : {std::pair{&permits::AlvaraReforma, "TFrm_Documento12"},
+                                             std::pair{&permits::AlvaraDesmembramento, "TFrm_Documento9"}}) {
+        lancamento(*especie, "000004", "2022");
+        const QString t = imprime(documento, "000004", "2022");
+        EXPECT_TRUE(t.contains(QStringLiteral("Licença : 000004"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("Validade"))) << t.toStdString();
+    }
+}
