@@ -4,6 +4,7 @@
 #include "core/Rotinas.h"
 #include "core/charges/CobrancasTaxas.h"
 #include "core/charges/CodigosGemeos.h"
+#include "core/charges/DescritorTLF.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/registers/ValoresVigentes.h"
 #include "core/runs/BatchRun.h"
@@ -13,7 +14,6 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "schema/SchemaBuilder.h"
-#include "tlf/TLF.h"
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -45,7 +45,7 @@ Tributo tributo(TributoAnual qual)
     switch (qual) {
     case TributoAnual::TLF:
         t = {QStringLiteral("TLF"), QStringLiteral("IDINSCRICAO"), QStringLiteral("PARCELA"), QStringLiteral("Inscrição"),
-             DescritorTLF()};
+             core::DescritorTLF()};
         break;
     case TributoAnual::Taxi:
         t = {QStringLiteral("TAXI"), QStringLiteral("IDPONTO"), QStringLiteral("PARCELA"), QStringLiteral("Ponto"),

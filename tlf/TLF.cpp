@@ -1,6 +1,7 @@
 #include "tlf/TLF.h"
 #include "core/Globals.h"
 #include "core/charges/AcoesCobranca.h"
+#include "core/charges/DescritorTLF.h"
 #include "core/charges/NomeReceita.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/registers/ValoresVigentes.h"
@@ -34,18 +35,6 @@ QHash<QString, QString> formatos()
     return f;
 }
 
-}  // namespace
-
-core::DescritorCobranca DescritorTLF()
-{
-    return {.CodigoTributo = QStringLiteral("05"),
-            .Identificacao = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("ANO")}, {QStringLiteral("PARCELA")}},
-            .IdentificacaoBradesco = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("PARCELA")}, core::QuartoDigitoAno()},
-            .DescricaoPix = QStringLiteral("TLF")};
-}
-
-namespace {
-
 bool isento(const ClientDataset& row) { return row.field(QStringLiteral("ISENTO")).asString() == QLatin1String("S"); }
 
 }  // namespace
@@ -69,7 +58,7 @@ TdmTLF::TdmTLF(QObject* parent)
                "WHERE A.IDINSCRICAO = :UM\nORDER BY A.ANO, A.PARCELA\n"),
            .newKey = NewKeyRule::Typed,
            .formats = formatos()},
-          DescritorTLF(), parent)
+          core::DescritorTLF(), parent)
 {
 }
 

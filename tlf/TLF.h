@@ -10,9 +10,6 @@ class AcoesCobranca;
 // the inscription's main item in the row's year (0 when exempt or when the item has no value that year); the
 // final amount is always V + TE + M + J − D, exactly; each post builds the row's bank document (tribute "05", the
 // inscription, year and instalment) and the form's save sends its PIX request.
-// The bank document of a TLF row (key, instalment and year in the document key), shared with the yearly generation.
-core::DescritorCobranca DescritorTLF();
-
 class TdmTLF : public core::ModuloCobranca {
     Q_OBJECT
 public:

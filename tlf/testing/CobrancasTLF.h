@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the TLF printouts: taxpayers, inscriptions and TLF charges with their bank columns built as
 // the charge save builds them, on the list-report fixture (database, header values, intercepted preview).
-#include "core/charges/DescritorCobranca.h"
+#include "core/charges/DescritorTLF.h"
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/ListReportFixture.h"
 
@@ -50,12 +50,7 @@ protected:
     void cobranca(const QString& inscricao, const QString& parcela, const QString& ano, const QDate& vencimento, const QString& valor,
                   bool pago = false)
     {
-        const core::DescritorCobranca descritor{.Tabela = QStringLiteral("TLF"),
-                                                .CodigoTributo = QStringLiteral("05"),
-                                                .Identificacao = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("ANO")}, {QStringLiteral("PARCELA")}},
-                                                .IdentificacaoBradesco = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("PARCELA")},
-                                                                          core::QuartoDigitoAno()},
-                                                .DescricaoPix = QStringLiteral("TLF")};
+        const core::DescritorCobranca descritor = core::DescritorTLF();
         const QVariantMap linha{{QStringLiteral("IDINSCRICAO"), inscricao}, {QStringLiteral("PARCELA"), parcela},
                                 {QStringLiteral("ANO"), ano}, {QStringLiteral("D_VENCIMENTO"), vencimento},
                                 {QStringLiteral("N_VALORFINAL"), QVariant::fromValue(fw::Money::fromString(valor))}};
