@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/charges/AcoesCobranca.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ValoresVigentes.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/ui/Messages.h"
@@ -68,17 +69,42 @@ core::MenuCobranca acoes(const EspecieAlvara& e)
             .camposBaixa = {QStringLiteral("oiiiii3"), QStringLiteral("oiii4"), QStringLiteral("oiiiii5")}};
 }
 
-// A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-DBEdit* fixo(const QString& name)
+}  // namespace
+
+DBEdit* campoFixo(const QString& nome)
 {
-    auto* edit = new DBEdit(name);
+    auto* edit = new DBEdit(nome);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setColor(fw::ui::CorBloqueado);
     return edit;
 }
 
-}  // namespace
+QPushButton* botaoAtalho(const QString& nome, const QString& legenda)
+{
+    auto* botao = new QPushButton(legenda);
+    botao->setObjectName(nome);
+    botao->setFocusPolicy(Qt::NoFocus);
+    return botao;
+}
+
+void usaContribuinteRegistrado(fw::forms::RecordForm& form, const QString& campo, fw::data::ClientDataset& lista,
+                               fw::ui::DBLookupComboBox& combo)
+{
+    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), &form, *form.cdsDados(), campo,
+                      QStringLiteral("I_IDCONTRIBUINTE"));
+    core::abreContribuintes(lista);
+    combo.reloadList();
+}
+
+void usaImovelPesquisado(fw::forms::RecordForm& form)
+{
+    using State = fw::data::ClientDataset::State;
+    if (!core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), &form)) return;
+    const State state = form.cdsDados()->state();
+    if (state == State::Insert || state == State::Edit)
+        form.cdsDados()->field(QStringLiteral("IDIMOVEL")).setValue(core::RetornoPesquisa[0]);
+}
 
 FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     : RecordForm(owner, configuracao(modulo->especie()), modulo)
@@ -87,13 +113,11 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     dm()->abreContribuintes();
 
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    add(QStringLiteral("Código"), fixo(QStringLiteral("DDD")), chave, nullptr, 0, 0);
-    add(QStringLiteral("Ano"), fixo(QStringLiteral("DDD1")), QStringLiteral("ANO"), nullptr, 0, 1);
+    add(QStringLiteral("Código"), campoFixo(QStringLiteral("DDD")), chave, nullptr, 0, 0);
+    add(QStringLiteral("Ano"), campoFixo(QStringLiteral("DDD1")), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);
-    SpeedButton2 = new QPushButton(QStringLiteral("Alt+&1"));
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    SpeedButton2 = botaoAtalho(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"));
     fieldGrid()->addWidget(SpeedButton2, 3, 1);
     C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
@@ -111,30 +135,28 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     for (int i = 0; i < 4; ++i)
         valores << add(QString::fromUtf8(taxas[i].second), new DBEdit(QLatin1String(taxas[i].first)),
                        QLatin1String(colunas[i]), nullptr, 8, i + 1);
-    add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
+    add(QStringLiteral("Valor Final"), campoFixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
     QWidget* c22 = nullptr;
     if (especie().Validade)
         c22 = add(QStringLiteral("Data de Validade"), new fw::ui::DBDateEdit(QStringLiteral("C22")),
             QStringLiteral("D_VALIDADE"), nullptr, 0, 5);
     auto* c50j = add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
                      QStringLiteral("D_VENCIMENTO"), nullptr, 10, 0);
-    add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
-    add(QStringLiteral("Pagamento"), fixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
-    add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
-    add(QStringLiteral("Código :"), fixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 12, 0);
-    add(QStringLiteral("Receita Contábil :"), fixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 12, 1, 4);
+    add(QStringLiteral("Data Liberação"), campoFixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
+    add(QStringLiteral("Pagamento"), campoFixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
+    add(QStringLiteral("Data Pagamento"), campoFixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
+    add(QStringLiteral("Código :"), campoFixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 12, 0);
+    add(QStringLiteral("Receita Contábil :"), campoFixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 12, 1, 4);
     auto* c300j = add(QStringLiteral("ID Imóvel"), new DBEdit(QStringLiteral("C300J")), QStringLiteral("IDIMOVEL"),
                       nullptr, 4, 3);
     c300j->setFocusPolicy(Qt::ClickFocus);
-    SpeedButton3 = new QPushButton(QStringLiteral("Alt+&2"));
-    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    SpeedButton3->setFocusPolicy(Qt::NoFocus);
+    SpeedButton3 = botaoAtalho(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&2"));
     fieldGrid()->addWidget(SpeedButton3, 5, 4);
     auto* c100j = add(QStringLiteral("Especificações"), new fw::ui::DBMemo(QStringLiteral("C100J")),
                       QStringLiteral("ESPECIFICACOES"), nullptr, 6, 0, 6);
     c100j->setEnterBreaksLine();
-    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 0, 3);
-    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 0, 4);
+    add(QStringLiteral("CPF"), campoFixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 0, 3);
+    add(QStringLiteral("CNPJ"), campoFixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 0, 4);
 
     QList<QWidget*> ordem{c21j, c1j, C90J, c24, c100j, c100};
     if (c22) ordem.insert(1, c22);
@@ -168,22 +190,11 @@ bool FormularioAlvara::formChecks()
     return true;
 }
 
-// The register may have taken a new taxpayer: the list behind C90J is read again whatever the answer.
 void FormularioAlvara::SpeedButton2Click()
 {
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
+    usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), *dm()->cdsContribuintes, *C90J);
 }
 
-void FormularioAlvara::SpeedButton3Click()
-{
-    using State = fw::data::ClientDataset::State;
-    if (!core::abrePesquisa(QStringLiteral("TFrm_PesquisaImovel"), this)) return;
-    const State state = cdsDados()->state();
-    if (state == State::Insert || state == State::Edit)
-        cdsDados()->field(QStringLiteral("IDIMOVEL")).setValue(core::RetornoPesquisa[0]);
-}
+void FormularioAlvara::SpeedButton3Click() { usaImovelPesquisado(*this); }
 
 }  // namespace permits
