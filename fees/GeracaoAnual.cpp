@@ -9,8 +9,10 @@
 #include "core/registers/ValoresVigentes.h"
 #include "core/runs/BatchRun.h"
 #include "core/startup/dmPrincipal.h"
+#include "framework/data/ClientDataset.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SqlValues.h"
+#include "framework/ui/DBGrid.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "schema/SchemaBuilder.h"
@@ -322,9 +324,7 @@ TFrm_Geracao::TFrm_Geracao(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Frm_Geracao"));
     setWindowTitle(QStringLiteral("Geração"));
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    layout->addLayout(campos);
+    resize(1240, 600);
     auto edit = [&](const QString& nome) {
         auto* e = new QLineEdit(this);
         e->setObjectName(nome);
@@ -334,19 +334,16 @@ TFrm_Geracao::TFrm_Geracao(QWidget* owner) : QDialog(owner)
     iAno = edit(QStringLiteral("iAno"));
     iAno->setMaxLength(4);
     core::InstalaFiltroTeclaNumero(iAno);
-    campos->addRow(QStringLiteral("Ano :"), iAno);
     dData = new QDateEdit(this);
     dData->setObjectName(QStringLiteral("dData"));
     dData->setCalendarPopup(true);
     dData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     LData = new QLabel(QStringLiteral("Dt.Vencimento :"), this);
     LData->setObjectName(QStringLiteral("LData"));
-    campos->addRow(LData, dData);
     PDesconto = edit(QStringLiteral("PDesconto"));
     PDesconto->setText(QStringLiteral("0"));
     LDesconto = new QLabel(QStringLiteral("% Desconto"), this);
     LDesconto->setObjectName(QStringLiteral("LDesconto"));
-    campos->addRow(LDesconto, PDesconto);
     LDesconto->setVisible(false);
     PDesconto->setVisible(false);
     QualTributo = new QLineEdit(this);
@@ -358,16 +355,64 @@ TFrm_Geracao::TFrm_Geracao(QWidget* owner) : QDialog(owner)
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setValue(0);
-    layout->addWidget(Gauge1);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
     Botao_Salvar = new QPushButton(this);
     Botao_Salvar->setObjectName(QStringLiteral("Botao_Salvar"));
     Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
+
+    core::TdmPrincipal* dm = core::dmPrincipal();
+    sqlGTLF = new fw::data::Query(dm ? dm->KDConnection : nullptr, this);
+    sqlGTLF->setObjectName(QStringLiteral("sqlGTLF"));
+    sqlGTLF->setSql(QStringLiteral(
+        "SELECT A.IDINSCRICAO, A.PARCELA, A.ANO, A.N_VALOR, A.N_TEXPEDIENTE, A.N_DESCONTO, A.N_VALORFINAL, "
+        "A.D_VENCIMENTO, A.D_PAGAMENTO, A.BB_NOSSONUM, A.BB_CBARRASN FROM TLF A "
+        "WHERE A.ANO = :ANO AND A.PARCELA = '00' ORDER BY A.IDINSCRICAO"));
+    dspGTLF = new fw::data::Provider(sqlGTLF, this);
+    dspGTLF->setObjectName(QStringLiteral("dspGTLF"));
+    cdsGTLF = new fw::data::ClientDataset(dspGTLF, this);
+    cdsGTLF->setObjectName(QStringLiteral("cdsGTLF"));
+    for (const char* valor : {"N_VALOR", "N_TEXPEDIENTE", "N_DESCONTO", "N_VALORFINAL"})
+        cdsGTLF->declareField(QLatin1String(valor)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    DBGrid1 = new fw::ui::DBGrid(QStringLiteral("DBGrid1"), new fw::data::ClientDataset(this), this);
+    DBGrid2 = new fw::ui::DBGrid(QStringLiteral("DBGrid2"), cdsGTLF, this);
+    DBGrid2->setColumns({{QStringLiteral("IDINSCRICAO"), QStringLiteral("Inscrição")},
+                         {QStringLiteral("PARCELA"), QStringLiteral("Parcela")},
+                         {QStringLiteral("ANO"), QStringLiteral("Ano")},
+                         {QStringLiteral("N_VALOR"), QStringLiteral("Valor")},
+                         {QStringLiteral("N_TEXPEDIENTE"), QStringLiteral("T.Expediente")},
+                         {QStringLiteral("N_DESCONTO"), QStringLiteral("Desconto")},
+                         {QStringLiteral("N_VALORFINAL"), QStringLiteral("Valor Final")},
+                         {QStringLiteral("D_VENCIMENTO"), QStringLiteral("Vencimento")},
+                         {QStringLiteral("D_PAGAMENTO"), QStringLiteral("Pagamento")},
+                         {QStringLiteral("BB_NOSSONUM"), QStringLiteral("Nosso Número")},
+                         {QStringLiteral("BB_CBARRASN"), QStringLiteral("Linha Digitável")}});
+    DBGrid3 = new fw::ui::DBGrid(QStringLiteral("DBGrid3"), new fw::data::ClientDataset(this), this);
+    for (fw::ui::DBGrid* vazia : {DBGrid1, DBGrid3}) vazia->setFocusPolicy(Qt::NoFocus);
+
+    iAno->setFixedWidth(70);
+    dData->setFixedWidth(130);
+    PDesconto->setFixedWidth(70);
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Ano :"), iAno);
+    campos->addRow(LData, dData);
+    campos->addRow(LDesconto, PDesconto);
+    auto* botoes = new QVBoxLayout;
     botoes->addWidget(Botao_Salvar);
     botoes->addWidget(Botao_Fechar);
-    layout->addLayout(botoes);
+    botoes->addStretch();
+    auto* topo = new QHBoxLayout;
+    topo->addLayout(campos);
+    topo->addStretch();
+    topo->addLayout(botoes);
+    auto* grades = new QHBoxLayout;
+    grades->addWidget(DBGrid1, 1);
+    grades->addWidget(DBGrid2, 8);
+    grades->addWidget(DBGrid3, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(Gauge1);
+    layout->addLayout(grades, 1);
+
     connect(Botao_Salvar, &QPushButton::clicked, this, &TFrm_Geracao::Botao_SalvarClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
     fw::ui::installEnterAsTab(this);
@@ -383,6 +428,13 @@ void TFrm_Geracao::FormShow()
 {
     dData->setDate(QDate::currentDate());
     iAno->setText(core::AnoTrabalho);
+}
+
+void TFrm_Geracao::mostraTLF(const QString& ano)
+{
+    cdsGTLF->close();
+    cdsGTLF->setParam(QStringLiteral("ANO"), ano);
+    cdsGTLF->open();
 }
 
 bool TFrm_Geracao::recusa(QWidget* campo)
@@ -425,9 +477,10 @@ void TFrm_Geracao::gera(fees::TributoAnual tributo)
     }
     fw::data::Connection& conexao = *core::dmPrincipal()->KDConnection;
     core::BatchRun execucao(this, Gauge1, conexao);
-    if (!execucao.execute(fees::DevedoresAnuais(conexao, tributo),
-                          [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, pedido); }))
-        return;
+    const bool gravada = execucao.execute(fees::DevedoresAnuais(conexao, tributo),
+                                          [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, pedido); });
+    if (tributo == fees::TributoAnual::TLF) mostraTLF(pedido.ano);
+    if (!gravada) return;
     const core::BatchCounts& n = execucao.counts();
     fw::Messages::inform(kConcluido + QStringLiteral("\r\r%1 cobrança(s) gerada(s) para o ano %2.\r"
                                                      "%3 já existente(s), mantida(s) sem alteração.\r%4 recusada(s).")

@@ -14,7 +14,13 @@ namespace core {
 class BatchRun;
 }
 namespace fw::data {
+class ClientDataset;
 class Connection;
+class Provider;
+class Query;
+}
+namespace fw::ui {
+class DBGrid;
 }
 
 // The single yearly charge of every debtor of the TLF, the taxi fee and the cemetery lots, and its removal.
@@ -44,6 +50,8 @@ void ExcluiCobrancasAnuais(core::BatchRun& execucao, TributoAnual tributo, const
 }  // namespace fees
 
 // "Geração": the menu sets QualTributo ("1" TLF, "2" taxi, "3" cemetery) and GerarOuExcluir ("G" / "E").
+// Of its three read-only grids only the second shows rows: the year's yearly TLF charges, read after a TLF
+// generation; the first and the third stay empty.
 class TFrm_Geracao : public QDialog {
     Q_OBJECT
 public:
@@ -59,6 +67,12 @@ public:
     QProgressBar* Gauge1;
     QPushButton* Botao_Salvar;
     QPushButton* Botao_Fechar;
+    fw::ui::DBGrid* DBGrid1;
+    fw::ui::DBGrid* DBGrid2;
+    fw::ui::DBGrid* DBGrid3;
+    fw::data::Query* sqlGTLF;
+    fw::data::Provider* dspGTLF;
+    fw::data::ClientDataset* cdsGTLF;
 
     void FormShow();
     void Botao_SalvarClick();
@@ -70,4 +84,5 @@ private:
     void gera(fees::TributoAnual tributo);
     void exclui(fees::TributoAnual tributo);
     bool recusa(QWidget* campo);
+    void mostraTLF(const QString& ano);
 };

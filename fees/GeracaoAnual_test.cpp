@@ -1,8 +1,15 @@
 #include "fees/GeracaoAnual.h"
+#include "cemetery/CobrancasLote.h"
 #include "core/Globals.h"
+#include "core/menu/MenuCommands.h"
 #include "core/testing/ConfiguracaoBancaria.h"
+#include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "fees/Taxi.h"
+#include "framework/ui/DBGrid.h"
+#include "tlf/TLF.h"
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -82,6 +89,13 @@ TEST_F(GeracaoAnual, TlfChargesActiveInscriptionsWithDiscountFeeAndBankKeyAndARe
     EXPECT_EQ(tlf("000124", "N_VALOR || ' ' || N_DESCONTO"), "33.33 3.33");
     EXPECT_EQ(f.Gauge1->value(), 2);
     EXPECT_TRUE(f.Botao_Salvar->isEnabled());
+    // The second grid shows the year's TLF charges the run wrote; the other two stay empty; none edits.
+    EXPECT_EQ(f.DBGrid2->model()->rowCount(), 2);
+    EXPECT_EQ(f.DBGrid2->model()->index(0, 0).data().toString(), "000123");
+    EXPECT_EQ(f.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(f.DBGrid3->model()->rowCount(), 0);
+    for (const fw::ui::DBGrid* grade : {f.DBGrid1, f.DBGrid2, f.DBGrid3})
+        EXPECT_EQ(grade->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     roda(f, "1", "G", "2022", QDate(2022, 3, 15), "10");
     EXPECT_EQ(messages.last(), "Procedimento concluído com sucesso!\r\r0 cobrança(s) gerada(s) para o ano 2022.\r"
@@ -111,16 +125,56 @@ TEST_F(GeracaoAnual, BadYearAndDiscountAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(count("TLF"), 0);
 }
 
-TEST_F(GeracaoAnual, ATriggerRefusingARowUndoesTheWholeRunAndNamesIt)
+TEST_F(GeracaoAnual, ATriggerRefusingTheThirdDebtorUndoesTheWholeRunAndNamesIt)
 {
+    inscricao("000128", "A1", "N", false);
+    exec("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, N_VALOR) VALUES ('000123', '00', '2021', 1)");
     exec("CREATE EXCEPTION E_GERACAO 'recusado pelo teste'");
-    exec("CREATE TRIGGER T_GERACAO FOR TLF BEFORE INSERT AS BEGIN IF (NEW.IDINSCRICAO = '000124') THEN "
+    exec("CREATE TRIGGER T_GERACAO FOR TLF BEFORE INSERT AS BEGIN IF (NEW.IDINSCRICAO = '000128') THEN "
          "EXCEPTION E_GERACAO; END");
     TFrm_Geracao f;
     roda(f, "1", "G", "2022", QDate(2022, 3, 15));
-    EXPECT_EQ(count("TLF"), 0);
-    EXPECT_TRUE(messages.last().contains("Inscrição 000124")) << messages.last().toStdString();
+    EXPECT_EQ(count("TLF"), 1);
+    EXPECT_EQ(count("TLF", "ANO = '2021'"), 1);
+    EXPECT_TRUE(messages.last().contains("Inscrição 000128")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("recusado pelo teste")) << messages.last().toStdString();
+    EXPECT_FALSE(messages.last().contains("Procedimento concluído com sucesso!"));
     EXPECT_TRUE(f.Botao_Salvar->isEnabled());
+    EXPECT_TRUE(f.Botao_Fechar->isEnabled());
+}
+
+TEST_F(GeracaoAnual, EachGenerationItemOfTheMenuOpensTheWindowDressedForItsTributeAndMode)
+{
+    core::UsuarioAdministrador = true;
+    const struct {
+        const char* legenda;
+        const char* tributo;
+        const char* modo;
+        bool desconto, vencimento;
+    } itens[] = {
+        {"Gerar - T L F", "1", "G", true, true},           {"Excluir - T L F", "1", "E", false, false},
+        {"Gerar - T Á X I", "2", "G", false, true},        {"Excluir - T Á X I ", "2", "E", false, false},
+        {"Gerar - Taxa de Cemitério", "3", "G", false, true}, {"Excluir - Taxa de Cemitério", "3", "E", false, false},
+    };
+    for (const auto& item : itens) {
+        const QString legenda = QString::fromUtf8(item.legenda);
+        const auto& todos = core::menu::menuItems();
+        const auto achado = std::find_if(todos.begin(), todos.end(), [&](const core::menu::MenuItem& i) {
+            return i.caption == legenda && i.window == "TFrm_Geracao";
+        });
+        ASSERT_NE(achado, todos.end()) << item.legenda;
+        QStringList visto;
+        quandoAparecer<TFrm_Geracao>([&](TFrm_Geracao& f) {
+            visto << f.windowTitle() << f.Botao_Salvar->text() << f.QualTributo->text() << f.GerarOuExcluir->text()
+                  << QString::number(f.PDesconto->isVisible()) << QString::number(f.LDesconto->isVisible())
+                  << QString::number(f.dData->isVisible()) << QString::number(f.LData->isVisible()) << f.iAno->text();
+            f.close();
+        });
+        core::menu::runMenuItem(*achado, nullptr);
+        const QString d = QString::number(item.desconto), v = QString::number(item.vencimento);
+        EXPECT_EQ(visto, (QStringList{legenda, legenda, item.tributo, item.modo, d, d, v, v, "2022"})) << item.legenda;
+    }
+    core::UsuarioAdministrador = false;
 }
 
 TEST_F(GeracaoAnual, RemovalTakesUnpaidYearlyRowsOnlyAfterYes)
@@ -193,7 +247,7 @@ TEST_F(GeracaoAnualTaxiLotes, LotsTakeTheYearlyFeeUnderDocument00AndYearAndRemov
     core::VencimentoAnoMesDia = true;
     TFrm_Geracao f;
     roda(f, "3", "G", "2024", QDate(2024, 3, 10));
-    EXPECT_EQ(count("LOTESTAXAS"), 1);
+    EXPECT_EQ(count("LOTESTAXAS"), 1);  // "NÃO" is charged; null, "IMUNE" and the malformed key are not
     EXPECT_EQ(linha("LOTESTAXAS", "IDLOTE", "01.002.0015", "DOCUMENTO || ' ' || N_VALOR || ' ' || N_VALORFINAL || ' ' || IDRECEITA"),
               "002024 50.00 50.00 1121030000000004");
     EXPECT_TRUE(linha("LOTESTAXAS", "IDLOTE", "01.002.0015", "BB_CBARRAS").endsWith("2024031021010020015242024"));
@@ -207,6 +261,51 @@ TEST_F(GeracaoAnualTaxiLotes, LotsTakeTheYearlyFeeUnderDocument00AndYearAndRemov
     messages.answer(true);
     roda(f, "3", "E", "2024");
     EXPECT_EQ(count("LOTESTAXAS"), 0);
+}
+
+// Each tribute's own charge module, posting the generated row again, builds the very bank columns the run wrote.
+TEST_F(GeracaoAnualTaxiLotes, GeneratedRowsCarryTheBankColumnsTheirFormModuleBuildsAndNoPixRequest)
+{
+    core::testing::PastaPixDeTeste pasta;
+    const QStringList bancarias{"BB_NOSSONUM", "BB_CBARRAS", "BB_CBARRASN", "BB_ASC",
+                                "BRADESCO_06", "BRADESCO_07", "BRADESCO_11", "BRADESCO_12"};
+    // Posts the debtor's only row again in `modulo` after emptying its bank columns, then compares them all.
+    auto confere = [&](core::ModuloCobranca& modulo, const char* tabela, const char* chave, const QString& id,
+                       const char* banco) {
+        fw::data::ClientDataset& cds = *modulo.cdsDados;
+        cds.close();
+        cds.setParam("UM", id);
+        cds.open();
+        ASSERT_EQ(cds.recordCount(), 1) << tabela << banco;
+        cds.edit();
+        for (const QString& coluna : bancarias) cds.field(coluna).clear();
+        cds.post();
+        for (const QString& coluna : bancarias)
+            EXPECT_EQ(cds.field(coluna).asString().toStdString(),
+                      linha(tabela, chave, id, coluna.toLatin1().constData()).toStdString())
+                << tabela << " " << banco << " " << coluna.toStdString();
+        EXPECT_FALSE(cds.field("BB_CBARRAS").asString().isEmpty()) << tabela << banco;
+        EXPECT_EQ(cds.field("BRADESCO_11").asString().isEmpty(), QString(banco) != "237") << tabela << banco;
+        cds.cancelUpdates();
+    };
+    TdmTLF tlf;
+    TdmTaxi taxi;
+    TdmLotesCobranca lotes(cemetery::Taxas);
+    TFrm_Geracao f;
+    for (const char* banco : {"001", "104", "237"}) {
+        core::CodigoBanco = banco;
+        core::ConvenioArrecadacao = "0000";  // under "104" the TLF takes the Caixa slip of its beneficiary
+        for (const char* tabela : {"TLF", "TAXI", "LOTESTAXAS"}) exec(QStringLiteral("DELETE FROM %1").arg(tabela));
+        roda(f, "1", "G", "2022", QDate(2022, 3, 15), "10");
+        roda(f, "2", "G", "2024", QDate(2024, 3, 10));
+        roda(f, "3", "G", "2024", QDate(2024, 3, 10));
+        ASSERT_EQ(count("TLF") + count("TAXI") + count("LOTESTAXAS"), 5) << banco;
+        EXPECT_FALSE(pasta.requisicaoGravada()) << banco;
+        confere(tlf, "TLF", "IDINSCRICAO", "000123", banco);
+        confere(taxi, "TAXI", "IDPONTO", "000045", banco);
+        confere(lotes, "LOTESTAXAS", "IDLOTE", "01.002.0015", banco);
+    }
+    EXPECT_FALSE(QFile::exists(QDir(pasta.caminho()).filePath("pix-arrecacao-bb/qrcode/envio.json")));
 }
 
 }  // namespace
