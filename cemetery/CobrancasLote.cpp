@@ -13,9 +13,10 @@ using fw::ui::DBEdit;
 namespace cemetery {
 
 const CobrancaLote Taxas{core::LotesTaxas, QString::fromUtf8("Taxas de Cemitério"), QStringLiteral("N_TAXAANUAL")};
-const CobrancaLote Vendas{core::LotesVendas, QStringLiteral("Vendas de Lote"), QStringLiteral("N_VENDALOTE")};
+const CobrancaLote Vendas{core::LotesVendas, QStringLiteral("Vendas de Lote"), QStringLiteral("N_VENDALOTE"), false,
+                          QString::fromUtf8("Alvará de Licença"), QStringLiteral("TFrm_Documento16")};
 const CobrancaLote Guias{core::LotesGuias, QStringLiteral("Guias de Sepultamento"), QStringLiteral("N_GUIASEPULTAMENTO"),
-                         true};
+                         true, QStringLiteral("Guia do Sepultamento"), QStringLiteral("TFrm_Documento2")};
 
 }  // namespace cemetery
 
@@ -49,8 +50,10 @@ fw::forms::RecordModuleSettings configuracao(const cemetery::CobrancaLote& c)
                 "  E.RECEITA\nFROM %1 A\nLEFT JOIN LOTES B ON A.IDLOTE = B.IDLOTE\n"
                 "LEFT JOIN CEMITERIOS C ON B.IDCEMITERIO = C.IDCEMITERIO\n"
                 "LEFT JOIN CONTRIBUINTES D ON B.I_IDCONTRIBUINTE = D.I_IDCONTRIBUINTE\n"
-                "LEFT JOIN RECEITAS E ON A.IDRECEITA = E.IDRECEITA\nWHERE A.IDLOTE = :UM\n")
-                            .arg(c.cobranca.Tabela, proprias),
+                "LEFT JOIN RECEITAS E ON A.IDRECEITA = E.IDRECEITA\nWHERE A.IDLOTE = :UM\n%3")
+                            .arg(c.cobranca.Tabela, proprias,
+                                 // the guides come as the database returns them until a title is clicked
+                                 c.sepultamento ? QString() : QStringLiteral("ORDER BY A.ANO, A.DOCUMENTO\n")),
             .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")},
                         {QStringLiteral("N_AREALOTE"), QStringLiteral("###,###,##0.00")}}};
 }
@@ -189,15 +192,17 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
     fixo("Receita Contábil :", "DBText2", "RECEITA", linha + 4, 1, 4);
     ordem << Botao_Salvar;
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-    if (!cobranca.sepultamento) {
+    if (cobranca.relatorioDocumento.isEmpty()) {
         declaraAcoes();
         return;
     }
-    declaraAcoes({core::Impressao(QStringLiteral("Guia do Sepultamento"),
-                                  {.relatorio = QStringLiteral("TFrm_Documento2"),
+    // The row's document, paid or not, heads the popup.
+    declaraAcoes({core::Impressao(cobranca.documento,
+                                  {.relatorio = cobranca.relatorioDocumento,
                                    .parametros = {{QStringLiteral("UM"), core::Coluna(QStringLiteral("IDLOTE"))},
                                                   {QStringLiteral("DOIS"), core::Coluna(QStringLiteral("DOCUMENTO"))},
-                                                  {QStringLiteral("TRES"), core::Coluna(QStringLiteral("ANO"))}}})});
+                                                  {QStringLiteral("TRES"), core::Coluna(QStringLiteral("ANO"))}}})},
+                 PosicaoExtras::Primeiro);
 }
 
 namespace {

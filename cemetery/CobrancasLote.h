@@ -10,6 +10,8 @@ struct CobrancaLote {
     QString titulo;                      // caption of the form and its page
     QString preco;                       // N_TAXAANUAL, N_VENDALOTE or N_GUIASEPULTAMENTO
     bool sepultamento = false;           // the burial columns of the guide
+    QString documento;                   // the row's own document, first in the popup: its caption …
+    QString relatorioDocumento;          // … and its class (none for the yearly fee)
 };
 extern const CobrancaLote Taxas;   // TFrm_LotesTaxas
 extern const CobrancaLote Vendas;  // TFrm_LotesVendas
@@ -17,7 +19,8 @@ extern const CobrancaLote Guias;   // TFrm_LotesGuias
 
 }  // namespace cemetery
 
-// The rows of the lot in InscricaoSelecionada, by document and year, with the lot's cemetery and owner beside them.
+// The rows of the lot in InscricaoSelecionada, by year and document (the guides as the database returns them), with
+// the lot's cemetery and owner beside them.
 // A new row takes the price of its year; a year typed while inserting reads it again, editing never does.
 class TdmLotesCobranca : public core::ModuloTaxa {
     Q_OBJECT

@@ -1,11 +1,15 @@
 // The three charges of a cemetery lot: what Novo proposes, the price of a typed year, the bank documents of a
-// saved row, a key already stored, the guide's mandatory boxes and the menu's three windows.
+// saved row, a key already stored or a twin code, a lot key out of its layout, the guide's mandatory boxes, the
+// popups, the owner's statement and the order of the rows; the slips, the burial guide and the vault licence.
 #include "cemetery/CobrancasLote.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QSqlQuery>
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
@@ -121,6 +125,133 @@ TEST_F(CobrancasLote, AGuideStopsAtItsFirstEmptyMandatoryBox)
     EXPECT_EQ(row.state(), State::Insert);
     EXPECT_EQ(count("LOTESGUIAS"), 0);
     f.Botao_CancelarClick();
+}
+
+// The burial data of a guide, every mandatory box filled; `hora` the hour of death as typed.
+void preencheSepultamento(ClientDataset& row, const QVariant& hora = QTime(14, 30))
+{
+    for (const char* coluna : {"DECLARANTE", "FALECIDO", "FALECIDO_IDADE", "FALECIDO_NATURALIDADE", "FALECIDO_LOCAL",
+                               "FALECIDO_CAUSA_MORTE", "FALECIDO_ENDERECO", "FALECIDO_CIDADE", "FALECIDO_PAI", "FALECIDO_MAE"})
+        row[coluna] = "X";
+    row["DECLARANTE_CPF"] = "111.444.777-35";
+    row["D_FALECIDO_NASC"] = QDate(1950, 1, 2);
+    row["D_FALECIDO_OBITO"] = QDate(2024, 3, 1);
+    row["T_FALECIDO_HORA"] = hora;
+}
+
+TEST_F(CobrancasLote, EachPopupBeginsWithTheRowsOwnDocument)
+{
+    for (const auto& [cobranca, primeiro] : {std::pair{&cemetery::Vendas, "Alvará de Licença"},
+                                            std::pair{&cemetery::Guias, "Guia do Sepultamento"},
+                                            std::pair{&cemetery::Taxas, "Boleto"}}) {
+        TFrm_LotesCobranca f(nullptr, *cobranca);
+        const QList<QAction*> itens = f.Acoes->PopupMenu1->actions();
+        ASSERT_GE(itens.size(), 2);
+        EXPECT_EQ(itens[0]->text(), QString::fromUtf8(primeiro));
+        if (cobranca != &cemetery::Taxas) EXPECT_EQ(itens[1]->text(), "Boleto");
+    }
+}
+
+// Under the Bradesco bank the sale of 2033 shares the nosso número (last digit of the year) of the open one of
+// 2023: the second is refused. A year and office fee without price leave nothing to charge: refused too.
+TEST_F(CobrancasLote, ATwinCodeOrANothingToChargeRowIsRefused)
+{
+    core::CodigoBanco = "237";
+    TFrm_LotesCobranca f(nullptr, cemetery::Vendas);
+    emite(f, "3", "2023");
+    ASSERT_EQ(count("LOTESVENDAS"), 1) << core::testing::joined(messages.texts());
+    emite(f, "3", "2033");
+    EXPECT_TRUE(messages.last().contains("é o mesmo do documento em aberto 01.002.0015/000003/2023"))
+        << messages.last().toStdString();
+    EXPECT_EQ(f.cdsDados()->state(), State::Insert);
+    f.Botao_CancelarClick();
+    EXPECT_EQ(count("LOTESVENDAS"), 1);
+
+    exec("DELETE FROM TEXPEDIENTE");
+    emite(f, "4", "2019");
+    EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado!\nValor final igual ou inferior a zero.");
+    f.Botao_CancelarClick();
+    EXPECT_EQ(count("LOTESVENDAS"), 1);
+}
+
+// A lot imported under another layout would give a code of the wrong digits: the builder refuses it.
+TEST_F(CobrancasLote, ALotKeyOutOfItsLayoutGetsNoDocument)
+{
+    for (const char* lote : {"01002001500", "1.2.15"}) {
+        SCOPED_TRACE(lote);
+        exec("INSERT INTO LOTES (IDLOTE, IDCEMITERIO, I_IDCONTRIBUINTE) VALUES (:L, '001', 7)", {{"L", lote}});
+        core::InscricaoSelecionada = lote;
+        TFrm_LotesCobranca f(nullptr, cemetery::Taxas);
+        emite(f, "1");
+        EXPECT_EQ(messages.last(), QString::fromUtf8("Atenção, esse registro tem informações confusas, confirme informações "
+                                                     "ou cancele procedimento!\nO lote \"%1\" não segue o formato ##.###.####.")
+                                       .arg(lote));
+        EXPECT_EQ(f.cdsDados()->state(), State::Insert);
+        f.Botao_CancelarClick();
+        EXPECT_EQ(count("LOTESTAXAS"), 0);
+    }
+}
+
+TEST_F(CobrancasLote, AGuideWithoutTheHourOfDeathStopsThere)
+{
+    TFrm_LotesCobranca f(nullptr, cemetery::Guias);
+    core::testing::showActive(f);
+    f.Botao_NovoClick();
+    ClientDataset& row = *f.cdsDados();
+    row["DOCUMENTO"] = "1";
+    row["D_VENCIMENTO"] = QDate(2024, 3, 5);
+    preencheSepultamento(row, QVariant());
+    f.Botao_SalvarClick();
+    EXPECT_EQ(messages.last(), "Campo com preenchimento obrigatório!");
+    EXPECT_EQ(QApplication::focusWidget(), control(f, "C87J"));
+    EXPECT_EQ(count("LOTESGUIAS"), 0);
+    f.Botao_CancelarClick();
+}
+
+TEST_F(CobrancasLote, SavedChargesOfTheLotAppearInTheOwnersStatement)
+{
+    for (const cemetery::CobrancaLote* cobranca : {&cemetery::Vendas, &cemetery::Taxas, &cemetery::Guias}) {
+        TFrm_LotesCobranca f(nullptr, *cobranca);
+        core::testing::showActive(f);
+        f.Botao_NovoClick();
+        ClientDataset& row = *f.cdsDados();
+        row["DOCUMENTO"] = "5";
+        row["D_VENCIMENTO"] = QDate(2024, 3, 5);
+        if (cobranca->sepultamento) preencheSepultamento(row);
+        f.Botao_SalvarClick();
+        ASSERT_EQ(count(cobranca->cobranca.Tabela), 1) << core::testing::joined(messages.texts());
+    }
+    QStringList tributos;
+    QSqlQuery q(dm.KDConnection->database());
+    ASSERT_TRUE(q.exec("SELECT R_TRIBUTO, R_IMOVEL, R_DOCUMENTO, R_VALOR FROM SP_EXTRATAO(7, '2024-01-01', '2024-12-31') "
+                       "ORDER BY R_TRIBUTO"));
+    while (q.next()) {
+        tributos << q.value(0).toString().trimmed();
+        EXPECT_EQ(q.value(1).toString(), "01.002.0015");
+        EXPECT_EQ(q.value(2).toString(), "000005");
+    }
+    EXPECT_EQ(tributos, (QStringList{"GUIA DE SEPULTAMENTO", "LOTE CEMITERIO", "TAXA CEMITERIO"}));
+}
+
+// Sales (and fees) come by year and document; the guides as the database returns them until a title is clicked.
+TEST_F(CobrancasLote, RowsComeInTheirOrderAndATitleSortsThem)
+{
+    for (const char* tabela : {"LOTESVENDAS", "LOTESGUIAS"})
+        for (const char* documento : {"000003", "000001", "000002"})
+            exec(QStringLiteral("INSERT INTO %1 (IDLOTE, DOCUMENTO, ANO) VALUES ('01.002.0015', :D, '2024')").arg(tabela),
+                 {{"D", documento}});
+    const auto documentos = [](TFrm_LotesCobranca& f) {
+        QStringList lista;
+        for (f.cdsDados()->first(); !f.cdsDados()->eof(); f.cdsDados()->next()) lista << f.cdsDados()->field("DOCUMENTO").asString();
+        return lista;
+    };
+    const QStringList ordenados{"000001", "000002", "000003"};
+    TFrm_LotesCobranca vendas(nullptr, cemetery::Vendas);
+    EXPECT_EQ(documentos(vendas), ordenados);
+    TFrm_LotesCobranca guias(nullptr, cemetery::Guias);
+    EXPECT_EQ(documentos(guias), (QStringList{"000003", "000001", "000002"}));
+    emit guias.DBGrid1->titleClicked(0);
+    EXPECT_EQ(documentos(guias), ordenados);
 }
 
 }  // namespace
@@ -242,6 +373,86 @@ TEST_F(GuiaSepultamento, PrintsTheBurialAndTheClerkSigningOnTheIssueDate)
                                      c.assina})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
         EXPECT_FALSE(texto.contains(QString::fromUtf8(c.naoAssina))) << texto.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The slip names the configured bank where it is paid.
+TEST_F(BoletoLote, UnderCaixaThePlaceOfPaymentIsItsName)
+{
+    core::CodigoBanco = "104";
+    const QString nomeCaixa = std::exchange(core::NomeCaixa, QStringLiteral("CAIXA ECONOMICA FEDERAL"));
+    taxa("2024");
+    const QString texto = imprime("2024").texto.simplified();
+    core::NomeCaixa = nomeCaixa;
+    // The place's caption and value share a line with the instalment's and due date's.
+    const qsizetype rotulo = texto.indexOf(QStringLiteral("Local de Pagamento : Parcela : Vencimento : "));
+    ASSERT_GE(rotulo, 0) << texto.toStdString();
+    EXPECT_EQ(texto.indexOf(QStringLiteral("CAIXA ECONOMICA FEDERAL 00 05/03/2024")), rotulo + 44) << texto.toStdString();
+}
+
+class LicencaLote : public core::testing::ListReportFixture {
+protected:
+    void SetUp() override
+    {
+        ListReportFixture::SetUp();
+        core::NomePrefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE BERLAVIA");
+        core::UFPrefeitura = QStringLiteral("AL");
+        addOrgao(core::CNPJPrefeitura, core::NomePrefeitura, {});
+        exec("UPDATE ORGAO SET GESTOR = 'JOSE PREFEITO', TRATAMENTO = 'O Prefeito Municipal'");
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF, ENDERECO, BAIRRO, CIDADE, UF) "
+             "VALUES (7, 'MARIA DO LOTE', '111.444.777-35', 'RUA DA PAZ, 1', 'CENTRO', 'BERLAVIA', 'AL')");
+        exec("INSERT INTO CEMITERIOS (IDCEMITERIO, CEMITERIO) VALUES ('001', 'CEMITERIO SAO JOSE')");
+        exec("INSERT INTO LOTES (IDLOTE, IDCEMITERIO, I_IDCONTRIBUINTE, N_AREALOTE) VALUES ('01.002.0015', '001', 7, 12.5)");
+        const QString assina = QStringLiteral("INSERT INTO ASSINATURAS (IDASSINATURA, NOME, FUNCAO, LADO, D_CADASTRO, LOTESVENDAS) "
+                                              "VALUES (?, ?, ?, ?, ?, 'ASSINA')");
+        exec(assina, {"000001", "CARLOS SECRETARIO", "SECRETARIO", "ACIMA", QDate(2020, 1, 1)});
+        // one date, the higher code on the function that sorts first
+        exec(assina, {"000002", "BETO DIRETOR", "DIRETOR", "ABAIXO", QDate(2021, 5, 1)});
+        exec(assina, {"000003", "ANA AUXILIAR", "AUXILIAR", "ABAIXO", QDate(2021, 5, 1)});
+        exec(assina, {"000004", "DORA FUTURA", "ZELADORA", "ABAIXO", QDate(2024, 1, 1)});
+    }
+    QString imprime(const char* documento, const QDate& emissao, bool paga)
+    {
+        exec("INSERT INTO LOTESVENDAS (IDLOTE, DOCUMENTO, ANO, D_EMISSAO, D_PAGAMENTO) VALUES ('01.002.0015', ?, '2023', ?, ?)",
+             {QString::fromLatin1(documento), emissao, paga ? QVariant(QDate(2023, 8, 1)) : QVariant()});
+        const iptu::testing::Impressao impressao = iptu::testing::capturaImpressao([documento] {
+            EXPECT_TRUE(core::FeatureRegistry::showReport("TFrm_Documento16", nullptr,
+                                                          {{"UM", "01.002.0015"}, {"DOIS", documento}, {"TRES", "2023"}}));
+        });
+        EXPECT_TRUE(impressao.mostrada);
+        return impressao.texto.simplified();
+    }
+};
+
+// The grant names the organisation and its head; the upper and lower signatories of the issue date (a tie of
+// the lower on one date goes to the function that sorts last), none before the first was registered.
+TEST_F(LicencaLote, PrintsTheGrantAndTheSignatoriesOfTheIssueDate)
+{
+    const char* const todos[] = {"CARLOS SECRETARIO", "ANA AUXILIAR", "BETO DIRETOR", "DORA FUTURA"};
+    struct Caso {
+        const char* documento;
+        QDate emissao;
+        bool paga;
+        QStringList assinam;
+    };
+    for (const Caso& c : {Caso{"000001", QDate(2023, 6, 1), true, {"CARLOS SECRETARIO", "SECRETARIO", "BETO DIRETOR", "DIRETOR"}},
+                          Caso{"000002", QDate(2019, 12, 31), false, {}}}) {
+        SCOPED_TRACE(c.documento);
+        const QString texto = imprime(c.documento, c.emissao, c.paga);
+        for (const char* esperado :
+             {"ALVARÁ DE LICENÇA", "Requerimento : 2023", "Proprietário : MARIA DO LOTE", "Cemitério : CEMITERIO SAO JOSE",
+              "Área Ocupada : 12,50", "Contribuinte",
+              "Conforme solicitação feita no requerimento acima citado à PREFEITURA MUNICIPAL DE BERLAVIA - AL, através do "
+              "Prefeito Municipal JOSE PREFEITO, resolve conceder licença de construção de um carneiro, nesta cidade no "
+              "cemitério, área ocupada e proprietário identificados neste alvará."})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+        for (const char* nome : todos)
+            EXPECT_EQ(texto.contains(QLatin1String(nome)), c.assinam.contains(QLatin1String(nome))) << nome;
+        for (const QString& s : c.assinam) EXPECT_TRUE(texto.contains(s)) << s.toStdString();
     }
 }
 

@@ -41,7 +41,8 @@ CobrancaTaxa cobrancaLote(const QString& tabela, const QString& codigo, const QS
                           .CodigoTributo = codigo,
                           .Identificacao = kLote + QList<TrechoIdentificacao>{kDocumento, {kAno}},
                           .IdentificacaoBradesco = kLoteCurto + QList<TrechoIdentificacao>{kDocumento, QuartoDigitoAno()},
-                          .DescricaoPix = pix},
+                          .DescricaoPix = pix,
+                          .Formatos = {{QStringLiteral("IDLOTE"), QStringLiteral("##.###.####"), QStringLiteral("O lote")}}},
             .Boleto = boleto};
 }
 

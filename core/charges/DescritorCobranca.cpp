@@ -1,4 +1,5 @@
 #include "core/charges/DescritorCobranca.h"
+#include "framework/Error.h"
 #include "framework/data/ClientDataset.h"
 
 namespace core {
@@ -13,6 +14,14 @@ QString junta(const QList<TrechoIdentificacao>& trechos, const LeColuna& linha)
     return digitos;
 }
 
+bool segue(const QString& texto, const QString& padrao)
+{
+    if (texto.size() != padrao.size()) return false;
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (padrao[i] == u'#' ? !texto[i].isDigit() || texto[i].unicode() > 127 : texto[i] != padrao[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 TrechoIdentificacao AnoDoisDigitos(const QString& coluna) { return {coluna, 2, 2}; }
@@ -25,6 +34,9 @@ LeColuna LinhaAtual(const fw::data::ClientDataset& dataset)
 
 DadosCobranca DadosDaLinha(const DescritorCobranca& descritor, const LeColuna& linha)
 {
+    for (const DescritorCobranca::Formato& f : descritor.Formatos)
+        if (const QString valor = texto(linha(f.Coluna)); !segue(valor, f.Padrao))
+            throw fw::Error(QString::fromUtf8("%1 \"%2\" não segue o formato %3.").arg(f.Nome, valor, f.Padrao));
     DadosCobranca dados;
     if (descritor.Dados) {
         dados = descritor.Dados(linha);

@@ -45,6 +45,12 @@ struct DescritorCobranca {
     // An edited row keeps its bank columns unless one of their inputs (key, identification, due date, value)
     // changed: a post of the settlement columns alone leaves a printed slip payable.
     bool MantemAoEditar = false;
+    // Columns whose pieces above only mean something in one layout ('#' a digit, any other character itself,
+    // e.g. the lot "##.###.####"): a row whose text does not follow it gets no document.
+    struct Formato {
+        QString Coluna, Padrao, Nome;  // Nome: how the message names the column ("O lote")
+    };
+    QList<Formato> Formatos;
 };
 
 // The usual tails of the Bradesco nosso número.

@@ -98,10 +98,11 @@ QList<QWidget*> FormularioTaxa::adicionaValores(int linha, bool valorCalculado)
     return paradas;
 }
 
-void FormularioTaxa::declaraAcoes(const QList<ItemCobranca>& depoisDoBoleto)
+void FormularioTaxa::declaraAcoes(const QList<ItemCobranca>& extras, PosicaoExtras posicao)
 {
     MenuCobranca menu = MenuDaCobranca(cobranca());
-    for (qsizetype i = 0; i < depoisDoBoleto.size(); ++i) menu.itens.insert(1 + i, depoisDoBoleto[i]);
+    const qsizetype inicio = posicao == PosicaoExtras::Primeiro ? 0 : 1;
+    for (qsizetype i = 0; i < extras.size(); ++i) menu.itens.insert(inicio + i, extras[i]);
     Acoes = new AcoesCobranca(*this, std::move(menu));
 }
 

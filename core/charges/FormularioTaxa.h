@@ -55,9 +55,11 @@ protected:
     // below, "Data Vencimento" C50J and the settlement fields oiiiii3, oiii4, oiiiii5. The tab stops in order.
     // A value the module computes (`valorCalculado`) shows in the fixed field fdsfds instead of c100.
     QList<QWidget*> adicionaValores(int linha, bool valorCalculado = false);
-    // The popup of the charge with the form's extra items placed before "Liberação - Taxa Expediente" (after
-    // "Boleto"); call it last in the constructor.
-    void declaraAcoes(const QList<ItemCobranca>& depoisDoBoleto = {});
+    // Where the form's extra items go in the charge's popup.
+    enum class PosicaoExtras { DepoisDoBoleto, Primeiro };
+    // The popup of the charge with the form's extra items placed after "Boleto" (before "Liberação - Taxa
+    // Expediente") or ahead of every item; call it last in the constructor.
+    void declaraAcoes(const QList<ItemCobranca>& extras = {}, PosicaoExtras posicao = PosicaoExtras::DepoisDoBoleto);
     // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
     static fw::ui::DBEdit* campoFixo(const QString& name);
     // The form's own checks, before the two of every charge.
