@@ -74,7 +74,7 @@ const EspecieAlvara Habitese{.Tabela = QStringLiteral("HABITESE"),
                              .ParcelaBoleto = {},
                              .TituloDocumento = QStringLiteral("H  A  B  I  T  E  -  S  E"),
                              .Assinatura = core::DocumentoAssinado::Habitese,
-                             .ComplementoNoEndereco = true};
+                             .Endereco = EnderecoDocumento::ComComplemento};
 
 const EspecieAlvara AlvaraConstrucao{.Tabela = QStringLiteral("ALVARACONSTRUCAO"),
     .Chave = QStringLiteral("IDALVARA"),
@@ -97,7 +97,9 @@ const EspecieAlvara AlvaraConstrucao{.Tabela = QStringLiteral("ALVARACONSTRUCAO"
     .FormatoContribuinte = QStringLiteral("000000"),
     .TituloDocumento = QStringLiteral("A L V A R Á   D E   C O N S T R U Ç Ã O"),
     .Assinatura = core::DocumentoAssinado::AlvaraConstrucao,
-    .MarcaDagua = true};
+    .Endereco = EnderecoDocumento::TresLinhas,
+    .MarcaDagua = true,
+    .CondicoesDaObra = true};
 
 const EspecieAlvara AlvaraReforma{.Tabela = QStringLiteral("ALVARAREFORMA"),
     .Chave = QStringLiteral("IDALVARA"),
@@ -116,7 +118,8 @@ const EspecieAlvara AlvaraReforma{.Tabela = QStringLiteral("ALVARAREFORMA"),
     .TituloBoleto = QStringLiteral("DAM Alvará de Reforma"),
     .FormatoContribuinte = QStringLiteral("000000"),
     .TituloDocumento = QStringLiteral("A L V A R Á   D E   R E F O R M A"),
-    .Assinatura = core::DocumentoAssinado::AlvaraReforma};
+    .Assinatura = core::DocumentoAssinado::AlvaraReforma,
+    .CondicoesDaObra = true};
 
 const EspecieAlvara AlvaraDesmembramento{.Tabela = QStringLiteral("ALVARADESMEMBRAMENTO"),
     .Chave = QStringLiteral("IDALVARA"),
@@ -134,7 +137,8 @@ const EspecieAlvara AlvaraDesmembramento{.Tabela = QStringLiteral("ALVARADESMEMB
     .TituloBoleto = QStringLiteral("DAM Alvará de Desmembramento"),
     .FormatoContribuinte = QStringLiteral("000000"),
     .TituloDocumento = QStringLiteral("A L V A R Á   D E   D E S M E M B R A M E N T O"),
-    .Assinatura = core::DocumentoAssinado::AlvaraDesmembramento};
+    .Assinatura = core::DocumentoAssinado::AlvaraDesmembramento,
+    .CondicoesDaObra = true};
 
 }  // namespace permits
 

@@ -592,41 +592,93 @@ TEST_F(Alvaras, FinalAmountOfTheConstructionPermitMayBeZero)
     EXPECT_EQ(count("ALVARAREFORMA"), 0);
 }
 
-TEST_F(Alvaras, SicapSlipForConstructionAndRenovationOnly)
+TEST_F(Alvaras, SicapSlipForConstructionAndRenovationOnlyTitledForRowsOfAnotherYear)
 {
-    QStringList vistos;
-    const auto anterior = fw::report::ReportPreview::setInterceptor(
-        [&](fw::report::ReportPreview& p) { vistos << p.report().title; });
-    // The SICAP routine belongs to the invoices' library: here a stand-in records what the form passes it.
-    QVariantMap sicap;
-    core::FeatureRegistry::addReport("TFrm_Boleto_SICAP", [&](QWidget*, const QVariantMap& p) { sicap = p; });
+    QStringList textos;  // every text laid out on the slip shown
+    const auto anterior = fw::report::ReportPreview::setInterceptor([&](fw::report::ReportPreview& p) {
+        textos.clear();
+        for (int i = 0; i < p.pageCount(); ++i)
+            for (const auto& banda : p.page(i)->bands)
+                for (const auto& item : banda.items) textos << item.text;
+    });
     core::UsaBoletoSICAP = true;
     for (const char* tabela : {"ALVARACONSTRUCAO", "ALVARAREFORMA", "ALVARADESMEMBRAMENTO"})
-        exec(QStringLiteral("INSERT INTO %1 (IDALVARA, ANO, I_IDCONTRIBUINTE, N_VALOR, N_VALORFINAL, D_EMISSAO, "
-                            "D_VENCIMENTO) VALUES ('000001', '2022', 1, 80, 80, '2022-05-01', '2022-06-01')")
-                 .arg(tabela));
+        for (const char* ano : {"2022", "2021"})
+            exec(QStringLiteral("INSERT INTO %1 (IDALVARA, ANO, I_IDCONTRIBUINTE, N_VALOR, N_VALORFINAL, D_EMISSAO, "
+                                "D_VENCIMENTO) VALUES ('000001', :ANO, 1, 80, 80, '2022-05-01', '2022-06-01')")
+                     .arg(tabela),
+                 {{"ANO", QString::fromLatin1(ano)}});
     const struct {
         const char* classe;
+        const char* titulo;
         bool sicap;
-    } casos[] = {{"TFrm_AlvaraConstrucao", true}, {"TFrm_AlvaraReforma", true}, {"TFrm_AlvaraDesmembramento", false}};
+    } casos[] = {{"TFrm_AlvaraConstrucao", "DAM Alvará de Construção", true},
+                 {"TFrm_AlvaraReforma", "DAM Alvará de Reforma", true},
+                 {"TFrm_AlvaraDesmembramento", "DAM Alvará de Desmembramento", false}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.classe);
         auto form = abre(c.classe);
         core::testing::showActive(*form);
-        vistos.clear();
-        messages.clear();
-        sicap.clear();
-        form->Acoes->item("Boleto")->trigger();
-        if (c.sicap) {
-            EXPECT_TRUE(vistos.isEmpty()) << vistos.join(" / ").toStdString();
-            EXPECT_EQ(sicap.value("DOCUMENTO").toString(), "000001");
-            EXPECT_EQ(sicap.value("CODCONTRIBUINTE").toInt(), 1);
-            EXPECT_TRUE(sicap.value("TITULO").toString().startsWith("DAM Alvará de ")) << sicap.value("TITULO").toString().toStdString();
-        } else {
-            EXPECT_TRUE(sicap.isEmpty());
-            EXPECT_EQ(vistos, QStringList{"DAM Alvará de Desmembramento"});
+        const QString titulo = QString::fromUtf8(c.titulo), divida = titulo + QStringLiteral(" - Dívida Ativa");
+        for (const char* ano : {"2022", "2021"}) {
+            SCOPED_TRACE(std::string(c.classe) + " " + ano);
+            form->module()->openRow({"000001", ano});
+            messages.clear();
+            textos.clear();
+            form->Acoes->item("Boleto")->trigger();
+            EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+            EXPECT_EQ(textos.contains("COMPROVANTE DO CONTRIBUINTE"), c.sicap);  // the SICAP layout's receipt
+            const bool anterior = QLatin1String(ano) != core::AnoTrabalho;
+            EXPECT_EQ(textos.count(divida), anterior ? (c.sicap ? 3 : 2) : 0) << textos.join(" | ").toStdString();
+            EXPECT_EQ(textos.count(titulo), anterior ? 0 : (c.sicap ? 3 : 2));
+            EXPECT_TRUE(textos.contains("000001"));  // the permit's number as the document
         }
     }
     core::UsaBoletoSICAP = false;
     fw::report::ReportPreview::setInterceptor(anterior);
+}
+
+// What the three building permits share with the other kinds, checked on each: the specifications may not be
+// left blank, Enter writes a new line in them, and the slip of a settled row is refused before the state is.
+TEST_F(Alvaras, BuildingPermitsRefuseBlankSpecificationsAndTheSlipOfASettledRowEvenWhileEditing)
+{
+    user("0002", "PERITO", "AVANÇADO");
+    for (const char* classe : {"TFrm_AlvaraConstrucao", "TFrm_AlvaraReforma", "TFrm_AlvaraDesmembramento"}) {
+        SCOPED_TRACE(classe);
+        auto form = abre(classe);
+        core::testing::showActive(*form);
+        form->Botao_NovoClick();
+        ClientDataset& row = *form->cdsDados();
+        row["I_IDCONTRIBUINTE"] = 1;
+        row["IDIMOVEL"] = "01.01.001.0001.001";
+        row["N_VALOR"] = dinheiro("10.00");
+        auto* memo = static_cast<fw::ui::DBMemo*>(control(*form, "C100J"));
+        memo->setFocus();
+        memo->selectAll();
+        core::testing::type(memo, "  ");
+        core::testing::key(memo, Qt::Key_Return, "\r");
+        core::testing::type(memo, " ");
+        core::testing::key(memo, Qt::Key_Return, "\r");
+        EXPECT_EQ(QApplication::focusWidget(), memo);  // Enter stayed in the memo
+        EXPECT_TRUE(memo->toPlainText().contains(QLatin1Char('\n')));
+        messages.clear();
+        form->Botao_SalvarClick();
+        EXPECT_EQ(messages.texts(), QStringList{"Campo com preenchimento obrigatório!"});
+        EXPECT_EQ(row.state(), State::Insert);
+        core::testing::type(memo, "RECUO DE 3 M");
+        form->Botao_SalvarClick();
+        ASSERT_EQ(row.state(), State::Browse) << core::testing::joined(messages.texts());
+
+        // Settled by hand, then changed again: the slip is refused as settled, the permit waits for the save.
+        form->Botao_AlterarClick();
+        authoriseWith("0002", "PERITO");
+        form->Acoes->item("Baixa Manual")->trigger();
+        form->Botao_SalvarClick();
+        form->Botao_AlterarClick();
+        messages.clear();
+        form->Acoes->item("Boleto")->trigger();
+        form->Acoes->item(form->especie().LegendaDocumento)->trigger();
+        EXPECT_EQ(messages.texts(), (QStringList{"Atenção, procedimento cancelado, documento já foi baixado.",
+                                                 "Atenção, primeiro conclua a digitação."}));
+        form->Botao_CancelarClick();
+    }
 }

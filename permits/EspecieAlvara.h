@@ -6,6 +6,10 @@
 // (ModuloAlvara, FormularioAlvara) read the rest from here.
 namespace permits {
 
+// How the document lays out the property's address: one line ending with the district; the street, then the
+// taxpayer's complement with the district (habite-se); or street, complement and district on three lines.
+enum class EnderecoDocumento { UmaLinha, ComComplemento, TresLinhas };
+
 struct EspecieAlvara {
     // The charge row.
     QString Tabela;               // "ALVARADEMOLICAO"
@@ -40,8 +44,9 @@ struct EspecieAlvara {
     // The document (DocumentoAlvara).
     QString TituloDocumento;      // empty: the row's TIPOALVARA
     core::DocumentoAssinado Assinatura = core::DocumentoAssinado::AlvaraOutros;  // whose flag column signs it
-    bool ComplementoNoEndereco = false;
-    bool MarcaDagua = false;      // the page overlay over the document  // the taxpayer's complement on a line of its own under the address
+    EnderecoDocumento Endereco = EnderecoDocumento::UmaLinha;
+    bool MarcaDagua = false;      // the page overlay over the document
+    bool CondicoesDaObra = false; // a second box under the specifications: the work's conditions (client 11)
 };
 
 extern const EspecieAlvara AlvaraDemolicao;

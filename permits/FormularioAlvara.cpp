@@ -48,7 +48,8 @@ core::MenuCobranca acoes(const EspecieAlvara& e)
         .relatorio = e.Boleto,
         .parametros = linha,
         .somenteNavegando = true,
-        .recusaPago = QStringLiteral("Atenção, procedimento cancelado, documento já foi baixado.")};
+        .recusaPago = QStringLiteral("Atenção, procedimento cancelado, documento já foi baixado."),
+        .pagoAntes = true};
     if (e.BoletoSICAP && core::UsaBoletoSICAP) {
         using core::Coluna;
         boleto.relatorio = QStringLiteral("TFrm_Boleto_SICAP");

@@ -1,4 +1,5 @@
 #include "permits/ImpressosAlvara.h"
+#include "core/Globals.h"
 
 namespace permits {
 
@@ -14,6 +15,12 @@ const QString kColunas = QStringLiteral(
     "B.CONTRIBUINTE, B.ENDERECO, B.BAIRRO, B.COMPLEMENTO, B.CIDADE, B.UF, B.CEP");
 const QString kContribuinte = QStringLiteral(" FROM %1 A LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE");
 const QString kChave = QStringLiteral(" WHERE A.%2 = :UM AND A.ANO = :DOIS");
+
+// The condition one client sets on every building permit.
+const QString kCondicoesDaObra = QStringLiteral(
+    "Condicionamos ao Sr. Contribuinte, caso a obra de construção do referido imóvel tenha um ou mais pavimentos, "
+    "será obrigatória a apresentação e anexação do Projeto de Engenharia junto a este Alvará. O não Cumprimento "
+    "desta determinação irá invalidar a autorização para construção da obra.");
 
 QString texto(const fw::data::ClientDataset& linha, const char* campo) { return linha.field(QLatin1String(campo)).asString().trimmed(); }
 
@@ -58,24 +65,35 @@ DocumentoAlvara::DocumentoAlvara(QWidget* owner, const EspecieAlvara& e) : Docum
                  QStringLiteral("dd/MM/yyyy"));
     setMarcaDagua(e.MarcaDagua);
 
-    b.addShape(QStringLiteral("QuadroContribuinte"), QRectF(0, 27, 190, e.ComplementoNoEndereco ? 39 : 32));
+    const int linhasEndereco = e.Endereco == EnderecoDocumento::TresLinhas ? 3 : e.Endereco == EnderecoDocumento::ComComplemento ? 2 : 1;
+    b.addShape(QStringLiteral("QuadroContribuinte"), QRectF(0, 27, 190, 25 + 7 * linhasEndereco));
     addCampo(b, 2, 30, QStringLiteral("Contribuinte :"), 26, QStringLiteral("CONTRIBUINTE"), 160);
     addCampo(b, 2, 37, QStringLiteral("CPF :"), 11, QStringLiteral("CPF"), 50);
     addCampo(b, 95, 37, QStringLiteral("CNPJ :"), 12, QStringLiteral("CNPJ"), 60);
     addCampo(b, 2, 44, QStringLiteral("Cód. Imobiliário :"), 31, QStringLiteral("IDIMOVEL"), 60);
-    b.addLabel(QStringLiteral("Rotulo_Endereco"), QRectF(2, 51, 20, 5), QStringLiteral("Endereço :"), reportFont(9, true));
-    LEndereco = &b.addLabel(QStringLiteral("LEndereco"), QRectF(22, 51, 166, 5), {}, reportFont(9));
-    if (e.ComplementoNoEndereco) {
-        b.addLabel(QStringLiteral("Rotulo_Complemento"), QRectF(2, 58, 26, 5), QStringLiteral("Complemento :"), reportFont(9, true));
-        LComplemento = &b.addLabel(QStringLiteral("LComplemento"), QRectF(28, 58, 160, 5), {}, reportFont(9));
-    }
+    const auto linha = [&](const QString& nome, const QString& rotulo, qreal y) {
+        const qreal largura = 2 * rotulo.size();
+        b.addLabel(QStringLiteral("Rotulo_") + nome.mid(1), QRectF(2, y, largura, 5), rotulo, reportFont(9, true));
+        return &b.addLabel(nome, QRectF(2 + largura, y, 186 - largura, 5), {}, reportFont(9));
+    };
+    LEndereco = linha(QStringLiteral("LEndereco"), QStringLiteral("Endereço :"), 51);
+    if (linhasEndereco > 1) LComplemento = linha(QStringLiteral("LComplemento"), QStringLiteral("Complemento :"), 58);
+    if (linhasEndereco > 2) LBairro = linha(QStringLiteral("LBairro"), QStringLiteral("Bairro :"), 65);
 
-    // The specifications: what does not fit the box is not printed.
-    b.addShape(QStringLiteral("QuadroEspecificacoes"), QRectF(0, 70, 190, 104));
-    QRRichText1 = &addTexto(b, QStringLiteral("QRRichText1"), QRectF(2, 72, 186, 100), {});
+    // The specifications: what does not fit the box is not printed. The three building permits keep room under
+    // them for the work's conditions.
+    const qreal topo = linhasEndereco > 2 ? 77 : 70, fim = e.CondicoesDaObra ? 150 : 174;
+    b.addShape(QStringLiteral("QuadroEspecificacoes"), QRectF(0, topo, 190, fim - topo));
+    QRRichText1 = &addTexto(b, QStringLiteral("QRRichText1"), QRectF(2, topo + 2, 186, fim - topo - 4), {});
     QFont courier(QStringLiteral("Courier New"), 10, QFont::Bold);
     courier.setStyleHint(QFont::TypeWriter);
     QRRichText1->font = courier;
+    if (e.CondicoesDaObra) {
+        b.addShape(QStringLiteral("QuadroCondicoes"), QRectF(0, 152, 190, 26));
+        QRRichText2 = &addTexto(b, QStringLiteral("QRRichText2"), QRectF(2, 154, 186, 22), {});
+        courier.setPointSize(8);
+        QRRichText2->font = courier;
+    }
 
     addSignatario(b, 192, 100, 90, core::LocalAssinatura::Acima);
     b.addHorizontalLine(QStringLiteral("LinhaContribuinte"), 0, 218, 80);
@@ -94,13 +112,20 @@ void DocumentoAlvara::preencheTextos(const QVariantMap&)
         endereco += (endereco.isEmpty() ? QString() : QStringLiteral(", ")) + numero;
     const QString bairro = texto(linha, "BAIRRO_LOGRADOURO") + QStringLiteral(", Nesta Cidade.");
     const QString traco = QStringLiteral("     -     ");
-    if (LComplemento) {
+    switch (especie_.Endereco) {
+    case EnderecoDocumento::UmaLinha: LEndereco->text = endereco + traco + bairro; break;
+    case EnderecoDocumento::ComComplemento:
         LEndereco->text = endereco;
         LComplemento->text = texto(linha, "COMPLEMENTO") + traco + bairro;
-    } else {
-        LEndereco->text = endereco + traco + bairro;
+        break;
+    case EnderecoDocumento::TresLinhas:
+        LEndereco->text = endereco;
+        LComplemento->text = texto(linha, "COMPLEMENTO");
+        LBairro->text = bairro;
+        break;
     }
     QRRichText1->text = linha.field(QStringLiteral("ESPECIFICACOES")).asString();
+    if (QRRichText2) QRRichText2->text = core::CodigoCliente == 11 ? kCondicoesDaObra : QString();
 }
 
 }  // namespace permits

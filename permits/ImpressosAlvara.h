@@ -19,14 +19,16 @@ public:
 };
 
 // The permit (or habite-se) itself on the document template: title, number, year and issue date, the taxpayer
-// and the property's address in a frame, the specifications justified in a fixed box, the upper signatory, and
+// and the property's address in a frame, the specifications justified in a fixed box (and, on the building permits,
+// the work's conditions in a second one), the upper signatory, and
 // the taxpayer's signature line beside the lower signatory.
 class DocumentoAlvara : public core::DocumentReport {
 public:
     DocumentoAlvara(QWidget* owner, const EspecieAlvara& especie);
 
-    fw::report::Label *LTitulo, *LEndereco, *LComplemento = nullptr;
+    fw::report::Label *LTitulo, *LEndereco, *LComplemento = nullptr, *LBairro = nullptr;
     fw::report::RichText* QRRichText1;
+    fw::report::RichText* QRRichText2 = nullptr;  // the work's conditions (building permits)
 
 protected:
     void preencheTextos(const QVariantMap& parameters) override;

@@ -6,6 +6,8 @@
 #include "core/testing/PastaPix.h"
 #include "permits/Alvaras.h"
 #include "permits/ImpressosAlvara.h"
+#include "framework/report/Render.h"
+#include <QDir>
 #include <QFile>
 
 using namespace core::testing;
@@ -327,5 +329,102 @@ TEST_F(ImpressosAlvara, ValidityLineOnTheConstructionPermitOnly)
         const QString t = imprime(documento, "000004", "2022");
         EXPECT_TRUE(t.contains(QStringLiteral("Licença : 000004"))) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("Validade"))) << t.toStdString();
+    }
+}
+
+namespace {
+
+struct Construcao {
+    const permits::EspecieAlvara& especie;
+    const char *documento, *flag;
+};
+const Construcao kConstrucoes[] = {{permits::AlvaraConstrucao, "TFrm_Documento7", "ALVARA_CONSTRUCAO"},
+                                   {permits::AlvaraReforma, "TFrm_Documento12", "ALVARA_REFORMA"},
+                                   {permits::AlvaraDesmembramento, "TFrm_Documento9", "ALVARA_DESMEMBRAMENTO"}};
+
+}  // namespace
+
+TEST_F(ImpressosAlvara, BuildingPermitsAreSignedByTheirOwnFlagOnTheIssueDate)
+{
+    int id = 0;
+    // Name, function, side, registered on, and the kinds it signs (C construction, R renovation, D subdivision).
+    for (const char* linha : {"PREFEITO ANTIGO|PREFEITO|ACIMA|2020-01-01|CRD", "PREFEITO NOVO|PREFEITO|ACIMA|2022-01-11|CRD",
+                              "FISCAL|FISCAL DE OBRAS|ABAIXO|2021-03-01|CRD", "ENGENHEIRO|ENGENHEIRO CIVIL|ABAIXO|2021-03-01|CRD",
+                              "SECRETARIO DE OBRAS|SECRETARIO|ACIMA|2021-06-01|R"}) {
+        const QStringList c = QString::fromUtf8(linha).split('|');
+        const auto assina = [&](char k) { return c[4].contains(QLatin1Char(k)) ? QStringLiteral("ASSINA") : QStringLiteral("NÃO ASSINA"); };
+        exec("INSERT INTO ASSINATURAS (IDASSINATURA, NOME, FUNCAO, LADO, D_CADASTRO, ALVARA_CONSTRUCAO, ALVARA_REFORMA, "
+             "ALVARA_DESMEMBRAMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             {QString::number(++id).rightJustified(6, '0'), c[0], c[1], c[2], c[3], assina('C'), assina('R'), assina('D')});
+    }
+    for (const Construcao& k : kConstrucoes) {
+        SCOPED_TRACE(k.documento);
+        lancamento(k.especie, "000001", "2022");
+        const QString t = imprime(k.documento, "000001", "2022");
+        const bool reforma = &k.especie == &permits::AlvaraReforma;
+        EXPECT_EQ(t.contains(QStringLiteral("PREFEITO ANTIGO")), !reforma) << t.toStdString();
+        EXPECT_EQ(t.contains(QStringLiteral("SECRETARIO DE OBRAS")), reforma);
+        EXPECT_FALSE(t.contains(QStringLiteral("PREFEITO NOVO")));  // registered after the issue date
+        EXPECT_TRUE(t.contains(QStringLiteral("FISCAL DE OBRAS")));
+        EXPECT_FALSE(t.contains(QStringLiteral("ENGENHEIRO")));     // same date: the function that sorts last
+    }
+}
+
+TEST_F(ImpressosAlvara, BuildingPermitsAddressValidityAndTheConditionsOfClient11)
+{
+    const QString condicao = QStringLiteral(
+        "Condicionamos ao Sr. Contribuinte, caso a obra de construção do referido imóvel tenha um ou mais pavimentos, "
+        "será obrigatória a apresentação e anexação do Projeto de Engenharia junto a este Alvará. O não Cumprimento desta "
+        "determinação irá invalidar a autorização para construção da obra.");
+    for (const Construcao& k : kConstrucoes) {
+        SCOPED_TRACE(k.documento);
+        lancamento(k.especie, "000002", "2022", QStringLiteral("RESTRICÕES: RECUO DE 3 M."));
+        exec(QStringLiteral("UPDATE %1 SET D_VALIDADE = '2023-01-10'").arg(k.especie.Tabela));
+        const bool construcao = &k.especie == &permits::AlvaraConstrucao;
+        for (int cliente : {11, 3}) {
+            core::CodigoCliente = cliente;
+            const QString t = imprime(k.documento, "000002", "2022");
+            EXPECT_EQ(t.contains(condicao), cliente == 11) << t.toStdString();
+            EXPECT_TRUE(t.contains(QStringLiteral("RESTRICÕES: RECUO DE 3 M.")));
+            EXPECT_EQ(t.contains(QStringLiteral("Dt.Validade : 10/01/2023")), construcao);
+            if (construcao)
+                EXPECT_TRUE(t.contains(QStringLiteral("Endereço : RUA DAS FLORES, 120 Complemento : SALA 2 "
+                                                      "Bairro : CENTRO, Nesta Cidade.")))
+                    << t.toStdString();
+            else
+                EXPECT_TRUE(t.contains(QStringLiteral("Endereço : RUA DAS FLORES, 120 - CENTRO, Nesta Cidade.")))
+                    << t.toStdString();
+            EXPECT_EQ(t.contains(QStringLiteral("Complemento")), construcao);
+        }
+    }
+    core::CodigoCliente = 0;
+}
+
+// The page overlay of the working folder, sampled on the rendered page: the construction permit only.
+TEST_F(ImpressosAlvara, WatermarkOnTheConstructionPermitOnly)
+{
+    QImage marca(31, 17, QImage::Format_RGB32);
+    marca.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(marca.save(QDir(core::DiretorioSistema).filePath("marcadagua.bmp"), "BMP"));
+    const auto vermelho = [this] {
+        const fw::report::Page& pagina = pages.at(0);
+        const qreal dpi = 20, s = dpi / 25.4;
+        const QImage imagem = fw::report::renderPage(pagina, dpi);
+        const QRectF r = core::DocumentReport::retanguloMarcaDagua(pagina.size);
+        int tingidos = 0, total = 0;
+        for (qreal y = r.top() + 1; y < r.bottom() - 1; y += 2)
+            for (qreal x = r.left() + 1; x < r.right() - 1; x += 2, ++total) {
+                const QColor c(imagem.pixel(QPointF(x * s, y * s).toPoint()));
+                tingidos += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        return double(tingidos) / total;
+    };
+    for (const Construcao& k : kConstrucoes) {
+        SCOPED_TRACE(k.documento);
+        lancamento(k.especie, "000003", "2022", QStringLiteral("RESTRICÕES:"));
+        imprime(k.documento, "000003", "2022");
+        ASSERT_EQ(pages.size(), 1u);
+        if (&k.especie == &permits::AlvaraConstrucao) EXPECT_GT(vermelho(), 0.6);
+        else EXPECT_EQ(vermelho(), 0.0);
     }
 }

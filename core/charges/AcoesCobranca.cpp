@@ -175,14 +175,17 @@ bool AcoesCobranca::editando() const
 
 void AcoesCobranca::imprime(const ImpressaoCobranca& impressao)
 {
+    const auto recusaPago = [&] {
+        if (impressao.recusaPago.isEmpty() || !pago(linha())) return false;
+        fw::Messages::inform(impressao.recusaPago);
+        return true;
+    };
+    if (impressao.pagoAntes && recusaPago()) return;
     if (impressao.somenteNavegando && digitando()) {
         fw::Messages::inform(PrimeiroConcluaDigitacao);
         return;
     }
-    if (!impressao.recusaPago.isEmpty() && pago(linha())) {
-        fw::Messages::inform(impressao.recusaPago);
-        return;
-    }
+    if (!impressao.pagoAntes && recusaPago()) return;
     QVariantMap parametros;
     for (const auto& [nome, valor] : impressao.parametros) parametros.insert(nome, valor.de(linha()));
     executa([&] { FeatureRegistry::showReport(impressao.relatorio, &form_, parametros); });

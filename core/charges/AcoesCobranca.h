@@ -48,6 +48,8 @@ struct ImpressaoCobranca {
     bool somenteNavegando = false;
     // Shown in place of printing a paid row (D_PAGAMENTO filled); empty: a paid row prints.
     QString recusaPago;
+    // The paid row is refused before the state is looked at, so also while it is being edited.
+    bool pagoAntes = false;
 };
 
 enum class AcaoCobranca { Impressao, Liberacao, MultaJuros, RemessaBradesco, RemessaBradescoData, Inerte, Separador };
