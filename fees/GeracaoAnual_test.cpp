@@ -112,6 +112,11 @@ TEST_F(GeracaoAnual, DiscountOfAThirdRoundsHalfAwayAndZeroValueIsRefused)
     EXPECT_EQ(tlf("000124", "N_DESCONTO || ' ' || N_VALORFINAL"), "2.50 30.83");
     EXPECT_EQ(count("TLF", "IDINSCRICAO = '000123'"), 0);
     EXPECT_TRUE(messages.last().contains("1 recusada(s).\r\rInscrição 000123")) << messages.last().toStdString();
+
+    // With an office fee in force the value-0 inscription is charged the fee alone, with no discount.
+    exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2000-01-01')");
+    roda(f, "1", "G", "2022", QDate(2022, 3, 15), "10");
+    EXPECT_EQ(tlf("000123", "N_VALOR || ' ' || N_DESCONTO || ' ' || N_VALORFINAL"), "0.00 0.00 5.00");
 }
 
 TEST_F(GeracaoAnual, BadYearAndDiscountAreRefusedBeforeAnythingRuns)
@@ -288,9 +293,9 @@ TEST_F(GeracaoAnualTaxiLotes, GeneratedRowsCarryTheBankColumnsTheirFormModuleBui
         EXPECT_EQ(cds.field("BRADESCO_11").asString().isEmpty(), QString(banco) != "237") << tabela << banco;
         cds.cancelUpdates();
     };
-    TdmTLF tlf;
-    TdmTaxi taxi;
-    TdmLotesCobranca lotes(cemetery::Taxas);
+    TdmTLF moduloTLF;
+    TdmTaxi moduloTaxi;
+    TdmLotesCobranca moduloLotes(cemetery::Taxas);
     TFrm_Geracao f;
     for (const char* banco : {"001", "104", "237"}) {
         core::CodigoBanco = banco;
@@ -301,9 +306,10 @@ TEST_F(GeracaoAnualTaxiLotes, GeneratedRowsCarryTheBankColumnsTheirFormModuleBui
         roda(f, "3", "G", "2024", QDate(2024, 3, 10));
         ASSERT_EQ(count("TLF") + count("TAXI") + count("LOTESTAXAS"), 5) << banco;
         EXPECT_FALSE(pasta.requisicaoGravada()) << banco;
-        confere(tlf, "TLF", "IDINSCRICAO", "000123", banco);
-        confere(taxi, "TAXI", "IDPONTO", "000045", banco);
-        confere(lotes, "LOTESTAXAS", "IDLOTE", "01.002.0015", banco);
+        confere(moduloTLF, "TLF", "IDINSCRICAO", "000123", banco);
+        confere(moduloTaxi, "TAXI", "IDPONTO", "000045", banco);
+        confere(moduloLotes, "LOTESTAXAS", "IDLOTE", "01.002.0015", banco);
+        if (QString(banco) == "237") EXPECT_EQ(tlf("000123", "BRADESCO_11"), "05000123002");
     }
     EXPECT_FALSE(QFile::exists(QDir(pasta.caminho()).filePath("pix-arrecacao-bb/qrcode/envio.json")));
 }
