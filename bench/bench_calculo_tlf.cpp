@@ -48,7 +48,7 @@ qint64 copiaDireta(QSqlDatabase db, const QString& origem, const QString& destin
                                          "VALUES (?, ?, ?, ?, ?, ?, ?)")))
         falha("prepare", insercao);
     while (leitura.next()) {
-        const Decimal valor = Decimal::fromDouble(leitura.value(2).toDouble(), 2);
+        const Decimal valor = fw::data::decimalValue(leitura.value(2), 2);
         insercao.bindValue(0, leitura.value(0));
         insercao.bindValue(1, destino);
         insercao.bindValue(2, leitura.value(1));

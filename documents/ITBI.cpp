@@ -28,8 +28,7 @@ AliquotasITBI LeAliquotasITBI(fw::data::Connection& conexao, const QString& tabe
     bool primeira = true;
     while (q.next()) {
         for (int n = 0; n < kSlots; ++n) {
-            const QVariant valor = q.value(2 * n);  // NUMERIC(15,2) comes as a double or null
-            const Decimal aliquota = Decimal::fromDouble(valor.toDouble(), 2);
+            const Decimal aliquota = fw::data::decimalValue(q.value(2 * n), 2);  // NUMERIC(15,2)
             if (primeira && aliquota > Decimal()) aliquotas.oferecidas << aliquota;
             if (!achado[n] && q.value(2 * n + 1).toString() == u"S") {
                 achado[n] = true;

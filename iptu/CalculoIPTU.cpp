@@ -76,7 +76,7 @@ void CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
     });
     while (q.next()) {
         const auto texto = [&](int i) { return q.value(i).toString(); };
-        const auto numero = [&](int i) { return fw::Decimal::fromVariant(fw::data::detail::fromDriver(q.value(i), 2)); };
+        const auto numero = [&](int i) { return fw::data::decimalValue(q.value(i), 2); };
         const QString id = texto(0);
         nomes << QStringLiteral("Imóvel %1").arg(id);
         execucao.row(nomes.back());

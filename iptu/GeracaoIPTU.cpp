@@ -68,7 +68,7 @@ QList<Imovel> leImoveis(fw::data::Connection& conexao, const PedidoGeracaoIPTU& 
     while (q.next()) {
         Imovel imovel{q.value(0).toString(), {}};
         for (size_t i = 0; i < kValores.size(); ++i)
-            imovel.valores[i] = fw::Decimal::fromVariant(fw::data::detail::fromDriver(q.value(int(i) + 1), 2));
+            imovel.valores[i] = fw::data::decimalValue(q.value(int(i) + 1), 2);
         imoveis << imovel;
     }
     return imoveis;

@@ -21,6 +21,16 @@ bool isDuplicateKey(const std::exception& error)
     return db && db->isDuplicateKey();
 }
 
+Decimal decimalValue(const QVariant& driverValue, int scale)
+{
+    return driverValue.isNull() ? Decimal() : Decimal::fromVariant(detail::fromDriver(driverValue, scale));
+}
+
+Decimal decimalValue(const QSqlField& column)
+{
+    return decimalValue(column.value(), column.precision() > 0 ? column.precision() : 0);
+}
+
 namespace detail {
 
 QVariant toDriver(const QVariant& value)

@@ -3,6 +3,7 @@
 #include "framework/money/Decimal.h"
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -28,6 +29,13 @@ private:
 
 // True when `error` is a DatabaseError raised by a duplicate key.
 bool isDuplicateKey(const std::exception& error);
+
+// A scaled numeric as the driver hands it over (a double), read as the exact decimal of a column with `scale`
+// places; zero for NULL. Read at any other scale, a double loses or invents digits (0.0215 at 2 places, cents of
+// amounts from ten billion up at 8).
+Decimal decimalValue(const QVariant& driverValue, int scale);
+// A column of a record the driver filled, at the column's own scale.
+Decimal decimalValue(const QSqlField& column);
 
 // Parameter values by name (":UM" is "UM"; names are matched without regard to case).
 using Params = QVariantMap;

@@ -49,6 +49,25 @@ TEST(Connection, BindsParametersAndKeepsNumericsExact)
     EXPECT_EQ(db.connection().scalar("SELECT SUM(N_VALOR) FROM T WHERE ID IN (1, 2, 3)").value<Decimal>(), Decimal::fromString("21.43"));
 }
 
+// A statement's scaled numerics come from the driver as doubles: read at the column's scale they are exact, while
+// the double read at eight places invents digits on large amounts.
+TEST(Connection, ReadsAStatementsNumericsAtTheColumnsScale)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, N_VALOR NUMERIC(15,2), N_TAXA NUMERIC(18,4))",
+            "INSERT INTO T VALUES (1, 12345678901.23, 0.0215)", "INSERT INTO T VALUES (2, 0.29, 2.675)",
+            "INSERT INTO T VALUES (3, NULL, NULL)"});
+    QSqlQuery q = db.connection().prepareStatement("SELECT N_VALOR, N_TAXA FROM T ORDER BY ID");
+    db.connection().run(q);
+    const struct { const char* valor; const char* taxa; } rows[] = {{"12345678901.23", "0.0215"}, {"0.29", "2.675"}, {"0", "0"}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(decimalValue(q.value(0), 2), Decimal::fromString(row.valor));
+        EXPECT_EQ(decimalValue(q.value(1), 4), Decimal::fromString(row.taxa));
+        if (&row == rows) EXPECT_NE(Decimal::fromVariant(q.value(0)), Decimal::fromString(row.valor));
+    }
+}
+
 TEST(Connection, TextRoundTripsWin1252AndRefusesOtherCharacters)
 {
     fw::testing::TempDatabase db;
