@@ -146,12 +146,12 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
     };
     fixo("Lote", "DBEdit1", "IDLOTE", 0, 0);
     fixo("Cemitério", "DBEdit2", "IDCEMITERIO", 0, 1);
-    fixo("Nome do Cemitério", "DBEdit3", "CEMITERIO", 0, 2, 2);
-    fixo("Isento", "DBEdit4", "ISENTO", 0, 4);
+    fixo("Nome do Cemitério", "DBEdit3", "CEMITERIO", 0, 2, 3);
+    fixo("Isento", "DBEdit4", "ISENTO", 0, 5);
     fixo("Cód.Contribuinte", "DBEdit5", "I_IDCONTRIBUINTE", 2, 0);
-    fixo("Contribuinte", "DBEdit6", "CONTRIBUINTE", 2, 1, 2);
-    fixo("CPF", "DBEdit7", "CPF", 2, 3);
-    fixo("CNPJ", "DBEdit8", "CNPJ", 2, 4);
+    fixo("Contribuinte", "DBEdit6", "CONTRIBUINTE", 2, 1, 3);
+    fixo("CPF", "DBEdit7", "CPF", 2, 4);
+    fixo("CNPJ", "DBEdit8", "CNPJ", 2, 5);
     auto* k3 = add(QStringLiteral("Documento"), new DBEdit(QStringLiteral("K3")), QStringLiteral("DOCUMENTO"), nullptr, 4, 0);
     auto* k2 = add(QStringLiteral("Ano"), new DBEdit(QStringLiteral("K2")), QStringLiteral("ANO"), nullptr, 4, 1);
     auto* c111j = add(texto("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C111J")),
@@ -164,32 +164,35 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
         };
         auto edit = [](const char* nome) { return new DBEdit(QLatin1String(nome)); };
         campo("Declarante", edit("C1J"), "DECLARANTE", 6, 0, 3);
-        campo("CPF", edit("C70J")->setEditMask(fw::ui::masks::CPF), "DECLARANTE_CPF", 6, 3);
+        DBEdit* cpf = edit("C70J")->setEditMask(fw::ui::masks::CPF);
+        campo("CPF", cpf, "DECLARANTE_CPF", 6, 3);
         campo("Falecido", edit("C81J"), "FALECIDO", 8, 0, 3);
         campo("Sexo", (new fw::ui::DBComboBox(QStringLiteral("C200")))->setItems({QStringLiteral("M"), QStringLiteral("F")}),
               "FALECIDO_SEXO", 8, 3);
-        campo("Idade", edit("C82J"), "FALECIDO_IDADE", 8, 4);
-        campo("Naturalidade", edit("C83J"), "FALECIDO_NATURALIDADE", 10, 0, 2);
-        campo("Data Nascimento", new fw::ui::DBDateEdit(QStringLiteral("C84J")), "D_FALECIDO_NASC", 10, 2);
-        campo("Local do Óbito", edit("C85J"), "FALECIDO_LOCAL", 10, 3, 2);
-        campo("Data do Óbito", new fw::ui::DBDateEdit(QStringLiteral("C86J")), "D_FALECIDO_OBITO", 12, 0);
-        campo("Hora do Óbito", edit("C87J")->setEditMask(QStringLiteral("##:##:##")), "T_FALECIDO_HORA", 12, 1);
-        campo("Causa do Óbito", edit("C88J"), "FALECIDO_CAUSA_MORTE", 12, 2, 3);
-        campo("Atestado do óbito", edit("C89"), "FALECIDO_ATESTADO", 14, 0, 2);
-        campo("Endereço", edit("C90J"), "FALECIDO_ENDERECO", 14, 2, 3);
-        campo("Bairro", edit("C111"), "FALECIDO_BAIRRO", 16, 0, 2);
-        campo("Cidade", edit("C92J"), "FALECIDO_CIDADE", 16, 2, 2);
+        DBEdit* idade = edit("C82J");
+        campo("Idade", idade, "FALECIDO_IDADE", 8, 4);
+        idade->setFixedWidth(cpf->width());  // an age is short: the row keeps to the screen's width
+        campo("Naturalidade", edit("C83J"), "FALECIDO_NATURALIDADE", 10, 0, 3);
+        campo("Data Nascimento", new fw::ui::DBDateEdit(QStringLiteral("C84J")), "D_FALECIDO_NASC", 8, 5);
+        campo("Local do Óbito", edit("C85J"), "FALECIDO_LOCAL", 10, 3, 3);
+        campo("Data do Óbito", new fw::ui::DBDateEdit(QStringLiteral("C86J")), "D_FALECIDO_OBITO", 6, 4);
+        campo("Hora do Óbito", edit("C87J")->setEditMask(QStringLiteral("##:##:##")), "T_FALECIDO_HORA", 6, 5);
+        campo("Causa do Óbito", edit("C88J"), "FALECIDO_CAUSA_MORTE", 12, 0, 3);
+        campo("Atestado do óbito", edit("C89"), "FALECIDO_ATESTADO", 12, 3, 3);
+        campo("Endereço", edit("C90J"), "FALECIDO_ENDERECO", 14, 0, 3);
+        campo("Bairro", edit("C111"), "FALECIDO_BAIRRO", 14, 3, 3);
+        campo("Cidade", edit("C92J"), "FALECIDO_CIDADE", 16, 0, 3);
         QStringList estados = QStringLiteral("AC AL AP AM BA CE DF ES GO MA MT MS MG PA PB PR PE PI RJ RN RS RO RR SC SP SE TO")
                                   .split(QLatin1Char(' '));
         estados << QString();
-        campo("UF", (new fw::ui::DBComboBox(QStringLiteral("C13")))->setItems(estados), "FALECIDO_UF", 16, 4);
-        campo("Pai", edit("C93J"), "FALECIDO_PAI", 18, 0, 2);
-        campo("Mãe", edit("C94J"), "FALECIDO_MAE", 18, 2, 3);
+        campo("UF", (new fw::ui::DBComboBox(QStringLiteral("C13")))->setItems(estados), "FALECIDO_UF", 16, 3);
+        campo("Pai", edit("C93J"), "FALECIDO_PAI", 18, 0, 3);
+        campo("Mãe", edit("C94J"), "FALECIDO_MAE", 18, 3, 3);
         linha = 20;
     }
     ordem << adicionaValores(linha);
     fixo("Código :", "DBText1", "IDRECEITA", linha + 4, 0);
-    fixo("Receita Contábil :", "DBText2", "RECEITA", linha + 4, 1, 4);
+    fixo("Receita Contábil :", "DBText2", "RECEITA", linha + 4, 1, 5);
     ordem << Botao_Salvar;
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
     if (cobranca.relatorioDocumento.isEmpty()) {

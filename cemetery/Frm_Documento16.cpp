@@ -26,11 +26,11 @@ public:
         b.height = 232;
         addTitulo(b, 4, t("A L V A R Á   D E   L I C E N Ç A"), 14);
 
-        addCampo(b, 0, 18, t("Lote :"), 11, QStringLiteral("IDLOTE"), 24);
-        addCampo(b, 37, 18, t("Documento :"), 21, QStringLiteral("DOCUMENTO"), 15);
-        addCampo(b, 75, 18, t("Ano :"), 10, QStringLiteral("ANO"), 10);
-        addCampo(b, 97, 18, t("Emissão :"), 17, QStringLiteral("D_EMISSAO"), 22, QStringLiteral("dd/MM/yyyy"));
-        addCampo(b, 138, 18, t("Requerimento :"), 26, QStringLiteral("ANO"), 15).name = QStringLiteral("REQUERIMENTO");
+        addCampo(b, 2, 18, t("Lote :"), 11, QStringLiteral("IDLOTE"), 24);
+        addCampo(b, 39, 18, t("Documento :"), 21, QStringLiteral("DOCUMENTO"), 15);
+        addCampo(b, 77, 18, t("Ano :"), 10, QStringLiteral("ANO"), 10);
+        addCampo(b, 99, 18, t("Emissão :"), 17, QStringLiteral("D_EMISSAO"), 22, QStringLiteral("dd/MM/yyyy"));
+        addCampo(b, 140, 18, t("Requerimento :"), 26, QStringLiteral("ANO"), 15).name = QStringLiteral("REQUERIMENTO");
 
         b.addShape(QStringLiteral("QuadroProprietario"), QRectF(0, 26, 190, 30));
         addCampo(b, 2, 28, t("Proprietário :"), 26, QStringLiteral("CONTRIBUINTE"), 160);

@@ -62,10 +62,12 @@ class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
+    // Room for the vertical bar too: a page taller than the screen scrolls down without also scrolling sideways.
     QSize sizeHint() const override
     {
         const int frame = 2 * frameWidth();
-        return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return widget() ? widget()->sizeHint() + QSize(frame + bar, frame) : QScrollArea::sizeHint();
     }
     QSize minimumSizeHint() const override
     {
