@@ -74,6 +74,14 @@ public:
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         return {4 * bar, 4 * bar};
     }
+
+protected:
+    // Controls added to the page after it was laid out change what it asks for: the window's layout must hear it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 }  // namespace
@@ -109,6 +117,9 @@ void fitToScreen(QWidget* window)
 {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
+    // Pages that took their controls after they were first laid out have asked for more room only by posted
+    // requests: those run first, so the size asked for is the whole form's.
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // The window manager's frame is not known before the window is shown: its usual title bar is kept free.
     const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
     const QRect area = screen->availableGeometry().adjusted(0, titleBar, 0, 0);
