@@ -144,14 +144,14 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
     auto fixo = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
         return add(texto(legenda), campoFixo(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
-    fixo("Lote", "DBEdit1", "IDLOTE", 0, 0);
-    fixo("Cemitério", "DBEdit2", "IDCEMITERIO", 0, 1);
-    fixo("Nome do Cemitério", "DBEdit3", "CEMITERIO", 0, 2, 3);
-    fixo("Isento", "DBEdit4", "ISENTO", 0, 5);
-    fixo("Cód.Contribuinte", "DBEdit5", "I_IDCONTRIBUINTE", 2, 0);
-    fixo("Contribuinte", "DBEdit6", "CONTRIBUINTE", 2, 1, 3);
-    fixo("CPF", "DBEdit7", "CPF", 2, 4);
-    fixo("CNPJ", "DBEdit8", "CNPJ", 2, 5);
+    fixo("ID Lote", "DDDDD", "IDLOTE", 0, 0);
+    fixo("ID Cemitério", "DBEdit3", "IDCEMITERIO", 0, 1);
+    fixo("Cemitério", "DBEdit4", "CEMITERIO", 0, 2, 3);
+    fixo("Isento", "DBEdit5", "ISENTO", 0, 5);
+    fixo("Cód.Contribuinte", "ffdfdf", "I_IDCONTRIBUINTE", 2, 0);
+    fixo("Contribuinte", "DBEdit8", "CONTRIBUINTE", 2, 1, 3);
+    fixo("CPF", "DBEdit6", "CPF", 2, 4);
+    fixo("CNPJ", "DBEdit7", "CNPJ", 2, 5);
     auto* k3 = add(QStringLiteral("Documento"), new DBEdit(QStringLiteral("K3")), QStringLiteral("DOCUMENTO"), nullptr, 4, 0);
     auto* k2 = add(QStringLiteral("Ano"), new DBEdit(QStringLiteral("K2")), QStringLiteral("ANO"), nullptr, 4, 1);
     auto* c111j = add(texto("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C111J")),
