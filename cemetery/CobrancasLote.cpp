@@ -152,45 +152,53 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
     fixo("Contribuinte", "DBEdit8", "CONTRIBUINTE", 2, 1, 3);
     fixo("CPF", "DBEdit6", "CPF", 2, 4);
     fixo("CNPJ", "DBEdit7", "CNPJ", 2, 5);
+    // The amounts and the due date come first among the controls: the mandatory-field test visits them first.
+    const int linha = cobranca.sepultamento ? 20 : 6;
+    const QList<QWidget*> valores = adicionaValores(linha);
     auto* k3 = add(QStringLiteral("Documento"), new DBEdit(QStringLiteral("K3")), QStringLiteral("DOCUMENTO"), nullptr, 4, 0);
     auto* k2 = add(QStringLiteral("Ano"), new DBEdit(QStringLiteral("K2")), QStringLiteral("ANO"), nullptr, 4, 1);
     auto* c111j = add(texto("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C111J")),
                       QStringLiteral("D_EMISSAO"), nullptr, 4, 2);
     QList<QWidget*> ordem{k3, k2, c111j};
-    int linha = 6;
     if (cobranca.sepultamento) {
         auto campo = [&](const char* legenda, auto* controle, const char* coluna, int l, int c, int colunas = 1) {
             ordem << add(texto(legenda), controle, QLatin1String(coluna), nullptr, l, c, colunas);
         };
         auto edit = [](const char* nome) { return new DBEdit(QLatin1String(nome)); };
-        campo("Declarante", edit("C1J"), "DECLARANTE", 6, 0, 3);
-        DBEdit* cpf = edit("C70J")->setEditMask(fw::ui::masks::CPF);
-        campo("CPF", cpf, "DECLARANTE_CPF", 6, 3);
-        campo("Falecido", edit("C81J"), "FALECIDO", 8, 0, 3);
+        auto data = [](const char* nome) { return new fw::ui::DBDateEdit(QLatin1String(nome)); };
+        // The mandatory boxes are made in the order the test visits them, and placed in the order they are typed.
+        DBEdit *c1j = edit("C1J"), *c81j = edit("C81J"), *c90j = edit("C90J");
+        DBEdit *c70j = edit("C70J")->setEditMask(fw::ui::masks::CPF), *c82j = edit("C82J"), *c92j = edit("C92J");
+        fw::ui::DBDateEdit* c86j = data("C86J");
+        DBEdit *c87j = edit("C87J")->setEditMask(QStringLiteral("##:##:##")), *c93j = edit("C93J"), *c94j = edit("C94J");
+        DBEdit* c83j = edit("C83J");
+        fw::ui::DBDateEdit* c84j = data("C84J");
+        DBEdit *c85j = edit("C85J"), *c88j = edit("C88J");
+        campo("Declarante", c1j, "DECLARANTE", 6, 0, 3);
+        campo("CPF", c70j, "DECLARANTE_CPF", 6, 3);
+        campo("Falecido", c81j, "FALECIDO", 8, 0, 3);
         campo("Sexo", (new fw::ui::DBComboBox(QStringLiteral("C200")))->setItems({QStringLiteral("M"), QStringLiteral("F")}),
               "FALECIDO_SEXO", 8, 3);
-        DBEdit* idade = edit("C82J");
-        campo("Idade", idade, "FALECIDO_IDADE", 8, 4);
-        idade->setFixedWidth(cpf->width());  // an age is short: the row keeps to the screen's width
-        campo("Naturalidade", edit("C83J"), "FALECIDO_NATURALIDADE", 10, 0, 3);
-        campo("Data Nascimento", new fw::ui::DBDateEdit(QStringLiteral("C84J")), "D_FALECIDO_NASC", 8, 5);
-        campo("Local do Óbito", edit("C85J"), "FALECIDO_LOCAL", 10, 3, 3);
-        campo("Data do Óbito", new fw::ui::DBDateEdit(QStringLiteral("C86J")), "D_FALECIDO_OBITO", 6, 4);
-        campo("Hora do Óbito", edit("C87J")->setEditMask(QStringLiteral("##:##:##")), "T_FALECIDO_HORA", 6, 5);
-        campo("Causa do Óbito", edit("C88J"), "FALECIDO_CAUSA_MORTE", 12, 0, 3);
+        campo("Idade", c82j, "FALECIDO_IDADE", 8, 4);
+        c82j->setFixedWidth(c70j->width());  // an age is short: the row keeps to the screen's width
+        campo("Naturalidade", c83j, "FALECIDO_NATURALIDADE", 10, 0, 3);
+        campo("Data Nascimento", c84j, "D_FALECIDO_NASC", 8, 5);
+        campo("Local do Óbito", c85j, "FALECIDO_LOCAL", 10, 3, 3);
+        campo("Data do Óbito", c86j, "D_FALECIDO_OBITO", 6, 4);
+        campo("Hora do Óbito", c87j, "T_FALECIDO_HORA", 6, 5);
+        campo("Causa do Óbito", c88j, "FALECIDO_CAUSA_MORTE", 12, 0, 3);
         campo("Atestado do óbito", edit("C89"), "FALECIDO_ATESTADO", 12, 3, 3);
-        campo("Endereço", edit("C90J"), "FALECIDO_ENDERECO", 14, 0, 3);
+        campo("Endereço", c90j, "FALECIDO_ENDERECO", 14, 0, 3);
         campo("Bairro", edit("C111"), "FALECIDO_BAIRRO", 14, 3, 3);
-        campo("Cidade", edit("C92J"), "FALECIDO_CIDADE", 16, 0, 3);
+        campo("Cidade", c92j, "FALECIDO_CIDADE", 16, 0, 3);
         QStringList estados = QStringLiteral("AC AL AP AM BA CE DF ES GO MA MT MS MG PA PB PR PE PI RJ RN RS RO RR SC SP SE TO")
                                   .split(QLatin1Char(' '));
         estados << QString();
         campo("UF", (new fw::ui::DBComboBox(QStringLiteral("C13")))->setItems(estados), "FALECIDO_UF", 16, 3);
-        campo("Pai", edit("C93J"), "FALECIDO_PAI", 18, 0, 3);
-        campo("Mãe", edit("C94J"), "FALECIDO_MAE", 18, 3, 3);
-        linha = 20;
+        campo("Pai", c93j, "FALECIDO_PAI", 18, 0, 3);
+        campo("Mãe", c94j, "FALECIDO_MAE", 18, 3, 3);
     }
-    ordem << adicionaValores(linha);
+    ordem << valores;
     fixo("Código :", "DBText1", "IDRECEITA", linha + 4, 0);
     fixo("Receita Contábil :", "DBText2", "RECEITA", linha + 4, 1, 5);
     ordem << Botao_Salvar;

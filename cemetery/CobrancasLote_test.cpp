@@ -192,20 +192,27 @@ TEST_F(CobrancasLote, ALotKeyOutOfItsLayoutGetsNoDocument)
     }
 }
 
-TEST_F(CobrancasLote, AGuideWithoutTheHourOfDeathStopsThere)
+// The boxes are tested in their own order, not the order they are typed: with the declarant alone typed the
+// deceased's name is asked before the declarant's CPF beside it; the hour of death counts as empty.
+TEST_F(CobrancasLote, AGuideStopsAtTheFirstEmptyBoxInTheTestsOrder)
 {
     TFrm_LotesCobranca f(nullptr, cemetery::Guias);
     core::testing::showActive(f);
-    f.Botao_NovoClick();
-    ClientDataset& row = *f.cdsDados();
-    row["DOCUMENTO"] = "1";
-    row["D_VENCIMENTO"] = QDate(2024, 3, 5);
-    preencheSepultamento(row, QVariant());
-    f.Botao_SalvarClick();
-    EXPECT_EQ(messages.last(), "Campo com preenchimento obrigatório!");
-    EXPECT_EQ(QApplication::focusWidget(), control(f, "C87J"));
-    EXPECT_EQ(count("LOTESGUIAS"), 0);
-    f.Botao_CancelarClick();
+    for (const auto& [semHora, para] : {std::pair{true, "C87J"}, std::pair{false, "C81J"}}) {
+        f.Botao_NovoClick();
+        ClientDataset& row = *f.cdsDados();
+        row["DOCUMENTO"] = "1";
+        row["D_VENCIMENTO"] = QDate(2024, 3, 5);
+        if (semHora)
+            preencheSepultamento(row, QVariant());
+        else
+            row["DECLARANTE"] = "JOSE DECLARANTE";
+        f.Botao_SalvarClick();
+        EXPECT_EQ(messages.last(), "Campo com preenchimento obrigatório!");
+        EXPECT_EQ(QApplication::focusWidget(), control(f, para));
+        EXPECT_EQ(count("LOTESGUIAS"), 0);
+        f.Botao_CancelarClick();
+    }
 }
 
 TEST_F(CobrancasLote, SavedChargesOfTheLotAppearInTheOwnersStatement)
