@@ -1,4 +1,5 @@
 #include "core/Rotinas.h"
+#include "framework/data/ClientDataset.h"
 #include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
 #include "framework/ui/KeyFilter.h"
@@ -49,6 +50,12 @@ QString DataParaSQL(const QString& data)
 QString DataMascaraVazia(const QString& texto)
 {
     return texto.trimmed() == QStringLiteral("/  /") ? QString() : texto;
+}
+
+void GravaDataDigitada(fw::data::Field& campo, const QString& digitado)
+{
+    const QString data = DataMascaraVazia(digitado);
+    campo.setValue(data.isEmpty() ? QVariant() : QVariant(data));
 }
 
 QString NomeMes(int mes, bool abreviado)

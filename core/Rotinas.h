@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace fw::data { class Field; }
 class QTextDocument;
 class QTextEdit;
 class QWidget;
@@ -26,6 +27,8 @@ QString SomenteNumerosEVirgula(const QString& texto);
 QString DataParaSQL(const QString& data);
 // The text of an untouched date mask ("  /  /    ") becomes empty; any other text is returned unchanged.
 QString DataMascaraVazia(const QString& texto);
+// What a clerk typed in a date mask, into `campo`: an untouched mask leaves it NULL, any other text goes as typed.
+void GravaDataDigitada(fw::data::Field& campo, const QString& digitado);
 // "<local>, 5 de março de 2022."
 QString DataPorExtenso(const QString& local, const QDate& data);
 // "<local>, 5 de março de 2022 (sáb)."

@@ -24,12 +24,6 @@ void preencheCodigo(fw::data::Field& campo, int largura)
     if (codigo.size() < largura) campo.setValue(codigo.rightJustified(largura, QLatin1Char('0')));
 }
 
-void gravaData(fw::data::Field& campo, const QString& digitado)
-{
-    const QString data = core::DataMascaraVazia(digitado);
-    campo.setValue(data.isEmpty() ? QVariant() : QVariant(data));
-}
-
 }  // namespace
 
 TdmTaxi_Pontos::TdmTaxi_Pontos(QObject* parent)
@@ -100,12 +94,12 @@ void TdmTaxi_Pontos::cdsDadosIDTAXITIPOChange() { preencheCodigo(cdsDados->field
 
 void TdmTaxi_Pontos::cdsDadosD_CNHVALIDADESetText(const QString& texto)
 {
-    gravaData(cdsDados->field(QStringLiteral("D_CNHVALIDADE")), texto);
+    core::GravaDataDigitada(cdsDados->field(QStringLiteral("D_CNHVALIDADE")), texto);
 }
 
 void TdmTaxi_Pontos::cdsDadosD_FIMATIVSetText(const QString& texto)
 {
-    gravaData(cdsDados->field(QStringLiteral("D_FIMATIV")), texto);
+    core::GravaDataDigitada(cdsDados->field(QStringLiteral("D_FIMATIV")), texto);
 }
 
 int TdmTaxi_Pontos::cobrancasPagas()

@@ -188,8 +188,7 @@ void TdmImoveis::cdsDadosDISTRITOChange()
 
 void TdmImoveis::cdsDadosD_DIVIDAATIVA_DATAINSCSetText(const QString& texto)
 {
-    const QString data = core::DataMascaraVazia(texto);
-    cdsDados->field(QStringLiteral("D_DIVIDAATIVA_DATAINSC")).setValue(data.isEmpty() ? QVariant() : QVariant(data));
+    core::GravaDataDigitada(cdsDados->field(QStringLiteral("D_DIVIDAATIVA_DATAINSC")), texto);
 }
 
 // ---- the property form

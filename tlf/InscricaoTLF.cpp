@@ -22,12 +22,6 @@ bool digitando(const ClientDataset& row)
     return row.state() == ClientDataset::State::Insert || row.state() == ClientDataset::State::Edit;
 }
 
-void gravaData(fw::data::Field& campo, const QString& digitado)
-{
-    const QString data = core::DataMascaraVazia(digitado);
-    campo.setValue(data.isEmpty() ? QVariant() : QVariant(data));
-}
-
 }  // namespace
 
 TdmTLF_Inscricao::TdmTLF_Inscricao(QObject* parent)
@@ -119,12 +113,12 @@ void TdmTLF_Inscricao::cdsDadosI_IDCONTRIBUINTEChange()
 
 void TdmTLF_Inscricao::cdsDadosD_FIMATIVIDADESSetText(const QString& texto)
 {
-    gravaData(cdsDados->field(QStringLiteral("D_FIMATIVIDADES")), texto);
+    core::GravaDataDigitada(cdsDados->field(QStringLiteral("D_FIMATIVIDADES")), texto);
 }
 
 void TdmTLF_Inscricao::cdsDadosD_DIVIDAATIVA_DATAINSCSetText(const QString& texto)
 {
-    gravaData(cdsDados->field(QStringLiteral("D_DIVIDAATIVA_DATAINSC")), texto);
+    core::GravaDataDigitada(cdsDados->field(QStringLiteral("D_DIVIDAATIVA_DATAINSC")), texto);
 }
 
 int TdmTLF_Inscricao::cobrancasPagas()
