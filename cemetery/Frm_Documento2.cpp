@@ -42,8 +42,10 @@ public:
             {{0, "Atestado Assinado por :", 42, "FALECIDO_ATESTADO", 148}}};
         qreal y = 16;
         for (const QList<Par>& linha : linhas) {
+            // 2 mm in from the page frame on both sides.
             for (const Par& p : linha)
-                addCampo(b, p.x, y, QString::fromUtf8(p.rotulo), p.larguraRotulo, QLatin1String(p.campo), p.larguraCampo);
+                addCampo(b, p.x + 2, y, QString::fromUtf8(p.rotulo), p.larguraRotulo, QLatin1String(p.campo),
+                         std::min(p.larguraCampo, 186 - p.x - p.larguraRotulo));
             y += 7;
         }
         addSignatario(b, y + 20, 50, 90, core::LocalAssinatura::Unico);
