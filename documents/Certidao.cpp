@@ -3,6 +3,7 @@
 #include "core/Relogio.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ValoresVigentes.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/ui/Messages.h"
@@ -85,26 +86,7 @@ void TdmCertidao::declareFields(ClientDataset& row)
     row[QStringLiteral("I_IDCONTRIBUINTE")].onChange = [this](Field&) { cdsDadosI_IDCONTRIBUINTEChange(); };
 }
 
-// An emptied code looks nothing up: the row then has no taxpayer, so no CPF or CNPJ.
-void TdmCertidao::cdsDadosI_IDCONTRIBUINTEChange()
-{
-    ClientDataset& row = *cdsDados;
-    const Field& codigo = row.field(QStringLiteral("I_IDCONTRIBUINTE"));
-    QVariant cpf, cnpj;
-    if (!codigo.isNull()) {
-        cdsBusca->close();
-        cdsBusca->setCommandText(QStringLiteral("SELECT X.CPF, X.CNPJ FROM CONTRIBUINTES X WHERE X.I_IDCONTRIBUINTE = :CODIGO"));
-        cdsBusca->setParam(QStringLiteral("CODIGO"), codigo.asInteger());
-        cdsBusca->open();
-        if (!cdsBusca->isEmpty()) {
-            cpf = cdsBusca->field(0).value();
-            cnpj = cdsBusca->field(1).value();
-        }
-        cdsBusca->close();
-    }
-    row[QStringLiteral("CPF")] = cpf;
-    row[QStringLiteral("CNPJ")] = cnpj;
-}
+void TdmCertidao::cdsDadosI_IDCONTRIBUINTEChange() { core::preencheCPFCNPJ(*this); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/charges/NomeReceita.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ValoresVigentes.h"
 #include <QSqlQuery>
 
@@ -201,33 +202,16 @@ void TdmITBI::aliquotaPadrao(const QString& campo)
     cdsDados->field(campo).setValue(dinheiro(documents::LeAliquotasITBI(*sqlBusca->connection(), tabela, core::Hoje()).padrao));
 }
 
-// An emptied code looks nothing up: the party is gone, and so are its CPF and CNPJ.
-void TdmITBI::documentoDaParte(const char* codigo, const char* cpf, const char* cnpj)
+void TdmITBI::cdsDadosI_IDADQUIRENTEChange()
 {
-    ClientDataset& row = *cdsDados;
-    const Field& parte = row.field(QLatin1String(codigo));
-    QVariant vCpf, vCnpj;
-    if (!parte.isNull()) {
-        cdsBusca->close();
-        cdsBusca->setCommandText(
-            QStringLiteral("SELECT X.CPF, X.CNPJ FROM CONTRIBUINTES X WHERE X.I_IDCONTRIBUINTE = :CODIGO"));
-        cdsBusca->setParam(QStringLiteral("CODIGO"), parte.asInteger());
-        cdsBusca->open();
-        if (!cdsBusca->isEmpty()) {
-            vCpf = cdsBusca->field(0).value();
-            vCnpj = cdsBusca->field(1).value();
-        }
-        cdsBusca->close();
-    }
-    row[QLatin1String(cpf)] = vCpf;
-    row[QLatin1String(cnpj)] = vCnpj;
+    core::preencheCPFCNPJ(*this, QStringLiteral("I_IDADQUIRENTE"), QStringLiteral("CPF_ADQUIRENTE"),
+                          QStringLiteral("CNPJ_ADQUIRENTE"));
 }
-
-void TdmITBI::cdsDadosI_IDADQUIRENTEChange() { documentoDaParte("I_IDADQUIRENTE", "CPF_ADQUIRENTE", "CNPJ_ADQUIRENTE"); }
 
 void TdmITBI::cdsDadosI_IDTRANSMITENTEChange()
 {
-    documentoDaParte("I_IDTRANSMITENTE", "CPF_TRANSMITENTE", "CNPJ_TRANSMITENTE");
+    core::preencheCPFCNPJ(*this, QStringLiteral("I_IDTRANSMITENTE"), QStringLiteral("CPF_TRANSMITENTE"),
+                          QStringLiteral("CNPJ_TRANSMITENTE"));
 }
 
 void TdmITBI::cdsDadosIDRECEITAChange()

@@ -54,7 +54,6 @@ protected:
     void declareFields(fw::data::ClientDataset& row) override;
 
 private:
-    void documentoDaParte(const char* codigo, const char* cpf, const char* cnpj);
     bool recalculando_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "fairs/Feira_Inscricao.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ListReport.h"
 #include "framework/ui/Messages.h"
 #include <QHBoxLayout>
@@ -94,18 +95,8 @@ void TdmFeira_Inscricao::declareFields(ClientDataset& row)
 
 void TdmFeira_Inscricao::cdsDadosI_IDCONTRIBUINTEChange()
 {
-    ClientDataset& row = *cdsDados;
-    const fw::data::Field& codigo = row[QStringLiteral("I_IDCONTRIBUINTE")];
-    bool achou = false;
-    if (!codigo.isNull()) {
-        cdsBusca->close();
-        cdsBusca->setCommandText(QStringLiteral("SELECT CPF, CNPJ FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = :ID"));
-        cdsBusca->setParam(QStringLiteral("ID"), codigo.asInteger());
-        cdsBusca->open();
-        achou = !cdsBusca->isEmpty();
-    }
-    row[QStringLiteral("CPF_CONTRIBUINTE")] = achou ? cdsBusca->field(0).value() : QVariant();
-    row[QStringLiteral("CNPJ_CONTRIBUINTE")] = achou ? cdsBusca->field(1).value() : QVariant();
+    core::preencheCPFCNPJ(*this, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CPF_CONTRIBUINTE"),
+                          QStringLiteral("CNPJ_CONTRIBUINTE"));
 }
 
 int TdmFeira_Inscricao::taxasPagas()

@@ -3,6 +3,7 @@
 #include "core/Relogio.h"
 #include "core/Rotinas.h"
 #include "core/charges/NomeReceita.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ValoresVigentes.h"
 #include "issqn/AliquotasISSQN.h"
 
@@ -132,30 +133,17 @@ void TdmNotaAvulsa::declareFields(ClientDataset& row)
     row[QStringLiteral("RETIDO")].onChange = [this](Field&) { cdsDadosRETIDOChange(); };
     row[QStringLiteral("ISENTO")].onChange = [this](Field&) { cdsDadosISENTOChange(); };
     row[QStringLiteral("I_IDPRESTADOR")].onChange = [this](Field&) {
-        documentoDe(QStringLiteral("I_IDPRESTADOR"), QStringLiteral("CPF_PRESTADOR"), QStringLiteral("CNPJ_PRESTADOR"));
+        core::preencheCPFCNPJ(*this, QStringLiteral("I_IDPRESTADOR"), QStringLiteral("CPF_PRESTADOR"),
+                              QStringLiteral("CNPJ_PRESTADOR"));
     };
     row[QStringLiteral("I_IDTOMADOR")].onChange = [this](Field&) {
-        documentoDe(QStringLiteral("I_IDTOMADOR"), QStringLiteral("CPF_TOMADOR"), QStringLiteral("CNPJ_TOMADOR"));
+        core::preencheCPFCNPJ(*this, QStringLiteral("I_IDTOMADOR"), QStringLiteral("CPF_TOMADOR"),
+                              QStringLiteral("CNPJ_TOMADOR"));
     };
     row[QStringLiteral("IDRECEITA")].onChange = [this](Field& codigo) {
         cdsDados->field(QStringLiteral("RECEITA"))
             .setValue(codigo.isNull() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo.asString()));
     };
-}
-
-// A code that matches no taxpayer, or no code, leaves both documents empty.
-void TdmNotaAvulsa::documentoDe(const QString& codigo, const QString& cpf, const QString& cnpj)
-{
-    ClientDataset& row = *cdsDados;
-    QVariant vCpf, vCnpj;
-    const Field& c = row.field(codigo);
-    if (!c.isNull()) {
-        const fw::data::Params p{{QStringLiteral("CODIGO"), c.asInteger()}};
-        vCpf = lookUp(QStringLiteral("SELECT X.CPF FROM CONTRIBUINTES X WHERE X.I_IDCONTRIBUINTE = :CODIGO"), p);
-        vCnpj = lookUp(QStringLiteral("SELECT X.CNPJ FROM CONTRIBUINTES X WHERE X.I_IDCONTRIBUINTE = :CODIGO"), p);
-    }
-    row.field(cpf).setValue(vCpf);
-    row.field(cnpj).setValue(vCnpj);
 }
 
 void TdmNotaAvulsa::cdsDadosN_QUANTIDADE1Change()

@@ -30,8 +30,6 @@ protected:
     void derivedBeforeCharge(fw::data::ClientDataset& row) override;
 
 private:
-    void documentoDe(const QString& codigo, const QString& cpf, const QString& cnpj);
-
     // The fee set aside by the exempt switch of the invoice being edited (reset on insert, edit and load).
     std::optional<fw::Money> taxaGuardada_;
     // The invoice shown is settled by its withheld switch, not by the bank or by hand.

@@ -3,6 +3,7 @@
 #include "core/Rotinas.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
 #include <QHBoxLayout>
@@ -102,13 +103,8 @@ void TdmTLF_Inscricao::cdsDadosNIVEL1Change()
 
 void TdmTLF_Inscricao::cdsDadosI_IDCONTRIBUINTEChange()
 {
-    ClientDataset& row = *cdsDados;
-    const fw::data::Field& codigo = row[QStringLiteral("I_IDCONTRIBUINTE")];
-    const bool achou = !codigo.isNull() &&
-                       busca(QStringLiteral("SELECT CPF, CNPJ FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = :ID"),
-                             {{QStringLiteral("ID"), codigo.asInteger()}});
-    row[QStringLiteral("CPF_CONTRIBUINTE")] = achou ? cdsBusca->field(0).value() : QVariant();
-    row[QStringLiteral("CNPJ_CONTRIBUINTE")] = achou ? cdsBusca->field(1).value() : QVariant();
+    core::preencheCPFCNPJ(*this, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CPF_CONTRIBUINTE"),
+                          QStringLiteral("CNPJ_CONTRIBUINTE"));
 }
 
 void TdmTLF_Inscricao::cdsDadosD_FIMATIVIDADESSetText(const QString& texto)
