@@ -1,6 +1,7 @@
 #include "documents/Certidao.h"
 #include "core/Globals.h"
 #include "core/Relogio.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
@@ -223,24 +224,13 @@ void TFrm_Certidao::afterNovo()
 // Any amount may be 0: only the due date is required.
 bool TFrm_Certidao::formChecks()
 {
-    if (cdsDados()->field(QStringLiteral("D_VENCIMENTO")).isNull()) {
-        fw::Messages::inform(core::ProcedimentoCancelado + QStringLiteral("Data de Vencimento inválida!"));
-        return false;
-    }
-    return true;
+    return core::ConfereValorFinalEVencimento(*cdsDados(), core::ValorFinalAceito::Qualquer);
 }
 
 void TFrm_Certidao::CeridoNegativadeBoletos1Click() { Acoes->item(kCertidao)->trigger(); }
 
 void TFrm_Certidao::Boleto1Click() { Acoes->item(QStringLiteral("Boleto"))->trigger(); }
 
-// The register may have taken a new taxpayer: the list behind C90J is read again whatever the answer.
-void TFrm_Certidao::SpeedButton2Click()
-{
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
-}
+void TFrm_Certidao::SpeedButton2Click() { core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J}); }
 
 FISCORA_REGISTER_WINDOW(TFrm_Certidao)

@@ -161,13 +161,9 @@ FormularioDocumento::FormularioDocumento(QWidget* owner, ModuloDocumento* modulo
     connect(SpeedButton2, &QPushButton::clicked, this, &FormularioDocumento::SpeedButton2Click);
 }
 
-// The register may have taken a new taxpayer: the list behind C90J is read again whatever the answer.
 void FormularioDocumento::SpeedButton2Click()
 {
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
 }
 
 // Prints what the form shows, in any state: the row's values as they stand (a value still being typed included)

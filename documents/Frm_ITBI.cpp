@@ -1,9 +1,11 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/charges/AcoesCobranca.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/debts/SenhaAdministrador.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "documents/ITBI.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/text/PtBr.h"
@@ -21,7 +23,6 @@ using State = fw::data::ClientDataset::State;
 
 namespace {
 
-const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
 const QString kMascaraCPF = QStringLiteral("###.###.###-##");
 const QString kMascaraCNPJ = QStringLiteral("##.###.###/####-##");
 const QString kTornaIsento = QStringLiteral("Torna Isento / Não Isento");
@@ -246,17 +247,11 @@ void TFrm_ITBI::afterNovo() { dm()->taxaExpediente(); }
 bool TFrm_ITBI::formChecks()
 {
     const fw::data::ClientDataset& row = *cdsDados();
-    if (row.field(QStringLiteral("ISENTO")).asString() != u"S" &&
-        row.field(QStringLiteral("N_VALORFINAL")).asDecimal() <= fw::Decimal()) {
-        fw::Messages::inform(kCancelado + QStringLiteral("Valor final igual ou inferior a zero."));
+    const bool isento = row.field(QStringLiteral("ISENTO")).asString() == u"S";
+    if (!core::ConfereValorFinalEVencimento(row, isento ? core::ValorFinalAceito::Qualquer : core::ValorFinalAceito::Positivo))
         return false;
-    }
-    if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {
-        fw::Messages::inform(kCancelado + QStringLiteral("Data de Vencimento inválida!"));
-        return false;
-    }
     if (row.field(QStringLiteral("D_REGISTRO")).isNull()) {
-        fw::Messages::inform(kCancelado + QStringLiteral("Data de Registro inválida!"));
+        fw::Messages::inform(core::ProcedimentoCancelado + QStringLiteral("Data de Registro inválida!"));
         PageControl1->setCurrentWidget(TabSheet1);
         findChild<QWidget*>(QStringLiteral("C560J"))->setFocus();
         return false;
@@ -272,22 +267,9 @@ void TFrm_ITBI::SpeedButton1Click()
         cdsDados()->field(QStringLiteral("IDIMOVEL")).setValue(core::RetornoPesquisa[0]);
 }
 
-// The register may have taken a new taxpayer: the list is read again whatever the answer.
-void TFrm_ITBI::SpeedButton2Click()
-{
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDADQUIRENTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
-}
+void TFrm_ITBI::SpeedButton2Click() { core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDADQUIRENTE"), {C90J}); }
 
-void TFrm_ITBI::SpeedButton3Click()
-{
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDTRANSMITENTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes2();
-    C91J->reloadList();
-}
+void TFrm_ITBI::SpeedButton3Click() { core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDTRANSMITENTE"), {C91J}); }
 
 void TFrm_ITBI::TornaIsentoClick()
 {

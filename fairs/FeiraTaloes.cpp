@@ -3,6 +3,7 @@
 #include "core/charges/NomeReceita.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -209,13 +210,9 @@ TFrm_Feira::TFrm_Feira(QWidget* owner)
     declaraAcoes();
 }
 
-// The register may have taken a new taxpayer: the list behind the look-up is read again whatever the answer.
 void TFrm_Feira::SpeedButton2Click()
 {
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
 }
 
 // The books must be worth something, whatever fees would add.

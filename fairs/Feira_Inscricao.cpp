@@ -191,17 +191,9 @@ QPushButton* TFrm_Feira_Inscricao::botaoTaxa(const QString& nome, const QString&
     return b;
 }
 
-// The register may have taken a new row: the list behind the look-up is read again whatever happened there.
 void TFrm_Feira_Inscricao::SpeedButton2Click()
 {
-    try {
-        core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                          QStringLiteral("I_IDCONTRIBUINTE"));
-    } catch (const fw::Error& e) {
-        fw::Messages::error(e.message());
-    }
-    modulo()->abreContribuintes();
-    C90J->reloadList();
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
 }
 
 void TFrm_Feira_Inscricao::SpeedButton1Click()

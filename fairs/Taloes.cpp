@@ -3,6 +3,7 @@
 #include "core/charges/CobrancasTaxas.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ListReport.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
@@ -101,13 +102,9 @@ TFrm_Taloes::TFrm_Taloes(QWidget* owner)
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrm_Taloes::SpeedButton2Click);
 }
 
-// The register may have taken a new taxpayer: the list behind the look-up is read again whatever the answer.
 void TFrm_Taloes::SpeedButton2Click()
 {
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
 }
 
 // A book's notes run upwards; one note alone (first = last) is a book too.

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -127,13 +128,9 @@ TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
     declaraAcoes();
 }
 
-// The register may have taken a new row: the list behind the look-up is read again whatever the answer.
 void TFrm_OutrasTaxas::SpeedButton2Click()
 {
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
 }
 
 void TFrm_OutrasTaxas::SpeedButton1Click()

@@ -2,7 +2,9 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/charges/AcoesCobranca.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ValoresVigentes.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
@@ -82,28 +84,11 @@ void FormularioServicos::afterNovo()
     cdsDados()->field(QStringLiteral("N_TEXPEDIENTE")).setValue(QVariant::fromValue(taxa));
 }
 
-bool FormularioServicos::formChecks()
-{
-    static const QString cancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
-    const fw::data::ClientDataset& row = *cdsDados();
-    if (row.field(QStringLiteral("N_VALORFINAL")).asDecimal() <= fw::Decimal()) {
-        fw::Messages::inform(cancelado + QStringLiteral("Valor final igual ou inferior a zero."));
-        return false;
-    }
-    if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {
-        fw::Messages::inform(cancelado + QStringLiteral("Data de Vencimento inválida!"));
-        return false;
-    }
-    return true;
-}
+bool FormularioServicos::formChecks() { return core::ConfereValorFinalEVencimento(*cdsDados()); }
 
-// The register may have taken a new taxpayer: the list behind C90J is read again whatever the answer.
 void FormularioServicos::SpeedButton2Click()
 {
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
 }
 
 }  // namespace issqn

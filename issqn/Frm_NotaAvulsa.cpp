@@ -2,8 +2,10 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/charges/AcoesCobranca.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ValoresVigentes.h"
 #include "framework/ui/Messages.h"
 #include "issqn/AliquotasISSQN.h"
@@ -17,7 +19,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-const QString kAviso = QStringLiteral("Atenção, procedimento cancelado!\n");
 
 fw::forms::RecordFormSettings configuracao()
 {
@@ -188,30 +189,18 @@ void TFrm_NotaAvulsa::afterNovo()
 // An exempt invoice may be saved with a final value of 0.
 bool TFrm_NotaAvulsa::formChecks()
 {
-    const ClientDataset& row = *cdsDados();
-    if (row.field(QStringLiteral("N_VALORFINAL")).asDecimal() <= fw::Decimal() &&
-        row.field(QStringLiteral("ISENTO")).asString() == QLatin1String("N")) {
-        fw::Messages::inform(kAviso + QStringLiteral("Valor final igual ou inferior a zero."));
-        return false;
-    }
-    if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {
-        fw::Messages::inform(kAviso + QStringLiteral("Data de Vencimento inválida!"));
-        return false;
-    }
-    return true;
+    const bool isento = cdsDados()->field(QStringLiteral("ISENTO")).asString() != QLatin1String("N");
+    return core::ConfereValorFinalEVencimento(*cdsDados(), isento ? core::ValorFinalAceito::Qualquer
+                                                                  : core::ValorFinalAceito::Positivo);
 }
 
-// The register may have taken a new taxpayer: both lists are read again whatever the answer.
-void TFrm_NotaAvulsa::usaContribuinte(const QString& campo)
+// Both lists are read again: a taxpayer the register took may be either party.
+void TFrm_NotaAvulsa::SpeedButton2Click()
 {
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), campo, QStringLiteral("I_IDCONTRIBUINTE"));
-    dm()->abreContribuintes();
-    C90J->reloadList();
-    C91J->reloadList();
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDPRESTADOR"), {C90J, C91J});
 }
 
-void TFrm_NotaAvulsa::SpeedButton2Click() { usaContribuinte(QStringLiteral("I_IDPRESTADOR")); }
-void TFrm_NotaAvulsa::SpeedButton1Click() { usaContribuinte(QStringLiteral("I_IDTOMADOR")); }
+void TFrm_NotaAvulsa::SpeedButton1Click() { core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDTOMADOR"), {C90J, C91J}); }
 
 // Another invoice's parties, lines and switches into the new one, in the order that leaves the source's rate
 // standing. Closing the dialog without choosing copies nothing.

@@ -29,9 +29,6 @@ public:
 protected:
     void afterNovo() override;
     bool formChecks() override;
-
-private:
-    void usaContribuinte(const QString& campo);
 };
 
 // Picks one invoice; returns its number, year, issue date, first description, provider and taker with their

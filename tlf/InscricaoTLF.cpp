@@ -274,18 +274,7 @@ void TFrm_Insc_TLF::SpeedButton1Click() { pesquisa(QStringLiteral("TFrm_Pesquisa
 
 void TFrm_Insc_TLF::SpeedButton3Click() { pesquisa(QStringLiteral("TFrm_PesquisaImovel"), QStringLiteral("IDIMOVEL")); }
 
-void TFrm_Insc_TLF::SpeedButton2Click()
-{
-    try {
-        core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                          QStringLiteral("I_IDCONTRIBUINTE"));
-    } catch (const fw::Error& e) {
-        fw::Messages::error(e.message());
-    }
-    // A taxpayer just included is listed in the drop-down.
-    modulo_->abreContribuintes();
-    C90J->reloadList();
-}
+void TFrm_Insc_TLF::SpeedButton2Click() { core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J}); }
 
 bool TFrm_Insc_TLF::confirmDeletion()
 {

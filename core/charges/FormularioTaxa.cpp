@@ -112,19 +112,6 @@ void FormularioTaxa::afterNovo()
         cdsDados()->field(QStringLiteral("N_TEXPEDIENTE")).setValue(QVariant::fromValue(TaxaExpedienteVigente()));
 }
 
-bool FormularioTaxa::formChecks()
-{
-    if (!checksProprios()) return false;
-    const ClientDataset& row = *cdsDados();
-    if (row.field(QStringLiteral("N_VALORFINAL")).asDecimal() <= fw::Decimal()) {
-        fw::Messages::inform(ProcedimentoCancelado + QStringLiteral("Valor final igual ou inferior a zero."));
-        return false;
-    }
-    if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {
-        fw::Messages::inform(ProcedimentoCancelado + QStringLiteral("Data de Vencimento inválida!"));
-        return false;
-    }
-    return true;
-}
+bool FormularioTaxa::formChecks() { return checksProprios() && ConfereValorFinalEVencimento(*cdsDados()); }
 
 }  // namespace core

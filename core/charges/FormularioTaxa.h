@@ -1,5 +1,6 @@
 #pragma once
 #include "core/charges/CobrancasTaxas.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/charges/ModuloCobranca.h"
 
 class QLabel;
@@ -68,7 +69,5 @@ protected:
     void afterNovo() override;
     bool formChecks() final;
 };
-
-inline const QString ProcedimentoCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
 
 }  // namespace core

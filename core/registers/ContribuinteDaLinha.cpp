@@ -1,4 +1,8 @@
 #include "core/registers/ContribuinteDaLinha.h"
+#include "core/menu/Selecao.h"
+#include "framework/forms/RecordForm.h"
+#include "framework/ui/DataControls.h"
+#include "framework/ui/Messages.h"
 
 namespace core {
 
@@ -36,6 +40,20 @@ void preencheCPFCNPJ(fw::forms::RecordModule& modulo, const QString& campoCodigo
     }
     row[campoCPF] = cpf;
     row[campoCNPJ] = cnpj;
+}
+
+void usaContribuinteRegistrado(fw::forms::RecordForm& form, const QString& campo,
+                               const QList<fw::ui::DBLookupComboBox*>& escolhas)
+{
+    try {
+        usaRegistro(QStringLiteral("TFrm_Contribuintes"), &form, *form.cdsDados(), campo, QStringLiteral("I_IDCONTRIBUINTE"));
+    } catch (const fw::Error& e) {
+        fw::Messages::error(e.message());
+    }
+    for (fw::ui::DBLookupComboBox* escolha : escolhas) {
+        if (escolha->list()) abreContribuintes(*escolha->list());
+        escolha->reloadList();
+    }
 }
 
 }  // namespace core

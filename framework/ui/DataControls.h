@@ -222,6 +222,7 @@ public:
     QWidget* widget() override { return this; }
     // The list: its key field and the field shown; read again by reloadList() (after the list was reopened).
     void setList(data::ClientDataset* list, const QString& keyField, const QString& listField);
+    data::ClientDataset* list() const { return list_; }
     void reloadList();
     // Key of the list row chosen (null when none).
     QVariant currentKey() const;
