@@ -59,18 +59,10 @@ TdmCertidao::TdmCertidao(QObject* parent)
                   .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}}},
                  parent)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
 }
 
-void TdmCertidao::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmCertidao::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void TdmCertidao::defaults(ClientDataset& row)
 {

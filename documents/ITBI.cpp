@@ -118,25 +118,13 @@ TdmITBI::TdmITBI(QObject* parent)
                       .DescricaoPix = QStringLiteral("ITBI")},
                      parent)
 {
-    const QString lista = QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A");
-    const QStringList chave{QStringLiteral("I_IDCONTRIBUINTE")};
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"), lista, QStringLiteral("CONTRIBUINTES"), chave).cds;
-    cdsContribuintes2 = addChain(QStringLiteral("Contribuintes2"), lista, QStringLiteral("CONTRIBUINTES"), chave).cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
+    cdsContribuintes2 = core::addListaContribuintes(*this, QStringLiteral("Contribuintes2"));
 }
 
-void TdmITBI::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmITBI::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
-void TdmITBI::abreContribuintes2()
-{
-    cdsContribuintes2->close();
-    cdsContribuintes2->open();
-    cdsContribuintes2->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmITBI::abreContribuintes2() { core::abreContribuintes(*cdsContribuintes2); }
 
 void TdmITBI::defaults(ClientDataset& row)
 {

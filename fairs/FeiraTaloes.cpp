@@ -54,18 +54,10 @@ TdmFeira::TdmFeira(QObject* parent)
                   .formats = formatosDaLinha()},
                  parent)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
 }
 
-void TdmFeira::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmFeira::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void TdmFeira::declareFields(ClientDataset& row)
 {

@@ -64,22 +64,14 @@ TdmFeira_Inscricao::TdmFeira_Inscricao(QObject* parent)
                              {QStringLiteral("I_ATIVIDADE"), QStringLiteral("000000")}}},
           parent)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
     cdsFeira_Atividades = addChain(QStringLiteral("Feira_Atividades"),
                                    QStringLiteral("SELECT A.I_ATIVIDADE, A.ATIVIDADE FROM FEIRA_ATIVIDADES A"),
                                    QStringLiteral("FEIRA_ATIVIDADES"), {QStringLiteral("I_ATIVIDADE")})
                               .cds;
 }
 
-void TdmFeira_Inscricao::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmFeira_Inscricao::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void TdmFeira_Inscricao::abreAtividades()
 {

@@ -36,18 +36,10 @@ TdmTaloes::TdmTaloes(QObject* parent)
                     .searchFormats = {{QStringLiteral("I_IDCONTRIBUINTE"), kSeisDigitos}}},
                    parent)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
 }
 
-void TdmTaloes::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmTaloes::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void TdmTaloes::defaults(ClientDataset& row)
 {

@@ -41,21 +41,13 @@ TdmOutrasTaxas::TdmOutrasTaxas(QObject* parent)
                   .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}}},
                  parent)
 {
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
     cdsReceitas = addChain(QStringLiteral("Receitas"), QStringLiteral("SELECT A.IDRECEITA, A.RECEITA FROM RECEITAS A"),
                            QStringLiteral("RECEITAS"), {QStringLiteral("IDRECEITA")})
                       .cds;
 }
 
-void TdmOutrasTaxas::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmOutrasTaxas::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void TdmOutrasTaxas::abreReceitas()
 {

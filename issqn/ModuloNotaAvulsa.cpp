@@ -83,11 +83,8 @@ QVariant dinheiro(const fw::Money& valor) { return QVariant::fromValue(valor); }
 
 TdmNotaAvulsa::TdmNotaAvulsa(QObject* parent) : ModuloCobranca(configuracao(), documento(), parent)
 {
-    const QString lista = QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A");
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"), lista, QStringLiteral("CONTRIBUINTES"),
-                                {QStringLiteral("I_IDCONTRIBUINTE")}).cds;
-    cdsContribuintes1 = addChain(QStringLiteral("Contribuintes1"), lista, QStringLiteral("CONTRIBUINTES"),
-                                 {QStringLiteral("I_IDCONTRIBUINTE")}).cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
+    cdsContribuintes1 = core::addListaContribuintes(*this, QStringLiteral("Contribuintes1"));
     // A fee set aside belongs to the invoice being edited.
     auto aposEditar = cdsDados->onAfterEdit;
     cdsDados->onAfterEdit = [this, aposEditar](ClientDataset& row) {
@@ -98,11 +95,7 @@ TdmNotaAvulsa::TdmNotaAvulsa(QObject* parent) : ModuloCobranca(configuracao(), d
 
 void TdmNotaAvulsa::abreContribuintes()
 {
-    for (ClientDataset* lista : {cdsContribuintes, cdsContribuintes1}) {
-        lista->close();
-        lista->open();
-        lista->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-    }
+    for (ClientDataset* lista : {cdsContribuintes, cdsContribuintes1}) core::abreContribuintes(*lista);
 }
 
 void TdmNotaAvulsa::defaults(ClientDataset& row)

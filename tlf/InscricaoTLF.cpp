@@ -56,18 +56,10 @@ TdmTLF_Inscricao::TdmTLF_Inscricao(QObject* parent)
           parent)
 {
     cdsDados->setParam(QStringLiteral("ANO"), core::AnoTrabalho);
-    cdsContribuintes = addChain(QStringLiteral("Contribuintes"),
-                                QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                           .cds;
+    cdsContribuintes = core::addListaContribuintes(*this);
 }
 
-void TdmTLF_Inscricao::abreContribuintes()
-{
-    cdsContribuintes->close();
-    cdsContribuintes->open();
-    cdsContribuintes->setIndexFieldName(QStringLiteral("CONTRIBUINTE"));
-}
+void TdmTLF_Inscricao::abreContribuintes() { core::abreContribuintes(*cdsContribuintes); }
 
 void TdmTLF_Inscricao::defaults(ClientDataset& row)
 {

@@ -6,10 +6,10 @@
 
 namespace core {
 
-fw::data::ClientDataset* addListaContribuintes(fw::forms::RecordModule& modulo)
+fw::data::ClientDataset* addListaContribuintes(fw::forms::RecordModule& modulo, const QString& nome)
 {
     return modulo
-        .addChain(QStringLiteral("Contribuintes"), QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
+        .addChain(nome, QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
                   QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
         .cds;
 }

@@ -8,9 +8,10 @@ namespace fw::ui { class DBLookupComboBox; }
 // CNPJ the row shows beside the code.
 namespace core {
 
-// The chain "Contribuintes" of the module (I_IDCONTRIBUINTE, CONTRIBUINTE of every taxpayer); open it with
-// abreContribuintes.
-fw::data::ClientDataset* addListaContribuintes(fw::forms::RecordModule& modulo);
+// The chain `nome` of the module (I_IDCONTRIBUINTE, CONTRIBUINTE of every taxpayer); open it with
+// abreContribuintes. A form with two taxpayer choosers adds a second chain under another name.
+fw::data::ClientDataset* addListaContribuintes(fw::forms::RecordModule& modulo,
+                                               const QString& nome = QStringLiteral("Contribuintes"));
 // Reads the list again (a taxpayer registered meanwhile) and orders it by name.
 void abreContribuintes(fw::data::ClientDataset& lista);
 
