@@ -1,6 +1,7 @@
 #include "permits/FormularioAlvara.h"
 #include "core/Globals.h"
 #include "core/charges/AcoesCobranca.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
 #include "core/registers/ValoresVigentes.h"
@@ -14,8 +15,6 @@ using fw::ui::DBEdit;
 
 namespace permits {
 namespace {
-
-const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
 
 fw::forms::RecordFormSettings configuracao(const EspecieAlvara& e)
 {
@@ -87,15 +86,6 @@ QPushButton* botaoAtalho(const QString& nome, const QString& legenda)
     botao->setObjectName(nome);
     botao->setFocusPolicy(Qt::NoFocus);
     return botao;
-}
-
-void usaContribuinteRegistrado(fw::forms::RecordForm& form, const QString& campo, fw::data::ClientDataset& lista,
-                               fw::ui::DBLookupComboBox& combo)
-{
-    core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), &form, *form.cdsDados(), campo,
-                      QStringLiteral("I_IDCONTRIBUINTE"));
-    core::abreContribuintes(lista);
-    combo.reloadList();
 }
 
 void usaImovelPesquisado(fw::forms::RecordForm& form)
@@ -177,23 +167,13 @@ void FormularioAlvara::afterNovo()
 
 bool FormularioAlvara::formChecks()
 {
-    const fw::data::ClientDataset& row = *cdsDados();
-    const fw::Decimal final = row.field(QStringLiteral("N_VALORFINAL")).asDecimal();
-    if (especie().AceitaFinalZero ? final < fw::Decimal() : final <= fw::Decimal()) {
-        fw::Messages::inform(kCancelado + (especie().AceitaFinalZero ? QStringLiteral("Valor final inferior a zero.")
-                                                                     : QStringLiteral("Valor final igual ou inferior a zero.")));
-        return false;
-    }
-    if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {
-        fw::Messages::inform(kCancelado + QStringLiteral("Data de Vencimento inválida!"));
-        return false;
-    }
-    return true;
+    return core::ConfereValorFinalEVencimento(*cdsDados(), especie().AceitaFinalZero ? core::ValorFinalAceito::NaoNegativo
+                                                                                   : core::ValorFinalAceito::Positivo);
 }
 
 void FormularioAlvara::SpeedButton2Click()
 {
-    usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), *dm()->cdsContribuintes, *C90J);
+    core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
 }
 
 void FormularioAlvara::SpeedButton3Click() { usaImovelPesquisado(*this); }

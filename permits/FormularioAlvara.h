@@ -5,7 +5,6 @@
 class QPushButton;
 namespace fw::ui {
 class DBEdit;
-class DBLookupComboBox;
 }
 namespace core {
 class AcoesCobranca;
@@ -17,10 +16,6 @@ namespace permits {
 fw::ui::DBEdit* campoFixo(const QString& nome);
 // A small button of the record page that opens a picker ("Alt+&1"): not a tab stop.
 QPushButton* botaoAtalho(const QString& nome, const QString& legenda);
-// The taxpayer register as a picker (Alt+1, Alt+2): Yes copies its current taxpayer into `campo` while the row is
-// typed; the list behind `combo` is read again whatever the answer, so a taxpayer just registered is offered.
-void usaContribuinteRegistrado(fw::forms::RecordForm& form, const QString& campo, fw::data::ClientDataset& lista,
-                               fw::ui::DBLookupComboBox& combo);
 // The property search (Alt+2, Alt+3): the chosen property goes into IDIMOVEL only while the row is typed.
 void usaImovelPesquisado(fw::forms::RecordForm& form);
 

@@ -48,10 +48,7 @@ TdmAlvaras::TdmAlvaras(QObject* parent)
           parent)
 {
     cdsContribuintes = core::addListaContribuintes(*this);
-    cdsContribuintes2 = addChain(QStringLiteral("Contribuintes2"),
-                                 QStringLiteral("SELECT A.I_IDCONTRIBUINTE, A.CONTRIBUINTE FROM CONTRIBUINTES A"),
-                                 QStringLiteral("CONTRIBUINTES"), {QStringLiteral("I_IDCONTRIBUINTE")})
-                            .cds;
+    cdsContribuintes2 = core::addListaContribuintes(*this, QStringLiteral("Contribuintes2"));
 }
 
 // Validity, due date, kind of work and the rest stay empty; no amount follows another.
@@ -145,10 +142,10 @@ TFrm_Alvaras::TFrm_Alvaras(QWidget* owner)
     fixo("Receita Contábil :", "DBText2", "RECEITA", 20, 1, 5);
 
     connect(SpeedButton2, &QPushButton::clicked, this, [this] {
-        permits::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), *dm()->cdsContribuintes, *C90J);
+        core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J});
     });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
-        permits::usaContribuinteRegistrado(*this, QStringLiteral("I_IDRESPONSAVEL"), *dm()->cdsContribuintes2, *C91J);
+        core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDRESPONSAVEL"), {C91J});
     });
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { permits::usaImovelPesquisado(*this); });
 }
