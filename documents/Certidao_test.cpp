@@ -26,9 +26,8 @@ protected:
         core::AnoTrabalho = "2022";
         core::DefineHoje(QDate(2022, 1, 10));
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'ANA', '111.444.777-35')");
-        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
-        user("0001", "CHEFE", "ADMINISTRADOR");
-        user("0002", "PERITO", "AVANÇADO");
+        officeFee();
+        authorisers();
     }
     void TearDown() override
     {

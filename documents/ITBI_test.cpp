@@ -6,6 +6,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/testing/Valores.h"
 #include "documents/ITBI.h"
 #include "core/menu/MainMenu.h"
 #include "framework/forms/SearchDialog.h"
@@ -19,13 +20,12 @@
 using fw::Decimal;
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
+using core::testing::dec;
+using core::testing::dinheiro;
 
 namespace {
 
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
-
-Decimal dec(const char* valor) { return Decimal::fromString(QString::fromLatin1(valor)); }
-QVariant dinheiro(const char* valor) { return QVariant::fromValue(dec(valor)); }
 
 class ITBI : public core::testing::RecordFormFixture {
 protected:
@@ -37,7 +37,7 @@ protected:
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.8.01.4.0.0', 'ITBI')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'ANA', '111.444.777-35')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CNPJ) VALUES (2, 'BETA', '12.345.678/0001-95')");
-        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
+        officeFee();
     }
     // A rate row of one table, `dias` from today, with one slot's rate flagged as the default.
     void aliquota(const char* tabela, int id, int dias, int slot, const char* valor)

@@ -4,6 +4,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/testing/Valores.h"
 #include "fairs/FeiraTaloes.h"
 #include "framework/forms/SearchPages.h"
 #include <QAction>
@@ -13,13 +14,12 @@
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
+using core::testing::dec;
+using core::testing::dinheiro;
 
 namespace {
 
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!");
-
-QVariant dinheiro(const char* valor) { return QVariant::fromValue(fw::Money::fromString(valor)); }
-fw::Decimal dec(const char* valor) { return fw::Decimal::fromString(QString::fromLatin1(valor)); }
 
 class Feira : public core::testing::RecordFormFixture {
 protected:
@@ -30,9 +30,8 @@ protected:
         core::ReceitaFeira = "1.1.2.2.01.1.2.0";
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.2.2.01.1.2.0', 'TAXA DE FEIRA LIVRE')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOAO FEIRANTE')");
-        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
-        user("0001", "CHEFE", "ADMINISTRADOR");
-        user("0002", "PERITO", "AVANÇADO");
+        officeFee();
+        authorisers();
     }
     // A new charge of taxpayer 7 for book 1 worth `valor`, saved through the form.
     void cobra(TFrm_Feira& form, const char* valor, const QDate& vencimento)

@@ -6,6 +6,7 @@
 #include "core/testing/ListReportFixture.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/testing/Valores.h"
 #include "core/Rotinas.h"
 #include "fairs/Feira_Taxas.h"
 #include "iptu/testing/ImpressaoTeste.h"
@@ -16,11 +17,10 @@
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
+using core::testing::dec;
+using core::testing::dinheiro;
 
 namespace {
-
-QVariant dinheiro(const char* valor) { return QVariant::fromValue(fw::Money::fromString(valor)); }
-fw::Decimal dec(const char* valor) { return fw::Decimal::fromString(QString::fromLatin1(valor)); }
 
 void inscricao12(const std::function<void(const QString&)>& exec)
 {
@@ -40,7 +40,7 @@ protected:
         core::ReceitaFeira = "1.1.2.1.01.1.1.5";
         core::InscricaoSelecionada = "000012";
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.2.1.01.1.1.5', 'TAXA DE FEIRA')");
-        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
+        officeFee();
         inscricao12([this](const QString& s) { exec(s); });
     }
     // A row typed through the form: instalment, year, quantity and unit value, due 05/03/2022.

@@ -6,6 +6,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/testing/Valores.h"
 #include "fees/OutrasTaxas.h"
 #include "framework/forms/SearchPages.h"
 #include <QAction>
@@ -19,13 +20,12 @@
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
+using core::testing::dec;
+using core::testing::dinheiro;
 
 namespace {
 
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
-
-QVariant dinheiro(const char* valor) { return QVariant::fromValue(fw::Money::fromString(valor)); }
-fw::Decimal dec(const char* valor) { return fw::Decimal::fromString(QString::fromLatin1(valor)); }
 
 class OutrasTaxas : public core::testing::RecordFormFixture {
 protected:
@@ -37,9 +37,8 @@ protected:
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.3.03.1.3.0', 'OUTRAS TAXAS')");
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.3.03.1.4.0', 'TAXA DE CEMITÉRIO')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'ANA', '111.444.777-35')");
-        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
-        user("0001", "CHEFE", "ADMINISTRADOR");
-        user("0002", "PERITO", "AVANÇADO");
+        officeFee();
+        authorisers();
     }
     // A new charge of taxpayer 1 with its value and due date, saved through the form.
     void emite(TFrm_OutrasTaxas& form, const char* valor, const QDate& vencimento)

@@ -5,6 +5,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/testing/Valores.h"
 #include "fees/Taxi.h"
 #include <QAction>
 #include <QDir>
@@ -15,13 +16,12 @@
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
+using core::testing::dec;
+using core::testing::dinheiro;
 
 namespace {
 
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
-
-QVariant dinheiro(const char* valor) { return QVariant::fromValue(fw::Money::fromString(valor)); }
-fw::Decimal dec(const char* valor) { return fw::Decimal::fromString(QString::fromLatin1(valor)); }
 
 class Taxi : public core::testing::RecordFormFixture {
 protected:
@@ -37,8 +37,7 @@ protected:
         exec("INSERT INTO VEICULOS (IDVEICULO, VEICULO, N_AREA_OCUPACAO) VALUES ('000010', 'SEDAN', 8.00)");
         exec("INSERT INTO TAXI_TIPOS (IDTAXITIPO, TIPO) VALUES ('01', 'TÁXI COMUM')");
         ponto("000123", 7, "'000010'", "01", "2020-01-02");
-        user("0001", "CHEFE", "ADMINISTRADOR");
-        user("0002", "PERITO", "AVANÇADO");
+        authorisers();
     }
     void ponto(const char* id, int dono, const char* veiculo, const char* tipo, const char* inicio, const char* fim = nullptr)
     {

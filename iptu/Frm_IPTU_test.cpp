@@ -46,8 +46,7 @@ protected:
         semeiaImovel(c, kIsento, 1, 1, "0.00");
         semeiaImovel(c, kZerado, 1, 1, "0.00");
         exec("UPDATE IMOVEIS SET ISENTOIMUNE = 'S' WHERE IDIMOVEL = :I", {{"I", kIsento}});
-        user("0001", "CHEFE", "ADMINISTRADOR");
-        user("0002", "PERITO", "AVANÇADO");
+        authorisers();
         abreEm(kImovel, "01", "2023");
     }
     void TearDown() override

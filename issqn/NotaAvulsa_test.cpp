@@ -6,6 +6,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/testing/Valores.h"
 #include "framework/report/Preview.h"
 #include "issqn/Frm_NotaAvulsa.h"
 #include <QAction>
@@ -13,11 +14,11 @@
 using fw::data::ClientDataset;
 using fw::Decimal;
 using State = ClientDataset::State;
+using core::testing::dinheiro;
 
 namespace {
 
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
-QVariant dinheiro(const char* valor) { return QVariant::fromValue(fw::Money::fromString(valor)); }
 Decimal d(const char* valor) { return Decimal::fromString(valor); }
 
 class NotaAvulsa : public core::testing::RecordFormFixture {
@@ -32,7 +33,7 @@ protected:
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.3.05.00.00', 'ISSQN')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'ANA', '111.444.777-35')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CNPJ) VALUES (2, 'BETA LTDA', '11.222.333/0001-81')");
-        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
+        officeFee();
     }
     void TearDown() override
     {

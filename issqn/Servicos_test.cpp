@@ -7,6 +7,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/testing/Valores.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/report/Preview.h"
 #include "issqn/Frm_IRenda.h"
@@ -17,11 +18,11 @@
 using fw::data::ClientDataset;
 using fw::Decimal;
 using State = ClientDataset::State;
+using core::testing::dinheiro;
 
 namespace {
 
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
-QVariant dinheiro(const char* valor) { return QVariant::fromValue(fw::Money::fromString(valor)); }
 Decimal d(const char* valor) { return Decimal::fromString(valor); }
 
 class Servicos : public core::testing::RecordFormFixture {
@@ -35,7 +36,7 @@ protected:
         core::DefineHoje(QDate(2022, 6, 10));
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.3.05.00.00', 'ISSQN')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (1, 'ANA')");
-        exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')");
+        officeFee();
     }
     void TearDown() override
     {

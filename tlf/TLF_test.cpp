@@ -30,8 +30,7 @@ protected:
     void SetUp() override
     {
         TlfFixture::SetUp();
-        user("0001", "CHEFE", "ADMINISTRADOR");
-        user("0002", "PERITO", "AVANÇADO");
+        authorisers();
         core::ReceitaTLF = "1121010000";
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1121010000', 'TAXA DE LICENCA')");
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'JOSE', '529.982.247-25')");

@@ -80,8 +80,7 @@ protected:
     void SetUp() override
     {
         RecordFormFixture::SetUp();
-        user("0001", "CHEFE", "ADMINISTRADOR");
-        user("0002", "PERITO", "AVANÇADO");
+        authorisers();
         gBoleto.clear();
         gBoletos = 0;
         FeatureRegistry::addReport("TesteBoleto", [](QWidget*, const QVariantMap& p) { gBoleto = p, ++gBoletos; });

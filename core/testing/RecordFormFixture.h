@@ -92,6 +92,15 @@ protected:
                                  {{"C", code}, {"U", QStringLiteral("USUARIO ") + code},
                                   {"S", CodificaSenha(password)}, {"N", CodificaSenha(level)}});
     }
+    // The two users the authorisation dialogs of the charge tests accept: 0001/CHEFE, an administrator, and
+    // 0002/PERITO, advanced.
+    void authorisers()
+    {
+        user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("ADMINISTRADOR"));
+        user(QStringLiteral("0002"), QStringLiteral("PERITO"), QStringLiteral("AVANÇADO"));
+    }
+    // An office fee of 5.00 in force since 2020.
+    void officeFee() { exec(QStringLiteral("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')")); }
     // Answers the next authorisation dialog with a code and password (none: cancels it); counts the dialogs shown.
     // A dialog that never comes leaves the answer unused; a later answer replaces it.
     void authoriseWith(const QString& code, const QString& password)
