@@ -175,12 +175,7 @@ TFrm_Feira_Inscricao::TFrm_Feira_Inscricao(QWidget* owner)
 
 QPushButton* TFrm_Feira_Inscricao::botaoTaxa(const QString& nome, const QString& legenda, const QString& classe)
 {
-    auto* b = new QPushButton(legenda);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this,
-            [this, classe] { core::abreFormularioDoRegistro(classe, *this, QStringLiteral("IDINSCRICAO")); });
-    return b;
+    return core::botaoDoRegistro(*this, nome, legenda, classe, QStringLiteral("IDINSCRICAO"));
 }
 
 void TFrm_Feira_Inscricao::SpeedButton2Click()

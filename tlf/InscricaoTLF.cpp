@@ -249,12 +249,7 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
 
 QPushButton* TFrm_Insc_TLF::botaoLargo(const QString& nome, const QString& legenda, const QString& classe)
 {
-    auto* b = new QPushButton(legenda);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this,
-            [this, classe] { core::abreFormularioDoRegistro(classe, *this, QStringLiteral("IDINSCRICAO")); });
-    return b;
+    return core::botaoDoRegistro(*this, nome, legenda, classe, QStringLiteral("IDINSCRICAO"));
 }
 
 void TFrm_Insc_TLF::pesquisa(const QString& classe, const QString& campo)

@@ -6,6 +6,7 @@
 #include "framework/ui/Messages.h"
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPushButton>
 #include <memory>
 
 namespace core {
@@ -83,6 +84,17 @@ bool abreJanela(const QString& className, QWidget* owner, const QVariantMap& par
         fw::Messages::error(erro.message());
     }
     return true;
+}
+
+QPushButton* botaoDoRegistro(fw::forms::RecordForm& registro, const QString& nome, const QString& legenda,
+                             const QString& className, const QString& campoChave)
+{
+    auto* botao = new QPushButton(legenda);
+    botao->setObjectName(nome);
+    botao->setAutoDefault(false);
+    QObject::connect(botao, &QPushButton::clicked, &registro,
+                     [&registro, className, campoChave] { abreFormularioDoRegistro(className, registro, campoChave); });
+    return botao;
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class QPushButton;
 class QWidget;
 
 namespace fw::data {
@@ -32,6 +33,9 @@ bool usaRegistro(const QString& className, QWidget* owner, fw::data::ClientDatas
 // into InscricaoSelecionada and the window of `className` is created with the register as owner, its state switch
 // pressed, shown modally and freed (an error that leaves it is shown). True when the window was shown.
 bool abreFormularioDoRegistro(const QString& className, fw::forms::RecordForm& registro, const QString& campoChave);
+// One such wide button, named `nome`, that opens `className` on the register's row keyed by `campoChave`.
+QPushButton* botaoDoRegistro(fw::forms::RecordForm& registro, const QString& nome, const QString& legenda,
+                             const QString& className, const QString& campoChave);
 
 // A window of another subsystem opened on the caller's values, by its class name: the window is created with
 // `owner` as owner, its invokable `abre(const QVariantMap&)` takes the parameters (for example UM, the key it
