@@ -1,17 +1,7 @@
 #include "fees/PontosPorTipo.h"
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/menu/Selecao.h"
-#include "framework/Error.h"
-#include "framework/ui/DisabledWhile.h"
-#include "framework/ui/EnterAsTab.h"
-#include "framework/ui/Messages.h"
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
 #include <memory>
 
 TFrm_PesquisaTiposTaxi::TFrm_PesquisaTiposTaxi(QWidget* owner)
@@ -55,58 +45,21 @@ void ListaPontosPorTipo::preencheCabecalho(const QVariantMap& p)
                      p.value(QStringLiteral("NOME")).toString();
 }
 
-TFrm_PorTiposTaxi::TFrm_PorTiposTaxi(QWidget* owner) : QDialog(owner)
+TFrm_PorTiposTaxi::TFrm_PorTiposTaxi(QWidget* owner)
+    : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_PorTiposTaxi"),
+                               .titulo = QStringLiteral("Informe o Tipo de Táxi"),
+                               .pesquisa = QStringLiteral("TFrm_PesquisaTiposTaxi"),
+                               .campos = {{QStringLiteral("Código"), QStringLiteral("LCodigo")},
+                                          {QStringLiteral("Tipo"), QStringLiteral("LNome")}},
+                               .larguraUltimo = 320,
+                               .semEscolha = QStringLiteral("Atenção, procedimento cancelado!\rInforme Tipo de Táxi.")}),
+      LCodigo(campo(0)), LNome(campo(1))
 {
-    setObjectName(QStringLiteral("Frm_PorTiposTaxi"));
-    setWindowTitle(QStringLiteral("Informe o Tipo de Táxi"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* grade = new QGridLayout(this);
-    auto campo = [&](int row, const QString& rotulo, QLineEdit*& edit, const QString& nome) {
-        grade->addWidget(new QLabel(rotulo, this), row, 0);
-        edit = new QLineEdit(this);
-        edit->setObjectName(nome);
-        edit->setReadOnly(true);
-        grade->addWidget(edit, row, 1);
-    };
-    campo(0, QStringLiteral("Código"), LCodigo, QStringLiteral("LCodigo"));
-    LCodigo->setFocusPolicy(Qt::NoFocus);
-    campo(1, QStringLiteral("Tipo"), LNome, QStringLiteral("LNome"));
-    LNome->setMinimumWidth(320);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
-    grade->addWidget(SpeedButton1, 0, 2);
-
-    auto* botoes = new QHBoxLayout;
-    Botao_Novo = new QPushButton(QStringLiteral("&Visualizar"), this);
-    Botao_Novo->setObjectName(QStringLiteral("Botao_Novo"));
-    Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
-    botoes->addWidget(Botao_Novo);
-    botoes->addWidget(Botao_Fechar);
-    grade->addLayout(botoes, 2, 0, 1, 3);
-
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFrm_PorTiposTaxi::SpeedButton1Click);
-    connect(Botao_Novo, &QPushButton::clicked, this, &TFrm_PorTiposTaxi::Botao_NovoClick);
-    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    fw::ui::installEnterAsTab(this);
 }
 
-void TFrm_PorTiposTaxi::SpeedButton1Click()
+void TFrm_PorTiposTaxi::visualiza()
 {
-    if (!core::abrePesquisa(QStringLiteral("TFrm_PesquisaTiposTaxi"), this)) return;
-    if (core::RetornoPesquisa[0].isEmpty()) return;
-    LCodigo->setText(core::RetornoPesquisa[0]);
-    LNome->setText(core::RetornoPesquisa[1]);
-}
-
-void TFrm_PorTiposTaxi::Botao_NovoClick()
-{
-    if (LCodigo->text().isEmpty()) {
-        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\rInforme Tipo de Táxi."));
-        return;
-    }
-    const fw::ui::DisabledWhile bloqueio{Botao_Novo, Botao_Fechar};
     std::unique_ptr<ListaPontosPorTipo> relatorio;
     if (core::TipoRelatorio == 1)
         relatorio = std::make_unique<TFrm_Relatorio86>(this);
@@ -114,11 +67,7 @@ void TFrm_PorTiposTaxi::Botao_NovoClick()
         relatorio = std::make_unique<TFrm_Relatorio100>(this);
     else
         return;
-    try {
-        relatorio->abre(this, {{QStringLiteral("UM"), LCodigo->text()}, {QStringLiteral("NOME"), LNome->text()}});
-    } catch (const fw::Error& erro) {
-        fw::Messages::error(erro.message());
-    }
+    relatorio->abre(this, {{QStringLiteral("UM"), LCodigo->text()}, {QStringLiteral("NOME"), LNome->text()}});
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_PesquisaTiposTaxi)

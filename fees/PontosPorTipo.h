@@ -1,11 +1,9 @@
 #pragma once
+#include "core/registers/EscolhaRelatorio.h"
 #include "core/registers/ListReport.h"
 #include "framework/forms/SearchDialog.h"
-#include <QDialog>
 
 class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 // Picks a taxi type; returns its code filled to two digits and its name in RetornoPesquisa1 and 2.
 class TFrm_PesquisaTiposTaxi : public fw::forms::SearchDialog {
@@ -36,16 +34,13 @@ public:
 };
 
 // "Informe o Tipo de Táxi": the type is picked through the type search; TipoRelatorio chooses the list.
-class TFrm_PorTiposTaxi : public QDialog {
+class TFrm_PorTiposTaxi : public core::EscolhaRelatorio {
 public:
     explicit TFrm_PorTiposTaxi(QWidget* owner = nullptr);
 
     QLineEdit* LCodigo;
     QLineEdit* LNome;
-    QToolButton* SpeedButton1;
-    QPushButton* Botao_Novo;
-    QPushButton* Botao_Fechar;
 
-    void SpeedButton1Click();
-    void Botao_NovoClick();
+protected:
+    void visualiza() override;
 };

@@ -1,16 +1,7 @@
 #include "tlf/RelatorioAtividadeTLF.h"
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/menu/Selecao.h"
-#include "framework/Error.h"
-#include "framework/ui/EnterAsTab.h"
-#include "framework/ui/Messages.h"
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 TFrm_Relatorio87::TFrm_Relatorio87(QWidget* owner) : ListReport(owner)
 {
@@ -38,75 +29,25 @@ void TFrm_Relatorio87::preencheCabecalho(const QVariantMap& p)
                       p.value(QStringLiteral("DESCRICAO")).toString();
 }
 
-TFrm_PorCalculoTLF::TFrm_PorCalculoTLF(QWidget* owner) : QDialog(owner)
+TFrm_PorCalculoTLF::TFrm_PorCalculoTLF(QWidget* owner)
+    : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_PorCalculoTLF"),
+                               .titulo = QStringLiteral("Informe a Atividade"),
+                               .pesquisa = QStringLiteral("TFrm_PesquisaCalculoTLF"),
+                               .campos = {{QStringLiteral("Item"), QStringLiteral("LCodigo")},
+                                          {QStringLiteral("Ano"), QStringLiteral("LAno")},
+                                          {QStringLiteral("Atividade"), QStringLiteral("LNome")}},
+                               .larguraUltimo = 360,
+                               .semEscolha = QStringLiteral("Atenção, procedimento cancelado!\rInforme Atividade.")}),
+      LCodigo(campo(0)), LAno(campo(1)), LNome(campo(2))
 {
-    setObjectName(QStringLiteral("Frm_PorCalculoTLF"));
-    setWindowTitle(QStringLiteral("Informe a Atividade"));
-    auto* grade = new QGridLayout(this);
-    auto campo = [&](int row, const QString& rotulo, QLineEdit*& edit, const QString& nome) {
-        grade->addWidget(new QLabel(rotulo, this), row, 0);
-        edit = new QLineEdit(this);
-        edit->setObjectName(nome);
-        edit->setReadOnly(true);
-        grade->addWidget(edit, row, 1);
-    };
-    campo(0, QStringLiteral("Item"), LCodigo, QStringLiteral("LCodigo"));
-    LCodigo->setFocusPolicy(Qt::NoFocus);
-    campo(1, QStringLiteral("Ano"), LAno, QStringLiteral("LAno"));
-    campo(2, QStringLiteral("Atividade"), LNome, QStringLiteral("LNome"));
-    LNome->setMinimumWidth(360);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
-    grade->addWidget(SpeedButton1, 0, 2);
-
-    auto* botoes = new QHBoxLayout;
-    Botao_Novo = new QPushButton(QStringLiteral("&Visualizar"), this);
-    Botao_Novo->setObjectName(QStringLiteral("Botao_Novo"));
-    Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
-    botoes->addWidget(Botao_Novo);
-    botoes->addWidget(Botao_Fechar);
-    grade->addLayout(botoes, 3, 0, 1, 3);
-
-    connect(SpeedButton1, &QToolButton::clicked, this, &TFrm_PorCalculoTLF::SpeedButton1Click);
-    connect(Botao_Novo, &QPushButton::clicked, this, &TFrm_PorCalculoTLF::Botao_NovoClick);
-    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    fw::ui::installEnterAsTab(this);
 }
 
-void TFrm_PorCalculoTLF::SpeedButton1Click()
+void TFrm_PorCalculoTLF::visualiza()
 {
-    if (!core::abrePesquisa(QStringLiteral("TFrm_PesquisaCalculoTLF"), this)) return;
-    LCodigo->setText(core::RetornoPesquisa[0]);
-    LAno->setText(core::RetornoPesquisa[1]);
-    LNome->setText(core::RetornoPesquisa[2]);
-}
-
-void TFrm_PorCalculoTLF::Botao_NovoClick()
-{
-    if (LCodigo->text().isEmpty()) {
-        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\rInforme Atividade."));
-        return;
-    }
-    struct Bloqueio {
-        TFrm_PorCalculoTLF* d;
-        explicit Bloqueio(TFrm_PorCalculoTLF* dialogo) : d(dialogo) { ativa(false); }
-        ~Bloqueio() { ativa(true); }
-        void ativa(bool sim) const
-        {
-            d->Botao_Novo->setEnabled(sim);
-            d->Botao_Fechar->setEnabled(sim);
-        }
-    } bloqueio(this);
     if (core::TipoRelatorio != 1) return;
-    try {
-        TFrm_Relatorio87 relatorio(this);
-        relatorio.abre(this, {{QStringLiteral("ITEM"), LCodigo->text()}, {QStringLiteral("ANO"), LAno->text()},
-                              {QStringLiteral("DESCRICAO"), LNome->text()}});
-    } catch (const fw::Error& erro) {
-        fw::Messages::error(erro.message());
-    }
+    TFrm_Relatorio87 relatorio(this);
+    relatorio.abre(this, {{QStringLiteral("ITEM"), LCodigo->text()}, {QStringLiteral("ANO"), LAno->text()},
+                          {QStringLiteral("DESCRICAO"), LNome->text()}});
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_PorCalculoTLF)

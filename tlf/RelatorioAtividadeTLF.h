@@ -1,10 +1,8 @@
 #pragma once
+#include "core/registers/EscolhaRelatorio.h"
 #include "core/registers/ListReport.h"
-#include <QDialog>
 
 class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 // The TLF inscriptions whose main activity is one item of the value table, active or ended, with the taxpayer's
 // CPF, CNPJ and address and the item's description of the chosen year (parameters ITEM, ANO, DESCRICAO).
@@ -17,17 +15,14 @@ public:
 };
 
 // "Relatório - TLF por Atividade": the item is picked through the value-table search and previewed.
-class TFrm_PorCalculoTLF : public QDialog {
+class TFrm_PorCalculoTLF : public core::EscolhaRelatorio {
 public:
     explicit TFrm_PorCalculoTLF(QWidget* owner = nullptr);
 
     QLineEdit* LCodigo;
     QLineEdit* LAno;
     QLineEdit* LNome;
-    QToolButton* SpeedButton1;
-    QPushButton* Botao_Novo;
-    QPushButton* Botao_Fechar;
 
-    void SpeedButton1Click();
-    void Botao_NovoClick();
+protected:
+    void visualiza() override;
 };
