@@ -1,4 +1,5 @@
 #include "fairs/Feira_Inscricao.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
@@ -197,15 +198,10 @@ void TFrm_Feira_Inscricao::SpeedButton1Click()
 
 bool TFrm_Feira_Inscricao::confirmDeletion()
 {
-    if (const int pagas = modulo()->taxasPagas(); pagas > 0) {
-        fw::Messages::inform(texto("Atenção, exclusão cancelada!\r\rA inscrição tem %1 taxa(s) paga(s).").arg(pagas));
-        return false;
-    }
-    const int abertas = modulo()->taxasEmAberto();
-    return abertas == 0 ||
-           fw::Messages::ask(texto("A inscrição tem %1 taxa(s) em aberto, que serão excluídas com ela.\r\r"
-                                   "Confirma a exclusão ?").arg(abertas),
-                             fw::Button::No, fw::MessageIcon::Question);
+    return core::ConfirmaExclusaoComCobrancas(
+        modulo()->taxasPagas(), [this] { return modulo()->taxasEmAberto(); },
+        texto("Atenção, exclusão cancelada!\r\rA inscrição tem %1 taxa(s) paga(s)."),
+        texto("A inscrição tem %1 taxa(s) em aberto, que serão excluídas com ela.\r\rConfirma a exclusão ?"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Feira_Inscricao)

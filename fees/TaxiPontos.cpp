@@ -1,5 +1,6 @@
 #include "fees/TaxiPontos.h"
 #include "core/Rotinas.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/registers/ContribuinteDaLinha.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
@@ -238,15 +239,10 @@ void TFrm_Taxi_Pontos::BitBtn5Click()
 
 bool TFrm_Taxi_Pontos::confirmDeletion()
 {
-    if (const int pagas = modulo_->cobrancasPagas(); pagas > 0) {
-        fw::Messages::inform(texto("Atenção, exclusão cancelada!\nO ponto tem %1 cobrança(s) de táxi paga(s).").arg(pagas));
-        return false;
-    }
-    const int abertas = modulo_->cobrancasEmAberto();
-    return abertas == 0 ||
-           fw::Messages::ask(texto("O ponto tem %1 cobrança(s) de táxi em aberto, que serão excluídas com ele.\n"
-                                   "Confirma a exclusão ?").arg(abertas),
-                             fw::Button::No, fw::MessageIcon::Question);
+    return core::ConfirmaExclusaoComCobrancas(
+        modulo_->cobrancasPagas(), [this] { return modulo_->cobrancasEmAberto(); },
+        texto("Atenção, exclusão cancelada!\nO ponto tem %1 cobrança(s) de táxi paga(s)."),
+        texto("O ponto tem %1 cobrança(s) de táxi em aberto, que serão excluídas com ele.\nConfirma a exclusão ?"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Taxi_Pontos)

@@ -1,6 +1,7 @@
 #include "tlf/InscricaoTLF.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
+#include "core/charges/ConferenciaCobranca.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
@@ -265,15 +266,10 @@ void TFrm_Insc_TLF::SpeedButton2Click() { core::usaContribuinteRegistrado(*this,
 
 bool TFrm_Insc_TLF::confirmDeletion()
 {
-    if (const int pagas = modulo_->cobrancasPagas(); pagas > 0) {
-        fw::Messages::inform(texto("Atenção, exclusão cancelada!\r\rA inscrição tem %1 cobrança(s) de TLF paga(s).").arg(pagas));
-        return false;
-    }
-    const int abertas = modulo_->cobrancasEmAberto();
-    return abertas == 0 ||
-           fw::Messages::ask(texto("A inscrição tem %1 cobrança(s) de TLF em aberto, que serão excluídas com ela.\r\r"
-                                   "Confirma a exclusão ?").arg(abertas),
-                             fw::Button::No, fw::MessageIcon::Question);
+    return core::ConfirmaExclusaoComCobrancas(
+        modulo_->cobrancasPagas(), [this] { return modulo_->cobrancasEmAberto(); },
+        texto("Atenção, exclusão cancelada!\r\rA inscrição tem %1 cobrança(s) de TLF paga(s)."),
+        texto("A inscrição tem %1 cobrança(s) de TLF em aberto, que serão excluídas com ela.\r\rConfirma a exclusão ?"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Insc_TLF)

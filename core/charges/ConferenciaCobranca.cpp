@@ -19,4 +19,15 @@ bool ConfereValorFinalEVencimento(const fw::data::ClientDataset& row, ValorFinal
     return false;
 }
 
+bool ConfirmaExclusaoComCobrancas(int pagas, const std::function<int()>& emAberto, const QString& recusa,
+                                  const QString& pergunta)
+{
+    if (pagas > 0) {
+        fw::Messages::inform(recusa.arg(pagas));
+        return false;
+    }
+    const int abertas = emAberto();
+    return abertas == 0 || fw::Messages::ask(pergunta.arg(abertas), fw::Button::No, fw::MessageIcon::Question);
+}
+
 }  // namespace core

@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace fw::data {
 class ClientDataset;
 }
 
-// The checks every charge form makes on Save after the mandatory fields, in the system's own words.
+// The checks every charge form makes on Save after the mandatory fields, and those of deleting a register row that
+// owns charges, in the system's own words.
 namespace core {
 
 inline const QString ProcedimentoCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
@@ -24,5 +26,11 @@ enum class ValorFinalAceito {
 //                                                                 : ValorFinalAceito::Positivo) && the form's own;
 bool ConfereValorFinalEVencimento(const fw::data::ClientDataset& row,
                                   ValorFinalAceito aceito = ValorFinalAceito::Positivo);
+
+// Deleting a register row that owns charges: refused while any is paid (`recusa`, its %1 the count of `pagas`),
+// asked again with No preselected when open ones would go with the row (`pergunta`, its %1 their count, read only
+// when none is paid). True when the deletion goes on.
+bool ConfirmaExclusaoComCobrancas(int pagas, const std::function<int()>& emAberto, const QString& recusa,
+                                  const QString& pergunta);
 
 }  // namespace core
