@@ -29,12 +29,7 @@ public:
                           temCadastro ? QStringLiteral("LEFT JOIN %1 C ON C.%2 = B.%2 ").arg(f.CadastroDevedor, f.ChaveDevedor)
                                       : QString(),
                           umaParcela ? QStringLiteral("AND A.PARCELA = :TRES ") : QString()));
-        setValores({{QStringLiteral("Valor :"), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor :")));
         if (temCadastro) setInscricao(f.RotuloChaveBoleto, f.ChaveDevedor);
         else setReferenciaSemInscricao();
         setNumeroDocumento(QStringLiteral("PARCELAMENTO"));

@@ -142,12 +142,7 @@ public:
     {
         setTitulo(QStringLiteral("DAM Certidão Negativa"), false);
         setQuery(kCertidao);
-        setValores({{QStringLiteral("Valor Certidão :"), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor Certidão :")));
         setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, QStringLiteral("000000"));
         setReferenciaSemInscricao();
         setParcelaFixa(QStringLiteral("00"));

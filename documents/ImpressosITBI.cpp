@@ -150,12 +150,7 @@ public:
              {QStringLiteral("Vlr. C/Financiamento :"), QStringLiteral("N_VCOMFINANC")},
              {QStringLiteral("Alíquota C/Financiamento :"), QStringLiteral("N_ALIQUOTACF")},
              {QStringLiteral("ITBI C/Financiamento :"), QStringLiteral("N_ITBICF")}},
-            {{QStringLiteral("Valor Total ITBI :"), QStringLiteral("N_VALOR")},
-             {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-             {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-             {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-             {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-             {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}}});
+            valoresDaCobranca(QStringLiteral("Valor Total ITBI :"))});
     }
 };
 

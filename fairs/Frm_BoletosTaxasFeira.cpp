@@ -20,12 +20,7 @@ public:
             "LEFT JOIN FEIRA_ATIVIDADES D ON B.I_ATIVIDADE = D.I_ATIVIDADE "
             "WHERE A.IDINSCRICAO = :UM AND A.PARCELA = :DOIS AND A.ANO = :TRES")
                      .arg(taxa.cobranca.Tabela));
-        setValores({{QStringLiteral("Valor Feira :"), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor Feira :")));
         setInscricao(QStringLiteral("Inscrição Feira :"), QStringLiteral("IDINSCRICAO"));
         setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, QStringLiteral("000000"));
         setParcela(QStringLiteral("PARCELA"));

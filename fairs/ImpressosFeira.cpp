@@ -14,12 +14,7 @@ public:
             "B.CONTRIBUINTE, B.ENDERECO, B.BAIRRO, B.COMPLEMENTO, B.CIDADE, B.UF, B.CEP FROM FEIRA A "
             "LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE "
             "WHERE A.D_PAGAMENTO IS NULL AND A.IDFEIRA = :UM AND A.ANO = :DOIS"));
-        setValores({{QStringLiteral("Valor Feira :"), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor Feira :")));
         setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("Cód. Contribuinte :"),
                               QStringLiteral("000000"));
         setReferenciaSemInscricao();

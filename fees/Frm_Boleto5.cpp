@@ -15,12 +15,7 @@ public:
             "B.COMPLEMENTO, B.CIDADE, B.UF, B.CEP FROM OUTRASTAXAS A "
             "LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE "
             "WHERE A.D_PAGAMENTO IS NULL AND A.IDTAXA = :UM AND A.ANO = :DOIS"));
-        setValores({{QStringLiteral("Valor Outras Taxas :"), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor Outras Taxas :")));
         setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, QStringLiteral("000000"));
         setReferenciaSemInscricao();
         setParcelaFixa(QStringLiteral("00"));

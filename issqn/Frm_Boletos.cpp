@@ -16,14 +16,9 @@ public:
                                 "B.CEP FROM %2 A LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE "
                                 "WHERE A.D_PAGAMENTO IS NULL AND A.%1=:UM AND A.ANO=:DOIS")
                      .arg(chave, tabela));
-        setValores({{QStringLiteral("Base de cálculo %1 :").arg(imposto), QStringLiteral("N_VSERVICOS")},
-                    {QStringLiteral("Alíquota :"), QStringLiteral("N_ALIQUOTA")},
-                    {QStringLiteral("Valor %1 :").arg(imposto), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor %1 :").arg(imposto),
+                                     {{QStringLiteral("Base de cálculo %1 :").arg(imposto), QStringLiteral("N_VSERVICOS")},
+                                      {QStringLiteral("Alíquota :"), QStringLiteral("N_ALIQUOTA")}}));
         setReferencia(QStringLiteral("REFERENTE"));
         setInscricao(QStringLiteral("Parcela :"), {}, QStringLiteral("00"));
         setParcelaFixa(QStringLiteral("00"));
@@ -71,14 +66,9 @@ public:
             "B.COMPLEMENTO, B.BAIRRO, B.CIDADE, B.UF, B.CEP, C.CPF AS CPF_TOMADOR, C.CNPJ AS CNPJ_TOMADOR "
             "FROM NOTAAVULSA A LEFT JOIN CONTRIBUINTES B ON A.I_IDPRESTADOR = B.I_IDCONTRIBUINTE "
             "LEFT JOIN CONTRIBUINTES C ON A.I_IDTOMADOR = C.I_IDCONTRIBUINTE WHERE A.D_PAGAMENTO IS NULL AND A.IDNOTA=:UM"));
-        setValores({{QStringLiteral("Base de cálculo ISSQN :"), QStringLiteral("N_TOTALNOTA")},
-                    {QStringLiteral("Alíquota :"), QStringLiteral("N_ALIQUOTA")},
-                    {QStringLiteral("Valor Nota :"), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor Nota :"),
+                                     {{QStringLiteral("Base de cálculo ISSQN :"), QStringLiteral("N_TOTALNOTA")},
+                                      {QStringLiteral("Alíquota :"), QStringLiteral("N_ALIQUOTA")}}));
         setReferenciaSemInscricao();
         setParcelaFixa(QStringLiteral("00"));
         setNumeroDocumento(QStringLiteral("IDNOTA"));

@@ -20,12 +20,7 @@ TFrm_Boleto1::TFrm_Boleto1(QWidget* owner, const QString& selecao, const QString
         "FROM TLF A LEFT JOIN TLF_INSCRICAO B ON A.IDINSCRICAO = B.IDINSCRICAO "
         "LEFT JOIN CONTRIBUINTES C ON B.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE LEFT JOIN IMOVEIS D ON B.IDIMOVEL = D.IDIMOVEL "
         "LEFT JOIN LOGRADOUROS E ON D.I_IDLOGRADOURO = E.I_IDLOGRADOURO WHERE A.D_PAGAMENTO IS NULL AND ") + selecao);
-    setValores({{QStringLiteral("Valor TLF :"), QStringLiteral("N_VALOR")},
-                {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+    setValores(valoresDaCobranca(QStringLiteral("Valor TLF :")));
     setInscricao(QStringLiteral("Inscrição TLF :"), QStringLiteral("IDINSCRICAO"));
     setDebitosAnteriores({.sql = QStringLiteral("SELECT A.IDINSCRICAO, A.PARCELA, A.ANO, A.N_VALORFINAL, A.D_VENCIMENTO FROM TLF A "
                                                 "WHERE A.D_PAGAMENTO IS NULL AND A.ANO IN (:ANO5, :ANO4, :ANO3, :ANO2, :ANO1) AND ") +

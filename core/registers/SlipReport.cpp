@@ -198,6 +198,16 @@ void SlipReport::setTituloFixo(const QString& titulo, const QString& sqlCompleme
 
 void SlipReport::setQuery(const QString& sql) { sqlDados->setSql(sql); }
 
+QList<SlipReport::Valor> SlipReport::valoresDaCobranca(const QString& rotuloValor, QList<Valor> antes)
+{
+    return antes << Valor{rotuloValor, QStringLiteral("N_VALOR")}
+                 << Valor{QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")}
+                 << Valor{QStringLiteral("Multa :"), QStringLiteral("N_MULTA")}
+                 << Valor{QStringLiteral("Juros :"), QStringLiteral("N_JUROS")}
+                 << Valor{QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")}
+                 << Valor{QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")};
+}
+
 void SlipReport::setValores(const QList<Valor>& valores)
 {
     if (valores.isEmpty()) return;

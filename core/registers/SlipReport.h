@@ -24,7 +24,7 @@ namespace core {
 //   {
 //       setTitulo(u"DAM TLF - Taxa de Localização e Funcionamento"_s);
 //       setQuery(u"SELECT … FROM TLF A … WHERE A.D_PAGAMENTO IS NULL AND A.IDINSCRICAO = :UM …"_s);
-//       setValores({{u"Valor TLF :"_s, u"N_VALOR"_s}, …, {u"Valor Documento :"_s, u"N_VALORFINAL"_s}});
+//       setValores(valoresDaCobranca(u"Valor TLF :"_s));
 //       setInscricao(u"Inscrição TLF :"_s, u"IDINSCRICAO"_s);
 //       setDebitosAnteriores({.sql = u"SELECT … FROM TLF A WHERE …"_s, .chave = u"IDINSCRICAO"_s});
 //   }
@@ -55,6 +55,9 @@ public:
     };
     // The taxpayer copy's row of amounts, left to right.
     void setValores(const QList<Valor>& valores);
+    // The amounts of a charge in their usual order: `antes`, `rotuloValor` (N_VALOR), "Taxa Expediente :",
+    // "Multa :", "Juros :", "Desconto :" and "Valor Documento :" (N_VALORFINAL).
+    static QList<Valor> valoresDaCobranca(const QString& rotuloValor, QList<Valor> antes = {});
     // Several rows of amounts, one under the other: each row after the first moves the rest of the slip down
     // by one box row. Declared after the boxes it moves (inscription, payer lines).
     void setValores(const QList<QList<Valor>>& linhas);
