@@ -52,19 +52,6 @@ protected:
              "VALUES (:ID, 1, '4711', :S, 'COMERCIO')",
              {{"ID", id}, {"S", isento}});
     }
-    // Runs `trabalho` on the first modal window of type T that comes up (polled: it may follow other modals).
-    template <class T> void quandoAparecer(std::function<void(T&)> trabalho)
-    {
-        auto* relogio = new QTimer(&guard);
-        QObject::connect(relogio, &QTimer::timeout, relogio, [relogio, trabalho] {
-            auto* janela = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!janela) return;
-            relogio->stop();
-            relogio->deleteLater();
-            trabalho(*janela);
-        });
-        relogio->start(5);
-    }
     // A new charge typed and saved: instalment, due date as typed.
     void nova(TFrm_TLF& f, const QString& parcela, const QString& ano = {})
     {
