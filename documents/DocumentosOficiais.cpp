@@ -132,10 +132,7 @@ FormularioDocumento::FormularioDocumento(QWidget* owner, ModuloDocumento* modulo
     auto* c2j = add(QStringLiteral("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C2J")),
                     QStringLiteral("D_EMISSAO"), nullptr, 0, 2);
     auto* c21j = add(QStringLiteral("Ano"), new DBEdit(QStringLiteral("C21J")), QStringLiteral("ANO"), nullptr, 0, 1);
-    SpeedButton2 = new QPushButton(QStringLiteral("Alt+&1"));
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    fieldGrid()->addWidget(SpeedButton2, 3, 1);
+    SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);
     C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 3);

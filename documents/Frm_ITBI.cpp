@@ -98,14 +98,6 @@ protected:
     }
 };
 
-QPushButton* atalho(const QString& nome, const QString& legenda)
-{
-    auto* botao = new QPushButton(legenda);
-    botao->setObjectName(nome);
-    botao->setFocusPolicy(Qt::NoFocus);
-    return botao;
-}
-
 }  // namespace
 
 TFrm_ITBI::TFrm_ITBI(QWidget* owner) : RecordForm(owner, configuracao(), new TdmITBI)
@@ -122,8 +114,7 @@ TFrm_ITBI::TFrm_ITBI(QWidget* owner) : RecordForm(owner, configuracao(), new Tdm
     add(QStringLiteral("Código"), fixo(QStringLiteral("DDD")), QStringLiteral("IDITBI"), nullptr, 0, 0);
     add(QStringLiteral("Ano"), fixo(QStringLiteral("DDD1")), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDADQUIRENTE"), nullptr, 2, 0);
-    SpeedButton2 = atalho(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&2"));
-    fieldGrid()->addWidget(SpeedButton2, 3, 1);
+    SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&2"), 3, 1);
     C90J = add(QStringLiteral("Adquirente"), escolhaParte("C90J", dm()->cdsContribuintes), QStringLiteral("I_IDADQUIRENTE"),
                nullptr, 2, 2, 2);
     auto* c21j = add(QStringLiteral("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C21J")),
@@ -142,8 +133,7 @@ TFrm_ITBI::TFrm_ITBI(QWidget* owner) : RecordForm(owner, configuracao(), new Tdm
     c100j->setEnterBreaksLine();
     c100j->setMaximumHeight(60);
     auto* c2j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C2J")), QStringLiteral("I_IDTRANSMITENTE"), nullptr, 4, 0);
-    SpeedButton3 = atalho(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&3"));
-    fieldGrid()->addWidget(SpeedButton3, 5, 1);
+    SpeedButton3 = addShortcutButton(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&3"), 5, 1);
     C91J = add(QStringLiteral("Transmitente"), escolhaParte("C91J", dm()->cdsContribuintes2), QStringLiteral("I_IDTRANSMITENTE"),
                nullptr, 4, 2, 2);
     add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF_ADQUIRENTE"), nullptr, 2, 4);
@@ -151,8 +141,7 @@ TFrm_ITBI::TFrm_ITBI(QWidget* owner) : RecordForm(owner, configuracao(), new Tdm
     add(QStringLiteral("CPF"), fixo(QStringLiteral("DBEdit4")), QStringLiteral("CPF_TRANSMITENTE"), nullptr, 4, 4);
     add(QStringLiteral("CNPJ"), fixo(QStringLiteral("DBEdit5")), QStringLiteral("CNPJ_TRANSMITENTE"), nullptr, 4, 5);
     add(QStringLiteral("ID Imóvel"), fixo(QStringLiteral("AABBEEFF")), QStringLiteral("IDIMOVEL"), nullptr, 6, 0);
-    SpeedButton1 = atalho(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&1"));
-    fieldGrid()->addWidget(SpeedButton1, 7, 1);
+    SpeedButton1 = addShortcutButton(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&1"), 7, 1);
 
     auto* c20 = add(QStringLiteral("Vlr. S/Financ."), new DBEdit(QStringLiteral("C20")), QStringLiteral("N_VSEMFINANC"), nullptr, 10, 0);
     C30 = add(QStringLiteral("Alíquota S/Financ."), new EscolhaAliquota(QStringLiteral("C30")), QStringLiteral("N_ALIQUOTASF"),

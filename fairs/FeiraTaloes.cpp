@@ -173,10 +173,7 @@ TFrm_Feira::TFrm_Feira(QWidget* owner)
         }
         fieldGrid()->addWidget(new QLabel(QStringLiteral("%1 - ").arg(n)), linha + 1, 0, Qt::AlignRight);
     }
-    SpeedButton2 = new QPushButton(QStringLiteral("Alt+&1"));
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    fieldGrid()->addWidget(SpeedButton2, 3, 1);
+    SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);
     C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 4);

@@ -81,10 +81,7 @@ TFrm_Taloes::TFrm_Taloes(QWidget* owner)
     auto* c5j = numero("Ano", "C5J", "ANO", 0, 1);
     auto* c6j = numero("Nota Inicial", "C6J", "I_NOTAINICIAL", 4, 1);
     auto* c7j = numero("Nota Final", "C7J", "I_NOTAFINAL", 4, 2);
-    SpeedButton2 = new QPushButton(QStringLiteral("Alt+&1"));
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setFocusPolicy(Qt::NoFocus);
-    fieldGrid()->addWidget(SpeedButton2, 3, 1);
+    SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);
     C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 3);

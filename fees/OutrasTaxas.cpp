@@ -14,14 +14,6 @@ namespace {
 
 const QString kMascaraReceita = QStringLiteral("#.#.#.#.##.#.#.#");
 
-QPushButton* botaoAtalho(const QString& nome, const QString& legenda)
-{
-    auto* botao = new QPushButton(legenda);
-    botao->setObjectName(nome);
-    botao->setFocusPolicy(Qt::NoFocus);
-    return botao;
-}
-
 }  // namespace
 
 TdmOutrasTaxas::TdmOutrasTaxas(QObject* parent)
@@ -91,8 +83,7 @@ TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
     add(QStringLiteral("Ano"), campoFixo(QStringLiteral("EEFE")), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);
-    SpeedButton2 = botaoAtalho(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"));
-    fieldGrid()->addWidget(SpeedButton2, 3, 1);
+    SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);
     C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 4);
@@ -105,8 +96,7 @@ TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
     const QList<QWidget*> valores = adicionaValores(8);
     auto* c2j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C2J")), QStringLiteral("IDRECEITA"), nullptr, 4, 0);
     c2j->setEditMask(kMascaraReceita);
-    SpeedButton1 = botaoAtalho(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&2"));
-    fieldGrid()->addWidget(SpeedButton1, 5, 1);
+    SpeedButton1 = addShortcutButton(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&2"), 5, 1);
     C91J = new fw::ui::DBLookupComboBox(QStringLiteral("C91J"));
     C91J->setList(dm()->cdsReceitas, QStringLiteral("IDRECEITA"), QStringLiteral("RECEITA"));
     add(QStringLiteral("Receita"), C91J, QStringLiteral("IDRECEITA"), nullptr, 4, 2, 4);

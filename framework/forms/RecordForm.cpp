@@ -254,6 +254,15 @@ QList<ui::DataControl*> RecordForm::dataControls() const
     return controls;
 }
 
+QPushButton* RecordForm::addShortcutButton(const QString& name, const QString& caption, int row, int column)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    fieldGrid_->addWidget(button, row, column);
+    return button;
+}
+
 void RecordForm::place(const QString& caption, QWidget* control, int row, int column, int columnSpan)
 {
     if (row < 0) row = nextRow_;

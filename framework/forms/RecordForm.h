@@ -207,6 +207,9 @@ protected:
     // The field's messages name it by the caption of its control rather than by its column.
     static void labelField(data::Field* field, const QString& caption);
     QGridLayout* fieldGrid() const { return fieldGrid_; }
+    // A button of the record page pressed by its shortcut (the "&" of `caption`, as in "Alt+&1") or the mouse,
+    // never reached by Tab, at row/column of the page.
+    QPushButton* addShortcutButton(const QString& name, const QString& caption, int row, int column);
 
     // A page where the rows of a nested detail of the module are listed in a grid and edited while the master row
     // is inserted or edited; its controls are placed with addDetailField. Edited in place, they follow the K/C/J
