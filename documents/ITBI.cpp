@@ -202,9 +202,4 @@ void TdmITBI::cdsDadosI_IDTRANSMITENTEChange()
                           QStringLiteral("CNPJ_TRANSMITENTE"));
 }
 
-void TdmITBI::cdsDadosIDRECEITAChange()
-{
-    const Field& codigo = cdsDados->field(QStringLiteral("IDRECEITA"));
-    cdsDados->field(QStringLiteral("RECEITA"))
-        .setValue(codigo.isNull() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo.asString()));
-}
+void TdmITBI::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }

@@ -85,12 +85,7 @@ void TdmFeira::cdsDadosN_1VTALAOChange()
     row[QStringLiteral("N_VALOR")] = QVariant::fromValue(total);  // its own handler moves the final value
 }
 
-void TdmFeira::cdsDadosIDRECEITAChange()
-{
-    const QString codigo = cdsDados->field(QStringLiteral("IDRECEITA")).asString();
-    cdsDados->field(QStringLiteral("RECEITA")).setValue(
-        codigo.isEmpty() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo));
-}
+void TdmFeira::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }
 
 TFrm_Feira::TFrm_Feira(QWidget* owner)
     : FormularioTaxa(owner,

@@ -113,12 +113,7 @@ void TdmFeira_Taxa::cdsDadosIDINSCRICAOChange()
         row[QLatin1String(coluna)] = achou ? cdsBusca->field(QLatin1String(coluna)).value() : QVariant();
 }
 
-void TdmFeira_Taxa::cdsDadosIDRECEITAChange()
-{
-    const QString codigo = cdsDados->field(QStringLiteral("IDRECEITA")).asString();
-    cdsDados->field(QStringLiteral("RECEITA")).setValue(
-        codigo.isEmpty() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo));
-}
+void TdmFeira_Taxa::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }
 
 TFrm_Feira_Taxa::TFrm_Feira_Taxa(QWidget* owner, const fairs::TaxaFeira& taxa)
     : FormularioTaxa(owner,

@@ -158,16 +158,12 @@ void TdmTaxi::cdsDadosANOChange()
 
 void TdmTaxi::cdsDadosIDRECEITAOCUPACAOChange()
 {
-    const QString codigo = cdsDados->field(QStringLiteral("IDRECEITAOCUPACAO")).asString();
-    cdsDados->field(QStringLiteral("RECEITAOCUPACAO"))
-        .setValue(codigo.isEmpty() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo));
+    preencheNomeReceita(QStringLiteral("IDRECEITAOCUPACAO"), QStringLiteral("RECEITAOCUPACAO"));
 }
 
 void TdmTaxi::cdsDadosIDRECEITAISSQNChange()
 {
-    const QString codigo = cdsDados->field(QStringLiteral("IDRECEITAISSQN")).asString();
-    cdsDados->field(QStringLiteral("RECEITAISSQN"))
-        .setValue(codigo.isEmpty() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo));
+    preencheNomeReceita(QStringLiteral("IDRECEITAISSQN"), QStringLiteral("RECEITAISSQN"));
 }
 
 bool TdmTaxi::gravaTaxistas(const QString& pasta, QString* erro)

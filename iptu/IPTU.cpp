@@ -126,9 +126,4 @@ void TdmIPTU::cdsDadosN_VALORChange()
     row[QStringLiteral("N_ORIGINAL")] = dinheiro(final);
 }
 
-void TdmIPTU::cdsDadosIDRECEITAChange()
-{
-    const Field& codigo = cdsDados->field(QStringLiteral("IDRECEITA"));
-    cdsDados->field(QStringLiteral("RECEITA")).setValue(
-        codigo.isNull() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo.asString()));
-}
+void TdmIPTU::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }

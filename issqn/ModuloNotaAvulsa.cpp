@@ -133,10 +133,7 @@ void TdmNotaAvulsa::declareFields(ClientDataset& row)
         core::preencheCPFCNPJ(*this, QStringLiteral("I_IDTOMADOR"), QStringLiteral("CPF_TOMADOR"),
                               QStringLiteral("CNPJ_TOMADOR"));
     };
-    row[QStringLiteral("IDRECEITA")].onChange = [this](Field& codigo) {
-        cdsDados->field(QStringLiteral("RECEITA"))
-            .setValue(codigo.isNull() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo.asString()));
-    };
+    row[QStringLiteral("IDRECEITA")].onChange = [this](Field&) { preencheNomeReceita(); };
 }
 
 void TdmNotaAvulsa::cdsDadosN_QUANTIDADE1Change()

@@ -90,11 +90,6 @@ void ModuloServicos::valorFinal()
         dinheiro(v("N_VALOR") + v("N_TEXPEDIENTE") + v("N_MULTA") + v("N_JUROS") - v("N_DESCONTO"));
 }
 
-void ModuloServicos::cdsDadosIDRECEITAChange()
-{
-    const Field& codigo = cdsDados->field(QStringLiteral("IDRECEITA"));
-    cdsDados->field(QStringLiteral("RECEITA"))
-        .setValue(codigo.isNull() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo.asString()));
-}
+void ModuloServicos::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }
 
 }  // namespace issqn

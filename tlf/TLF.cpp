@@ -119,12 +119,7 @@ void TdmTLF::cdsDadosN_VALORChange()
         dinheiro(v("N_VALOR") + v("N_TEXPEDIENTE") + v("N_MULTA") + v("N_JUROS") - v("N_DESCONTO"));
 }
 
-void TdmTLF::cdsDadosIDRECEITAChange()
-{
-    const QString codigo = cdsDados->field(QStringLiteral("IDRECEITA")).asString();
-    cdsDados->field(QStringLiteral("RECEITA")).setValue(
-        codigo.isEmpty() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo));
-}
+void TdmTLF::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }
 
 TFrm_TLF::TFrm_TLF(QWidget* owner)
     : RecordForm(owner,

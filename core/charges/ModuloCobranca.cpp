@@ -1,4 +1,5 @@
 #include "core/charges/ModuloCobranca.h"
+#include "core/charges/NomeReceita.h"
 #include "core/charges/RequisicaoPix.h"
 
 namespace core {
@@ -31,6 +32,12 @@ void ModuloCobranca::afterSave()
                                    row.field(descritor().ColunaValor).asDecimal(),
                                    row.field(descritor().ColunaVencimento).asDate()};
     EnviaRequisicaoPix(requisicao, !linha(descritor().ColunaPagamento).isNull());
+}
+
+void ModuloCobranca::preencheNomeReceita(const QString& campoCodigo, const QString& campoNome)
+{
+    const QString codigo = cdsDados->field(campoCodigo).asString();
+    cdsDados->field(campoNome).setValue(codigo.isEmpty() ? QString() : NomeReceita(*sqlBusca->connection(), codigo));
 }
 
 }  // namespace core

@@ -30,6 +30,9 @@ public:
     void afterSave() override;
 
 protected:
+    // The revenue account's name in `campoNome` following its code in `campoCodigo`; empty for no code.
+    void preencheNomeReceita(const QString& campoCodigo = QStringLiteral("IDRECEITA"),
+                             const QString& campoNome = QStringLiteral("RECEITA"));
     // The module's own derived columns (amounts), before the bank columns are built from them.
     virtual void derivedBeforeCharge(fw::data::ClientDataset& row) { Q_UNUSED(row); }
 
