@@ -109,11 +109,8 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
 // A read-only edit of a field, grey, out of the tab order.
 DBEdit* leitura(const QString& nome, ClientDataset* dataset, const QString& campo, QWidget* pai = nullptr)
 {
-    auto* edit = new DBEdit(nome, pai);
+    auto* edit = DBEdit::displayOnly(nome, pai);
     edit->bind(dataset, campo);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
     return edit;
 }
 

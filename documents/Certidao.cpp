@@ -140,14 +140,7 @@ core::MenuCobranca acoes()
 }
 
 // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-DBEdit* fixo(const QString& name)
-{
-    auto* edit = new DBEdit(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
-}
+DBEdit* fixo(const QString& name) { return DBEdit::displayOnly(name); }
 
 }  // namespace
 

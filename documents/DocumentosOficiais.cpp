@@ -86,14 +86,7 @@ fw::forms::RecordFormSettings configuracaoFormulario(const EspecieDocumento& e)
 }
 
 // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-DBEdit* fixo(const QString& name)
-{
-    auto* edit = new DBEdit(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
-}
+DBEdit* fixo(const QString& name) { return DBEdit::displayOnly(name); }
 
 }  // namespace
 

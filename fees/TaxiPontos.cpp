@@ -172,10 +172,7 @@ TFrm_Taxi_Pontos::TFrm_Taxi_Pontos(QWidget* owner)
     C91J->setList(modulo_->cdsVeiculos, QStringLiteral("IDVEICULO"), QStringLiteral("VEICULO"));
     add(texto("Veículo"), C91J, QStringLiteral("IDVEICULO"), nullptr, 4, 1, 2);
     place(QString(), SpeedButton1 = atalho(QStringLiteral("SpeedButton1"), "Alt+&2"), 4, 3);
-    auto* area = new DBEdit(QStringLiteral("DBEdit3"));
-    area->setReadOnly(true);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setColor(fw::ui::CorBloqueado);
+    auto* area = DBEdit::displayOnly(QStringLiteral("DBEdit3"));
     add(texto("Área Veículo M2"), area, QStringLiteral("N_AREA_OCUPACAO"), nullptr, 4, 4);
 
     add(codigo, C3J, QStringLiteral("IDTAXITIPO"), nullptr, 6, 0);

@@ -61,10 +61,7 @@ TFrm_IPTU::TFrm_IPTU(QWidget* owner)
     add("Juros", new DBCalcEdit("C700J"), "N_JUROS", nullptr, 4, 1);
     const auto leitura = [this](const char* rotulo, const char* nome, const char* campo, int linha, int coluna,
                                 int largura = 1) {
-        auto* edit = new DBEdit(nome);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setColor(fw::ui::CorBloqueado);
+        auto* edit = DBEdit::displayOnly(nome);
         add(rotulo, edit, campo, nullptr, linha, coluna, largura);
     };
     leitura("IPTU Líquido", "DBEdit7", "N_IPTULIQUIDO", 4, 2);

@@ -31,11 +31,7 @@ fw::data::Connection& conexao() { return *fw::forms::environment().connection();
 
 DBEdit* leitura(const QString& nome)
 {
-    auto* edit = new DBEdit(nome);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
+    return DBEdit::displayOnly(nome);
 }
 
 fw::ui::DBGrid* grade(const QString& nome, ClientDataset* dados, const QList<fw::ui::DBGrid::Column>& colunas, QWidget* pai)

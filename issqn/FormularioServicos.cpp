@@ -16,11 +16,7 @@ namespace issqn {
 
 DBEdit* FormularioServicos::fixo(const QString& name)
 {
-    auto* edit = new DBEdit(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
+    return DBEdit::displayOnly(name);
 }
 
 FormularioServicos::FormularioServicos(QWidget* owner, fw::forms::RecordFormSettings settings, ModuloServicos* modulo,

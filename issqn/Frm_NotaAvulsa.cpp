@@ -80,14 +80,7 @@ core::MenuCobranca acoes()
 }
 
 // A control that shows its field and is never typed in.
-DBEdit* fixo(const QString& name)
-{
-    auto* edit = new DBEdit(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
-}
+DBEdit* fixo(const QString& name) { return DBEdit::displayOnly(name); }
 
 fw::ui::DBComboBox* simNao(const QString& name)
 {

@@ -216,10 +216,7 @@ QPushButton* botao(const QString& nome, const QString& texto)
 // A field the form only shows: silver, out of the tab order.
 DBEdit* mostra(const QString& nome, fw::data::ClientDataset* dados = nullptr, const QString& coluna = {})
 {
-    auto* edit = new DBEdit(nome);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
+    auto* edit = DBEdit::displayOnly(nome);
     if (dados) edit->bind(dados, coluna);
     return edit;
 }

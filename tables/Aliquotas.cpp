@@ -81,10 +81,7 @@ TFrm_TabelaAliquotas::TFrm_TabelaAliquotas(QWidget* owner, const TabelaAliquotas
 {
     // The key and the date on the top line; slot 1 is made before the date so that the mandatory test finds it
     // first, while Tab still starts at the date.
-    auto* chave = new fw::ui::DBEdit(QStringLiteral("ddd"));
-    chave->setReadOnly(true);
-    chave->setFocusPolicy(Qt::NoFocus);
-    chave->setColor(fw::ui::CorBloqueado);
+    auto* chave = fw::ui::DBEdit::displayOnly(QStringLiteral("ddd"));
     add(QStringLiteral("Código"), chave, QStringLiteral("I_D"), nullptr, 0, 1);
     auto* primeira = new fw::ui::DBEdit(QStringLiteral("C1J"));
     auto* data = add(QStringLiteral("Data"), new fw::ui::DBEdit(QStringLiteral("C2J")), QStringLiteral("D_DATA"), nullptr, 0, 4);

@@ -183,10 +183,7 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
 
     auto leitura = [this](const QString& legenda, const QString& nome, const QString& campo, int linha, int coluna,
                           int colunas = 1) {
-        auto* edit = new DBEdit(nome);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setColor(fw::ui::CorBloqueado);
+        auto* edit = DBEdit::displayOnly(nome);
         return add(legenda, edit, campo, nullptr, linha, coluna, colunas);
     };
 

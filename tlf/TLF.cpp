@@ -140,10 +140,7 @@ TFrm_TLF::TFrm_TLF(QWidget* owner)
     PageControl1->setTabText(0, texto("T.L.F. - Taxa de Localização e Funcionamento"));
     auto leitura = [this](const char* legenda, const QString& campo, int linha, int coluna, int colunas = 1) {
         // Named by the column, never ending in "J": the read-only edits are no mandatory fields.
-        auto* edit = new DBEdit(QStringLiteral("DB%1Edit").arg(campo));
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setColor(fw::ui::CorBloqueado);
+        auto* edit = DBEdit::displayOnly(QStringLiteral("DB%1Edit").arg(campo));
         return add(texto(legenda), edit, campo, nullptr, linha, coluna, colunas);
     };
     auto data = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna) {

@@ -55,11 +55,7 @@ void ModuloTaxa::cdsDadosN_VALORChange()
 
 DBEdit* FormularioTaxa::campoFixo(const QString& name)
 {
-    auto* edit = new DBEdit(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
+    return DBEdit::displayOnly(name);
 }
 
 FormularioTaxa::FormularioTaxa(QWidget* owner, fw::forms::RecordFormSettings settings, ModuloTaxa* modulo)

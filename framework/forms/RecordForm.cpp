@@ -297,11 +297,7 @@ ui::DBEdit* RecordForm::addEdit(const QString& caption, const QString& name, con
 
 ui::DBEdit* RecordForm::addComputedKey(const QString& caption, const QString& name, const QString& fieldName)
 {
-    auto* edit = new ui::DBEdit(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(ui::CorBloqueado);
-    return add(caption, edit, fieldName);
+    return add(caption, ui::DBEdit::displayOnly(name), fieldName);
 }
 
 QWidget* RecordForm::addPage(const QString& name, const QString& caption, PagePlace place)

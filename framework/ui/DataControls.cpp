@@ -153,6 +153,15 @@ bool DataControl::store(const QVariant& value)
 
 // ---- DBEdit
 
+DBEdit* DBEdit::displayOnly(const QString& name, QWidget* parent)
+{
+    auto* edit = new DBEdit(name, parent);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setColor(CorBloqueado);
+    return edit;
+}
+
 DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
 {
     setObjectName(name);

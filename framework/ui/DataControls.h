@@ -83,6 +83,8 @@ class DBEdit : public QLineEdit, public DataControl {
     Q_OBJECT
 public:
     explicit DBEdit(const QString& name, QWidget* parent = nullptr);
+    // An edit that shows its field and is never typed in: read-only, silver, skipped by Tab and Enter.
+    static DBEdit* displayOnly(const QString& name, QWidget* parent = nullptr);
     ControlKind kind() const override { return ControlKind::Edit; }
     QWidget* widget() override { return this; }
 
