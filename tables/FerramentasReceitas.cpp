@@ -8,6 +8,7 @@
 #include "framework/text/Win1252.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/PasswordEdit.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -211,8 +212,7 @@ JanelaManutencaoReceitas::JanelaManutencaoReceitas(QWidget* owner, const QString
     auto* rotulo = new QLabel(QStringLiteral("Senha"), this);
     Senha = new QLineEdit(this);
     Senha->setObjectName(QStringLiteral("Senha"));
-    Senha->setEchoMode(QLineEdit::Password);
-    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 64;"));  // '@'
+    fw::ui::showAsPassword(Senha);
     rotulo->setBuddy(Senha);
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));

@@ -7,6 +7,7 @@
 #include "framework/ui/DBGrid.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/PasswordEdit.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -86,8 +87,7 @@ FerramentaAnoCalculoTLF::FerramentaAnoCalculoTLF(QWidget* owner, const QString& 
     auto* rotuloSenha = new QLabel(QStringLiteral("Senha"), this);
     Senha = new QLineEdit(this);
     Senha->setObjectName(QStringLiteral("Senha"));
-    Senha->setEchoMode(QLineEdit::Password);
-    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 64;"));  // '@'
+    fw::ui::showAsPassword(Senha);
     rotuloSenha->setBuddy(Senha);
     campos_->addWidget(rotuloSenha, 0, 0);
     campos_->addWidget(Senha, 1, 0);

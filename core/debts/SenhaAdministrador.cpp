@@ -8,6 +8,7 @@
 #include "framework/ui/DataControls.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/PasswordEdit.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,8 +61,7 @@ SenhaAdministradorDialog::SenhaAdministradorDialog(QWidget* owner, const QString
     CampoE5 = readOnlyEdit(QStringLiteral("CampoE5"), this);
     Campo2 = new QLineEdit(this);
     Campo2->setObjectName(QStringLiteral("Campo2"));
-    Campo2->setEchoMode(QLineEdit::Password);
-    Campo2->setStyleSheet(QStringLiteral("lineedit-password-character: 64;"));
+    fw::ui::showAsPassword(Campo2);
     grid->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("CPF"), this), 0, 2);

@@ -5,6 +5,7 @@
 #include "framework/forms/SearchPages.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/PasswordEdit.h"
 #include <QLabel>
 
 using namespace fw::forms;
@@ -85,9 +86,7 @@ TFrm_Usuarios::TFrm_Usuarios(QWidget* owner)
     for (const auto& [caption, name, field] :
          {std::tuple{QStringLiteral("Senha"), QStringLiteral("C3J"), QStringLiteral("SENHA")},
           std::tuple{QStringLiteral("Confirma Senha"), QStringLiteral("C4J"), QStringLiteral("CONFIRMA")}}) {
-        DBEdit* senha = edit(caption, name, field);
-        senha->setEchoMode(QLineEdit::Password);
-        senha->setStyleSheet(QStringLiteral("lineedit-password-character: 64;"));  // shown as "@"
+        fw::ui::showAsPassword(edit(caption, name, field));
     }
     add(QStringLiteral("Nível"), (new fw::ui::DBComboBox(QStringLiteral("C5")))->setItems(Niveis), QStringLiteral("NIVEL"));
 

@@ -5,6 +5,7 @@
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/PasswordEdit.h"
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -108,8 +109,7 @@ TFrm_LimpaBancoGeral::TFrm_LimpaBancoGeral(QWidget* owner) : QDialog(owner)
     auto* rotulo = new QLabel(QStringLiteral("Senha"), this);
     Senha = new QLineEdit(this);
     Senha->setObjectName(QStringLiteral("Senha"));
-    Senha->setEchoMode(QLineEdit::Password);
-    Senha->setStyleSheet(QStringLiteral("lineedit-password-character: 64;"));  // '@'
+    fw::ui::showAsPassword(Senha);
     rotulo->setBuddy(Senha);
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
