@@ -21,22 +21,14 @@ QList<DebitoCertidao> DebitosContribuinte(fw::data::Connection& conexao, int con
                                ? QStringLiteral("FROM SP_EXTRATAO(:CONTRIB, :DTI, :DTF) A\nWHERE ")
                                : QStringLiteral("FROM SP_EXTRATAOGERALVENCIMENTO(:DTI, :DTF) A\n"
                                                 "WHERE A.R_CONTRIBUINTE = :CONTRIB AND ");
-    fw::data::Query consulta(&conexao);
-    consulta.setSql(colunas + origem +
-                    QStringLiteral("A.R_DPAGAMENTO IS NULL AND A.R_ANO >= :ANO1\nORDER BY A.R_TRIBUTO, A.R_DPAGAMENTO\n"));
-    consulta.setParam(QStringLiteral("CONTRIB"), contribuinte);
-    consulta.setParam(QStringLiteral("DTI"), QDate(1, 1, 1));
-    consulta.setParam(QStringLiteral("DTF"), referencia);
-    consulta.setParam(QStringLiteral("ANO1"), anoMinimo);
-    fw::data::Provider provedor(&consulta);
-    fw::data::ClientDataset linhas(&provedor);
-    linhas.open();
-    QList<DebitoCertidao> debitos;
-    for (linhas.first(); !linhas.eof(); linhas.next())
-        debitos.append({linhas["R_IMOVEL"].asString(), linhas["R_DOCUMENTO"].asString(), linhas["R_PARCELA"].asString(),
-                        linhas["R_ANO"].asString(), linhas["R_TRIBUTO"].asString(), linhas["R_VALOR"].asDecimal(),
-                        linhas["R_DVENCIMENTO"].asDate()});
-    return debitos;
+    return registers::LeDebitosCertidao(
+        conexao,
+        colunas + origem +
+            QStringLiteral("A.R_DPAGAMENTO IS NULL AND A.R_ANO >= :ANO1\nORDER BY A.R_TRIBUTO, A.R_DPAGAMENTO\n"),
+        {{QStringLiteral("CONTRIB"), contribuinte},
+         {QStringLiteral("DTI"), QDate(1, 1, 1)},
+         {QStringLiteral("DTF"), referencia},
+         {QStringLiteral("ANO1"), anoMinimo}});
 }
 
 bool CertidaoContribuintePositiva(const QList<DebitoCertidao>& debitos, const QStringList& anos)

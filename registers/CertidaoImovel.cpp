@@ -30,7 +30,11 @@ QList<DebitoCertidao> DebitosCertidao(fw::data::Connection& conexao, const QStri
         sql += QStringLiteral("AND R_ANO IN (%1)\n").arg(marcas.join(QStringLiteral(", ")));
     }
     sql += QStringLiteral("ORDER BY R_TRIBUTO, R_DPAGAMENTO\n");
+    return LeDebitosCertidao(conexao, sql, params);
+}
 
+QList<DebitoCertidao> LeDebitosCertidao(fw::data::Connection& conexao, const QString& sql, const QVariantMap& params)
+{
     fw::data::Query consulta(&conexao);
     consulta.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) consulta.setParam(it.key(), it.value());

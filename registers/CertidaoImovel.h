@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class QWidget;
 
@@ -31,6 +32,9 @@ struct DebitoCertidao {
 // `anos` when it is not empty. Throws fw::data::DatabaseError.
 QList<DebitoCertidao> DebitosCertidao(fw::data::Connection& conexao, const QString& idImovel, const QDate& referencia,
                                       const QStringList& anos = {});
+// The rows of a statement query over the debt procedures (R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_TRIBUTO,
+// R_VALOR, R_DVENCIMENTO) as debts, in the query's order. Throws fw::data::DatabaseError.
+QList<DebitoCertidao> LeDebitosCertidao(fw::data::Connection& conexao, const QString& sql, const QVariantMap& params);
 // The years the property form's decision looks at: the working year and AnoDivida5 … AnoDivida1.
 QStringList AnosDecisaoCadastro();
 
