@@ -62,23 +62,13 @@ TFrm_ISSQN::TFrm_ISSQN(QWidget* owner) : FormularioServicos(owner, configuracao(
     issqn::PreencheAliquotas(*C300, core::AliquotasISSQNVigentes(core::Hoje()));
     add(QStringLiteral("Valor"), fixo(QStringLiteral("oooi")), QStringLiteral("N_VALOR"), nullptr, LinhaImposto, 2);
 
-    TabSheet1 = addPage(QStringLiteral("TabSheet1"), QStringLiteral("Inscrição de Dívida Ativa"),
-                        fw::forms::PagePlace::AfterSearches);
-    auto* grade = new QGridLayout(TabSheet1);
-    grade->addWidget(new QLabel(QStringLiteral("INSCRIÇÃO"), TabSheet1), 0, 0, 1, 3);
-    const std::tuple<const char*, DBEdit*, const char*> campos[] = {
-        {"Livro", new DBEdit(QStringLiteral("C701"), TabSheet1), "DIVIDAATIVA_LIVRO"},
-        {"Folha", new DBEdit(QStringLiteral("C702"), TabSheet1), "DIVIDAATIVA_FOLHA"},
-        {"Data Inscrição", new fw::ui::DBDateEdit(QStringLiteral("C703"), TabSheet1), "D_DIVIDAATIVA_DATAINSC"}};
-    int coluna = 0;
-    for (const auto& [legenda, edit, campo] : campos) {
-        edit->bind(cdsDados(), QLatin1String(campo));
-        labelField(edit->field(), QString::fromUtf8(legenda));
-        grade->addWidget(new QLabel(QString::fromUtf8(legenda), TabSheet1), 1, coluna);
-        grade->addWidget(edit, 2, coluna++);
-    }
-    grade->setRowStretch(3, 1);
-    grade->setColumnStretch(3, 1);
+    TabSheet1 = addLinePage(
+        QStringLiteral("TabSheet1"), QStringLiteral("Inscrição de Dívida Ativa"), QStringLiteral("INSCRIÇÃO"),
+        {{QStringLiteral("Livro"), new DBEdit(QStringLiteral("C701")), QStringLiteral("DIVIDAATIVA_LIVRO")},
+         {QStringLiteral("Folha"), new DBEdit(QStringLiteral("C702")), QStringLiteral("DIVIDAATIVA_FOLHA")},
+         {QStringLiteral("Data Inscrição"), new fw::ui::DBDateEdit(QStringLiteral("C703")),
+          QStringLiteral("D_DIVIDAATIVA_DATAINSC")}},
+        fw::forms::PagePlace::AfterSearches);
 
     conclui({C300}, acoes());
 }

@@ -221,24 +221,14 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
     }
     place(QString(), largos, 12, 0, 5);
 
-    if (v.paginaDividaAtiva) {
-        TabSheet1 = addPage(QStringLiteral("TabSheet1"), texto("Inscrição de Dívida Ativa"), PagePlace::AfterSearches);
-        auto* grade = new QGridLayout(TabSheet1);
-        grade->addWidget(new QLabel(texto("INSCRIÇÃO"), TabSheet1), 0, 0, 1, 3);
-        const std::tuple<const char*, DBEdit*, const char*> campos[] = {
-            {"Livro", new DBEdit(QStringLiteral("C701"), TabSheet1), "DIVIDAATIVA_LIVRO"},
-            {"Folha", new DBEdit(QStringLiteral("C702"), TabSheet1), "DIVIDAATIVA_FOLHA"},
-            {"Data Inscrição", new fw::ui::DBDateEdit(QStringLiteral("C703"), TabSheet1), "D_DIVIDAATIVA_DATAINSC"}};
-        int coluna = 0;
-        for (const auto& [legenda, edit, campo] : campos) {
-            edit->bind(cdsDados(), QLatin1String(campo));
-            labelField(edit->field(), texto(legenda));
-            grade->addWidget(new QLabel(texto(legenda), TabSheet1), 1, coluna);
-            grade->addWidget(edit, 2, coluna++);
-        }
-        grade->setRowStretch(3, 1);
-        grade->setColumnStretch(3, 1);
-    }
+    if (v.paginaDividaAtiva)
+        TabSheet1 = addLinePage(
+            QStringLiteral("TabSheet1"), texto("Inscrição de Dívida Ativa"), texto("INSCRIÇÃO"),
+            {{QStringLiteral("Livro"), new DBEdit(QStringLiteral("C701")), QStringLiteral("DIVIDAATIVA_LIVRO")},
+             {QStringLiteral("Folha"), new DBEdit(QStringLiteral("C702")), QStringLiteral("DIVIDAATIVA_FOLHA")},
+             {texto("Data Inscrição"), new fw::ui::DBDateEdit(QStringLiteral("C703")),
+              QStringLiteral("D_DIVIDAATIVA_DATAINSC")}},
+            PagePlace::AfterSearches);
 
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_Insc_TLF::SpeedButton1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrm_Insc_TLF::SpeedButton2Click);

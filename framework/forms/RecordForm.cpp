@@ -300,6 +300,24 @@ ui::DBEdit* RecordForm::addComputedKey(const QString& caption, const QString& na
     return add(caption, ui::DBEdit::displayOnly(name), fieldName);
 }
 
+QWidget* RecordForm::addLinePage(const QString& name, const QString& caption, const QString& heading,
+                                 const QList<LineControl>& controls, PagePlace place)
+{
+    QWidget* page = addPage(name, caption, place);
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(new QLabel(heading, page), 0, 0, 1, int(controls.size()));
+    int column = 0;
+    for (const LineControl& c : controls) {
+        c.control->bind(cdsDados(), c.fieldName);
+        labelField(c.control->field(), c.caption);
+        grid->addWidget(new QLabel(c.caption, page), 1, column);
+        grid->addWidget(c.control->widget(), 2, column++);
+    }
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(column, 1);
+    return page;
+}
+
 QWidget* RecordForm::addPage(const QString& name, const QString& caption, PagePlace place)
 {
     auto* page = new QWidget;

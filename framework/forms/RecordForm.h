@@ -231,6 +231,14 @@ protected:
 
     // A page of the form's own, after "Cadastro" and the pages added before it.
     QWidget* addPage(const QString& name, const QString& caption, PagePlace place = PagePlace::BeforeSearches);
+    // A page whose controls stand on one line under `heading`, each under its caption and bound to cdsDados.
+    struct LineControl {
+        QString caption;
+        ui::DataControl* control;
+        QString fieldName;
+    };
+    QWidget* addLinePage(const QString& name, const QString& caption, const QString& heading,
+                         const QList<LineControl>& controls, PagePlace place = PagePlace::BeforeSearches);
     // Extra buttons, actions and widgets that follow the state switch.
     void follow(QWidget* widget, StateGroup group);
     void follow(QAction* action, StateGroup group);
