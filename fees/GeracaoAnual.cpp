@@ -85,11 +85,6 @@ QString consultaDevedores(TributoAnual qual)
     return {};
 }
 
-fw::Decimal numero(const QVariant& valor)
-{
-    return valor.isNull() ? fw::Decimal() : fw::Decimal::fromVariant(fw::data::detail::fromDriver(valor, 2));
-}
-
 QVariant dinheiro(const fw::Decimal& valor) { return QVariant::fromValue(valor); }
 
 QString motivoDaRecusa(const QString& mensagem)
@@ -107,9 +102,11 @@ public:
     fw::Decimal tlf(const QString& item)
     {
         if (!tlf_.contains(item))
-            tlf_.insert(item, numero(conexao_.scalar(
-                                  QStringLiteral("SELECT X.N_VALOR FROM CALCULO_TLF X WHERE X.ITEM = :ITEM AND X.ANO = :ANO"),
-                                  {{QStringLiteral("ITEM"), item}, {QStringLiteral("ANO"), ano_}})));
+            tlf_.insert(item, fw::data::decimalValue(
+                                  conexao_.scalar(
+                                      QStringLiteral("SELECT X.N_VALOR FROM CALCULO_TLF X WHERE X.ITEM = :ITEM AND X.ANO = :ANO"),
+                                      {{QStringLiteral("ITEM"), item}, {QStringLiteral("ANO"), ano_}}),
+                                  2));
         return tlf_.value(item);
     }
     // ISS and the occupation rate of the taxi type.
@@ -122,7 +119,7 @@ public:
                 {{QStringLiteral("ANO"), ano_}, {QStringLiteral("TIPO"), tipo}});
             conexao_.run(q);
             std::pair<fw::Decimal, fw::Decimal> precos;
-            if (q.next()) precos = {numero(q.value(0)), numero(q.value(1))};
+            if (q.next()) precos = {fw::data::decimalValue(q.value(0), 2), fw::data::decimalValue(q.value(1), 2)};
             taxi_.insert(tipo, precos);
         }
         return taxi_.value(tipo);
@@ -130,8 +127,10 @@ public:
     fw::Decimal taxaAnualLote()
     {
         if (!lote_)
-            lote_ = numero(conexao_.scalar(QStringLiteral("SELECT X.N_TAXAANUAL FROM CALCULO_CEMITERIO X WHERE X.ANO = :ANO"),
-                                           {{QStringLiteral("ANO"), ano_}}));
+            lote_ = fw::data::decimalValue(
+                conexao_.scalar(QStringLiteral("SELECT X.N_TAXAANUAL FROM CALCULO_CEMITERIO X WHERE X.ANO = :ANO"),
+                                {{QStringLiteral("ANO"), ano_}}),
+                2);
         return *lote_;
     }
 
@@ -216,7 +215,7 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
             break;
         case TributoAnual::Taxi: {
             const auto [iss, percentual] = precos.taxi(devedor.item);
-            const fw::Decimal area = numero(devedor.area);
+            const fw::Decimal area = fw::data::decimalValue(devedor.area, 2);
             fw::Decimal ocupacao;
             if (area > fw::Decimal() && percentual > fw::Decimal()) ocupacao = (percentual * area).rounded(2);
             valor = iss + ocupacao;
