@@ -132,13 +132,6 @@ TFrm_Lotes::TFrm_Lotes(QWidget* owner)
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    auto fixo = [](const QString& nome) {
-        auto* e = new DBEdit(nome);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setColor(fw::ui::CorBloqueado);
-        return e;
-    };
     const QString codigo = texto("Código");
 
     add(QStringLiteral("Lote"), (new DBEdit(QStringLiteral("K1")))->setEditMask(MascaraLote), QStringLiteral("IDLOTE"), nullptr, 0, 0);
@@ -147,8 +140,8 @@ TFrm_Lotes::TFrm_Lotes(QWidget* owner)
     C90J->setList(modulo_->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 1, 2);
     place(QString(), SpeedButton2 = atalho(QStringLiteral("SpeedButton2"), "Alt+&1"), 2, 3);
-    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 4, 0);
-    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 4, 1);
+    add(QStringLiteral("CPF"), DBEdit::displayOnly(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 4, 0);
+    add(QStringLiteral("CNPJ"), DBEdit::displayOnly(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 4, 1);
 
     add(codigo, C2J, QStringLiteral("IDCEMITERIO"), nullptr, 6, 0);
     C91J->setList(modulo_->cdsCemiterios, QStringLiteral("IDCEMITERIO"), QStringLiteral("CEMITERIO"));
@@ -163,12 +156,8 @@ TFrm_Lotes::TFrm_Lotes(QWidget* owner)
 
     // Enabled in every state, so the clerk is told why the charges do not open.
     auto cobranca = [this](const QString& nome, const char* legenda, const QString& classe, int coluna) {
-        auto* b = new QPushButton(texto(legenda));
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
+        QPushButton* b = core::botaoDoRegistro(*this, nome, texto(legenda), classe, QStringLiteral("IDLOTE"));
         place(QString(), b, 12, coluna);
-        connect(b, &QPushButton::clicked, this,
-                [this, classe] { core::abreFormularioDoRegistro(classe, *this, QStringLiteral("IDLOTE")); });
         return b;
     };
     BitBtn5 = cobranca(QStringLiteral("BitBtn5"), "&Vendas de Lote", QStringLiteral("TFrm_LotesVendas"), 0);
@@ -192,17 +181,7 @@ void TFrm_Lotes::SpeedButton1Click()
     C91J->reloadList();
 }
 
-void TFrm_Lotes::SpeedButton2Click()
-{
-    try {
-        core::usaRegistro(QStringLiteral("TFrm_Contribuintes"), this, *cdsDados(), QStringLiteral("I_IDCONTRIBUINTE"),
-                          QStringLiteral("I_IDCONTRIBUINTE"));
-    } catch (const fw::Error& e) {
-        fw::Messages::error(e.message());
-    }
-    modulo_->abreContribuintes();
-    C90J->reloadList();
-}
+void TFrm_Lotes::SpeedButton2Click() { core::usaContribuinteRegistrado(*this, QStringLiteral("I_IDCONTRIBUINTE"), {C90J}); }
 
 bool TFrm_Lotes::formChecks()
 {
