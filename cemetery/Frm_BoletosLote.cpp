@@ -19,12 +19,7 @@ public:
                      "LEFT JOIN CONTRIBUINTES B ON L.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE "
                      "WHERE A.D_PAGAMENTO IS NULL AND A.IDLOTE = :UM AND A.DOCUMENTO = :DOIS AND A.ANO = :TRES")
                      .arg(tabela));
-        setValores({{QStringLiteral("Valor Lote :"), QStringLiteral("N_VALOR")},
-                    {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                    {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                    {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                    {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                    {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+        setValores(valoresDaCobranca(QStringLiteral("Valor Lote :")));
         setInscricao(QStringLiteral("Lote :"), QStringLiteral("IDLOTE"));
         setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, QStringLiteral("000000"));
         setParcelaFixa(QStringLiteral("00"));

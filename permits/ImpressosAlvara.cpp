@@ -30,12 +30,7 @@ BoletoAlvara::BoletoAlvara(QWidget* owner, const EspecieAlvara& e) : SlipReport(
 {
     setTitulo(e.TituloBoleto, false);
     setQuery((kColunas + kContribuinte + kChave).arg(e.Tabela, e.Chave));
-    setValores({{e.RotuloValor, QStringLiteral("N_VALOR")},
-                {QStringLiteral("Taxa Expediente :"), QStringLiteral("N_TEXPEDIENTE")},
-                {QStringLiteral("Multa :"), QStringLiteral("N_MULTA")},
-                {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
-                {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
-                {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}});
+    setValores(valoresDaCobranca(e.RotuloValor));
     setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, e.FormatoContribuinte);
     setInscricao(QStringLiteral("Inscrição Imóvel :"), QStringLiteral("IDIMOVEL"));
     setParcelaFixa(e.ParcelaBoleto);
