@@ -1,6 +1,5 @@
 #include "cemetery/CobrancasLote.h"
 #include "core/Globals.h"
-#include "core/charges/NomeReceita.h"
 #include "core/menu/FeatureRegistry.h"
 #include "framework/ui/EditMask.h"
 #include <QPushButton>
@@ -120,12 +119,7 @@ void TdmLotesCobranca::cdsDadosANOChange()
     row[QStringLiteral("N_VALOR")] = QVariant::fromValue(preco);
 }
 
-void TdmLotesCobranca::cdsDadosIDRECEITAChange()
-{
-    const QString codigo = cdsDados->field(QStringLiteral("IDRECEITA")).asString();
-    cdsDados->field(QStringLiteral("RECEITA")).setValue(
-        codigo.isEmpty() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo));
-}
+void TdmLotesCobranca::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }
 
 TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaLote& cobranca)
     : FormularioTaxa(owner,

@@ -1,7 +1,6 @@
 #include "permits/ModuloAlvara.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
-#include "core/charges/NomeReceita.h"
 #include "core/registers/ContribuinteDaLinha.h"
 
 using fw::data::ClientDataset;
@@ -104,11 +103,6 @@ void ModuloAlvara::cdsDadosN_VALORChange()
 
 void ModuloAlvara::cdsDadosI_IDCONTRIBUINTEChange() { core::preencheCPFCNPJ(*this); }
 
-void ModuloAlvara::cdsDadosIDRECEITAChange()
-{
-    const Field& codigo = cdsDados->field(QStringLiteral("IDRECEITA"));
-    cdsDados->field(QStringLiteral("RECEITA"))
-        .setValue(codigo.isNull() ? QString() : core::NomeReceita(*sqlBusca->connection(), codigo.asString()));
-}
+void ModuloAlvara::cdsDadosIDRECEITAChange() { preencheNomeReceita(); }
 
 }  // namespace permits
