@@ -136,7 +136,7 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
 {
     PageControl1->setTabText(0, cobranca.titulo);
     auto fixo = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        return add(texto(legenda), campoFixo(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        return addDisplayOnly(texto(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
     fixo("ID Lote", "DDDDD", "IDLOTE", 0, 0);
     fixo("ID Cemitério", "DBEdit3", "IDCEMITERIO", 0, 1);

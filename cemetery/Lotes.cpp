@@ -140,8 +140,8 @@ TFrm_Lotes::TFrm_Lotes(QWidget* owner)
     C90J->setList(modulo_->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 1, 2);
     place(QString(), SpeedButton2 = atalho(QStringLiteral("SpeedButton2"), "Alt+&1"), 2, 3);
-    add(QStringLiteral("CPF"), DBEdit::displayOnly(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 4, 0);
-    add(QStringLiteral("CNPJ"), DBEdit::displayOnly(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 4, 1);
+    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("TTTT"), QStringLiteral("CPF"), nullptr, 4, 0);
+    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("TTTTR"), QStringLiteral("CNPJ"), nullptr, 4, 1);
 
     add(codigo, C2J, QStringLiteral("IDCEMITERIO"), nullptr, 6, 0);
     C91J->setList(modulo_->cdsCemiterios, QStringLiteral("IDCEMITERIO"), QStringLiteral("CEMITERIO"));

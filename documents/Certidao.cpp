@@ -140,7 +140,6 @@ core::MenuCobranca acoes()
 }
 
 // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-DBEdit* fixo(const QString& name) { return DBEdit::displayOnly(name); }
 
 }  // namespace
 
@@ -149,8 +148,8 @@ TFrm_Certidao::TFrm_Certidao(QWidget* owner) : RecordForm(owner, configuracao(),
     dm()->abreContribuintes();
 
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    add(QStringLiteral("Registro"), fixo(QStringLiteral("DDD")), QStringLiteral("IDCERTIDAO"), nullptr, 0, 0);
-    add(QStringLiteral("Ano"), fixo(QStringLiteral("DDD1")), QStringLiteral("ANO"), nullptr, 0, 1);
+    addDisplayOnly(QStringLiteral("Registro"), QStringLiteral("DDD"), QStringLiteral("IDCERTIDAO"), nullptr, 0, 0);
+    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("DDD1"), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);
     SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);
@@ -161,8 +160,8 @@ TFrm_Certidao::TFrm_Certidao(QWidget* owner) : RecordForm(owner, configuracao(),
                      QStringLiteral("D_EMISSAO"), nullptr, 0, 2);
     auto* c22 = add(QStringLiteral("Data de Validade"), new fw::ui::DBDateEdit(QStringLiteral("C22")),
                     QStringLiteral("D_VALIDADE"), nullptr, 0, 3);
-    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 4, 0, 2);
-    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 4, 2, 2);
+    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("TTTT"), QStringLiteral("CPF"), nullptr, 4, 0, 2);
+    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("TTTTR"), QStringLiteral("CNPJ"), nullptr, 4, 2, 2);
     auto* c100 = add(QStringLiteral("Observações"), new fw::ui::DBMemo(QStringLiteral("C100")),
                      QStringLiteral("B_OBSERVACAO"), nullptr, 6, 0, 6);
     c100->setEnterBreaksLine();
@@ -177,14 +176,14 @@ TFrm_Certidao::TFrm_Certidao(QWidget* owner) : RecordForm(owner, configuracao(),
     for (int i = 0; i < 4; ++i)
         valores << add(QString::fromUtf8(taxas[i].legenda), new DBEdit(QLatin1String(taxas[i].nome)),
                        QLatin1String(taxas[i].coluna), nullptr, 8, i + 1);
-    add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
+    addDisplayOnly(QStringLiteral("Valor Final"), QStringLiteral("oiii2"), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
     auto* c50j = add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
                      QStringLiteral("D_VENCIMENTO"), nullptr, 10, 0);
-    add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
-    add(QStringLiteral("Pagamento"), fixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
-    add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
-    add(QStringLiteral("Digitado por :"), fixo(QStringLiteral("DBEdit1")), QStringLiteral("DIGITADO"), nullptr, 12, 0, 3);
-    add(QStringLiteral("Última alteração realizada por :"), fixo(QStringLiteral("DBEdit2")), QStringLiteral("ALTERADO"),
+    addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("oiiiii3"), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
+    addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("oiii4"), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
+    addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("oiiiii5"), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
+    addDisplayOnly(QStringLiteral("Digitado por :"), QStringLiteral("DBEdit1"), QStringLiteral("DIGITADO"), nullptr, 12, 0, 3);
+    addDisplayOnly(QStringLiteral("Última alteração realizada por :"), QStringLiteral("DBEdit2"), QStringLiteral("ALTERADO"),
         nullptr, 12, 3, 3);
 
     QList<QWidget*> ordem{c21j, c22, c1j, C90J, c100, c77};

@@ -86,7 +86,6 @@ fw::forms::RecordFormSettings configuracaoFormulario(const EspecieDocumento& e)
 }
 
 // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-DBEdit* fixo(const QString& name) { return DBEdit::displayOnly(name); }
 
 }  // namespace
 
@@ -119,7 +118,7 @@ FormularioDocumento::FormularioDocumento(QWidget* owner, ModuloDocumento* modulo
     dm()->abreContribuintes();
 
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    add(e.Nome, fixo(QStringLiteral("ddd")), e.Chave, nullptr, 0, 0);
+    addDisplayOnly(e.Nome, QStringLiteral("ddd"), e.Chave, nullptr, 0, 0);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);
     auto* c2j = add(QStringLiteral("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C2J")),
@@ -129,8 +128,8 @@ FormularioDocumento::FormularioDocumento(QWidget* owner, ModuloDocumento* modulo
     C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 3);
-    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 0, 3);
-    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 0, 4);
+    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("TTTT"), QStringLiteral("CPF"), nullptr, 0, 3);
+    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("TTTTR"), QStringLiteral("CNPJ"), nullptr, 0, 4);
     QList<QWidget*> ordem{c21j, c2j, c1j, C90J};
     if (e.Destinatario) {
         ordem << add(QStringLiteral("Exmo. Sr."), new DBEdit(QStringLiteral("C22")), QStringLiteral("DESTINO_EXMO"), nullptr, 4, 0, 5)

@@ -75,7 +75,6 @@ core::MenuCobranca acoes()
 }
 
 // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-DBEdit* fixo(const QString& name) { return DBEdit::displayOnly(name); }
 
 // A rate chooser: a rate that is not one of its items shows blank.
 class EscolhaAliquota : public DBComboBox {
@@ -104,8 +103,8 @@ TFrm_ITBI::TFrm_ITBI(QWidget* owner) : RecordForm(owner, configuracao(), new Tdm
     };
 
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    add(QStringLiteral("Código"), fixo(QStringLiteral("DDD")), QStringLiteral("IDITBI"), nullptr, 0, 0);
-    add(QStringLiteral("Ano"), fixo(QStringLiteral("DDD1")), QStringLiteral("ANO"), nullptr, 0, 1);
+    addDisplayOnly(QStringLiteral("Código"), QStringLiteral("DDD"), QStringLiteral("IDITBI"), nullptr, 0, 0);
+    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("DDD1"), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDADQUIRENTE"), nullptr, 2, 0);
     SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&2"), 3, 1);
     C90J = add(QStringLiteral("Adquirente"), escolhaParte("C90J", dm()->cdsContribuintes), QStringLiteral("I_IDADQUIRENTE"),
@@ -129,33 +128,33 @@ TFrm_ITBI::TFrm_ITBI(QWidget* owner) : RecordForm(owner, configuracao(), new Tdm
     SpeedButton3 = addShortcutButton(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&3"), 5, 1);
     C91J = add(QStringLiteral("Transmitente"), escolhaParte("C91J", dm()->cdsContribuintes2), QStringLiteral("I_IDTRANSMITENTE"),
                nullptr, 4, 2, 2);
-    add(QStringLiteral("CPF"), fixo(QStringLiteral("TTTT")), QStringLiteral("CPF_ADQUIRENTE"), nullptr, 2, 4);
-    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ_ADQUIRENTE"), nullptr, 2, 5);
-    add(QStringLiteral("CPF"), fixo(QStringLiteral("DBEdit4")), QStringLiteral("CPF_TRANSMITENTE"), nullptr, 4, 4);
-    add(QStringLiteral("CNPJ"), fixo(QStringLiteral("DBEdit5")), QStringLiteral("CNPJ_TRANSMITENTE"), nullptr, 4, 5);
-    add(QStringLiteral("ID Imóvel"), fixo(QStringLiteral("AABBEEFF")), QStringLiteral("IDIMOVEL"), nullptr, 6, 0);
+    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("TTTT"), QStringLiteral("CPF_ADQUIRENTE"), nullptr, 2, 4);
+    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("TTTTR"), QStringLiteral("CNPJ_ADQUIRENTE"), nullptr, 2, 5);
+    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("DBEdit4"), QStringLiteral("CPF_TRANSMITENTE"), nullptr, 4, 4);
+    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("DBEdit5"), QStringLiteral("CNPJ_TRANSMITENTE"), nullptr, 4, 5);
+    addDisplayOnly(QStringLiteral("ID Imóvel"), QStringLiteral("AABBEEFF"), QStringLiteral("IDIMOVEL"), nullptr, 6, 0);
     SpeedButton1 = addShortcutButton(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&1"), 7, 1);
 
     auto* c20 = add(QStringLiteral("Vlr. S/Financ."), new DBEdit(QStringLiteral("C20")), QStringLiteral("N_VSEMFINANC"), nullptr, 10, 0);
     C30 = add(QStringLiteral("Alíquota S/Financ."), new EscolhaAliquota(QStringLiteral("C30")), QStringLiteral("N_ALIQUOTASF"),
               nullptr, 10, 1);
-    add(QStringLiteral("ITBI S/Financ."), fixo(QStringLiteral("DFDF")), QStringLiteral("N_ITBISF"), nullptr, 10, 2);
+    addDisplayOnly(QStringLiteral("ITBI S/Financ."), QStringLiteral("DFDF"), QStringLiteral("N_ITBISF"), nullptr, 10, 2);
     auto* c50 = add(QStringLiteral("Vlr. C/Financ."), new DBEdit(QStringLiteral("C50")), QStringLiteral("N_VCOMFINANC"), nullptr, 10, 3);
     C60 = add(QStringLiteral("Alíquota C/Financ."), new EscolhaAliquota(QStringLiteral("C60")), QStringLiteral("N_ALIQUOTACF"),
               nullptr, 10, 4);
-    add(QStringLiteral("ITBI C/Financ."), fixo(QStringLiteral("DFF")), QStringLiteral("N_ITBICF"), nullptr, 10, 5);
-    add(QStringLiteral("Valor do ITBI"), fixo(QStringLiteral("AIII")), QStringLiteral("N_ITBI"), nullptr, 6, 2);
-    add(QStringLiteral("Valor do Imóvel"), fixo(QStringLiteral("AIIII")), QStringLiteral("N_VIMOVEL"), nullptr, 6, 3);
+    addDisplayOnly(QStringLiteral("ITBI C/Financ."), QStringLiteral("DFF"), QStringLiteral("N_ITBICF"), nullptr, 10, 5);
+    addDisplayOnly(QStringLiteral("Valor do ITBI"), QStringLiteral("AIII"), QStringLiteral("N_ITBI"), nullptr, 6, 2);
+    addDisplayOnly(QStringLiteral("Valor do Imóvel"), QStringLiteral("AIIII"), QStringLiteral("N_VIMOVEL"), nullptr, 6, 3);
     C2000 = add(QStringLiteral("Isento"), new DBComboBox(QStringLiteral("C2000")), QStringLiteral("ISENTO"), nullptr, 6, 4);
     C2000->setItems({QStringLiteral("S"), QStringLiteral("N")});
     C2000->setEnabled(false);  // changed only by the exempt toggle
-    add(QStringLiteral("Valor"), fixo(QStringLiteral("oooi")), QStringLiteral("N_VALOR"), nullptr, 12, 0);
-    add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 12, 5);
-    add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 14, 0);
-    add(QStringLiteral("Pagamento"), fixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 14, 1);
-    add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 14, 2);
-    add(QStringLiteral("Código :"), fixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 16, 0);
-    add(QStringLiteral("Receita Contábil :"), fixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 16, 1, 4);
+    addDisplayOnly(QStringLiteral("Valor"), QStringLiteral("oooi"), QStringLiteral("N_VALOR"), nullptr, 12, 0);
+    addDisplayOnly(QStringLiteral("Valor Final"), QStringLiteral("oiii2"), QStringLiteral("N_VALORFINAL"), nullptr, 12, 5);
+    addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("oiiiii3"), QStringLiteral("D_LIBERACAO"), nullptr, 14, 0);
+    addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("oiii4"), QStringLiteral("N_PAGAMENTO"), nullptr, 14, 1);
+    addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("oiiiii5"), QStringLiteral("D_PAGAMENTO"), nullptr, 14, 2);
+    addDisplayOnly(QStringLiteral("Código :"), QStringLiteral("DBText1"), QStringLiteral("IDRECEITA"), nullptr, 16, 0);
+    addDisplayOnly(QStringLiteral("Receita Contábil :"), QStringLiteral("DBText2"), QStringLiteral("RECEITA"), nullptr, 16, 1, 4);
 
     // "Dados Complementares": the property's data and the registry.
     TabSheet1 = addPage(QStringLiteral("TabSheet1"), QStringLiteral("Dados Complementares"));

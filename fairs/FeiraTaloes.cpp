@@ -117,7 +117,7 @@ TFrm_Feira::TFrm_Feira(QWidget* owner)
         return e;
     };
     const auto fixo = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        return add(QString::fromUtf8(legenda), campoFixo(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        return addDisplayOnly(QString::fromUtf8(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
     const int linhaLivros = 4, linhaValores = linhaLivros + kLivros + 3;
 

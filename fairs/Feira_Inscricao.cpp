@@ -138,8 +138,7 @@ TFrm_Feira_Inscricao::TFrm_Feira_Inscricao(QWidget* owner)
     auto* C3J = new DBEdit(QStringLiteral("C3J"));
     C91J = new fw::ui::DBLookupComboBox(QStringLiteral("C91J"));
     auto leitura = [this](const QString& legenda, const QString& nome, const QString& campo, int linha, int coluna) {
-        auto* edit = DBEdit::displayOnly(nome);
-        return add(legenda, edit, campo, nullptr, linha, coluna);
+        return addDisplayOnly(legenda, nome, campo, nullptr, linha, coluna);
     };
 
     addComputedKey(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDINSCRICAO"));

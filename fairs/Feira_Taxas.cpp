@@ -131,7 +131,7 @@ TFrm_Feira_Taxa::TFrm_Feira_Taxa(QWidget* owner, const fairs::TaxaFeira& taxa)
 {
     PageControl1->setTabText(0, taxa.titulo);
     auto fixo = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        return add(texto(legenda), campoFixo(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        return addDisplayOnly(texto(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
     fixo("Inscrição Feira", "DDDDD", "IDINSCRICAO", 0, 0);
     fixo("Dt.Inicio Ativ.", "DBEdit3", "D_INICIOATIVIDADES", 0, 1);

@@ -79,8 +79,8 @@ TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
     dm()->abreContribuintes();
     dm()->abreReceitas();
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    add(QStringLiteral("Código"), campoFixo(QStringLiteral("DDD")), QStringLiteral("IDTAXA"), nullptr, 0, 0);
-    add(QStringLiteral("Ano"), campoFixo(QStringLiteral("EEFE")), QStringLiteral("ANO"), nullptr, 0, 1);
+    addDisplayOnly(QStringLiteral("Código"), QStringLiteral("DDD"), QStringLiteral("IDTAXA"), nullptr, 0, 0);
+    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("EEFE"), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);
     SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);

@@ -206,7 +206,7 @@ TFrm_Taxi::TFrm_Taxi(QWidget* owner)
 {
     setObjectName(QStringLiteral("TFrm_Taxi"));  // the point register and its tests find the window by this name
     auto leitura = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        return add(texto(legenda), campoFixo(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        return addDisplayOnly(texto(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
     auto data = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna) {
         return add(texto(legenda), new fw::ui::DBDateEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);

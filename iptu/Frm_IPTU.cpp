@@ -61,8 +61,7 @@ TFrm_IPTU::TFrm_IPTU(QWidget* owner)
     add("Juros", new DBCalcEdit("C700J"), "N_JUROS", nullptr, 4, 1);
     const auto leitura = [this](const char* rotulo, const char* nome, const char* campo, int linha, int coluna,
                                 int largura = 1) {
-        auto* edit = DBEdit::displayOnly(nome);
-        add(rotulo, edit, campo, nullptr, linha, coluna, largura);
+        addDisplayOnly(rotulo, nome, campo, nullptr, linha, coluna, largura);
     };
     leitura("IPTU Líquido", "DBEdit7", "N_IPTULIQUIDO", 4, 2);
     leitura("Taxas", "DBEdit11", "N_TAXAS", 4, 3);

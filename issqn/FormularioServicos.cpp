@@ -14,11 +14,6 @@ using fw::ui::DBEdit;
 
 namespace issqn {
 
-DBEdit* FormularioServicos::fixo(const QString& name)
-{
-    return DBEdit::displayOnly(name);
-}
-
 FormularioServicos::FormularioServicos(QWidget* owner, fw::forms::RecordFormSettings settings, ModuloServicos* modulo,
                                        const QString& nomeReferente)
     : RecordForm(owner, std::move(settings), modulo)
@@ -27,8 +22,8 @@ FormularioServicos::FormularioServicos(QWidget* owner, fw::forms::RecordFormSett
     dm()->abreContribuintes();
 
     // Created in the order the mandatory-field test walks them; the tab order is set by conclui().
-    add(QStringLiteral("Código"), fixo(QStringLiteral("DDD")), chave, nullptr, 0, 0);
-    add(QStringLiteral("Ano"), fixo(QStringLiteral("EEEEEE")), QStringLiteral("ANO"), nullptr, 0, 1);
+    addDisplayOnly(QStringLiteral("Código"), QStringLiteral("DDD"), chave, nullptr, 0, 0);
+    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("EEEEEE"), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c21j = add(QStringLiteral("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C21J")),
                      QStringLiteral("D_EMISSAO"), nullptr, 0, 2);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
@@ -50,14 +45,14 @@ FormularioServicos::FormularioServicos(QWidget* owner, fw::forms::RecordFormSett
     for (int i = 0; i < 4; ++i)
         depois_ << add(QString::fromUtf8(taxas[i].second), new DBEdit(QLatin1String(taxas[i].first)),
                        QLatin1String(colunas[i]), nullptr, 8, i);
-    add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 8, 4);
+    addDisplayOnly(QStringLiteral("Valor Final"), QStringLiteral("oiii2"), QStringLiteral("N_VALORFINAL"), nullptr, 8, 4);
     depois_ << add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
                    QStringLiteral("D_VENCIMENTO"), nullptr, 10, 0);
-    add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
-    add(QStringLiteral("Pagamento"), fixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
-    add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
-    add(QStringLiteral("Código :"), fixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 12, 0);
-    add(QStringLiteral("Receita Contábil :"), fixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 12, 1, 5);
+    addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("oiiiii3"), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
+    addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("oiii4"), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
+    addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("oiiiii5"), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
+    addDisplayOnly(QStringLiteral("Código :"), QStringLiteral("DBText1"), QStringLiteral("IDRECEITA"), nullptr, 12, 0);
+    addDisplayOnly(QStringLiteral("Receita Contábil :"), QStringLiteral("DBText2"), QStringLiteral("RECEITA"), nullptr, 12, 1, 5);
 
     connect(SpeedButton2, &QPushButton::clicked, this, &FormularioServicos::SpeedButton2Click);
 }

@@ -32,8 +32,6 @@ protected:
     static constexpr int LinhaImposto = 6;
     // Tab order through the tax controls, and the charge popup; call at the end of the form's constructor.
     void conclui(const QList<QWidget*>& controlesImposto, const core::MenuCobranca& acoes);
-    // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-    static fw::ui::DBEdit* fixo(const QString& name);
 
     void afterNovo() override;
     // "Valor final igual ou inferior a zero." and "Data de Vencimento inválida!".

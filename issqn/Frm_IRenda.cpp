@@ -49,8 +49,8 @@ TFrm_IRenda::TFrm_IRenda(QWidget* owner) : FormularioServicos(owner, configuraca
                                              {QStringLiteral("F - Pessoa Física"), QStringLiteral("J - Pessoa Jurídica")}, 2);
     DBRadioPessoa->setValues({QStringLiteral("F"), QStringLiteral("J")});
     add(QString(), DBRadioPessoa, QStringLiteral("PESSOA"), nullptr, LinhaImposto, 2);
-    add(QStringLiteral("Alíquota"), fixo(QStringLiteral("DBEdit3")), QStringLiteral("N_ALIQUOTA"), nullptr, LinhaImposto, 3);
-    add(QStringLiteral("Valor"), fixo(QStringLiteral("oooi")), QStringLiteral("N_VALOR"), nullptr, LinhaImposto, 4);
+    addDisplayOnly(QStringLiteral("Alíquota"), QStringLiteral("DBEdit3"), QStringLiteral("N_ALIQUOTA"), nullptr, LinhaImposto, 3);
+    addDisplayOnly(QStringLiteral("Valor"), QStringLiteral("oooi"), QStringLiteral("N_VALOR"), nullptr, LinhaImposto, 4);
     findChild<fw::ui::DBEdit*>(QStringLiteral("C23"))->setUpperCase();  // the income-tax form's edits write capitals
     conclui({c100, DBRadioPessoa}, acoes());
 }

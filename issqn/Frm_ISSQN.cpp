@@ -60,7 +60,7 @@ TFrm_ISSQN::TFrm_ISSQN(QWidget* owner) : FormularioServicos(owner, configuracao(
     C300 = add(QStringLiteral("Alíquota"), new fw::ui::DBComboBox(QStringLiteral("C300")), QStringLiteral("N_ALIQUOTA"),
                nullptr, LinhaImposto, 1);
     issqn::PreencheAliquotas(*C300, core::AliquotasISSQNVigentes(core::Hoje()));
-    add(QStringLiteral("Valor"), fixo(QStringLiteral("oooi")), QStringLiteral("N_VALOR"), nullptr, LinhaImposto, 2);
+    addDisplayOnly(QStringLiteral("Valor"), QStringLiteral("oooi"), QStringLiteral("N_VALOR"), nullptr, LinhaImposto, 2);
 
     TabSheet1 = addLinePage(
         QStringLiteral("TabSheet1"), QStringLiteral("Inscrição de Dívida Ativa"), QStringLiteral("INSCRIÇÃO"),

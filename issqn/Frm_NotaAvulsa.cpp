@@ -80,7 +80,6 @@ core::MenuCobranca acoes()
 }
 
 // A control that shows its field and is never typed in.
-DBEdit* fixo(const QString& name) { return DBEdit::displayOnly(name); }
 
 fw::ui::DBComboBox* simNao(const QString& name)
 {
@@ -94,8 +93,8 @@ fw::ui::DBComboBox* simNao(const QString& name)
 TFrm_NotaAvulsa::TFrm_NotaAvulsa(QWidget* owner) : RecordForm(owner, configuracao(), new TdmNotaAvulsa)
 {
     dm()->abreContribuintes();
-    add(QStringLiteral("Código"), fixo(QStringLiteral("ddd")), QStringLiteral("IDNOTA"), nullptr, 0, 0);
-    add(QStringLiteral("Ano"), fixo(QStringLiteral("C3")), QStringLiteral("ANO"), nullptr, 0, 1);
+    addDisplayOnly(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("IDNOTA"), nullptr, 0, 0);
+    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("C3"), QStringLiteral("ANO"), nullptr, 0, 1);
     add(QStringLiteral("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C4")), QStringLiteral("D_EMISSAO"),
         nullptr, 0, 2);
     add(QStringLiteral("Retido"), simNao(QStringLiteral("C2")), QStringLiteral("RETIDO"), nullptr, 0, 3);
@@ -115,8 +114,8 @@ TFrm_NotaAvulsa::TFrm_NotaAvulsa(QWidget* owner) : RecordForm(owner, configuraca
         b->setObjectName(QLatin1String(botao));
         b->setFocusPolicy(Qt::NoFocus);
         fieldGrid()->addWidget(b, linha + 1, 4);
-        add(QStringLiteral("CPF"), fixo(QLatin1String(nomes.first)), QLatin1String(documentos.first), nullptr, linha, 5);
-        add(QStringLiteral("CNPJ"), fixo(QLatin1String(nomes.second)), QLatin1String(documentos.second), nullptr, linha, 6);
+        addDisplayOnly(QStringLiteral("CPF"), QLatin1String(nomes.first), QLatin1String(documentos.first), nullptr, linha, 5);
+        addDisplayOnly(QStringLiteral("CNPJ"), QLatin1String(nomes.second), QLatin1String(documentos.second), nullptr, linha, 6);
         return std::pair{combo, b};
     };
     std::tie(C90J, SpeedButton2) = parte(2, "C5", "C90J", "Prestador", dm()->cdsContribuintes, "I_IDPRESTADOR",
@@ -139,18 +138,18 @@ TFrm_NotaAvulsa::TFrm_NotaAvulsa(QWidget* owner) : RecordForm(owner, configuraca
             ->setUpperCase();
         add(QStringLiteral("Vlr. Unitário"), new DBEdit(QLatin1String(unitarios[n])), QStringLiteral("N_VUNITARIO") + numero,
             nullptr, linha, 5);
-        add(QStringLiteral("Vlr. Total"), fixo(QLatin1String(totais[n])), QStringLiteral("N_VSUBTOTAL") + numero, nullptr,
+        addDisplayOnly(QStringLiteral("Vlr. Total"), QLatin1String(totais[n]), QStringLiteral("N_VSUBTOTAL") + numero, nullptr,
             linha, 6);
     }
 
-    add(QStringLiteral("Total da Nota de Serviços"), fixo(QStringLiteral("OII5")), QStringLiteral("N_TOTALNOTA"), nullptr, 16, 0);
+    addDisplayOnly(QStringLiteral("Total da Nota de Serviços"), QStringLiteral("OII5"), QStringLiteral("N_TOTALNOTA"), nullptr, 16, 0);
     C300 = add(QStringLiteral("Alíquota"), new fw::ui::DBComboBox(QStringLiteral("C300")), QStringLiteral("N_ALIQUOTA"),
                nullptr, 16, 1);
     issqn::PreencheAliquotas(*C300, core::AliquotasISSQNVigentes(core::Hoje()));
-    add(QStringLiteral("Alíquota"), fixo(QStringLiteral("tretet")), QStringLiteral("N_ALIQUOTA"), nullptr, 16, 2);
-    add(QStringLiteral("Valor"), fixo(QStringLiteral("OOOI")), QStringLiteral("N_VALOR"), nullptr, 16, 3);
-    add(QStringLiteral("Código :"), fixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 16, 4);
-    add(QStringLiteral("Receita Contábil :"), fixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 16, 5, 2);
+    addDisplayOnly(QStringLiteral("Alíquota"), QStringLiteral("tretet"), QStringLiteral("N_ALIQUOTA"), nullptr, 16, 2);
+    addDisplayOnly(QStringLiteral("Valor"), QStringLiteral("OOOI"), QStringLiteral("N_VALOR"), nullptr, 16, 3);
+    addDisplayOnly(QStringLiteral("Código :"), QStringLiteral("DBText1"), QStringLiteral("IDRECEITA"), nullptr, 16, 4);
+    addDisplayOnly(QStringLiteral("Receita Contábil :"), QStringLiteral("DBText2"), QStringLiteral("RECEITA"), nullptr, 16, 5, 2);
 
     const std::pair<const char*, const char*> taxas[] = {{"C500J", "Taxa Expediente"}, {"C600J", "Multa"},
                                                          {"C700J", "Juros"}, {"C800J", "Desconto"}};
@@ -158,12 +157,12 @@ TFrm_NotaAvulsa::TFrm_NotaAvulsa(QWidget* owner) : RecordForm(owner, configuraca
     for (int i = 0; i < 4; ++i)
         add(QString::fromUtf8(taxas[i].second), new DBEdit(QLatin1String(taxas[i].first)), QLatin1String(colunas[i]),
             nullptr, 18, i);
-    add(QStringLiteral("Valor Final"), fixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 18, 4);
+    addDisplayOnly(QStringLiteral("Valor Final"), QStringLiteral("oiii2"), QStringLiteral("N_VALORFINAL"), nullptr, 18, 4);
     add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C111")), QStringLiteral("D_VENCIMENTO"),
         nullptr, 20, 0);
-    add(QStringLiteral("Data Liberação"), fixo(QStringLiteral("OIIIIII3")), QStringLiteral("D_LIBERACAO"), nullptr, 20, 1);
-    add(QStringLiteral("Pagamento"), fixo(QStringLiteral("OIIIII4")), QStringLiteral("N_PAGAMENTO"), nullptr, 20, 2);
-    add(QStringLiteral("Data Pagamento"), fixo(QStringLiteral("OIIIII5")), QStringLiteral("D_PAGAMENTO"), nullptr, 20, 3);
+    addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("OIIIIII3"), QStringLiteral("D_LIBERACAO"), nullptr, 20, 1);
+    addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("OIIIII4"), QStringLiteral("N_PAGAMENTO"), nullptr, 20, 2);
+    addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("OIIIII5"), QStringLiteral("D_PAGAMENTO"), nullptr, 20, 3);
 
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrm_NotaAvulsa::SpeedButton2Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_NotaAvulsa::SpeedButton1Click);

@@ -71,23 +71,6 @@ core::MenuCobranca acoes(const EspecieAlvara& e)
 
 }  // namespace
 
-DBEdit* campoFixo(const QString& nome)
-{
-    auto* edit = new DBEdit(nome);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(fw::ui::CorBloqueado);
-    return edit;
-}
-
-QPushButton* botaoAtalho(const QString& nome, const QString& legenda)
-{
-    auto* botao = new QPushButton(legenda);
-    botao->setObjectName(nome);
-    botao->setFocusPolicy(Qt::NoFocus);
-    return botao;
-}
-
 void usaImovelPesquisado(fw::forms::RecordForm& form)
 {
     using State = fw::data::ClientDataset::State;
@@ -104,12 +87,11 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     dm()->abreContribuintes();
 
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    add(QStringLiteral("Código"), campoFixo(QStringLiteral("DDD")), chave, nullptr, 0, 0);
-    add(QStringLiteral("Ano"), campoFixo(QStringLiteral("DDD1")), QStringLiteral("ANO"), nullptr, 0, 1);
+    addDisplayOnly(QStringLiteral("Código"), QStringLiteral("DDD"), chave, nullptr, 0, 0);
+    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("DDD1"), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);
-    SpeedButton2 = botaoAtalho(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"));
-    fieldGrid()->addWidget(SpeedButton2, 3, 1);
+    SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);
     C90J = new fw::ui::DBLookupComboBox(QStringLiteral("C90J"));
     C90J->setList(dm()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 2, 3);
@@ -126,28 +108,27 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     for (int i = 0; i < 4; ++i)
         valores << add(QString::fromUtf8(taxas[i].second), new DBEdit(QLatin1String(taxas[i].first)),
                        QLatin1String(colunas[i]), nullptr, 8, i + 1);
-    add(QStringLiteral("Valor Final"), campoFixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
+    addDisplayOnly(QStringLiteral("Valor Final"), QStringLiteral("oiii2"), QStringLiteral("N_VALORFINAL"), nullptr, 8, 5);
     QWidget* c22 = nullptr;
     if (especie().Validade)
         c22 = add(QStringLiteral("Data de Validade"), new fw::ui::DBDateEdit(QStringLiteral("C22")),
             QStringLiteral("D_VALIDADE"), nullptr, 0, 5);
     auto* c50j = add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
                      QStringLiteral("D_VENCIMENTO"), nullptr, 10, 0);
-    add(QStringLiteral("Data Liberação"), campoFixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
-    add(QStringLiteral("Pagamento"), campoFixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
-    add(QStringLiteral("Data Pagamento"), campoFixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
-    add(QStringLiteral("Código :"), campoFixo(QStringLiteral("DBText1")), QStringLiteral("IDRECEITA"), nullptr, 12, 0);
-    add(QStringLiteral("Receita Contábil :"), campoFixo(QStringLiteral("DBText2")), QStringLiteral("RECEITA"), nullptr, 12, 1, 4);
+    addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("oiiiii3"), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
+    addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("oiii4"), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
+    addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("oiiiii5"), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
+    addDisplayOnly(QStringLiteral("Código :"), QStringLiteral("DBText1"), QStringLiteral("IDRECEITA"), nullptr, 12, 0);
+    addDisplayOnly(QStringLiteral("Receita Contábil :"), QStringLiteral("DBText2"), QStringLiteral("RECEITA"), nullptr, 12, 1, 4);
     auto* c300j = add(QStringLiteral("ID Imóvel"), new DBEdit(QStringLiteral("C300J")), QStringLiteral("IDIMOVEL"),
                       nullptr, 4, 3);
     c300j->setFocusPolicy(Qt::ClickFocus);
-    SpeedButton3 = botaoAtalho(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&2"));
-    fieldGrid()->addWidget(SpeedButton3, 5, 4);
+    SpeedButton3 = addShortcutButton(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&2"), 5, 4);
     auto* c100j = add(QStringLiteral("Especificações"), new fw::ui::DBMemo(QStringLiteral("C100J")),
                       QStringLiteral("ESPECIFICACOES"), nullptr, 6, 0, 6);
     c100j->setEnterBreaksLine();
-    add(QStringLiteral("CPF"), campoFixo(QStringLiteral("TTTT")), QStringLiteral("CPF"), nullptr, 0, 3);
-    add(QStringLiteral("CNPJ"), campoFixo(QStringLiteral("TTTTR")), QStringLiteral("CNPJ"), nullptr, 0, 4);
+    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("TTTT"), QStringLiteral("CPF"), nullptr, 0, 3);
+    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("TTTTR"), QStringLiteral("CNPJ"), nullptr, 0, 4);
 
     QList<QWidget*> ordem{c21j, c1j, C90J, c24, c100j, c100};
     if (c22) ordem.insert(1, c22);

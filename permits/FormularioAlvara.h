@@ -12,10 +12,6 @@ class AcoesCobranca;
 
 namespace permits {
 
-// A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-fw::ui::DBEdit* campoFixo(const QString& nome);
-// A small button of the record page that opens a picker ("Alt+&1"): not a tab stop.
-QPushButton* botaoAtalho(const QString& nome, const QString& legenda);
 // The property search (Alt+2, Alt+3): the chosen property goes into IDIMOVEL only while the row is typed.
 void usaImovelPesquisado(fw::forms::RecordForm& form);
 

@@ -9,7 +9,6 @@
 
 using fw::data::ClientDataset;
 using fw::ui::DBEdit;
-using permits::campoFixo;
 
 namespace {
 
@@ -93,13 +92,12 @@ TFrm_Alvaras::TFrm_Alvaras(QWidget* owner)
                    linha, coluna);
     };
     const auto fixo = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        add(QString::fromUtf8(legenda), campoFixo(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        addDisplayOnly(QString::fromUtf8(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
-    // A taxpayer code, its Alt button and the list of names beside it.
+    // A taxpayer code and the list of names beside it (its Alt button goes under the code).
     const auto contribuinte = [this, &edit](const char* legenda, const char* codigo, const char* lista, const char* campo,
-                                            ClientDataset* nomes, QPushButton* botao, int linha) {
+                                            ClientDataset* nomes, int linha) {
         edit("Código", codigo, campo, linha, 0);
-        fieldGrid()->addWidget(botao, linha + 1, 1);
         auto* combo = new fw::ui::DBLookupComboBox(QLatin1String(lista));
         combo->setList(nomes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
         add(QString::fromUtf8(legenda), combo, QLatin1String(campo), nullptr, linha, 2, 4);
@@ -110,10 +108,10 @@ TFrm_Alvaras::TFrm_Alvaras(QWidget* owner)
     edit("Ano", "C20J", "ANO", 0, 1);
     data("Data de Emissão", "C21", "D_EMISSAO", 0, 2);
     data("Data de Validade", "C22", "D_VALIDADE", 0, 3);
-    SpeedButton2 = permits::botaoAtalho(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"));
-    C90J = contribuinte("Contribuinte", "C1J", "C90J", "I_IDCONTRIBUINTE", dm()->cdsContribuintes, SpeedButton2, 2);
-    SpeedButton1 = permits::botaoAtalho(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&2"));
-    C91J = contribuinte("Responsável", "C2J", "C91J", "I_IDRESPONSAVEL", dm()->cdsContribuintes2, SpeedButton1, 4);
+    C90J = contribuinte("Contribuinte", "C1J", "C90J", "I_IDCONTRIBUINTE", dm()->cdsContribuintes, 2);
+    SpeedButton2 = addShortcutButton(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1"), 3, 1);
+    C91J = contribuinte("Responsável", "C2J", "C91J", "I_IDRESPONSAVEL", dm()->cdsContribuintes2, 4);
+    SpeedButton1 = addShortcutButton(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&2"), 5, 1);
     edit("CREA", "C50", "CREA", 6, 0, 2);
     edit("Endereço", "C23", "ENDERECO", 6, 2, 4);
     edit("Bairro", "C10", "BAIRRO", 8, 0, 2);
@@ -126,8 +124,7 @@ TFrm_Alvaras::TFrm_Alvaras(QWidget* owner)
     edit("Área Construção", "C26", "N_AREACONSTRUCAO", 10, 5);
     edit("Especificações", "C27", "ESPECIFICACOES", 12, 0, 6);
     fixo("ID Imóvel", "DBEdit3", "IDIMOVEL", 14, 0);
-    SpeedButton3 = permits::botaoAtalho(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&3"));
-    fieldGrid()->addWidget(SpeedButton3, 15, 1);
+    SpeedButton3 = addShortcutButton(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&3"), 15, 1);
     fixo("Valor", "DBEdit4", "N_VALOR", 16, 0);
     edit("Taxa Expediente", "C6J", "N_TEXPEDIENTE", 16, 1);
     edit("Multa", "C7J", "N_MULTA", 16, 2);

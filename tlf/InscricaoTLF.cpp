@@ -183,8 +183,7 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
 
     auto leitura = [this](const QString& legenda, const QString& nome, const QString& campo, int linha, int coluna,
                           int colunas = 1) {
-        auto* edit = DBEdit::displayOnly(nome);
-        return add(legenda, edit, campo, nullptr, linha, coluna, colunas);
+        return addDisplayOnly(legenda, nome, campo, nullptr, linha, coluna, colunas);
     };
 
     leitura(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDINSCRICAO"), 0, 0);

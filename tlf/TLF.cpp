@@ -140,8 +140,7 @@ TFrm_TLF::TFrm_TLF(QWidget* owner)
     PageControl1->setTabText(0, texto("T.L.F. - Taxa de Localização e Funcionamento"));
     auto leitura = [this](const char* legenda, const QString& campo, int linha, int coluna, int colunas = 1) {
         // Named by the column, never ending in "J": the read-only edits are no mandatory fields.
-        auto* edit = DBEdit::displayOnly(QStringLiteral("DB%1Edit").arg(campo));
-        return add(texto(legenda), edit, campo, nullptr, linha, coluna, colunas);
+        return addDisplayOnly(texto(legenda), QStringLiteral("DB%1Edit").arg(campo), campo, nullptr, linha, coluna, colunas);
     };
     auto data = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna) {
         return add(texto(legenda), new fw::ui::DBDateEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);

@@ -53,11 +53,6 @@ void ModuloTaxa::cdsDadosN_VALORChange()
         dinheiro(v("N_TEXPEDIENTE") + v("N_VALOR") + v("N_MULTA") + v("N_JUROS") - v("N_DESCONTO"));
 }
 
-DBEdit* FormularioTaxa::campoFixo(const QString& name)
-{
-    return DBEdit::displayOnly(name);
-}
-
 FormularioTaxa::FormularioTaxa(QWidget* owner, fw::forms::RecordFormSettings settings, ModuloTaxa* modulo)
     : RecordForm(owner, std::move(settings), modulo)
 {
@@ -67,7 +62,7 @@ QList<QWidget*> FormularioTaxa::adicionaValores(int linha, bool valorCalculado)
 {
     QList<QWidget*> paradas;
     if (valorCalculado)
-        add(QStringLiteral("Valor"), campoFixo(QStringLiteral("fdsfds")), QStringLiteral("N_VALOR"), nullptr, linha, 0);
+        addDisplayOnly(QStringLiteral("Valor"), QStringLiteral("fdsfds"), QStringLiteral("N_VALOR"), nullptr, linha, 0);
     else
         paradas << add(QStringLiteral("Valor"), new DBEdit(QStringLiteral("c100")), QStringLiteral("N_VALOR"), nullptr, linha, 0);
     const struct {
@@ -85,12 +80,12 @@ QList<QWidget*> FormularioTaxa::adicionaValores(int linha, bool valorCalculado)
                 rotulo->setStyleSheet(QStringLiteral("color: %1").arg(taxas[i].cor.name()));
         paradas << edit;
     }
-    add(QStringLiteral("Valor Final"), campoFixo(QStringLiteral("oiii2")), QStringLiteral("N_VALORFINAL"), nullptr, linha, 5);
+    addDisplayOnly(QStringLiteral("Valor Final"), QStringLiteral("oiii2"), QStringLiteral("N_VALORFINAL"), nullptr, linha, 5);
     paradas << add(QStringLiteral("Data Vencimento"), new fw::ui::DBDateEdit(QStringLiteral("C50J")),
                    QStringLiteral("D_VENCIMENTO"), nullptr, linha + 2, 0);
-    add(QStringLiteral("Data Liberação"), campoFixo(QStringLiteral("oiiiii3")), QStringLiteral("D_LIBERACAO"), nullptr, linha + 2, 1);
-    add(QStringLiteral("Pagamento"), campoFixo(QStringLiteral("oiii4")), QStringLiteral("N_PAGAMENTO"), nullptr, linha + 2, 2);
-    add(QStringLiteral("Data Pagamento"), campoFixo(QStringLiteral("oiiiii5")), QStringLiteral("D_PAGAMENTO"), nullptr, linha + 2, 3);
+    addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("oiiiii3"), QStringLiteral("D_LIBERACAO"), nullptr, linha + 2, 1);
+    addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("oiii4"), QStringLiteral("N_PAGAMENTO"), nullptr, linha + 2, 2);
+    addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("oiiiii5"), QStringLiteral("D_PAGAMENTO"), nullptr, linha + 2, 3);
     return paradas;
 }
 

@@ -61,8 +61,6 @@ protected:
     // The popup of the charge with the form's extra items placed after "Boleto" (before "Liberação - Taxa
     // Expediente") or ahead of every item; call it last in the constructor.
     void declaraAcoes(const QList<ItemCobranca>& extras = {}, PosicaoExtras posicao = PosicaoExtras::DepoisDoBoleto);
-    // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-    static fw::ui::DBEdit* campoFixo(const QString& name);
     // The form's own checks, before the two of every charge.
     virtual bool checksProprios() { return true; }
 

@@ -295,9 +295,15 @@ ui::DBEdit* RecordForm::addEdit(const QString& caption, const QString& name, con
     return add(caption, new ui::DBEdit(name), fieldName);
 }
 
+ui::DBEdit* RecordForm::addDisplayOnly(const QString& caption, const QString& name, const QString& fieldName,
+                                       data::ClientDataset* dataset, int row, int column, int columnSpan)
+{
+    return add(caption, ui::DBEdit::displayOnly(name), fieldName, dataset, row, column, columnSpan);
+}
+
 ui::DBEdit* RecordForm::addComputedKey(const QString& caption, const QString& name, const QString& fieldName)
 {
-    return add(caption, ui::DBEdit::displayOnly(name), fieldName);
+    return addDisplayOnly(caption, name, fieldName);
 }
 
 QWidget* RecordForm::addLinePage(const QString& name, const QString& caption, const QString& heading,

@@ -201,6 +201,9 @@ protected:
         return control;
     }
     ui::DBEdit* addEdit(const QString& caption, const QString& name, const QString& fieldName);
+    // A read-only, silver edit showing a field (not a tab stop): looked-up names, computed totals, payment data.
+    ui::DBEdit* addDisplayOnly(const QString& caption, const QString& name, const QString& fieldName,
+                               data::ClientDataset* dataset = nullptr, int row = -1, int column = 0, int columnSpan = 1);
     // The read-only, silver edit of a computed key (not a tab stop; its name begins with neither K nor C).
     ui::DBEdit* addComputedKey(const QString& caption, const QString& name, const QString& fieldName);
     void place(const QString& caption, QWidget* control, int row = -1, int column = 0, int columnSpan = 1);
