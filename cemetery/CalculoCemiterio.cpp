@@ -8,7 +8,6 @@ using namespace fw::forms;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPrecos = QStringLiteral("N_GUIASEPULTAMENTO,\n  N_VENDALOTE,\n  N_TAXAANUAL\n");
 const QString kFormato = QStringLiteral("###,###,##0.00");
@@ -44,7 +43,7 @@ void TdmCalculo_Cemiterio::defaults(fw::data::ClientDataset& row)
 TFrm_Calculo_Cemiterio::TFrm_Calculo_Cemiterio(QWidget* owner)
     : RecordForm(owner,
                  core::ComVariante(core::VarianteQuadro::SoEdicao,
-                                   {.titulo = texto("Cálculo do Cemitério"),
+                                   {.titulo = QString::fromUtf8("Cálculo do Cemitério"),
                                     .openingKey = {core::AnoTrabalho},
                                     .focusAfterNovo = QStringLiteral("K1"),
                                     .focusAfterAlterar = QStringLiteral("C1J"),

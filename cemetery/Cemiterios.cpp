@@ -9,7 +9,6 @@ using namespace fw::forms;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kLotesDoCemiterio = QStringLiteral("SELECT COUNT(*) FROM LOTES WHERE IDCEMITERIO = :IDCEMITERIO");
 
@@ -40,7 +39,7 @@ int TdmCemiterios::lotesQueUsam()
 TFrm_Cemiterios::TFrm_Cemiterios(QWidget* owner)
     : RecordForm(owner,
                  core::ComVariante(core::VarianteQuadro::SoEdicaoUmaPagina,
-                                   {.titulo = texto("Cemitérios"),
+                                   {.titulo = QString::fromUtf8("Cemitérios"),
                                     .openingKey = {QStringLiteral("001")},
                                     .focusAfterNovo = QStringLiteral("C1J"),
                                     .focusAfterAlterar = QStringLiteral("C1J"),
@@ -52,9 +51,9 @@ TFrm_Cemiterios::TFrm_Cemiterios(QWidget* owner)
                  new TdmCemiterios),
       modulo_(static_cast<TdmCemiterios*>(module()))
 {
-    addComputedKey(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDCEMITERIO"));
-    addEdit(texto("Cemitério"), QStringLiteral("C1J"), QStringLiteral("CEMITERIO"))->setUpperCase();
-    addEdit(texto("Endereço"), QStringLiteral("C2"), QStringLiteral("ENDERECO"))->setUpperCase();
+    addComputedKey(QString::fromUtf8("Código"), QStringLiteral("ddd"), QStringLiteral("IDCEMITERIO"));
+    addEdit(QString::fromUtf8("Cemitério"), QStringLiteral("C1J"), QStringLiteral("CEMITERIO"))->setUpperCase();
+    addEdit(QString::fromUtf8("Endereço"), QStringLiteral("C2"), QStringLiteral("ENDERECO"))->setUpperCase();
     addEdit(QStringLiteral("Complemento"), QStringLiteral("C10"), QStringLiteral("COMPLEMENTO"))->setUpperCase();
     addEdit(QStringLiteral("Bairro"), QStringLiteral("C11"), QStringLiteral("BAIRRO"))->setUpperCase();
 }
@@ -63,7 +62,7 @@ bool TFrm_Cemiterios::confirmDeletion()
 {
     const int lotes = modulo_->lotesQueUsam();
     if (lotes == 0) return true;
-    fw::Messages::inform(texto("Atenção, exclusão cancelada!\nO cemitério é usado por %1 lote(s).").arg(lotes));
+    fw::Messages::inform(QString::fromUtf8("Atenção, exclusão cancelada!\nO cemitério é usado por %1 lote(s).").arg(lotes));
     return false;
 }
 
@@ -75,8 +74,8 @@ public:
     explicit TFrm_Relatorio79(QWidget* owner = nullptr) : ListReport(owner)
     {
         setQuery(QStringLiteral("SELECT IDCEMITERIO, CEMITERIO, BAIRRO FROM CEMITERIOS ORDER BY IDCEMITERIO"));
-        addColumn(texto("Código"), QStringLiteral("IDCEMITERIO"), 70, Qt::AlignHCenter);
-        addColumn(texto("Cemitério"), QStringLiteral("CEMITERIO"), 600);
+        addColumn(QString::fromUtf8("Código"), QStringLiteral("IDCEMITERIO"), 70, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("Cemitério"), QStringLiteral("CEMITERIO"), 600);
         addColumn(QStringLiteral("Bairro"), QStringLiteral("BAIRRO"), 360);
     }
 };

@@ -21,7 +21,6 @@ const CobrancaLote Guias{core::LotesGuias, QStringLiteral("Guias de Sepultamento
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 // The lot's columns shown beside the charge, in the order the look-up reads them.
 const char* const kDadosLote[] = {"IDCEMITERIO", "ISENTO", "I_IDCONTRIBUINTE", "N_AREALOTE",
@@ -131,12 +130,12 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
                                         .rowsGrid = true,
                                         .rowsGridColumns = {{QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 90},
                                                             {QStringLiteral("ANO"), QStringLiteral("Ano"), 60},
-                                                            {QStringLiteral("D_EMISSAO"), texto("Data de Emissão"), 110}}}),
+                                                            {QStringLiteral("D_EMISSAO"), QString::fromUtf8("Data de Emissão"), 110}}}),
                      new TdmLotesCobranca(cobranca))
 {
     PageControl1->setTabText(0, cobranca.titulo);
     auto fixo = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        return addDisplayOnly(texto(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        return addDisplayOnly(QString::fromUtf8(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
     fixo("ID Lote", "DDDDD", "IDLOTE", 0, 0);
     fixo("ID Cemitério", "DBEdit3", "IDCEMITERIO", 0, 1);
@@ -151,12 +150,12 @@ TFrm_LotesCobranca::TFrm_LotesCobranca(QWidget* owner, const cemetery::CobrancaL
     const QList<QWidget*> valores = adicionaValores(linha);
     auto* k3 = add(QStringLiteral("Documento"), new DBEdit(QStringLiteral("K3")), QStringLiteral("DOCUMENTO"), nullptr, 4, 0);
     auto* k2 = add(QStringLiteral("Ano"), new DBEdit(QStringLiteral("K2")), QStringLiteral("ANO"), nullptr, 4, 1);
-    auto* c111j = add(texto("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C111J")),
+    auto* c111j = add(QString::fromUtf8("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C111J")),
                       QStringLiteral("D_EMISSAO"), nullptr, 4, 2);
     QList<QWidget*> ordem{k3, k2, c111j};
     if (cobranca.sepultamento) {
         auto campo = [&](const char* legenda, auto* controle, const char* coluna, int l, int c, int colunas = 1) {
-            ordem << add(texto(legenda), controle, QLatin1String(coluna), nullptr, l, c, colunas);
+            ordem << add(QString::fromUtf8(legenda), controle, QLatin1String(coluna), nullptr, l, c, colunas);
         };
         auto edit = [](const char* nome) { return new DBEdit(QLatin1String(nome)); };
         auto data = [](const char* nome) { return new fw::ui::DBDateEdit(QLatin1String(nome)); };

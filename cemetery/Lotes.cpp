@@ -16,7 +16,6 @@ const QString TFrm_Lotes::MascaraLote = QStringLiteral("##.###.####");
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kCobrancasDoLote = QStringLiteral(
     "SELECT (SELECT COUNT(*) FROM LOTESVENDAS WHERE IDLOTE = :IDLOTE) + (SELECT COUNT(*) FROM LOTESTAXAS WHERE IDLOTE = "
@@ -124,15 +123,15 @@ TFrm_Lotes::TFrm_Lotes(QWidget* owner)
     C91J = new fw::ui::DBLookupComboBox(QStringLiteral("C91J"));
     auto* C21J = new DBEdit(QStringLiteral("C21J"));
     auto* C22J = (new fw::ui::DBComboBox(QStringLiteral("C22J")))
-                     ->setItems({texto("NÃO"), QStringLiteral("ISENTO"), QStringLiteral("IMUNE"), QStringLiteral("NULO")});
+                     ->setItems({QString::fromUtf8("NÃO"), QStringLiteral("ISENTO"), QStringLiteral("IMUNE"), QStringLiteral("NULO")});
     auto atalho = [](const QString& nome, const char* legenda) {
-        auto* b = new QPushButton(texto(legenda));
+        auto* b = new QPushButton(QString::fromUtf8(legenda));
         b->setObjectName(nome);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    const QString codigo = texto("Código");
+    const QString codigo = QString::fromUtf8("Código");
 
     add(QStringLiteral("Lote"), (new DBEdit(QStringLiteral("K1")))->setEditMask(MascaraLote), QStringLiteral("IDLOTE"), nullptr, 0, 0);
 
@@ -145,18 +144,18 @@ TFrm_Lotes::TFrm_Lotes(QWidget* owner)
 
     add(codigo, C2J, QStringLiteral("IDCEMITERIO"), nullptr, 6, 0);
     C91J->setList(modulo_->cdsCemiterios, QStringLiteral("IDCEMITERIO"), QStringLiteral("CEMITERIO"));
-    add(texto("Cemitério"), C91J, QStringLiteral("IDCEMITERIO"), nullptr, 6, 1, 2);
+    add(QString::fromUtf8("Cemitério"), C91J, QStringLiteral("IDCEMITERIO"), nullptr, 6, 1, 2);
     place(QString(), SpeedButton1 = atalho(QStringLiteral("SpeedButton1"), "Alt+&2"), 6, 3);
 
     add(QStringLiteral("ID Quadra"), C21J, QStringLiteral("IDQUADRA"), nullptr, 8, 0);
-    add(texto("ID Lote Nº"), new DBEdit(QStringLiteral("C20")), QStringLiteral("IDLOTENUMERO"), nullptr, 8, 1);
-    add(texto("Data de Aquisição"), new fw::ui::DBDateEdit(QStringLiteral("C22")), QStringLiteral("D_AQUISICAO"), nullptr, 10, 0);
+    add(QString::fromUtf8("ID Lote Nº"), new DBEdit(QStringLiteral("C20")), QStringLiteral("IDLOTENUMERO"), nullptr, 8, 1);
+    add(QString::fromUtf8("Data de Aquisição"), new fw::ui::DBDateEdit(QStringLiteral("C22")), QStringLiteral("D_AQUISICAO"), nullptr, 10, 0);
     add(QStringLiteral("Isento"), C22J, QStringLiteral("ISENTO"), nullptr, 10, 1);
-    add(texto("Vlr Àrea do Lote"), new DBEdit(QStringLiteral("C24")), QStringLiteral("N_AREALOTE"), nullptr, 10, 2);
+    add(QString::fromUtf8("Vlr Àrea do Lote"), new DBEdit(QStringLiteral("C24")), QStringLiteral("N_AREALOTE"), nullptr, 10, 2);
 
     // Enabled in every state, so the clerk is told why the charges do not open.
     auto cobranca = [this](const QString& nome, const char* legenda, const QString& classe, int coluna) {
-        QPushButton* b = core::botaoDoRegistro(*this, nome, texto(legenda), classe, QStringLiteral("IDLOTE"));
+        QPushButton* b = core::botaoDoRegistro(*this, nome, QString::fromUtf8(legenda), classe, QStringLiteral("IDLOTE"));
         place(QString(), b, 12, coluna);
         return b;
     };
@@ -187,7 +186,7 @@ bool TFrm_Lotes::formChecks()
 {
     static const QRegularExpression completa(QStringLiteral("^\\d{2}\\.\\d{3}\\.\\d{4}$"));
     if (completa.match(cdsDados()->field(QStringLiteral("IDLOTE")).asString()).hasMatch()) return true;
-    fw::Messages::inform(texto("Atenção, esse valor não é válido!"));
+    fw::Messages::inform(QString::fromUtf8("Atenção, esse valor não é válido!"));
     if (QWidget* k1 = findChild<QWidget*>(QStringLiteral("K1"))) k1->setFocus();
     return false;
 }
@@ -196,7 +195,7 @@ bool TFrm_Lotes::confirmDeletion()
 {
     const int cobrancas = modulo_->cobrancasDoLote();
     if (cobrancas == 0) return true;
-    fw::Messages::inform(texto("Atenção, exclusão cancelada!\nO lote tem %1 venda(s), taxa(s) ou guia(s) de sepultamento.")
+    fw::Messages::inform(QString::fromUtf8("Atenção, exclusão cancelada!\nO lote tem %1 venda(s), taxa(s) ou guia(s) de sepultamento.")
                              .arg(cobrancas));
     return false;
 }
@@ -209,8 +208,8 @@ public:
     explicit TFrm_Relatorio80(QWidget* owner = nullptr) : ListReport(owner)
     {
         setQuery(QStringLiteral("SELECT IDLOTE, IDCEMITERIO, IDQUADRA FROM LOTES ORDER BY IDLOTE"));
-        addColumn(texto("Código"), QStringLiteral("IDLOTE"), 120, Qt::AlignHCenter);
-        addColumn(texto("ID Cemitério"), QStringLiteral("IDCEMITERIO"), 120, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("Código"), QStringLiteral("IDLOTE"), 120, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("ID Cemitério"), QStringLiteral("IDCEMITERIO"), 120, Qt::AlignHCenter);
         addColumn(QStringLiteral("ID Quadra"), QStringLiteral("IDQUADRA"), 120, Qt::AlignHCenter);
     }
 };

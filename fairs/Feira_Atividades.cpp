@@ -7,7 +7,6 @@ using namespace fw::forms;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kInscricoesDaAtividade =
     QStringLiteral("SELECT COUNT(*) FROM FEIRA_INSCRICAO WHERE I_ATIVIDADE = :I_ATIVIDADE");
@@ -44,15 +43,15 @@ TFrm_Feira_Atividades::TFrm_Feira_Atividades(QWidget* owner)
                   .openingKey = {1},
                   .focusAfterNovo = QStringLiteral("C100J"),
                   .focusAfterAlterar = QStringLiteral("C100J"),
-                  .searchColumns = {{QStringLiteral("I_ATIVIDADE"), texto("Código"), 70},
+                  .searchColumns = {{QStringLiteral("I_ATIVIDADE"), QString::fromUtf8("Código"), 70},
                                     {QStringLiteral("ATIVIDADE"), QStringLiteral("Atividade"), 500}},
-                  .composedColumns = {{QStringLiteral("I_ATIVIDADE"), texto("Código"), 100},
+                  .composedColumns = {{QStringLiteral("I_ATIVIDADE"), QString::fromUtf8("Código"), 100},
                                       {QStringLiteral("ATIVIDADE"), QStringLiteral("Atividade"), 400}}},
                  new TdmFeira_Atividades)
 {
-    addComputedKey(texto("Código"), QStringLiteral("ddd"), QStringLiteral("I_ATIVIDADE"));
+    addComputedKey(QString::fromUtf8("Código"), QStringLiteral("ddd"), QStringLiteral("I_ATIVIDADE"));
     addEdit(QStringLiteral("Atividade"), QStringLiteral("C100J"), QStringLiteral("ATIVIDADE"))->setUpperCase();
-    auto* descricao = add(texto("Descrição"), new fw::ui::DBMemo(QStringLiteral("C200J")), QStringLiteral("B_DETALHEATIVIDADE"));
+    auto* descricao = add(QString::fromUtf8("Descrição"), new fw::ui::DBMemo(QStringLiteral("C200J")), QStringLiteral("B_DETALHEATIVIDADE"));
     descricao->setEnterBreaksLine();
     descricao->setMinimumHeight(160);
 }
@@ -61,7 +60,7 @@ bool TFrm_Feira_Atividades::confirmDeletion()
 {
     const int inscricoes = modulo()->inscricoesQueUsam();
     if (inscricoes == 0) return true;
-    fw::Messages::inform(texto("Atenção, exclusão cancelada!\nA atividade é usada por %1 inscrição(ões) da feira.").arg(inscricoes));
+    fw::Messages::inform(QString::fromUtf8("Atenção, exclusão cancelada!\nA atividade é usada por %1 inscrição(ões) da feira.").arg(inscricoes));
     return false;
 }
 
@@ -76,9 +75,9 @@ public:
             "SELECT A.I_ATIVIDADE, A.ATIVIDADE, REPLACE(REPLACE(CAST(SUBSTRING(A.B_DETALHEATIVIDADE FROM 1 FOR 1000) "
             "AS VARCHAR(1000)), ASCII_CHAR(13), ' '), ASCII_CHAR(10), ' ') AS B_DETALHEATIVIDADE "
             "FROM FEIRA_ATIVIDADES A ORDER BY A.I_ATIVIDADE"));
-        addColumn(texto("Código"), QStringLiteral("I_ATIVIDADE"), 60, Qt::AlignHCenter, QStringLiteral("000000"));
+        addColumn(QString::fromUtf8("Código"), QStringLiteral("I_ATIVIDADE"), 60, Qt::AlignHCenter, QStringLiteral("000000"));
         addColumn(QStringLiteral("Atividade"), QStringLiteral("ATIVIDADE"), 350);
-        addColumn(texto("Descrição"), QStringLiteral("B_DETALHEATIVIDADE"), 550);
+        addColumn(QString::fromUtf8("Descrição"), QStringLiteral("B_DETALHEATIVIDADE"), 550);
     }
 };
 

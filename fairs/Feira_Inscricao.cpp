@@ -14,7 +14,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 // Fee rows of one inscription in the three fee tables, by payment.
 QString taxasDaInscricao(const char* condicao)
@@ -105,23 +104,23 @@ int TdmFeira_Inscricao::taxasEmAberto()
 
 TFrm_Feira_Inscricao::TFrm_Feira_Inscricao(QWidget* owner)
     : RecordForm(owner,
-                 {.titulo = texto("Feira - Inscrições"),
+                 {.titulo = QString::fromUtf8("Feira - Inscrições"),
                   .openingKey = {QStringLiteral("000001")},
                   .focusAfterNovo = QStringLiteral("C21J"),
                   .focusAfterAlterar = QStringLiteral("C21J"),
-                  .searchColumns = {{QStringLiteral("IDINSCRICAO"), texto("Código"), 70},
-                                    {QStringLiteral("I_IDCONTRIBUINTE"), texto("Cód.Contribuinte"), 100},
+                  .searchColumns = {{QStringLiteral("IDINSCRICAO"), QString::fromUtf8("Código"), 70},
+                                    {QStringLiteral("I_IDCONTRIBUINTE"), QString::fromUtf8("Cód.Contribuinte"), 100},
                                     {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contribuinte"), 260},
                                     {QStringLiteral("CPF"), QStringLiteral("CPF"), 110},
                                     {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 130},
-                                    {QStringLiteral("I_ATIVIDADE"), texto("Cód.Atividade"), 90},
+                                    {QStringLiteral("I_ATIVIDADE"), QString::fromUtf8("Cód.Atividade"), 90},
                                     {QStringLiteral("ATIVIDADE"), QStringLiteral("Atividade"), 200},
-                                    {QStringLiteral("D_INICIOATIVIDADES"), texto("Dt.Início Ativ."), 100},
+                                    {QStringLiteral("D_INICIOATIVIDADES"), QString::fromUtf8("Dt.Início Ativ."), 100},
                                     {QStringLiteral("D_FIMATIVIDADES"), QStringLiteral("Dt.Fim Ativ."), 100}},
-                  .composedColumns = {{QStringLiteral("IDINSCRICAO"), texto("Código"), 80},
-                                      {QStringLiteral("I_IDCONTRIBUINTE"), texto("Cód.Contribuinte"), 120},
-                                      {QStringLiteral("I_ATIVIDADE"), texto("Cód.Atividade"), 110},
-                                      {QStringLiteral("D_INICIOATIVIDADES"), texto("Data Início Atividades"), 150},
+                  .composedColumns = {{QStringLiteral("IDINSCRICAO"), QString::fromUtf8("Código"), 80},
+                                      {QStringLiteral("I_IDCONTRIBUINTE"), QString::fromUtf8("Cód.Contribuinte"), 120},
+                                      {QStringLiteral("I_ATIVIDADE"), QString::fromUtf8("Cód.Atividade"), 110},
+                                      {QStringLiteral("D_INICIOATIVIDADES"), QString::fromUtf8("Data Início Atividades"), 150},
                                       {QStringLiteral("D_FIMATIVIDADES"), QStringLiteral("Data Fim Atividades"), 150}},
                   .normalisers = {{QStringLiteral("IDINSCRICAO"), zeroFill(6)}},
                   .maskedDocumentSearch = false},
@@ -141,16 +140,16 @@ TFrm_Feira_Inscricao::TFrm_Feira_Inscricao(QWidget* owner)
         return addDisplayOnly(legenda, nome, campo, nullptr, linha, coluna);
     };
 
-    addComputedKey(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDINSCRICAO"));
-    add(texto("Data Início Ativ."), C21J, QStringLiteral("D_INICIOATIVIDADES"), nullptr, 0, 1);
+    addComputedKey(QString::fromUtf8("Código"), QStringLiteral("ddd"), QStringLiteral("IDINSCRICAO"));
+    add(QString::fromUtf8("Data Início Ativ."), C21J, QStringLiteral("D_INICIOATIVIDADES"), nullptr, 0, 1);
     add(QStringLiteral("Data Fim Ativ."), C2J, QStringLiteral("D_FIMATIVIDADES"), nullptr, 0, 2);
-    add(texto("Código"), C1J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 0);
+    add(QString::fromUtf8("Código"), C1J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 0);
     C90J->setList(modulo()->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 1, 3);
     place(QString(), SpeedButton2 = atalho(QStringLiteral("SpeedButton2"), QStringLiteral("Alt+&1")), 2, 4);
     leitura(QStringLiteral("CPF"), QStringLiteral("DBEdit5"), QStringLiteral("CPF_CONTRIBUINTE"), 4, 0);
     leitura(QStringLiteral("CNPJ"), QStringLiteral("DBEdit6"), QStringLiteral("CNPJ_CONTRIBUINTE"), 4, 1);
-    add(texto("Código"), C3J, QStringLiteral("I_ATIVIDADE"), nullptr, 6, 0);
+    add(QString::fromUtf8("Código"), C3J, QStringLiteral("I_ATIVIDADE"), nullptr, 6, 0);
     C91J->setList(modulo()->cdsFeira_Atividades, QStringLiteral("I_ATIVIDADE"), QStringLiteral("ATIVIDADE"));
     add(QStringLiteral("Atividade"), C91J, QStringLiteral("I_ATIVIDADE"), nullptr, 6, 1, 3);
     place(QString(), SpeedButton1 = atalho(QStringLiteral("SpeedButton1"), QStringLiteral("Alt+&2")), 6, 4);
@@ -196,8 +195,8 @@ bool TFrm_Feira_Inscricao::confirmDeletion()
 {
     return core::ConfirmaExclusaoComCobrancas(
         modulo()->taxasPagas(), [this] { return modulo()->taxasEmAberto(); },
-        texto("Atenção, exclusão cancelada!\r\rA inscrição tem %1 taxa(s) paga(s)."),
-        texto("A inscrição tem %1 taxa(s) em aberto, que serão excluídas com ela.\r\rConfirma a exclusão ?"));
+        QString::fromUtf8("Atenção, exclusão cancelada!\r\rA inscrição tem %1 taxa(s) paga(s)."),
+        QString::fromUtf8("A inscrição tem %1 taxa(s) em aberto, que serão excluídas com ela.\r\rConfirma a exclusão ?"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Feira_Inscricao)
@@ -212,12 +211,12 @@ public:
             "A.D_FIMATIVIDADES FROM FEIRA_INSCRICAO A "
             "LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE "
             "LEFT JOIN FEIRA_ATIVIDADES C ON A.I_ATIVIDADE = C.I_ATIVIDADE ORDER BY A.IDINSCRICAO"));
-        addColumn(texto("Código"), QStringLiteral("IDINSCRICAO"), 60, Qt::AlignHCenter);
-        addColumn(texto("Cód. Contribuinte"), QStringLiteral("I_IDCONTRIBUINTE"), 100, Qt::AlignHCenter, QStringLiteral("000000"));
+        addColumn(QString::fromUtf8("Código"), QStringLiteral("IDINSCRICAO"), 60, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("Cód. Contribuinte"), QStringLiteral("I_IDCONTRIBUINTE"), 100, Qt::AlignHCenter, QStringLiteral("000000"));
         addColumn(QStringLiteral("Contribuinte"), QStringLiteral("CONTRIBUINTE"), 297);
-        addColumn(texto("Cód. Atividade"), QStringLiteral("I_ATIVIDADE"), 100, Qt::AlignHCenter, QStringLiteral("000000"));
+        addColumn(QString::fromUtf8("Cód. Atividade"), QStringLiteral("I_ATIVIDADE"), 100, Qt::AlignHCenter, QStringLiteral("000000"));
         addColumn(QStringLiteral("Atividade"), QStringLiteral("ATIVIDADE"), 250);
-        addColumn(texto("Data Início Atividades"), QStringLiteral("D_INICIOATIVIDADES"), 110, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("Data Início Atividades"), QStringLiteral("D_INICIOATIVIDADES"), 110, Qt::AlignHCenter);
         addColumn(QStringLiteral("Data Fim Atividades"), QStringLiteral("D_FIMATIVIDADES"), 110, Qt::AlignHCenter);
     }
 };

@@ -25,7 +25,6 @@ const TaxaFeira Tarimba{core::FeiraTarimba, QStringLiteral("Tarimba"), QStringLi
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 QVariant dinheiro(const fw::Decimal& valor) { return QVariant::fromValue(valor); }
 
 // The inscription's columns shown beside the fee, in the order the look-up reads them.
@@ -125,13 +124,13 @@ TFrm_Feira_Taxa::TFrm_Feira_Taxa(QWidget* owner, const fairs::TaxaFeira& taxa)
                                         .rowsGrid = true,
                                         .rowsGridColumns = {{QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 70},
                                                             {QStringLiteral("ANO"), QStringLiteral("Ano"), 60},
-                                                            {QStringLiteral("D_EMISSAO"), texto("Data de Emissão"), 110},
+                                                            {QStringLiteral("D_EMISSAO"), QString::fromUtf8("Data de Emissão"), 110},
                                                             {QStringLiteral("N_VALOR"), QStringLiteral("Valor"), 110}}}),
                      new TdmFeira_Taxa(taxa))
 {
     PageControl1->setTabText(0, taxa.titulo);
     auto fixo = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        return addDisplayOnly(texto(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        return addDisplayOnly(QString::fromUtf8(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
     fixo("Inscrição Feira", "DDDDD", "IDINSCRICAO", 0, 0);
     fixo("Dt.Inicio Ativ.", "DBEdit3", "D_INICIOATIVIDADES", 0, 1);
@@ -144,7 +143,7 @@ TFrm_Feira_Taxa::TFrm_Feira_Taxa(QWidget* owner, const fairs::TaxaFeira& taxa)
     fixo("Atividade", "DBEdit9", "ATIVIDADE", 4, 3, 2);
     auto* k3 = add(QStringLiteral("Parcela"), new DBEdit(QStringLiteral("K3")), QStringLiteral("PARCELA"), nullptr, 6, 0);
     auto* k2 = add(QStringLiteral("Ano"), new DBEdit(QStringLiteral("K2")), QStringLiteral("ANO"), nullptr, 6, 1);
-    auto* c111j = add(texto("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C111J")), QStringLiteral("D_EMISSAO"),
+    auto* c111j = add(QString::fromUtf8("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C111J")), QStringLiteral("D_EMISSAO"),
                       nullptr, 6, 2);
     auto* c2j = add(taxa.rotuloQuantidade, new fw::ui::DBCalcEdit(QStringLiteral("C2J")), taxa.quantidade, nullptr, 6, 3);
     auto* c3j = add(taxa.rotuloUnitario, new fw::ui::DBCalcEdit(QStringLiteral("C3J")), taxa.unitario, nullptr, 6, 4);

@@ -12,7 +12,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kFormato = QStringLiteral("###,###,##0.00");
 
@@ -65,7 +64,7 @@ void TdmCalculo_TAXI::cdsDadosIDTAXITIPOChange()
 TFrm_CalculoTaxi::TFrm_CalculoTaxi(QWidget* owner)
     : RecordForm(owner,
                  core::ComVariante(core::VarianteQuadro::UmaPagina,
-                                   {.titulo = texto("Cálculo TÁXI"),
+                                   {.titulo = QString::fromUtf8("Cálculo TÁXI"),
                                     .openingKey = {core::AnoTrabalho, QStringLiteral("01")},
                                     .focusAfterNovo = QStringLiteral("K1"),
                                     .focusAfterAlterar = QStringLiteral("C1"),
@@ -73,7 +72,7 @@ TFrm_CalculoTaxi::TFrm_CalculoTaxi(QWidget* owner)
                                     // The rate is judged before anything else.
                                     .checksOrder = ChecksOrder::BeforeMandatory,
                                     .searchColumns = {{QStringLiteral("ANO"), QStringLiteral("Ano"), 70},
-                                                      {QStringLiteral("IDTAXITIPO"), texto("Código Táxi Tipo"), 130},
+                                                      {QStringLiteral("IDTAXITIPO"), QString::fromUtf8("Código Táxi Tipo"), 130},
                                                       {QStringLiteral("N_VALORISS"), QStringLiteral("Valor ISS"), 150},
                                                       {QStringLiteral("N_PERCENTUAL"), QStringLiteral("Percentual"), 150}}}),
                  new TdmCalculo_TAXI),
@@ -83,7 +82,7 @@ TFrm_CalculoTaxi::TFrm_CalculoTaxi(QWidget* owner)
 
     add(QStringLiteral("Ano"), (new DBEdit(QStringLiteral("K1")))->setAllowedCharacters(QStringLiteral("0123456789")),
         QStringLiteral("ANO"), nullptr, 0, 0);
-    add(texto("Táxi Tipo"), (new DBEdit(QStringLiteral("K2")))->setCommitOnExit(), QStringLiteral("IDTAXITIPO"), nullptr, 2, 0);
+    add(QString::fromUtf8("Táxi Tipo"), (new DBEdit(QStringLiteral("K2")))->setCommitOnExit(), QStringLiteral("IDTAXITIPO"), nullptr, 2, 0);
     K3 = new fw::ui::DBLookupComboBox(QStringLiteral("K3"));
     K3->setList(modulo_->cdsTaxi_Tipos, QStringLiteral("IDTAXITIPO"), QStringLiteral("TIPO"));
     add(QString(), K3, QStringLiteral("IDTAXITIPO"), nullptr, 2, 1, 2);
@@ -93,7 +92,7 @@ TFrm_CalculoTaxi::TFrm_CalculoTaxi(QWidget* owner)
     K4->setFocusPolicy(Qt::NoFocus);
     place(QString(), K4, 2, 3);
     add(QStringLiteral("Valor ISS"), new DBEdit(QStringLiteral("C1")), QStringLiteral("N_VALORISS"), nullptr, 4, 0);
-    add(texto("Percentual M2 Taxa de Ocupação"), new DBEdit(QStringLiteral("C2")), QStringLiteral("N_PERCENTUAL"), nullptr, 4, 1);
+    add(QString::fromUtf8("Percentual M2 Taxa de Ocupação"), new DBEdit(QStringLiteral("C2")), QStringLiteral("N_PERCENTUAL"), nullptr, 4, 1);
 
     connect(K4, &QPushButton::clicked, this, &TFrm_CalculoTaxi::K4Click);
 }
@@ -115,7 +114,7 @@ bool TFrm_CalculoTaxi::formChecks()
 {
     const fw::data::Field& taxa = cdsDados()->field(QStringLiteral("N_PERCENTUAL"));
     if (!taxa.isNull() && !taxa.asDecimal().isZero()) return true;
-    fw::Messages::inform(texto("Atenção, valor inválido!"));
+    fw::Messages::inform(QString::fromUtf8("Atenção, valor inválido!"));
     if (QWidget* c2 = findChild<QWidget*>(QStringLiteral("C2"))) c2->setFocus();
     return false;
 }
@@ -130,10 +129,10 @@ public:
         setQuery(QStringLiteral("SELECT A.ANO, A.IDTAXITIPO, B.TIPO, A.N_VALORISS, A.N_PERCENTUAL FROM CALCULO_TAXI A "
                                 "LEFT JOIN TAXI_TIPOS B ON B.IDTAXITIPO = A.IDTAXITIPO ORDER BY A.ANO, A.IDTAXITIPO"));
         addColumn(QStringLiteral("Ano"), QStringLiteral("ANO"), 80, Qt::AlignHCenter);
-        addColumn(texto("Código Táxi Tipo"), QStringLiteral("IDTAXITIPO"), 140, Qt::AlignHCenter);
-        addColumn(texto("Táxi Tipo"), QStringLiteral("TIPO"), 400);
+        addColumn(QString::fromUtf8("Código Táxi Tipo"), QStringLiteral("IDTAXITIPO"), 140, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("Táxi Tipo"), QStringLiteral("TIPO"), 400);
         addColumn(QStringLiteral("Valor ISS"), QStringLiteral("N_VALORISS"), 180, Qt::AlignRight, kFormato);
-        addColumn(texto("Percentual M2 Ocupação"), QStringLiteral("N_PERCENTUAL"), 220, Qt::AlignRight, kFormato);
+        addColumn(QString::fromUtf8("Percentual M2 Ocupação"), QStringLiteral("N_PERCENTUAL"), 220, Qt::AlignRight, kFormato);
     }
 };
 

@@ -16,7 +16,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 QVariant dinheiro(const fw::Decimal& valor) { return QVariant::fromValue(valor); }
 
 const char* const kFormatados[] = {"N_OCUPACAO", "N_ISSQN", "N_AREA_OCUPACAO"};
@@ -193,23 +192,23 @@ bool TdmTaxi::gravaTaxistas(const QString& pasta, QString* erro)
 TFrm_Taxi::TFrm_Taxi(QWidget* owner)
     : FormularioTaxa(owner,
                      core::ComVariante(core::VarianteQuadro::SemPagina,
-                                       {.titulo = texto("Táxi"),
+                                       {.titulo = QString::fromUtf8("Táxi"),
                                         .openingKey = {core::InscricaoSelecionada},
                                         .focusAfterNovo = QStringLiteral("K3"),
                                         .focusAfterAlterar = QStringLiteral("C111J"),
                                         .rowsGrid = true,
                                         .rowsGridColumns = {{QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 70},
                                                             {QStringLiteral("ANO"), QStringLiteral("Ano"), 60},
-                                                            {QStringLiteral("D_EMISSAO"), texto("Data de Emissão"), 110},
-                                                            {QStringLiteral("D_VALIDADE"), texto("Data de Validade"), 110}}}),
+                                                            {QStringLiteral("D_EMISSAO"), QString::fromUtf8("Data de Emissão"), 110},
+                                                            {QStringLiteral("D_VALIDADE"), QString::fromUtf8("Data de Validade"), 110}}}),
                      new TdmTaxi)
 {
     setObjectName(QStringLiteral("TFrm_Taxi"));  // the point register and its tests find the window by this name
     auto leitura = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna, int colunas = 1) {
-        return addDisplayOnly(texto(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
+        return addDisplayOnly(QString::fromUtf8(legenda), QLatin1String(nome), QLatin1String(campo), nullptr, linha, coluna, colunas);
     };
     auto data = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna) {
-        return add(texto(legenda), new fw::ui::DBDateEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);
+        return add(QString::fromUtf8(legenda), new fw::ui::DBDateEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);
     };
     leitura("ID Ponto", "DBEdit3", "IDPONTO", 0, 0);
     leitura("Dt.Inicio Ativ.", "DBEdit4", "D_INICIOATIV", 0, 1);
@@ -238,7 +237,7 @@ TFrm_Taxi::TFrm_Taxi(QWidget* owner)
                  {"C700J", "Juros", "N_JUROS", Qt::red},
                  {"C800J", "Desconto", "N_DESCONTO", QColor(0, 128, 0)}};
     for (int i = 0; i < 4; ++i) {
-        auto* edit = add(texto(taxas[i].legenda), new fw::ui::DBCalcEdit(QLatin1String(taxas[i].nome)),
+        auto* edit = add(QString::fromUtf8(taxas[i].legenda), new fw::ui::DBCalcEdit(QLatin1String(taxas[i].nome)),
                          QLatin1String(taxas[i].coluna), nullptr, 12, i + 1);
         for (QLabel* rotulo : findChildren<QLabel*>())
             if (rotulo->buddy() == edit) rotulo->setStyleSheet(QStringLiteral("color: %1").arg(taxas[i].cor.name()));
@@ -253,13 +252,13 @@ TFrm_Taxi::TFrm_Taxi(QWidget* owner)
                                                           {QStringLiteral("DOIS"), core::Coluna(QStringLiteral("PARCELA"))},
                                                           {QStringLiteral("TRES"), core::Coluna(QStringLiteral("ANO"))}};
     core::MenuCobranca menu = core::MenuDaCobranca(cobranca());
-    menu.itens[0].impressao.recusaPago = texto("Atenção, procedimento cancelado, documento já foi baixado.");
-    menu.itens.prepend(core::Impressao(texto("Alvará de Licença para Táxi"),
+    menu.itens[0].impressao.recusaPago = QString::fromUtf8("Atenção, procedimento cancelado, documento já foi baixado.");
+    menu.itens.prepend(core::Impressao(QString::fromUtf8("Alvará de Licença para Táxi"),
                                        {.relatorio = QStringLiteral("TFrm_Documento4"), .parametros = chave}));
-    menu.itens << core::Separador() << core::Inerte(texto("CSV - TAXISTAS Auxílio"));
+    menu.itens << core::Separador() << core::Inerte(QString::fromUtf8("CSV - TAXISTAS Auxílio"));
     menu.multaJuros = {.base = {QStringLiteral("N_VALOR")}, .recusaSilenciosa = true};
     Acoes = new core::AcoesCobranca(*this, std::move(menu));
-    connect(Acoes->item(texto("CSV - TAXISTAS Auxílio")), &QAction::triggered, this, &TFrm_Taxi::AXISTASAuxlio1Click);
+    connect(Acoes->item(QString::fromUtf8("CSV - TAXISTAS Auxílio")), &QAction::triggered, this, &TFrm_Taxi::AXISTASAuxlio1Click);
 }
 
 void TFrm_Taxi::afterNovo()
@@ -274,8 +273,8 @@ void TFrm_Taxi::AXISTASAuxlio1Click()
 {
     QString erro;
     if (!dm()->gravaTaxistas(core::DiretorioSistema, &erro))
-        return fw::Messages::inform(texto("Atenção, procedimento cancelado!\nO arquivo TAXISTAS.csv não foi gravado: ") + erro);
-    fw::Messages::inform(texto("Procedimento concluído com sucesso!"));
+        return fw::Messages::inform(QString::fromUtf8("Atenção, procedimento cancelado!\nO arquivo TAXISTAS.csv não foi gravado: ") + erro);
+    fw::Messages::inform(QString::fromUtf8("Procedimento concluído com sucesso!"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Taxi)

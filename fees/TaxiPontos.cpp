@@ -13,7 +13,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kCobrancasPagas = QStringLiteral("SELECT COUNT(*) FROM TAXI WHERE IDPONTO = :IDPONTO AND D_PAGAMENTO IS NOT NULL");
 const QString kCobrancasEmAberto = QStringLiteral("SELECT COUNT(*) FROM TAXI WHERE IDPONTO = :IDPONTO AND D_PAGAMENTO IS NULL");
@@ -115,19 +114,19 @@ int TdmTaxi_Pontos::cobrancasEmAberto()
 
 TFrm_Taxi_Pontos::TFrm_Taxi_Pontos(QWidget* owner)
     : RecordForm(owner,
-                 {.titulo = texto("Pontos de Táxi"),
+                 {.titulo = QString::fromUtf8("Pontos de Táxi"),
                   .openingKey = {QStringLiteral("000001")},
                   .focusAfterNovo = QStringLiteral("C10J"),
                   .focusAfterAlterar = QStringLiteral("C10J"),
                   .deletionGuard = DeletionGuard::Avancado,
-                  .searchColumns = {{QStringLiteral("IDPONTO"), texto("Código"), 70},
-                                    {QStringLiteral("ENDERECOFISCAL"), texto("Endereço Fiscal"), 260},
+                  .searchColumns = {{QStringLiteral("IDPONTO"), QString::fromUtf8("Código"), 70},
+                                    {QStringLiteral("ENDERECOFISCAL"), QString::fromUtf8("Endereço Fiscal"), 260},
                                     {QStringLiteral("CNH"), QStringLiteral("CNH"), 110},
                                     {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contribuinte"), 260},
                                     {QStringLiteral("CPF"), QStringLiteral("CPF"), 110},
                                     {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 130}},
-                  .composedColumns = {{QStringLiteral("IDPONTO"), texto("Código"), 70},
-                                      {QStringLiteral("ENDERECOFISCAL"), texto("Endereço Fiscal"), 260},
+                  .composedColumns = {{QStringLiteral("IDPONTO"), QString::fromUtf8("Código"), 70},
+                                      {QStringLiteral("ENDERECOFISCAL"), QString::fromUtf8("Endereço Fiscal"), 260},
                                       {QStringLiteral("CNH"), QStringLiteral("CNH"), 110}},
                   .normalisers = {{QStringLiteral("IDPONTO"), zeroFill(6)}},
                   .maskedDocumentSearch = false,
@@ -148,19 +147,19 @@ TFrm_Taxi_Pontos::TFrm_Taxi_Pontos(QWidget* owner)
     C92J = new fw::ui::DBLookupComboBox(QStringLiteral("C92J"));
     auto* C10J = new fw::ui::DBDateEdit(QStringLiteral("C10J"));
     auto atalho = [](const QString& nome, const char* legenda) {
-        auto* b = new QPushButton(texto(legenda));
+        auto* b = new QPushButton(QString::fromUtf8(legenda));
         b->setObjectName(nome);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    const QString codigo = texto("Código");
+    const QString codigo = QString::fromUtf8("Código");
 
     add(codigo, (new DBEdit(QStringLiteral("K1")))->setAllowedCharacters(QStringLiteral("0123456789")),
         QStringLiteral("IDPONTO"), nullptr, 0, 0);
-    add(texto("Data Início Ativ."), C10J, QStringLiteral("D_INICIOATIV"), nullptr, 0, 1);
+    add(QString::fromUtf8("Data Início Ativ."), C10J, QStringLiteral("D_INICIOATIV"), nullptr, 0, 1);
     add(QStringLiteral("Data Fim Ativ."), new fw::ui::DBDateEdit(QStringLiteral("C11")), QStringLiteral("D_FIMATIV"), nullptr, 0, 2);
-    add(texto("Inscrição Municipal"), (new DBEdit(QStringLiteral("C20")))->setUpperCase(),
+    add(QString::fromUtf8("Inscrição Municipal"), (new DBEdit(QStringLiteral("C20")))->setUpperCase(),
         QStringLiteral("INSCRICAO_MUNICIPAL"), nullptr, 0, 3);
 
     add(codigo, C1J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 0);
@@ -170,27 +169,27 @@ TFrm_Taxi_Pontos::TFrm_Taxi_Pontos(QWidget* owner)
 
     add(codigo, C2J, QStringLiteral("IDVEICULO"), nullptr, 4, 0);
     C91J->setList(modulo_->cdsVeiculos, QStringLiteral("IDVEICULO"), QStringLiteral("VEICULO"));
-    add(texto("Veículo"), C91J, QStringLiteral("IDVEICULO"), nullptr, 4, 1, 2);
+    add(QString::fromUtf8("Veículo"), C91J, QStringLiteral("IDVEICULO"), nullptr, 4, 1, 2);
     place(QString(), SpeedButton1 = atalho(QStringLiteral("SpeedButton1"), "Alt+&2"), 4, 3);
     auto* area = DBEdit::displayOnly(QStringLiteral("DBEdit3"));
-    add(texto("Área Veículo M2"), area, QStringLiteral("N_AREA_OCUPACAO"), nullptr, 4, 4);
+    add(QString::fromUtf8("Área Veículo M2"), area, QStringLiteral("N_AREA_OCUPACAO"), nullptr, 4, 4);
 
     add(codigo, C3J, QStringLiteral("IDTAXITIPO"), nullptr, 6, 0);
     C92J->setList(modulo_->cdsTaxi_Tipos, QStringLiteral("IDTAXITIPO"), QStringLiteral("TIPO"));
-    add(texto("Tipo de Táxi"), C92J, QStringLiteral("IDTAXITIPO"), nullptr, 6, 1, 2);
+    add(QString::fromUtf8("Tipo de Táxi"), C92J, QStringLiteral("IDTAXITIPO"), nullptr, 6, 1, 2);
     place(QString(), SpeedButton3 = atalho(QStringLiteral("SpeedButton3"), "Alt+&3"), 6, 3);
 
-    add(texto("Endereço Fiscal"), (new DBEdit(QStringLiteral("C12")))->setUpperCase(), QStringLiteral("ENDERECOFISCAL"), nullptr,
+    add(QString::fromUtf8("Endereço Fiscal"), (new DBEdit(QStringLiteral("C12")))->setUpperCase(), QStringLiteral("ENDERECOFISCAL"), nullptr,
         8, 0, 5);
     add(QStringLiteral("CNH"), (new DBEdit(QStringLiteral("C13")))->setUpperCase(), QStringLiteral("CNH"), nullptr, 10, 0);
     add(QStringLiteral("CNH - Categoria"), (new DBEdit(QStringLiteral("C14")))->setUpperCase(), QStringLiteral("CNHCATEGORIA"),
         nullptr, 10, 1);
-    add(texto("CNH - Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C15")), QStringLiteral("D_CNH"), nullptr, 10, 2);
+    add(QString::fromUtf8("CNH - Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C15")), QStringLiteral("D_CNH"), nullptr, 10, 2);
     add(QStringLiteral("CNH - Validade"), new fw::ui::DBDateEdit(QStringLiteral("C16")), QStringLiteral("D_CNHVALIDADE"),
         nullptr, 10, 3);
 
     // Enabled in every state, so the clerk is told why the charges do not open.
-    BitBtn5 = new QPushButton(texto("&Táxi "));
+    BitBtn5 = new QPushButton(QString::fromUtf8("&Táxi "));
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setAutoDefault(false);
     place(QString(), BitBtn5, 12, 0, 5);
@@ -238,8 +237,8 @@ bool TFrm_Taxi_Pontos::confirmDeletion()
 {
     return core::ConfirmaExclusaoComCobrancas(
         modulo_->cobrancasPagas(), [this] { return modulo_->cobrancasEmAberto(); },
-        texto("Atenção, exclusão cancelada!\nO ponto tem %1 cobrança(s) de táxi paga(s)."),
-        texto("O ponto tem %1 cobrança(s) de táxi em aberto, que serão excluídas com ele.\nConfirma a exclusão ?"));
+        QString::fromUtf8("Atenção, exclusão cancelada!\nO ponto tem %1 cobrança(s) de táxi paga(s)."),
+        QString::fromUtf8("O ponto tem %1 cobrança(s) de táxi em aberto, que serão excluídas com ele.\nConfirma a exclusão ?"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Taxi_Pontos)

@@ -7,7 +7,6 @@ using namespace fw::forms;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPontosDoTipo = QStringLiteral("SELECT COUNT(*) FROM TAXI_PONTOS WHERE IDTAXITIPO = :IDTAXITIPO");
 const QString kPrecosDoTipo = QStringLiteral("SELECT COUNT(*) FROM CALCULO_TAXI WHERE IDTAXITIPO = :IDTAXITIPO");
@@ -40,18 +39,18 @@ int TdmTaxi_Tipos::precosQueUsam()
 
 TFrm_Taxi_Tipos::TFrm_Taxi_Tipos(QWidget* owner)
     : RecordForm(owner,
-                 {.titulo = texto("Tipos de Táxi"),
+                 {.titulo = QString::fromUtf8("Tipos de Táxi"),
                   .openingKey = {QStringLiteral("01")},
                   .focusAfterNovo = QStringLiteral("C1J"),
                   .focusAfterAlterar = QStringLiteral("C1J"),
                   .deletionGuard = DeletionGuard::None,
-                  .searchColumns = {{QStringLiteral("IDTAXITIPO"), texto("Código"), 70},
+                  .searchColumns = {{QStringLiteral("IDTAXITIPO"), QString::fromUtf8("Código"), 70},
                                     {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 400}},
                   .normalisers = {{QStringLiteral("IDTAXITIPO"), zeroFill(2)}}},
                  new TdmTaxi_Tipos),
       modulo_(static_cast<TdmTaxi_Tipos*>(module()))
 {
-    addComputedKey(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDTAXITIPO"));
+    addComputedKey(QString::fromUtf8("Código"), QStringLiteral("ddd"), QStringLiteral("IDTAXITIPO"));
     addEdit(QStringLiteral("Tipo"), QStringLiteral("C1J"), QStringLiteral("TIPO"))->setUpperCase();
 }
 
@@ -60,7 +59,7 @@ bool TFrm_Taxi_Tipos::confirmDeletion()
     const int pontos = modulo_->pontosQueUsam();
     const int precos = modulo_->precosQueUsam();
     if (pontos == 0 && precos == 0) return true;
-    fw::Messages::inform(texto("Atenção, exclusão cancelada!\nO tipo de táxi é usado por %1 ponto(s) de táxi e por %2 "
+    fw::Messages::inform(QString::fromUtf8("Atenção, exclusão cancelada!\nO tipo de táxi é usado por %1 ponto(s) de táxi e por %2 "
                                "linha(s) da tabela de cálculo do táxi.")
                              .arg(pontos)
                              .arg(precos));
@@ -75,7 +74,7 @@ public:
     explicit TFrm_Relatorio57(QWidget* owner = nullptr) : ListReport(owner)
     {
         setQuery(QStringLiteral("SELECT IDTAXITIPO, TIPO FROM TAXI_TIPOS ORDER BY IDTAXITIPO"));
-        addColumn(texto("Código"), QStringLiteral("IDTAXITIPO"), 70, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("Código"), QStringLiteral("IDTAXITIPO"), 70, Qt::AlignHCenter);
         addColumn(QStringLiteral("Tipo"), QStringLiteral("TIPO"), 960);
     }
 };

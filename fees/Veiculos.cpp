@@ -9,7 +9,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPontosDoVeiculo = QStringLiteral("SELECT COUNT(*) FROM TAXI_PONTOS WHERE IDVEICULO = :IDVEICULO");
 
@@ -42,18 +41,18 @@ int TdmVeiculos::pontosQueUsam()
 
 TFrm_Veiculos::TFrm_Veiculos(QWidget* owner)
     : RecordForm(owner,
-                 {.titulo = texto("Veículos"),
+                 {.titulo = QString::fromUtf8("Veículos"),
                   .openingKey = {QStringLiteral("000001")},
                   .focusAfterNovo = QStringLiteral("C1J"),
                   .focusAfterAlterar = QStringLiteral("C1J"),
                   .deletionGuard = DeletionGuard::Avancado,
-                  .searchColumns = {{QStringLiteral("IDVEICULO"), texto("Código"), 70},
-                                    {QStringLiteral("VEICULO"), texto("Veículo"), 300},
+                  .searchColumns = {{QStringLiteral("IDVEICULO"), QString::fromUtf8("Código"), 70},
+                                    {QStringLiteral("VEICULO"), QString::fromUtf8("Veículo"), 300},
                                     {QStringLiteral("FABRICANTE"), QStringLiteral("Fabricante"), 200},
                                     {QStringLiteral("PLACA"), QStringLiteral("Placa"), 90},
                                     {QStringLiteral("CHASSI"), QStringLiteral("Chassi"), 200}},
-                  .composedColumns = {{QStringLiteral("IDVEICULO"), texto("Código"), 70},
-                                      {QStringLiteral("VEICULO"), texto("Veículo"), 300},
+                  .composedColumns = {{QStringLiteral("IDVEICULO"), QString::fromUtf8("Código"), 70},
+                                      {QStringLiteral("VEICULO"), QString::fromUtf8("Veículo"), 300},
                                       {QStringLiteral("FABRICANTE"), QStringLiteral("Fabricante"), 200}},
                   .normalisers = {{QStringLiteral("IDVEICULO"), zeroFill(6)}}},
                  new TdmVeiculos),
@@ -67,27 +66,27 @@ TFrm_Veiculos::TFrm_Veiculos(QWidget* owner)
         add(legenda, edit, QLatin1String(campo), nullptr, linha, coluna, colunas)->setUpperCase();
     };
 
-    addComputedKey(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDVEICULO"));
+    addComputedKey(QString::fromUtf8("Código"), QStringLiteral("ddd"), QStringLiteral("IDVEICULO"));
     add(QStringLiteral("Data de Cadastro"), C10J, QStringLiteral("D_CADASTRO"), nullptr, 0, 1);
-    maiusculas(texto("Veículo"), C1J, "VEICULO", 2, 0, 4);
+    maiusculas(QString::fromUtf8("Veículo"), C1J, "VEICULO", 2, 0, 4);
     maiusculas(QStringLiteral("Cor"), new DBEdit(QStringLiteral("C11")), "COR", 4, 0);
-    maiusculas(texto("Ano de Fabricação"), new DBEdit(QStringLiteral("C19")), "ANO", 4, 1);
+    maiusculas(QString::fromUtf8("Ano de Fabricação"), new DBEdit(QStringLiteral("C19")), "ANO", 4, 1);
     maiusculas(QStringLiteral("Ano do Modelo"), new DBEdit(QStringLiteral("C12")), "ANO_MODELO", 4, 2);
-    add(texto("Área Veículo M2"), new DBEdit(QStringLiteral("C13")), QStringLiteral("N_AREA_OCUPACAO"), nullptr, 4, 3);
+    add(QString::fromUtf8("Área Veículo M2"), new DBEdit(QStringLiteral("C13")), QStringLiteral("N_AREA_OCUPACAO"), nullptr, 4, 3);
     maiusculas(QStringLiteral("Placa"), new DBEdit(QStringLiteral("C14")), "PLACA", 6, 0);
     maiusculas(QStringLiteral("Cidade de Emplacamento"), new DBEdit(QStringLiteral("C15")), "CIDADEEMPLACAMENTO", 6, 1, 3);
     maiusculas(QStringLiteral("Chassi"), new DBEdit(QStringLiteral("C16")), "CHASSI", 8, 0, 2);
     maiusculas(QStringLiteral("Renavam"), new DBEdit(QStringLiteral("C17")), "RENAVAM", 8, 2, 2);
     maiusculas(QStringLiteral("Fabricante"), C18J, "FABRICANTE", 10, 0, 4);
     maiusculas(QStringLiteral("Categoria"), new DBEdit(QStringLiteral("C50")), "CATEGORIA", 12, 0, 2);
-    maiusculas(texto("Combustível"), new DBEdit(QStringLiteral("C100")), "COMBUSTIVEL", 12, 2, 2);
+    maiusculas(QString::fromUtf8("Combustível"), new DBEdit(QStringLiteral("C100")), "COMBUSTIVEL", 12, 2, 2);
 }
 
 bool TFrm_Veiculos::confirmDeletion()
 {
     const int pontos = modulo_->pontosQueUsam();
     if (pontos == 0) return true;
-    fw::Messages::inform(texto("Atenção, exclusão cancelada!\nO veículo é usado por %1 ponto(s) de táxi.").arg(pontos));
+    fw::Messages::inform(QString::fromUtf8("Atenção, exclusão cancelada!\nO veículo é usado por %1 ponto(s) de táxi.").arg(pontos));
     return false;
 }
 
@@ -99,8 +98,8 @@ public:
     explicit TFrm_Relatorio56(QWidget* owner = nullptr) : ListReport(owner)
     {
         setQuery(QStringLiteral("SELECT IDVEICULO, VEICULO, FABRICANTE FROM VEICULOS ORDER BY IDVEICULO"));
-        addColumn(texto("Código"), QStringLiteral("IDVEICULO"), 70, Qt::AlignHCenter);
-        addColumn(texto("Veículo"), QStringLiteral("VEICULO"), 560);
+        addColumn(QString::fromUtf8("Código"), QStringLiteral("IDVEICULO"), 70, Qt::AlignHCenter);
+        addColumn(QString::fromUtf8("Veículo"), QStringLiteral("VEICULO"), 560);
         addColumn(QStringLiteral("Fabricante"), QStringLiteral("FABRICANTE"), 400);
     }
 };

@@ -9,7 +9,6 @@ using fw::data::ClientDataset;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 // The inscription's rows; the code is typed as it stands.
 const QList<KeyColumn> kChave{{QStringLiteral("IDINSCRICAO"), 6}, {QStringLiteral("CNAE"), 0, true}};
@@ -85,7 +84,7 @@ void FormularioItensInscricao::afterNovo()
 }
 
 TFrm_TLF_CNAES::TFrm_TLF_CNAES(QWidget* owner)
-    : FormularioItensInscricao(owner, texto("T.L.F. CNAES Secundários"),
+    : FormularioItensInscricao(owner, QString::fromUtf8("T.L.F. CNAES Secundários"),
                                {{QStringLiteral("CNAE"), QStringLiteral("CNAE"), 100},
                                 {QStringLiteral("ATIVIDADE"), QStringLiteral("Atividade"), 500},
                                 {QStringLiteral("N_ATIVIDADEVALOR"), QStringLiteral("Valor"), 100}},
@@ -97,7 +96,7 @@ TFrm_TLF_CNAES::TFrm_TLF_CNAES(QWidget* owner)
     place(QString(), SpeedButton1, 0, 1);
     for (auto [legenda, nome, campo] : {std::tuple{"Atividade", "DBEdit11", "ATIVIDADE"},
                                         std::tuple{"Valor", "DBEdit12", "N_ATIVIDADEVALOR"}})
-        addComputedKey(texto(legenda), QLatin1String(nome), QLatin1String(campo));
+        addComputedKey(QString::fromUtf8(legenda), QLatin1String(nome), QLatin1String(campo));
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_TLF_CNAES::SpeedButton1Click);
 }
 
@@ -110,12 +109,12 @@ void TFrm_TLF_CNAES::SpeedButton1Click()
 }
 
 TFrm_TLF_CNAESINF::TFrm_TLF_CNAESINF(QWidget* owner)
-    : FormularioItensInscricao(owner, texto("T.L.F. CNAES Secundários - Informados"),
+    : FormularioItensInscricao(owner, QString::fromUtf8("T.L.F. CNAES Secundários - Informados"),
                                {{QStringLiteral("CNAE"), QStringLiteral("CNAE"), 100},
-                                {QStringLiteral("DESCRICAO"), texto("Descrição"), 600}},
+                                {QStringLiteral("DESCRICAO"), QString::fromUtf8("Descrição"), 600}},
                                new TdmTLF_CNAESINF)
 {
-    addEdit(texto("Descrição"), QStringLiteral("C1"), QStringLiteral("DESCRICAO"))->setUpperCase();
+    addEdit(QString::fromUtf8("Descrição"), QStringLiteral("C1"), QStringLiteral("DESCRICAO"))->setUpperCase();
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_TLF_CNAES)

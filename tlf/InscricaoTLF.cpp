@@ -17,7 +17,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 bool digitando(const ClientDataset& row)
 {
@@ -125,36 +124,36 @@ int TdmTLF_Inscricao::cobrancasEmAberto()
 }
 
 const VarianteInscricaoTLF InscricaoTLFAtual{.chaveInicial = QStringLiteral("000001"),
-                                             .legendaCobrancas = texto("&TLF - Taxa de Localização e Funcionamento "),
+                                             .legendaCobrancas = QString::fromUtf8("&TLF - Taxa de Localização e Funcionamento "),
                                              .tituloInicioAtividades = QStringLiteral("Dt.Inicio Atividades")};
 const VarianteInscricaoTLF InscricaoTLFAntiga{.chaveInicial = 1,
                                               .inscricaoMunicipal = false,
                                               .paginaDividaAtiva = false,
                                               .itensDeAtividade = false,
-                                              .legendaCobrancas = texto("&T.L.F. - Taxa de Localização e Funcionamento"),
+                                              .legendaCobrancas = QString::fromUtf8("&T.L.F. - Taxa de Localização e Funcionamento"),
                                               .guardaExclusao = DeletionGuard::Administrador,
                                               .pesquisaPreencheChave = false,
                                               .pesquisaSimplesAbreLinha = false,
-                                              .tituloInicioAtividades = texto("Dt.Início Atividades")};
+                                              .tituloInicioAtividades = QString::fromUtf8("Dt.Início Atividades")};
 
 TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
     : RecordForm(
           owner,
-          {.titulo = texto("Inscrição TLF"),
+          {.titulo = QString::fromUtf8("Inscrição TLF"),
            .openingKey = {v.chaveInicial},
            .focusAfterNovo = QStringLiteral("C21J"),
            .focusAfterAlterar = QStringLiteral("C21J"),
            .deletionGuard = v.guardaExclusao,
-           .searchColumns = {{QStringLiteral("IDINSCRICAO"), texto("Código"), 70},
+           .searchColumns = {{QStringLiteral("IDINSCRICAO"), QString::fromUtf8("Código"), 70},
                              {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contribuinte"), 300},
                              {QStringLiteral("CPF"), QStringLiteral("CPF"), 110},
                              {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 130},
-                             {QStringLiteral("I_IDCONTRIBUINTE"), texto("Cód.Contribuinte"), 100},
+                             {QStringLiteral("I_IDCONTRIBUINTE"), QString::fromUtf8("Cód.Contribuinte"), 100},
                              {QStringLiteral("D_INICIOATIVIDADES"), v.tituloInicioAtividades, 120},
                              {QStringLiteral("D_FIMATIVIDADES"), QStringLiteral("Dt.Fim Atividades"), 110}},
-           .composedColumns = {{QStringLiteral("IDINSCRICAO"), texto("Código"), 70},
+           .composedColumns = {{QStringLiteral("IDINSCRICAO"), QString::fromUtf8("Código"), 70},
                                {QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("ID do Contribuinte"), 120},
-                               {QStringLiteral("D_INICIOATIVIDADES"), texto("Data ínicio Atividades"), 140},
+                               {QStringLiteral("D_INICIOATIVIDADES"), QString::fromUtf8("Data ínicio Atividades"), 140},
                                {QStringLiteral("D_FIMATIVIDADES"), QStringLiteral("Data Fim Atividades"), 140}},
            .normalisers = v.pesquisaPreencheChave ? QHash<QString, Normaliser>{{QStringLiteral("IDINSCRICAO"), zeroFill(6)}}
                                                   : QHash<QString, Normaliser>{},
@@ -175,7 +174,7 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
     auto* C22J = new fw::ui::DBComboBox(QStringLiteral("C22J"));
     auto* C70J = new DBEdit(QStringLiteral("C70J"));
     auto atalho = [](const QString& nome, const char* legenda) {
-        auto* b = new QPushButton(texto(legenda));
+        auto* b = new QPushButton(QString::fromUtf8(legenda));
         b->setObjectName(nome);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -186,14 +185,14 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
         return addDisplayOnly(legenda, nome, campo, nullptr, linha, coluna, colunas);
     };
 
-    leitura(texto("Código"), QStringLiteral("ddd"), QStringLiteral("IDINSCRICAO"), 0, 0);
-    add(texto("Data ínicio Ativ."), C21J, QStringLiteral("D_INICIOATIVIDADES"), nullptr, 0, 1);
+    leitura(QString::fromUtf8("Código"), QStringLiteral("ddd"), QStringLiteral("IDINSCRICAO"), 0, 0);
+    add(QString::fromUtf8("Data ínicio Ativ."), C21J, QStringLiteral("D_INICIOATIVIDADES"), nullptr, 0, 1);
     add(QStringLiteral("Data Fim Ativ."), C2J, QStringLiteral("D_FIMATIVIDADES"), nullptr, 0, 2);
     if (v.inscricaoMunicipal)
-        add(texto("Inscrição Municipal"), new DBEdit(QStringLiteral("C20")), QStringLiteral("INSCRICAO_MUNICIPAL"), nullptr, 0, 3)
+        add(QString::fromUtf8("Inscrição Municipal"), new DBEdit(QStringLiteral("C20")), QStringLiteral("INSCRICAO_MUNICIPAL"), nullptr, 0, 3)
             ->setUpperCase();
     add(QStringLiteral("Isento"), C22J->setItems({QStringLiteral("S"), QStringLiteral("N")}), QStringLiteral("ISENTO"), nullptr, 0, 4);
-    add(texto("Código"), C1J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 0);
+    add(QString::fromUtf8("Código"), C1J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 0);
     C90J->setList(modulo_->cdsContribuintes, QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("CONTRIBUINTE"));
     add(QStringLiteral("Contribuinte"), C90J, QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 2, 1, 3);
     place(QString(), SpeedButton2 = atalho(QStringLiteral("SpeedButton2"), "Alt+&1"), 2, 4);
@@ -204,7 +203,7 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
     leitura(QStringLiteral("Valor"), QStringLiteral("DBEdit4"), QStringLiteral("N_VALOR"), 6, 3);
     place(QString(), SpeedButton1 = atalho(QStringLiteral("SpeedButton1"), "Alt+&2"), 6, 4);
     add(QStringLiteral("Atividade"), C70J, QStringLiteral("TIPOATIVIDADE"), nullptr, 8, 0, 5)->setUpperCase();
-    leitura(texto("ID do Imóvel"), QStringLiteral("dsfsdfds"), QStringLiteral("IDIMOVEL"), 10, 0)
+    leitura(QString::fromUtf8("ID do Imóvel"), QStringLiteral("dsfsdfds"), QStringLiteral("IDIMOVEL"), 10, 0)
         ->setEditMask(fw::ui::masks::ChaveImovel);
     place(QString(), SpeedButton3 = atalho(QStringLiteral("SpeedButton3"), "Alt+&3"), 10, 1);
 
@@ -213,19 +212,19 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addWidget(BitBtn5 = botaoLargo(QStringLiteral("BitBtn5"), v.legendaCobrancas, QStringLiteral("TFrm_TLF")));
     if (v.itensDeAtividade) {
-        fila->addWidget(BitBtn6 = botaoLargo(QStringLiteral("BitBtn6"), texto("&C N A E S - Secundários"),
+        fila->addWidget(BitBtn6 = botaoLargo(QStringLiteral("BitBtn6"), QString::fromUtf8("&C N A E S - Secundários"),
                                              QStringLiteral("TFrm_TLF_CNAES")));
-        fila->addWidget(BitBtn7 = botaoLargo(QStringLiteral("BitBtn7"), texto("&C N A E S - Secundários - Informados"),
+        fila->addWidget(BitBtn7 = botaoLargo(QStringLiteral("BitBtn7"), QString::fromUtf8("&C N A E S - Secundários - Informados"),
                                              QStringLiteral("TFrm_TLF_CNAESINF")));
     }
     place(QString(), largos, 12, 0, 5);
 
     if (v.paginaDividaAtiva)
         TabSheet1 = addLinePage(
-            QStringLiteral("TabSheet1"), texto("Inscrição de Dívida Ativa"), texto("INSCRIÇÃO"),
+            QStringLiteral("TabSheet1"), QString::fromUtf8("Inscrição de Dívida Ativa"), QString::fromUtf8("INSCRIÇÃO"),
             {{QStringLiteral("Livro"), new DBEdit(QStringLiteral("C701")), QStringLiteral("DIVIDAATIVA_LIVRO")},
              {QStringLiteral("Folha"), new DBEdit(QStringLiteral("C702")), QStringLiteral("DIVIDAATIVA_FOLHA")},
-             {texto("Data Inscrição"), new fw::ui::DBDateEdit(QStringLiteral("C703")),
+             {QString::fromUtf8("Data Inscrição"), new fw::ui::DBDateEdit(QStringLiteral("C703")),
               QStringLiteral("D_DIVIDAATIVA_DATAINSC")}},
             PagePlace::AfterSearches);
 
@@ -254,8 +253,8 @@ bool TFrm_Insc_TLF::confirmDeletion()
 {
     return core::ConfirmaExclusaoComCobrancas(
         modulo_->cobrancasPagas(), [this] { return modulo_->cobrancasEmAberto(); },
-        texto("Atenção, exclusão cancelada!\r\rA inscrição tem %1 cobrança(s) de TLF paga(s)."),
-        texto("A inscrição tem %1 cobrança(s) de TLF em aberto, que serão excluídas com ela.\r\rConfirma a exclusão ?"));
+        QString::fromUtf8("Atenção, exclusão cancelada!\r\rA inscrição tem %1 cobrança(s) de TLF paga(s)."),
+        QString::fromUtf8("A inscrição tem %1 cobrança(s) de TLF em aberto, que serão excluídas com ela.\r\rConfirma a exclusão ?"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Insc_TLF)

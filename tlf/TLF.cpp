@@ -15,7 +15,6 @@ using fw::ui::DBEdit;
 
 namespace {
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
 
 const QString kFormatoValor = QStringLiteral("###,###,##0.00");
 const char* const kValoresDigitados[] = {"N_VALOR", "N_TEXPEDIENTE", "N_MULTA", "N_JUROS", "N_DESCONTO"};
@@ -132,21 +131,21 @@ TFrm_TLF::TFrm_TLF(QWidget* owner)
                   .rowsGrid = true,
                   .rowsGridColumns = {{QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 70},
                                       {QStringLiteral("ANO"), QStringLiteral("Ano"), 60},
-                                      {QStringLiteral("D_EMISSAO"), texto("Dt.Emissão"), 100},
+                                      {QStringLiteral("D_EMISSAO"), QString::fromUtf8("Dt.Emissão"), 100},
                                       {QStringLiteral("D_VALIDADE"), QStringLiteral("Dt.Validade"), 100}},
                   .blankMaskedDatePasses = true},
                  new TdmTLF)
 {
-    PageControl1->setTabText(0, texto("T.L.F. - Taxa de Localização e Funcionamento"));
+    PageControl1->setTabText(0, QString::fromUtf8("T.L.F. - Taxa de Localização e Funcionamento"));
     auto leitura = [this](const char* legenda, const QString& campo, int linha, int coluna, int colunas = 1) {
         // Named by the column, never ending in "J": the read-only edits are no mandatory fields.
-        return addDisplayOnly(texto(legenda), QStringLiteral("DB%1Edit").arg(campo), campo, nullptr, linha, coluna, colunas);
+        return addDisplayOnly(QString::fromUtf8(legenda), QStringLiteral("DB%1Edit").arg(campo), campo, nullptr, linha, coluna, colunas);
     };
     auto data = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna) {
-        return add(texto(legenda), new fw::ui::DBDateEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);
+        return add(QString::fromUtf8(legenda), new fw::ui::DBDateEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);
     };
     auto valor = [this](const char* legenda, const char* nome, const char* campo, int linha, int coluna) {
-        return add(texto(legenda), new fw::ui::DBCalcEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);
+        return add(QString::fromUtf8(legenda), new fw::ui::DBCalcEdit(QLatin1String(nome)), QLatin1String(campo), nullptr, linha, coluna);
     };
 
     leitura("Inscrição TLF", QStringLiteral("IDINSCRICAO"), 0, 0);
@@ -183,20 +182,20 @@ TFrm_TLF::TFrm_TLF(QWidget* owner)
                                                              {QStringLiteral("TRES"), core::Coluna(QStringLiteral("ANO"))}};
     acoes = new core::AcoesCobranca(
         *this,
-        {.itens = {core::Impressao(texto("Alvará de Licença para Localização e Funcionamento"),
+        {.itens = {core::Impressao(QString::fromUtf8("Alvará de Licença para Localização e Funcionamento"),
                                    {.relatorio = QStringLiteral("TFrm_Documento5"), .parametros = cobranca}),
-                   core::Impressao(texto("Inscrição Municipal"),
+                   core::Impressao(QString::fromUtf8("Inscrição Municipal"),
                                    {.relatorio = QStringLiteral("TFrm_Documento22"),
                                     .parametros = cobranca + QList<QPair<QString, core::ValorDaLinha>>{
                                                                  {QStringLiteral("ANO"), core::Coluna(QStringLiteral("ANO"))}}}),
                    core::Impressao(QStringLiteral("Boleto"), {.relatorio = QStringLiteral("TFrm_Boleto1"), .parametros = cobranca}),
-                   core::Liberacao(texto("Liberação - Taxa Expediente"), QStringLiteral("C500J")),
-                   core::Liberacao(texto("Liberação - Multa"), QStringLiteral("C600J")),
-                   core::Liberacao(texto("Liberação - Juros"), QStringLiteral("C700J")),
-                   core::Liberacao(texto("Liberação - Desconto"), QStringLiteral("C800J")),
+                   core::Liberacao(QString::fromUtf8("Liberação - Taxa Expediente"), QStringLiteral("C500J")),
+                   core::Liberacao(QString::fromUtf8("Liberação - Multa"), QStringLiteral("C600J")),
+                   core::Liberacao(QString::fromUtf8("Liberação - Juros"), QStringLiteral("C700J")),
+                   core::Liberacao(QString::fromUtf8("Liberação - Desconto"), QStringLiteral("C800J")),
                    core::MultaEJuros(),
                    core::RemessaBradesco(),
-                   core::RemessaBradesco(texto("Remessa Banco Bradesco - Período"))},
+                   core::RemessaBradesco(QString::fromUtf8("Remessa Banco Bradesco - Período"))},
          .camposBaixa = {liberacao->objectName(), pagamento->objectName(), dataPagamento->objectName()},
          .multaJuros = {.base = {QStringLiteral("N_VALOR")}, .recusaSilenciosa = true},
          .remessa = {.tributo = QStringLiteral("T L F"),
@@ -214,14 +213,14 @@ void TFrm_TLF::afterNovo()
 bool TFrm_TLF::formChecks()
 {
     const ClientDataset& row = *cdsDados();
-    const QString cancelado = texto("Atenção, procedimento cancelado!\r");
+    const QString cancelado = QString::fromUtf8("Atenção, procedimento cancelado!\r");
     if (row.field(QStringLiteral("ISENTO")).asString() == QLatin1String("N") &&
         row.field(QStringLiteral("N_VALORFINAL")).asDecimal() <= fw::Decimal()) {
-        fw::Messages::inform(cancelado + texto("Valor final igual ou inferior a zero."));
+        fw::Messages::inform(cancelado + QString::fromUtf8("Valor final igual ou inferior a zero."));
         return false;
     }
     if (row.field(QStringLiteral("D_VENCIMENTO")).isNull()) {
-        fw::Messages::inform(cancelado + texto("Data de Vencimento inválida!"));
+        fw::Messages::inform(cancelado + QString::fromUtf8("Data de Vencimento inválida!"));
         return false;
     }
     return true;
