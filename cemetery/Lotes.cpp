@@ -1,5 +1,7 @@
 #include "cemetery/Lotes.h"
 #include "core/charges/CobrancasTaxas.h"
+#include "core/charges/VinculosRegistro.h"
+#include "core/startup/dmPrincipal.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
@@ -44,7 +46,7 @@ TdmLotes::TdmLotes(QObject* parent)
            .sqlPesquisaC = QStringLiteral("SELECT\n  IDLOTE,\n  IDCEMITERIO,\n  IDQUADRA\nFROM LOTES\n"),
            .newKey = NewKeyRule::Typed,
            // A lot with charges stays: checked again inside the delete's transaction.
-           .deleteAlso = {kCobrancasDoLote},
+           .deleteAlso = {kCobrancasDoLote, core::GuardaVinculos(core::VinculosLote(), QStringLiteral("IDLOTE"))},
            .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")},
                        {QStringLiteral("N_AREALOTE"), QStringLiteral("###,###,##0.00")}}},
           parent)
@@ -193,6 +195,9 @@ bool TFrm_Lotes::formChecks()
 
 bool TFrm_Lotes::confirmDeletion()
 {
+    if (!core::PermiteExclusaoSemVinculos(*core::dmPrincipal()->KDConnection, core::VinculosLote(),
+                                          cdsDados()->field(QStringLiteral("IDLOTE")).value(), QStringLiteral("O lote")))
+        return false;
     const int cobrancas = modulo_->cobrancasDoLote();
     if (cobrancas == 0) return true;
     fw::Messages::inform(QString::fromUtf8("Atenção, exclusão cancelada!\nO lote tem %1 venda(s), taxa(s) ou guia(s) de sepultamento.")

@@ -12,19 +12,42 @@ namespace documents {
 
 using registers::DebitoCertidao;
 
+namespace {
+
+// The three fair-fee tables the statement procedures leave out, each charged to the taxpayer of its inscription.
+const std::pair<const char*, const char*> kTaxasFeira[] = {
+    {"FEIRA_ABATE", "FEIRA ABATE"}, {"FEIRA_METROS", "FEIRA METROS"}, {"FEIRA_TARIMBA", "FEIRA TARIMBA"}};
+
+QString debitosTaxasFeira()
+{
+    QString sql;
+    for (const auto& [tabela, tributo] : kTaxasFeira)
+        sql += QStringLiteral("  UNION ALL\n  SELECT CAST('' AS VARCHAR(19)), F.IDINSCRICAO, CAST(F.PARCELA AS VARCHAR(6)), F.ANO, "
+                              "F.N_VALORFINAL, F.D_VENCIMENTO, F.D_PAGAMENTO, CAST('%2' AS VARCHAR(50))\n"
+                              "    FROM %1 F JOIN FEIRA_INSCRICAO I ON I.IDINSCRICAO = F.IDINSCRICAO\n"
+                              "    WHERE I.I_IDCONTRIBUINTE = :CONTRIB AND F.D_VENCIMENTO BETWEEN :DTI AND :DTF\n")
+                   .arg(QLatin1String(tabela), QLatin1String(tributo));
+    return sql;
+}
+
+}  // namespace
+
 QList<DebitoCertidao> DebitosContribuinte(fw::data::Connection& conexao, int contribuinte, const QDate& referencia,
                                           const QString& anoMinimo, LeituraDebitos leitura)
 {
-    const QString colunas = QStringLiteral("SELECT A.R_IMOVEL, A.R_DOCUMENTO, A.R_PARCELA, A.R_ANO, A.R_VALOR, "
-                                           "A.R_DVENCIMENTO, A.R_TRIBUTO\n");
-    const QString origem = leitura == LeituraDebitos::Contribuinte
-                               ? QStringLiteral("FROM SP_EXTRATAO(:CONTRIB, :DTI, :DTF) A\nWHERE ")
-                               : QStringLiteral("FROM SP_EXTRATAOGERALVENCIMENTO(:DTI, :DTF) A\n"
-                                                "WHERE A.R_CONTRIBUINTE = :CONTRIB AND ");
+    const QString colunas = QStringLiteral("SELECT P.R_IMOVEL, P.R_DOCUMENTO, P.R_PARCELA, P.R_ANO, P.R_VALOR, P.R_DVENCIMENTO, "
+                                           "P.R_DPAGAMENTO, P.R_TRIBUTO\n");
+    const QString procedimento = leitura == LeituraDebitos::Contribuinte
+                                     ? QStringLiteral("    FROM SP_EXTRATAO(:CONTRIB, :DTI, :DTF) P\n")
+                                     : QStringLiteral("    FROM SP_EXTRATAOGERALVENCIMENTO(:DTI, :DTF) P\n"
+                                                      "    WHERE P.R_CONTRIBUINTE = :CONTRIB\n");
     return registers::LeDebitosCertidao(
         conexao,
-        colunas + origem +
-            QStringLiteral("A.R_DPAGAMENTO IS NULL AND A.R_ANO >= :ANO1\nORDER BY A.R_TRIBUTO, A.R_DPAGAMENTO\n"),
+        QStringLiteral("SELECT A.R_IMOVEL, A.R_DOCUMENTO, A.R_PARCELA, A.R_ANO, A.R_VALOR, A.R_DVENCIMENTO, A.R_TRIBUTO\n"
+                       "FROM (\n  ") +
+            colunas + procedimento + debitosTaxasFeira() +
+            QStringLiteral(") A (R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_VALOR, R_DVENCIMENTO, R_DPAGAMENTO, R_TRIBUTO)\n"
+                           "WHERE A.R_DPAGAMENTO IS NULL AND A.R_ANO >= :ANO1\nORDER BY A.R_TRIBUTO, A.R_DPAGAMENTO\n"),
         {{QStringLiteral("CONTRIB"), contribuinte},
          {QStringLiteral("DTI"), QDate(1, 1, 1)},
          {QStringLiteral("DTF"), referencia},

@@ -10,7 +10,8 @@ namespace documents {
 enum class LeituraDebitos { Contribuinte, Geral };
 
 // The taxpayer's unpaid debts due on `referencia` or before, of `anoMinimo` or a later year, by tribute and
-// payment date. Throws fw::data::DatabaseError.
+// payment date: those of the statement procedure and the slaughter, floor-space and stall fees of the taxpayer's
+// fair inscriptions, which no procedure unites. Throws fw::data::DatabaseError.
 QList<registers::DebitoCertidao> DebitosContribuinte(fw::data::Connection& conexao, int contribuinte,
                                                      const QDate& referencia, const QString& anoMinimo,
                                                      LeituraDebitos leitura = LeituraDebitos::Contribuinte);

@@ -42,9 +42,9 @@ protected:
         static int numero = 0;
         const QString id = QStringLiteral("%1").arg(++numero, 6, 10, QLatin1Char('0'));
         const QVariant pagamento = pago ? QVariant(vencimento) : QVariant(QMetaType(QMetaType::QDate));
-        if (tabela == "FEIRA_ABATE")
-            exec("INSERT INTO FEIRA_ABATE (IDINSCRICAO, PARCELA, ANO, N_VALORFINAL, D_VENCIMENTO, D_PAGAMENTO) "
-                 "VALUES ('000026', ?, ?, ?, ?, ?)",
+        if (tabela.startsWith("FEIRA_"))
+            exec(QStringLiteral("INSERT INTO %1 (IDINSCRICAO, PARCELA, ANO, N_VALORFINAL, D_VENCIMENTO, D_PAGAMENTO) "
+                                "VALUES ('000026', ?, ?, ?, ?, ?)").arg(tabela),
                  {id.right(3), ano, QString::fromLatin1(valor), vencimento, pagamento});
         else
             exec(QStringLiteral("INSERT INTO %1 (%2, ANO, I_IDCONTRIBUINTE, N_VALORFINAL, D_VENCIMENTO, D_PAGAMENTO, D_EMISSAO) "
@@ -54,7 +54,7 @@ protected:
     }
     void limpa()
     {
-        for (const char* t : {"CERTIDAO", "OUTRASTAXAS", "FEIRA_ABATE", "IGPM", "IPCA"}) exec(QStringLiteral("DELETE FROM %1").arg(t));
+        for (const char* t : {"CERTIDAO", "OUTRASTAXAS", "FEIRA_ABATE", "FEIRA_METROS", "FEIRA_TARIMBA", "IGPM", "IPCA"}) exec(QStringLiteral("DELETE FROM %1").arg(t));
     }
     documents::DecisaoCertidao decide(const QDate& referencia = kHoje)
     {
@@ -96,7 +96,12 @@ TEST_F(DecisaoCertidao, VerdictOverTheSixYearsDueByTheReferenceDate)
         {"rows of 0 only", {{"OUTRASTAXAS", "2023", "0.00", -30, false}, {"CERTIDAO", "2024", "0.00", -1, false}}, false},
         {"+10 and -10", {{"OUTRASTAXAS", "2023", "10.00", -30, false}, {"OUTRASTAXAS", "2022", "-10.00", -400, false}}, true},
         {"paid", {{"OUTRASTAXAS", "2023", "80.00", -30, true}}, false},
-        {"fair slaughter fee", {{"FEIRA_ABATE", "2024", "80.00", -3, false}}, false},
+        // The fair fees of the taxpayer's inscriptions count as any other debt.
+        {"fair slaughter fee", {{"FEIRA_ABATE", "2024", "80.00", -3, false}}, true},
+        {"fair floor-space fee", {{"FEIRA_METROS", "2022", "12.00", -400, false}}, true},
+        {"fair stall fee", {{"FEIRA_TARIMBA", "2023", "3.00", -30, false}}, true},
+        {"fair fee paid", {{"FEIRA_TARIMBA", "2023", "3.00", -30, true}}, false},
+        {"fair fee due tomorrow", {{"FEIRA_METROS", "2024", "12.00", 1, false}}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -116,6 +121,25 @@ TEST_F(DecisaoCertidao, VerdictOverTheSixYearsDueByTheReferenceDate)
     limpa();
     debito("OUTRASTAXAS", "2025", "7.00", kHoje.addDays(-1));
     EXPECT_FALSE(decide().positiva);
+
+    // A fair fee of another taxpayer's inscription is not this taxpayer's.
+    limpa();
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (8, 'OUTRO')");
+    exec("INSERT INTO FEIRA_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000027', 8)");
+    exec("INSERT INTO FEIRA_ABATE (IDINSCRICAO, PARCELA, ANO, N_VALORFINAL, D_VENCIMENTO) VALUES ('000027', '001', '2024', 9, ?)",
+         {kHoje.addDays(-3)});
+    EXPECT_FALSE(decide().positiva);
+    // One open slaughter fee turns the certificate positive and is listed under its tribute.
+    debito("FEIRA_ABATE", "2024", "80.00", kHoje.addDays(-3));
+    const documents::DecisaoCertidao feira = decide();
+    EXPECT_TRUE(feira.positiva);
+    ASSERT_EQ(feira.lista.linhas.size(), 1);
+    EXPECT_EQ(feira.lista.linhas[0].debito.tributo, "FEIRA ABATE");
+    EXPECT_EQ(feira.lista.linhas[0].debito.documento, "000026");
+    const documents::DecisaoCertidao geral = DecideCertidao(*dm.KDConnection, 7, kHoje, core::IndicesPreco::carrega(*dm.KDConnection),
+                                                            documents::LeituraDebitos::Geral);
+    EXPECT_TRUE(geral.positiva);
+    EXPECT_EQ(geral.lista.linhas.size(), 1);
 }
 
 TEST_F(DecisaoCertidao, LinesBroughtUpToTheReferenceDate)

@@ -8,6 +8,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/registers/ValoresVigentes.h"
 #include "core/runs/BatchRun.h"
+#include "fees/RegraTaxi.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Connection.h"
@@ -215,9 +216,7 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
             break;
         case TributoAnual::Taxi: {
             const auto [iss, percentual] = precos.taxi(devedor.item);
-            const fw::Decimal area = fw::data::decimalValue(devedor.area, 2);
-            fw::Decimal ocupacao;
-            if (area > fw::Decimal() && percentual > fw::Decimal()) ocupacao = (percentual * area).rounded(2);
+            const fw::Decimal ocupacao = OcupacaoTaxi(pedido.ano, percentual, fw::data::decimalValue(devedor.area, 2));
             valor = iss + ocupacao;
             linha.insert(QStringLiteral("N_ISSQN"), dinheiro(iss));
             linha.insert(QStringLiteral("N_OCUPACAO"), dinheiro(ocupacao));

@@ -234,17 +234,48 @@ protected:
     }
 };
 
-TEST_F(GeracaoAnualTaxiLotes, TaxiTakesIssPlusRateTimesAreaAndTheBradescoNumber)
+TEST_F(GeracaoAnualTaxiLotes, TaxiTakesIssPlusTheOccupationOfTheChargeRuleAndTheBradescoNumber)
 {
     core::CodigoBanco = "237";
+    exec("INSERT INTO CALCULO_TAXI (ANO, IDTAXITIPO, N_VALORISS, N_PERCENTUAL) VALUES ('2017', '01', 80, 1.50)");
     TFrm_Geracao f;
+    // After 2017 the type's price is the occupation itself, whatever the vehicle.
     roda(f, "2", "G", "2024", QDate(2024, 3, 10));
     EXPECT_EQ(count("TAXI"), 2);
     EXPECT_EQ(linha("TAXI", "IDPONTO", "000045",
                     "PARCELA || ' ' || N_ISSQN || ' ' || N_OCUPACAO || ' ' || N_VALOR || ' ' || N_VALORFINAL || ' ' || "
                     "IDRECEITAOCUPACAO || ' ' || IDRECEITAISSQN || ' ' || D_VALIDADE || ' ' || BRADESCO_11"),
-              "00 80.00 18.00 98.00 98.00 1121020000000002 1113050000000003 2024-12-31 06000045004");
+              "00 80.00 1.50 81.50 81.50 1121020000000002 1113050000000003 2024-12-31 06000045004");
+    EXPECT_EQ(linha("TAXI", "IDPONTO", "000046", "N_OCUPACAO || ' ' || N_VALORFINAL"), "1.50 81.50");
+    // Up to 2017 it is a price per m² of the vehicle: 1,50 × 12 m², none without a vehicle.
+    exec("DELETE FROM TAXI");
+    roda(f, "2", "G", "2017", QDate(2017, 3, 10));
+    EXPECT_EQ(linha("TAXI", "IDPONTO", "000045", "N_OCUPACAO || ' ' || N_VALORFINAL"), "18.00 98.00");
     EXPECT_EQ(linha("TAXI", "IDPONTO", "000046", "N_OCUPACAO || ' ' || N_VALORFINAL"), "0.00 80.00");
+}
+
+// A point with an 8 m² vehicle and a 2024 price of 120,00: the run charges what the taxi charge form charges.
+TEST_F(GeracaoAnualTaxiLotes, TheRunAndTheChargeFormChargeAPointAlike)
+{
+    exec("INSERT INTO TAXI_TIPOS (IDTAXITIPO, TIPO) VALUES ('02', 'VAN')");
+    exec("INSERT INTO CALCULO_TAXI (ANO, IDTAXITIPO, N_VALORISS, N_PERCENTUAL) VALUES ('2024', '02', 0, 120)");
+    exec("INSERT INTO VEICULOS (IDVEICULO, N_AREA_OCUPACAO) VALUES ('000002', 8)");
+    exec("INSERT INTO TAXI_PONTOS (IDPONTO, IDTAXITIPO, IDVEICULO) VALUES ('000050', '02', '000002')");
+    TFrm_Geracao f;
+    roda(f, "2", "G", "2024", QDate(2024, 3, 10));
+    EXPECT_EQ(linha("TAXI", "IDPONTO", "000050", "N_OCUPACAO || ' ' || N_VALOR"), "120.00 120.00");
+
+    TdmTaxi modulo;
+    fw::data::ClientDataset& cds = *modulo.cdsDados;
+    cds.close();
+    cds.setParam("UM", "000050");
+    cds.open();
+    ASSERT_EQ(cds.recordCount(), 1);
+    cds.edit();
+    cds.field("ANO").setValue("2024");
+    EXPECT_EQ(cds.field("N_OCUPACAO").asDecimal(), fw::Decimal::fromString("120.00"));
+    EXPECT_EQ(cds.field("N_VALOR").asDecimal(), fw::Decimal::fromString("120.00"));
+    cds.cancel();
 }
 
 TEST_F(GeracaoAnualTaxiLotes, LotsTakeTheYearlyFeeUnderDocument00AndYearAndRemovalTakesThem)

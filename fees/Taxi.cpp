@@ -1,4 +1,5 @@
 #include "fees/Taxi.h"
+#include "fees/RegraTaxi.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
 #include "core/charges/NomeReceita.h"
@@ -140,13 +141,7 @@ void TdmTaxi::cdsDadosANOChange()
     const fw::Decimal iss = achou ? cdsBusca->field(QStringLiteral("ISS")).asDecimal() : fw::Decimal();
     const fw::Decimal preco = achou ? cdsBusca->field(QStringLiteral("PRECO")).asDecimal() : fw::Decimal();
     const fw::Decimal area = row[QStringLiteral("N_AREA_OCUPACAO")].asDecimal();
-    fw::Decimal ocupacao;
-    // Years after 2017 (in text order) charge the price itself; earlier ones a price per m² of the vehicle,
-    // brought to cents as it is written.
-    if (QString::compare(ano, QLatin1String("2017")) > 0)
-        ocupacao = preco;
-    else if (area > fw::Decimal() && preco > fw::Decimal())
-        ocupacao = preco.timesRounded(area, 2, fw::Decimal::Rounding::HalfAwayFromZero);
+    const fw::Decimal ocupacao = fees::OcupacaoTaxi(ano, preco, area);
     const auto v = [&](const char* coluna) { return row.field(QLatin1String(coluna)).asDecimal(); };
     row[QStringLiteral("N_ISSQN")] = dinheiro(iss);
     row[QStringLiteral("N_OCUPACAO")] = dinheiro(ocupacao);

@@ -1,6 +1,8 @@
 #include "fees/TaxiPontos.h"
 #include "core/Rotinas.h"
 #include "core/charges/ConferenciaCobranca.h"
+#include "core/charges/VinculosRegistro.h"
+#include "core/startup/dmPrincipal.h"
 #include "core/registers/ContribuinteDaLinha.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
@@ -44,7 +46,7 @@ TdmTaxi_Pontos::TdmTaxi_Pontos(QObject* parent)
            .newKeyBeforePost = false,
            // A paid charge keeps its point (the cascade would erase the payment): checked again inside the
            // delete's transaction.
-           .deleteAlso = {kCobrancasPagas},
+           .deleteAlso = {kCobrancasPagas, core::GuardaVinculos(core::VinculosPontoTaxi(), QStringLiteral("IDPONTO"))},
            .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")},
                        {QStringLiteral("N_AREA_OCUPACAO"), QStringLiteral("###,###,##0.00")}}},
           parent)
@@ -235,6 +237,10 @@ void TFrm_Taxi_Pontos::BitBtn5Click()
 
 bool TFrm_Taxi_Pontos::confirmDeletion()
 {
+    // An agreement's instalments would lose their debtor: refused whatever the state of the point's charges.
+    if (!core::PermiteExclusaoSemVinculos(*core::dmPrincipal()->KDConnection, core::VinculosPontoTaxi(),
+                                          cdsDados()->field(QStringLiteral("IDPONTO")).value(), QStringLiteral("O ponto")))
+        return false;
     return core::ConfirmaExclusaoComCobrancas(
         modulo_->cobrancasPagas(), [this] { return modulo_->cobrancasEmAberto(); },
         QString::fromUtf8("Atenção, exclusão cancelada!\nO ponto tem %1 cobrança(s) de táxi paga(s)."),

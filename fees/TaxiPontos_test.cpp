@@ -268,6 +268,25 @@ TEST_F(TaxiPoints, APaidChargeKeepsThePointAndOpenChargesAreDeletedWithItOnlyAft
     EXPECT_EQ(count("TAXI"), 2);
 }
 
+// A point that owes an agreement is not deleted, even with no taxi charge left: the agreement's instalments would
+// lose their debtor.
+TEST_F(TaxiPoints, APointWithAnAgreementIsNotDeleted)
+{
+    ponto("000001");
+    exec("INSERT INTO SUPER_TAXI2 (IDREGISTRO, IDPONTO, ANO) VALUES ('000009', '000001', '2024')");
+    exec("INSERT INTO TAXI_PARCELAS (PARCELAMENTO, ANO, PARCELA, N_VALORFINAL) VALUES ('000009', '2024', '001', 50)");
+    TFrm_Taxi_Pontos f;
+    f.Botao_AtivaDesativa->click();
+    authoriseWith("0001", "SENHA");
+    messages.answer(true);
+    f.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), "Atenção, exclusão cancelada!\r\rO ponto tem:\r- 1 total(is) de parcelamento de táxi\r\r"
+                               "A exclusão deixaria esses débitos e registros sem cadastro.");
+    EXPECT_EQ(count("TAXI_PONTOS"), 1);
+    EXPECT_EQ(count("SUPER_TAXI2"), 1);
+    EXPECT_EQ(count("TAXI_PARCELAS"), 1);
+}
+
 TEST_F(TaxiPoints, AChargeSettledWhileTheClerkConfirmsStopsTheDelete)
 {
     ponto("000001");

@@ -23,16 +23,20 @@ namespace {
 
 using Tipo = core::CampoBloco::Tipo;
 
-// The property's amounts in the order they are split; each goes to the instalment column beside it.
-constexpr std::array<std::pair<const char*, const char*>, 8> kValores{{{"N_IPTU", "N_VALOR"},
-                                                                       {"N_VDESCONTO", "N_DESCONTO"},
-                                                                       {"N_IPTULIQUIDO", "N_IPTULIQUIDO"},
-                                                                       {"N_TEXPEDIENTE", "N_TEXPEDIENTE"},
-                                                                       {"N_TLIMPEZA", "N_TLIMPEZA"},
-                                                                       {"N_TMELHORIA", "N_TMELHORIA"},
-                                                                       {"N_TAXAS", "N_TAXAS"},
-                                                                       {"N_IPTUTOTAL", "N_VALORFINAL"}}};
-constexpr int kValorFinal = 7;
+// Each assessed amount of the property and the instalment column that takes its share.
+struct ColunaValor {
+    const char* doImovel;
+    const char* daParcela;
+    fw::Money ValoresIPTU::*valor;
+};
+constexpr std::array<ColunaValor, 8> kValores{{{"N_IPTU", "N_VALOR", &ValoresIPTU::iptu},
+                                               {"N_VDESCONTO", "N_DESCONTO", &ValoresIPTU::desconto},
+                                               {"N_IPTULIQUIDO", "N_IPTULIQUIDO", &ValoresIPTU::liquido},
+                                               {"N_TEXPEDIENTE", "N_TEXPEDIENTE", &ValoresIPTU::expediente},
+                                               {"N_TLIMPEZA", "N_TLIMPEZA", &ValoresIPTU::limpeza},
+                                               {"N_TMELHORIA", "N_TMELHORIA", &ValoresIPTU::melhoria},
+                                               {"N_TAXAS", "N_TAXAS", &ValoresIPTU::taxas},
+                                               {"N_IPTUTOTAL", "N_VALORFINAL", &ValoresIPTU::total}}};
 
 const QStringList kColunasBanco{QStringLiteral("BB_NOSSONUM"), QStringLiteral("BB_CBARRAS"), QStringLiteral("BB_CBARRASN"),
                                 QStringLiteral("BB_ASC"),      QStringLiteral("BRADESCO_06"), QStringLiteral("BRADESCO_07"),
@@ -54,13 +58,13 @@ const QString kTributaveis = QStringLiteral("FROM IMOVEIS A WHERE A.NULO <> 'S' 
 
 struct Imovel {
     QString id;
-    std::array<fw::Money, kValores.size()> valores;
+    ValoresIPTU valores;
 };
 
 QList<Imovel> leImoveis(fw::data::Connection& conexao, const PedidoGeracaoIPTU& pedido)
 {
     QString sql = QStringLiteral("SELECT A.IDIMOVEL");
-    for (const auto& [doImovel, daParcela] : kValores) sql += QStringLiteral(", A.") + QLatin1String(doImovel);
+    for (const ColunaValor& c : kValores) sql += QStringLiteral(", A.") + QLatin1String(c.doImovel);
     sql += QLatin1Char(' ') + kTributaveis + condicao(pedido, QStringLiteral("A.IDIMOVEL"));
     QSqlQuery q = fw::data::detail::prepare(conexao, sql, parametrosFaixa(pedido));
     conexao.run(q);
@@ -68,7 +72,7 @@ QList<Imovel> leImoveis(fw::data::Connection& conexao, const PedidoGeracaoIPTU& 
     while (q.next()) {
         Imovel imovel{q.value(0).toString(), {}};
         for (size_t i = 0; i < kValores.size(); ++i)
-            imovel.valores[i] = fw::data::decimalValue(q.value(int(i) + 1), 2);
+            imovel.valores.*kValores[i].valor = fw::data::decimalValue(q.value(int(i) + 1), 2);
         imoveis << imovel;
     }
     return imoveis;
@@ -93,7 +97,7 @@ QList<core::CampoBloco> camposDaParcela()
     QList<core::CampoBloco> campos{{QStringLiteral("IDIMOVEL"), Tipo::Texto, 19},
                                    {QStringLiteral("PARCELA"), Tipo::Texto, 2},
                                    {QStringLiteral("ANO"), Tipo::Texto, 4}};
-    for (const auto& [doImovel, daParcela] : kValores) campos.append({QLatin1String(daParcela), Tipo::Numero});
+    for (const ColunaValor& c : kValores) campos.append({QLatin1String(c.daParcela), Tipo::Numero});
     campos.append({QStringLiteral("D_VENCIMENTO"), Tipo::Data});
     campos.append({QStringLiteral("IDRECEITA"), Tipo::Texto, 16});
     for (qsizetype i = 0; i < kColunasBanco.size(); ++i) campos.append({kColunasBanco[i], Tipo::Texto, kTamanhosBanco[i]});
@@ -124,6 +128,61 @@ QVariant dinheiro(const fw::Money& valor) { return QVariant::fromValue(valor); }
 
 }  // namespace
 
+namespace {
+
+// Moves single cents of the parts between instalments until each instalment's parts make its share of the whole:
+// every part keeps its total and no share goes below 0. The parts' totals must make the whole's total.
+void AjustaPartes(const QList<fw::Money>& todo, std::array<QList<fw::Money>, 3>& partes)
+{
+    const fw::Money centavo = fw::Money::fromCents(1);
+    const auto diferenca = [&](int k) {
+        fw::Money soma;
+        for (const QList<fw::Money>& parte : partes) soma += parte[k];
+        return soma - todo[k];
+    };
+    for (int de = 0; de < todo.size(); ++de) {
+        for (int para = 0; para < todo.size() && diferenca(de) > fw::Money(); ++para) {
+            while (diferenca(de) > fw::Money() && diferenca(para) < fw::Money()) {
+                QList<fw::Money>* parte = nullptr;
+                for (QList<fw::Money>& p : partes)
+                    if (p[de] > fw::Money()) parte = &p;
+                if (!parte) return;
+                (*parte)[de] -= centavo;
+                (*parte)[para] += centavo;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+QList<ValoresIPTU> DivideValoresIPTU(const ValoresIPTU& imovel, int parcelas)
+{
+    const auto divide = [&](const fw::Money& total) { return core::DivideEmParcelas(total, parcelas); };
+    const QList<fw::Money> iptu = divide(imovel.iptu), desconto = divide(imovel.desconto),
+                           liquidoProprio = divide(imovel.liquido), taxas = divide(imovel.taxas);
+    std::array<QList<fw::Money>, 3> tarifas{divide(imovel.expediente), divide(imovel.limpeza), divide(imovel.melhoria)};
+    // A column that is 0 or less splits to 0, so its parts make it only when they split to 0 as well.
+    const auto positivo = [](const fw::Money& v) { return v > fw::Money() ? v : fw::Money(); };
+    const bool taxasDasTarifas =
+        positivo(imovel.taxas) == positivo(imovel.expediente) + positivo(imovel.limpeza) + positivo(imovel.melhoria);
+    const bool liquidoDasPartes = positivo(imovel.liquido) == positivo(imovel.iptu) - positivo(imovel.desconto);
+    if (taxasDasTarifas) AjustaPartes(taxas, tarifas);
+    QList<ValoresIPTU> partes;
+    for (int k = 0; k < parcelas; ++k) {
+        ValoresIPTU p{.iptu = iptu[k],
+                      .desconto = desconto[k],
+                      .expediente = tarifas[0][k],
+                      .limpeza = tarifas[1][k],
+                      .melhoria = tarifas[2][k],
+                      .taxas = taxas[k]};
+        p.liquido = liquidoDasPartes ? p.iptu - p.desconto : liquidoProprio[k];
+        p.total = p.liquido + p.taxas;
+        partes << p;
+    }
+    return partes;
+}
+
 int ImoveisParaGeracao(fw::data::Connection& conexao, const PedidoGeracaoIPTU& pedido)
 {
     return conexao.scalar(QStringLiteral("SELECT COUNT(*) ") + kTributaveis + condicao(pedido, QStringLiteral("A.IDIMOVEL")),
@@ -150,8 +209,7 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
     for (const Imovel& imovel : imoveis) {
         const QString nomeImovel = QStringLiteral("Imóvel %1").arg(imovel.id);
         execucao.row(nomeImovel);
-        std::array<QList<fw::Money>, kValores.size()> partes;
-        for (size_t i = 0; i < kValores.size(); ++i) partes[i] = core::DivideEmParcelas(imovel.valores[i], pedido.parcelas);
+        const QList<ValoresIPTU> partes = DivideValoresIPTU(imovel.valores, pedido.parcelas);
         for (int k = 1; k <= pedido.parcelas; ++k) {
             const QString parcela = pedido.parcelaUnicaZero && pedido.parcelas == 1
                                         ? QStringLiteral("00")
@@ -162,7 +220,7 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
             }
             const QString nomeParcela = QStringLiteral("%1, parcela %2/%3").arg(nomeImovel, parcela, pedido.ano);
             const QDate vencimento = vencimentos[k - 1];
-            const fw::Money valorFinal = partes[kValorFinal][k - 1];
+            const fw::Money valorFinal = partes[k - 1].total;
             core::DocumentoGerado documento;
             try {
                 documento = core::DocumentoDaLinha(descritor, LinhaIPTU(imovel.id, parcela, pedido.ano, vencimento, valorFinal));
@@ -174,7 +232,7 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
                 continue;
             }
             QVariantList valores{imovel.id, parcela, pedido.ano};
-            for (size_t i = 0; i < kValores.size(); ++i) valores << dinheiro(partes[i][k - 1]);
+            for (const ColunaValor& c : kValores) valores << dinheiro(partes[k - 1].*c.valor);
             valores << vencimento << core::ReceitaIPTU;
             valores << documento.NossoNumero << documento.CodigoBarras << documento.LinhaDigitavel << documento.TextoBarras;
             if (documento.Bradesco)

@@ -1,5 +1,7 @@
 #pragma once
+#include "framework/money/Decimal.h"
 #include "iptu/JanelaExecucao.h"
+#include <QList>
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -22,6 +24,18 @@ struct PedidoGeracaoIPTU {
     bool parcelaUnicaZero = false;  // a single instalment is "00", the single payment
     std::optional<std::pair<QString, QString>> faixa;
 };
+
+// A property's assessed IPTU amounts, or one instalment's share of them.
+struct ValoresIPTU {
+    fw::Money iptu, desconto, liquido, expediente, limpeza, melhoria, taxas, total;
+};
+
+// The property's amounts in `parcelas` instalments, each instalment adding up on its own: the IPTU, the discount
+// and the fees are each split by the instalment rule (the first instalment takes the rest of each); the three fees
+// of an instalment are then evened by single cents so that they make its fees; its net IPTU is its IPTU less its
+// discount, and its final value the net IPTU plus the fees. Every column's shares add up to the property's column.
+// A property whose stored fees or net IPTU do not match their parts has that column split on its own.
+QList<ValoresIPTU> DivideValoresIPTU(const ValoresIPTU& imovel, int parcelas);
 
 // The taxable properties the generation goes over.
 int ImoveisParaGeracao(fw::data::Connection& conexao, const PedidoGeracaoIPTU& pedido);

@@ -116,6 +116,100 @@ TEST_F(GeracaoIPTU, WritesEveryTaxablePropertysInstalmentsOnceWithTrueCounts)
     EXPECT_TRUE(coluna("D_PAGAMENTO", imovel(1), "01").isValid());
 }
 
+// Each instalment's final value is the sum of its own parts, so its stub, its bar code and its row agree; the
+// first instalment takes the rest of every part.
+TEST(DivisaoValoresIPTU, EachInstalmentAddsUpAndEachColumnMakesThePropertys)
+{
+    const auto m = [](const char* v) { return fw::Money::fromString(v); };
+    struct Caso {
+        const char *iptu, *desconto, *liquido, *expediente, *limpeza, *melhoria, *taxas, *total;
+        int parcelas;
+        QStringList finais;
+    };
+    const Caso casos[] = {
+        // IPTU 100,00 and fees 10,00 in 3: 33,34 + 3,34 = 36,68, then 33,33 + 3,33 = 36,66 twice.
+        {"100", "0", "100", "10", "0", "0", "10", "110", 3, {"36.68", "36.66", "36.66"}},
+        {"100", "0", "100", "5", "5", "0", "10", "110", 3, {"36.68", "36.66", "36.66"}},
+        {"100", "10", "90", "5", "8", "5", "18", "108", 3, {"36.00", "36.00", "36.00"}},
+        {"100", "10", "90", "5", "8", "5", "18", "108", 1, {"108.00"}},
+        {"1234.57", "123.46", "1111.11", "7.77", "33.33", "0.01", "41.11", "1152.22", 12, {}},
+        // Fees stored without their parts are split as they stand.
+        {"100", "0", "100", "0", "0", "0", "10", "110", 3, {"36.68", "36.66", "36.66"}},
+        {"0", "0", "0", "0", "0", "0", "0", "0", 2, {"0.00", "0.00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 em %2").arg(c.total).arg(c.parcelas).toStdString());
+        const iptu::ValoresIPTU imovel{m(c.iptu),    m(c.desconto), m(c.liquido), m(c.expediente),
+                                       m(c.limpeza), m(c.melhoria), m(c.taxas),   m(c.total)};
+        const QList<iptu::ValoresIPTU> partes = iptu::DivideValoresIPTU(imovel, c.parcelas);
+        ASSERT_EQ(partes.size(), c.parcelas);
+        iptu::ValoresIPTU soma;
+        QStringList finais;
+        for (const iptu::ValoresIPTU& p : partes) {
+            EXPECT_EQ(p.liquido, p.iptu - p.desconto);
+            EXPECT_EQ(p.total, p.iptu - p.desconto + p.taxas);
+            if (imovel.expediente + imovel.limpeza + imovel.melhoria == imovel.taxas)
+                EXPECT_EQ(p.expediente + p.limpeza + p.melhoria, p.taxas);
+            for (const fw::Money* v : {&p.expediente, &p.limpeza, &p.melhoria}) EXPECT_GE(*v, fw::Money());
+            soma.iptu += p.iptu;
+            soma.desconto += p.desconto;
+            soma.liquido += p.liquido;
+            soma.expediente += p.expediente;
+            soma.limpeza += p.limpeza;
+            soma.melhoria += p.melhoria;
+            soma.taxas += p.taxas;
+            soma.total += p.total;
+            finais << p.total.toString(2);
+        }
+        if (!c.finais.isEmpty()) EXPECT_EQ(finais, c.finais);
+        if (imovel.total > fw::Money()) {
+            EXPECT_EQ(soma.iptu, imovel.iptu);
+            EXPECT_EQ(soma.desconto, imovel.desconto);
+            EXPECT_EQ(soma.liquido, imovel.liquido);
+            EXPECT_EQ(soma.taxas, imovel.taxas);
+            EXPECT_EQ(soma.total, imovel.total);
+            if (imovel.expediente + imovel.limpeza + imovel.melhoria == imovel.taxas) {
+                EXPECT_EQ(soma.expediente, imovel.expediente);
+                EXPECT_EQ(soma.limpeza, imovel.limpeza);
+                EXPECT_EQ(soma.melhoria, imovel.melhoria);
+            }
+        }
+    }
+}
+
+// The stored rows of 1, 3 and 12 instalments: each adds up as its stub does, and together they make the assessed
+// amounts of the property.
+TEST_F(GeracaoIPTU, StoredInstalmentsAddUpAndMakeTheAssessedAmounts)
+{
+    exec("DELETE FROM IMOVEIS WHERE IDIMOVEL <> :I", {{"I", imovel(2)}});
+    exec("UPDATE IMOVEIS SET N_IPTU = 100, N_VDESCONTO = 0, N_IPTULIQUIDO = 100, N_TEXPEDIENTE = 4, N_TLIMPEZA = 3, "
+         "N_TMELHORIA = 3, N_TAXAS = 10, N_IPTUTOTAL = 110");
+    for (const char* n : {"3", "1", "12"}) {
+        SCOPED_TRACE(n);
+        exec("DELETE FROM IPTU");
+        TFrm_GerarIPTU_Inscricao janela;
+        janela.sInicio->setText(imovel(2));
+        janela.sFim->setText(imovel(2));
+        gera(janela, n, QDate(2023, 1, 10));
+        EXPECT_EQ(count("IPTU"), QString(n).toInt()) << core::testing::joined(messages.texts());
+        EXPECT_EQ(count("IPTU", "N_VALOR - N_DESCONTO + N_TAXAS + N_MULTA + N_JUROS = N_VALORFINAL AND N_ORIGINAL = N_VALORFINAL "
+                                "AND N_TEXPEDIENTE + N_TLIMPEZA + N_TMELHORIA = N_TAXAS AND N_IPTULIQUIDO = N_VALOR - N_DESCONTO"),
+                  QString(n).toInt());
+        EXPECT_EQ(scalar("SELECT SUM(N_VALOR) || ' ' || SUM(N_TEXPEDIENTE) || ' ' || SUM(N_TLIMPEZA) || ' ' || SUM(N_TMELHORIA) "
+                         "|| ' ' || SUM(N_TAXAS) || ' ' || SUM(N_VALORFINAL) FROM IPTU").toString(),
+                  "100.00 4.00 3.00 3.00 10.00 110.00");
+        if (QString(n) == "3") {
+            EXPECT_EQ(dinheiro("N_VALORFINAL", imovel(2), "01"), "36.68");
+            EXPECT_EQ(dinheiro("N_VALORFINAL", imovel(2), "02"), "36.66");
+            EXPECT_EQ(dinheiro("N_VALORFINAL", imovel(2), "03"), "36.66");
+            // The bar code carries the row's final value.
+            const core::DocumentoGerado esperado = core::DocumentoDaLinha(
+                iptu::DescritorIPTU(), iptu::LinhaIPTU(imovel(2), "01", "2023", QDate(2023, 1, 10), fw::Money::fromString("36.68")));
+            EXPECT_EQ(coluna("BB_CBARRAS", imovel(2), "01").toString(), esperado.CodigoBarras);
+        }
+    }
+}
+
 TEST_F(GeracaoIPTU, AFailingRowLeavesEverythingAsItWasAndIsNamed)
 {
     for (int i = 10; i < 70; ++i) semeiaImovel(*dm.KDConnection, imovel(i));

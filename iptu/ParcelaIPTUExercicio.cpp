@@ -9,6 +9,7 @@
 #include "core/registers/ValoresVigentes.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/Connection.h"
+#include "framework/data/SqlValues.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/DBGrid.h"
 #include "framework/ui/EnterAsTab.h"
@@ -38,6 +39,29 @@ public:
 };
 
 }  // namespace
+
+namespace iptu {
+
+QStringList ParcelasDoExercicio(fw::data::Connection& conexao, const QString& imovel, const QString& ano)
+{
+    QSqlQuery q = fw::data::detail::prepare(conexao,
+                                            QStringLiteral("SELECT K.PARCELA FROM IPTU K WHERE K.IDIMOVEL = :I AND K.ANO = :A "
+                                                           "AND K.PARCELA <> '00' ORDER BY K.PARCELA"),
+                                            {{QStringLiteral("I"), imovel}, {QStringLiteral("A"), ano}});
+    conexao.run(q);
+    QStringList parcelas;
+    while (q.next()) parcelas << q.value(0).toString();
+    return parcelas;
+}
+
+QString RecusaParcelasExistentes(const QString& imovel, const QString& ano, const QStringList& parcelas)
+{
+    return kCancelado + QStringLiteral("O imóvel %1 já possui a(s) parcela(s) %2 do exercício %3.\r"
+                                       "Exclua essas parcelas antes de parcelar o exercício.")
+                            .arg(imovel, parcelas.join(QStringLiteral(", ")), ano);
+}
+
+}  // namespace iptu
 
 TFrm_ParcelaIPTUExercicio::TFrm_ParcelaIPTUExercicio(QWidget* owner) : QDialog(owner)
 {
@@ -180,8 +204,23 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton2Click()
     LN_Taxas->setText(dinheiro(taxas_));
     // The terms of step 2 belong to the property they were given for.
     limpaCondicoes();
-    if (escolhido) abreParcelas();
-    else cdsDados->close();
+    if (!escolhido) {
+        cdsDados->close();
+        return;
+    }
+    // The year's instalments are there already (from the yearly generation or an earlier split): splitting again
+    // would meet their keys, so the property is refused here and nothing is written.
+    const QStringList existentes = iptu::ParcelasDoExercicio(*core::dmPrincipal()->KDConnection, LImovel->text(), core::AnoTrabalho);
+    if (!existentes.isEmpty()) {
+        fw::Messages::inform(iptu::RecusaParcelasExistentes(LImovel->text(), core::AnoTrabalho, existentes));
+        for (QLineEdit* caixa : caixas) caixa->clear();
+        iptu_ = taxas_ = fw::Money();
+        LN_IPTU->setText(dinheiro(iptu_));
+        LN_Taxas->setText(dinheiro(taxas_));
+        cdsDados->close();
+        return;
+    }
+    abreParcelas();
 }
 
 void TFrm_ParcelaIPTUExercicio::SpeedButton3Click()
@@ -192,7 +231,8 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton3Click()
     }
     core::TFrm_Super1 dialogo(this);
     dialogo.preenche(fw::Money(), 2, QDate::currentDate(), QDate::currentDate());
-    dialogo.exec();
+    // Closed by its window button: the step is cancelled and the terms stay as they were.
+    if (dialogo.exec() != QDialog::Accepted) return;
     total_ = iptu_ + taxas_;
     desconto_ = dialogo.desconto();
     taxaExpediente_ = core::TaxaExpedienteVigente(QDate::currentDate());
@@ -227,12 +267,18 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton4Click()
         return;
     }
     abreParcelas();
-    if (!fw::Messages::ask(QStringLiteral("Confirma procedimento (3 - Gera Parcelamento) ?"), fw::Button::No)) return;
-
     const QString imovel = LImovel->text();
     const QString ano = core::AnoTrabalho;
-    const QList<fw::Money> partes = core::DivideEmParcelas(total_, parcelas_);
     fw::data::Connection& conexao = *core::dmPrincipal()->KDConnection;
+    // Instalments another station generated since step 1.
+    const QStringList existentes = iptu::ParcelasDoExercicio(conexao, imovel, ano);
+    if (!existentes.isEmpty()) {
+        fw::Messages::inform(iptu::RecusaParcelasExistentes(imovel, ano, existentes));
+        return;
+    }
+    if (!fw::Messages::ask(QStringLiteral("Confirma procedimento (3 - Gera Parcelamento) ?"), fw::Button::No)) return;
+
+    const QList<fw::Money> partes = core::DivideEmParcelas(total_, parcelas_);
     int excluidas = 0;
     try {
         fw::data::Transaction transacao(conexao);
@@ -260,6 +306,8 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton4Click()
             }
             fw::data::Params linha{{QStringLiteral("IDIMOVEL"), imovel}, {QStringLiteral("PARCELA"), parcela},
                                    {QStringLiteral("ANO"), ano}, {QStringLiteral("N_VALOR"), valor(partes[k - 1])},
+                                   // The expedient fee is the instalment's only fee, so its fees are that fee
+                                   // and its net IPTU its share: the slip's stub adds up to the final value.
                                    {QStringLiteral("N_TEXPEDIENTE"), valor(taxaExpediente_)},
                                    {QStringLiteral("N_VALORFINAL"), valor(final)}, {QStringLiteral("D_VENCIMENTO"), vencimento},
                                    {QStringLiteral("IDRECEITA"), core::ReceitaIPTU}, {QStringLiteral("DIGITADO"), digitado}};
@@ -273,8 +321,8 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton4Click()
                 conexao.execute(QStringLiteral("INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALOR, N_TEXPEDIENTE, N_TLIMPEZA, "
                                                "N_TMELHORIA, N_TAXAS, N_MULTA, N_JUROS, N_DESCONTO, N_VALORFINAL, N_PAGAMENTO, "
                                                "N_ORIGINAL, N_IPTULIQUIDO, D_VENCIMENTO, IDRECEITA, DIGITADO%1) VALUES (:IDIMOVEL, "
-                                               ":PARCELA, :ANO, :N_VALOR, :N_TEXPEDIENTE, 0, 0, 0, 0, 0, 0, :N_VALORFINAL, 0, 0, 0, "
-                                               ":D_VENCIMENTO, :IDRECEITA, :DIGITADO%2)")
+                                               ":PARCELA, :ANO, :N_VALOR, :N_TEXPEDIENTE, 0, 0, :N_TEXPEDIENTE, 0, 0, 0, "
+                                               ":N_VALORFINAL, 0, 0, :N_VALOR, :D_VENCIMENTO, :IDRECEITA, :DIGITADO%2)")
                                     .arg(colunas, marcas),
                                 linha);
             } catch (const fw::data::DatabaseError& e) {

@@ -12,6 +12,21 @@ namespace fw::ui {
 class DBGrid;
 }
 
+namespace fw::data {
+class Connection;
+}
+
+namespace iptu {
+
+// The instalments (every PARCELA but the single payment "00", paid or not) the property already has in `ano`,
+// in order.
+QStringList ParcelasDoExercicio(fw::data::Connection& conexao, const QString& imovel, const QString& ano);
+
+// The clerk's message refusing the split of a property whose year already has `parcelas`.
+QString RecusaParcelasExistentes(const QString& imovel, const QString& ano, const QStringList& parcelas);
+
+}  // namespace iptu
+
 // "Parcela IPTU / Exercício": the current year's IPTU of one property split into monthly instalments, each with the
 // expedient fee in force today, in place of its unpaid single payment; three steps: pick the property, give the
 // terms, generate.

@@ -38,7 +38,7 @@ protected:
         RecordFormFixture::TearDown();
     }
     // Step 1 picks the property through the search; step 2 gives `parcelas` from `vencimento`.
-    void passos1e2(TFrm_ParcelaIPTUExercicio& janela, int parcelas, const QDate& vencimento)
+    void passo1(TFrm_ParcelaIPTUExercicio& janela)
     {
         QTimer::singleShot(0, &guard, [] {
             auto* d = qobject_cast<TFrm_PesquisaImovel*>(QApplication::activeModalWidget());
@@ -47,11 +47,15 @@ protected:
             core::testing::key(d->Procura, Qt::Key_Return);
         });
         janela.SpeedButton2Click();
+    }
+    void passos1e2(TFrm_ParcelaIPTUExercicio& janela, int parcelas, const QDate& vencimento)
+    {
+        passo1(janela);
         QTimer::singleShot(0, &guard, [=] {
             auto* d = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             d->preenche(fw::Money::fromString("7.00"), parcelas, vencimento, hoje);
-            d->close();
+            d->Botao_Lancar->click();
         });
         janela.SpeedButton3Click();
     }
@@ -102,7 +106,10 @@ TEST_F(ParcelaIPTUExercicio, SplitsIPTUAndFeesWithTheFeeOnEachAndRemovesTheSingl
     messages.answer(true);
     janela.SpeedButton4Click();
     // The discount typed in step 2 changes no instalment.
-    EXPECT_EQ(linhas(), "01 55.00 3.50 58.50 0.00 " + data(1) + " | 02 55.00 3.50 58.50 0.00 " + data(2));
+    // The expedient fee is each instalment's fees, so the stub adds up: 55,00 + 3,50 = 58,50.
+    EXPECT_EQ(linhas(), "01 55.00 3.50 58.50 3.50 " + data(1) + " | 02 55.00 3.50 58.50 3.50 " + data(2));
+    EXPECT_EQ(count("IPTU", "ANO = :A AND PARCELA <> '00' AND N_IPTULIQUIDO = N_VALOR AND "
+                            "N_VALOR - N_DESCONTO + N_TAXAS + N_MULTA + N_JUROS = N_VALORFINAL", {{"A", AnoTrabalho}}), 2);
     EXPECT_EQ(count("IPTU", "ANO = :A", {{"A", QString::number(hoje.year() - 1)}}), 1);
     EXPECT_EQ(scalar("SELECT DIGITADO FROM IPTU WHERE PARCELA = '01' AND ANO = :A", {{"A", AnoTrabalho}}).toString(),
               "123.456.789-09 - MARIA");
@@ -118,8 +125,8 @@ TEST_F(ParcelaIPTUExercicio, APaidSinglePaymentStays)
     passos1e2(janela, 3, primeiro);
     messages.answer(true);
     janela.SpeedButton4Click();
-    EXPECT_EQ(linhas(), "00 100.00 0.00 100.00 0.00 " + hoje.toString("dd/MM/yyyy") + " pago | 01 36.66 3.50 40.16 0.00 " + data(1)
-                            + " | 02 36.67 3.50 40.17 0.00 " + data(2) + " | 03 36.67 3.50 40.17 0.00 " + data(3));
+    EXPECT_EQ(linhas(), "00 100.00 0.00 100.00 0.00 " + hoje.toString("dd/MM/yyyy") + " pago | 01 36.66 3.50 40.16 3.50 " + data(1)
+                            + " | 02 36.67 3.50 40.17 3.50 " + data(2) + " | 03 36.67 3.50 40.17 3.50 " + data(3));
 }
 
 TEST_F(ParcelaIPTUExercicio, ARefusedInstalmentKeepsTheSinglePaymentAndSaysWhy)
@@ -170,5 +177,63 @@ TEST_F(ParcelaIPTUExercicio, StepsOutOfOrderOrWithBadTermsWriteNothing)
     passos1e2(janela, 2, hoje.addDays(-1));
     janela.SpeedButton4Click();
     EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado!\r\rData do 1º Vencimento menor que a data atual.");
+    EXPECT_EQ(linhas(), antes);
+}
+
+// The year generated already: the property is refused at step 1, naming its instalments, and nothing is written.
+TEST_F(ParcelaIPTUExercicio, APropertyWhoseYearHasInstalmentsIsRefusedAtStepOne)
+{
+    semeiaIPTU(*dm.KDConnection, kImovel, "01", AnoTrabalho, hoje, "36.68");
+    semeiaIPTU(*dm.KDConnection, kImovel, "02", AnoTrabalho, hoje.addMonths(1), "36.66");
+    exec("UPDATE IPTU SET D_PAGAMENTO = :D WHERE PARCELA = '02' AND ANO = :A", {{"D", hoje}, {"A", AnoTrabalho}});
+    const QString antes = linhas();
+    TFrm_ParcelaIPTUExercicio janela;
+    passo1(janela);
+    EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado!\r\rO imóvel " + kImovel + " já possui a(s) parcela(s) 01, 02 do exercício "
+                                   + AnoTrabalho + ".\rExclua essas parcelas antes de parcelar o exercício.");
+    janela.SpeedButton3Click();  // no dialog: the property was not taken
+    EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado! \rprimeiro escolha imóvel para parcelamento.");
+    EXPECT_TRUE(janela.LImovel->text().isEmpty());
+    EXPECT_EQ(janela.LN_IPTU->text(), "0,00");
+    messages.answer(true);
+    janela.SpeedButton4Click();
+    EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado!\r\rNão existe valor total a parcelar.");
+    EXPECT_EQ(linhas(), antes);
+}
+
+// Instalments written by another station between the steps stop step 3 before it asks.
+TEST_F(ParcelaIPTUExercicio, InstalmentsThatAppearAfterStepOneStopStepThree)
+{
+    TFrm_ParcelaIPTUExercicio janela;
+    passos1e2(janela, 2, primeiro);
+    semeiaIPTU(*dm.KDConnection, kImovel, "01", AnoTrabalho, hoje, "55.00");
+    const QString antes = linhas();
+    messages.answer(true);
+    messages.clear();
+    janela.SpeedButton4Click();
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rO imóvel " + kImovel
+                                            + " já possui a(s) parcela(s) 01 do exercício " + AnoTrabalho
+                                            + ".\rExclua essas parcelas antes de parcelar o exercício."});
+    EXPECT_EQ(linhas(), antes);
+}
+
+// The terms dialog closed by its window button cancels step 2: no default terms are taken.
+TEST_F(ParcelaIPTUExercicio, StepTwoClosedByItsWindowButtonIsCancelled)
+{
+    TFrm_ParcelaIPTUExercicio janela;
+    passo1(janela);
+    ASSERT_EQ(janela.LImovel->text(), kImovel);
+    QTimer::singleShot(0, &guard, [] {
+        auto* d = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->close();
+    });
+    janela.SpeedButton3Click();
+    EXPECT_TRUE(janela.F1->text().isEmpty());
+    EXPECT_TRUE(janela.F7->text().isEmpty());
+    const QString antes = linhas();
+    messages.answer(true);
+    janela.SpeedButton4Click();
+    EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado!\r\rNão existe valor total a parcelar.");
     EXPECT_EQ(linhas(), antes);
 }

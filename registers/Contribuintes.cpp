@@ -1,5 +1,7 @@
 #include "registers/Contribuintes.h"
 #include "core/charges/DigitosVerificadores.h"
+#include "core/charges/VinculosRegistro.h"
+#include "core/startup/dmPrincipal.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
@@ -47,6 +49,8 @@ TdmContribuintes::TdmContribuintes(QObject* parent)
            .sqlPesquisaC = QStringLiteral("SELECT\n  I_IDCONTRIBUINTE,\n  CONTRIBUINTE,\n  CPF,\n  CNPJ\n"
                                           "FROM CONTRIBUINTES\n"),
            .newKeySql = QStringLiteral("SELECT COALESCE(MAX(I_IDCONTRIBUINTE),'0') FROM CONTRIBUINTES"),
+           // Checked again inside the delete's transaction.
+           .deleteAlso = {core::GuardaVinculos(core::VinculosContribuinte(), QStringLiteral("I_IDCONTRIBUINTE"))},
            .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}},
            .searchFormats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}}},
           parent)
@@ -196,6 +200,13 @@ bool TFrm_Contribuintes::formChecks()
                            21))
         return false;
     return true;
+}
+
+bool TFrm_Contribuintes::confirmDeletion()
+{
+    return core::PermiteExclusaoSemVinculos(*core::dmPrincipal()->KDConnection, core::VinculosContribuinte(),
+                                            cdsDados()->field(QStringLiteral("I_IDCONTRIBUINTE")).value(),
+                                            QStringLiteral("O contribuinte"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Contribuintes)

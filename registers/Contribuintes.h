@@ -33,6 +33,8 @@ public:
 
 protected:
     bool formChecks() override;
+    // A taxpayer who holds registers, debts or agreements is not deleted.
+    bool confirmDeletion() override;
 
 private:
     bool autoriza(const QString& pergunta, int clienteRecusado);

@@ -273,6 +273,42 @@ TEST_F(TaxpayerForm, DeletionAsksAnAdvancedUser)
     EXPECT_EQ(count("CONTRIBUINTES"), 0);
 }
 
+// A taxpayer who holds a register, a charge or an agreement is not deleted; each is named and nothing goes.
+TEST_F(TaxpayerForm, ATaxpayerWithRegistersDebtsOrAgreementsIsNotDeleted)
+{
+    user(QStringLiteral("0002"), QStringLiteral("AVANCA"), QStringLiteral("AVANÇADO"));
+    taxpayer(1, "JOSE", "529.982.247-25");
+    const struct {
+        const char* caso;
+        const char* insercao;
+        const char* tabela;
+        const char* motivo;
+    } casos[] = {
+        {"property", "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('1.001.001.0001.0001', 1)", "IMOVEIS", "1 imóvel(is)"},
+        {"fair stall", "INSERT INTO FEIRA_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000001', 1)", "FEIRA_INSCRICAO",
+         "1 inscrição(ões) de feira"},
+        {"ISSQN charge", "INSERT INTO ISSQN (IDISSQN, ANO, I_IDCONTRIBUINTE, N_VALORFINAL) VALUES ('000001', '2024', 1, 5)", "ISSQN",
+         "1 lançamento(s) de ISSQN"},
+        {"other-fee agreement", "INSERT INTO SUPER_OUTRASTAXAS2 (IDREGISTRO, I_IDCONTRIBUINTE) VALUES ('000001', 1)",
+         "SUPER_OUTRASTAXAS2", "1 total(is) de parcelamento de outras taxas"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QString::fromUtf8(c.insercao));
+        TFrm_Contribuintes form;
+        showActive(form);
+        messages.clear();
+        authoriseWith(QStringLiteral("2"), QStringLiteral("AVANCA"));
+        messages.answer(true);
+        form.Botao_Excluir->click();
+        EXPECT_EQ(count("CONTRIBUINTES"), 1);
+        EXPECT_EQ(count(QString::fromLatin1(c.tabela)), 1);
+        EXPECT_TRUE(messages.last().startsWith("Atenção, exclusão cancelada!")) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.motivo))) << messages.last().toStdString();
+        exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(c.tabela)));
+    }
+}
+
 TEST_F(TaxpayerForm, PickerCopiesTheKeyOfTheTaxpayerLeftOnTheForm)
 {
     taxpayer(1, "JOSE", "529.982.247-25");

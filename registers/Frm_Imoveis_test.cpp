@@ -260,6 +260,49 @@ TEST_F(PropertyForm, DeletionNeedsAnAdministratorOrAdvancedUser)
     EXPECT_EQ(count("IMOVEIS"), 0) << joined(messages.texts());
 }
 
+// A property whose debts or agreements name it is not deleted: each is named, and nothing goes.
+TEST_F(PropertyForm, APropertyWithIPTURowsOrAnIPTUAgreementIsNotDeleted)
+{
+    user("0002", "xyz", "AVANÇADO");
+    const struct {
+        const char* caso;
+        const char* insercao;
+        const char* tabela;
+        const char* motivo;
+    } casos[] = {
+        {"paid IPTU row", "INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALORFINAL, D_PAGAMENTO) VALUES (:I, '00', '2023', 9, '2023-03-01')",
+         "IPTU", "1 lançamento(s) de IPTU"},
+        {"open IPTU row", "INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALORFINAL) VALUES (:I, '01', '2024', 9)", "IPTU",
+         "1 lançamento(s) de IPTU"},
+        {"IPTU agreement", "INSERT INTO SUPER_IPTU (IDREGISTRO, IDIMOVEL) VALUES ('000001', :I)", "SUPER_IPTU",
+         "1 parcelamento(s) de IPTU"},
+        {"debt parked in an agreement",
+         "INSERT INTO IPTU_APARCELAR (PARCELAMENTO, PARCELAMENTOANO, IDIMOVEL, PARCELA, ANO) VALUES ('000001', '2024', :I, '00', '2020')",
+         "IPTU_APARCELAR", "1 débito(s) de IPTU em parcelamento"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(c.insercao, {{"I", kImovel}});
+        TFrm_Imoveis form;
+        abre(form);
+        messages.clear();
+        authoriseWith("0002", "xyz");
+        messages.answer(true);
+        form.Botao_ExcluirClick();
+        EXPECT_EQ(count("IMOVEIS"), 1);
+        EXPECT_EQ(count(c.tabela, "IDIMOVEL = :I", {{"I", kImovel}}), 1);
+        EXPECT_TRUE(messages.last().startsWith("Atenção, exclusão cancelada!")) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.motivo))) << messages.last().toStdString();
+        exec(QStringLiteral("DELETE FROM %1").arg(c.tabela));
+    }
+    TFrm_Imoveis form;
+    abre(form);
+    authoriseWith("0002", "xyz");
+    messages.answer(true);
+    form.Botao_ExcluirClick();
+    EXPECT_EQ(count("IMOVEIS"), 0) << joined(messages.texts());
+}
+
 // Client 18 types the land, building and venal values, and finds a property by the last group of its code.
 TEST_F(PropertyForm, Client18TypesTheValuesAndSearchesByTheLastGroup)
 {

@@ -1,6 +1,8 @@
 #include "registers/Imoveis.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
+#include "core/charges/VinculosRegistro.h"
+#include "core/startup/dmPrincipal.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/AvaliacaoImovel.h"
@@ -80,6 +82,8 @@ TdmImoveis::TdmImoveis(QObject* parent)
            .sqlPesquisaC = QStringLiteral("SELECT\n  IDIMOVEL,\n  I_IDCONTRIBUINTE,\n  I_IDLOGRADOURO,\n  NUMERO\n"
                                           "FROM IMOVEIS\n"),
            .newKey = fw::forms::NewKeyRule::Typed,
+           // Checked again inside the delete's transaction.
+           .deleteAlso = {core::GuardaVinculos(core::VinculosImovel(), QStringLiteral("IDIMOVEL"))},
            .formats = formatos(),
            .searchFormats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}}},
           parent)
@@ -579,6 +583,12 @@ void TFrm_Imoveis::DBValorVenalExit()
 {
     if (valoresDigitados_ && digitando())
         if (auto* area = findChild<QWidget*>(QStringLiteral("C28"))) area->setFocus();
+}
+
+bool TFrm_Imoveis::confirmDeletion()
+{
+    return core::PermiteExclusaoSemVinculos(*core::dmPrincipal()->KDConnection, core::VinculosImovel(),
+                                            cdsDados()->field(QStringLiteral("IDIMOVEL")).value(), QStringLiteral("O imóvel"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_Imoveis)

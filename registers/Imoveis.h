@@ -81,6 +81,8 @@ protected:
     void afterNovo() override { abreValoresDigitados(); }
     void afterAlterar() override { abreValoresDigitados(); }
     void afterStateSwitch() override;
+    // A property with IPTU rows, an IPTU agreement or other debts that name it is not deleted.
+    bool confirmDeletion() override;
 
 private:
     // A pick button: refused while the row is only shown; the search's first value goes into `coluna`.

@@ -2,6 +2,8 @@
 #include "core/Globals.h"
 #include "core/Rotinas.h"
 #include "core/charges/ConferenciaCobranca.h"
+#include "core/charges/VinculosRegistro.h"
+#include "core/startup/dmPrincipal.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
@@ -47,6 +49,7 @@ TdmTLF_Inscricao::TdmTLF_Inscricao(QObject* parent)
            // A paid charge keeps its inscription (the cascade would erase the payment); the activity items go with
            // it, or the next inscription to take the freed number would inherit them.
            .deleteAlso = {QStringLiteral("SELECT COUNT(*) FROM TLF WHERE IDINSCRICAO = :IDINSCRICAO AND D_PAGAMENTO IS NOT NULL"),
+                          core::GuardaVinculos(core::VinculosInscricaoTLF(), QStringLiteral("IDINSCRICAO")),
                           QStringLiteral("DELETE FROM TLF_CNAES WHERE IDINSCRICAO = :IDINSCRICAO"),
                           QStringLiteral("DELETE FROM TLF_CNAESINF WHERE IDINSCRICAO = :IDINSCRICAO")},
            .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")},
@@ -251,6 +254,9 @@ void TFrm_Insc_TLF::SpeedButton2Click() { core::usaContribuinteRegistrado(*this,
 
 bool TFrm_Insc_TLF::confirmDeletion()
 {
+    if (!core::PermiteExclusaoSemVinculos(*core::dmPrincipal()->KDConnection, core::VinculosInscricaoTLF(),
+                                          cdsDados()->field(QStringLiteral("IDINSCRICAO")).value(), QStringLiteral("A inscrição")))
+        return false;
     return core::ConfirmaExclusaoComCobrancas(
         modulo_->cobrancasPagas(), [this] { return modulo_->cobrancasEmAberto(); },
         QString::fromUtf8("Atenção, exclusão cancelada!\r\rA inscrição tem %1 cobrança(s) de TLF paga(s)."),

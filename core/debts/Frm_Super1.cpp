@@ -40,7 +40,7 @@ TFrm_Super1::TFrm_Super1(QWidget* owner) : QDialog(owner)
     layout->addWidget(Botao_Lancar);
 
     connect(Botao_Lancar, &QPushButton::clicked, this, [this] {
-        if (E_Desconto->confirma() && E_Parcelas->confirma()) close();
+        if (E_Desconto->confirma() && E_Parcelas->confirma()) accept();
     });
     fw::ui::installEnterAsTab(this);
 }

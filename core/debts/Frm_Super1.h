@@ -11,8 +11,8 @@ namespace core {
 class EditValor;
 
 // Discount, number of instalments, first due date and issue date of an agreement. The caller fills the four
-// fields, shows the dialog and reads them when it has closed, by "Lançar" or by the close box alike; the dialog
-// tests nothing.
+// fields, shows the dialog and reads them when it has closed; "Lançar" accepts it, the close box rejects it, and
+// the caller decides whether a rejected dialog counts. The dialog tests nothing.
 class TFrm_Super1 : public QDialog {
     Q_OBJECT
 public:
