@@ -1,5 +1,5 @@
 #include "agreements/FamiliaParcelamento.h"
-#include "core/registers/SlipReport.h"
+#include "core/reports/SlipReport.h"
 
 namespace agreements {
 namespace {

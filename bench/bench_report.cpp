@@ -2,7 +2,7 @@
 // cost ratio (judged: at most 1.3), the peak memory of each export with its memory per row (judged: the ratio of
 // 50,000 to 5,000 rows at most 1.3), and how soon the preview shows its first page.
 #include "core/Globals.h"
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include "framework/report/Export.h"
 #include "framework/report/Preview.h"
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "core/Globals.h"
 #include "core/charges/CobrancasTaxas.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 using namespace fw::forms;
 

@@ -1,5 +1,5 @@
 #include "cemetery/CobrancasLote.h"
-#include "core/registers/SlipReport.h"
+#include "core/reports/SlipReport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/Globals.h"
-#include "core/registers/DocumentReport.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/DocumentReport.h"
+#include "core/reports/ReportParts.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
 #include <QSqlError>

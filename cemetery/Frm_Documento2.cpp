@@ -1,4 +1,4 @@
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 
 // The burial guide of a guide row (UM = IDLOTE, DOIS = DOCUMENTO, TRES = ANO), paid or not: the lot, its owner,
 // the declarant and the deceased, signed by the clerk flagged for burial guides on the issue date.

@@ -5,7 +5,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include "framework/ui/Messages.h"
 #include <QPushButton>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/Rotinas.h"
-#include "core/registers/ListReport.h"
-#include "core/registers/SlipReport.h"
+#include "core/reports/ListReport.h"
+#include "core/reports/SlipReport.h"
 #include "core/startup/dmPrincipal.h"
 #include "documents/DecisaoCertidao.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "registers/Frm_CertidaoImovel.h"
 
 // The taxpayer certificates on the document template, opened with UM = IDCERTIDAO and DOIS = ANO (the positive

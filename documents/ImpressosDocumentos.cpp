@@ -1,8 +1,8 @@
 #include "documents/ImpressosDocumentos.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
-#include "core/registers/ListReport.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/ListReport.h"
+#include "core/reports/ReportParts.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "documents/DocumentosOficiais.h"
 
 // The printouts of declarations, letters and requests on the document template: the title, the number line, the

@@ -1,6 +1,6 @@
-#include "core/registers/DocumentReport.h"
-#include "core/registers/ListReport.h"
-#include "core/registers/SlipReport.h"
+#include "core/reports/DocumentReport.h"
+#include "core/reports/ListReport.h"
+#include "core/reports/SlipReport.h"
 
 // The printouts of an ITBI assessment, opened with UM = IDITBI and DOIS = ANO: the information guide and the
 // DAM slip; and the list of every assessment, opened from the main menu.

@@ -1,6 +1,6 @@
 #include "fairs/Feira_Atividades.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include "framework/ui/Messages.h"
 
 using namespace fw::forms;

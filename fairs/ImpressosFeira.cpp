@@ -1,5 +1,5 @@
-#include "core/registers/ListReport.h"
-#include "core/registers/SlipReport.h"
+#include "core/reports/ListReport.h"
+#include "core/reports/SlipReport.h"
 
 // The DAM slip of an unpaid market-fair charge (UM = IDFEIRA, DOIS = ANO); the books are not printed.
 class TFrm_Boleto18 : public core::SlipReport {

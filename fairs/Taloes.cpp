@@ -4,7 +4,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
 #include <QPushButton>

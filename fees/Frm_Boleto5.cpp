@@ -1,4 +1,4 @@
-#include "core/registers/SlipReport.h"
+#include "core/reports/SlipReport.h"
 
 // The DAM slip of an unpaid other-fees charge (UM = IDTAXA, DOIS = ANO), titled by its guide kind.
 class TFrm_Boleto5 : public core::SlipReport {

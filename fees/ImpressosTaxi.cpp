@@ -1,7 +1,7 @@
 #include "core/Globals.h"
-#include "core/registers/DocumentReport.h"
-#include "core/registers/ReportParts.h"
-#include "core/registers/SlipReport.h"
+#include "core/reports/DocumentReport.h"
+#include "core/reports/ReportParts.h"
+#include "core/reports/SlipReport.h"
 #include "framework/data/Connection.h"
 
 namespace {

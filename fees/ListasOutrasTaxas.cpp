@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // "Relatório de Outras Taxas": every charge by its number, with year and date of issue.
 class TFrm_Relatorio61 : public core::ListaEmissoes {

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/registers/EscolhaRelatorio.h"
-#include "core/registers/ListReport.h"
+#include "core/reports/EscolhaRelatorio.h"
+#include "core/reports/ListReport.h"
 #include "framework/forms/SearchDialog.h"
 
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "fees/Veiculos.h"
 #include "core/Relogio.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include "framework/ui/Messages.h"
 
 using namespace fw::forms;

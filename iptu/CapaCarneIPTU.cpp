@@ -1,7 +1,7 @@
 #include "iptu/CapaCarneIPTU.h"
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/ReportParts.h"
 #include "framework/report/Preview.h"
 #include "framework/text/PtBr.h"
 #include <QDir>

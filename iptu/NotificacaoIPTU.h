@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Relogio.h"
 #include "core/debts/AtualizaValorDebito.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/ReportParts.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Query.h"
 #include "framework/report/DatasetSource.h"

@@ -2,7 +2,7 @@
 #include "core/Globals.h"
 #include "core/charges/RequisicaoPix.h"
 #include "core/menu/FeatureRegistry.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/ReportParts.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Query.h"
 #include "framework/report/DatasetSource.h"

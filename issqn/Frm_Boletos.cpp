@@ -1,4 +1,4 @@
-#include "core/registers/SlipReport.h"
+#include "core/reports/SlipReport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "core/Globals.h"
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "framework/text/PtBr.h"
 #include <QBuffer>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // Lists of the ISSQN launches, the service invoices and the income-tax charges.
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/registers/DocumentReport.h"
-#include "core/registers/SlipReport.h"
+#include "core/reports/DocumentReport.h"
+#include "core/reports/SlipReport.h"
 #include "permits/EspecieAlvara.h"
 
 // The printouts of a permit or habite-se charge, one design each for every kind: a kind's slip and document

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "framework/report/DataSource.h"
 #include "registers/CertidaoImovel.h"
 

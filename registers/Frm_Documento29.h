@@ -1,5 +1,5 @@
 #pragma once
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 
 // The property registration bulletin ("BCI"): owner, location, correspondence address, register status and the
 // land and building data with their values, a member of the document template opened with UM (the property).

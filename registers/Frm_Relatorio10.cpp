@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // The streets list ("Relatório dos Logradouros").
 class TFrm_Relatorio10 : public core::ListReport {

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // The taxpayers list ("Relatório dos Contribuintes").
 class TFrm_Relatorio11 : public core::ListReport {

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include "core/registers/ValoresVigentes.h"
 #include "framework/report/Report.h"
 #include "registers/Taxas.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include <QDialog>
 
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // The revenue accounts list ("Relatório das Receitas Contábeis").
 class TFrm_Relatorio66 : public core::ListReport {

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/registers/SlipReport.h"
+#include "core/reports/SlipReport.h"
 
 // The DAM slip of a TLF charge: the open charge chosen by inscription, instalment and year (UM, DOIS, TRES),
 // with its unpaid debts of the five debt years.

@@ -1,6 +1,6 @@
 #include "core/Globals.h"
 #include "core/Rotinas.h"
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "tlf/ConsultaDocumentoTLF.h"
 
 using namespace tlf;

@@ -1,4 +1,4 @@
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "tlf/ConsultaDocumentoTLF.h"
 
 using namespace tlf;

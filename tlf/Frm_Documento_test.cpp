@@ -1,5 +1,5 @@
 #include "core/Rotinas.h"
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "framework/report/Render.h"
 #include "tlf/testing/CobrancasTLF.h"
 #include <QDir>

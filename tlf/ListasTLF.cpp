@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // The TLF lists of the main menu: charges, active and ended inscriptions, and the value table.
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/notices/NotificacaoDebito.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/ReportParts.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Query.h"
 #include "framework/report/Report.h"

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // The signatories list ("Relatório das Assinaturas"): per signatory its name line, then ten document flags
 // in two lines of five.

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // The organisation list ("Relatório dos Órgãos"): each page shows the logo of its first organisation.
 class TFrm_Relatorio81 : public core::ListReport {

@@ -1,4 +1,4 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 
 // The users list ("Relatório dos Usuários"); passwords and levels are not printed.
 class TFrm_Relatorio9 : public core::ListReport {

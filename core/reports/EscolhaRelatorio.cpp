@@ -1,4 +1,4 @@
-#include "core/registers/EscolhaRelatorio.h"
+#include "core/reports/EscolhaRelatorio.h"
 #include "core/Globals.h"
 #include "core/menu/Selecao.h"
 #include "framework/Error.h"

@@ -1,4 +1,4 @@
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "core/testing/ListReportFixture.h"
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "core/registers/DocumentReport.h"
+#include "core/reports/DocumentReport.h"
 #include "core/Globals.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/ReportParts.h"
 #include "framework/report/Colors.h"
 #include "framework/report/Preview.h"
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/registers/ReportParts.h"
+#include "core/reports/ReportParts.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"

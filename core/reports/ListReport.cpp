@@ -1,6 +1,6 @@
-#include "core/registers/ListReport.h"
+#include "core/reports/ListReport.h"
 #include "core/Globals.h"
-#include "core/registers/ReportParts.h"
+#include "core/reports/ReportParts.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/report/Colors.h"
