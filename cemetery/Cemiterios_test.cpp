@@ -286,8 +286,18 @@ TEST_F(Cemeteries, DeletionsThatWouldOrphanChargesOrLotsAreRefused)
         EXPECT_EQ(messages.last(), "Atenção, exclusão cancelada!\nO lote tem 1 venda(s), taxa(s) ou guia(s) de sepultamento.");
     }
     EXPECT_EQ(count("LOTES"), 3);
+    // A fee parked in an agreement keeps its lot too.
+    exec("INSERT INTO LOTESTAXAS_APARCELAR (PARCELAMENTO, PARCELAMENTOANO, IDLOTE, DOCUMENTO, ANO) "
+         "VALUES ('000001', '2024', '01.001.0003', '000009', '2022')");
     f.module()->openRow({"01.001.0003"});
     f.Botao_AtivaDesativa->click();
+    authoriseWith("0001", "SENHA");
+    messages.answer(true);
+    f.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), "Atenção, exclusão cancelada!\r\rO lote tem:\r- 1 taxa(s) do lote em parcelamento\r\r"
+                               "A exclusão deixaria esses débitos e registros sem cadastro.");
+    EXPECT_EQ(count("LOTES"), 3);
+    exec("DELETE FROM LOTESTAXAS_APARCELAR");
     authoriseWith("0001", "SENHA");
     messages.answer(true);
     f.Botao_Excluir->click();

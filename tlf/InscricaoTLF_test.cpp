@@ -297,6 +297,23 @@ TEST_F(Inscriptions, DeletingTakesTheItemsAndOpenChargesButNeverAPaidCharge)
     EXPECT_EQ(count("TLF_CNAES", "IDINSCRICAO = '000002'"), 0);
 }
 
+// An inscription that owes a TLF agreement is not deleted, even with no TLF charge left.
+TEST_F(Inscriptions, AnInscriptionWithAnAgreementIsNotDeleted)
+{
+    contribuinte(1, "JOSE");
+    inscricao("000001");
+    exec("INSERT INTO SUPER_TLF2 (IDREGISTRO, IDINSCRICAO, ANO) VALUES ('000004', '000001', '2024')");
+    TFrm_Insc_TLF f;
+    f.Botao_AtivaDesativa->click();
+    authoriseWith("0001", "SENHA");
+    messages.answer(true);
+    f.Botao_Excluir->click();
+    EXPECT_EQ(messages.last(), "Atenção, exclusão cancelada!\r\rA inscrição tem:\r- 1 total(is) de parcelamento de TLF\r\r"
+                               "A exclusão deixaria esses débitos e registros sem cadastro.");
+    EXPECT_EQ(count("TLF_INSCRICAO"), 1);
+    EXPECT_EQ(count("SUPER_TLF2"), 1);
+}
+
 TEST_F(Inscriptions, AChargeSettledWhileTheClerkConfirmsStopsTheDelete)
 {
     contribuinte(1, "JOSE");
