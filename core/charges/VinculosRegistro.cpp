@@ -14,7 +14,8 @@ QList<Vinculo> porColuna(const QString& coluna, std::initializer_list<std::pair<
     return vinculos;
 }
 
-// The permit register, the six permit charges and the occupancy certificate name both a property and a taxpayer.
+// The general permit register, the six permit charges and the occupancy certificate name both a property and a
+// taxpayer.
 QList<Vinculo> alvaras(const QString& coluna)
 {
     return porColuna(coluna, {{"ALVARAS", "%1 alvará(s) cadastrado(s)"},
@@ -37,8 +38,7 @@ const QList<Vinculo>& VinculosImovel()
                                                       {"SUPER_IPTU2", "%1 total(is) de parcelamento de IPTU"},
                                                       {"IPTU_APARCELAR", "%1 débito(s) de IPTU em parcelamento"},
                                                       {"PARCELAMENTO_IPTU", "%1 parcelamento(s) antigo(s) de IPTU"},
-                                                      {"ITBI", "%1 lançamento(s) de ITBI"},
-                                                      {"TLF_INSCRICAO", "%1 inscrição(ões) de TLF"}})
+                                                      {"ITBI", "%1 lançamento(s) de ITBI"}})
                                            + alvaras(QStringLiteral("IDIMOVEL"));
     return vinculos;
 }

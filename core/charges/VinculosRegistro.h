@@ -19,8 +19,8 @@ struct Vinculo {
     QString descricao;  // what the clerk reads, %1 the count: "%1 lançamento(s) de IPTU"
 };
 
-// A property (IDIMOVEL): its IPTU rows, paid or not, its IPTU agreements, and the ITBI, permit and occupancy
-// charges and the inscriptions and permits that name it.
+// A property (IDIMOVEL): its IPTU rows, paid or not, its IPTU agreements (new and older), and the ITBI, permit and
+// occupancy charges that name it.
 const QList<Vinculo>& VinculosImovel();
 // A taxpayer (I_IDCONTRIBUINTE): the properties, inscriptions, taxi points, fair stalls, cemetery lots and permits
 // it holds, its own charges, the ITBI and service invoices that name it, and its ISSQN and other-fee agreements.
