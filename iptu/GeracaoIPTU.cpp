@@ -126,10 +126,6 @@ QString motivoDaRecusa(const QString& mensagem)
 
 QVariant dinheiro(const fw::Money& valor) { return QVariant::fromValue(valor); }
 
-}  // namespace
-
-namespace {
-
 // Moves single cents of the parts between instalments until each instalment's parts make its share of the whole:
 // every part keeps its total and no share goes below 0. The parts' totals must make the whole's total.
 void AjustaPartes(const QList<fw::Money>& todo, std::array<QList<fw::Money>, 3>& partes)
