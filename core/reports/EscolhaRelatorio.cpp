@@ -1,8 +1,14 @@
 #include "core/reports/EscolhaRelatorio.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
+#include "core/reports/ListReport.h"
 #include "framework/Error.h"
+#include "framework/text/PtBr.h"
+#include "framework/ui/DataControls.h"
 #include "framework/ui/DisabledWhile.h"
+#include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
@@ -10,45 +16,101 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 
 namespace core {
 
+namespace {
+
+const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
+
+// A date edit is empty when the first character it shows is a blank.
+bool vazia(const fw::ui::DBDateEdit* data)
+{
+    const QString texto = data->displayText();
+    return texto.isEmpty() || texto.front().isSpace();
+}
+
+QDate dataDe(const fw::ui::DBDateEdit* data)
+{
+    return data && data->hasAcceptableInput() ? fw::ptbr::parseDate(data->displayText()) : QDate();
+}
+
+}  // namespace
+
 EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configuracao)
-    : QDialog(owner), pesquisa_(configuracao.pesquisa), semEscolha_(configuracao.semEscolha)
+    : QDialog(owner), pesquisa_(configuracao.pesquisa), semEscolha_(configuracao.semEscolha),
+      configuracaoDigitados_(configuracao.digitados), inicioPadrao_(configuracao.inicioPadrao),
+      relatorios_(configuracao.relatorios)
 {
     setObjectName(configuracao.nome);
     setWindowTitle(configuracao.titulo);
     auto* grade = new QGridLayout(this);
+    auto linha = [grade] { return grade->rowCount() == 1 && !grade->itemAtPosition(0, 0) ? 0 : grade->rowCount(); };
     for (const Campo& c : configuracao.campos) {
-        const int linha = int(campos_.size());
-        grade->addWidget(new QLabel(c.rotulo, this), linha, 0);
+        const int l = linha();
+        grade->addWidget(new QLabel(c.rotulo, this), l, 0);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(c.nome);
         edit->setReadOnly(true);
-        grade->addWidget(edit, linha, 1);
+        grade->addWidget(edit, l, 1);
         campos_ << edit;
     }
-    campos_.first()->setFocusPolicy(Qt::NoFocus);
-    campos_.last()->setMinimumWidth(configuracao.larguraUltimo);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
-    grade->addWidget(SpeedButton1, 0, 2);
+    if (!campos_.isEmpty()) {
+        campos_.first()->setFocusPolicy(Qt::NoFocus);
+        campos_.last()->setMinimumWidth(configuracao.larguraUltimo);
+        SpeedButton1 = new QToolButton(this);
+        SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+        SpeedButton1->setText(QStringLiteral("..."));
+        grade->addWidget(SpeedButton1, 0, 2);
+        connect(SpeedButton1, &QToolButton::clicked, this, &EscolhaRelatorio::SpeedButton1Click);
+    }
+    auto rotulado = [&](const QString& rotulo, QWidget* edit) {
+        const int l = linha();
+        auto* label = new QLabel(rotulo, this);
+        label->setBuddy(edit);
+        grade->addWidget(label, l, 0);
+        grade->addWidget(edit, l, 1);
+    };
+    if (configuracao.datas) {
+        DataInicial = new fw::ui::DBDateEdit(QStringLiteral("DataInicial"), this);
+        DataFinal = new fw::ui::DBDateEdit(QStringLiteral("DataFinal"), this);
+        for (fw::ui::DBDateEdit* data : {DataInicial, DataFinal}) data->setMinimumWidth(110);
+        rotulado(QStringLiteral("Data Inicial"), DataInicial);
+        rotulado(QStringLiteral("Data Final"), DataFinal);
+    }
+    for (const CampoDigitado& c : configuracao.digitados) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(c.nome);
+        if (!c.mascara.isEmpty()) edit->setInputMask(fw::ui::masks::toInputMask(c.mascara));
+        rotulado(c.rotulo, edit);
+        digitados_ << edit;
+    }
 
     auto* botoes = new QHBoxLayout;
     Botao_Novo = new QPushButton(QStringLiteral("&Visualizar"), this);
     Botao_Novo->setObjectName(QStringLiteral("Botao_Novo"));
     Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
-    botoes->addWidget(Botao_Novo);
-    botoes->addWidget(Botao_Fechar);
-    grade->addLayout(botoes, int(campos_.size()), 0, 1, 3);
+    for (QPushButton* b : {Botao_Novo, Botao_Fechar}) {
+        b->setCursor(Qt::PointingHandCursor);
+        botoes->addWidget(b);
+    }
+    grade->addLayout(botoes, linha(), 0, 1, 3);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &EscolhaRelatorio::SpeedButton1Click);
     connect(Botao_Novo, &QPushButton::clicked, this, &EscolhaRelatorio::Botao_NovoClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
     fw::ui::installEnterAsTab(this);
+}
+
+void EscolhaRelatorio::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && DataInicial) {
+        DataInicial->setText(fw::ptbr::formatDate(inicioPadrao_ ? inicioPadrao_() : Hoje()));
+        DataFinal->setText(fw::ptbr::formatDate(Hoje()));
+    }
+    QDialog::showEvent(event);
 }
 
 void EscolhaRelatorio::SpeedButton1Click()
@@ -57,18 +119,72 @@ void EscolhaRelatorio::SpeedButton1Click()
     for (qsizetype i = 0; i < campos_.size(); ++i) campos_[i]->setText(RetornoPesquisa[i]);
 }
 
+bool EscolhaRelatorio::confere()
+{
+    if (!campos_.isEmpty() && campos_.first()->text().isEmpty()) {
+        fw::Messages::inform(semEscolha_);
+        return false;
+    }
+    auto recusa = [](QWidget* edit, const QString& texto) {
+        fw::Messages::inform(texto);
+        edit->setFocus();
+        return false;
+    };
+    if (DataInicial) {
+        if (vazia(DataInicial)) return recusa(DataInicial, kCancelado + QStringLiteral("Informe Data Inicial."));
+        if (!dataDe(DataInicial).isValid())
+            return recusa(DataInicial, QStringLiteral("Atenção, data inicial inválida!\nInforme Data Inicial."));
+        if (vazia(DataFinal)) return recusa(DataFinal, kCancelado + QStringLiteral("Informe Data Final."));
+        if (!dataDe(DataFinal).isValid())
+            return recusa(DataFinal, QStringLiteral("Atenção, data final inválida!\nInforme Data Final."));
+    }
+    for (qsizetype i = 0; i < digitados_.size(); ++i) {
+        const CampoDigitado& c = configuracaoDigitados_.at(i);
+        const bool vazio = c.mascara.isEmpty() ? digitados_[i]->text().trimmed().isEmpty()
+                                                : fw::ui::masks::isEmpty(digitados_[i]->displayText(), c.mascara);
+        if (vazio) return recusa(digitados_[i], kCancelado + c.faltando);
+    }
+    return true;
+}
+
 void EscolhaRelatorio::Botao_NovoClick()
 {
-    if (campos_.first()->text().isEmpty()) {
-        fw::Messages::inform(semEscolha_);
-        return;
-    }
+    if (!confere()) return;
     const fw::ui::DisabledWhile bloqueio{Botao_Novo, Botao_Fechar};
     try {
         visualiza();
     } catch (const fw::Error& erro) {
         fw::Messages::error(erro.message());
+    } catch (const std::exception& erro) {
+        fw::Messages::error(QString::fromUtf8(erro.what()));
     }
+}
+
+QDate EscolhaRelatorio::dataInicial() const { return dataDe(DataInicial); }
+
+QDate EscolhaRelatorio::dataFinal() const { return dataDe(DataFinal); }
+
+QString EscolhaRelatorio::textoPeriodo() const
+{
+    if (!DataInicial) return {};
+    return QStringLiteral("Período : ") + DataInicial->displayText() + QStringLiteral(" à ") + DataFinal->displayText();
+}
+
+void EscolhaRelatorio::visualiza()
+{
+    const auto relatorio = relatorios_.constFind(TipoRelatorio);
+    if (relatorio == relatorios_.constEnd()) return;
+    QVariantMap parametros;
+    if (DataInicial) {
+        parametros.insert(QStringLiteral("DTI"), dataInicial());
+        parametros.insert(QStringLiteral("DTF"), dataFinal());
+        parametros.insert(kParametroPeriodo, textoPeriodo());
+    }
+    for (QLineEdit* edit : digitados_) parametros.insert(edit->objectName(), edit->text());
+    if (relatorio->tributo == Tributo::Todos) parametros.insert(QStringLiteral("TTRIBUTO"), TributoTodos);
+    if (relatorio->tributo == Tributo::Filtro) parametros.insert(QStringLiteral("TTRIBUTO"), FiltroTributo);
+    if (relatorio->completa) relatorio->completa(*this, parametros);
+    FeatureRegistry::showReport(relatorio->classe, this, parametros);
 }
 
 }  // namespace core

@@ -1,16 +1,31 @@
 #pragma once
+#include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QMap>
+#include <QVariantMap>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+namespace fw::ui {
+class DBDateEdit;
+}
 
 namespace core {
 
-// A window that picks one row through a search dialog (its "..." button) into read-only fields, one per value the
-// search gives back, and previews a list of that row with "&Visualizar"; "&Fechar" closes it. A list window
-// declares its fields and opens its report in visualiza():
+// The report dialogs: what the clerk picks and types, then "&Visualizar" previews the report and "&Fechar" closes.
+// Each part is a setting:
+// - a row picked through a search dialog (its "..." button) into read-only fields, one per value the search gives
+//   back;
+// - a period in two date edits ("##/##/####" with a calendar) that can be emptied, preset on every show;
+// - typed fields (years, district parts);
+// - the report of each kind (TipoRelatorio), opened by class name with the period, the tribute and the header's
+//   period line; a kind outside the table opens nothing. A window may instead open its report in visualiza().
+// Checks run in this order: the pick, the start date, the end date, the typed fields; a refusal says
+// "Atenção, procedimento cancelado!" with what is missing on a second line. Both buttons are disabled while the
+// preview is open and enabled again however it ends; an error is shown and the dialog stays open.
 //   TFrm_PorCalculoTLF(QWidget* owner) : EscolhaRelatorio(owner, {.nome = …, .titulo = …, .pesquisa = …, .campos = …})
 class EscolhaRelatorio : public QDialog {
 public:
@@ -18,32 +33,68 @@ public:
         QString rotulo;
         QString nome;
     };
+    // A field the clerk types: its edit mask ("####") and the second line of the message when it is empty.
+    struct CampoDigitado {
+        QString rotulo;
+        QString nome;
+        QString mascara;
+        QString faltando;
+    };
+    // Which TTRIBUTO a kind passes: none, TributoTodos ("JESUS") or the menu's FiltroTributo.
+    enum class Tributo { Nenhum, Todos, Filtro };
+    struct Relatorio {
+        QString classe;
+        Tributo tributo = Tributo::Nenhum;
+        // Further parameters of the kind (an account, a bank); it may also replace the period line.
+        std::function<void(const EscolhaRelatorio&, QVariantMap&)> completa;
+    };
     struct Configuracao {
         QString nome;       // the window's object name
         QString titulo;
-        QString pesquisa;   // the search dialog's class name
+        QString pesquisa;   // the search dialog's class name; none: nothing is picked
         QList<Campo> campos;  // filled from RetornoPesquisa1, 2, …; the first must be filled to preview
         int larguraUltimo = 320;  // the last field, the name, is the wide one
         QString semEscolha;  // the message when nothing was picked
+        bool datas = false;  // the period: DataInicial and DataFinal
+        std::function<QDate()> inicioPadrao;  // the start date of every show; today when not set
+        QList<CampoDigitado> digitados;
+        QMap<int, Relatorio> relatorios;  // report kind → report
     };
     EscolhaRelatorio(QWidget* owner, const Configuracao& configuracao);
 
     QLineEdit* campo(int i) const { return campos_.at(i); }
+    QLineEdit* digitado(int i) const { return digitados_.at(i); }
 
-    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton1 = nullptr;
+    fw::ui::DBDateEdit* DataInicial = nullptr;
+    fw::ui::DBDateEdit* DataFinal = nullptr;
     QPushButton* Botao_Novo;
     QPushButton* Botao_Fechar;
 
     void SpeedButton1Click();
-    // With a row picked: both buttons disabled while visualiza() runs; an error it raises is shown.
+    // The checks, then both buttons disabled while visualiza() runs; an error it raises is shown.
     void Botao_NovoClick();
 
+    // The dates as typed (valid once the checks passed).
+    QDate dataInicial() const;
+    QDate dataFinal() const;
+    // "Período : " the start date " à " the end date, as typed.
+    QString textoPeriodo() const;
+
 protected:
-    virtual void visualiza() = 0;
+    // Opens the report of TipoRelatorio from the table with DTI, DTF, TTRIBUTO, the typed fields by name and the
+    // period line.
+    virtual void visualiza();
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool confere();
     QString pesquisa_, semEscolha_;
     QList<QLineEdit*> campos_;
+    QList<QLineEdit*> digitados_;
+    QList<CampoDigitado> configuracaoDigitados_;
+    std::function<QDate()> inicioPadrao_;
+    QMap<int, Relatorio> relatorios_;
 };
 
 }  // namespace core

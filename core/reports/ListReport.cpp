@@ -1,5 +1,6 @@
 #include "core/reports/ListReport.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
 #include "core/reports/ReportParts.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
@@ -18,7 +19,6 @@ constexpr int kColumnHeaderHeight = 40;
 constexpr int kDetailHeight = 15;
 constexpr int kSummaryHeight = 32;
 constexpr int kFirstColumn = 8;
-constexpr int kColumnGap = 4;
 
 QRectF box(qreal left, qreal top, qreal width, qreal height)
 {
@@ -66,6 +66,8 @@ ListReport::ListReport(QWidget* owner)
     EMPRESA = &header.addLabel(QStringLiteral("EMPRESA"), box(107, 28, 734, 18), {}, reportFont(10, true));
     Titulo = &header.addLabel(QStringLiteral("Titulo"), box(107, 52, 734, 15), {}, reportFont(8));
     Exercicio = &header.addLabel(QStringLiteral("Exercicio"), box(107, 70, 734, 15), {}, reportFont(8));
+    Periodo = &header.addLabel(QStringLiteral("Periodo"), box(107, 88, 734, 15), {}, reportFont(8));
+    Periodo->enabled = false;
     Pagina = &header.addPageNumber(QStringLiteral("Pagina"), box(width - 150, 0, 150, 15), QStringLiteral("Pág.  "), reportFont(8),
                                    Qt::AlignRight | Qt::AlignTop);
     header.beforePrint = [this](fw::report::Band&, bool&) { PageHeaderBand1BeforePrint(); };
@@ -105,23 +107,39 @@ fw::report::DataField& ListReport::addColumnAt(const QString& caption, const QSt
                                                Qt::Alignment alignment, const QString& displayFormat)
 {
     if (!caption.isEmpty())
-        QR_Relatorio.columnHeader().addLabel(QStringLiteral("Cab_") + field, box(left, 13, width, 14), caption, reportFont(7, true),
+        QR_Relatorio.columnHeader().addLabel(QStringLiteral("Cab_") + field, box(left, 13, width, 14), caption, reportFont(fontSize_, true),
                                              alignment | Qt::AlignTop);
-    return QR_Relatorio.detail().addField(field, box(left, top, width, 13), field, reportFont(7), alignment | Qt::AlignTop,
+    return QR_Relatorio.detail().addField(field, box(left, top, width, 13), field, reportFont(fontSize_), alignment | Qt::AlignTop,
                                           displayFormat);
 }
 
 fw::report::Label& ListReport::addColumnCaption(const QString& name, const QString& caption, int left, int top,
                                                 int width, Qt::Alignment alignment)
 {
-    return QR_Relatorio.columnHeader().addLabel(name, box(left, top, width, 14), caption, reportFont(7, true),
+    return QR_Relatorio.columnHeader().addLabel(name, box(left, top, width, 14), caption, reportFont(fontSize_, true),
                                                 alignment | Qt::AlignTop);
 }
 
 fw::report::Label& ListReport::addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
                                              Qt::Alignment alignment)
 {
-    return QR_Relatorio.detail().addLabel(name, box(left, top, width, 13), text, reportFont(7), alignment | Qt::AlignTop);
+    return QR_Relatorio.detail().addLabel(name, box(left, top, width, 13), text, reportFont(fontSize_), alignment | Qt::AlignTop);
+}
+
+fw::report::Label& ListReport::addComputedColumn(const QString& caption, const QString& name, int width, Qt::Alignment alignment)
+{
+    QR_Relatorio.columnHeader().addLabel(QStringLiteral("Cab_") + name, box(nextColumnLeft_, 13, width, 14), caption,
+                                         reportFont(fontSize_, true), alignment | Qt::AlignTop);
+    fw::report::Label& cell = QR_Relatorio.detail().addLabel(name, box(nextColumnLeft_, 1, width, 13), {},
+                                                             reportFont(fontSize_, true), alignment | Qt::AlignTop);
+    nextColumnLeft_ += width + kColumnGap;
+    return cell;
+}
+
+int ListReport::remainingWidth() const
+{
+    const qreal bandWidth = QR_Relatorio.bandWidth() * 96.0 / 25.4;
+    return int(bandWidth) - nextColumnLeft_ - kFirstColumn;
 }
 
 void ListReport::setDetailHeight(int designUnits) { QR_Relatorio.detail().height = mm(designUnits); }
@@ -129,11 +147,25 @@ void ListReport::setDetailHeight(int designUnits) { QR_Relatorio.detail().height
 fw::report::Label& ListReport::addColumnTotal(const fw::report::DataField& column, const QString& totalName,
                                               const QString& displayFormat)
 {
+    Total& total = addTotal(totalName, column);
+    total.field = column.field;
+    total.displayFormat = displayFormat;
+    return *total.label;
+}
+
+ListReport::Total& ListReport::addTotal(const QString& totalName, const fw::report::TextElement& under)
+{
     fw::report::Label& label = QR_Relatorio.summary().addLabel(
-        totalName, QRectF(column.rect.left(), mm(10), column.rect.width(), mm(14)), QStringLiteral("0,00"),
-        reportFont(7, true), (column.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-    totals_.push_back({column.field, displayFormat, &label, fw::Decimal()});
-    return label;
+        totalName, QRectF(under.rect.left(), mm(10), under.rect.width(), mm(14)), QStringLiteral("0,00"),
+        reportFont(fontSize_, true), (under.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    return totals_.emplace_back(Total{&label, fw::Decimal(), {}, QStringLiteral("###,###,##0.00")});
+}
+
+fw::Money ListReport::valorAtualizado() const
+{
+    return AtualizaValorDebito(cdsDados->field(QStringLiteral("N_VALORFINAL")).asDecimal(),
+                               cdsDados->field(QStringLiteral("D_VENCIMENTO")).asDate(), hoje_, indices_)
+        .total;
 }
 
 fw::report::Band& ListReport::addSubDetail(const QString& sql)
@@ -163,7 +195,7 @@ fw::report::DataField& ListReport::addSubDetailColumn(const QString& field, int 
                                                       const QString& displayFormat)
 {
     Q_ASSERT(subLevel_);
-    return subLevel_->level->band->addField(field, box(left, 1, width, 13), field, reportFont(7), alignment | Qt::AlignTop,
+    return subLevel_->level->band->addField(field, box(left, 1, width, 13), field, reportFont(fontSize_), alignment | Qt::AlignTop,
                                             displayFormat);
 }
 
@@ -185,10 +217,13 @@ void ListReport::QR_RelatorioBeforePrint()
     QR_Relatorio.columnHeader().color = fw::report::namedColor(CorCabecalho);
     linhaImpar_ = true;
     contador_ = 0;
-    for (ColumnTotal& total : totals_) {
-        total.sum = fw::Decimal();
-        total.label->text = fw::ptbr::formatMask(total.sum, total.displayFormat);
-    }
+    for (Total& total : totals_) total.soma = fw::Decimal();
+    escreveTotais();
+}
+
+void ListReport::escreveTotais()
+{
+    for (const Total& total : totals_) total.label->text = fw::ptbr::formatMask(total.soma, total.displayFormat);
 }
 
 void ListReport::PageHeaderBand1BeforePrint()
@@ -213,24 +248,30 @@ void ListReport::DetailBand1BeforePrint(fw::report::Band& band)
     linhaImpar_ = !linhaImpar_;
     if (!cdsDados->isEmpty()) {
         ++contador_;
-        for (ColumnTotal& total : totals_) {
-            total.sum += cdsDados->field(total.field).asDecimal();
-            total.label->text = fw::ptbr::formatMask(total.sum, total.displayFormat);
-        }
+        for (Total& total : totals_)
+            if (!total.field.isEmpty()) total.soma += cdsDados->field(total.field).asDecimal();
+        preencheLinha();
+        escreveTotais();
     }
     Registros->text = fw::ptbr::formatMask(contador_, QStringLiteral("Total de Registros : ###,###,000"));
 }
 
 void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
 {
-    fw::data::Connection* connection = parts::conexao();
-    sqlDados->setConnection(connection);
-    sqlOrgao->setConnection(connection);
-    if (subLevel_) subLevel_->sql->setConnection(connection);
     struct FechaDados {
         fw::data::ClientDataset* cds;
         ~FechaDados() { cds->close(); }
     } fechaDados{cdsDados}, fechaDetalhes{subLevel_ ? subLevel_->cds : cdsDados};
+    abreDados(parameters);
+    fw::report::ReportPreview::showModal(QR_Relatorio, owner);
+}
+
+void ListReport::abreDados(const QVariantMap& parameters)
+{
+    fw::data::Connection* connection = parts::conexao();
+    sqlDados->setConnection(connection);
+    sqlOrgao->setConnection(connection);
+    if (subLevel_) subLevel_->sql->setConnection(connection);
 
     if (usaOrgao()) parts::abreOrgao(*cdsOrgao);
     cdsDados->close();
@@ -241,15 +282,19 @@ void ListReport::abre(QWidget* owner, const QVariantMap& parameters)
             if (names.contains(it.key().toUpper())) cdsDados->setParam(it.key().toUpper(), it.value());
     }
     cdsDados->open();
+    if (atualizaDebitos_) {
+        indices_ = IndicesPreco::carrega(*connection);
+        hoje_ = Hoje();
+    }
 
     Estado->text = EstadoPrefeitura;
     EMPRESA->text = NomePrefeitura;
     Exercicio->text = QStringLiteral("Exercício : ") + AnoTrabalho;
     Titulo->text = TituloRelatorio;
+    Periodo->text = parameters.value(kParametroPeriodo).toString();
+    Periodo->enabled = !Periodo->text.isEmpty();
     QR_Relatorio.title = TituloRelatorio;
     preencheCabecalho(parameters);
-
-    fw::report::ReportPreview::showModal(QR_Relatorio, owner);
 }
 
 ListaEmissoes::ListaEmissoes(QWidget* owner, const QString& table, const QString& key, const QString& keyTitle)

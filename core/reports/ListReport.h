@@ -1,4 +1,5 @@
 #pragma once
+#include "core/debts/AtualizaValorDebito.h"
 #include "core/menu/FeatureRegistry.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Query.h"
@@ -6,12 +7,16 @@
 #include "framework/report/Report.h"
 #include <QObject>
 #include <QVariantMap>
+#include <deque>
 #include <memory>
 #include <vector>
 
 class QWidget;
 
 namespace core {
+
+// The opener's parameter that holds the header's period line ("Período : 01/01/2022 à 31/01/2022").
+inline const QString kParametroPeriodo = QStringLiteral("Periodo");
 
 // The printed list of a register: landscape A4, the organisation's logo and names on top, a grey bar of
 // column captions, one line per row in alternating colours and the record count at the end.
@@ -25,6 +30,15 @@ public:
     ~ListReport() override;
 
     static qreal mm(qreal designUnits) { return designUnits * 25.4 / 96.0; }
+    static constexpr int kColumnGap = 4;
+
+    // A total fed by the member's per-row hook: exact, printed "###,###,##0.00", "0,00" until a row prints.
+    struct Total {
+        fw::report::Label* label;
+        fw::Decimal soma;
+        QString field;          // empty: fed by the hook; otherwise the column it sums
+        QString displayFormat;
+    };
 
     // --- What a member declares ---
     // The fixed SELECT with its ORDER BY (parameters such as :ANO are filled from the opener's parameters).
@@ -42,10 +56,27 @@ public:
     fw::report::Label& addDetailLabel(const QString& name, const QString& text, int left, int top, int width,
                                       Qt::Alignment alignment = Qt::AlignLeft);
     void setDetailHeight(int designUnits);
+    // Captions, data and totals of the columns declared after it in this size (the register lists keep 7 pt,
+    // the period reports print 6 pt); a single column may still set its own font.
+    void setFontSize(qreal points) { fontSize_ = points; }
+    // A column whose cell the member's per-row hook writes: the label `name`, bold like a total.
+    fw::report::Label& addComputedColumn(const QString& caption, const QString& name, int width,
+                                         Qt::Alignment alignment = Qt::AlignRight);
+    // The left edge of the next column and the width left from it to the right edge of the band.
+    int nextColumnLeft() const { return nextColumnLeft_; }
+    int remainingWidth() const;
     // Sums a column's values exactly (fw::Decimal; a NULL counts 0) and prints the sum under it on the summary
     // band, in the label `totalName` (design text "0,00"). The sums start afresh with every run.
     fw::report::Label& addColumnTotal(const fw::report::DataField& column, const QString& totalName,
                                       const QString& displayFormat = QStringLiteral("###,###,##0.00"));
+    // A total the member's per-row hook adds to (`soma`), printed under `under` in the label `totalName`.
+    Total& addTotal(const QString& totalName, const fw::report::TextElement& under);
+    // The rows are charges (N_VALORFINAL due on D_VENCIMENTO): the price indexes are read once when the report
+    // opens, and valorAtualizado() gives the current row's open value updated to today.
+    void setAtualizaDebitos() { atualizaDebitos_ = true; }
+    // Value, fine 2 % once late (also without due date), 1 % per whole 30 days and the IGPM and IPCA of the months
+    // from the due month to the one before today: the debt update rule with its default parameters, unrounded.
+    fw::Money valorAtualizado() const;
     // A second level under each listed row: the rows of `sql`, whose parameters take the values of the listed
     // row's fields of the same names, each printed in the white band QRSubDetail1; a listed row without any
     // still gets one empty line. The count stays one per listed row.
@@ -60,6 +91,9 @@ public:
     void setLogoFixo(const QImage& logo);
     // Fills extra header labels of the member after the standard ones (the member's opener part).
     virtual void preencheCabecalho(const QVariantMap& parameters);
+    // The member's per-row hook: computed cells and the totals of addTotal, for every row printed, after the band
+    // colour and the column totals, only when the report has rows.
+    virtual void preencheLinha() {}
 
     // --- The template's parts, under their names ---
     fw::report::Report QR_Relatorio;
@@ -74,6 +108,7 @@ public:
     fw::report::Label* EMPRESA;
     fw::report::Label* Titulo;
     fw::report::Label* Exercicio;
+    fw::report::Label* Periodo;  // printed only when the opener gives kParametroPeriodo
     fw::report::PageNumber* Pagina;
     fw::report::Label* Registros;
 
@@ -83,6 +118,9 @@ public:
     // Opener steps after the title and the form exist: organisation, rows, header labels, preview;
     // the rows are closed afterwards also when the preview fails.
     void abre(QWidget* owner, const QVariantMap& parameters);
+    // The reading part of abre(): the organisation row, the rows with the opener's parameters, the price indexes
+    // where the member updates debts, and the header labels.
+    void abreDados(const QVariantMap& parameters);
 
 private:
     void QR_RelatorioBeforePrint();
@@ -92,13 +130,12 @@ private:
 
     struct SubLevel;
     std::unique_ptr<SubLevel> subLevel_;
-    struct ColumnTotal {
-        QString field;
-        QString displayFormat;
-        fw::report::Label* label;
-        fw::Decimal sum;
-    };
-    std::vector<ColumnTotal> totals_;
+    void escreveTotais();
+    std::deque<Total> totals_;  // a deque, so the members' pointers to their totals stay valid
+    qreal fontSize_ = 7;
+    bool atualizaDebitos_ = false;
+    IndicesPreco indices_;
+    QDate hoje_;
     fw::report::DatasetSource dados_;
     fw::report::DatasetSource orgao_;
     QString logoField_;  // empty: the logo of the organisation row
@@ -121,3 +158,11 @@ public:
 
 // Registers a list member under its class name:  FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio10)
 #define FISCORA_REGISTER_LIST_REPORT(ClassName) FISCORA_REGISTER_MEMBER_REPORT(ClassName)
+
+// Registers one declaration of a member that takes it in its constructor, under the declared report's class name:
+//   FISCORA_REGISTER_DECLARED_REPORT(TFrm_Devedores, reports::RelatorioCobrancas, reports::kDevedores)
+#define FISCORA_REGISTER_DECLARED_REPORT(ClassName, Member, declaration)                                         \
+    FISCORA_REGISTER_REPORT(ClassName, ([](QWidget* owner, const QVariantMap& parameters) {                      \
+                                Member relatorio(owner, declaration);                                             \
+                                relatorio.abre(owner, parameters);                                                \
+                            }))

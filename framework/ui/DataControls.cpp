@@ -340,7 +340,7 @@ void DBDateEdit::showCalendar()
     calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
     connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate& date) {
         setText(ptbr::formatDate(date));
-        if (commitText(true)) refresh();
+        if (dataset() && commitText(true)) refresh();  // an edit without a field just keeps the date
         calendar->close();
     });
     calendar->move(mapToGlobal(QPoint(0, height())));
