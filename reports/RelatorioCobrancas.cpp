@@ -1,0 +1,112 @@
+#include "reports/RelatorioCobrancas.h"
+#include "core/menu/FeatureRegistry.h"
+#include "framework/text/PtBr.h"
+
+namespace reports {
+
+namespace {
+
+const QString kMoeda = QStringLiteral("###,###,##0.00");
+
+QString campoData(Fonte fonte)
+{
+    return fonte == Fonte::Liberacao ? QStringLiteral("D_LIBERACAO") : QStringLiteral("D_PAGAMENTO");
+}
+
+QString consulta(const RelatorioCobrancas::Declaracao& d)
+{
+    QString sql = QStringLiteral(
+                      "SELECT A.R_IMOVEL AS IDIMOVEL, A.R_DOCUMENTO AS DOCUMENTO, A.R_PARCELA AS PARCELA, A.R_ANO AS ANO, "
+                      "A.R_VALOR AS N_VALORFINAL, A.R_DVENCIMENTO AS D_VENCIMENTO, A.R_VALORPAGO AS N_PAGAMENTO, "
+                      "A.%1 AS %2, A.R_TRIBUTO AS TRIBUTO, A.R_CONTRIBUINTE AS I_IDCONTRIBUINTE")
+                      .arg(colunaData(d.fonte), campoData(d.fonte));
+    if (d.contribuinte) sql += QStringLiteral(", B.CONTRIBUINTE, B.CPF, B.CNPJ");
+    if (d.receita) sql += QStringLiteral(", C.RECEITA");
+    sql += QStringLiteral(" FROM ") + procedimento(d.fonte);
+    if (d.contribuinte) sql += QStringLiteral(" LEFT JOIN CONTRIBUINTES B ON A.R_CONTRIBUINTE = B.I_IDCONTRIBUINTE");
+    if (d.receita) sql += QStringLiteral(" LEFT JOIN RECEITAS C ON A.R_IDRECEITA = C.IDRECEITA");
+    sql += QStringLiteral(" WHERE ") + (QStringList{kCondicaoTributo} + d.condicoes).join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY ") + d.ordem;
+}
+
+}  // namespace
+
+RelatorioCobrancas::RelatorioCobrancas(QWidget* owner, const Declaracao& d) : ListReport(owner), colunaAberto_(campoData(d.fonte))
+{
+    setQuery(consulta(d));
+    setFontSize(6);
+    setAtualizaDebitos();
+    const Qt::Alignment centro = Qt::AlignHCenter, direita = Qt::AlignRight;
+    addColumn(QStringLiteral("Imóvel / Lote"), QStringLiteral("IDIMOVEL"), 95, centro);
+    addColumn(QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), 45, centro);
+    addColumn(QStringLiteral("Parcela"), QStringLiteral("PARCELA"), 35, centro);
+    addColumn(QStringLiteral("Ano"), QStringLiteral("ANO"), 28, centro);
+    const fw::report::DataField& valor = addColumn(QStringLiteral("Valor"), QStringLiteral("N_VALORFINAL"), 62, direita, kMoeda);
+    LAberto = &addComputedColumn(QStringLiteral("Vlr.em Aberto"), QStringLiteral("LAberto"), 62, direita);
+    LAbertoAtual = &addComputedColumn(QStringLiteral("Vlr.em Aberto Atual"), QStringLiteral("LAbertoAtual"), 80, direita);
+    addColumn(QStringLiteral("Vencimento"), QStringLiteral("D_VENCIMENTO"), 50, centro);
+    const fw::report::DataField& pago = addColumn(QStringLiteral("Valor Pago"), QStringLiteral("N_PAGAMENTO"), 62, direita, kMoeda);
+    addColumn(d.fonte == Fonte::Liberacao ? QStringLiteral("Liberação") : QStringLiteral("Pagamento"), colunaAberto_, 50, centro);
+    if (d.receita)
+        addColumn(QStringLiteral("Receita"), QStringLiteral("RECEITA"), d.contribuinte ? 200 : remainingWidth());
+    else
+        addColumn(QStringLiteral("Tributo"), QStringLiteral("TRIBUTO"), d.contribuinte ? 130 : remainingWidth()).font =
+            fw::report::reportFont(5);
+    if (d.contribuinte) addColumn(QStringLiteral("Contribuinte"), QStringLiteral("CONTRIBUINTE"), remainingWidth());
+
+    T1 = &addColumnTotal(valor, QStringLiteral("T1"));
+    T2 = &addTotal(QStringLiteral("T2"), *LAberto);
+    T3 = &addTotal(QStringLiteral("T3"), *LAbertoAtual);
+    T4 = &addColumnTotal(pago, QStringLiteral("T4"));
+}
+
+void RelatorioCobrancas::preencheLinha()
+{
+    if (!cdsDados->field(colunaAberto_).isNull()) {
+        LAberto->text = LAbertoAtual->text = fw::ptbr::formatMask(fw::Decimal(), kMoeda);
+        return;
+    }
+    const fw::Money valor = cdsDados->field(QStringLiteral("N_VALORFINAL")).asDecimal();
+    const fw::Money atual = valorAtualizado();
+    LAberto->text = fw::ptbr::formatMask(valor, kMoeda);
+    LAbertoAtual->text = fw::ptbr::formatMask(atual, kMoeda);
+    T2->soma += valor;
+    T3->soma += atual;
+}
+
+namespace {
+const QString kPorTributo = QStringLiteral("A.R_TRIBUTO, A.R_DPAGAMENTO");
+const QString kPorTributoLiberacao = QStringLiteral("A.R_TRIBUTO, A.R_DLIBERACAO");
+}  // namespace
+
+const RelatorioCobrancas::Declaracao kRecebimentos{
+    .fonte = Fonte::Pagamento, .condicoes = {condicaoAno(QStringLiteral("="), Fonte::Pagamento)}, .ordem = kPorTributo};
+const RelatorioCobrancas::Declaracao kDevedores{
+    .fonte = Fonte::Vencimento, .condicoes = {QStringLiteral("(A.R_DPAGAMENTO IS NULL)")}, .ordem = kPorTributo};
+const RelatorioCobrancas::Declaracao kRecebimentosDATIVA{.fonte = Fonte::Pagamento,
+                                                         .condicoes = {condicaoAno(QStringLiteral("<>"), Fonte::Pagamento)},
+                                                         .ordem = kPorTributo,
+                                                         .contribuinte = false};
+const RelatorioCobrancas::Declaracao kRecebimentosLiberacao{.fonte = Fonte::Liberacao,
+                                                            .condicoes = {condicaoAno(QStringLiteral("="), Fonte::Liberacao)},
+                                                            .ordem = kPorTributoLiberacao,
+                                                            .contribuinte = false};
+const RelatorioCobrancas::Declaracao kRecebimentosDATIVALIBERACAO{
+    .fonte = Fonte::Liberacao,
+    .condicoes = {condicaoAno(QStringLiteral("<>"), Fonte::Liberacao)},
+    .ordem = kPorTributoLiberacao,
+    .contribuinte = false};
+const RelatorioCobrancas::Declaracao kRecebimentosDATIVA2{.fonte = Fonte::Pagamento,
+                                                          .condicoes = {condicaoAno(QStringLiteral("<>"), Fonte::Pagamento)},
+                                                          .ordem = QStringLiteral("A.R_DPAGAMENTO, C.RECEITA"),
+                                                          .receita = true};
+
+}  // namespace reports
+
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Recebimentos, reports::RelatorioCobrancas, reports::kRecebimentos)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Devedores, reports::RelatorioCobrancas, reports::kDevedores)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosDATIVA, reports::RelatorioCobrancas, reports::kRecebimentosDATIVA)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosLiberacao, reports::RelatorioCobrancas, reports::kRecebimentosLiberacao)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosDATIVALIBERACAO, reports::RelatorioCobrancas,
+                                 reports::kRecebimentosDATIVALIBERACAO)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosDATIVA2, reports::RelatorioCobrancas, reports::kRecebimentosDATIVA2)
