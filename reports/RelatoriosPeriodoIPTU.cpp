@@ -8,10 +8,13 @@ namespace {
 const QString kMoeda = QStringLiteral("###,###,##0.00");
 constexpr int kValor = 62;
 
-// A money column with its total under it.
-void colunaComTotal(core::ListReport& r, const QString& titulo, const QString& campo, const QString& total)
+// Money columns, each with its total under it: T<primeiro>, T<primeiro + 1>, …; returns the next total's number.
+int colunasComTotal(core::ListReport& r, std::initializer_list<std::pair<const char*, const char*>> colunas, int primeiro)
 {
-    r.addColumnTotal(r.addColumn(titulo, campo, kValor, Qt::AlignRight, kMoeda), total);
+    for (const auto& [titulo, campo] : colunas)
+        r.addColumnTotal(r.addColumn(QString::fromUtf8(titulo), QString::fromLatin1(campo), kValor, Qt::AlignRight, kMoeda),
+                         QStringLiteral("T%1").arg(primeiro++));
+    return primeiro;
 }
 
 }  // namespace
@@ -33,14 +36,13 @@ RelatorioPeriodoIPTU::RelatorioPeriodoIPTU(QWidget* owner, const Declaracao& d) 
     addColumn(QStringLiteral("Proprietário"), QStringLiteral("PROPRIETARIO"), 200);
     addColumn(QStringLiteral("Logradouro"), QStringLiteral("LOGRADOURO"), 160);
     addColumn(QStringLiteral("Número"), QStringLiteral("NUMERO"), 45, Qt::AlignHCenter);
-    colunaComTotal(*this, QStringLiteral("IPTU Líquido"), QStringLiteral("N_IPTULIQUIDO"), QStringLiteral("T1"));
-    colunaComTotal(*this, QStringLiteral("Taxas"), QStringLiteral("N_TAXAS"), QStringLiteral("T2"));
-    colunaComTotal(*this, QStringLiteral("Multa"), QStringLiteral("N_MULTA"), QStringLiteral("T3"));
-    colunaComTotal(*this, QStringLiteral("Juros"), QStringLiteral("N_JUROS"), QStringLiteral("T4"));
-    colunaComTotal(*this, QStringLiteral("Valor Final"), QStringLiteral("N_VALORFINAL"), QStringLiteral("T5"));
+    const int proximo = colunasComTotal(*this,
+                                        {{"IPTU Líquido", "N_IPTULIQUIDO"}, {"Taxas", "N_TAXAS"}, {"Multa", "N_MULTA"},
+                                         {"Juros", "N_JUROS"}, {"Valor Final", "N_VALORFINAL"}},
+                                        1);
     addColumn(QStringLiteral("Vencimento"), QStringLiteral("D_VENCIMENTO"), 50, Qt::AlignHCenter);
     if (!d.pago) return;
-    colunaComTotal(*this, QStringLiteral("Valor Pago"), QStringLiteral("N_PAGAMENTO"), QStringLiteral("T6"));
+    colunasComTotal(*this, {{"Valor Pago", "N_PAGAMENTO"}}, proximo);
     addColumn(QStringLiteral("Pagamento"), QStringLiteral("D_PAGAMENTO"), 50, Qt::AlignHCenter);
 }
 
@@ -60,14 +62,12 @@ TFrm_Relatorio29::TFrm_Relatorio29(QWidget* owner) : ListReport(owner)
     setFontSize(6);
     addColumn(QStringLiteral("Registro"), QStringLiteral("IDFEIRA"), 50, Qt::AlignHCenter);
     addColumn(QStringLiteral("Contribuinte"), QStringLiteral("CONTRIBUINTE"), 250);
-    colunaComTotal(*this, QStringLiteral("Valor"), QStringLiteral("N_VALOR"), QStringLiteral("T1"));
-    colunaComTotal(*this, QStringLiteral("Taxa Expediente"), QStringLiteral("N_TEXPEDIENTE"), QStringLiteral("T2"));
-    colunaComTotal(*this, QStringLiteral("Multa"), QStringLiteral("N_MULTA"), QStringLiteral("T3"));
-    colunaComTotal(*this, QStringLiteral("Juros"), QStringLiteral("N_JUROS"), QStringLiteral("T4"));
-    colunaComTotal(*this, QStringLiteral("Desconto"), QStringLiteral("N_DESCONTO"), QStringLiteral("T5"));
-    colunaComTotal(*this, QStringLiteral("Valor Final"), QStringLiteral("N_VALORFINAL"), QStringLiteral("T6"));
+    const int proximo = colunasComTotal(*this,
+                                        {{"Valor", "N_VALOR"}, {"Taxa Expediente", "N_TEXPEDIENTE"}, {"Multa", "N_MULTA"},
+                                         {"Juros", "N_JUROS"}, {"Desconto", "N_DESCONTO"}, {"Valor Final", "N_VALORFINAL"}},
+                                        1);
     addColumn(QStringLiteral("Vencimento"), QStringLiteral("D_VENCIMENTO"), 50, Qt::AlignHCenter);
-    colunaComTotal(*this, QStringLiteral("Valor Pago"), QStringLiteral("N_PAGAMENTO"), QStringLiteral("T7"));
+    colunasComTotal(*this, {{"Valor Pago", "N_PAGAMENTO"}}, proximo);
     addColumn(QStringLiteral("Pagamento"), QStringLiteral("D_PAGAMENTO"), 50, Qt::AlignHCenter);
 }
 

@@ -1,0 +1,208 @@
+// The debtors report on the statement fixture (200,000 charge rows, half unpaid) with IGPM and IPCA rows for
+// every month: reading all its unpaid rows and updating each one to today, without layout, against the plain
+// driver reading the same procedure rows (judged: at most 2x); then a debtors report of 50,000 rows: how soon its
+// preview shows the first page once the rows are read (judged: at most 1 s) and its memory per row against a report
+// of 5,000 rows, rows held and PDF export (judged: ratio at most 1.3).
+#include "bench/BestOf.h"
+#include "bench/FixtureExtrato.h"
+#include "core/Globals.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/data/Connection.h"
+#include "framework/report/Export.h"
+#include "framework/report/Preview.h"
+#include "framework/testing/SystemDatabase.h"
+#include "reports/RelatorioCobrancas.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 3;
+const QDate kInicio(2015, 1, 1);
+
+QVariantMap periodo(const QDate& inicio, const QDate& fim)
+{
+    return {{QStringLiteral("DTI"), inicio}, {QStringLiteral("DTF"), fim}, {QStringLiteral("TTRIBUTO"), core::TributoTodos}};
+}
+
+// The end of the period from kInicio that holds `linhas` unpaid rows: the due date of the linhas-th unpaid row.
+QDate fimPara(QSqlDatabase db, int linhas)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bench::run(q, QStringLiteral("SELECT A.R_DVENCIMENTO FROM SP_EXTRATAOGERALVENCIMENTO('2015-01-01', '2025-12-31') A "
+                                 "WHERE A.R_DPAGAMENTO IS NULL"));
+    std::vector<QDate> vencimentos;
+    while (q.next()) vencimentos.push_back(q.value(0).toDate());
+    std::sort(vencimentos.begin(), vencimentos.end());
+    return vencimentos.at(size_t(std::min<qsizetype>(linhas, qsizetype(vencimentos.size())) - 1));
+}
+
+void indices(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    for (const char* tabela : {"IGPM", "IPCA"})
+        bench::run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE m INTEGER = 0; BEGIN WHILE (m < 156) DO BEGIN "
+                                     "INSERT INTO %1 (MES, ANO, N_PERCENTUAL) VALUES (LPAD(MOD(:m, 12) + 1, 2, '0'), "
+                                     "CAST(2014 + :m / 12 AS VARCHAR(4)), 0.25 + MOD(:m, 7) * 0.1); m = m + 1; END END")
+                              .arg(QLatin1String(tabela)));
+}
+
+// The plain driver: the report's own statement prepared, run, and every column of every row read.
+qint64 driver(QSqlDatabase db, const QString& sql, const QVariantMap& parametros, int* linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString texto = sql;
+    texto.replace(QStringLiteral(":DTI"), QStringLiteral("?")).replace(QStringLiteral(":DTF"), QStringLiteral("?"));
+    texto.replace(QStringLiteral(":TTRIBUTO"), QStringLiteral("?"));
+    q.prepare(texto);
+    for (const char* nome : {"DTI", "DTF", "TTRIBUTO", "TTRIBUTO"}) q.addBindValue(parametros.value(QLatin1String(nome)));
+    if (!q.exec()) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+    int n = 0;
+    QVariant v;
+    while (q.next()) {
+        for (int c = 0; c < 13; ++c) v = q.value(c);
+        ++n;
+    }
+    *linhas = n;
+    return t.nsecsElapsed();
+}
+
+// The report's way: its rows read into the dataset and each one's updated open value computed.
+qint64 relatorio(const QVariantMap& parametros, fw::Money* soma)
+{
+    QElapsedTimer t;
+    t.start();
+    reports::RelatorioCobrancas r(nullptr, reports::kDevedores);
+    r.abreDados(parametros);
+    fw::Money total;
+    for (r.cdsDados->first(); !r.cdsDados->eof(); r.cdsDados->next()) total += r.valorAtualizado();
+    *soma = total;
+    return t.nsecsElapsed();
+}
+
+qint64 memoryKb(const char* name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB").arg(QLatin1String(name)), QRegularExpression::MultilineOption);
+    return line.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+}
+
+// In a process of its own, on the database file the parent filled: the rows of the report up to `fim` read, then
+// exported to PDF; prints the row count, the memory the rows hold and the peak above it, in kB.
+int measureMemory(const QString& path, const QDate& fim)
+{
+    core::TdmPrincipal dm;
+    dm.KDConnection->setDatabaseName(path);
+    dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
+    dm.KDConnection->setPassword(QStringLiteral("masterkey"));
+    dm.KDConnection->open();
+    const qint64 before = memoryKb("VmRSS");
+    reports::RelatorioCobrancas r(nullptr, reports::kDevedores);
+    r.abreDados(periodo(kInicio, fim));
+    const qint64 withRows = memoryKb("VmRSS");
+    QTemporaryDir dir;
+    fw::report::exportPdf(r.QR_Relatorio, dir.filePath(QStringLiteral("m.pdf")));
+    std::printf("%d %lld %lld\n", r.cdsDados->recordCount(), static_cast<long long>(withRows - before),
+                static_cast<long long>(memoryKb("VmHWM") - withRows));
+    return 0;
+}
+
+struct Memory {
+    int rows = 0;
+    qint64 rowsKb = 0, exportKb = 0;
+};
+Memory memoryOf(const QString& program, const QString& path, const QDate& fim)
+{
+    QProcess child;
+    child.start(program, {QStringLiteral("--memory"), path, fim.toString(Qt::ISODate)});
+    child.waitForFinished(-1);
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (figures.size() != 3) {
+        std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
+        return {};
+    }
+    return {figures[0].toInt(), figures[1].toLongLong(), figures[2].toLongLong()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    core::CorFaixa1 = QStringLiteral("clMoneyGreen");
+    core::CorFaixa2 = QStringLiteral("clWhite");
+    core::CorCabecalho = QStringLiteral("clSilver");
+    core::TituloRelatorio = QStringLiteral("G E R A L - Devedores por Período");
+    if (argc == 4 && QByteArray(argv[1]) == "--memory") return measureMemory(QString::fromLocal8Bit(argv[2]), QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate));
+
+    fw::testing::SystemDatabase database;
+    auto dm = std::make_unique<core::TdmPrincipal>();
+    database.openWith(*dm->KDConnection);
+    QSqlDatabase db = dm->KDConnection->database();
+    bench::fill(db);
+    indices(db);
+
+    const QVariantMap todos = periodo(kInicio, QDate(2025, 12, 31));
+    const QDate fim5000 = fimPara(db, 5000), fim50000 = fimPara(db, 50000);
+    const QString sql = reports::RelatorioCobrancas(nullptr, reports::kDevedores).sqlDados->sql();
+    int linhas = 0;
+    fw::Money soma;
+    driver(db, sql, todos, &linhas);  // warm the page cache
+    const double direto = best(kRuns, [&] { return driver(db, sql, todos, &linhas); });
+    const double comValores = best(kRuns, [&] { return relatorio(todos, &soma); });
+    const double ratio = comValores / direto;
+    std::printf("plain driver reading the debtors' %d unpaid rows: %.0f ms\n", linhas, direto / 1e6);
+    std::printf("debtors report reading them and updating every value (sum %s): %.0f ms\n", qPrintable(soma.toString()),
+                comValores / 1e6);
+    std::printf("debtors report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+
+    double first = 0;
+    {
+        reports::RelatorioCobrancas r(nullptr, reports::kDevedores);
+        QElapsedTimer t;
+        t.start();
+        r.abreDados(periodo(kInicio, fim50000));
+        const double leitura = t.nsecsElapsed() / 1e6;
+        t.restart();
+        fw::report::ReportPreview preview(r.QR_Relatorio);
+        first = t.nsecsElapsed() / 1e6;
+        const int laidOut = preview.pagesLaidOut();
+        t.restart();
+        const int pages = preview.pageCount();
+        std::printf("debtors report of %d rows: rows read in %.0f ms; first page shown %.0f ms later (target <= 1000 ms) %s, "
+                    "%d of %d pages laid out; the rest %.0f ms\n",
+                    r.cdsDados->recordCount(), leitura, first, first <= 1000 ? "OK" : "OVER", laidOut, pages, t.nsecsElapsed() / 1e6);
+    }
+
+    dm.reset();  // the children open the file themselves
+    const QString self = QCoreApplication::applicationFilePath();
+    double perRow[2] = {0, 0};
+    int i = 0;
+    for (const QDate& fim : {fim5000, fim50000}) {
+        const Memory m = memoryOf(self, database.path(), fim);
+        perRow[i] = m.rows > 0 ? double(m.rowsKb + m.exportKb) * 1024 / m.rows : 0;
+        std::printf("debtors report of %d rows: rows %.1f MB, pdf export above them %.1f MB, %.0f bytes/row\n", m.rows,
+                    m.rowsKb / 1024.0, m.exportKb / 1024.0, perRow[i]);
+        ++i;
+    }
+    const double memoryRatio = perRow[0] > 0 ? perRow[1] / perRow[0] : 0;
+    std::printf("memory per row ratio 50000/5000: %.2f (target <= 1.30) %s\n", memoryRatio,
+                memoryRatio > 0 && memoryRatio <= 1.3 ? "OK" : "OVER");
+    return ratio <= 2.0 && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
+}
