@@ -32,7 +32,8 @@ public:
     static qreal mm(qreal designUnits) { return designUnits * 25.4 / 96.0; }
     static constexpr int kColumnGap = 4;
 
-    // A total fed by the member's per-row hook: exact, printed "###,###,##0.00", "0,00" until a row prints.
+    // A total of the summary band, exact, back to "0,00" at every run: a column total sums its field, a total of
+    // addTotal what the member's per-row hook adds to `soma`.
     struct Total {
         fw::report::Label* label;
         fw::Decimal soma;
