@@ -37,6 +37,13 @@ inline QString block(int count, QString insert)
 inline const QString kShared = QStringLiteral("N_VALORFINAL, D_VENCIMENTO, BB_CBARRAS, D_PAGAMENTO, N_PAGAMENTO");
 inline const QString kSharedValues = QStringLiteral("10.50, dt, LPAD(i, 44, '8'), IIF(MOD(i, 2) = 0, dt, NULL), 10.50");
 
+// Fresh index statistics, as a database in use would have after a backup and restore.
+inline void refreshStatistics(QSqlQuery& q)
+{
+    run(q, "EXECUTE BLOCK AS DECLARE n VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :n DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || TRIM(n); END");
+}
+
 inline void fill(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -85,9 +92,33 @@ inline void fill(QSqlDatabase db)
     for (const Table& t : tables)
         run(q, block(kRowsPerTable, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, %5)")
                                         .arg(t.name, t.keys, kShared, t.values, kSharedValues)));
-    // Fresh index statistics, as a database in use would have after a backup and restore.
-    run(q, "EXECUTE BLOCK AS DECLARE n VARCHAR(63); BEGIN FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES "
-           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :n DO EXECUTE STATEMENT 'SET STATISTICS INDEX ' || TRIM(n); END");
+    refreshStatistics(q);
+}
+
+// The history of a municipality's IPTU added to the fixture: properties of other owners (taxpayers above
+// kTaxpayers), ten instalments a year over the fixture's ten years of due dates, until IPTU holds `rows` rows.
+// The fixture's own taxpayers keep their rows, so a look-up of theirs should cost what it cost before.
+inline void addIptuHistory(QSqlDatabase db, int rows)
+{
+    QSqlQuery q(db);
+    run(q, "SELECT COUNT(*) FROM IPTU");
+    q.next();
+    const int properties = (rows - q.value(0).toInt()) / 50;
+    run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE p INTEGER = 0; BEGIN WHILE (p < %1) DO BEGIN "
+                          "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('9.' || LPAD(:p, 7, '0'), %2 + MOD(:p, 40000)); "
+                          "p = p + 1; END END")
+               .arg(properties)
+               .arg(kTaxpayers + 1));
+    // Five years of ten instalments per property, due on the tenth of each month from 2015.
+    run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE p INTEGER = 0; DECLARE y INTEGER; DECLARE m INTEGER; DECLARE dt DATE; "
+                          "BEGIN WHILE (p < %1) DO BEGIN y = 0; WHILE (y < 5) DO BEGIN m = 1; WHILE (m <= 10) DO BEGIN "
+                          "dt = DATEADD(MONTH, m - 1, DATEADD(YEAR, 2 * y + MOD(:p, 2), DATE '2015-01-10')); "
+                          "INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, %2) VALUES ('9.' || LPAD(:p, 7, '0'), LPAD(:m, 2, '0'), "
+                          "EXTRACT(YEAR FROM :dt), 10.50, :dt, '9' || LPAD(:p * 100 + :y * 10 + :m, 43, '0'), "
+                          "IIF(:y < 4, :dt, NULL), 10.50); m = m + 1; END y = y + 1; END p = p + 1; END END")
+               .arg(properties)
+               .arg(kShared));
+    refreshStatistics(q);
 }
 
 }  // namespace bench
