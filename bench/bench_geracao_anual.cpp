@@ -1,10 +1,12 @@
 // The yearly TLF generation and its removal over N inscriptions (50,000 unless given), banks "237" and "001", each
 // against the plain driver doing the same writes in one transaction on a fresh copy of one database; the sides take
-// turns and the best of each counts.
+// turns, three each, and the median ratio counts. Then the statements sent per row through a server on loopback.
+#include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/runs/BatchRun.h"
 #include "fees/GeracaoAnual.h"
 #include "framework/data/Connection.h"
+#include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>
@@ -132,29 +134,60 @@ int main(int argc, char** argv)
         return nome;
     };
     std::printf("TLF inscriptions: %d\n", n);
+    const auto imprime = [](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& driver) {
+        const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
+        std::printf("  %s: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, ratio %.2f (%.2f-%.2f)\n", oQue, f.median, f.min,
+                    f.max, d.median, r.median, r.min, r.max);
+    };
     for (const char* banco : {"237", "001"}) {
         core::CodigoBanco = QString::fromLatin1(banco);
-        double g[2] = {1e18, 1e18}, e[2] = {1e18, 1e18};
-        for (int turno = 0; turno < 2; ++turno) {
+        std::vector<double> g[2], e[2];
+        for (int turno = 0; turno < 3; ++turno) {
             QList<QSqlRecord> rows;
             {
                 fw::data::Connection c;
                 abre(c, nova());
-                g[0] = qMin(g[0], double(geraNosso(c, n)));
+                g[0].push_back(double(geraNosso(c, n)));
                 rows = linhas(c);
-                e[0] = qMin(e[0], double(excluiNosso(c)));
+                e[0].push_back(double(excluiNosso(c)));
             }
             {
                 fw::data::Connection c;
                 abre(c, nova());
-                g[1] = qMin(g[1], double(geraDriver(c, rows)));
-                e[1] = qMin(e[1], double(excluiDriver(c, rows)));
+                g[1].push_back(double(geraDriver(c, rows)));
+                e[1].push_back(double(excluiDriver(c, rows)));
             }
         }
-        std::printf("bank %s: generation %.0f ms vs plain insert %.0f ms, ratio %.2f; removal %.0f ms vs plain delete %.0f ms, "
-                    "ratio %.2f\n",
-                    banco, g[0], g[1], g[0] / g[1], e[0], e[1], e[0] / e[1]);
+        std::printf("bank %s, median of 3 (min-max):\n", banco);
+        imprime("generation", g[0], g[1]);
+        imprime("removal", e[0], e[1]);
         std::fflush(stdout);
     }
+
+    if (!fw::testing::FirebirdServer::available()) {
+        std::printf("network mode: firebird server not installed, skipped\n");
+        return 0;
+    }
+    const int rede = qMin(n, 5000);
+    fw::testing::FirebirdServer servidor;
+    const QString remoto = servidor.databaseName(QStringLiteral("REDE.FDB"));
+    QFile::copy(modelo, remoto);
+    fw::data::Connection c;
+    c.setDatabaseName(remoto);
+    c.setPassword(servidor.password());
+    c.open();
+    c.execute(QStringLiteral("DELETE FROM TLF_INSCRICAO WHERE IDINSCRICAO > LPAD(%1, 6, '0')").arg(rede));
+    const auto porLinha = [&](const fw::data::Connection::StatementCount& antes) {
+        const auto depois = c.statementCount();
+        return double(depois.executed - antes.executed + depois.prepared - antes.prepared) / rede;
+    };
+    auto antes = c.statementCount();
+    const qint64 geracao = geraNosso(c, rede);
+    const double comandosGeracao = porLinha(antes);
+    antes = c.statementCount();
+    const qint64 remocao = excluiNosso(c);
+    std::printf("network mode (loopback server, %d inscriptions): generation %lld ms, statements per row %.4f; removal %lld ms, "
+                "statements per row %.4f (limit 0.02)\n",
+                rede, (long long)geracao, comandosGeracao, (long long)remocao, porLinha(antes));
     return 0;
 }

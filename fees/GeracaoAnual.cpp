@@ -8,6 +8,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/registers/ValoresVigentes.h"
 #include "core/runs/BatchRun.h"
+#include "core/runs/EnvioEmBlocos.h"
 #include "fees/RegraTaxi.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/ClientDataset.h"
@@ -143,6 +144,46 @@ private:
     std::optional<fw::Decimal> lote_;
 };
 
+using Tipo = core::CampoBloco::Tipo;
+
+// Every column a yearly charge row of the tribute may fill, at the width of its table, in the order they are sent.
+QList<core::CampoBloco> camposDaCobranca(const Tributo& t, TributoAnual qual)
+{
+    QList<core::CampoBloco> campos{{t.devedor, Tipo::Texto, qual == TributoAnual::Cemiterio ? 11 : 6},
+                                   {t.anual, Tipo::Texto, qual == TributoAnual::Cemiterio ? 6 : 2},
+                                   {QStringLiteral("ANO"), Tipo::Texto, 4},
+                                   {QStringLiteral("DIGITADO"), Tipo::Texto, 100},
+                                   {QStringLiteral("D_EMISSAO"), Tipo::Data},
+                                   {QStringLiteral("D_VENCIMENTO"), Tipo::Data}};
+    if (qual != TributoAnual::Cemiterio) campos.append({QStringLiteral("D_VALIDADE"), Tipo::Data});
+    for (const char* valor : {"N_TEXPEDIENTE", "N_MULTA", "N_JUROS", "N_PAGAMENTO", "N_VALOR", "N_DESCONTO", "N_VALORFINAL"})
+        campos.append({QLatin1String(valor), Tipo::Numero});
+    if (qual == TributoAnual::Taxi) {
+        campos.append({QStringLiteral("N_ISSQN"), Tipo::Numero});
+        campos.append({QStringLiteral("N_OCUPACAO"), Tipo::Numero});
+        campos.append({QStringLiteral("IDRECEITAOCUPACAO"), Tipo::Texto, 16});
+        campos.append({QStringLiteral("IDRECEITAISSQN"), Tipo::Texto, 16});
+    } else {
+        campos.append({QStringLiteral("IDRECEITA"), Tipo::Texto, 16});
+    }
+    const std::pair<const char*, int> banco[] = {{"BB_NOSSONUM", 20}, {"BB_CBARRAS", 44},  {"BB_CBARRASN", 56},
+                                                 {"BB_ASC", 24},      {"BRADESCO_06", 17}, {"BRADESCO_07", 25},
+                                                 {"BRADESCO_11", 11}, {"BRADESCO_12", 1}};
+    for (const auto& [coluna, largura] : banco) campos.append({QLatin1String(coluna), Tipo::Texto, largura});
+    return campos;
+}
+
+QString insercao(const Tributo& t, const QList<core::CampoBloco>& campos)
+{
+    QStringList colunas, valores;
+    for (const core::CampoBloco& campo : campos) {
+        colunas << campo.nome;
+        valores << QLatin1Char(':') + campo.nome;
+    }
+    return QStringLiteral("    INSERT INTO %1 (%2)\n      VALUES (%3);\n    R = 1;")
+        .arg(t.tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
 QSet<QString> devedoresComCobranca(fw::data::Connection& conexao, const Tributo& t, const QString& ano, const QString& anual)
 {
     QSqlQuery q = fw::data::detail::prepare(
@@ -188,6 +229,8 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
     };
     QList<Devedor> lista;
     while (devedores.next()) lista.append({devedores.value(0).toString(), devedores.value(1).toString(), devedores.value(2)});
+    const QList<core::CampoBloco> campos = camposDaCobranca(t, pedido.tributo);
+    core::EnvioEmBlocos envio(conexao, execucao, campos, insercao(t, campos), [&](int, int) { execucao.done(); });
 
     for (const Devedor& devedor : lista) {
         const QString nome = QStringLiteral("%1 %2").arg(t.nome, devedor.chave);
@@ -256,14 +299,16 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
             continue;
         }
         for (const auto& [coluna, texto] : documento.colunas()) linha.insert(coluna, texto);
-        QStringList colunas = linha.keys(), parametros;
-        for (const QString& coluna : colunas) parametros << QLatin1Char(':') + coluna;
-        conexao.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(t.tabela, colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", "))),
-                        linha);
-        execucao.done();
+        QVariantList valores;
+        for (const core::CampoBloco& campo : campos) {
+            const QVariant valor = linha.value(campo.nome);
+            // A column the row leaves out, or an empty code the bank's builder did not fill, is written as NULL.
+            valores << (valor.typeId() == QMetaType::QString && valor.toString().isNull() ? QVariant() : valor);
+        }
+        envio.adiciona(0, nome, valores);
         execucao.advance();
     }
+    envio.conclui();
 }
 
 QList<QStringList> CobrancasAnuaisAbertas(fw::data::Connection& conexao, TributoAnual qual, const QString& ano)
@@ -284,16 +329,26 @@ QList<QStringList> CobrancasAnuaisAbertas(fw::data::Connection& conexao, Tributo
 void ExcluiCobrancasAnuais(core::BatchRun& execucao, TributoAnual qual, const QString&, const QList<QStringList>& chaves)
 {
     const Tributo t = tributo(qual);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :CHAVE AND %3 = :ANUAL AND ANO = :ANO AND D_PAGAMENTO IS NULL")
-                            .arg(t.tabela, t.devedor, t.anual);
-    for (const QStringList& chave : chaves) {
-        execucao.row(QStringLiteral("%1 %2, %3/%4").arg(t.nome, chave[0], chave[1], chave[2]));
-        const int apagadas = execucao.connection().execute(
-            sql, {{QStringLiteral("CHAVE"), chave[0]}, {QStringLiteral("ANUAL"), chave[1]}, {QStringLiteral("ANO"), chave[2]}});
-        if (apagadas == 0) execucao.refuse(QStringLiteral("pago ou excluído por outra estação"));
-        else execucao.done();
+    const auto nome = [&](const QStringList& chave) {
+        return QStringLiteral("%1 %2, %3/%4").arg(t.nome, chave[0], chave[1], chave[2]);
+    };
+    const QList<core::CampoBloco> campos = camposDaCobranca(t, qual);
+    core::EnvioEmBlocos envio(
+        execucao.connection(), execucao, {campos[0], campos[1], campos[2]},
+        QStringLiteral("    DELETE FROM %1 WHERE %2 = :%2 AND %3 = :%3 AND ANO = :ANO AND D_PAGAMENTO IS NULL;\n"
+                       "    R = ROW_COUNT;")
+            .arg(t.tabela, t.devedor, t.anual),
+        [&](int linha, int apagadas) {
+            if (apagadas > 0) return execucao.done();
+            execucao.row(nome(chaves[linha]));
+            execucao.refuse(QStringLiteral("pago ou excluído por outra estação"));
+        });
+    for (qsizetype i = 0; i < chaves.size(); ++i) {
+        execucao.row(nome(chaves[i]));
+        envio.adiciona(int(i), nome(chaves[i]), {chaves[i][0], chaves[i][1], chaves[i][2]});
         execucao.advance();
     }
+    envio.conclui();
 }
 
 }  // namespace fees

@@ -2,6 +2,7 @@
 #include "cemetery/CobrancasLote.h"
 #include "core/Globals.h"
 #include "core/menu/MenuCommands.h"
+#include "core/runs/BatchRun.h"
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
@@ -203,6 +204,38 @@ TEST_F(GeracaoAnual, RemovalTakesUnpaidYearlyRowsOnlyAfterYes)
     roda(f, "1", "E", "2022");
     EXPECT_EQ(messages.texts(), QStringList{"Nenhum registro em aberto a excluir no ano 2022."});
     EXPECT_EQ(f.Gauge1->value(), 0);
+}
+
+// Many debtors go to the database a block at a time: a server on another machine sees a few statements, not one
+// per row, and a row paid after the keys were read stays and is counted as refused.
+TEST_F(GeracaoAnual, GenerationAndRemovalOfManyDebtorsSendAFewStatements)
+{
+    exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+         "INSERT INTO TLF_INSCRICAO (IDINSCRICAO, NIVEL1, ISENTO) VALUES (LPAD(:I + 500000, 6, '0'), 'A1', 'N'); "
+         "I = I + 1; END END");
+    fw::data::Connection& c = *dm.KDConnection;
+    const fees::PedidoGeracaoAnual pedido{.tributo = fees::TributoAnual::TLF, .ano = "2022", .vencimento = QDate(2022, 3, 15)};
+    const auto porLinha = [&](const fw::data::Connection::StatementCount& antes, int linhas) {
+        const auto depois = c.statementCount();
+        return double(depois.executed - antes.executed + depois.prepared - antes.prepared) / linhas;
+    };
+    core::BatchRun run(nullptr, nullptr, c);
+    auto antes = c.statementCount();
+    ASSERT_TRUE(run.execute(1002, [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, pedido); }));
+    EXPECT_EQ(run.counts().done, 1002);
+    EXPECT_LE(porLinha(antes, 1002), 0.02);
+    EXPECT_EQ(tlf("500999", "N_VALORFINAL || ' ' || IDRECEITA"), "205.00 1121010000000001");
+
+    const QList<QStringList> chaves = fees::CobrancasAnuaisAbertas(c, fees::TributoAnual::TLF, "2022");
+    ASSERT_EQ(chaves.size(), 1002);
+    exec("UPDATE TLF SET D_PAGAMENTO = '2022-03-01' WHERE IDINSCRICAO = '500500'");
+    antes = c.statementCount();
+    ASSERT_TRUE(run.execute(1002, [&](core::BatchRun& r) { fees::ExcluiCobrancasAnuais(r, fees::TributoAnual::TLF, "2022", chaves); }));
+    EXPECT_LE(porLinha(antes, 1002), 0.02);
+    EXPECT_EQ(run.counts().done, 1001);
+    EXPECT_EQ(run.counts().refused, 1);
+    EXPECT_EQ(run.counts().refusals, QStringList{"Inscrição 500500, 00/2022: pago ou excluído por outra estação"});
+    EXPECT_EQ(count("TLF"), 1);
 }
 
 }  // namespace
