@@ -1,6 +1,7 @@
 // A year of 20,000 TLF value-table items copied into a new year with +10 % and then deleted, through the two
 // year tools, each against the plain driver doing the same rows in one transaction (one prepared statement per
-// row), same database, best of three.
+// row), same database; median of three with min and max.
+#include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/Connection.h"
@@ -137,26 +138,29 @@ int main(int argc, char** argv)
                   .arg(itens));
     QSqlDatabase direto = c.database();
 
-    qint64 copiaDriver = -1, exclusaoDriver = -1, copiaJanela = -1, exclusaoJanela = -1;
-    auto melhor = [](qint64& atual, qint64 medido) { if (atual < 0 || medido < atual) atual = medido; };
+    std::vector<double> copiaDriver, exclusaoDriver, copiaJanela, exclusaoJanela;
     for (int rodada = 0; rodada < 3; ++rodada) {
-        melhor(copiaDriver, copiaDireta(direto, QStringLiteral("2024"), QStringLiteral("2030")));
-        melhor(exclusaoDriver, exclusaoDireta(direto, QStringLiteral("2030")));
-        melhor(copiaJanela, copiaPelaJanela(QStringLiteral("2024"), QStringLiteral("2025")));
+        copiaDriver.push_back(copiaDireta(direto, QStringLiteral("2024"), QStringLiteral("2030")));
+        exclusaoDriver.push_back(exclusaoDireta(direto, QStringLiteral("2030")));
+        copiaJanela.push_back(copiaPelaJanela(QStringLiteral("2024"), QStringLiteral("2025")));
         const int copiados = contagem(c, QStringLiteral("2025"));
-        melhor(exclusaoJanela, exclusaoPelaJanela(mensagens, QStringLiteral("2025")));
+        exclusaoJanela.push_back(exclusaoPelaJanela(mensagens, QStringLiteral("2025")));
         if (copiados != itens || contagem(c, QStringLiteral("2025")) != 0 || contagem(c, QStringLiteral("2030")) != 0) {
             std::fprintf(stderr, "run %d: %d copied, %d left; last message: %s\n", rodada, copiados,
                          contagem(c, QStringLiteral("2025")), qPrintable(mensagens.last()));
             return 1;
         }
     }
-    std::printf("items: %d\n", itens);
-    std::printf("plain driver copy (select + prepared insert per row, one transaction): %lld ms\n", (long long)copiaDriver);
-    std::printf("year copy +10 %% (TFrm_RepeteCalculoTLF): %lld ms\n", (long long)copiaJanela);
-    std::printf("ratio copy / driver: %.2f (limit 2)\n", double(copiaJanela) / double(qMax<qint64>(1, copiaDriver)));
-    std::printf("plain driver delete (prepared delete per row, one transaction): %lld ms\n", (long long)exclusaoDriver);
-    std::printf("year deletion (TFrm_ExcluiCalculoTLF): %lld ms\n", (long long)exclusaoJanela);
-    std::printf("ratio deletion / driver: %.2f (limit 2)\n", double(exclusaoJanela) / double(qMax<qint64>(1, exclusaoDriver)));
+    const auto imprime = [](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& driver,
+                            const char* limite) {
+        const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
+        std::printf("%s: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, ratio %.2f (%.2f-%.2f) (limit %s)\n", oQue, f.median,
+                    f.min, f.max, d.median, r.median, r.min, r.max, limite);
+    };
+    std::printf("items: %d, median of 3 (min-max)\n", itens);
+    imprime("year copy +10 % (TFrm_RepeteCalculoTLF; driver: select + prepared insert per row, one transaction)", copiaJanela,
+            copiaDriver, "2");
+    imprime("year deletion (TFrm_ExcluiCalculoTLF; driver: prepared delete per row, one transaction)", exclusaoJanela,
+            exclusaoDriver, "1.5");
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/runs/BatchRun.h"
+#include "core/runs/EnvioEmBlocos.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/ui/CalcEdit.h"
 #include "framework/ui/DBGrid.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSignalBlocker>
 
 using fw::Decimal;
 using fw::data::ClientDataset;
@@ -285,32 +285,37 @@ void TFrm_ExcluiCalculoTLF::B_ImportarClick()
     if (!core::BatchRun::confirmDeletion(linhas, QStringLiteral("item(ns) do Cálculo da TLF do exercício %1").arg(ano)))
         return;
 
-    core::BatchRun run(this, Gauge1, conexao());
-    bool gravou = false;
+    QStringList itens;
+    itens.reserve(linhas);
     {
-        // The grid is told of the year's rows once they are gone, not row by row.
-        const QSignalBlocker semAvisos(cdsDados);
-        DBGrid1->setEnabled(false);
-        DBGrid1->setUpdatesEnabled(false);
-        gravou = run.execute(linhas, [&](core::BatchRun& r) {
-            GravacaoEmBlocos gravacao(*cdsDados);
-            for (int i = 0; i < linhas; ++i) {
-                cdsDados->last();
-                r.row(item(*cdsDados));
-                cdsDados->remove();
-                r.done();
-                gravacao.linha();
-                r.advance();
-            }
-            gravacao.grava();
-        });
+        const fw::data::ControlsDisabled gradeParada(*cdsDados);
+        fw::data::Field& campoItem = cdsDados->field(QStringLiteral("ITEM"));
+        for (cdsDados->first(); !cdsDados->eof(); cdsDados->next()) itens << campoItem.asString();
     }
+
+    core::BatchRun run(this, Gauge1, conexao());
+    DBGrid1->setEnabled(false);
+    // The rows read go by their key, a block at a time; one gone meanwhile undoes the run, as the count asked no longer holds.
+    const bool gravou = run.execute(linhas, [&](core::BatchRun& r) {
+        const auto nome = [&](int i) { return QStringLiteral("Item ") + itens[i]; };
+        core::EnvioEmBlocos envio(conexao(), r,
+                                  {{QStringLiteral("ITEM"), core::CampoBloco::Tipo::Texto, 10},
+                                   {QStringLiteral("ANO"), core::CampoBloco::Tipo::Texto, 4}},
+                                  QStringLiteral("    DELETE FROM CALCULO_TLF WHERE ITEM = :ITEM AND ANO = :ANO;\n    R = ROW_COUNT;"),
+                                  [&](int i, int apagadas) {
+                                      if (apagadas > 0) return r.done();
+                                      r.row(nome(i));
+                                      throw fw::Error(QStringLiteral("Item excluído por outra estação."));
+                                  });
+        for (int i = 0; i < linhas; ++i) {
+            r.row(nome(i));
+            envio.adiciona(i, nome(i), {itens[i], ano});
+            r.advance();
+        }
+        envio.conclui();
+    });
     // After a failure the year's rows are all still there; after success none is.
-    if (gravou)
-        emit cdsDados->reset();
-    else
-        abreAno(*cdsDados, ano);
-    DBGrid1->setUpdatesEnabled(true);
+    abreAno(*cdsDados, ano);
     DBGrid1->setEnabled(true);
     if (gravou)
         fw::Messages::inform(kSucesso + QStringLiteral("\r\r%1 item(ns) excluído(s) do exercício %2.").arg(run.counts().done).arg(ano));
