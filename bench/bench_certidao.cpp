@@ -13,7 +13,7 @@
 // taxpayer's own statement procedure.
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 3;
 const int kContribuintes[] = {1, 250, 500, 777, 1000};
 
 // The plain driver: the statement prepared, run and every row fetched.
@@ -71,25 +71,31 @@ int main(int argc, char** argv)
         if (linhas) *linhas = d.lista.registros;
         return t.nsecsElapsed();
     };
-    double geral = 0, contribuinte = 0, driverGeral = 0, driverContribuinte = 0, extrato = 0;
     int linhas = 0;
-    for (int c : kContribuintes) {
-        geral += best(kRuns, [&] { return decisao(documents::LeituraDebitos::Geral, c, &linhas); });
-        contribuinte += best(kRuns, [&] { return decisao(documents::LeituraDebitos::Contribuinte, c, nullptr); });
-        driverGeral += best(kRuns, [&] { return driver(db, kGeral, c, hoje); });
-        driverContribuinte += best(kRuns, [&] { return driver(db, kContribuinte, c, hoje); });
-        extrato += best(kRuns, [&] { return driver(db, kExtrato, c, hoje); });
-    }
-    const double n = std::size(kContribuintes);
-    const auto ms = [&](double ns) { return ns / n / 1e6; };
-    std::printf("certificate decision, one taxpayer of 1000 (%d lines of 200000 rows), mean of %d taxpayers, best of %d runs:\n",
-                linhas, int(n), kRuns);
-    std::printf("  through SP_EXTRATAOGERALVENCIMENTO: %.1f ms; plain driver same statement %.1f ms (ratio %.2f); "
-                "SP_EXTRATAO %.1f ms (ratio %.2f)\n",
-                ms(geral), ms(driverGeral), geral / driverGeral, ms(extrato), geral / extrato);
-    std::printf("  through SP_EXTRATAO (as built): %.1f ms; plain driver same statement %.1f ms (ratio %.2f); "
-                "SP_EXTRATAO %.1f ms (ratio %.2f)\n",
-                ms(contribuinte), ms(driverContribuinte), contribuinte / driverContribuinte, ms(extrato),
-                contribuinte / extrato);
+    // One pass: the mean over the taxpayers, in nanoseconds; each figure is the median of three passes.
+    const auto passes = [&](const std::function<qint64(int)>& uma) {
+        for (int c : kContribuintes) uma(c);  // a pass to warm the cache and the statements, not counted
+        return timings(kRuns, [&] {
+            qint64 total = 0;
+            for (int c : kContribuintes) total += uma(c);
+            return qint64(total / qint64(std::size(kContribuintes)));
+        });
+    };
+    const auto geral = passes([&](int c) { return decisao(documents::LeituraDebitos::Geral, c, &linhas); });
+    const auto driverGeral = passes([&](int c) { return driver(db, kGeral, c, hoje); });
+    const auto contribuinte = passes([&](int c) { return decisao(documents::LeituraDebitos::Contribuinte, c, nullptr); });
+    const auto driverContribuinte = passes([&](int c) { return driver(db, kContribuinte, c, hoje); });
+    const auto extrato = passes([&](int c) { return driver(db, kExtrato, c, hoje); });
+    const auto imprime = [&](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& base) {
+        const Figure f = Figure::of(nosso), b = Figure::of(base), r = Figure::ratio(nosso, base), e = Figure::of(extrato);
+        std::printf("  %s: %.2f ms (%.2f-%.2f); plain driver same statement %.2f ms, ratio %.2f (%.2f-%.2f); "
+                    "SP_EXTRATAO %.2f ms\n",
+                    oQue, f.median / 1e6, f.min / 1e6, f.max / 1e6, b.median / 1e6, r.median, r.min, r.max, e.median / 1e6);
+    };
+    std::printf("certificate decision, one taxpayer of 1000 (%d lines of 200000 rows), mean of %d taxpayers, median of %d "
+                "passes (min-max):\n",
+                linhas, int(std::size(kContribuintes)), kRuns);
+    imprime("through SP_EXTRATAOGERALVENCIMENTO", geral, driverGeral);
+    imprime("through SP_EXTRATAO (as built)", contribuinte, driverContribuinte);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "core/updates/AtualizacaoBanco.h"
+#include "framework/data/PrimaryKeys.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
@@ -99,6 +100,7 @@ void SchemaUpdateForm::atualiza()
         Gauge1->setValue(numero);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
+    fw::data::forgetPrimaryKeys(*conexao);  // the list may have given a table its primary key
     reativa();
     if (!resultado_.whollyApplied()) fw::Messages::warn(relatorioFalhas(resultado_));
 }

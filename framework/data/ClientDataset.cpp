@@ -1,10 +1,10 @@
 #include "framework/data/ClientDataset.h"
+#include "framework/data/PrimaryKeys.h"
+#include "framework/data/ResultColumns.h"
 #include "framework/data/SqlValues.h"
 #include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
-#include <QSqlDriver>
 #include <QSqlField>
-#include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
 #include <unordered_map>
@@ -439,10 +439,8 @@ void ClientDataset::buildFields(const QSqlRecord& record)
     if (keys.isEmpty())
         for (auto& f : fields_)
             if (f->key_) keys << f->name_;
-    if (keys.isEmpty() && !updateTable_.isEmpty() && provider_ && provider_->query() && provider_->query()->connection()) {
-        const QSqlIndex pk = provider_->query()->connection()->database().driver()->primaryIndex(updateTable_);
-        for (int i = 0; i < pk.count(); ++i) keys << pk.fieldName(i).trimmed().toUpper();
-    }
+    if (keys.isEmpty() && !updateTable_.isEmpty() && provider_ && provider_->query() && provider_->query()->connection())
+        keys = primaryKeyOf(*provider_->query()->connection(), updateTable_);
     for (auto& f : fields_) {
         f->key_ = keys.contains(f->name_, Qt::CaseInsensitive);
         if (f->key_) f->required_ = true;
@@ -463,7 +461,7 @@ void ClientDataset::fetchInto(DatasetStore& store)
     QSqlQuery query = detail::prepare(*q->connection(), sql, values);
     q->connection()->run(query);
     if (!query.isSelect()) throw Error(QStringLiteral("O comando não devolve registros."));
-    const QSqlRecord record = query.record();
+    const QSqlRecord record = resultColumns(query);
     if (fields_.empty() || fieldCount() != record.count() || [&] {
             for (int i = 0; i < record.count(); ++i)
                 if (fields_[i]->name_.compare(record.fieldName(i), Qt::CaseInsensitive) != 0 || fields_[i]->type_ == FieldType::Decimal && fields_[i]->scale_ != record.field(i).precision() && record.field(i).precision() > 0) return true;

@@ -1,4 +1,6 @@
 #include "framework/data/Connection.h"
+#include "framework/data/PrimaryKeys.h"
+#include "framework/data/ResultColumns.h"
 #include "framework/data/Query.h"
 #include "framework/data/SqlValues.h"
 #include "framework/text/Win1252.h"
@@ -146,7 +148,7 @@ QVariant firstValue(QSqlQuery& query, int scale)
 
 int firstColumnScale(const QSqlQuery& query)
 {
-    const QSqlRecord record = query.record();
+    const QSqlRecord record = resultColumns(query);
     return record.count() ? record.field(0).precision() : 0;
 }
 
@@ -159,7 +161,7 @@ struct Connection::Statement {
     QStringList names;      // parameters in placeholder order
     bool parsed = false;    // ":NAME" parameters turned into placeholders; else the text went as written
     bool countsRows = false;
-    int scale = -1;         // of the first column, read at the first run (the driver asks the catalogue for it)
+    int scale = -1;         // of the first column, read at the first run
 };
 
 Connection::Connection(QObject* parent)
@@ -205,6 +207,7 @@ void Connection::open()
 void Connection::close()
 {
     dropStatements();
+    forgetPrimaryKeys(*this);
     QSqlDatabase db = database();
     if (db.isOpen()) {
         if (inTransaction_) db.rollback();
@@ -231,6 +234,7 @@ Connection::Statement* Connection::kept(const QString& sql, const Params& params
     if (it == statements_.end() || it->second->parsed != parsed) {
         if (!readsOrWritesRows(sql)) {
             dropStatements();
+            forgetPrimaryKeys(*this);
             return nullptr;
         }
         if (statements_.size() >= kMaxKeptStatements) dropStatements();

@@ -1,5 +1,9 @@
 #include "framework/data/Connection.h"
 #include "framework/data/Query.h"
+#include "framework/data/PrimaryKeys.h"
+#include "framework/data/ResultColumns.h"
+#include <QSqlField>
+#include <QSqlRecord>
 #include "framework/testing/DatabaseFixtures.h"
 #include <gtest/gtest.h>
 
@@ -187,4 +191,43 @@ TEST(Connection, ChangesTheSchemaOfATableItsTransactionHasRead)
     c.execute("ALTER TABLE KEPT ADD NOME VARCHAR(10)");
     EXPECT_NO_THROW(tx.commit());
     EXPECT_EQ(c.scalar("SELECT COUNT(NOME) FROM KEPT").toInt(), 0);
+}
+
+// The columns read from the statement's own description are the driver's record, without its catalogue queries.
+TEST(ResultColumns, MatchTheDriversRecordForEveryKindOfColumn)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), SIGLA CHAR(2) NOT NULL, "
+            "N_VALOR NUMERIC(15,2), N_TAXA NUMERIC(18,4), N_CURTO NUMERIC(4,2), D_DATA DATE, T_HORA TIME, "
+            "MOMENTO TIMESTAMP, GRANDE BIGINT, PEQUENO SMALLINT, REAL_ DOUBLE PRECISION, TEXTO BLOB SUB_TYPE TEXT, "
+            "ATIVO BOOLEAN)",
+            "CREATE PROCEDURE P RETURNS (R_VALOR NUMERIC(15,2), R_NOME VARCHAR(10)) AS BEGIN SUSPEND; END"});
+    for (const char* sql : {"SELECT * FROM T", "SELECT A.N_VALOR * 2 AS DOBRO, A.NOME || 'X', COUNT(*) FROM T A GROUP BY 1, 2",
+                            "SELECT * FROM P", "SELECT ID, N_TAXA FROM T WHERE ID = ?"}) {
+        QSqlQuery q = db.connection().prepareStatement(QString::fromLatin1(sql));
+        if (q.boundValues().size()) q.bindValue(0, 1);
+        db.connection().run(q);
+        const QSqlRecord driver = q.record(), proprio = resultColumns(q);
+        ASSERT_EQ(proprio.count(), driver.count()) << sql;
+        for (int i = 0; i < driver.count(); ++i) {
+            const QSqlField a = driver.field(i), b = proprio.field(i);
+            EXPECT_EQ(b.name(), a.name()) << sql;
+            EXPECT_EQ(b.metaType(), a.metaType()) << sql << " " << a.name().toStdString();
+            EXPECT_EQ(b.tableName(), a.tableName()) << sql << " " << a.name().toStdString();
+            EXPECT_EQ(b.precision(), a.precision()) << sql << " " << a.name().toStdString();
+            EXPECT_EQ(b.requiredStatus(), a.requiredStatus()) << sql << " " << a.name().toStdString();
+            if (a.metaType().id() != QMetaType::Double) EXPECT_EQ(b.length(), a.length()) << sql << " " << a.name().toStdString();
+        }
+    }
+}
+
+TEST(Connection, ReadsATablesPrimaryKeyOnceUntilTheSchemaChanges)
+{
+    fw::testing::TempDatabase db;
+    db.run({"CREATE TABLE T (A INTEGER NOT NULL, B VARCHAR(2) NOT NULL, C INTEGER)"});
+    Connection& c = db.connection();
+    EXPECT_EQ(primaryKeyOf(c, "T"), QStringList());
+    c.execute("ALTER TABLE T ADD CONSTRAINT PK_T PRIMARY KEY (A, B)");
+    EXPECT_EQ(primaryKeyOf(c, "t"), (QStringList{"A", "B"}));
+    EXPECT_EQ(primaryKeyOf(c, "NAO_EXISTE"), QStringList());
 }
