@@ -92,7 +92,7 @@ QString LinhaDigitavelRcb800(const DebitoRcb800& debito, const QDate& vencimento
     dados.CodigoTributo = kCodigoTributo;
     dados.Identificacao = contribuinte + debito.Ano.left(4);
     dados.IdentificacaoBradesco = contribuinte + QString::number(debito.Parcela) + debito.Ano.mid(3, 1);
-    const QString linha = core::GeraDocumentoCobranca(dados).LinhaDigitavel;
+    const QString linha = core::GeraDocumentoCobranca(dados, core::PartesDocumento::SemTextoBarras).LinhaDigitavel;
     const int quantos = core::SomenteNumeros(linha).size();
     if (quantos != kDigitosLinhaArrecadacao && quantos != kDigitosLinhaBoleto)
         throw fw::Error(QStringLiteral("Linha digitável com %1 dígitos.").arg(quantos));

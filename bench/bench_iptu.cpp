@@ -4,6 +4,7 @@
 //   same 500,000 rows;
 // - calculation against reading the properties and updating their twelve result columns by key;
 // then the statements sent per row written through a server on loopback. The two sides of each figure take turns.
+#include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/registers/ValoresVigentes.h"
 #include "core/runs/BatchRun.h"
@@ -96,9 +97,9 @@ struct Rodada {
     double comandosPorLinha = 0;
 };
 
-Rodada gera(fw::data::Connection& c, int imoveis)
+Rodada gera(fw::data::Connection& c, int imoveis, int ano = 2023)
 {
-    const iptu::PedidoGeracaoIPTU pedido{.parcelas = 10, .ano = "2023", .primeiroVencimento = QDate(2023, 2, 10)};
+    const iptu::PedidoGeracaoIPTU pedido{.parcelas = 10, .ano = QString::number(ano), .primeiroVencimento = QDate(ano, 2, 10)};
     const auto antes = c.statementCount();
     QElapsedTimer t;
     t.start();
@@ -191,6 +192,27 @@ qint64 atualizacaoDireta(fw::data::Connection& c)
     return t.elapsed();
 }
 
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+long memoria(const char* linha)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : status.readAll().split('\n'))
+        if (l.startsWith(linha)) return l.mid(l.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Peak of the resident memory during `work` above what was resident before, in megabytes.
+double picoDeMemoria(const std::function<void()>& work)
+{
+    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
+    if (limpa.open(QIODevice::WriteOnly)) limpa.write("5");  // restarts the high-water mark
+    limpa.close();
+    const long antes = memoria("VmRSS");
+    work();
+    return double(memoria("VmHWM") - antes) / 1024.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -217,21 +239,30 @@ int main(int argc, char** argv)
     std::printf("properties: %d, instalments each: 10\n", imoveis);
     std::fflush(stdout);
 
-    // The two sides take turns, so that the load of the machine weighs on both alike; the best of each counts.
+    // The two sides take turns, so that the load of the machine weighs on both alike; the median of three counts.
+    struct Turnos {
+        std::vector<double> nosso, driver;
+    };
     const auto alternados = [](int vezes, const std::function<qint64()>& nosso, const std::function<qint64()>& driver) {
-        std::pair<double, double> melhores{1e18, 1e18};
+        Turnos t;
         for (int i = 0; i < vezes; ++i) {
-            melhores.first = qMin(melhores.first, double(nosso()));
-            melhores.second = qMin(melhores.second, double(driver()));
+            t.nosso.push_back(double(nosso()));
+            t.driver.push_back(double(driver()));
         }
-        return melhores;
+        return t;
+    };
+    const auto figura = [](const char* oQue, const Turnos& t, const char* limite) {
+        const Figure f = Figure::of(t.nosso), d = Figure::of(t.driver), r = Figure::ratio(t.nosso, t.driver);
+        std::printf("  %s: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, ratio %.2f (%.2f-%.2f) (limit %s)\n", oQue, f.median,
+                    f.min, f.max, d.median, r.median, r.min, r.max, limite);
+        std::fflush(stdout);
     };
     for (const char* banco : {"237", "001"}) {
         configuraBanco(banco);
         QList<QVariantList> linhas;
         int geradas = 0;
-        const auto [run, driver] = alternados(
-            2,
+        const Turnos turnos = alternados(
+            3,
             [&] {
                 fw::data::Connection c;
                 abre(c, copiaNova());
@@ -245,14 +276,24 @@ int main(int argc, char** argv)
                 abre(c, copiaNova());
                 return insercaoDireta(c, linhas);
             });
-        std::printf("bank %s: plain prepared INSERT of the %lld rows: %.0f ms; generation run: %.0f ms (%d rows); "
-                    "ratio %.2f (limit 1.5)\n",
-                    banco, (long long)linhas.size(), driver, run, geradas, run / qMax(1.0, driver));
+        std::printf("bank %s, %d rows generated, median of 3 (min-max):\n", banco, geradas);
+        figura("generation run vs plain prepared INSERT", turnos, "1.3");
+    }
+
+    {
+        configuraBanco("237");
+        fw::data::Connection c;
+        abre(c, copiaNova());
+        const double primeiro = picoDeMemoria([&] { gera(c, imoveis, 2023); });
+        const double segundo = picoDeMemoria([&] { gera(c, imoveis, 2024); });
+        std::printf("generation peak memory (bank 237): %.0f MB with no earlier open row, %.0f MB with %d earlier open rows, "
+                    "ratio %.2f\n",
+                    primeiro, segundo, imoveis * 10, segundo / qMax(1.0, primeiro));
         std::fflush(stdout);
     }
 
     int calculados = 0;
-    const auto [calculo, leituraAtualizacao] = alternados(
+    const Turnos calculo = alternados(
         3,
         [&] {
             fw::data::Connection c;
@@ -266,10 +307,8 @@ int main(int argc, char** argv)
             abre(c, copiaNova());
             return atualizacaoDireta(c);
         });
-    std::printf("plain driver reading the properties and updating 12 columns by key: %.0f ms; calculation run: %.0f ms "
-                "(%d properties); ratio %.2f (limit 2)\n",
-                leituraAtualizacao, calculo, calculados, calculo / qMax(1.0, leituraAtualizacao));
-    std::fflush(stdout);
+    std::printf("calculation of %d properties, median of 3 (min-max):\n", calculados);
+    figura("calculation run vs plain driver reading the properties and updating 12 columns by key", calculo, "2");
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");

@@ -1,5 +1,6 @@
 // The debit list for Banco do Brasil over 100,000 open debts (selection, collection codes, result rows, file)
-// against the plain driver reading the same selection in one transaction. Judged: ratio at most 2.
+// against the plain driver reading the same selection in one transaction; median of three with min and max.
+// Judged: ratio at most 1.5.
 #include "bench/BestOf.h"
 #include "bank/Frm_RCB800.h"
 #include "bank/testing/ListaDebitos.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
     const QVariantMap valores{{"DTI", QDate(2000, 1, 1)}, {"DTF", QDate(2100, 12, 31)}, {"TTRIBUTO", core::TributoTodos},
                               {"ANO1", core::AnoDivida1}, {"ANO2", core::AnoDivida2}, {"ANO3", core::AnoDivida3},
                               {"ANO4", core::AnoDivida4}, {"ANO5", core::AnoDivida5}};
-    const double driver = best(3, [&] {
+    const std::vector<double> driver = timings(3, [&] {
         QElapsedTimer t;
         t.start();
         QSqlDatabase d = c.database();
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
         return t.elapsed();
     });
 
-    const double lista = best(3, [&] {
+    const std::vector<double> lista = timings(3, [&] {
         mensagens.clear();
         QElapsedTimer t;
         t.start();
@@ -97,7 +98,9 @@ int main(int argc, char** argv)
         return ms;
     });
 
-    std::printf("debit list of %d open debts: driver %.0f ms, debit list %.0f ms, ratio %.2f\n", kDebitos, driver, lista,
-                lista / driver);
+    const Figure d = Figure::of(driver), l = Figure::of(lista), r = Figure::ratio(lista, driver);
+    std::printf("debit list of %d open debts, median of 3 (min-max): driver %.0f ms, debit list %.0f ms (%.0f-%.0f), "
+                "ratio %.2f (%.2f-%.2f)\n",
+                kDebitos, d.median, l.median, l.min, l.max, r.median, r.min, r.max);
     return 0;
 }

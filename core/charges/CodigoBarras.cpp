@@ -49,11 +49,11 @@ QString codigoBoleto(const QString& banco, const QDate& vencimento, const fw::Mo
     return semDigito.left(4) + CalculaDVModulo11(semDigito) + semDigito.mid(4);
 }
 
-DocumentoBancario completa(DocumentoBancario documento, bool arrecadacao)
+DocumentoBancario completa(DocumentoBancario documento, bool arrecadacao, bool comTextoBarras)
 {
     documento.LinhaDigitavel = arrecadacao ? LinhaDigitavelArrecadacao(documento.CodigoBarras)
                                            : LinhaDigitavelBoleto(documento.CodigoBarras);
-    documento.TextoBarras = TextoBarras(documento.CodigoBarras);
+    if (comTextoBarras) documento.TextoBarras = TextoBarras(documento.CodigoBarras);
     return documento;
 }
 
@@ -102,33 +102,36 @@ QString CaractereBarras(int par)
 
 QString TextoBarras(const QString& codigoBarras)
 {
-    QString texto = QStringLiteral("(");
+    QString texto;
+    texto.reserve(codigoBarras.size() / 2 + 2);
+    texto += u'(';
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
     for (qsizetype i = 0; i + 1 < codigoBarras.size(); i += 2) {
-        const QString par = codigoBarras.mid(i, 2);
-        if (somenteDigitos(par)) texto += CaractereBarras(par.toInt());
+        const QChar a = codigoBarras.at(i), b = codigoBarras.at(i + 1);
+        if (digito(a) && digito(b)) texto += CaractereBarras((a.unicode() - u'0') * 10 + (b.unicode() - u'0'));
     }
     return texto + u')';
 }
 
-DocumentoBancario GeraCodigoArrecadacao(const QString& campoLivre, const fw::Money& valor)
+DocumentoBancario GeraCodigoArrecadacao(const QString& campoLivre, const fw::Money& valor, bool comTextoBarras)
 {
     exigeDigitos(campoLivre, 25, QStringLiteral("O campo livre do código de barras"));
     DocumentoBancario documento;
     if (valor > fw::Money()) documento.CodigoBarras = codigoArrecadacao(campoLivre, valor);
-    return completa(documento, true);
+    return completa(documento, true, comTextoBarras);
 }
 
-DocumentoBancario GeraCodigoArrecadacaoDocumento(const QString& campoLivre, const fw::Money& valor)
+DocumentoBancario GeraCodigoArrecadacaoDocumento(const QString& campoLivre, const fw::Money& valor, bool comTextoBarras)
 {
     exigeDigitos(campoLivre, 25, QStringLiteral("O campo livre do código de barras"));
     DocumentoBancario documento;
     const QString numero = QStringLiteral("80") + campoLivre.mid(8, 13);
     documento.NossoNumero = numero + u'-' + CalculaDVModulo11(numero);
     if (valor > fw::Money()) documento.CodigoBarras = codigoArrecadacao(campoLivre, valor);
-    return completa(documento, true);
+    return completa(documento, true, comTextoBarras);
 }
 
-DocumentoBancario GeraBoletoCaixa(const QString& fonteNossoNumero, const fw::Money& valor, const QDate& vencimento)
+DocumentoBancario GeraBoletoCaixa(const QString& fonteNossoNumero, const fw::Money& valor, const QDate& vencimento, bool comTextoBarras)
 {
     exigeDigitos(fonteNossoNumero.left(15), 15, QStringLiteral("A origem do nosso número da Caixa"));
     DocumentoBancario documento;
@@ -146,15 +149,15 @@ DocumentoBancario GeraBoletoCaixa(const QString& fonteNossoNumero, const fw::Mon
         documento.CodigoBarras =
             codigoBoleto(QStringLiteral("104"), vencimento, valor, semDigito + CalculaDVModulo11Caixa(semDigito));
     }
-    return completa(documento, false);
+    return completa(documento, false, comTextoBarras);
 }
 
-DocumentoBancario GeraBoletoBradesco(const QString& campoLivre, const fw::Money& valor, const QDate& vencimento)
+DocumentoBancario GeraBoletoBradesco(const QString& campoLivre, const fw::Money& valor, const QDate& vencimento, bool comTextoBarras)
 {
     exigeDigitos(campoLivre, 25, QStringLiteral("O campo livre do código de barras"));
     DocumentoBancario documento;
     if (valor > fw::Money()) documento.CodigoBarras = codigoBoleto(QStringLiteral("237"), vencimento, valor, campoLivre);
-    return completa(documento, false);
+    return completa(documento, false, comTextoBarras);
 }
 
 }  // namespace core

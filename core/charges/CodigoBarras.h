@@ -19,14 +19,18 @@ struct DocumentoBancario {
     QString TextoBarras;
 };
 
+// Without `comTextoBarras` TextoBarras stays empty (a file that prints no bars).
 // campoLivre: 25 digits. NossoNumero stays empty.
-DocumentoBancario GeraCodigoArrecadacao(const QString& campoLivre, const fw::Money& valor);
+DocumentoBancario GeraCodigoArrecadacao(const QString& campoLivre, const fw::Money& valor, bool comTextoBarras = true);
 // As above; NossoNumero is the 17-character document number, returned also for a value of zero or less.
-DocumentoBancario GeraCodigoArrecadacaoDocumento(const QString& campoLivre, const fw::Money& valor);
+DocumentoBancario GeraCodigoArrecadacaoDocumento(const QString& campoLivre, const fw::Money& valor,
+                                                 bool comTextoBarras = true);
 // fonteNossoNumero: at least 15 characters, the first 15 digits are used. NossoNumero has 19 characters.
-DocumentoBancario GeraBoletoCaixa(const QString& fonteNossoNumero, const fw::Money& valor, const QDate& vencimento);
+DocumentoBancario GeraBoletoCaixa(const QString& fonteNossoNumero, const fw::Money& valor, const QDate& vencimento,
+                                  bool comTextoBarras = true);
 // campoLivre: 25 digits. NossoNumero stays empty.
-DocumentoBancario GeraBoletoBradesco(const QString& campoLivre, const fw::Money& valor, const QDate& vencimento);
+DocumentoBancario GeraBoletoBradesco(const QString& campoLivre, const fw::Money& valor, const QDate& vencimento,
+                                     bool comTextoBarras = true);
 
 // Days since 07/10/1997 in four digits; from 22/02/2025 the count restarts at 1000, every 9000 days.
 QString FatorVencimento(const QDate& vencimento);

@@ -4,7 +4,6 @@
 #include "framework/forms/RecordModule.h"
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace core {
 namespace {
@@ -81,10 +80,9 @@ void GuardaCodigosGemeos::confere(const QStringList& chave, const DocumentoGerad
         carregadoSozinho_ = true;
     }
     for (const Codigo& codigo : codigos) {
-        const QString e = entrada(codigo.coluna, codigo.valor);
-        for (const QString& titular : {pendentes_.titulares.value(e), abertos_.titulares.value(e)})
-            if (!titular.isEmpty() && titular != propria) recusa(codigo.coluna, titular);
-        if (carregado_) continue;
+        const QString titular = pendentes_.titulares.value(entrada(codigo.coluna, codigo.valor));
+        if (!titular.isEmpty() && titular != propria) recusa(codigo.coluna, titular);
+        if (carregado_ && !abertos_.contains(hashDe(codigo))) continue;
         const QString noBanco = titularNoBanco(codigo, propria);
         if (!noBanco.isEmpty()) recusa(codigo.coluna, noBanco);
     }
@@ -104,25 +102,28 @@ void GuardaCodigosGemeos::Titulares::lembra(const QString& chave, const QList<Co
     if (!entradas.isEmpty()) codigosDaChave.insert(chave, entradas);
 }
 
+quint64 GuardaCodigosGemeos::hashDe(const Codigo& codigo)
+{
+    return qHash(codigo.valor, qHash(codigo.coluna));
+}
+
 void GuardaCodigosGemeos::carregaAbertos()
 {
     QSqlQuery consulta(conexao_.database());
     consulta.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1, BB_CBARRAS, BB_NOSSONUM%2 FROM %3 WHERE %4 IS NULL")
-                            .arg(descritor_.ColunasChave.join(QStringLiteral(", ")),
-                                 CodigoBanco == QLatin1String("237") ? QStringLiteral(", BRADESCO_11") : QString(),
-                                 descritor_.Tabela, descritor_.ColunaPagamento);
+    const bool bradesco = CodigoBanco == QLatin1String("237");
+    const QString sql = QStringLiteral("SELECT BB_CBARRAS, BB_NOSSONUM%1 FROM %2 WHERE %3 IS NULL")
+                            .arg(bradesco ? QStringLiteral(", BRADESCO_11") : QString(), descritor_.Tabela,
+                                 descritor_.ColunaPagamento);
     if (!consulta.exec(sql)) throw fw::data::DatabaseError(consulta.lastError().text(), -1);
-    const int chaves = static_cast<int>(descritor_.ColunasChave.size());
+    abertos_.clear();
     while (consulta.next()) {
-        QStringList partes;
-        for (int i = 0; i < chaves; ++i) partes << consulta.value(i).toString();
         DocumentoGerado lido;
-        lido.CodigoBarras = consulta.value(chaves).toString();
-        lido.NossoNumero = consulta.value(chaves + 1).toString();
-        lido.Bradesco = consulta.record().count() > chaves + 2;
-        if (lido.Bradesco) lido.Bradesco11 = consulta.value(chaves + 2).toString();
-        abertos_.lembra(partes.join(kSeparadorChave), codigosDe(lido));
+        lido.CodigoBarras = consulta.value(0).toString();
+        lido.NossoNumero = consulta.value(1).toString();
+        lido.Bradesco = bradesco;
+        if (bradesco) lido.Bradesco11 = consulta.value(2).toString();
+        for (const Codigo& codigo : codigosDe(lido)) abertos_.insert(hashDe(codigo));
     }
     carregado_ = true;
 }
@@ -132,7 +133,7 @@ void GuardaCodigosGemeos::esquece()
     pendentes_ = {};
     consultas_ = 0;
     if (carregadoSozinho_) {
-        abertos_ = {};
+        abertos_.clear();
         carregado_ = carregadoSozinho_ = false;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include "core/charges/DescritorCobranca.h"
 #include <QHash>
 
@@ -21,7 +22,8 @@ public:
     // the document's codes; otherwise remembers the row's codes. `chave`: the row's key as the table holds it.
     void confere(const QStringList& chave, const DocumentoGerado& documento);
     // Reads the codes of every open row once, so the rows of a batch are checked in memory; the guard does so by
-    // itself once many rows were passed without being forgotten.
+    // itself once many rows were passed without being forgotten. Only a compact hash of each code is kept: the
+    // few codes that meet one are looked up in the table, which names the row that holds it.
     void carregaAbertos();
     // Forgets the rows passed (written, or given up); the open rows read by carregaAbertos stay.
     void esquece();
@@ -46,7 +48,9 @@ private:
     bool carregado_ = false;
     bool carregadoSozinho_ = false;  // read by the guard itself: forgotten with the rows passed
     int consultas_ = 0;              // rows looked up in the table since the guard last forgot
-    Titulares abertos_;    // the open rows read by carregaAbertos
+    static quint64 hashDe(const Codigo& codigo);
+
+    QSet<quint64> abertos_;  // hashes of the codes of the open rows read by carregaAbertos
     Titulares pendentes_;  // the rows passed and not yet forgotten
 };
 

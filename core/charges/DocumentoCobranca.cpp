@@ -27,9 +27,19 @@ QString completaComZeros(const QString& texto, int tamanho, const QString& nome)
     return texto.leftJustified(tamanho, u'0');
 }
 
+// The due date in eight digits, as QDate::toString writes "yyyyMMdd" or "ddMMyyyy".
+QString dataDaChave(const QDate& data, bool anoMesDia)
+{
+    if (data.year() < 1000 || data.year() > 9999)
+        return data.toString(anoMesDia ? QStringLiteral("yyyyMMdd") : QStringLiteral("ddMMyyyy"));
+    const int ano = data.year(), mesDia = data.month() * 100 + data.day();
+    const qint64 numero = anoMesDia ? qint64(ano) * 10000 + mesDia : qint64(data.day() * 100 + data.month()) * 10000 + ano;
+    return QString::number(numero).rightJustified(8, u'0');
+}
+
 QString chaveDocumento(const DadosCobranca& dados, bool anoMesDia)
 {
-    const QString data = dados.Vencimento.toString(anoMesDia ? QStringLiteral("yyyyMMdd") : QStringLiteral("ddMMyyyy"));
+    const QString data = dataDaChave(dados.Vencimento, anoMesDia);
     return completaComZeros(data + dados.CodigoTributo + dados.Identificacao, 25, QStringLiteral("A chave do documento"));
 }
 
@@ -67,8 +77,9 @@ QList<QPair<QString, QString>> DocumentoGerado::colunas() const
     return lista;
 }
 
-DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados)
+DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados, PartesDocumento partes)
 {
+    const bool barras = partes == PartesDocumento::Todas;
     exige(dados.Vencimento.isValid(), QStringLiteral("Data de vencimento não informada."));
     exige(dados.CodigoTributo.size() == 2 && somenteDigitos(dados.CodigoTributo),
           QStringLiteral("Código de tributo inválido: \"%1\".").arg(dados.CodigoTributo));
@@ -80,17 +91,17 @@ DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados)
     DocumentoGerado gerado;
     if (CodigoBanco == QLatin1String("001")) {
         gerado.ChaveDocumento = chaveDocumento(dados, VencimentoAnoMesDia);
-        copia(gerado, GeraCodigoArrecadacao(gerado.ChaveDocumento, dados.Valor));
+        copia(gerado, GeraCodigoArrecadacao(gerado.ChaveDocumento, dados.Valor, barras));
     } else if (CodigoBanco == QLatin1String("104")) {
         if (dados.Caixa == PoliticaCaixa::SempreDocumento || ConvenioArrecadacao != QLatin1String("0000") ||
             CodigoBeneficiario == QLatin1String("000000")) {
             gerado.ChaveDocumento = chaveDocumento(dados, VencimentoAnoMesDia);
-            copia(gerado, GeraCodigoArrecadacaoDocumento(gerado.ChaveDocumento, dados.Valor));
+            copia(gerado, GeraCodigoArrecadacaoDocumento(gerado.ChaveDocumento, dados.Valor, barras));
         } else {
             // The bank's number takes the first 15 characters of its source: a longer source (the IPTU row's
             // 17) is cut there, a shorter one filled with "0".
             const QString fonte = (dados.CodigoTributo + dados.Identificacao).leftJustified(15, u'0');
-            copia(gerado, GeraBoletoCaixa(fonte, dados.Valor, dados.Vencimento));
+            copia(gerado, GeraBoletoCaixa(fonte, dados.Valor, dados.Vencimento, barras));
         }
     } else if (CodigoBanco == QLatin1String("237")) {
         exigeConfiguracaoBradesco();
@@ -103,10 +114,10 @@ DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados)
         gerado.Bradesco07 = campoLivre;
         gerado.Bradesco11 = nossoNumero;
         gerado.Bradesco12 = CalculaDVNossoNumeroBradesco(CarteiraBradesco + nossoNumero);
-        copia(gerado, GeraBoletoBradesco(campoLivre, dados.Valor, dados.Vencimento));
+        copia(gerado, GeraBoletoBradesco(campoLivre, dados.Valor, dados.Vencimento, barras));
     } else {
         gerado.ChaveDocumento = chaveDocumento(dados, false);
-        copia(gerado, GeraCodigoArrecadacao(gerado.ChaveDocumento, dados.Valor));
+        copia(gerado, GeraCodigoArrecadacao(gerado.ChaveDocumento, dados.Valor, barras));
     }
     return gerado;
 }

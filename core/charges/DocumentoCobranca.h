@@ -40,7 +40,10 @@ struct DocumentoGerado {
     QList<QPair<QString, QString>> colunas() const;
 };
 
+// What is built: everything a row stores, or all but the bar-code font text (for files that print no bars).
+enum class PartesDocumento { Todas, SemTextoBarras };
+
 // Throws fw::Error (nothing to store) when the values do not fit the bank's code; see CodigoBarras.h.
-DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados);
+DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados, PartesDocumento partes = PartesDocumento::Todas);
 
 }  // namespace core

@@ -12,19 +12,64 @@ namespace {
 // takes it at one byte per character and the message stays within its limit) and each value is read as UTF-8.
 constexpr int kTamanhoBloco = 32000;
 
-// Each value: "-" for NULL, else its length in three digits and its text.
-QString valorEmpacotado(const QVariant& valor, CampoBloco::Tipo tipo)
+// The digits of a value rounded to two places, as Decimal::toString(2) writes them.
+void acrescentaNumero(QByteArray& destino, const fw::Decimal& valor)
 {
-    if (valor.isNull()) return QStringLiteral("-");
-    QString texto;
-    switch (tipo) {
-    case CampoBloco::Tipo::Numero: texto = fw::Decimal::fromVariant(valor).toString(2); break;
-    case CampoBloco::Tipo::Data: texto = valor.toDate().toString(Qt::ISODate); break;
-    case CampoBloco::Tipo::Texto: texto = valor.toString(); break;
+    const __int128 centesimos = valor.rounded(2).raw() / (fw::Decimal::fromCents(1).raw());
+    unsigned __int128 resto = centesimos < 0 ? -centesimos : centesimos;
+    char digitos[48];
+    int n = 0;
+    do {
+        digitos[n++] = char('0' + int(resto % 10));
+        resto /= 10;
+    } while (resto > 0 || n < 3);
+    if (centesimos < 0) destino += '-';
+    for (int i = n - 1; i >= 2; --i) destino += digitos[i];
+    destino += '.';
+    destino += digitos[1];
+    destino += digitos[0];
+}
+
+void acrescentaData(QByteArray& destino, const QDate& data)
+{
+    // Four-digit years only reach the block; any other takes the long way.
+    if (data.year() < 1000 || data.year() > 9999) {
+        destino += data.toString(Qt::ISODate).toUtf8();
+        return;
     }
-    if (texto.size() > 999) throw fw::Error(QStringLiteral("Valor longo demais para o envio: %1").arg(texto.left(40)));
-    // The length is counted in the bytes the text travels in (UTF-8), as the block cuts it.
-    return QString::number(texto.toUtf8().size()).rightJustified(3, u'0') + texto;
+    char texto[11];
+    const int ano = data.year(), mes = data.month(), dia = data.day();
+    texto[0] = char('0' + ano / 1000), texto[1] = char('0' + ano / 100 % 10), texto[2] = char('0' + ano / 10 % 10);
+    texto[3] = char('0' + ano % 10), texto[4] = '-', texto[5] = char('0' + mes / 10), texto[6] = char('0' + mes % 10);
+    texto[7] = '-', texto[8] = char('0' + dia / 10), texto[9] = char('0' + dia % 10);
+    destino.append(texto, 10);
+}
+
+// Each value: "-" for NULL, else its length in UTF-8 bytes in three digits and its text in UTF-8.
+void acrescentaValor(QByteArray& destino, const QVariant& valor, CampoBloco::Tipo tipo)
+{
+    if (valor.isNull()) {
+        destino += '-';
+        return;
+    }
+    const qsizetype marca = destino.size();
+    destino += "000";
+    switch (tipo) {
+    case CampoBloco::Tipo::Numero:
+        acrescentaNumero(destino, valor.metaType() == QMetaType::fromType<fw::Decimal>() ? valor.value<fw::Decimal>()
+                                                                                          : fw::Decimal::fromVariant(valor));
+        break;
+    case CampoBloco::Tipo::Data: acrescentaData(destino, valor.toDate()); break;
+    case CampoBloco::Tipo::Texto:
+        destino += valor.toString().toUtf8();
+        break;
+    }
+    const qsizetype tamanho = destino.size() - marca - 3;
+    if (tamanho > 999)
+        throw fw::Error(QStringLiteral("Valor longo demais para o envio: %1").arg(QString::fromUtf8(destino.mid(marca + 3, 40))));
+    destino[marca] = char('0' + tamanho / 100);
+    destino[marca + 1] = char('0' + tamanho / 10 % 10);
+    destino[marca + 2] = char('0' + tamanho % 10);
 }
 
 QString tipoSql(const CampoBloco& campo)
@@ -72,24 +117,30 @@ QString EnvioEmBlocos::textoDoBloco() const
            + QStringLiteral("\n    RESULTADO = RESULTADO || R;\n    I = I + 1;\n  END\n  SUSPEND;\nEND");
 }
 
-QString EnvioEmBlocos::empacota(const QVariantList& valores) const
+void EnvioEmBlocos::adiciona(int linha, const QString& nome, const QVariantList& valores)
 {
     if (valores.size() != campos_.size()) throw fw::Error(QStringLiteral("Linha com %1 valores para %2 colunas.")
                                                               .arg(valores.size()).arg(campos_.size()));
-    QString texto;
-    for (qsizetype i = 0; i < valores.size(); ++i) texto += valorEmpacotado(valores[i], campos_[i].tipo);
-    return texto;
-}
-
-void EnvioEmBlocos::adiciona(int linha, const QString& nome, const QVariantList& valores)
-{
-    QString texto = empacota(valores);
-    const qsizetype bytes = texto.toUtf8().size();
-    if (bytes > kTamanhoBloco) throw fw::Error(QStringLiteral("Linha longa demais para o envio."));
-    if (tamanhoPendente_ + bytes > kTamanhoBloco) enviaPendentes();
-    tamanhoPendente_ += bytes;
-    Pendente pendente{linha, nome, std::move(texto)};
-    pendentes_ << std::move(pendente);
+    const qsizetype inicio = linhas_.size();
+    try {
+        for (qsizetype i = 0; i < valores.size(); ++i) acrescentaValor(linhas_, valores[i], campos_[i].tipo);
+    } catch (...) {
+        linhas_.truncate(inicio);
+        throw;
+    }
+    const qsizetype bytes = linhas_.size() - inicio;
+    if (bytes > kTamanhoBloco) {
+        linhas_.truncate(inicio);
+        throw fw::Error(QStringLiteral("Linha longa demais para o envio."));
+    }
+    if (inicio + bytes > kTamanhoBloco) {
+        // The row goes in the next block: the waiting ones are sent without it.
+        const QByteArray texto = linhas_.mid(inicio);
+        linhas_.truncate(inicio);
+        enviaPendentes();
+        linhas_ = texto;
+    }
+    pendentes_.append({linha, nome, linhas_.size() - bytes, bytes});
     if (pendentes_.size() == kMaxLinhas) enviaPendentes();
 }
 
@@ -98,7 +149,7 @@ void EnvioEmBlocos::conclui()
     if (!pendentes_.isEmpty()) enviaPendentes();
 }
 
-QString EnvioEmBlocos::envia(const QString& linhas, int quantas)
+QString EnvioEmBlocos::envia(const QByteArray& linhas, int quantas)
 {
     if (!preparado_) {
         bloco_ = conexao_.prepareStatement(textoDoBloco());
@@ -119,9 +170,8 @@ QString EnvioEmBlocos::envia(const QString& linhas, int quantas)
 void EnvioEmBlocos::enviaPendentes()
 {
     const QList<Pendente> bloco = std::exchange(pendentes_, {});
-    tamanhoPendente_ = 0;
-    QString linhas;
-    for (const Pendente& p : bloco) linhas += p.texto;
+    const QByteArray linhas = std::exchange(linhas_, {});
+    linhas_.reserve(kTamanhoBloco);
     QString resultado;
     try {
         resultado = envia(linhas, int(bloco.size()));
@@ -135,7 +185,7 @@ void EnvioEmBlocos::enviaPendentes()
         for (const Pendente& p : bloco) {
             execucao_.row(p.nome);
             try {
-                aoConcluir_(p.linha, envia(p.texto, 1).front().digitValue());
+                aoConcluir_(p.linha, envia(linhas.mid(p.inicio, p.tamanho), 1).front().digitValue());
             } catch (const fw::data::DatabaseError& recusa) {
                 if (!desfechoChaveDuplicada_ || !recusa.isDuplicateKey()) throw;
                 aoConcluir_(p.linha, *desfechoChaveDuplicada_);

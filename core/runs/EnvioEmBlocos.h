@@ -54,10 +54,10 @@ private:
     struct Pendente {
         int linha;
         QString nome;
-        QString texto;
+        qsizetype inicio;   // of its values in linhas_
+        qsizetype tamanho;
     };
-    QString empacota(const QVariantList& valores) const;
-    QString envia(const QString& linhas, int quantas);
+    QString envia(const QByteArray& linhas, int quantas);
     void enviaPendentes();
 
     fw::data::Connection& conexao_;
@@ -66,7 +66,7 @@ private:
     QString comando_;
     Conclusao aoConcluir_;
     QList<Pendente> pendentes_;
-    qsizetype tamanhoPendente_ = 0;
+    QByteArray linhas_;  // the packed values of the rows waiting, in UTF-8
     QSqlQuery bloco_;
     bool preparado_ = false;
     std::optional<int> desfechoChaveDuplicada_;

@@ -95,3 +95,28 @@ TEST_F(EnvioEmBlocosTest, ADuplicateKeyCanBeAnOutcomeInsteadOfAFailure)
     EXPECT_EQ(rows(), 10);
     EXPECT_EQ(db.connection().scalar("SELECT NOME FROM LINHA WHERE ID = 5").toString(), "OUTRA ESTACAO");
 }
+
+TEST_F(EnvioEmBlocosTest, NumbersAndDatesArriveAsTheyAreRoundedAndWritten)
+{
+    struct Caso { fw::Decimal valor; QDate data; const char* gravado; };
+    const Caso casos[] = {
+        {fw::Decimal::fromString("-1234.56"), QDate(2024, 2, 29), "-1234.56 2024-02-29"},
+        {fw::Decimal::fromString("0.05"), QDate(1999, 12, 31), "0.05 1999-12-31"},
+        {fw::Decimal(), QDate(2000, 1, 1), "0.00 2000-01-01"},
+        {fw::Decimal::fromString("0.005"), QDate(2100, 10, 9), "0.01 2100-10-09"},
+        {fw::Decimal::fromString("-0.004"), QDate(2023, 7, 4), "0.00 2023-07-04"},
+        {fw::Decimal::fromString("9999999999999.99"), QDate(2023, 7, 4), "9999999999999.99 2023-07-04"},
+    };
+    core::BatchRun run(nullptr, nullptr, db.connection());
+    ASSERT_TRUE(run.execute(1, [&](core::BatchRun& r) {
+        core::EnvioEmBlocos envio(r.connection(), r,
+                                  {{"ID", CampoBloco::Tipo::Numero}, {"V", CampoBloco::Tipo::Numero}, {"D", CampoBloco::Tipo::Data}},
+                                  "INSERT INTO LINHA (ID, V, D) VALUES (:ID, :V, :D); R = 1;", [](int, int) {});
+        for (int i = 0; i < int(std::size(casos)); ++i)
+            envio.adiciona(i, {}, {i, QVariant::fromValue(casos[i].valor), casos[i].data});
+        envio.conclui();
+    })) << messages.last().toStdString();
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        EXPECT_EQ(db.connection().scalar("SELECT V || ' ' || D FROM LINHA WHERE ID = :ID", {{"ID", i}}).toString(),
+                  QString::fromLatin1(casos[i].gravado)) << i;
+}
