@@ -10,7 +10,8 @@
 
 // One taxpayer certificate's decision (debt read, verdict, lines updated to today; no rendering) on the
 // 200,000-row statement fixture, against the plain driver running the same statement and against the
-// taxpayer's own statement procedure.
+// taxpayer's own statement procedure (the statement report's read: the whole history); then again after an IPTU
+// history of 2.5 million rows (or the count given; 0 skips it) is added for other owners.
 namespace {
 
 constexpr int kRuns = 3;
@@ -86,8 +87,9 @@ int main(int argc, char** argv)
     const auto contribuinte = passes([&](int c) { return decisao(documents::LeituraDebitos::Contribuinte, c, nullptr); });
     const auto driverContribuinte = passes([&](int c) { return driver(db, kContribuinte, c, hoje); });
     const auto extrato = passes([&](int c) { return driver(db, kExtrato, c, hoje); });
-    const auto imprime = [&](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& base) {
-        const Figure f = Figure::of(nosso), b = Figure::of(base), r = Figure::ratio(nosso, base), e = Figure::of(extrato);
+    const auto imprime = [&](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& base,
+                             const std::vector<double>& doExtrato) {
+        const Figure f = Figure::of(nosso), b = Figure::of(base), r = Figure::ratio(nosso, base), e = Figure::of(doExtrato);
         std::printf("  %s: %.2f ms (%.2f-%.2f); plain driver same statement %.2f ms, ratio %.2f (%.2f-%.2f); "
                     "SP_EXTRATAO %.2f ms\n",
                     oQue, f.median / 1e6, f.min / 1e6, f.max / 1e6, b.median / 1e6, r.median, r.min, r.max, e.median / 1e6);
@@ -95,7 +97,31 @@ int main(int argc, char** argv)
     std::printf("certificate decision, one taxpayer of 1000 (%d lines of 200000 rows), mean of %d taxpayers, median of %d "
                 "passes (min-max):\n",
                 linhas, int(std::size(kContribuintes)), kRuns);
-    imprime("through SP_EXTRATAOGERALVENCIMENTO", geral, driverGeral);
-    imprime("through SP_EXTRATAO (as built)", contribuinte, driverContribuinte);
+    imprime("through SP_EXTRATAOGERALVENCIMENTO", geral, driverGeral, extrato);
+    imprime("through SP_EXTRATAO (as built)", contribuinte, driverContribuinte, extrato);
+    const auto leitura = passes([&](int c) {
+        QElapsedTimer t;
+        t.start();
+        documents::DebitosContribuinte(conexao, c, hoje, core::AnoDivida1, documents::LeituraDebitos::Contribuinte);
+        return t.nsecsElapsed();
+    });
+    imprime("of which the debts read through the dataset", leitura, driverContribuinte, extrato);
+    std::fflush(stdout);
+
+    // The IPTU history of a municipality added for other owners: a taxpayer's look-ups should not grow with it.
+    const int historico = argc > 1 ? std::atoi(argv[1]) : 2500000;
+    if (historico <= 0) return 0;
+    QElapsedTimer t;
+    t.start();
+    bench::addIptuHistory(db, historico);
+    QSqlQuery q(db);
+    bench::run(q, "SELECT COUNT(*) FROM IPTU");
+    q.next();
+    std::printf("with %d IPTU rows (history added in %.0f s), median of %d passes (min-max), goal 50 ms:\n", q.value(0).toInt(),
+                t.elapsed() / 1000.0, kRuns);
+    const auto contribuinteHistorico = passes([&](int c) { return decisao(documents::LeituraDebitos::Contribuinte, c, nullptr); });
+    const auto driverHistorico = passes([&](int c) { return driver(db, kContribuinte, c, hoje); });
+    const auto extratoHistorico = passes([&](int c) { return driver(db, kExtrato, c, hoje); });
+    imprime("certificate decision through SP_EXTRATAO", contribuinteHistorico, driverHistorico, extratoHistorico);
     return 0;
 }
