@@ -14,6 +14,4 @@ public:
 
 protected:
     std::unique_ptr<core::CartaNotificacao> criaNotificacao(QWidget* owner) override;
-    // The taxpayer codes as integers; both empty select nobody, a text that is no number is refused.
-    std::optional<QVariantMap> faixa() override;
 };

@@ -1,6 +1,7 @@
 #include "tlf/NotificacaoTLF.h"
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
+#include "core/notices/FamiliasNotificacao.h"
 
 namespace {
 
@@ -19,20 +20,6 @@ core::VariacaoCarta variacao(int tipoRelatorio)
     return v;
 }
 
-core::FonteNotificacao fonteTLF()
-{
-    core::FonteNotificacao f;
-    f.dividas = {QStringLiteral("IDINSCRICAO"), {}, QStringLiteral("SUPER_TLF2"), QStringLiteral("TLF_PARCELAS"),
-                 QStringLiteral("TLF"), {}};
-    f.consultaDevedores = QStringLiteral(
-        "SELECT A.IDINSCRICAO, A.D_INICIOATIVIDADES, A.TIPOATIVIDADE, A.I_IDCONTRIBUINTE, A.D_FIMATIVIDADES, "
-        "B.CONTRIBUINTE, B.CPF, B.CNPJ, B.ENDERECO FROM TLF_INSCRICAO A "
-        "LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE "
-        "WHERE A.IDINSCRICAO >= :PONTO1 AND A.IDINSCRICAO <= :PONTO2 AND A.D_FIMATIVIDADES IS NULL AND ")
-        + core::ExisteDebitoAberto(f.dividas, QStringLiteral("A.IDINSCRICAO")) + QStringLiteral(" ORDER BY A.IDINSCRICAO");
-    return f;
-}
-
 core::ModeloCarta modeloTLF(int tipoRelatorio)
 {
     core::ModeloCarta m;
@@ -49,7 +36,7 @@ core::ModeloCarta modeloTLF(int tipoRelatorio)
 }  // namespace
 
 TFrm_Notificacao_TLF::TFrm_Notificacao_TLF(QWidget* owner, int tipoRelatorio)
-    : CartaNotificacao(owner, fonteTLF(), modeloTLF(tipoRelatorio))
+    : CartaNotificacao(owner, core::FonteNotificacaoTLF(), modeloTLF(tipoRelatorio))
 {
 }
 

@@ -29,13 +29,17 @@ constexpr ColunaDebito kColunas[] = {
     {"Juros", 104, 17, Qt::AlignRight},       {"Correção", 121, 20, Qt::AlignRight},
     {"Taxa", 141, 16, Qt::AlignRight},        {"Total a pagar", 157, 33, Qt::AlignRight},
 };
+// The same with the infraction fine before the total (its caption is the model's).
+constexpr ColunaDebito kColunasInfracao[] = {
+    {"Parcelamento", 0, 18, Qt::AlignLeft},   {"Parcela", 18, 11, Qt::AlignHCenter},
+    {"Ano", 29, 9, Qt::AlignHCenter},         {"Data Vencimento", 38, 22, Qt::AlignHCenter},
+    {"Débito", 60, 18, Qt::AlignRight},       {"Multa", 78, 15, Qt::AlignRight},
+    {"Juros", 93, 15, Qt::AlignRight},        {"Correção", 108, 17, Qt::AlignRight},
+    {"Taxa", 125, 14, Qt::AlignRight},        {"", 139, 25, Qt::AlignRight},
+    {"Total a pagar", 164, 26, Qt::AlignRight},
+};
 constexpr int kColunaVencimento = 3;
 constexpr int kPrimeiroValor = 4;
-
-QRectF coluna(int i, qreal topo, qreal altura)
-{
-    return QRectF(kColunas[i].esquerda, topo, kColunas[i].largura, altura);
-}
 
 }  // namespace
 
@@ -99,6 +103,7 @@ public:
         return v.toString();
     }
     size_t notificacao() const { return eof() ? size_t(-1) : posicoes_[atual_].first; }
+    size_t indiceLinha() const { return posicoes_[atual_].second; }  // within its notice
     const LinhaNotificacao& linha() const
     {
         return dados_.itens[posicoes_[atual_].first].linhas[posicoes_[atual_].second];
@@ -143,7 +148,7 @@ CartaNotificacao::CartaNotificacao(QWidget* owner, const FonteNotificacao& fonte
     montaDevedor(*devedor.header);
     fw::report::Band& carta = devedor.header->child();
     carta.name = QStringLiteral("ChildBand1");
-    montaTexto(carta);
+    if (!modelo_.texto.empty()) montaTexto(carta);
     devedor.footer = std::make_unique<fw::report::Band>(fw::report::Band::Kind::GroupFooter, QStringLiteral("GroupFooterBand1"), 0);
     montaDebitos(carta.child(), QR_Relatorio.detail(), *devedor.footer);
     carta.child().name = QStringLiteral("ColumnHeaderBand2");
@@ -159,19 +164,22 @@ void CartaNotificacao::montaDevedor(fw::report::Band& band)
     int colunas = 1;
     for (const CampoDevedor& c : modelo_.devedor) colunas = std::max(colunas, c.coluna + 1);
     const qreal largura = kLargura / colunas;
-    const qreal rotulo = colunas == 1 ? 33 : 28;
+    const qreal rotulo = modelo_.devedorMonoespacado ? 42 : (colunas == 1 ? 33 : 28);
+    const QFont fonte = modelo_.devedorMonoespacado ? QFont(QStringLiteral("Courier New"), 9) : reportFont(9);
+    QFont fonteRotulo = fonte;
+    fonteRotulo.setBold(true);
     std::vector<int> linhas(size_t(colunas), 0);
     qreal altura = 0;
     for (size_t i = 0; i < modelo_.devedor.size(); ++i) {
         const CampoDevedor& c = modelo_.devedor[i];
-        const qreal x = c.coluna * largura, y = 2 + 5 * linhas[size_t(c.coluna)]++;
-        band.addLabel(QStringLiteral("Rotulo_") + c.campo, QRectF(x, y, rotulo, 4.5), c.rotulo, reportFont(9, true));
+        const qreal x = c.coluna * largura, y = modelo_.topoDevedor + 2 + 5 * linhas[size_t(c.coluna)]++;
+        band.addLabel(QStringLiteral("Rotulo_") + c.campo, QRectF(x, y, rotulo, 4.5), c.rotulo, fonteRotulo);
         const QRectF caixa(x + rotulo + 1, y, largura - rotulo - 2, 4.5);
         if (i + 1 == modelo_.devedor.size() && c.formato.isEmpty()) {
-            fw::report::WrappingText& texto = band.addWrappingText(c.campo, caixa, {}, reportFont(9));
+            fw::report::WrappingText& texto = band.addWrappingText(c.campo, caixa, {}, fonte);
             texto.field = c.campo;  // a long last field (the activity) makes the block grow
         } else {
-            band.addField(c.campo, caixa, c.campo, reportFont(9), Qt::AlignLeft | Qt::AlignTop, c.formato);
+            band.addField(c.campo, caixa, c.campo, fonte, Qt::AlignLeft | Qt::AlignTop, c.formato);
         }
         altura = std::max(altura, y + 5);
     }
@@ -212,13 +220,24 @@ void CartaNotificacao::montaTexto(fw::report::Band& band)
 
 void CartaNotificacao::montaDebitos(fw::report::Band& cabecalho, fw::report::Band& linha, fw::report::Band& rodape)
 {
+    const bool comInfracao = !modelo_.colunaMultaInfracao.isEmpty();
+    const ColunaDebito* colunas = comInfracao ? kColunasInfracao : kColunas;
+    const int nColunas = comInfracao ? int(std::size(kColunasInfracao)) : int(std::size(kColunas));
+    const int nValores = nColunas - kPrimeiroValor;
+    auto coluna = [colunas](int i, qreal topo, qreal altura) {
+        return QRectF(colunas[i].esquerda, topo, colunas[i].largura, altura);
+    };
+    auto titulo = [&](int i) {
+        return comInfracao && i == nColunas - 2 ? modelo_.colunaMultaInfracao : QString::fromUtf8(colunas[i].titulo);
+    };
+
     const bool comVencimento = modelo_.vencimento != ColunaVencimento::Nenhuma;
     cabecalho.height = 7;
     cabecalho.addHorizontalLine(QStringLiteral("LinhaDebitos1"), 0, 0.5, kLargura);
-    for (int i = 0; i < int(std::size(kColunas)); ++i) {
+    for (int i = 0; i < nColunas; ++i) {
         if (i == kColunaVencimento && !comVencimento) continue;
-        cabecalho.addLabel(QStringLiteral("Cab_%1").arg(i), coluna(i, 1.5, 4.5), QString::fromUtf8(kColunas[i].titulo),
-                           reportFont(8, true), kColunas[i].alinhamento | Qt::AlignTop);
+        cabecalho.addLabel(QStringLiteral("Cab_%1").arg(i), coluna(i, 1.5, 4.5), titulo(i), reportFont(comInfracao ? 7 : 8, true),
+                           colunas[i].alinhamento | Qt::AlignTop);
     }
     cabecalho.addHorizontalLine(QStringLiteral("LinhaDebitos2"), 0, 6.5, kLargura);
 
@@ -226,37 +245,50 @@ void CartaNotificacao::montaDebitos(fw::report::Band& cabecalho, fw::report::Ban
     const char* campos[] = {"PARCELAMENTO", "PARCELA", "ANO"};
     for (int i = 0; i < 3; ++i)
         linha.addField(QString::fromLatin1(campos[i]), coluna(i, 0.3, 4), QString::fromLatin1(campos[i]), reportFont(8),
-                       kColunas[i].alinhamento | Qt::AlignTop);
+                       colunas[i].alinhamento | Qt::AlignTop);
     LDATA_ = &linha.addLabel(QStringLiteral("LDATA"), coluna(kColunaVencimento, 0.3, 4), {}, reportFont(8), Qt::AlignHCenter | Qt::AlignTop);
     LDATA_->enabled = comVencimento;
-    const char* valores[] = {"LVALOR", "LVALOR2", "LVALOR3", "LVALOR4", "LVALOR5", "LVALOR6"};
-    for (int i = 0; i < 6; ++i)
-        LVALOR_[i] = &linha.addLabel(QString::fromLatin1(valores[i]), coluna(kPrimeiroValor + i, 0.3, 4), {}, reportFont(8),
-                                     Qt::AlignRight | Qt::AlignTop);
+    // The infraction fine's label is LVALOR7 and its total G7; the total keeps LVALOR6 and G6.
+    QStringList valores{"LVALOR", "LVALOR2", "LVALOR3", "LVALOR4", "LVALOR5"};
+    QStringList totais{"G1", "G2", "G3", "G4", "G5"};
+    if (comInfracao) {
+        valores << QStringLiteral("LVALOR7");
+        totais << QStringLiteral("G7");
+    }
+    valores << QStringLiteral("LVALOR6");
+    totais << QStringLiteral("G6");
+    for (int i = 0; i < nValores; ++i)
+        LVALOR_[i] = &linha.addLabel(valores[i], coluna(kPrimeiroValor + i, 0.3, 4), {}, reportFont(8), Qt::AlignRight | Qt::AlignTop);
     linha.beforePrint = [this](fw::report::Band&, bool&) { DetailBand1BeforePrint(); };
 
     rodape.height = 32;
-    rodape.addHorizontalLine(QStringLiteral("LinhaTotais"), kColunas[kPrimeiroValor].esquerda, 0.5,
-                             kLargura - kColunas[kPrimeiroValor].esquerda);
-    fw::report::Label** totais[] = {&G1, &G2, &G3, &G4, &G5, &G6};
-    for (int i = 0; i < 6; ++i)
-        *totais[i] = &rodape.addLabel(QStringLiteral("G%1").arg(i + 1), coluna(kPrimeiroValor + i, 1.5, 4), {}, reportFont(8, true),
-                                      Qt::AlignRight | Qt::AlignTop);
+    rodape.addHorizontalLine(QStringLiteral("LinhaTotais"), colunas[kPrimeiroValor].esquerda, 0.5,
+                             kLargura - colunas[kPrimeiroValor].esquerda);
+    std::vector<fw::report::Label*> g;
+    for (int i = 0; i < nValores; ++i)
+        g.push_back(&rodape.addLabel(totais[i], coluna(kPrimeiroValor + i, 1.5, 4), {}, reportFont(8, true), Qt::AlignRight | Qt::AlignTop));
+    G1 = g[0], G2 = g[1], G3 = g[2], G4 = g[3], G5 = g[4];
+    G6 = g.back();
+    if (comInfracao) G7 = g[5];
     rodape.addHorizontalLine(QStringLiteral("LinhaAssinatura"), 60, 24, 70);
-    rodape.addLabel(QStringLiteral("QRLabelFiscal"), QRectF(60, 25, 70, 5), QStringLiteral("Fiscal de Tributos"), reportFont(9),
+    QFont fiscal = reportFont(9);
+    if (comInfracao) fiscal = QFont(QStringLiteral("Courier New"), 9, QFont::Bold);  // the documents' signature caption
+    rodape.addLabel(QStringLiteral("QRLabelFiscal"), QRectF(60, 25, 70, 5), QStringLiteral("Fiscal de Tributos"), fiscal,
                     Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void CartaNotificacao::QR_RelatorioBeforePrint()
 {
-    contador_ = 0;
+    contador_ = primeiraFolha_ - 1;
     parts::preencheCabecalho(cabecalho_, *cdsEmpresa, logo_);
-    for (fw::report::Label* g : {G1, G2, G3, G4, G5, G6}) g->text.clear();
+    for (fw::report::Label* g : {G1, G2, G3, G4, G5, G6, G7})
+        if (g) g->text.clear();
 }
 
 void CartaNotificacao::PageHeaderBand1BeforePrint()
 {
     ++contador_;
+    if (modelo_.tituloFixo) return;
     QRLabel7->text = QStringLiteral("N O T I F I C A Ç Ã O  -  ") + QString::number(contador_).rightJustified(4, QLatin1Char('0')) +
                      QLatin1Char('/') + AnoTrabalho;
 }
@@ -267,14 +299,35 @@ void CartaNotificacao::DetailBand1BeforePrint()
     const QDate data = modelo_.vencimento == ColunaVencimento::Referencia ? dados_.referencia : l.vencimento;
     LDATA_->text = fw::ptbr::formatDate(data);
     const DebitoAtualizado& v = l.valores;
-    const fw::Money linha[] = {v.valor, v.multa, v.juros, v.correcao, v.taxa, v.total};
     const DebitoAtualizado& s = l.acumulado;
-    const fw::Money soma[] = {s.valor, s.multa, s.juros, s.correcao, s.taxa, s.total};
-    fw::report::Label* totais[] = {G1, G2, G3, G4, G5, G6};
-    for (int i = 0; i < 6; ++i) {
+    std::vector<fw::Money> linha{v.valor, v.multa, v.juros, v.correcao, v.taxa};
+    std::vector<fw::Money> soma{s.valor, s.multa, s.juros, s.correcao, s.taxa};
+    std::vector<fw::report::Label*> totais{G1, G2, G3, G4, G5};
+    fw::Money infracao, infracaoAcumulada;
+    if (G7) {
+        infracao = multaInfracao_;
+        infracaoAcumulada = multaInfracao_ * fw::Decimal(qint64(linhas_->indiceLinha() + 1));
+        linha.push_back(infracao);
+        soma.push_back(infracaoAcumulada);
+        totais.push_back(G7);
+    }
+    linha.push_back(v.total + infracao);
+    soma.push_back(s.total + infracaoAcumulada);
+    totais.push_back(G6);
+    for (size_t i = 0; i < linha.size(); ++i) {
         LVALOR_[i]->text = fw::ptbr::formatMask(linha[i], kValor);
         totais[i]->text = fw::ptbr::formatMask(soma[i], kValor);
     }
+}
+
+fw::report::Band& CartaNotificacao::blocoDevedor()
+{
+    return *QR_Relatorio.groups().front()->header;
+}
+
+fw::report::Band& CartaNotificacao::corpo()
+{
+    return blocoDevedor().child();
 }
 
 void CartaNotificacao::prepara(const QVariantMap& parametros)

@@ -48,8 +48,17 @@ enum class ColunaVencimento { Vencimento, Referencia, Nenhuma };
 
 struct ModeloCarta {
     std::vector<CampoDevedor> devedor;
-    TextoCarta texto;
+    TextoCarta texto;  // none: the band after the debtor block is left to the caller's blocks (corpo())
     ColunaVencimento vencimento = ColunaVencimento::Vencimento;
+    // The page title: the notice's counter, or (tituloFixo) the text the caller sets in QRLabel7.
+    bool tituloFixo = false;
+    // A seventh amount before the total with this caption: the infraction fine set by setMultaInfracao, the same
+    // on every line and added to the line's total. Empty: no such column.
+    QString colunaMultaInfracao;
+    // Room above the debtor block for the caller's blocks (millimetres), placed in blocoDevedor().
+    qreal topoDevedor = 0;
+    // The debtor block in a fixed-pitch font (Courier New) with wider captions.
+    bool devedorMonoespacado = false;
 };
 
 // The debt notice letter on A4 portrait: organisation header and the notice title with its counter on every
@@ -69,12 +78,22 @@ public:
     const Notificacoes& notificacoes() const { return dados_; }
     const FonteNotificacao& fonte() const { return fonte_; }
 
+    // The counter numbers the pages of every run from this number (1 by default).
+    void setPrimeiraFolha(int folha) { primeiraFolha_ = folha; }
+    // The number of the page being printed.
+    int folha() const { return contador_; }
+    void setMultaInfracao(const fw::Money& valor) { multaInfracao_ = valor; }
+
+    // The band that starts each debtor's document (its block below topoDevedor) and the one right after it.
+    fw::report::Band& blocoDevedor();
+    fw::report::Band& corpo();
+
     fw::report::Report QR_Relatorio;
     fw::data::Query* sqlEmpresa;
     fw::data::Provider* dspEmpresa;
     fw::data::ClientDataset* cdsEmpresa;
     fw::report::Label* QRLabel7;
-    fw::report::Label *G1, *G2, *G3, *G4, *G5, *G6;
+    fw::report::Label *G1, *G2, *G3, *G4, *G5, *G6, *G7 = nullptr;
 
 private:
     class Linhas;
@@ -92,7 +111,9 @@ private:
     parts::Cabecalho cabecalho_;
     QByteArray logo_;
     int contador_ = 0;
-    fw::report::Label *LDATA_ = nullptr, *LVALOR_[6] = {};
+    int primeiraFolha_ = 1;
+    fw::Money multaInfracao_;
+    fw::report::Label *LDATA_ = nullptr, *LVALOR_[7] = {};
 };
 
 }  // namespace core

@@ -14,10 +14,10 @@
 
 namespace core {
 
-DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos) : QDialog(owner), pesquisa_(textos.pesquisa)
+DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos)
+    : QDialog(owner), grade(new QGridLayout(this)), pesquisa_(textos.pesquisa), faixaInteira_(textos.faixaInteira)
 {
     setWindowTitle(textos.titulo);
-    auto* grade = new QGridLayout(this);
     auto linha = [&](int row, QLabel*& rotulo, const QString& texto, QLineEdit*& edit, const QString& nome, QToolButton** botao) {
         rotulo = new QLabel(texto, this);
         grade->addWidget(rotulo, row, 0);
@@ -41,6 +41,8 @@ DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos) : Q
     sInicio->setReadOnly(true);  // filled only through the search
     sFim->setReadOnly(true);
     iAno->setMaxLength(4);
+    Label2->setVisible(textos.comAno);
+    iAno->setVisible(textos.comAno);
 
     auto* botoes = new QHBoxLayout;
     Botao_Salvar = new QPushButton(textos.botao, this);
@@ -49,7 +51,7 @@ DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos) : Q
     Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
     botoes->addWidget(Botao_Salvar);
     botoes->addWidget(Botao_Fechar);
-    grade->addLayout(botoes, 3, 0, 1, 3);
+    grade->addLayout(botoes, kLinhaBotoes, 0, 1, 3);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &DialogoNotificacao::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &DialogoNotificacao::SpeedButton2Click);
@@ -76,7 +78,24 @@ void DialogoNotificacao::SpeedButton2Click()
 
 std::optional<QVariantMap> DialogoNotificacao::faixa()
 {
-    return QVariantMap{{QStringLiteral("PONTO1"), sInicio->text()}, {QStringLiteral("PONTO2"), sFim->text()}};
+    if (!faixaInteira_) return QVariantMap{{QStringLiteral("PONTO1"), sInicio->text()}, {QStringLiteral("PONTO2"), sFim->text()}};
+    QVariantMap faixa;
+    const std::pair<const char*, QLineEdit*> pontas[] = {{"PONTO1", sInicio}, {"PONTO2", sFim}};
+    for (const auto& [nome, edit] : pontas) {
+        const QString texto = edit->text().trimmed();
+        QVariant valor(QMetaType(QMetaType::Int));  // empty: compares with nobody
+        if (!texto.isEmpty()) {
+            bool ok = false;
+            const int codigo = texto.toInt(&ok);
+            if (!ok) {
+                fw::Messages::inform(QStringLiteral("Atenção, esse valor não é válido!"));
+                return std::nullopt;
+            }
+            valor = codigo;
+        }
+        faixa.insert(QString::fromLatin1(nome), valor);
+    }
+    return faixa;
 }
 
 void DialogoNotificacao::Botao_SalvarClick()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,8 @@ public:
         QString rotuloFim;
         QString botao;         // "&Imprimir Notificação - T L F"
         QString pesquisa;      // class name of the search dialog of the range's ends
+        bool faixaInteira = false;  // the ends are integer codes: both empty select nobody, a text that is no number is refused
+        bool comAno = true;         // shows the year edit
     };
     DialogoNotificacao(QWidget* owner, const Textos& textos);
 
@@ -45,12 +48,17 @@ public:
 protected:
     // The letter of the current TipoRelatorio, owned by `owner`; nullptr: that kind prints nothing.
     virtual std::unique_ptr<CartaNotificacao> criaNotificacao(QWidget* owner) = 0;
-    // PONTO1 and PONTO2 from the two ends (texts by default); nothing when the range is refused, after telling why.
+    // PONTO1 and PONTO2 from the two ends; nothing when the range is refused, after telling why.
     virtual std::optional<QVariantMap> faixa();
     void showEvent(QShowEvent* event) override;
 
+    // Rows of the members' own controls go between the range and the buttons.
+    QGridLayout* grade;
+    static constexpr int kLinhaBotoes = 50;
+
 private:
     QString pesquisa_;
+    bool faixaInteira_;
 };
 
 }  // namespace core

@@ -53,6 +53,16 @@ QString textoChave(const QVariant& chave)
     return chave.toString().trimmed();
 }
 
+// Keys as the database orders them: numbers by value, texts by their characters.
+int comparaChaves(const QVariant& a, const QVariant& b)
+{
+    bool okA = false, okB = false;
+    const bool numeros = a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString;
+    const qlonglong na = a.toLongLong(&okA), nb = b.toLongLong(&okB);
+    if (numeros && okA && okB) return na < nb ? -1 : (na > nb ? 1 : 0);
+    return textoChave(a).compare(textoChave(b));
+}
+
 }  // namespace
 
 QString ExisteDebitoAberto(const DividasNotificacao& d, const QString& chaveDevedor)
@@ -83,7 +93,7 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
                                         : conexao.scalar(QStringLiteral("SELECT CURRENT_DATE FROM RDB$DATABASE")).toDate();
     const IndicesPreco indices = IndicesPreco::carrega(conexao);
 
-    auto abre = [&](fw::data::ClientDataset& cds, fw::data::Query& sql, const QString& texto) {
+    auto abre = [](fw::data::ClientDataset& cds, fw::data::Query& sql, const QString& texto, const QVariantMap& parametros) {
         sql.setSql(texto);
         cds.fetchParams();
         const QStringList nomes = sql.paramNames();
@@ -95,7 +105,7 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
     fw::data::Query sqlDevedores(&conexao);
     fw::data::Provider dspDevedores(&sqlDevedores);
     fw::data::ClientDataset cdsDevedores(&dspDevedores);
-    abre(cdsDevedores, sqlDevedores, fonte.consultaDevedores);
+    abre(cdsDevedores, sqlDevedores, fonte.consultaDevedores, parametros);
     for (const QString& nome : cdsDevedores.fieldNames()) r.campos << nome.toUpper();
     const int colunaChave = r.indiceCampo(fonte.dividas.chave);
     std::unordered_map<QString, size_t> porChave;
@@ -109,11 +119,22 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
     cdsDevedores.close();
     if (r.itens.empty()) return r;
 
+    QVariantMap faixaDividas = parametros;
+    if (fonte.dividasDosDevedores && colunaChave >= 0) {
+        QVariant menor = r.itens.front().devedor[colunaChave], maior = menor;
+        for (const Notificacao& n : r.itens) {
+            const QVariant& chave = n.devedor[colunaChave];
+            if (comparaChaves(chave, menor) < 0) menor = chave;
+            if (comparaChaves(chave, maior) > 0) maior = chave;
+        }
+        faixaDividas.insert(QStringLiteral("PONTO1"), menor);
+        faixaDividas.insert(QStringLiteral("PONTO2"), maior);
+    }
     fw::data::Query sqlDividas(&conexao);
     fw::data::Provider dspDividas(&sqlDividas);
     fw::data::ClientDataset cdsDividas(&dspDividas);
-    abre(cdsDividas, sqlDividas, ConsultaDividasNotificacao(fonte.dividas));
-    const ParametrosAtualizacao regra = ParametrosNotificacaoDebito();
+    abre(cdsDividas, sqlDividas, ConsultaDividasNotificacao(fonte.dividas), faixaDividas);
+    const ParametrosAtualizacao& regra = fonte.regra;
     auto& chave = cdsDividas["CHAVE_DEVEDOR"];
     auto& parcelamento = cdsDividas["PARCELAMENTO"];
     auto& parcela = cdsDividas["PARCELA"];

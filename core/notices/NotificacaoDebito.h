@@ -45,6 +45,11 @@ struct FonteNotificacao {
     DividasNotificacao dividas;
     // Lateness counted to this date; without it to the database server's today.
     std::optional<QDate> dataReferencia;
+    // How every debt line is updated (the notices': fine once, correction cut at April 2013, fee 2,00).
+    ParametrosAtualizacao regra = ParametrosNotificacaoDebito();
+    // When the range selects the debtors on another column than the debts' key (the TLF inscriptions of a range
+    // of taxpayers), the debts are read for the keys of the debtors found, from the lowest to the highest.
+    bool dividasDosDevedores = false;
 };
 
 struct LinhaNotificacao {
