@@ -1,4 +1,6 @@
 #include "reports/Frm_Datas.h"
+#include "core/menu/MenuCommands.h"
+#include "core/menu/MenuTable.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/ui/DataControls.h"
 #include "reports/testing/RelatoriosFixture.h"
@@ -132,4 +134,29 @@ TEST_F(PeriodoDialogo, ADatabaseErrorIsShownAndTheDialogStaysReady)
     EXPECT_TRUE(dialogo->isVisible());
     EXPECT_TRUE(dialogo->Botao_Novo->isEnabled());
     EXPECT_TRUE(dialogo->Botao_Fechar->isEnabled());
+}
+
+// Every menu item that opens the period dialog is enabled and previews its report with its own title.
+TEST_F(PeriodoDialogo, EveryMenuItemOfThePeriodDialogPreviewsItsReport)
+{
+    onPreview = [this](fw::report::ReportPreview&) { ++previews; };
+    int itens = 0;
+    for (const core::menu::MenuItem& item : core::menu::menuItems()) {
+        if (item.window != QStringLiteral("TFrm_Datas")) continue;
+        ++itens;
+        EXPECT_TRUE(core::menu::isAvailable(item)) << item.caption.toStdString();
+        const bool umTributo = item.tipoRelatorio == 6 || item.tipoRelatorio == 8 || item.tipoRelatorio == 10;
+        EXPECT_EQ(!item.filtroTributo.isEmpty(), umTributo) << item.caption.toStdString();
+        if (umTributo) core::FiltroTributo = item.filtroTributo;
+        core::TipoRelatorio = item.tipoRelatorio;
+        core::TituloRelatorio = core::menu::captionWithoutAccelerator(item.caption);
+        dialogo->DataInicial->setText(QStringLiteral("01/01/2022"));
+        dialogo->DataFinal->setText(QStringLiteral("31/01/2022"));
+        const int antes = previews;
+        dialogo->Botao_NovoClick();
+        ASSERT_EQ(previews, antes + 1) << item.caption.toStdString();
+        EXPECT_FALSE(pages.empty());
+    }
+    EXPECT_EQ(itens, 78);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(QLatin1Char('|')).toStdString();
 }
