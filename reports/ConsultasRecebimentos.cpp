@@ -8,6 +8,7 @@ QString procedimento(Fonte fonte)
     case Fonte::Pagamento: return QStringLiteral("SP_EXTRATAOGERALPAGAMENTO(:DTI,:DTF) A");
     case Fonte::Vencimento: return QStringLiteral("SP_EXTRATAOGERALVENCIMENTO(:DTI,:DTF) A");
     case Fonte::Liberacao: return QStringLiteral("SP_EXTRATAOGERALLIBERACAO(:DTI,:DTF) A");
+    case Fonte::Extrato: return QStringLiteral("SP_EXTRATAO(:UM,:DTI,:DTF) A");
     }
     return {};
 }

@@ -10,9 +10,10 @@ enum class Fonte {
     Pagamento,   // paid in the period (SP_EXTRATAOGERALPAGAMENTO)
     Vencimento,  // due in the period, paid or not (SP_EXTRATAOGERALVENCIMENTO)
     Liberacao,   // credited by the bank in the period (SP_EXTRATAOGERALLIBERACAO)
+    Extrato,     // one taxpayer's charges due in the period, paid or not (SP_EXTRATAO with :UM)
 };
 
-// "SP_EXTRATAOGERALPAGAMENTO(:DTI,:DTF) A" and its twins.
+// "SP_EXTRATAOGERALPAGAMENTO(:DTI,:DTF) A", its twins and "SP_EXTRATAO(:UM,:DTI,:DTF) A".
 QString procedimento(Fonte fonte);
 // The procedure's date column: R_DLIBERACAO for the release procedure, R_DPAGAMENTO otherwise.
 QString colunaData(Fonte fonte);

@@ -22,10 +22,16 @@ QString consulta(const RelatorioCobrancas::Declaracao& d)
                       .arg(colunaData(d.fonte), campoData(d.fonte));
     if (d.contribuinte) sql += QStringLiteral(", B.CONTRIBUINTE, B.CPF, B.CNPJ");
     if (d.receita) sql += QStringLiteral(", C.RECEITA");
-    sql += QStringLiteral(" FROM ") + procedimento(d.fonte);
+    if (d.notaFiscal) sql += QStringLiteral(", N.N_TOTALNOTA");
+    if (!d.origem.isEmpty()) sql += QStringLiteral(", A.R_PROPRIETARIO AS PROPRIETARIO");
+    sql += QStringLiteral(" FROM ") + (d.origem.isEmpty() ? procedimento(d.fonte) : QStringLiteral("(%1) A").arg(d.origem));
     if (d.contribuinte) sql += QStringLiteral(" LEFT JOIN CONTRIBUINTES B ON A.R_CONTRIBUINTE = B.I_IDCONTRIBUINTE");
     if (d.receita) sql += QStringLiteral(" LEFT JOIN RECEITAS C ON A.R_IDRECEITA = C.IDRECEITA");
-    sql += QStringLiteral(" WHERE ") + (QStringList{kCondicaoTributo} + d.condicoes).join(QStringLiteral(" AND "));
+    // On the year too, so that one number reused in another year never doubles a row.
+    if (d.notaFiscal) sql += QStringLiteral(" LEFT JOIN NOTAAVULSA N ON A.R_DOCUMENTO = N.IDNOTA AND N.ANO = A.R_ANO");
+    QStringList condicoes = d.condicoes;
+    if (d.filtraTributo) condicoes.prepend(kCondicaoTributo);
+    if (!condicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
     return sql + QStringLiteral(" ORDER BY ") + d.ordem;
 }
 
@@ -37,10 +43,16 @@ RelatorioCobrancas::RelatorioCobrancas(QWidget* owner, const Declaracao& d) : Li
     setFontSize(6);
     setAtualizaDebitos();
     const Qt::Alignment centro = Qt::AlignHCenter, direita = Qt::AlignRight;
-    addColumn(QStringLiteral("Imóvel / Lote"), QStringLiteral("IDIMOVEL"), 95, centro);
+    if (d.origem.isEmpty())
+        addColumn(QStringLiteral("Imóvel / Lote"), QStringLiteral("IDIMOVEL"), 95, centro);
+    else
+        addColumn(QStringLiteral("Proprietário"), QStringLiteral("PROPRIETARIO"), 170);
     addColumn(QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), 45, centro);
     addColumn(QStringLiteral("Parcela"), QStringLiteral("PARCELA"), 35, centro);
     addColumn(QStringLiteral("Ano"), QStringLiteral("ANO"), 28, centro);
+    if (d.notaFiscal)
+        T0 = &addColumnTotal(addColumn(QStringLiteral("Valor Nota Fiscal"), QStringLiteral("N_TOTALNOTA"), 70, direita, kMoeda),
+                             QStringLiteral("T0"));
     const fw::report::DataField& valor = addColumn(QStringLiteral("Valor"), QStringLiteral("N_VALORFINAL"), 62, direita, kMoeda);
     LAberto = &addComputedColumn(QStringLiteral("Vlr.em Aberto"), QStringLiteral("LAberto"), 62, direita);
     LAbertoAtual = &addComputedColumn(QStringLiteral("Vlr.em Aberto Atual"), QStringLiteral("LAbertoAtual"), 80, direita);
@@ -101,8 +113,40 @@ const RelatorioCobrancas::Declaracao kRecebimentosDATIVA2{.fonte = Fonte::Pagame
                                                           .ordem = QStringLiteral("A.R_DPAGAMENTO, C.RECEITA"),
                                                           .receita = true};
 
+namespace {
+const QString kPorDocumento = QStringLiteral("A.R_DOCUMENTO, A.R_TRIBUTO, A.R_DVENCIMENTO");
+
+// The property's IPTU charges and the instalments of its IPTU agreements due in the period, under the procedures'
+// column names, with the property's current owner.
+const QString kIPTUDoImovel = QStringLiteral(
+    "SELECT A.IDIMOVEL AS R_IMOVEL, CAST('000000' AS VARCHAR(6)) AS R_DOCUMENTO, A.PARCELA AS R_PARCELA, A.ANO AS R_ANO, "
+    "A.N_VALORFINAL AS R_VALOR, A.D_VENCIMENTO AS R_DVENCIMENTO, COALESCE(A.N_PAGAMENTO,0) AS R_VALORPAGO, "
+    "A.D_PAGAMENTO AS R_DPAGAMENTO, CAST('I P T U ' AS VARCHAR(50)) AS R_TRIBUTO, B.I_IDCONTRIBUINTE AS R_CONTRIBUINTE, "
+    "C.CONTRIBUINTE AS R_PROPRIETARIO FROM IPTU A "
+    "LEFT JOIN IMOVEIS B ON A.IDIMOVEL = B.IDIMOVEL LEFT JOIN CONTRIBUINTES C ON B.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE "
+    "WHERE A.D_VENCIMENTO >= :DTI AND A.D_VENCIMENTO <= :DTF AND A.IDIMOVEL = :UM "
+    "UNION ALL "
+    "SELECT B.IDIMOVEL, CAST('000000' AS VARCHAR(6)), SUBSTRING(A.PARCELA FROM 2 FOR 2), A.ANO, A.N_VALORFINAL, A.D_VENCIMENTO, "
+    "COALESCE(A.N_PAGAMENTO,0), A.D_PAGAMENTO, CAST('I P T U - PARCELAMENTO' AS VARCHAR(50)), B.I_IDCONTRIBUINTE, C.CONTRIBUINTE "
+    "FROM IPTU_PARCELAS A LEFT JOIN SUPER_IPTU2 AA ON A.PARCELAMENTO = AA.IDREGISTRO "
+    "LEFT JOIN IMOVEIS B ON AA.IDIMOVEL = B.IDIMOVEL LEFT JOIN CONTRIBUINTES C ON B.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE "
+    "WHERE A.D_VENCIMENTO >= :DTI AND A.D_VENCIMENTO <= :DTF AND AA.IDIMOVEL = :UM");
+}  // namespace
+
+const RelatorioCobrancas::Declaracao kExtratao{.fonte = Fonte::Extrato, .ordem = kPorDocumento, .contribuinte = false};
+const RelatorioCobrancas::Declaracao kExtrataoNota{
+    .fonte = Fonte::Extrato, .ordem = kPorDocumento, .contribuinte = false, .notaFiscal = true};
+const RelatorioCobrancas::Declaracao kExtratoImovel{.fonte = Fonte::Extrato,
+                                                    .ordem = QStringLiteral("A.R_ANO, A.R_PARCELA"),
+                                                    .contribuinte = false,
+                                                    .filtraTributo = false,
+                                                    .origem = kIPTUDoImovel};
+
 }  // namespace reports
 
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Extratao, reports::RelatorioCobrancas, reports::kExtratao)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_ExtrataoNota, reports::RelatorioCobrancas, reports::kExtrataoNota)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio54, reports::RelatorioCobrancas, reports::kExtratoImovel)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_Recebimentos, reports::RelatorioCobrancas, reports::kRecebimentos)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_Devedores, reports::RelatorioCobrancas, reports::kDevedores)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosDATIVA, reports::RelatorioCobrancas, reports::kRecebimentosDATIVA)

@@ -18,9 +18,16 @@ public:
         QString ordem;
         bool contribuinte = true;  // the taxpayer column, joined from CONTRIBUINTES
         bool receita = false;      // "Receita" (the account's name, joined from RECEITAS) in place of "Tributo"
+        bool filtraTributo = true;  // the tribute test on :TTRIBUTO
+        // A selection with the procedure's column names (and R_PROPRIETARIO) read in place of the source's
+        // procedure; its rows print "Proprietário" in place of "Imóvel / Lote".
+        QString origem;
+        // "Valor Nota Fiscal": the invoice total of the row's number and year, joined from NOTAAVULSA, summed in T0.
+        bool notaFiscal = false;
     };
     RelatorioCobrancas(QWidget* owner, const Declaracao& declaracao);
 
+    fw::report::Label* T0 = nullptr;
     fw::report::Label* LAberto;
     fw::report::Label* LAbertoAtual;
     fw::report::Label* T1;
@@ -39,5 +46,7 @@ private:
 // The six declarations of the period dialog.
 extern const RelatorioCobrancas::Declaracao kRecebimentos, kDevedores, kRecebimentosDATIVA, kRecebimentosLiberacao,
     kRecebimentosDATIVALIBERACAO, kRecebimentosDATIVA2;
+// The statements: of one taxpayer (all tributes or one), of its service invoices, of one property's IPTU.
+extern const RelatorioCobrancas::Declaracao kExtratao, kExtrataoNota, kExtratoImovel;
 
 }  // namespace reports

@@ -46,12 +46,40 @@ RelatorioPeriodoIPTU::RelatorioPeriodoIPTU(QWidget* owner, const Declaracao& d) 
     addColumn(QStringLiteral("Pagamento"), QStringLiteral("D_PAGAMENTO"), 50, Qt::AlignHCenter);
 }
 
-const RelatorioPeriodoIPTU::Declaracao kIPTUArrecadado{
-    QStringLiteral("A.D_PAGAMENTO >= :DTI AND A.D_PAGAMENTO <= :DTF AND (EXTRACT(YEAR FROM A.D_PAGAMENTO) = A.ANO)")};
-const RelatorioPeriodoIPTU::Declaracao kIPTUDividaAtivaArrecadada{
-    QStringLiteral("A.D_PAGAMENTO >= :DTI AND A.D_PAGAMENTO <= :DTF AND (EXTRACT(YEAR FROM A.D_PAGAMENTO) <> A.ANO)")};
-const RelatorioPeriodoIPTU::Declaracao kIPTUEmAberto{
-    QStringLiteral("A.D_VENCIMENTO >= :DTI AND A.D_VENCIMENTO <= :DTF AND A.D_PAGAMENTO IS NULL"), false};
+namespace {
+
+const QString kPagoNoPeriodo = QStringLiteral("A.D_PAGAMENTO >= :DTI AND A.D_PAGAMENTO <= :DTF");
+const QString kDoProprioAno = QStringLiteral(" AND (EXTRACT(YEAR FROM A.D_PAGAMENTO) = A.ANO)");
+const QString kDeOutrosAnos = QStringLiteral(" AND (EXTRACT(YEAR FROM A.D_PAGAMENTO) <> A.ANO)");
+const QString kEmAbertoNoPeriodo = QStringLiteral("A.D_VENCIMENTO >= :DTI AND A.D_VENCIMENTO <= :DTF AND A.D_PAGAMENTO IS NULL");
+
+IPTUPorSelecao porSelecao(const QString& selecao)
+{
+    const QString e = QStringLiteral(" AND (%1)").arg(selecao);
+    return {{kPagoNoPeriodo + e + kDoProprioAno}, {kEmAbertoNoPeriodo + e, false}, {kPagoNoPeriodo + e + kDeOutrosAnos}};
+}
+
+// A part of the property's inscription that selects only when the clerk typed it.
+QString parteDigitada(const char* parametro, const char* coluna, int tamanho)
+{
+    return QStringLiteral("(COALESCE(CAST(:%1 AS VARCHAR(%3)), '') = '' OR CAST(B.%2 AS VARCHAR(%3)) = CAST(:%1 AS VARCHAR(%3)))")
+        .arg(QString::fromLatin1(parametro), QString::fromLatin1(coluna))
+        .arg(tamanho);
+}
+
+}  // namespace
+
+const RelatorioPeriodoIPTU::Declaracao kIPTUArrecadado{kPagoNoPeriodo + kDoProprioAno};
+const RelatorioPeriodoIPTU::Declaracao kIPTUDividaAtivaArrecadada{kPagoNoPeriodo + kDeOutrosAnos};
+const RelatorioPeriodoIPTU::Declaracao kIPTUEmAberto{kEmAbertoNoPeriodo, false};
+
+const IPTUPorSelecao kIPTUDoContribuinte = porSelecao(QStringLiteral("B.I_IDCONTRIBUINTE = :UM"));
+const IPTUPorSelecao kIPTUDoLogradouro = porSelecao(QStringLiteral("D.I_IDLOGRADOURO = :UM"));
+const IPTUPorSelecao kIPTUDoImovel = porSelecao(QStringLiteral("A.IDIMOVEL = :UM"));
+const IPTUPorSelecao kIPTUDoDistrito = porSelecao(QStringList{parteDigitada("UM", "DISTRITO", 1), parteDigitada("DOIS", "SETOR", 3),
+                                                              parteDigitada("TRES", "QUADRA", 3), parteDigitada("QUATRO", "LOTE", 4),
+                                                              parteDigitada("CINCO", "UNIDADE", 4)}
+                                                      .join(QStringLiteral(" AND ")));
 
 TFrm_Relatorio29::TFrm_Relatorio29(QWidget* owner) : ListReport(owner)
 {
@@ -78,3 +106,15 @@ FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio39, reports::RelatorioPeriodoIPTU
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio30, reports::RelatorioPeriodoIPTU, reports::kIPTUEmAberto)
 using reports::TFrm_Relatorio29;
 FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio29)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio31, reports::RelatorioPeriodoIPTU, reports::kIPTUDoContribuinte.arrecadado)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio35, reports::RelatorioPeriodoIPTU, reports::kIPTUDoContribuinte.emAberto)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio42, reports::RelatorioPeriodoIPTU, reports::kIPTUDoContribuinte.dividaAtiva)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio32, reports::RelatorioPeriodoIPTU, reports::kIPTUDoLogradouro.arrecadado)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio36, reports::RelatorioPeriodoIPTU, reports::kIPTUDoLogradouro.emAberto)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio44, reports::RelatorioPeriodoIPTU, reports::kIPTUDoLogradouro.dividaAtiva)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio33, reports::RelatorioPeriodoIPTU, reports::kIPTUDoImovel.arrecadado)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio37, reports::RelatorioPeriodoIPTU, reports::kIPTUDoImovel.emAberto)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio45, reports::RelatorioPeriodoIPTU, reports::kIPTUDoImovel.dividaAtiva)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio34, reports::RelatorioPeriodoIPTU, reports::kIPTUDoDistrito.arrecadado)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio38, reports::RelatorioPeriodoIPTU, reports::kIPTUDoDistrito.emAberto)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio46, reports::RelatorioPeriodoIPTU, reports::kIPTUDoDistrito.dividaAtiva)

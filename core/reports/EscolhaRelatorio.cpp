@@ -42,7 +42,7 @@ QDate dataDe(const fw::ui::DBDateEdit* data)
 EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configuracao)
     : QDialog(owner), pesquisa_(configuracao.pesquisa), semEscolha_(configuracao.semEscolha),
       configuracaoDigitados_(configuracao.digitados), inicioPadrao_(configuracao.inicioPadrao),
-      relatorios_(configuracao.relatorios)
+      escolhido_(configuracao.escolhido), parametros_(configuracao.parametros), relatorios_(configuracao.relatorios)
 {
     setObjectName(configuracao.nome);
     setWindowTitle(configuracao.titulo);
@@ -54,11 +54,11 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
         auto* edit = new QLineEdit(this);
         edit->setObjectName(c.nome);
         edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
         grade->addWidget(edit, l, 1);
         campos_ << edit;
     }
     if (!campos_.isEmpty()) {
-        campos_.first()->setFocusPolicy(Qt::NoFocus);
         campos_.last()->setMinimumWidth(configuracao.larguraUltimo);
         SpeedButton1 = new QToolButton(this);
         SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -84,6 +84,11 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
         auto* edit = new QLineEdit(this);
         edit->setObjectName(c.nome);
         if (!c.mascara.isEmpty()) edit->setInputMask(fw::ui::masks::toInputMask(c.mascara));
+        if (c.tamanho > 0) edit->setMaxLength(c.tamanho);
+        if (c.zeros)
+            connect(edit, &QLineEdit::editingFinished, edit, [edit, tamanho = c.tamanho] {
+                if (!edit->text().isEmpty()) edit->setText(edit->text().rightJustified(tamanho, QLatin1Char('0')));
+            });
         rotulado(c.rotulo, edit);
         digitados_ << edit;
     }
@@ -121,7 +126,7 @@ void EscolhaRelatorio::SpeedButton1Click()
 
 bool EscolhaRelatorio::confere()
 {
-    if (!campos_.isEmpty() && campos_.first()->text().isEmpty()) {
+    if (escolhido_ ? !escolhido_(*this) : !campos_.isEmpty() && campos_.first()->text().isEmpty()) {
         fw::Messages::inform(semEscolha_);
         return false;
     }
@@ -140,6 +145,7 @@ bool EscolhaRelatorio::confere()
     }
     for (qsizetype i = 0; i < digitados_.size(); ++i) {
         const CampoDigitado& c = configuracaoDigitados_.at(i);
+        if (c.faltando.isEmpty()) continue;
         const bool vazio = c.mascara.isEmpty() ? digitados_[i]->text().trimmed().isEmpty()
                                                 : fw::ui::masks::isEmpty(digitados_[i]->displayText(), c.mascara);
         if (vazio) return recusa(digitados_[i], kCancelado + c.faltando);
@@ -183,6 +189,7 @@ void EscolhaRelatorio::visualiza()
     for (QLineEdit* edit : digitados_) parametros.insert(edit->objectName(), edit->text());
     if (relatorio->tributo == Tributo::Todos) parametros.insert(QStringLiteral("TTRIBUTO"), TributoTodos);
     if (relatorio->tributo == Tributo::Filtro) parametros.insert(QStringLiteral("TTRIBUTO"), FiltroTributo);
+    if (parametros_) parametros_(*this, parametros);
     if (relatorio->completa) relatorio->completa(*this, parametros);
     FeatureRegistry::showReport(relatorio->classe, this, parametros);
 }

@@ -33,12 +33,15 @@ public:
         QString rotulo;
         QString nome;
     };
-    // A field the clerk types: its edit mask ("####") and the second line of the message when it is empty.
+    // A field the clerk types: its edit mask ("####") and the second line of the message when it is empty (none:
+    // it may stay empty); at most `tamanho` characters, filled on the left with "0" up to them when left typed.
     struct CampoDigitado {
         QString rotulo;
         QString nome;
         QString mascara;
         QString faltando;
+        int tamanho = 0;
+        bool zeros = false;
     };
     // Which TTRIBUTO a kind passes: none, TributoTodos ("JESUS") or the menu's FiltroTributo.
     enum class Tributo { Nenhum, Todos, Filtro };
@@ -55,6 +58,11 @@ public:
         QList<Campo> campos;  // filled from RetornoPesquisa1, 2, …; the first must be filled to preview
         int larguraUltimo = 320;  // the last field, the name, is the wide one
         QString semEscolha;  // the message when nothing was picked
+        // Whether the selection is made (checked first, refused with semEscolha); the first picked field filled
+        // when not set.
+        std::function<bool(const EscolhaRelatorio&)> escolhido;
+        // The selection's parameters (UM, …) and its period line, given to every kind.
+        std::function<void(const EscolhaRelatorio&, QVariantMap&)> parametros;
         bool datas = false;  // the period: DataInicial and DataFinal
         std::function<QDate()> inicioPadrao;  // the start date of every show; today when not set
         QList<CampoDigitado> digitados;
@@ -94,6 +102,8 @@ private:
     QList<QLineEdit*> digitados_;
     QList<CampoDigitado> configuracaoDigitados_;
     std::function<QDate()> inicioPadrao_;
+    std::function<bool(const EscolhaRelatorio&)> escolhido_;
+    std::function<void(const EscolhaRelatorio&, QVariantMap&)> parametros_;
     QMap<int, Relatorio> relatorios_;
 };
 

@@ -57,6 +57,10 @@ protected:
         QVariantMap parametros{{QStringLiteral("DTI"), inicio}, {QStringLiteral("DTF"), fim}};
         if (!tributo.isEmpty()) parametros.insert(QStringLiteral("TTRIBUTO"), tributo);
         if (!periodo.isEmpty()) parametros.insert(core::kParametroPeriodo, periodo);
+        return abreCom(classe, parametros);
+    }
+    QString abreCom(const QString& classe, const QVariantMap& parametros)
+    {
         QString pdf;
         onPreview = [&](fw::report::ReportPreview& preview) {
             pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, classe + QStringLiteral(".pdf"));
