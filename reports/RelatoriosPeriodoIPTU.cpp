@@ -106,15 +106,13 @@ FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio39, reports::RelatorioPeriodoIPTU
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio30, reports::RelatorioPeriodoIPTU, reports::kIPTUEmAberto)
 using reports::TFrm_Relatorio29;
 FISCORA_REGISTER_LIST_REPORT(TFrm_Relatorio29)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio31, reports::RelatorioPeriodoIPTU, reports::kIPTUDoContribuinte.arrecadado)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio35, reports::RelatorioPeriodoIPTU, reports::kIPTUDoContribuinte.emAberto)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio42, reports::RelatorioPeriodoIPTU, reports::kIPTUDoContribuinte.dividaAtiva)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio32, reports::RelatorioPeriodoIPTU, reports::kIPTUDoLogradouro.arrecadado)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio36, reports::RelatorioPeriodoIPTU, reports::kIPTUDoLogradouro.emAberto)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio44, reports::RelatorioPeriodoIPTU, reports::kIPTUDoLogradouro.dividaAtiva)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio33, reports::RelatorioPeriodoIPTU, reports::kIPTUDoImovel.arrecadado)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio37, reports::RelatorioPeriodoIPTU, reports::kIPTUDoImovel.emAberto)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio45, reports::RelatorioPeriodoIPTU, reports::kIPTUDoImovel.dividaAtiva)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio34, reports::RelatorioPeriodoIPTU, reports::kIPTUDoDistrito.arrecadado)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio38, reports::RelatorioPeriodoIPTU, reports::kIPTUDoDistrito.emAberto)
-FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio46, reports::RelatorioPeriodoIPTU, reports::kIPTUDoDistrito.dividaAtiva)
+// The three reports of a selection, each registered under its own class name.
+#define FISCORA_REGISTER_IPTU_POR_SELECAO(Arrecadado, EmAberto, DividaAtiva, selecao)                  \
+    FISCORA_REGISTER_DECLARED_REPORT(Arrecadado, reports::RelatorioPeriodoIPTU, selecao.arrecadado) \
+    FISCORA_REGISTER_DECLARED_REPORT(EmAberto, reports::RelatorioPeriodoIPTU, selecao.emAberto)     \
+    FISCORA_REGISTER_DECLARED_REPORT(DividaAtiva, reports::RelatorioPeriodoIPTU, selecao.dividaAtiva)
+
+FISCORA_REGISTER_IPTU_POR_SELECAO(TFrm_Relatorio31, TFrm_Relatorio35, TFrm_Relatorio42, reports::kIPTUDoContribuinte)
+FISCORA_REGISTER_IPTU_POR_SELECAO(TFrm_Relatorio32, TFrm_Relatorio36, TFrm_Relatorio44, reports::kIPTUDoLogradouro)
+FISCORA_REGISTER_IPTU_POR_SELECAO(TFrm_Relatorio33, TFrm_Relatorio37, TFrm_Relatorio45, reports::kIPTUDoImovel)
+FISCORA_REGISTER_IPTU_POR_SELECAO(TFrm_Relatorio34, TFrm_Relatorio38, TFrm_Relatorio46, reports::kIPTUDoDistrito)
