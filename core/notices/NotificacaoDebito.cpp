@@ -10,11 +10,13 @@ namespace core {
 
 namespace {
 
-// Open (unpaid), overdue and of one of the six years, for the rows of `alias`.
+// Open (unpaid), overdue and of one of the six years, for the rows of `alias`. The debtor's key alone leads the
+// search: an index on the payment date, the year or the due date would otherwise be walked whole for every debtor
+// or agreement met (the range's size squared), so those columns are read through expressions.
 QString aberto(const QString& alias)
 {
-    return QStringLiteral("%1.D_PAGAMENTO IS NULL AND %1.ANO IN (:ANO1, :ANO2, :ANO3, :ANO4, :ANO5, :ANO6) "
-                          "AND %1.D_VENCIMENTO < CURRENT_TIMESTAMP")
+    return QStringLiteral("COALESCE(%1.D_PAGAMENTO, NULL) IS NULL AND %1.ANO || '' IN (:ANO1, :ANO2, :ANO3, :ANO4, :ANO5, :ANO6) "
+                          "AND %1.D_VENCIMENTO + 0 < CURRENT_TIMESTAMP")
         .arg(alias);
 }
 
