@@ -109,6 +109,7 @@ QString olderType(const QString& column)
 {
     if (column.startsWith(QLatin1String("DESCRICAO"))) return QStringLiteral("VARCHAR(500)");
     if (column == QLatin1String("TIPOATIVIDADE")) return QStringLiteral("VARCHAR(200)");
+    if (column == QLatin1String("SENHA") || column == QLatin1String("CONFIRMA")) return QStringLiteral("VARCHAR(20)");
     return QStringLiteral("VARCHAR(13)");  // IDRECEITA, IDRECEITAISSQN, BB_NOSSONUM and the RECEITAS codes
 }
 
@@ -165,7 +166,7 @@ schema::UpdateResult runAll(const QSqlDatabase& db)
 TEST(UpdateLists, HoldTheirStatementsInOrder)
 {
     const std::vector<std::pair<QString, size_t>> expected = {
-        {"AtualizarBanco", 273}, {"AtualizarBancoII", 439}, {"AtualizarBancoIII", 6}, {"IndicesNovos", 34}, {"SPNovas", 2}};
+        {"AtualizarBanco", 273}, {"AtualizarBancoII", 439}, {"AtualizarBancoIII", 8}, {"IndicesNovos", 34}, {"SPNovas", 2}};
     for (const auto& [name, count] : expected) EXPECT_EQ(schema::updateList(name).size(), count) << name.toStdString();
 
     const auto first = schema::updateList("AtualizarBanco");
@@ -280,6 +281,8 @@ TEST(UpdateLists, BringAnOlderDatabaseToTheSchemaOfANewOne)
     EXPECT_EQ(upgraded.columns.at("IR").at("BB_NOSSONUM").toStdString(), "VARCHAR(20)");
     EXPECT_EQ(upgraded.columns.at("FEIRA").at("BB_NOSSONUM").toStdString(), "VARCHAR(20)");
     EXPECT_EQ(upgraded.columns.at("TAXI").at("IDRECEITAOCUPACAO").toStdString(), "VARCHAR(16)");
+    EXPECT_EQ(upgraded.columns.at("USUARIOS").at("SENHA").toStdString(), "VARCHAR(128)");  // room for a password hash
+    EXPECT_EQ(upgraded.columns.at("USUARIOS").at("CONFIRMA").toStdString(), "VARCHAR(128)");
     // Parked debts hold every column of their tribute table.
     for (const QString family : {"TLF", "ISSQN", "OUTRASTAXAS", "TAXI", "IPTU"})
         for (const auto& [column, type] : upgraded.columns.at(family))

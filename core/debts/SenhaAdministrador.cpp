@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/startup/Senha.h"
+#include "core/startup/Usuarios.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/text/PtBr.h"
@@ -95,27 +96,13 @@ void SenhaAdministradorDialog::showEvent(QShowEvent* event)
 
 void SenhaAdministradorDialog::Campo1Exit()
 {
-    QString code = Campo1->text();
-    if (code.size() <= 3) code = code.rightJustified(4, QLatin1Char('0'));
-    QString name, password, cpf, level;
-    if (TdmPrincipal* dm = dmPrincipal()) {
-        fw::data::Query query(dm->KDConnection);
-        query.setSql(QStringLiteral("SELECT USUARIO,SENHA,CPF,NIVEL FROM USUARIOS WHERE IDUSUARIO = :IDUSUARIO"));
-        fw::data::Provider provider(&query);
-        fw::data::ClientDataset user(&provider);
-        user.setParam(QStringLiteral("IDUSUARIO"), code);
-        user.open();
-        if (!user.isEmpty()) {
-            name = user.field(QStringLiteral("USUARIO")).asString();
-            password = user.field(QStringLiteral("SENHA")).asString();
-            cpf = user.field(QStringLiteral("CPF")).asString();
-            level = user.field(QStringLiteral("NIVEL")).asString();
-        }
-    }
-    CampoE4->setText(name);
-    CampoE5->setText(cpf);
-    storedPassword_ = password;
-    storedLevel_ = level;
+    code_ = CodigoUsuarioCompleto(Campo1->text());
+    UsuarioEncontrado user;
+    if (TdmPrincipal* dm = dmPrincipal()) user = BuscaUsuario(*dm->KDConnection, code_);
+    CampoE4->setText(user.usuario);
+    CampoE5->setText(user.cpf);
+    storedPassword_ = user.senha;
+    storedLevel_ = user.nivel;
 }
 
 void SenhaAdministradorDialog::Botao_EntrarClick()
@@ -124,7 +111,8 @@ void SenhaAdministradorDialog::Botao_EntrarClick()
         fw::Messages::inform(QStringLiteral("Primeiro informe usuário válido!"));
         return;
     }
-    if (DecodificaSenha(storedPassword_) != Campo2->text()) {
+    TdmPrincipal* dm = dmPrincipal();
+    if (!ConfereSenha(dm ? dm->KDConnection : nullptr, code_, storedPassword_, Campo2->text())) {
         fw::Messages::inform(QStringLiteral("Atenção, senha inválida!"));
         Campo2->setFocus();
         return;

@@ -41,8 +41,9 @@ protected:
 
 private:
     bool advancedAccepted_;
-    QString storedPassword_;  // scrambled
-    QString storedLevel_;     // scrambled
+    QString code_;            // filled to 4 characters
+    QString storedPassword_;  // a hash, or an older database's shifted text
+    QString storedLevel_;     // shifted
 };
 
 // Grants for an administrator.

@@ -3,6 +3,7 @@
 #include "core/debts/SenhaAdministrador.h"
 #include "core/startup/dmPrincipal.h"
 #include "core/testing/RecordFormFixture.h"
+#include "framework/security/PasswordHash.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/ui/DataControls.h"
 #include "framework/testing/SystemDatabase.h"
@@ -87,4 +88,29 @@ TEST_F(Authorisation, SettlementDialogOffersItsDates)
     EXPECT_EQ(dialog.E_DLiberacao->text(), QDate::currentDate().addDays(2).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(dialog.E_DPagamento->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_TRUE(dialog.E_VPagamento->isReadOnly());
+}
+
+TEST_F(Authorisation, APasswordStoredTheOldWayGrantsOnceAsBeforeAndIsThenHashed)
+{
+    exec(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, SENHA, CONFIRMA, NIVEL) VALUES ('0004', 'ANTIGO', :S, :S, :N)"),
+         {{"S", core::CodificaSenha(QStringLiteral("VELHA"))}, {"N", core::CodificaSenha(QStringLiteral("ADMINISTRADOR"))}});
+    auto stored = [&] {
+        return scalar(QStringLiteral("SELECT SENHA || '|' || CONFIRMA FROM USUARIOS WHERE IDUSUARIO = '0004'")).toString();
+    };
+    const QString shifted = core::CodificaSenha(QStringLiteral("VELHA"));
+    core::TFrm_SenhaAdministradorAvancado dialog;
+    dialog.show();
+    EXPECT_FALSE(grant(dialog, QStringLiteral("4"), QStringLiteral("VELHO")));
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, senha inválida!"));
+    EXPECT_EQ(stored(), shifted + '|' + shifted);
+    EXPECT_TRUE(grant(dialog, QStringLiteral("4"), QStringLiteral("VELHA")));
+    const QString hash = stored().section('|', 0, 0);
+    EXPECT_TRUE(fw::security::isPasswordHash(hash)) << hash.toStdString();
+    EXPECT_EQ(stored(), hash + '|' + hash);
+    for (const auto& [typed, granted] : {std::pair{"VELHA", true}, std::pair{"VELHO", false}}) {
+        core::TFrm_SenhaAdministrador again;
+        again.show();
+        EXPECT_EQ(grant(again, QStringLiteral("4"), QString::fromLatin1(typed)), granted) << typed;
+    }
+    EXPECT_EQ(stored(), hash + '|' + hash);
 }

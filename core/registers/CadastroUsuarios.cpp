@@ -3,6 +3,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/startup/Senha.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/security/PasswordHash.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/PasswordEdit.h"
@@ -14,9 +15,6 @@ using fw::ui::DBEdit;
 
 namespace core {
 
-const QStringList TdmUsuarios::ColunasCodificadas = {QStringLiteral("SENHA"), QStringLiteral("CONFIRMA"),
-                                                     QStringLiteral("NIVEL")};
-
 const QStringList TFrm_Usuarios::Niveis = {QStringLiteral("INICIANTE"), QStringLiteral("MÉDIO"),
                                            QStringLiteral("EXPERIENTE"), QStringLiteral("AVANÇADO"),
                                            QStringLiteral("ADMINISTRADOR")};
@@ -26,7 +24,10 @@ TdmUsuarios::TdmUsuarios(QObject* parent)
           {.table = QStringLiteral("USUARIOS"),
            .keys = {{QStringLiteral("IDUSUARIO"), 4}},
            .sqlDados = QStringLiteral("SELECT\n  A.IDUSUARIO,\n  A.USUARIO,\n  A.CPF,\n  A.SENHA,\n  A.CONFIRMA,\n"
-                                      "  A.NIVEL,\n  A.DIGITADO,\n  A.ALTERADO\nFROM USUARIOS A\nWHERE A.IDUSUARIO = :UM\n"),
+                                      "  A.NIVEL,\n  A.DIGITADO,\n  A.ALTERADO,\n"
+                                      "  CAST(NULL AS VARCHAR(64)) AS SENHADIGITADA,\n"
+                                      "  CAST(NULL AS VARCHAR(64)) AS CONFIRMADIGITADA\n"
+                                      "FROM USUARIOS A\nWHERE A.IDUSUARIO = :UM\n"),
            .sqlPesquisa = QStringLiteral("SELECT\n  A.IDUSUARIO,\n  UPPER(A.USUARIO) AS USUARIO,\n  UPPER(A.CPF) AS CPF\n"
                                          "FROM USUARIOS A\nORDER BY A.IDUSUARIO\n"),
            .sqlPesquisaC = QStringLiteral("SELECT\n  IDUSUARIO,\n  USUARIO,\n  CPF\nFROM USUARIOS\n"),
@@ -51,12 +52,17 @@ void TdmUsuarios::declareFields(ClientDataset& row)
 
 void TdmUsuarios::derived(ClientDataset& row)
 {
-    QVariantList codificados;
-    for (const QString& coluna : ColunasCodificadas) {
-        const fw::data::Field& f = row[coluna];
-        codificados << (f.isNull() ? QVariant() : QVariant(CodificaSenha(f.asString(), ChaveSenha)));
+    const QString senha = row[SenhaDigitada].asString();
+    const QString nivel = CodificaSenha(row[QStringLiteral("NIVEL")].asString(), ChaveSenha);
+    if (!senha.isEmpty()) {
+        const QString hash = fw::security::hashPassword(senha);
+        row[QStringLiteral("SENHA")] = hash;
+        row[QStringLiteral("CONFIRMA")] = hash;
     }
-    for (int i = 0; i < ColunasCodificadas.size(); ++i) row[ColunasCodificadas[i]] = codificados[i];
+    // The typed text is not kept in the row once saved (a failed save puts it back for the retry).
+    row[SenhaDigitada].clear();
+    row[ConfirmaDigitada].clear();
+    if (!row[QStringLiteral("NIVEL")].isNull()) row[QStringLiteral("NIVEL")] = nivel;
 }
 
 TFrm_Usuarios::TFrm_Usuarios(QWidget* owner)
@@ -83,9 +89,10 @@ TFrm_Usuarios::TFrm_Usuarios(QWidget* owner)
     DBEdit* cpf = edit(QStringLiteral("C P F"), QStringLiteral("K2J"), QStringLiteral("CPF"));
     cpf->setEditMask(fw::ui::masks::CPF);
     cpf->setCommitOnExit();
-    for (const auto& [caption, name, field] :
-         {std::tuple{QStringLiteral("Senha"), QStringLiteral("C3J"), QStringLiteral("SENHA")},
-          std::tuple{QStringLiteral("Confirma Senha"), QStringLiteral("C4J"), QStringLiteral("CONFIRMA")}}) {
+    // Not required as the other fields are: both left empty keep the stored password.
+    for (const auto& [caption, name, field] : {std::tuple{QStringLiteral("Senha"), QStringLiteral("C3"), TdmUsuarios::SenhaDigitada},
+                                               std::tuple{QStringLiteral("Confirma Senha"), QStringLiteral("C4"),
+                                                          TdmUsuarios::ConfirmaDigitada}}) {
         fw::ui::showAsPassword(edit(caption, name, field));
     }
     add(QStringLiteral("Nível"), (new fw::ui::DBComboBox(QStringLiteral("C5")))->setItems(Niveis), QStringLiteral("NIVEL"));
@@ -97,38 +104,36 @@ TFrm_Usuarios::TFrm_Usuarios(QWidget* owner)
 
 void TFrm_Usuarios::afterNovo() { (*cdsDados())[QStringLiteral("NIVEL")] = QStringLiteral("Iniciante"); }
 
-// The clerk sees and may retype the clear values; Cancelar brings the stored ones back.
+// The clerk sees and may change the level in clear text; Cancelar brings the stored one back.
 void TFrm_Usuarios::afterAlterar()
 {
-    ClientDataset& row = *cdsDados();
-    for (const QString& coluna : TdmUsuarios::ColunasCodificadas) {
-        fw::data::Field& f = row[coluna];
-        if (!f.isNull()) f = DecodificaSenha(f.asString(), ChaveSenha);
-    }
+    fw::data::Field& nivel = (*cdsDados())[QStringLiteral("NIVEL")];
+    if (!nivel.isNull()) nivel = DecodificaSenha(nivel.asString(), ChaveSenha);
 }
 
 bool TFrm_Usuarios::formChecks()
 {
     const ClientDataset& row = *cdsDados();
     const QString cancelado = QStringLiteral("Atenção, procedimento cancelado! ");
-    const std::pair<const char*, const char*> obrigatorios[] = {{"IDUSUARIO", "Informe Código do Usuário"},
-                                                                {"USUARIO", "Informe Nome do Usuário"},
-                                                                {"CPF", "Informe CPF"},
-                                                                {"SENHA", "Informe Senha"},
-                                                                {"CONFIRMA", "Informe Confirma Senha"}};
-    for (const auto& [coluna, mensagem] : obrigatorios) {
-        if (row[QString::fromLatin1(coluna)].asString().isEmpty()) {
+    const QString senha = row[TdmUsuarios::SenhaDigitada].asString();
+    const QString confirma = row[TdmUsuarios::ConfirmaDigitada].asString();
+    // A new user, or one stored without a password, must be given one; otherwise both empty keep it.
+    const bool precisaSenha = row.state() == ClientDataset::State::Insert || row[QStringLiteral("SENHA")].asString().isEmpty();
+    const bool digitouSenha = !senha.isEmpty() || !confirma.isEmpty();
+    const std::pair<const char*, bool> obrigatorios[] = {
+        {"Informe Código do Usuário", row[QStringLiteral("IDUSUARIO")].asString().isEmpty()},
+        {"Informe Nome do Usuário", row[QStringLiteral("USUARIO")].asString().isEmpty()},
+        {"Informe CPF", row[QStringLiteral("CPF")].asString().isEmpty()},
+        {"Informe Senha", (precisaSenha || digitouSenha) && senha.isEmpty()},
+        {"Informe Confirma Senha", (precisaSenha || digitouSenha) && confirma.isEmpty()}};
+    for (const auto& [mensagem, falta] : obrigatorios) {
+        if (falta) {
             fw::Messages::inform(cancelado + QString::fromUtf8(mensagem));
             return false;
         }
     }
-    if (row[QStringLiteral("SENHA")].asString() != row[QStringLiteral("CONFIRMA")].asString()) {
+    if (senha != confirma) {
         fw::Messages::inform(cancelado + QStringLiteral("Confirmção não bate com Senha"));
-        return false;
-    }
-    // A password whose scrambled form has no Windows-1252 character could not be stored as typed.
-    if (const QString motivo = mensagemSenhaNaoArmazenavel(row[QStringLiteral("SENHA")].asString()); !motivo.isEmpty()) {
-        fw::Messages::inform(motivo);
         return false;
     }
     return true;

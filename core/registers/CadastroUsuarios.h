@@ -4,8 +4,10 @@
 
 namespace core {
 
-// The users register: USUARIOS, the clerks who may log in, with their CPF, password and level. Password,
-// confirmation and level are edited in clear text and stored scrambled (CodificaSenha).
+// The users register: USUARIOS, the clerks who may log in, with their CPF, password and level. The stored
+// password is never shown: the password and confirmation edits start empty, and a password typed in both is
+// stored as its hash (SENHA and CONFIRMA alike); both left empty keep the stored one. The level is edited in
+// clear text and stored shifted (CodificaSenha).
 class TdmUsuarios : public fw::forms::RecordModule {
     Q_OBJECT
 public:
@@ -16,13 +18,14 @@ public:
     fw::data::Provider* const dspUsuarios = dspDados;
     fw::data::ClientDataset* const cdsUsuarios = cdsDados;
 
-    // The columns stored scrambled.
-    static const QStringList ColunasCodificadas;
+    // The row's fields the password and confirmation edits write: never read from or written to the table.
+    static inline const QString SenhaDigitada = QStringLiteral("SENHADIGITADA");
+    static inline const QString ConfirmaDigitada = QStringLiteral("CONFIRMADIGITADA");
 
 protected:
     void declareFields(fw::data::ClientDataset& row) override;
-    // The clear values the clerk typed are scrambled only as the row is posted, so a save that fails and is
-    // retried starts again from the clear values and never scrambles twice.
+    // The typed password is hashed and the level shifted only as the row is posted, so a save that fails and is
+    // retried starts again from the clear values and never shifts twice.
     void derived(fw::data::ClientDataset& row) override;
 };
 

@@ -95,6 +95,7 @@ TFrm_Senha::TFrm_Senha(QWidget* owner) : QDialog(owner)
     setTabOrder(Botao_Cancelar, CampoE5);
 
     connect(Campo1, &QLineEdit::editingFinished, this, &TFrm_Senha::Campo1Exit);
+    connect(Campo2, &QLineEdit::textChanged, this, [this] { senhaConferida_ = false; });
     connect(Campo2, &QLineEdit::textEdited, this, [this](const QString& texto) {
         const QString maiusculas = senhaEmMaiusculas(texto);
         if (maiusculas == texto) return;
@@ -144,11 +145,18 @@ void TFrm_Senha::Campo1Exit()
     }
     CampoE4->setText(u.usuario);
     senhaGravada_ = u.senha;
+    senhaConferida_ = false;
     CampoE5->setText(u.cpf);
     nivelGravado_ = u.nivel;
 }
 
-bool TFrm_Senha::senhaConfere() const { return DecodificaSenha(senhaGravada_) == Campo2->text(); }
+bool TFrm_Senha::senhaConfere()
+{
+    TdmPrincipal* dm = dmPrincipal();
+    senhaConferida_ = ConfereSenha(dm ? dm->KDConnection : nullptr, CodigoUsuarioCompleto(Campo1->text()), senhaGravada_,
+                                   Campo2->text());
+    return senhaConferida_;
+}
 
 void TFrm_Senha::defineValoresLogIn()
 {
@@ -222,7 +230,7 @@ void TFrm_Senha::closeEvent(QCloseEvent* event)
 void TFrm_Senha::done(int result)
 {
     // Nobody may reach the main window without a successful log-in.
-    if (!senhaConfere() || !concluido_) SolicitaFimDoPrograma();
+    if (!senhaConferida_ || !concluido_) SolicitaFimDoPrograma();
     else defineValoresLogIn();
     QDialog::done(result);
 }

@@ -40,11 +40,14 @@ protected:
 
 private:
     void FormShow();
-    bool senhaConfere() const;
+    // Checks the typed password (an older stored form is replaced by its hash here) and remembers the outcome
+    // until the code or the password changes.
+    bool senhaConfere();
     void defineValoresLogIn();
 
-    QString senhaGravada_;  // scrambled, as stored
-    QString nivelGravado_;  // scrambled, as stored
+    QString senhaGravada_;  // as stored: a hash, or an older database's shifted text
+    QString nivelGravado_;  // shifted, as stored
+    bool senhaConferida_ = false;
     bool mostrado_ = false;
     bool concluido_ = false;
 };

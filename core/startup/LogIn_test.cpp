@@ -7,6 +7,8 @@
 #include "core/startup/Senha.h"
 #include "core/startup/Usuarios.h"
 #include "core/startup/dmPrincipal.h"
+#include "core/testing/SenhaGuardada.h"
+#include "framework/security/PasswordHash.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
@@ -41,6 +43,8 @@ void typeInto(QWidget* w, const QString& text)
 }
 
 struct User { const char* code; const char* name; const char* cpf; QString password; QString level; };
+// How a user's password is stored: as the program stores it now, or shifted as databases before the hashes hold it.
+enum class Stored { Hash, ShiftedTheOldWay };
 
 // A working folder holding FISCORA.FDB with a few users, and the configuration of client 10.
 struct LogInFixture : ::testing::Test {
@@ -77,7 +81,7 @@ struct LogInFixture : ::testing::Test {
         SessaoIniciada = false;
     }
 
-    void insertUsers(const std::vector<User>& users)
+    void insertUsers(const std::vector<User>& users, Stored stored = Stored::Hash)
     {
         const QString name = QStringLiteral("login-fixture");
         {
@@ -89,8 +93,9 @@ struct LogInFixture : ::testing::Test {
             for (const auto& u : users) {
                 QSqlQuery q(db);
                 q.prepare("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, CONFIRMA, NIVEL) VALUES (?, ?, ?, ?, ?, ?)");
-                for (const QVariant& v : {QVariant(u.code), QVariant(u.name), QVariant(u.cpf), QVariant(CodificaSenha(u.password)),
-                                          QVariant(CodificaSenha(u.password)), QVariant(CodificaSenha(u.level))})
+                const QString senha = stored == Stored::Hash ? core::testing::senhaGuardada(u.password) : CodificaSenha(u.password);
+                for (const QVariant& v : {QVariant(u.code), QVariant(u.name), QVariant(u.cpf), QVariant(senha), QVariant(senha),
+                                          QVariant(CodificaSenha(u.level))})
                     q.addBindValue(v);
                 ASSERT_TRUE(q.exec());
             }
@@ -305,8 +310,43 @@ TEST_F(LogInFixture, InitialAdministratorLogsInWithTheDocumentedPassword)
     TdmPrincipal dm;
     openDatabase(dm);
     const auto u = BuscaUsuario(*dm.KDConnection, CodigoUsuarioCompleto("1"));
-    EXPECT_EQ(DecodificaSenha(u.senha, kChaveSenha), SenhaAdministradorInicial);
+    EXPECT_TRUE(fw::security::isPasswordHash(u.senha)) << u.senha.toStdString();
+    EXPECT_FALSE(core::testing::voltaAoTextoPorDeslocamento(u.senha, SenhaAdministradorInicial));
+    EXPECT_TRUE(ConfereSenha(dm.KDConnection, "0001", u.senha, SenhaAdministradorInicial));
     EXPECT_EQ(DecodificaSenha(u.nivel, kChaveSenha), "ADMINISTRADOR");
+}
+
+TEST_F(SenhaFixture, AUserStoredTheOldWayLogsInOnceWithTheOldPasswordAndThenHoldsAHash)
+{
+    insertUsers({{"0010", "ANTONIO", "123.456.789-09", "VELHA", "ADMINISTRADOR"}}, Stored::ShiftedTheOldWay);
+    auto storedPassword = [&] {
+        return dm->KDConnection->scalar("SELECT SENHA || '|' || CONFIRMA FROM USUARIOS WHERE IDUSUARIO = '0010'").toString();
+    };
+    const QString shifted = CodificaSenha("VELHA");
+    enter("10", "VELHO");
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, senha inválida!"});
+    EXPECT_EQ(storedPassword(), shifted + '|' + shifted);  // a wrong password changes nothing
+
+    messages.clear();
+    enter("10", "VELHA");
+    EXPECT_TRUE(messages.messages().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(NomeUsuario, "ANTONIO");
+    EXPECT_TRUE(UsuarioAdministrador);
+    const QString hash = storedPassword().section('|', 0, 0);
+    EXPECT_TRUE(fw::security::isPasswordHash(hash)) << hash.toStdString();
+    EXPECT_FALSE(core::testing::voltaAoTextoPorDeslocamento(hash, "VELHA"));
+    EXPECT_EQ(storedPassword(), hash + '|' + hash);
+
+    for (const auto& [typed, accepted] : {std::pair{"VELHA", true}, std::pair{"VELHO", false}}) {
+        messages.clear();
+        dialog = std::make_unique<TFrm_Senha>(&owner);
+        dialog->show();
+        enter("10", typed);
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, accepted) << typed;
+        EXPECT_EQ(messages.texts().isEmpty(), accepted) << typed;
+    }
+    EXPECT_EQ(storedPassword(), hash + '|' + hash);  // replaced once only
 }
 
 namespace {

@@ -26,14 +26,4 @@ QString senhaEmMaiusculas(const QString& texto)
     return out;
 }
 
-QString mensagemSenhaNaoArmazenavel(const QString& senha, int chave)
-{
-    for (QChar c : senha) {
-        const QString one(c);
-        if (!fw::win1252::canEncode(one) || !fw::win1252::canEncode(CodificaSenha(one, chave)))
-            return QStringLiteral("Atenção, a senha não pode conter o caractere \"%1\".").arg(c);
-    }
-    return {};
-}
-
 }  // namespace core

@@ -29,7 +29,6 @@ TEST(Senha, EveryCharacterOfABrazilianKeyboardStaysStorableWithTheChosenKey)
     typable = senhaEmMaiusculas(typable);  // the password fields turn letters to upper case
     for (const QString& level : {"INICIANTE", "MÉDIO", "EXPERIENTE", "AVANÇADO", "ADMINISTRADOR"}) typable += level;
     for (QChar c : typable) {
-        EXPECT_TRUE(mensagemSenhaNaoArmazenavel(QString(c)).isEmpty()) << int(c.unicode());
         EXPECT_TRUE(fw::win1252::canEncode(CodificaSenha(QString(c), kChaveSenha))) << int(c.unicode());
     }
 }
@@ -38,12 +37,4 @@ TEST(Senha, UpperCasesLettersThatKeepACapitalInTheCodePage)
 {
     EXPECT_EQ(senhaEmMaiusculas(QStringLiteral("abc1ção~")), QStringLiteral("ABC1ÇÃO~"));
     EXPECT_EQ(senhaEmMaiusculas(QStringLiteral("µß")), QStringLiteral("µß"));
-}
-
-TEST(Senha, RefusesAPasswordThatCannotBeStoredFaithfully)
-{
-    EXPECT_FALSE(mensagemSenhaNaoArmazenavel(QStringLiteral("AB€")).isEmpty());        // € shifts out of the code page
-    EXPECT_FALSE(mensagemSenhaNaoArmazenavel(QStringLiteral("Ÿ")).isEmpty());
-    EXPECT_FALSE(mensagemSenhaNaoArmazenavel(QString::fromUtf8("\u4E2D")).isEmpty()); // not in the code page at all
-    EXPECT_FALSE(mensagemSenhaNaoArmazenavel(QStringLiteral("}"), 3).isEmpty());       // why the key is not 3
 }

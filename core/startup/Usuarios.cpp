@@ -3,8 +3,10 @@
 #include "core/startup/Senha.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
+#include "framework/security/PasswordHash.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtGlobal>
 
 namespace core {
 
@@ -26,6 +28,27 @@ UsuarioEncontrado BuscaUsuario(fw::data::Connection& conexao, const QString& cod
     return u;
 }
 
+bool ConfereSenha(fw::data::Connection* conexao, const QString& codigoCompleto, const QString& gravada,
+                  const QString& digitada)
+{
+    if (fw::security::isPasswordHash(gravada)) return fw::security::verifyPassword(gravada, digitada);
+    if (DecodificaSenha(gravada) != digitada) return false;
+    if (conexao) {
+        try {
+            // Only while the row still holds what was read: a password changed meanwhile is left alone.
+            conexao->execute(QStringLiteral("UPDATE USUARIOS SET SENHA = :HASH, CONFIRMA = :HASH "
+                                            "WHERE IDUSUARIO = :CODIGO AND COALESCE(SENHA, '') = :GRAVADA"),
+                             {{QStringLiteral("HASH"), fw::security::hashPassword(digitada)},
+                              {QStringLiteral("CODIGO"), codigoCompleto},
+                              {QStringLiteral("GRAVADA"), gravada.isNull() ? QStringLiteral("") : gravada}});
+        } catch (const fw::Error& erro) {
+            qWarning("The password of user %s stays in its older form: %s", qPrintable(codigoCompleto),
+                     qPrintable(erro.message()));
+        }
+    }
+    return true;
+}
+
 bool CriaUsuarioAdministradorInicial(QSqlDatabase banco)
 {
     QSqlQuery existe(banco);
@@ -37,7 +60,7 @@ bool CriaUsuarioAdministradorInicial(QSqlDatabase banco)
     QSqlQuery q(banco);
     q.prepare(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, CONFIRMA, NIVEL, DIGITADO) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    const QString senha = CodificaSenha(SenhaAdministradorInicial, kChaveSenha);
+    const QString senha = fw::security::hashPassword(SenhaAdministradorInicial);
     q.addBindValue(CodigoAdministradorInicial);
     q.addBindValue(QStringLiteral("ADMINISTRADOR"));
     q.addBindValue(QStringLiteral("000.000.000-00"));

@@ -5,6 +5,7 @@
 #include "core/menu/Selecao.h"
 #include "core/startup/Senha.h"
 #include "core/debts/SenhaAdministrador.h"
+#include "core/testing/SenhaGuardada.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
@@ -84,13 +85,13 @@ protected:
     static QWidget* control(QWidget& form, const QString& name) { return form.findChild<QWidget*>(name); }
     static QString shown(QWidget& form, const QString& name) { return static_cast<QLineEdit*>(control(form, name))->text(); }
 
-    // A user the authorisation dialogs accept by level.
+    // A user the authorisation dialogs accept by level, stored as the users form stores one.
     void user(const QString& code, const QString& password, const QString& level)
     {
         dm.KDConnection->execute(QStringLiteral("INSERT INTO USUARIOS (IDUSUARIO, USUARIO, CPF, SENHA, CONFIRMA, NIVEL) "
                                                 "VALUES (:C, :U, '111.444.777-35', :S, :S, :N)"),
                                  {{"C", code}, {"U", QStringLiteral("USUARIO ") + code},
-                                  {"S", CodificaSenha(password)}, {"N", CodificaSenha(level)}});
+                                  {"S", senhaGuardada(password)}, {"N", CodificaSenha(level)}});
     }
     // The two users the authorisation dialogs of the charge tests accept: 0001/CHEFE, an administrator, and
     // 0002/PERITO, advanced.

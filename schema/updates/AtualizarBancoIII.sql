@@ -1,5 +1,6 @@
-/* 6 statements, run in this order one at a time.
-   The procedures of the release, year and revenue-by-year statements.
+/* 8 statements, run in this order one at a time.
+   The procedures of the release, year and revenue-by-year statements; the users' password columns widened to
+   hold a password hash.
    "CREATE PROCEDURE name" alone stands for that procedure as the creation scripts define it. */
 
 DROP PROCEDURE SP_EXTRATAOGERALLIBERACAO;
@@ -8,3 +9,5 @@ DROP PROCEDURE SP_EXTRATAOGERALANO;
 CREATE PROCEDURE SP_EXTRATAOGERALANO;
 DROP PROCEDURE SP_DIVIDAATIVARECEITAANOS;
 CREATE PROCEDURE SP_DIVIDAATIVARECEITAANOS;
+ALTER TABLE USUARIOS ALTER SENHA TYPE VARCHAR(128);
+ALTER TABLE USUARIOS ALTER CONFIRMA TYPE VARCHAR(128);
