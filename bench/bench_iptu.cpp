@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -202,15 +203,14 @@ long memoria(const char* linha)
     return -1;
 }
 
-// Peak of the resident memory during `work` above what was resident before, in megabytes.
-double picoDeMemoria(const std::function<void()>& work)
+// The generation of one year on `banco` in a process of its own (this program with "--memoria"), so that no other
+// run's memory is counted: the process's peak resident memory in megabytes.
+double picoDeMemoria(const QString& banco, int ano)
 {
-    QFile limpa(QStringLiteral("/proc/self/clear_refs"));
-    if (limpa.open(QIODevice::WriteOnly)) limpa.write("5");  // restarts the high-water mark
-    limpa.close();
-    const long antes = memoria("VmRSS");
-    work();
-    return double(memoria("VmHWM") - antes) / 1024.0;
+    QProcess filho;
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memoria"), banco, QString::number(ano)});
+    if (!filho.waitForFinished(-1) || filho.exitCode() != 0) falha("memory run", QString::fromUtf8(filho.readAllStandardError()));
+    return QString::fromUtf8(filho.readAllStandardOutput()).trimmed().toDouble() / 1024.0;
 }
 
 }  // namespace
@@ -219,7 +219,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fw::testing::MessageRecorder mensagens;
-    const int imoveis = argc > 1 ? std::atoi(argv[1]) : 50000;
+    if (argc == 4 && QByteArray(argv[1]) == "--memoria") {
+        configuraBanco("237");
+        fw::data::Connection c;
+        abre(c, QString::fromLocal8Bit(argv[2]));
+        const int linhas = gera(c, 50000, std::atoi(argv[3])).linhas;
+        if (linhas == 0) falha("memory run", QStringLiteral("nothing generated"));
+        std::printf("%ld\n", memoria("VmHWM"));
+        return 0;
+    }
+    // "memoria" measures the generation's memory alone.
+    const bool soMemoria = argc > 1 && QByteArray(argv[1]) == "memoria";
+    const int imoveis = argc > 1 && !soMemoria ? std::atoi(argv[1]) : 50000;
     QTemporaryDir pasta;
     const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
@@ -258,6 +269,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     };
     for (const char* banco : {"237", "001"}) {
+        if (soMemoria) break;
         configuraBanco(banco);
         QList<QVariantList> linhas;
         int geradas = 0;
@@ -281,16 +293,16 @@ int main(int argc, char** argv)
     }
 
     {
-        configuraBanco("237");
-        fw::data::Connection c;
-        abre(c, copiaNova());
-        const double primeiro = picoDeMemoria([&] { gera(c, imoveis, 2023); });
-        const double segundo = picoDeMemoria([&] { gera(c, imoveis, 2024); });
-        std::printf("generation peak memory (bank 237): %.0f MB with no earlier open row, %.0f MB with %d earlier open rows, "
-                    "ratio %.2f\n",
+        // The same database twice: first with no open row, then with the first run's rows still open.
+        const QString banco = copiaNova();
+        const double primeiro = picoDeMemoria(banco, 2023);
+        const double segundo = picoDeMemoria(banco, 2024);
+        std::printf("generation peak memory of the process (bank 237): %.0f MB with no earlier open row, %.0f MB with %d "
+                    "earlier open rows, ratio %.2f\n",
                     primeiro, segundo, imoveis * 10, segundo / qMax(1.0, primeiro));
         std::fflush(stdout);
     }
+    if (soMemoria) return 0;
 
     int calculados = 0;
     const Turnos calculo = alternados(
