@@ -3,7 +3,11 @@
 #include "framework/data/Connection.h"
 #include "framework/data/SqlValues.h"
 #include "framework/Error.h"
+#include "framework/text/PtBr.h"
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace bank {
@@ -13,7 +17,9 @@ namespace {
 const int kValor = 15;  // amount in a packed line, right-aligned
 const int kData = 10;   // yyyy-mm-dd
 
-int tamanhoRegistro(LayoutRetorno layout)
+const int kResultado = 17;  // per line: "NN" rows settled, "PP" all paid, "VD" amount differs; then an amount
+
+int tamanhoEmpacotado(LayoutRetorno layout)
 {
     return tamanhoChave(layout) + kValor + 2 * kData;
 }
@@ -110,13 +116,29 @@ QString bancoBaixaMascarado(int bancoBaixa)
     return QString::number(bancoBaixa).rightJustified(5, u'0');
 }
 
+QString motivoNaoEncontrado()
+{
+    return QStringLiteral("não encontrado");
+}
+
+QString motivoJaBaixado()
+{
+    return QStringLiteral("já baixado");
+}
+
+QString motivoValorDifere(const fw::Money& pago, const fw::Money& parcela)
+{
+    return QStringLiteral("valor pago %1 difere do valor da parcela %2")
+        .arg(fw::ptbr::formatMoney(pago), fw::ptbr::formatMoney(parcela));
+}
+
 QString nomeDaLinha(const LinhaPagamento& linha)
 {
     return QStringLiteral("Linha %1 (%2)").arg(linha.linha).arg(linha.chave.trimmed());
 }
 
-Baixa::Baixa(fw::data::Connection& conexao, LayoutRetorno layout, int bancoBaixa)
-    : conexao_(conexao), layout_(layout), banco_(bancoBaixaMascarado(bancoBaixa))
+Baixa::Baixa(fw::data::Connection& conexao, LayoutRetorno layout, int bancoBaixa, int esperaSegundos)
+    : conexao_(conexao), layout_(layout), banco_(bancoBaixaMascarado(bancoBaixa)), esperaSegundos_(esperaSegundos)
 {
 }
 
@@ -127,76 +149,109 @@ QString Baixa::textoDoBloco() const
     // the key's index it would make each probe read the whole open part of the table.
     const int chave = tamanhoChave(layout_);
     const QString coluna = colunaChave(layout_);
-    QString atualiza, pagos;
+    QString atualiza, pagos, difere;
     for (const TabelaBaixa& t : tabelasNaOrdem(layout_)) {
-        const QString condicao = coluna + QStringLiteral(" = :K")
-                                 + (comparaValor(layout_, t.tabela) ? QStringLiteral(" AND N_VALORFINAL = :V") : QString());
+        const bool valor = comparaValor(layout_, t.tabela);
+        const QString condicao = coluna + QStringLiteral(" = :K") + (valor ? QStringLiteral(" AND N_VALORFINAL = :V") : QString());
         atualiza += QStringLiteral("    UPDATE %1 SET D_PAGAMENTO = :DP, D_LIBERACAO = :DL, N_PAGAMENTO = :V, "
                                    "BB_BANCOBAIXA = :BANCO\n      WHERE %2 AND D_PAGAMENTO + 0 IS NULL ROWS 1;\n"
                                    "    C = C + ROW_COUNT;\n")
                         .arg(t.tabela, condicao);
         pagos += (pagos.isEmpty() ? QStringLiteral("      ") : QStringLiteral("\n      OR "))
                  + QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(t.tabela, condicao);
+        // The row whose key matches but whose amount does not: the line says which amount it holds.
+        if (valor)
+            difere += QStringLiteral("    IF (C = 0) THEN\n      SELECT FIRST 1 N_VALORFINAL FROM %1 WHERE %2 = :K "
+                                     "ORDER BY D_PAGAMENTO NULLS FIRST INTO :VP;\n"
+                                     "    IF (C = 0 AND VP IS NOT NULL) THEN C = -2;\n")
+                          .arg(t.tabela, coluna);
     }
     return QStringLiteral(
                "EXECUTE BLOCK (LINHAS VARCHAR(%1) = ?, QUANTAS INTEGER = ?, BANCO VARCHAR(5) = ?)\n"
                "RETURNS (RESULTADO VARCHAR(%2))\nAS\n"
                "  DECLARE I INTEGER = 0;\n  DECLARE P INTEGER;\n  DECLARE K VARCHAR(%3);\n"
-               "  DECLARE V NUMERIC(15,2);\n  DECLARE DP DATE;\n  DECLARE DL DATE;\n  DECLARE C INTEGER;\n"
+               "  DECLARE V NUMERIC(15,2);\n  DECLARE VP NUMERIC(15,2);\n  DECLARE DP DATE;\n  DECLARE DL DATE;\n"
+               "  DECLARE C INTEGER;\n"
                "BEGIN\n  RESULTADO = '';\n  WHILE (I < QUANTAS) DO\n  BEGIN\n"
                "    P = I * %4 + 1;\n"
                "    K = SUBSTRING(LINHAS FROM P FOR %3);\n"
                "    V = CAST(TRIM(SUBSTRING(LINHAS FROM P + %3 FOR %5)) AS NUMERIC(15,2));\n"
                "    DP = CAST(SUBSTRING(LINHAS FROM P + %6 FOR %7) AS DATE);\n"
                "    DL = CAST(SUBSTRING(LINHAS FROM P + %8 FOR %7) AS DATE);\n"
-               "    C = 0;\n")
-               .arg(kLinhasPorBloco * tamanhoRegistro(layout_))
-               .arg(2 * kLinhasPorBloco)
+               "    C = 0;\n    VP = NULL;\n")
+               .arg(kLinhasPorBloco * tamanhoEmpacotado(layout_))
+               .arg(kResultado * kLinhasPorBloco)
                .arg(chave)
-               .arg(tamanhoRegistro(layout_))
+               .arg(tamanhoEmpacotado(layout_))
                .arg(kValor)
                .arg(chave + kValor)
                .arg(kData)
                .arg(chave + kValor + kData)
            + atualiza
-           + QStringLiteral("    IF (C = 0) THEN\n      IF (\n") + pagos + QStringLiteral(") THEN C = -1;\n")
-           + QStringLiteral("    RESULTADO = RESULTADO || CASE WHEN C < 0 THEN 'PP' ELSE LPAD(C, 2, '0') END;\n"
-                            "    I = I + 1;\n  END\n  SUSPEND;\nEND");
+           + QStringLiteral("    IF (C = 0) THEN\n      IF (\n") + pagos + QStringLiteral(") THEN C = -1;\n") + difere
+           + QStringLiteral("    RESULTADO = RESULTADO || CASE WHEN C = -1 THEN 'PP' WHEN C = -2 THEN 'VD' "
+                            "ELSE LPAD(C, 2, '0') END || LPAD(COALESCE(CAST(VP AS VARCHAR(%1)), ''), %1);\n"
+                            "    I = I + 1;\n  END\n  SUSPEND;\nEND")
+                 .arg(kResultado - 2);
 }
 
-std::vector<int> Baixa::envia(const std::vector<const LinhaPagamento*>& bloco)
+std::vector<Baixa::Retorno> Baixa::envia(const std::vector<const LinhaPagamento*>& bloco)
 {
-    if (!preparado_) {
-        bloco_ = conexao_.prepareStatement(textoDoBloco());
-        preparado_ = true;
-    }
+    // The connection closed under the run (its transaction went with it): that ends the run.
+    if (!conexao_.isOpen() || !transacao_->active())
+        throw fw::data::DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
+    if (!bloco_) bloco_ = &transacao_->prepare(textoDoBloco());
     QString linhas;
     for (const LinhaPagamento* linha : bloco) linhas += empacota(*linha);
-    bloco_.bindValue(0, linhas);
-    bloco_.bindValue(1, int(bloco.size()));
-    bloco_.bindValue(2, banco_);
-    conexao_.run(bloco_);
-    // The block does its work while its one row is fetched, so a refusal may surface here.
-    if (!bloco_.next()) throw fw::data::detail::toError(bloco_.lastError());
-    const QString resultado = bloco_.value(0).toString();
-    bloco_.finish();
-    if (resultado.size() != 2 * qsizetype(bloco.size()))
+    ++comandos_;
+    const QStringList linha = transacao_->run(*bloco_, {linhas, int(bloco.size()), banco_});
+    const QString resultado = linha.value(0);
+    if (resultado.size() != kResultado * qsizetype(bloco.size()))
         throw fw::Error(QStringLiteral("Resposta inesperada do banco de dados ao baixar %1 linha(s).").arg(bloco.size()));
-    std::vector<int> registros;
-    for (qsizetype i = 0; i < resultado.size(); i += 2) {
-        const QStringView par = QStringView(resultado).mid(i, 2);
-        registros.push_back(par == u"PP" ? -1 : par.toInt());
+    std::vector<Retorno> retornos;
+    for (qsizetype i = 0; i < resultado.size(); i += kResultado) {
+        const QStringView codigo = QStringView(resultado).mid(i, 2);
+        Retorno r;
+        if (codigo == u"PP") r.registros = -1;
+        else if (codigo == u"VD") r.valorDaParcela = fw::Money::fromString(resultado.mid(i + 2, kResultado - 2).trimmed());
+        else r.registros = codigo.toInt();
+        retornos.push_back(r);
     }
-    return registros;
+    return retornos;
+}
+
+std::vector<Baixa::Retorno> Baixa::enviaEsperando(const std::vector<const LinhaPagamento*>& bloco)
+{
+    // A conflict means the engine's wait for the other workstation's row ended: either the other one committed
+    // it (reading the block again sees its payment) or it still holds it when the wait runs out (the engine
+    // reports both alike). Rereads go on while the wait has not run out, a few times at most (a deadlock).
+    const int kReleituras = 5;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            return envia(bloco);
+        } catch (const fw::data::DatabaseError& erro) {
+            if (!erro.isLockConflict() && !erro.isLockTimeout()) throw;
+            if (erro.isLockTimeout() || relogio.elapsed() >= 1000LL * esperaSegundos_ || tentativa == kReleituras)
+                throw fw::Error(QStringLiteral("Outra estação está baixando estes registros; a espera passou de "
+                                               "%1 segundo(s). Processe o arquivo de novo quando ela terminar.")
+                                    .arg(esperaSegundos_));
+            QThread::msleep(20 * tentativa);
+        }
+    }
 }
 
 std::vector<ResultadoLinha> Baixa::aplica(const std::vector<LinhaPagamento>& linhas, core::BatchRun& execucao)
 {
     std::vector<ResultadoLinha> resultados(linhas.size());
-    const auto conclui = [&](size_t i, int registros) {
+    const auto conclui = [&](size_t i, const Retorno& retorno) {
         ResultadoLinha& r = resultados[i];
-        r.registros = qMax(0, registros);
-        r.desfecho = registros > 0 ? Desfecho::Baixada : registros < 0 ? Desfecho::JaPaga : Desfecho::NaoEncontrada;
+        r.registros = qMax(0, retorno.registros);
+        if (retorno.registros > 0) r = {Desfecho::Baixada, retorno.registros, {}};
+        else if (retorno.registros < 0) r = {Desfecho::JaPaga, 0, motivoJaBaixado()};
+        else if (retorno.valorDaParcela) r = {Desfecho::NaoEncontrada, 0, motivoValorDifere(linhas[i].valor, *retorno.valorDaParcela)};
+        else r = {Desfecho::NaoEncontrada, 0, motivoNaoEncontrado()};
         execucao.row(nomeDaLinha(linhas[i]));
         if (r.desfecho == Desfecho::Baixada) execucao.done();
         if (r.desfecho == Desfecho::JaPaga) execucao.alreadyThere();
@@ -218,29 +273,37 @@ std::vector<ResultadoLinha> Baixa::aplica(const std::vector<LinhaPagamento>& lin
         return chaveDeOrdem(linhas[a], layout_) < chaveDeOrdem(linhas[b], layout_);
     });
 
+    transacao_ = std::make_unique<fw::data::WaitingTransaction>(conexao_, esperaSegundos_);
+    bloco_ = nullptr;
+    // However the run ends, its transaction ends with it (rolled back unless committed below).
+    const std::unique_ptr<void, std::function<void(void*)>> encerra(this, [this](void*) {
+        bloco_ = nullptr;
+        transacao_.reset();
+    });
     for (size_t inicio = 0; inicio < ordem.size(); inicio += kLinhasPorBloco) {
         const size_t fim = qMin(ordem.size(), inicio + kLinhasPorBloco);
         std::vector<const LinhaPagamento*> bloco;
         for (size_t k = inicio; k < fim; ++k) bloco.push_back(&linhas[ordem[k]]);
         execucao.row(nomeDaLinha(*bloco.front()));
         try {
-            const std::vector<int> registros = envia(bloco);
-            for (size_t k = inicio; k < fim; ++k) conclui(ordem[k], registros[k - inicio]);
+            const std::vector<Retorno> retornos = enviaEsperando(bloco);
+            for (size_t k = inicio; k < fim; ++k) conclui(ordem[k], retornos[k - inicio]);
             continue;
         } catch (const fw::data::DatabaseError& erro) {
-            if (fatal(erro, conexao_)) throw;
+            if (fatal(erro, conexao_) || erro.isLockConflict()) throw;
         }
         // The block was undone as a whole: its lines go one by one, so only the refused one stays unsettled.
         for (size_t k = inicio; k < fim; ++k) {
             execucao.row(nomeDaLinha(linhas[ordem[k]]));
             try {
-                conclui(ordem[k], envia({&linhas[ordem[k]]}).front());
+                conclui(ordem[k], enviaEsperando({&linhas[ordem[k]]}).front());
             } catch (const fw::data::DatabaseError& erro) {
-                if (fatal(erro, conexao_)) throw;
+                if (fatal(erro, conexao_) || erro.isLockConflict()) throw;
                 recusa(ordem[k], erro.message());
             }
         }
     }
+    transacao_->commit();
     return resultados;
 }
 

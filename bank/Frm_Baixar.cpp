@@ -57,12 +57,24 @@ QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, const QS
     return r;
 }
 
-QListView* lista(QWidget* pai, const QString& nome, QStringListModel* modelo, const QString& cor)
+// Entries whose whole text shows as a tooltip, for the reasons too long for the list's width.
+class ListaComDica : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        return QStringListModel::data(indice, papel == Qt::ToolTipRole ? int(Qt::DisplayRole) : papel);
+    }
+};
+
+QListView* lista(QWidget* pai, const QString& nome, QStringListModel* modelo, const QString& cor, bool quebraLinhas = false)
 {
     auto* l = new QListView(pai);
     l->setObjectName(nome);
     l->setModel(modelo);
-    l->setUniformItemSizes(true);
+    l->setUniformItemSizes(!quebraLinhas);
+    l->setWordWrap(quebraLinhas);
+    if (quebraLinhas) l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     l->setStyleSheet(QStringLiteral("color: %1;").arg(cor));
@@ -71,11 +83,19 @@ QListView* lista(QWidget* pai, const QString& nome, QStringListModel* modelo, co
 
 QString motivoNaLista(const LinhaPagamento& linha, const ResultadoLinha& resultado)
 {
-    switch (resultado.desfecho) {
-    case Desfecho::JaPaga: return linha.chave + QStringLiteral("  (já baixado)");
-    case Desfecho::Recusada: return linha.chave + QStringLiteral("  (linha %1: %2)").arg(linha.linha).arg(resultado.motivo);
-    default: return linha.chave;
-    }
+    return linha.chave + QStringLiteral("  (linha %1: %2)").arg(linha.linha).arg(resultado.motivo);
+}
+
+const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\r\r");
+
+// The file is read whole or not at all: what is missing or does not match, the first ones when there are many.
+QString mensagemArquivoIncompleto(const QStringList& problemas)
+{
+    const int kMostrados = 10;
+    QString texto = kCancelado + QStringLiteral("Arquivo incompleto ou alterado; nenhum registro foi baixado:\r")
+                    + problemas.mid(0, kMostrados).join(u'\r');
+    if (problemas.size() > kMostrados) texto += QStringLiteral("\re mais %1 problema(s).").arg(problemas.size() - kMostrados);
+    return texto;
 }
 
 }  // namespace
@@ -119,13 +139,13 @@ TFrm_Baixar::TFrm_Baixar(QWidget* owner) : QDialog(owner)
 
     aProcessar_ = new QStringListModel(this);
     baixados_ = new QStringListModel(this);
-    naoBaixados_ = new QStringListModel(this);
+    naoBaixados_ = new ListaComDica(this);
     L1 = rotulo(this, QStringLiteral("L1"), QStringLiteral("Registros a Processar"), QStringLiteral("green"));
     L2 = rotulo(this, QStringLiteral("L2"), QStringLiteral("Registros Baixados"), QStringLiteral("blue"));
     L3 = rotulo(this, QStringLiteral("L3"), QStringLiteral("Registros não Baixados"), QStringLiteral("red"));
     LB_Aprocessar = lista(this, QStringLiteral("LB_Aprocessar"), aProcessar_, QStringLiteral("green"));
     LB_Baixado = lista(this, QStringLiteral("LB_Baixado"), baixados_, QStringLiteral("blue"));
-    LB_NaoBaixado = lista(this, QStringLiteral("LB_NaoBaixado"), naoBaixados_, QStringLiteral("red"));
+    LB_NaoBaixado = lista(this, QStringLiteral("LB_NaoBaixado"), naoBaixados_, QStringLiteral("red"), true);
 
     for (QPushButton* botao : {Button1, Botao_Imprimir, Botao_Fechar}) botao->setAutoDefault(false);
 
@@ -146,6 +166,10 @@ TFrm_Baixar::TFrm_Baixar(QWidget* owner) : QDialog(owner)
     listas->addWidget(LB_Aprocessar, 1, 0);
     listas->addWidget(LB_Baixado, 1, 1);
     listas->addWidget(LB_NaoBaixado, 1, 2);
+    // The list of lines not settled carries their reasons: it gets the room of the other two.
+    listas->setColumnStretch(0, 1);
+    listas->setColumnStretch(1, 1);
+    listas->setColumnStretch(2, 2);
     auto* tudo = new QVBoxLayout(this);
     tudo->addLayout(escolha);
     tudo->addWidget(Arquivo);
@@ -197,22 +221,29 @@ void TFrm_Baixar::Botao_ImprimirClick()
 
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
-        fw::Messages::error(QStringLiteral("Atenção, procedimento cancelado!\r\rArquivo não pode ser lido:\r%1\r%2")
-                                .arg(caminho, arquivo.errorString()));
+        fw::Messages::error(kCancelado + QStringLiteral("Arquivo não pode ser lido:\r%1\r%2").arg(caminho, arquivo.errorString()));
         return;
     }
     const QByteArray conteudo = arquivo.readAll();
     arquivo.close();
     const ArquivoRetorno retorno = leRetorno(conteudo, layout, core::BancoBaixa);
     if (retorno.linhasLidas == 0) {
-        fw::Messages::error(QStringLiteral("Atenção, procedimento cancelado!\r\rArquivo vazio:\r%1").arg(caminho));
+        fw::Messages::error(kCancelado + QStringLiteral("Arquivo vazio:\r%1").arg(caminho));
         return;
     }
     QStringList chaves;
     for (const LinhaPagamento& linha : retorno.pagamentos) chaves << linha.chave;
     aProcessar_->setStringList(chaves);
-    if (!retorno.cabecalhoAceito) {
-        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\r\rArquivo remessa, não é ") + core::NomeBancoBaixa);
+    if (retorno.remessa) {
+        fw::Messages::inform(kCancelado + QStringLiteral("Arquivo de remessa, não de retorno."));
+        return;
+    }
+    if (retorno.temCabecalho && !retorno.cabecalhoAceito) {
+        fw::Messages::inform(kCancelado + QStringLiteral("Arquivo remessa, não é ") + core::NomeBancoBaixa);
+        return;
+    }
+    if (!retorno.inteiro()) {
+        fw::Messages::inform(mensagemArquivoIncompleto(retorno.problemas));
         return;
     }
 

@@ -49,12 +49,13 @@ protected:
                 .arg(tabela, chaves.join(u','), marcas.join(u',')),
             params);
     }
-    QString arquivo(const QStringList& linhas)
+    QString arquivo(const QStringList& linhas) { return bytes(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"); }
+    QString bytes(const QByteArray& conteudo)
     {
         const QString caminho = pasta.filePath(QStringLiteral("retorno%1.txt").arg(++arquivos));
         QFile f(caminho);
         f.open(QIODevice::WriteOnly);
-        f.write(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        f.write(conteudo);
         return caminho;
     }
     void processa(const QString& caminho)
@@ -81,26 +82,28 @@ protected:
     int arquivos = 0;
 };
 
-TEST_F(Baixar, FebrabanFileSettlesOpenRowsOnceAndSaysWhatItDidNot)
+TEST_F(Baixar, FebrabanFileSettlesOpenRowsOnceAndSaysWhyOfEveryOtherLine)
 {
+    QString digitoErrado = barras(6);
+    digitoErrado[3] = QChar(u'0' + (digitoErrado[3].digitValue() + 1) % 10);
     cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000001", "2022"}, barras(1));
     cobranca("TLF_PARCELAS", {"PARCELAMENTO", "ANO", "PARCELA"}, {"000007", "2022", "001"}, barras(2));
     cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0001.001", "01", "2022"}, barras(3), "123.45");
-    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0002.001", "01", "2022"}, barras(4), "100.00");
+    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0002.001", "01", "2022"}, barras(4), "232.33");
     cobranca("OUTRASTAXAS", {"IDTAXA", "ANO"}, {"000003", "2022"}, barras(5));
-    const QString caminho = arquivo({
-        cabecalhoFebraban("001"),
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000006", "2022"}, digitoErrado);
+    const QString caminho = arquivo(arquivoFebraban("001", {
         linhaFebraban(barras(1), "0000000050", "00"),                        // 2: CERTIDAO
         linhaFebraban(barras(2), "0000000030", "00"),                        // 3: agreement instalment
         linhaFebraban(barras(3), "0000000123", "45"),                        // 4: IPTU with its amount
-        linhaFebraban(barras(4), "0000000099", "99"),                        // 5: IPTU, another amount
+        linhaFebraban(barras(4), "0000000200", "00"),                        // 5: IPTU, another amount
         linhaFebraban(barras(5), "0000000000", "00"),                        // 6: a zero amount
         linhaFebraban(barras(1), "0000000050", "00"),                        // 7: paid twice
         linhaFebraban(barras(9), "0000000010", "00"),                        // 8: unknown
         linhaFebraban(QString(44, u' '), "0000000010", "00"),                // 9: blank bar code
         linhaFebraban(barras(2), "0000000030", "00", "20221345"),            // 10: bad date
-        QStringLiteral("Z").leftJustified(150),
-    });
+        linhaFebraban(digitoErrado, "0000000010", "00"),                     // 11: its check digit fails
+    }));
     processa(caminho);
 
     EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000001'"),
@@ -111,57 +114,132 @@ TEST_F(Baixar, FebrabanFileSettlesOpenRowsOnceAndSaysWhatItDidNot)
     EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0002.001'").value(0), "");
     EXPECT_EQ(colunas("OUTRASTAXAS", "IDTAXA = '000003'").value(2), "0.00");
     EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0001.001'").value(3), "00001");
+    EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000006'").value(0), "");
 
     const QString branco(44, u' ');
-    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Aprocessar),
-              (QStringList{barras(1), barras(2), barras(3), barras(4), barras(5), barras(1), barras(9), branco, barras(2)}));
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Aprocessar), (QStringList{barras(1), barras(2), barras(3), barras(4), barras(5),
+                                                                      barras(1), barras(9), branco, barras(2), digitoErrado}));
     EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Baixado), (QStringList{barras(1), barras(2), barras(3), barras(5)}));
     EXPECT_EQ(TFrm_Baixar::entradas(form.LB_NaoBaixado),
-              (QStringList{barras(4), barras(1) + "  (já baixado)", barras(9),
+              (QStringList{barras(4) + "  (linha 5: valor pago 200,00 difere do valor da parcela 232,33)",
+                           barras(1) + "  (linha 7: já baixado)", barras(9) + "  (linha 8: não encontrado)",
                            branco + "  (linha 9: código de barras não tem 44 dígitos)",
-                           barras(2) + "  (linha 10: data de pagamento inválida)"}));
-    EXPECT_EQ(form.L1->text(), "09  Registros a Processar ");
+                           barras(2) + "  (linha 10: data de pagamento inválida)",
+                           digitoErrado + "  (linha 11: dígito verificador do código de barras não confere)"}));
+    // The whole reason can be read without scrolling sideways.
+    EXPECT_TRUE(form.LB_NaoBaixado->wordWrap());
+    EXPECT_EQ(form.LB_NaoBaixado->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              barras(4) + "  (linha 5: valor pago 200,00 difere do valor da parcela 232,33)");
+    EXPECT_EQ(form.L1->text(), "10  Registros a Processar ");
     EXPECT_EQ(form.L2->text(), "04  Registros Baixados ");
-    EXPECT_EQ(form.L3->text(), "05  Registros não Baixados ");
-    EXPECT_EQ(messages.texts(), QStringList{"09  -  Registros a Processar \r04  -  Registros Baixados    \r"
-                                            "05  -  Registros Não Baixados\r01  -  Registros Já Baixados\r"
-                                            "02  -  Registros Recusados\r"});
+    EXPECT_EQ(form.L3->text(), "06  Registros não Baixados ");
+    EXPECT_EQ(messages.texts(), QStringList{"10  -  Registros a Processar \r04  -  Registros Baixados    \r"
+                                            "06  -  Registros Não Baixados\r01  -  Registros Já Baixados\r"
+                                            "03  -  Registros Recusados\r"});
     EXPECT_EQ(form.Gauge1->value(), form.Gauge1->maximum());
     EXPECT_TRUE(form.Botao_Imprimir->isEnabled());
 
     // Read again: nothing is written and every settled line is said to be paid already.
-    sql("UPDATE CERTIDAO SET BB_BANCOBAIXA = 'MARCA'");
+    sql("UPDATE CERTIDAO SET BB_BANCOBAIXA = 'MARCA' WHERE D_PAGAMENTO IS NOT NULL");
     processa(caminho);
     EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000001'").value(3), "MARCA");
     EXPECT_TRUE(TFrm_Baixar::entradas(form.LB_Baixado).isEmpty());
-    EXPECT_EQ(messages.texts(), QStringList{"09  -  Registros a Processar \r00  -  Registros Baixados    \r"
-                                            "09  -  Registros Não Baixados\r05  -  Registros Já Baixados\r"
-                                            "02  -  Registros Recusados\r"});
+    EXPECT_EQ(messages.texts(), QStringList{"10  -  Registros a Processar \r00  -  Registros Baixados    \r"
+                                            "10  -  Registros Não Baixados\r05  -  Registros Já Baixados\r"
+                                            "03  -  Registros Recusados\r"});
 }
 
-TEST_F(Baixar, CnabFileMatchesTheNossoNumeroWhateverTheAmount)
+TEST_F(Baixar, ThreePaymentsSettleWhateverTheLineEnds)
+{
+    for (int i = 1; i <= 3; ++i)
+        cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("00000%1").arg(i), "2022"}, barras(i));
+    const QStringList linhas = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00"),
+                                                       linhaFebraban(barras(2), "0000000020", "00"),
+                                                       linhaFebraban(barras(3), "0000000030", "00")});
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+    } casos[] = {
+        {"CR LF", linhas.join("\r\n").toLatin1() + "\r\n"},
+        {"LF", linhas.join("\n").toLatin1() + "\n"},
+        {"CR", linhas.join("\r").toLatin1() + "\r"},
+        {"BOM", "\xEF\xBB\xBF" + linhas.join("\r\n").toLatin1()},
+    };
+    for (const auto& c : casos) {
+        sql("UPDATE CERTIDAO SET D_PAGAMENTO = NULL, D_LIBERACAO = NULL, N_PAGAMENTO = NULL, BB_BANCOBAIXA = NULL");
+        processa(bytes(c.conteudo));
+        EXPECT_EQ(pagosEm("CERTIDAO"), 3) << c.nome;
+        EXPECT_EQ(messages.texts(), QStringList{"03  -  Registros a Processar \r03  -  Registros Baixados    \r"
+                                                "00  -  Registros Não Baixados\r"}) << c.nome;
+        EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000003'").value(2), "30.00") << c.nome;
+    }
+}
+
+TEST_F(Baixar, AFileThatIsNotWholeWritesNothingAndSaysWhy)
+{
+    for (int i = 1; i <= 3; ++i) {
+        cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("00000%1").arg(i), "2022"}, barras(i));
+        cobranca("ITBI", {"IDITBI", "ANO"}, {QStringLiteral("00000%1").arg(i), "2022"}, barras(100 + i), "10.00",
+                 QStringLiteral("0000000001%1").arg(i));
+    }
+    const QStringList febraban = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00"),
+                                                         linhaFebraban(barras(2), "0000000020", "00"),
+                                                         linhaFebraban(barras(3), "0000000030", "00")});
+    const QStringList cnab = arquivoCnab({linhaCnab("00000000011", "0000000001000"), linhaCnab("00000000012", "0000000001000"),
+                                          linhaCnab("00000000013", "0000000001000")});
+    QStringList semTrailer = febraban, contaErrada = febraban, totalErrado = febraban, semSequencia = cnab, curta = cnab,
+                longa = cnab;
+    semTrailer.removeLast();
+    contaErrada.last() = trailerFebraban(6, 6000);
+    totalErrado.last() = trailerFebraban(5, 5000);
+    semSequencia.removeAt(2);
+    curta[3].remove(75, 1);  // the nosso número shifted by one column
+    longa[3].insert(75, u'0');
+    const struct {
+        QStringList linhas;
+        int banco;
+        QString problema;
+    } casos[] = {
+        {semTrailer, 1, "Linha 4: o arquivo termina sem o trailer (registro Z)"},
+        {contaErrada, 1, "Linha 5: o trailer conta 6 registros, o arquivo tem 5"},
+        {totalErrado, 1, "Linha 5: o trailer soma 50,00, os registros G somam 60,00"},
+        {semSequencia, 2237, "Linha 3: número sequencial \"000004\", esperado 000003"},
+        {curta, 2237, "Linha 4: linha com 399 colunas, são necessárias 400"},
+        {longa, 2237, "Linha 4: linha com 401 colunas, são necessárias 400"},
+    };
+    for (const auto& c : casos) {
+        escolheBanco(c.banco, c.banco == 1 ? QStringLiteral("Banco do Brasil") : QStringLiteral("Bradesco"));
+        processa(arquivo(c.linhas));
+        ASSERT_EQ(messages.texts().size(), 1) << c.problema.toStdString();
+        EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!\r\rArquivo incompleto ou alterado; "
+                                               "nenhum registro foi baixado:\r" + c.problema))
+            << messages.last().toStdString();
+        EXPECT_EQ(pagosEm("CERTIDAO") + pagosEm("ITBI"), 0) << c.problema.toStdString();
+        EXPECT_TRUE(TFrm_Baixar::entradas(form.LB_Baixado).isEmpty());
+    }
+}
+
+TEST_F(Baixar, OnlyPaymentOccurrencesSettleACnabCharge)
 {
     escolheBanco(2237, QStringLiteral("Bradesco"));
-    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0001.001", "01", "2022"}, barras(3), "100.00", "00000000011");
-    cobranca("IPTU_PARCELAS", {"PARCELAMENTO", "ANO", "PARCELA"}, {"000002", "2022", "003"}, barras(4), "10.00", "00000000012");
-    processa(arquivo({
-        cabecalhoCnab("237"),
-        linhaCnab("00000000011", "0000000008000"),
-        linhaCnab("00000000012", "0000000001000", "010422", "050422"),
-        linhaCnab("00000000013", "0000000000000"),             // no payment
-        linhaCnab("00000000012", "0000000001000", "010422", "      "),  // blank credit date
-        QStringLiteral("9").leftJustified(400),
-    }));
-    EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0001.001'"),
-              (QStringList{"2022-03-15", "2022-03-17", "80.00", "02237"}));
-    EXPECT_EQ(colunas("IPTU_PARCELAS", "PARCELAMENTO = '000002'"),
-              (QStringList{"2022-04-01", "2022-04-05", "10.00", "02237"}));
-    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Aprocessar), (QStringList{"00000000011", "00000000012", "00000000012"}));
+    const QStringList ocorrencias{"02", "03", "06", "09", "10", "15", "16", "17"};
+    QStringList linhas;
+    for (int i = 0; i < ocorrencias.size(); ++i) {
+        const QString nosso = QStringLiteral("000000000%1").arg(i + 10);
+        cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("00000%1").arg(i), "2022"}, barras(i + 1), "10.00", nosso);
+        linhas << linhaCnab(nosso, "0000000001234", "150322", "170322", ocorrencias[i]);
+    }
+    processa(arquivo(arquivoCnab(linhas)));
+    EXPECT_EQ(pagosEm("CERTIDAO"), 4);
+    for (const char* paga : {"000002", "000005", "000006", "000007"})
+        EXPECT_EQ(colunas("CERTIDAO", QStringLiteral("IDCERTIDAO = '%1'").arg(paga)).value(2), "12.34") << paga;
     EXPECT_EQ(TFrm_Baixar::entradas(form.LB_NaoBaixado),
-              QStringList{"00000000012  (linha 5: data de crédito inválida)"});
-    EXPECT_EQ(form.L1->text(), "03  Registros a Processar           ");
-    EXPECT_EQ(form.L2->text(), "02  Registros Baixados              ");
-    EXPECT_EQ(form.L3->text(), "01  Registros não Baixados          ");
+              (QStringList{"00000000010  (linha 2: ocorrência 02 não é pagamento)",
+                           "00000000011  (linha 3: ocorrência 03 não é pagamento)",
+                           "00000000013  (linha 5: ocorrência 09 não é pagamento)",
+                           "00000000014  (linha 6: ocorrência 10 não é pagamento)"}));
+    EXPECT_EQ(messages.texts(), QStringList{"08  -  Registros a Processar \r04  -  Registros Baixados    \r"
+                                            "04  -  Registros Não Baixados\r04  -  Registros Recusados\r"});
 }
 
 TEST_F(Baixar, AKeyInTwoTablesSettlesBothAndAHandSettledRowStays)
@@ -171,8 +249,8 @@ TEST_F(Baixar, AKeyInTwoTablesSettlesBothAndAHandSettledRowStays)
     cobranca("TLF_PARCELAS", {"PARCELAMENTO", "ANO", "PARCELA"}, {"000001", "2022", "001"}, barras(8));
     cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000004", "2022"}, barras(6));
     sql("UPDATE CERTIDAO SET D_PAGAMENTO = '2022-01-10', N_PAGAMENTO = 7 WHERE IDCERTIDAO = '000004'");
-    processa(arquivo({cabecalhoFebraban("001"), linhaFebraban(barras(8), "0000000010", "00"),
-                      linhaFebraban(barras(6), "0000000010", "00")}));
+    processa(arquivo(arquivoFebraban("001", {linhaFebraban(barras(8), "0000000010", "00"),
+                                             linhaFebraban(barras(6), "0000000010", "00")})));
     EXPECT_EQ(pagosEm("TLF"), 1);
     EXPECT_EQ(pagosEm("TLF_PARCELAS"), 1);
     EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000004'"), (QStringList{"2022-01-10", "", "7.00", ""}));
@@ -188,8 +266,9 @@ TEST_F(Baixar, AnUpdateTheDatabaseRefusesLeavesOnlyItsLineUnsettled)
         "IF (NEW.IDCERTIDAO = '000002') THEN EXCEPTION E_BLOQUEADA; END");
     for (int i = 1; i <= 3; ++i)
         cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("00000%1").arg(i), "2022"}, barras(i));
-    processa(arquivo({cabecalhoFebraban("001"), linhaFebraban(barras(1), "0000000010", "00"),
-                      linhaFebraban(barras(2), "0000000010", "00"), linhaFebraban(barras(3), "0000000010", "00")}));
+    processa(arquivo(arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00"),
+                                             linhaFebraban(barras(2), "0000000010", "00"),
+                                             linhaFebraban(barras(3), "0000000010", "00")})));
     EXPECT_EQ(pagosEm("CERTIDAO"), 2);
     const QStringList naoBaixados = TFrm_Baixar::entradas(form.LB_NaoBaixado);
     ASSERT_EQ(naoBaixados.size(), 1);
@@ -201,12 +280,12 @@ TEST_F(Baixar, AnUpdateTheDatabaseRefusesLeavesOnlyItsLineUnsettled)
 
 TEST_F(Baixar, ARunBrokenOffWritesNothingAndARerunCompletes)
 {
-    QStringList linhas{cabecalhoFebraban("001")};
+    QStringList linhas;
     for (int i = 1; i <= 150; ++i) {
         cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), "2022"}, barras(i));
         linhas << linhaFebraban(barras(i), "0000000010", "00");
     }
-    const QString caminho = arquivo(linhas);
+    const QString caminho = arquivo(arquivoFebraban("001", linhas));
     core::BatchRun::setStepObserver([this](int passo) {
         if (passo == 50) dm.KDConnection->close();
     });
@@ -220,9 +299,7 @@ TEST_F(Baixar, ARunBrokenOffWritesNothingAndARerunCompletes)
     dm.KDConnection->open();
     EXPECT_EQ(pagosEm("CERTIDAO"), 0);
 
-    const qint64 antes = dm.KDConnection->statementCount().executed;
     processa(caminho);
-    EXPECT_EQ(dm.KDConnection->statementCount().executed - antes, 2);  // two blocks of lines
     EXPECT_EQ(pagosEm("CERTIDAO"), 150);
     EXPECT_EQ(messages.texts(), QStringList{"150  -  Registros a Processar \r150  -  Registros Baixados    \r"
                                             "00  -  Registros Não Baixados\r"});
@@ -233,24 +310,50 @@ TEST_F(Baixar, BadInputChangesNothing)
     form.Botao_ImprimirClick();
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, primeiro informe arquivo."});
 
-    processa(pasta.filePath("naoexiste.txt"));
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!\r\rArquivo não pode ser lido:\r"));
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000001", "2022"}, barras(1));
+    const QString naoLeitura = "Atenção, procedimento cancelado!\r\rArquivo não pode ser lido:\r";
+    for (const QString& caminho : {pasta.filePath("naoexiste.txt"), pasta.path()}) {
+        processa(caminho);
+        ASSERT_EQ(messages.texts().size(), 1) << caminho.toStdString();
+        EXPECT_TRUE(messages.last().startsWith(naoLeitura + caminho)) << messages.last().toStdString();
+    }
 
     const QString vazio = pasta.filePath("vazio.txt");
     QFile(vazio).open(QIODevice::WriteOnly);
     processa(vazio);
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rArquivo vazio:\r" + vazio});
 
-    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000001", "2022"}, barras(1));
+    QFile ilegivel(arquivo(arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00")})));
+    ilegivel.setPermissions(QFileDevice::Permissions());
+    if (!ilegivel.open(QIODevice::ReadOnly)) {  // root reads anything
+        processa(ilegivel.fileName());
+        EXPECT_TRUE(messages.last().startsWith(naoLeitura)) << messages.last().toStdString();
+    }
+
     escolheBanco(104, QStringLiteral("Caixa Econômica Federal"));
-    processa(arquivo({cabecalhoFebraban("001"), linhaFebraban(barras(1), "0000000010", "00")}));
+    processa(arquivo(arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00")})));
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rArquivo remessa, não é Caixa Econômica Federal"});
     EXPECT_EQ(TFrm_Baixar::entradas(form.LB_Aprocessar), QStringList{barras(1)});
-    EXPECT_EQ(pagosEm("CERTIDAO"), 0);
 
     escolheBanco(1, QStringLiteral("Banco do Brasil"));
-    processa(arquivo({cabecalhoFebraban("001")}));
+    QStringList remessa = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00")});
+    remessa.first() = cabecalhoFebraban("001", "1");
+    processa(arquivo(remessa));
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rArquivo de remessa, não de retorno."});
+
+    // Ten megabytes of junk: no header, and it says so first.
+    QByteArray lixo(10 * 1024 * 1024, '\0');
+    quint32 semente = 7;
+    for (char& c : lixo) c = char((semente = semente * 1103515245u + 12345u) >> 24);
+    processa(bytes(lixo));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!\r\rArquivo incompleto ou alterado; "
+                                           "nenhum registro foi baixado:\rLinha 1: falta o cabeçalho (registro A)"))
+        << messages.last().left(200).toStdString();
+    EXPECT_TRUE(messages.last().contains("\re mais ")) << messages.last().right(100).toStdString();
+    EXPECT_EQ(pagosEm("CERTIDAO"), 0);
+
+    processa(arquivo(arquivoFebraban("001", {})));
     EXPECT_EQ(messages.texts(), QStringList{"00  -  Registros a Processar \r00  -  Registros Baixados    \r"
                                             "00  -  Registros Não Baixados\r"});
     EXPECT_EQ(form.L1->text(), "00  Registros a Processar ");

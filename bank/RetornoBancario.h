@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 #include <vector>
@@ -12,14 +13,16 @@
 namespace bank {
 
 enum class LayoutRetorno {
-    RetornoArrecadacaoFebraban,  // records of 150 columns, a "G" line per payment
-    RetornoBradescoCnab400,      // records of 400 columns, a type "1" line per payment
+    RetornoArrecadacaoFebraban,  // records of 150 columns: header "A", a "G" line per payment, trailer "Z"
+    RetornoBradescoCnab400,      // records of 400 columns: header "0", type "1" lines, trailer "9", numbered
 };
 
 // 2237 (the "Bradesco - CNAB 400" entry) reads the CNAB 400 return; every other settlement bank the FEBRABAN one.
 LayoutRetorno layoutDoBanco(int bancoBaixa);
 // Length of the key the layout matches on: 44 (bar code) or 11 (nosso número).
 int tamanhoChave(LayoutRetorno layout);
+// Length of every record of the layout: 150 or 400 columns.
+int tamanhoRegistro(LayoutRetorno layout);
 
 // One payment line, in file order. A refused line carries its reason and is never written.
 struct LinhaPagamento {
@@ -34,8 +37,14 @@ struct LinhaPagamento {
 
 struct ArquivoRetorno {
     int linhasLidas = 0;
-    bool cabecalhoAceito = false;
+    bool temCabecalho = false;     // the first line is a header record ("A", "0")
+    bool cabecalhoAceito = false;  // the first line names the settlement bank
+    bool remessa = false;          // the first line is the header of a remittance, not of a return
+    // Why the file is not whole (its header, trailer, counts, total, sequence or a record's length), each
+    // "Linha N: …"; empty when the file may be settled.
+    QStringList problemas;
     std::vector<LinhaPagamento> pagamentos;
+    bool inteiro() const { return problemas.isEmpty(); }
 };
 
 // Columns counted from 1; a line too short yields a shorter or empty field.
@@ -52,13 +61,24 @@ QDate dataAnoMesDia(QStringView campo);
 QDate dataDiaMesAno(QStringView campo);
 // Whole reais and centavos from their digits; nothing when a field holds anything but digits.
 std::optional<fw::Money> valorDosDigitos(QStringView reais, QStringView centavos);
+// The 44-digit bar code's own check digit: collection codes (first digit 8) by modulo 10 or 11 as their third
+// digit says (6 or 7, 8 or 9), bank slips by modulo 11 at the fifth position.
+bool digitoDoCodigoConfere(QStringView codigo);
+// CNAB 400 occurrences that pay the charge: 06 settled, 15 settled at the notary, 16 paid by cheque, 17 settled
+// after a write-off.
+bool ocorrenciaDePagamento(QStringView ocorrencia);
 
-// A payment line's fields, validated: a line too short for its fields, a key that is not all digits of the
-// layout's length, a date that is not a calendar date or an amount that is not digits is refused with its reason.
+// A payment line's fields, validated: a line that is not its layout's length, a key that is not all digits of
+// the layout's length or whose check digit fails, a CNAB 400 occurrence that is no payment, a date that is not
+// a calendar date or an amount that is not digits is refused with its reason.
 LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno layout);
 
-// The whole file: lines read, the header check and every payment line in file order (text in Windows-1252,
-// lines ended by CR LF or LF).
+// The file's lines as the banks write them: ended by CR LF, LF or a lone CR (the last one maybe by nothing),
+// a UTF-8 byte-order mark skipped (the text then read as UTF-8, else as Windows-1252), a closing end-of-file
+// mark and blank lines after the last record dropped.
+QStringList linhasDoArquivo(const QByteArray& conteudo);
+
+// The whole file: lines read, the header check, whether the file is whole and every payment line in file order.
 ArquivoRetorno leRetorno(const QByteArray& conteudo, LayoutRetorno layout, int bancoBaixa);
 
 }  // namespace bank

@@ -1,5 +1,6 @@
 #include "bank/RetornoBancario.h"
 #include "bank/testing/Retornos.h"
+#include "core/charges/DigitosVerificadores.h"
 #include <gtest/gtest.h>
 
 using namespace bank;
@@ -84,38 +85,155 @@ TEST(RetornoBancario, FieldsByColumnAndRefusals)
     EXPECT_EQ(c.valor, Money::fromString("123.45"));
     EXPECT_FALSE(c.recusada());
 
+    QString digitoErrado = barras(7);
+    digitoErrado[3] = QChar(u'0' + (digitoErrado[3].digitValue() + 1) % 10);
     const struct {
         QString linha;
         LayoutRetorno layout;
         QString recusa;
     } recusas[] = {
-        {linhaFebraban(barras(7), "0000012345", "67").left(90), Febraban, "linha com 90 colunas, são necessárias 93"},
+        {linhaFebraban(barras(7), "0000012345", "67").left(90), Febraban, "linha com 90 colunas, são necessárias 150"},
+        {linhaFebraban(barras(7), "0000012345", "67") + "X", Febraban, "linha com 151 colunas, são necessárias 150"},
         {linhaFebraban(QString(44, u' '), "0000012345", "67"), Febraban, "código de barras não tem 44 dígitos"},
+        {linhaFebraban(digitoErrado, "0000012345", "67"), Febraban, "dígito verificador do código de barras não confere"},
         {linhaFebraban(barras(7), "0000012345", "67", "20221345"), Febraban, "data de pagamento inválida"},
         {linhaFebraban(barras(7), "0000012345", "67", "20220315", "2022031X"), Febraban, "data de crédito inválida"},
         {linhaFebraban(barras(7), "00000123X5", "67"), Febraban, "valor inválido"},
-        {QStringLiteral("1") + QString(80, u'0'), Cnab, "linha com 81 colunas, são necessárias 301"},
+        {QStringLiteral("1") + QString(80, u'0'), Cnab, "linha com 81 colunas, são necessárias 400"},
+        {linhaCnab("12345678901", "0000000012345").left(399), Cnab, "linha com 399 colunas, são necessárias 400"},
         {linhaCnab("1234567890 ", "0000000012345"), Cnab, "nosso número não tem 11 dígitos"},
         {linhaCnab("12345678901", "0000000012345", "150322", "      "), Cnab, "data de crédito inválida"},
     };
     for (const auto& r : recusas) EXPECT_EQ(leLinhaPagamento(r.linha, 1, r.layout).recusa, r.recusa);
+    // A FEBRABAN record that lost only its trailing blanks is still whole.
+    EXPECT_FALSE(leLinhaPagamento(linhaFebraban(barras(7), "0000012345", "67").left(93), 1, Febraban).recusada());
 }
 
-TEST(RetornoBancario, WholeFileReadOnceInFileOrder)
+TEST(RetornoBancario, OnlyPaymentOccurrencesSettleUnderCnab400)
 {
-    const QString texto = cabecalhoFebraban("001") + "\r\n" + linhaFebraban(barras(2), "0000000001", "00") + "\r\n"
-                          + QStringLiteral("Z") + "\r\n" + linhaFebraban(barras(1), "0000000002", "00");  // no closing break
-    const ArquivoRetorno arquivo = leRetorno(texto.toLatin1(), Febraban, 1);
-    EXPECT_EQ(arquivo.linhasLidas, 4);
-    EXPECT_TRUE(arquivo.cabecalhoAceito);
-    ASSERT_EQ(arquivo.pagamentos.size(), 2u);
-    EXPECT_EQ(arquivo.pagamentos[0].chave, barras(2));
-    EXPECT_EQ(arquivo.pagamentos[1].linha, 4);
-    EXPECT_EQ(arquivo.pagamentos[1].valor, Money(2));
+    const struct {
+        const char* ocorrencia;
+        bool pagamento;
+    } casos[] = {{"02", false}, {"03", false}, {"06", true},  {"09", false}, {"10", false},
+                 {"15", true},  {"16", true},  {"17", true},  {"  ", false}};
+    for (const auto& c : casos) {
+        const LinhaPagamento p = leLinhaPagamento(linhaCnab("12345678901", "0000000012345", "150322", "170322", c.ocorrencia), 2, Cnab);
+        EXPECT_EQ(p.recusa, c.pagamento ? QString() : QStringLiteral("ocorrência %1 não é pagamento").arg(c.ocorrencia)) << c.ocorrencia;
+    }
+}
 
-    EXPECT_EQ(leRetorno(QByteArray(), Febraban, 1).linhasLidas, 0);
-    EXPECT_EQ(leRetorno("A\n", Febraban, 1).linhasLidas, 1);
-    EXPECT_FALSE(leRetorno((cabecalhoFebraban("001") + "\n").toLatin1(), Febraban, 104).cabecalhoAceito);
+TEST(RetornoBancario, CheckDigitsOfCollectionCodesAndBankSlips)
+{
+    // Collection codes: the third digit chooses modulo 10 (6, 7) or modulo 11 (8, 9) for the digit at position 4.
+    const QString corpo = QStringLiteral("0000000012345000100200300400500600700");  // 37 digits
+    for (const QString inicio : {QStringLiteral("816"), QStringLiteral("817"), QStringLiteral("818"), QStringLiteral("819")}) {
+        const QString semDigito = inicio + QStringLiteral("123") + corpo;
+        const bool modulo10 = inicio.at(2) <= u'7';
+        const QString digito = modulo10 ? core::CalculaDVModulo10(semDigito) : core::CalculaDVModulo11Caixa(semDigito);
+        const QString codigo = semDigito.left(3) + digito + semDigito.mid(3);
+        ASSERT_EQ(codigo.size(), 44);
+        EXPECT_TRUE(digitoDoCodigoConfere(codigo)) << codigo.toStdString();
+        QString trocado = codigo;
+        trocado[20] = trocado[20] == u'9' ? u'0' : QChar(trocado[20].unicode() + 1);
+        EXPECT_FALSE(digitoDoCodigoConfere(trocado)) << trocado.toStdString();
+    }
+    // Bank slips: modulo 11 at position 5, remainders 0 and 1 giving 1.
+    const QString boleto = QStringLiteral("2379") + QStringLiteral("1000") + QStringLiteral("0000012345") + QString(25, u'7');
+    const QString codigo = boleto.left(4) + core::CalculaDVModulo11(boleto) + boleto.mid(4);
+    EXPECT_TRUE(digitoDoCodigoConfere(codigo));
+    QString trocado = codigo;
+    trocado[4] = trocado[4] == u'9' ? u'2' : QChar(trocado[4].unicode() + 1);
+    EXPECT_FALSE(digitoDoCodigoConfere(trocado));
+    EXPECT_FALSE(digitoDoCodigoConfere(QStringLiteral("8150") + QString(40, u'0')));  // no value identifier
+}
+
+// The same three payments, however the bank's software ends its lines.
+TEST(RetornoBancario, LineEndsAndByteOrderMark)
+{
+    const QStringList linhas = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00"),
+                                                       linhaFebraban(barras(2), "0000000020", "00"),
+                                                       linhaFebraban(barras(3), "0000000030", "00")});
+    const QByteArray crlf = linhas.join("\r\n").toLatin1() + "\r\n";
+    const QByteArray casos[] = {crlf, linhas.join("\n").toLatin1() + "\n", linhas.join("\r").toLatin1() + "\r",
+                                linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n"};
+    for (const QByteArray& conteudo : casos) {
+        const ArquivoRetorno arquivo = leRetorno(conteudo, Febraban, 1);
+        EXPECT_EQ(arquivo.linhasLidas, 5) << conteudo.left(4).toHex().toStdString();
+        EXPECT_TRUE(arquivo.cabecalhoAceito);
+        EXPECT_TRUE(arquivo.inteiro()) << arquivo.problemas.join(" | ").toStdString();
+        ASSERT_EQ(arquivo.pagamentos.size(), 3u);
+        EXPECT_EQ(arquivo.pagamentos[2].chave, barras(3));
+        EXPECT_EQ(arquivo.pagamentos[2].linha, 4);
+        EXPECT_FALSE(arquivo.pagamentos[2].recusada());
+    }
+    EXPECT_EQ(linhasDoArquivo("A\r\rB"), (QStringList{"A", "", "B"}));
+    EXPECT_TRUE(linhasDoArquivo(QByteArray()).isEmpty());
+}
+
+TEST(RetornoBancario, OnlyAWholeFileMayBeSettled)
+{
+    const QStringList g{linhaFebraban(barras(1), "0000000010", "00"), linhaFebraban(barras(2), "0000000020", "00")};
+    const QStringList inteiro = arquivoFebraban("001", g);
+    const auto problemas = [](const QStringList& linhas, LayoutRetorno layout = Febraban) {
+        return leRetorno(linhas.join("\r\n").toLatin1(), layout, layout == Febraban ? 1 : 2237).problemas;
+    };
+    EXPECT_TRUE(problemas(inteiro).isEmpty());
+
+    QStringList semTrailer = inteiro;
+    semTrailer.removeLast();
+    QStringList contaErrada = inteiro;
+    contaErrada.last() = trailerFebraban(5, 3000);
+    QStringList totalErrado = inteiro;
+    totalErrado.last() = trailerFebraban(4, 2000);
+    QStringList semCabecalho = inteiro;
+    semCabecalho.removeFirst();
+    QStringList linhaLonga = inteiro, linhaCurta = inteiro;
+    linhaLonga[1] += u'0';
+    linhaCurta[2] = linhaCurta[2].left(60);
+    QStringList dobrado = inteiro + inteiro;
+
+    QStringList cnab = arquivoCnab({linhaCnab("00000000011", "0000000001000"), linhaCnab("00000000012", "0000000001000"),
+                                    linhaCnab("00000000013", "0000000001000")});
+    QStringList cnabSemLinha = cnab, cnabCurta = cnab, cnabLonga = cnab, cnabSemTrailer = cnab;
+    cnabSemLinha.removeAt(2);
+    cnabCurta[2].remove(80, 1);
+    cnabLonga[2].insert(80, u'0');
+    cnabSemTrailer.removeLast();
+    EXPECT_TRUE(problemas(cnab, Cnab).isEmpty());
+
+    const struct {
+        QStringList linhas;
+        LayoutRetorno layout;
+        QStringList esperados;
+    } casos[] = {
+        {semTrailer, Febraban, {"Linha 3: o arquivo termina sem o trailer (registro Z)"}},
+        {contaErrada, Febraban, {"Linha 4: o trailer conta 5 registros, o arquivo tem 4"}},
+        {totalErrado, Febraban, {"Linha 4: o trailer soma 20,00, os registros G somam 30,00"}},
+        {semCabecalho, Febraban, {"Linha 1: falta o cabeçalho (registro A)", "Linha 3: o trailer conta 4 registros, o arquivo tem 3"}},
+        {linhaLonga, Febraban, {"Linha 2: linha com 151 colunas, são necessárias 150"}},
+        {linhaCurta, Febraban, {"Linha 3: linha com 60 colunas, são necessárias 150", "Linha 4: o trailer soma 30,00, os registros G somam 10,00"}},
+        {dobrado, Febraban, {"Linha 4: trailer antes do fim do arquivo", "Linha 5: cabeçalho fora do início do arquivo",
+                             "Linha 8: o trailer conta 4 registros, o arquivo tem 8", "Linha 8: o trailer soma 30,00, os registros G somam 60,00"}},
+        {cnabSemLinha, Cnab, {"Linha 3: número sequencial \"000004\", esperado 000003"}},
+        {cnabCurta, Cnab, {"Linha 3: linha com 399 colunas, são necessárias 400", "Linha 3: número sequencial \"00003\", esperado 000003"}},
+        {cnabLonga, Cnab, {"Linha 3: linha com 401 colunas, são necessárias 400", "Linha 3: número sequencial \" 00000\", esperado 000003"}},
+        {cnabSemTrailer, Cnab, {"Linha 4: o arquivo termina sem o trailer (registro 9)"}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(problemas(c.linhas, c.layout), c.esperados) << c.esperados.first().toStdString();
+}
+
+TEST(RetornoBancario, RemittanceAndHeaderRecognised)
+{
+    const auto le = [](const QString& primeira, LayoutRetorno layout) {
+        return leRetorno((primeira + "\r\n").toLatin1(), layout, layout == Febraban ? 1 : 2237);
+    };
+    EXPECT_TRUE(le(cabecalhoFebraban("001", "1"), Febraban).remessa);
+    EXPECT_FALSE(le(cabecalhoFebraban("001"), Febraban).remessa);
+    EXPECT_TRUE(le(QStringLiteral("A012345") + "20220315RCB800 P ", Febraban).remessa);  // our own debit list
+    EXPECT_TRUE(le(cabecalhoCnab("237", "1"), Cnab).remessa);
+    EXPECT_FALSE(le(cabecalhoCnab(), Cnab).remessa);
+    EXPECT_TRUE(le(cabecalhoCnab(), Cnab).temCabecalho);
+    EXPECT_FALSE(le(linhaFebraban(barras(1), "0000000010", "00"), Febraban).temCabecalho);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Settling a FEBRABAN return file of 100,000 payments spread over the 28 charge tables (IPTU the largest), among
 // ten times as many other rows, against the plain driver selecting each row in its known table and updating it,
 // same run. Then the same file again, and the statements sent per payment line through a server on loopback.
+// The file's reading is timed both ways: its payment lines only (as it was read before the file was checked
+// whole) and with the whole-file checks (line ends, lengths, header, trailer, count, total, check digits).
 #include "bank/Baixa.h"
 #include "bank/RetornoBancario.h"
 #include "bank/testing/Retornos.h"
 #include "core/runs/BatchRun.h"
 #include "framework/data/Connection.h"
+#include "bench/BestOf.h"
 #include "framework/testing/DatabaseFixtures.h"
+#include "framework/text/Win1252.h"
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,7 +41,7 @@ int linhasDaTabela(const QString& tabela, int pagamentos)
     return tabela == QLatin1String("IPTU") ? total / 2 : total / 2 / 27;
 }
 
-QString codigo(qint64 n) { return QStringLiteral("8") + QString::number(n).rightJustified(43, u'0'); }
+QString codigo(qint64 n) { return testing::barras(n); }
 
 // Fills the 28 tables (and the registers their foreign keys need); returns the open rows the file pays, in key order.
 std::vector<Alvo> povoa(fw::data::Connection& c, int pagamentos)
@@ -56,10 +60,15 @@ std::vector<Alvo> povoa(fw::data::Connection& c, int pagamentos)
         for (int k = 1; k < t.chaves.size(); ++k)
             valores << (t.chaves[k] == QLatin1String("ANO") ? "'2022'" : t.chaves[k] == QLatin1String("PARCELA") ? "'01'" : "'000001'");
         c.execute(QStringLiteral(
-                      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N BIGINT; DECLARE S INTEGER; DECLARE W INTEGER; "
+                      "DECLARE X INTEGER; BEGIN WHILE (I < %1) DO BEGIN "
+                      // the collection code 816 + check digit + 40 digits of the number, modulo 10 as the bank checks it
+                      "N = %5 + I; S = 11; W = 2; WHILE (N > 0) DO BEGIN X = MOD(N, 10) * W; IF (X > 9) THEN X = X - 9; "
+                      "S = S + X; W = 3 - W; N = N / 10; END "
                       "INSERT INTO %2 (%3, N_VALOR, N_TEXPEDIENTE, N_MULTA, N_JUROS, N_DESCONTO, N_VALORFINAL, D_VENCIMENTO, "
                       "BB_NOSSONUM, BB_CBARRAS, BB_CBARRASN, BRADESCO_11) VALUES (%4, 96.50, 3.50, 0, 0, 0, 100.00, "
-                      "DATEADD(MOD(:I, 365) DAY TO DATE '2022-01-01'), LPAD(:I, 17, '0'), '8' || LPAD(%5 + :I, 43, '0'), "
+                      "DATEADD(MOD(:I, 365) DAY TO DATE '2022-01-01'), LPAD(:I, 17, '0'), "
+                      "'816' || MOD(10 - MOD(:S, 10), 10) || LPAD(%5 + :I, 40, '0'), "
                       "'81600000001 2 23450011001 3 00100100101 2 00000000001 1', LPAD(:I, 11, '0')); I = I + 1; END END")
                       .arg(n).arg(t.tabela, t.chaves.join(u','), valores.join(u',')).arg(base));
         for (int i = 0; i < n; i += kOutrasPorPagamento + 1) {
@@ -79,9 +88,9 @@ QByteArray arquivoDoBanco(const std::vector<Alvo>& alvos)
     for (const Alvo& a : alvos) ordem.push_back(&a);
     std::mt19937 sorteio(42);
     std::shuffle(ordem.begin(), ordem.end(), sorteio);
-    QString texto = testing::cabecalhoFebraban("001") + "\r\n";
-    for (const Alvo* a : ordem) texto += testing::linhaFebraban(a->codigo, "0000000100", "00") + "\r\n";
-    return texto.toLatin1();
+    QStringList linhas;
+    for (const Alvo* a : ordem) linhas << testing::linhaFebraban(a->codigo, "0000000100", "00");
+    return testing::arquivoFebraban("001", linhas).join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
 }
 
 struct Rodada {
@@ -95,7 +104,6 @@ Rodada baixa(fw::data::Connection& c, const QByteArray& arquivo)
 {
     QElapsedTimer t;
     t.start();
-    const qint64 executadosAntes = c.statementCount().executed;
     const ArquivoRetorno retorno = leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
     core::BatchRun execucao(nullptr, nullptr, c);
     Baixa baixa(c, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
@@ -107,8 +115,24 @@ Rodada baixa(fw::data::Connection& c, const QByteArray& arquivo)
     r.ms = t.elapsed();
     r.baixadas = execucao.counts().done;
     r.jaPagas = execucao.counts().alreadyThere;
-    r.comandosPorLinha = double(c.statementCount().executed - executadosAntes) / qMax<size_t>(1, retorno.pagamentos.size());
+    r.comandosPorLinha = double(baixa.comandosEnviados()) / qMax<size_t>(1, retorno.pagamentos.size());
+    if (!retorno.inteiro()) std::fprintf(stderr, "file not whole: %s\n", qPrintable(retorno.problemas.join(u' ')));
     return r;
+}
+
+// The file read as before its checks: lines ended by LF (a CR before it dropped), payment lines only.
+size_t leSoPagamentos(const QByteArray& arquivo)
+{
+    const QString texto = fw::win1252::decode(arquivo);
+    size_t pagamentos = 0;
+    int numero = 0;
+    for (QStringView linha : QStringView(texto).split(u'\n')) {
+        ++numero;
+        if (linha.endsWith(u'\r')) linha.chop(1);
+        if (linhaDePagamento(linha, LayoutRetorno::RetornoArrecadacaoFebraban))
+            pagamentos += !leLinhaPagamento(linha, numero, LayoutRetorno::RetornoArrecadacaoFebraban).valor.isZero();
+    }
+    return pagamentos;
 }
 
 // The plain driver: for each payment, in key order, a prepared indexed select in its known table and a prepared
@@ -203,6 +227,23 @@ int main(int argc, char** argv)
     std::printf("second run of the same file: %lld ms, %d settled, %d already paid\n", (long long)segunda.ms,
                 segunda.baixadas, segunda.jaPagas);
     std::printf("statements per payment line, embedded: %.4f\n", primeira.comandosPorLinha);
+    size_t lidas = 0;
+    const double antes = best(5, [&] {
+        QElapsedTimer t;
+        t.start();
+        lidas += leSoPagamentos(arquivo);
+        return t.nsecsElapsed() / 1000;
+    });
+    const double depois = best(5, [&] {
+        QElapsedTimer t;
+        t.start();
+        lidas += leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1).pagamentos.size();
+        return t.nsecsElapsed() / 1000;
+    });
+    std::printf("file read, payment lines only (as before its checks): %.1f ms\n", antes / 1000);
+    std::printf("file read whole with its checks (line ends, lengths, header, trailer, count, total, check digits): "
+                "%.1f ms, ratio %.2f (%zu lines read)\n",
+                depois / 1000, depois / qMax(1.0, antes), lidas);
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");

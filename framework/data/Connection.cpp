@@ -17,6 +17,20 @@ bool DatabaseError::isConnectionLost() const
     return sqlCode_ == -902 || sqlCode_ == -901 && message().contains(QLatin1String("connection"), Qt::CaseInsensitive);
 }
 
+bool DatabaseError::isLockConflict() const
+{
+    static const QList<qint64> conflicts{335544336 /* deadlock */, 335544451 /* update conflict */,
+                                         335544345 /* lock conflict */};
+    for (const qint64 code : engineCodes_)
+        if (conflicts.contains(code)) return true;
+    return false;
+}
+
+bool DatabaseError::isLockTimeout() const
+{
+    return engineCodes_.contains(335544510);
+}
+
 bool isDuplicateKey(const std::exception& error)
 {
     const auto* db = dynamic_cast<const DatabaseError*>(&error);
@@ -210,6 +224,7 @@ void Connection::close()
     forgetPrimaryKeys(*this);
     QSqlDatabase db = database();
     if (db.isOpen()) {
+        emit aboutToClose();
         if (inTransaction_) db.rollback();
         db.close();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/Error.h"
 #include "framework/money/Decimal.h"
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlField>
@@ -16,15 +17,22 @@ namespace fw::data {
 // A failure reported by the database, with the server's own message and its SQL code.
 class DatabaseError : public Error {
 public:
-    DatabaseError(const QString& message, int sqlCode) : Error(message), sqlCode_(sqlCode) {}
+    DatabaseError(const QString& message, int sqlCode, QList<qint64> engineCodes = {})
+        : Error(message), sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)) {}
     int sqlCode() const { return sqlCode_; }
     // A PRIMARY KEY or UNIQUE constraint refused the row (SQL code -803).
     bool isDuplicateKey() const { return sqlCode_ == -803; }
     // The link to the database broke (SQL code -902 and the network errors).
     bool isConnectionLost() const;
+    // Another transaction changed or holds the row: it committed while this one waited, or a deadlock.
+    // Known only for errors of the engine's own calls (WaitingTransaction).
+    bool isLockConflict() const;
+    // The wait for a row another transaction holds ran out.
+    bool isLockTimeout() const;
 
 private:
     int sqlCode_;
+    QList<qint64> engineCodes_;  // the engine's status codes, in order
 };
 
 // True when `error` is a DatabaseError raised by a duplicate key.
@@ -95,6 +103,10 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
+
+signals:
+    // Before the attachment goes: work opened beside the driver on it ends first.
+    void aboutToClose();
 
 private:
     struct Statement;

@@ -1,0 +1,215 @@
+#include "framework/data/WaitingTransaction.h"
+#include "framework/data/DatabaseFile.h"
+#include <QSqlDriver>
+#include <ibase.h>
+#include <cstdlib>
+
+namespace fw::data {
+
+namespace {
+
+constexpr unsigned short kDialect = 3;
+
+DatabaseError engineError(const ISC_STATUS* status)
+{
+    QList<qint64> codes;
+    // The vector holds clusters of (kind, value[, more]); the error codes are the values of isc_arg_gds.
+    for (const ISC_STATUS* s = status; *s != isc_arg_end;) {
+        const ISC_STATUS kind = *s++;
+        if (kind == isc_arg_gds) codes << *s;
+        s += kind == isc_arg_cstring ? 2 : 1;
+    }
+    return DatabaseError(firebirdStatusText(reinterpret_cast<const long*>(status)).trimmed(),
+                         int(isc_sqlcode(status)), codes);
+}
+
+void check(ISC_STATUS failed, const ISC_STATUS* status)
+{
+    if (failed) throw engineError(status);
+}
+
+struct Sqlda {
+    XSQLDA* da = nullptr;
+    explicit Sqlda(short columns)
+    {
+        da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(qMax<short>(1, columns))));
+        da->version = SQLDA_VERSION1;
+        da->sqln = qMax<short>(1, columns);
+    }
+    ~Sqlda() { std::free(da); }
+    Sqlda(const Sqlda&) = delete;
+    Sqlda& operator=(const Sqlda&) = delete;
+};
+
+}  // namespace
+
+class WaitingTransaction::Statement {
+public:
+    isc_stmt_handle handle = 0;
+    std::unique_ptr<Sqlda> in, out;
+    std::vector<QByteArray> columns;  // output buffers: length (2 bytes) + text
+    std::vector<short> nulls;
+};
+
+WaitingTransaction::WaitingTransaction(Connection& connection, int lockTimeoutSeconds) : connection_(connection)
+{
+    const QSqlDatabase db = connection_.database();
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    attachment_ = handle.value<isc_db_handle>();
+    const qint32 espera = qMax(1, lockTimeoutSeconds);
+    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+                        isc_tpb_lock_timeout, 4, char(espera & 0xFF), char((espera >> 8) & 0xFF),
+                        char((espera >> 16) & 0xFF), char((espera >> 24) & 0xFF)};
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db_ = attachment_;
+    isc_tr_handle tr = 0;
+    check(isc_start_transaction(status, &tr, 1, &db_, short(sizeof tpb), tpb), status);
+    transaction_ = tr;
+    closing_ = QObject::connect(&connection_, &Connection::aboutToClose, [this] { end(false); });
+}
+
+WaitingTransaction::~WaitingTransaction()
+{
+    QObject::disconnect(closing_);
+    end(false);
+}
+
+bool WaitingTransaction::active() const
+{
+    return transaction_ != 0;
+}
+
+void WaitingTransaction::dropStatements()
+{
+    for (auto& statement : statements_) {
+        ISC_STATUS_ARRAY ignored{};
+        if (statement->handle) isc_dsql_free_statement(ignored, &statement->handle, DSQL_drop);
+    }
+    statements_.clear();
+}
+
+void WaitingTransaction::end(bool commit)
+{
+    if (!transaction_) return;
+    dropStatements();
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = transaction_;
+    if (commit) {
+        if (isc_commit_transaction(status, &tr)) {
+            const DatabaseError error = engineError(status);
+            ISC_STATUS_ARRAY ignored{};
+            isc_rollback_transaction(ignored, &tr);
+            transaction_ = 0;
+            throw error;
+        }
+    } else {
+        isc_rollback_transaction(status, &tr);
+    }
+    transaction_ = 0;
+}
+
+void WaitingTransaction::commit()
+{
+    if (!transaction_) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
+    end(true);
+}
+
+void WaitingTransaction::rollback()
+{
+    end(false);
+}
+
+WaitingTransaction::Statement& WaitingTransaction::prepare(const QString& sql)
+{
+    if (!transaction_) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    auto statement = std::make_unique<Statement>();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = attachment_;
+    isc_tr_handle tr = transaction_;
+    check(isc_dsql_allocate_statement(status, &db, &statement->handle), status);
+    statements_.push_back(std::move(statement));
+    Statement& s = *statements_.back();
+    s.out = std::make_unique<Sqlda>(1);
+    const QByteArray text = sql.toUtf8();
+    check(isc_dsql_prepare(status, &tr, &s.handle, 0, text.constData(), kDialect, s.out->da), status);
+    if (s.out->da->sqld > s.out->da->sqln) {
+        s.out = std::make_unique<Sqlda>(s.out->da->sqld);
+        check(isc_dsql_describe(status, &s.handle, kDialect, s.out->da), status);
+    }
+    // Every column comes back as text: the engine converts it.
+    const short columns = s.out->da->sqld;
+    s.columns.resize(columns);
+    s.nulls.resize(columns);
+    for (short i = 0; i < columns; ++i) {
+        XSQLVAR& v = s.out->da->sqlvar[i];
+        const short bytes = qMax<short>(v.sqllen, 64);
+        s.columns[i] = QByteArray(bytes + 2, '\0');
+        v.sqltype = SQL_VARYING + 1;
+        v.sqllen = bytes;
+        v.sqlscale = 0;
+        v.sqldata = s.columns[i].data();
+        v.sqlind = &s.nulls[i];
+    }
+    s.in = std::make_unique<Sqlda>(1);
+    check(isc_dsql_describe_bind(status, &s.handle, kDialect, s.in->da), status);
+    if (s.in->da->sqld > s.in->da->sqln) {
+        s.in = std::make_unique<Sqlda>(s.in->da->sqld);
+        check(isc_dsql_describe_bind(status, &s.handle, kDialect, s.in->da), status);
+    }
+    return s;
+}
+
+QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
+{
+    if (!transaction_) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    XSQLDA* in = s.in->da;
+    if (values.size() != in->sqld)
+        throw DatabaseError(QStringLiteral("O comando espera %1 valores, recebeu %2.").arg(in->sqld).arg(values.size()), -804);
+    std::vector<QByteArray> texts(values.size());
+    std::vector<ISC_LONG> numbers(values.size());
+    std::vector<short> nulls(values.size(), 0);
+    for (int i = 0; i < values.size(); ++i) {
+        XSQLVAR& v = in->sqlvar[i];
+        v.sqlind = &nulls[i];
+        v.sqlscale = 0;
+        if (values[i].isNull()) {
+            nulls[i] = -1;
+            v.sqltype = SQL_TEXT + 1;
+            v.sqllen = 0;
+            v.sqldata = nullptr;
+        } else if (values[i].metaType().id() == QMetaType::Int) {
+            numbers[i] = values[i].toInt();
+            v.sqltype = SQL_LONG + 1;
+            v.sqllen = sizeof(ISC_LONG);
+            v.sqldata = reinterpret_cast<ISC_SCHAR*>(&numbers[i]);
+        } else {
+            texts[i] = values[i].toString().toUtf8();  // the attachment talks UTF-8; the engine translates
+            v.sqltype = SQL_TEXT + 1;
+            v.sqllen = short(texts[i].size());
+            v.sqldata = texts[i].data();
+        }
+    }
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = transaction_;
+    check(isc_dsql_execute(status, &tr, &s.handle, kDialect, in), status);
+    QStringList row;
+    if (s.out->da->sqld == 0) return row;
+    const ISC_STATUS fetched = isc_dsql_fetch(status, &s.handle, kDialect, s.out->da);
+    if (fetched != 0 && fetched != 100) {
+        const DatabaseError error = engineError(status);
+        ISC_STATUS_ARRAY ignored{};
+        isc_dsql_free_statement(ignored, &s.handle, DSQL_close);
+        throw error;
+    }
+    if (fetched == 0)
+        for (size_t i = 0; i < s.columns.size(); ++i) {
+            const char* data = s.columns[i].constData();
+            const unsigned short length = *reinterpret_cast<const unsigned short*>(data);
+            row << (s.nulls[i] < 0 ? QString() : QString::fromUtf8(data + 2, length));
+        }
+    check(isc_dsql_free_statement(status, &s.handle, DSQL_close), status);
+    return row;
+}
+
+}  // namespace fw::data
