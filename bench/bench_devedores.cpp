@@ -5,19 +5,16 @@
 // of 5,000 rows, rows held and PDF export (judged: ratio at most 1.3).
 #include "bench/BestOf.h"
 #include "bench/FixtureExtrato.h"
+#include "bench/MemoriaRelatorio.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/Connection.h"
-#include "framework/report/Export.h"
 #include "framework/report/Preview.h"
 #include "framework/testing/SystemDatabase.h"
 #include "reports/RelatorioCobrancas.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -94,51 +91,6 @@ qint64 relatorio(const QVariantMap& parametros, fw::Money* soma)
     return t.nsecsElapsed();
 }
 
-qint64 memoryKb(const char* name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB").arg(QLatin1String(name)), QRegularExpression::MultilineOption);
-    return line.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
-}
-
-// In a process of its own, on the database file the parent filled: the rows of the report up to `fim` read, then
-// exported to PDF; prints the row count, the memory the rows hold and the peak above it, in kB.
-int measureMemory(const QString& path, const QDate& fim)
-{
-    core::TdmPrincipal dm;
-    dm.KDConnection->setDatabaseName(path);
-    dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
-    dm.KDConnection->setPassword(QStringLiteral("masterkey"));
-    dm.KDConnection->open();
-    const qint64 before = memoryKb("VmRSS");
-    reports::RelatorioCobrancas r(nullptr, reports::kDevedores);
-    r.abreDados(periodo(kInicio, fim));
-    const qint64 withRows = memoryKb("VmRSS");
-    QTemporaryDir dir;
-    fw::report::exportPdf(r.QR_Relatorio, dir.filePath(QStringLiteral("m.pdf")));
-    std::printf("%d %lld %lld\n", r.cdsDados->recordCount(), static_cast<long long>(withRows - before),
-                static_cast<long long>(memoryKb("VmHWM") - withRows));
-    return 0;
-}
-
-struct Memory {
-    int rows = 0;
-    qint64 rowsKb = 0, exportKb = 0;
-};
-Memory memoryOf(const QString& program, const QString& path, const QDate& fim)
-{
-    QProcess child;
-    child.start(program, {QStringLiteral("--memory"), path, fim.toString(Qt::ISODate)});
-    child.waitForFinished(-1);
-    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    if (figures.size() != 3) {
-        std::fprintf(stderr, "%s\n", child.readAllStandardError().constData());
-        return {};
-    }
-    return {figures[0].toInt(), figures[1].toLongLong(), figures[2].toLongLong()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -149,7 +101,10 @@ int main(int argc, char** argv)
     core::CorFaixa2 = QStringLiteral("clWhite");
     core::CorCabecalho = QStringLiteral("clSilver");
     core::TituloRelatorio = QStringLiteral("G E R A L - Devedores por Período");
-    if (argc == 4 && QByteArray(argv[1]) == "--memory") return measureMemory(QString::fromLocal8Bit(argv[2]), QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate));
+    if (argc == 4 && QByteArray(argv[1]) == "--memory")
+        return bench::medeMemoria(QString::fromLocal8Bit(argv[2]),
+                                  periodo(kInicio, QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate)),
+                                  [] { return std::make_unique<reports::RelatorioCobrancas>(nullptr, reports::kDevedores); });
 
     fw::testing::SystemDatabase database;
     auto dm = std::make_unique<core::TdmPrincipal>();
@@ -195,8 +150,8 @@ int main(int argc, char** argv)
     double perRow[2] = {0, 0};
     int i = 0;
     for (const QDate& fim : {fim5000, fim50000}) {
-        const Memory m = memoryOf(self, database.path(), fim);
-        perRow[i] = m.rows > 0 ? double(m.rowsKb + m.exportKb) * 1024 / m.rows : 0;
+        const bench::Memory m = bench::memoryOf(self, {database.path(), fim.toString(Qt::ISODate)});
+        perRow[i] = m.bytesPerRow();
         std::printf("debtors report of %d rows: rows %.1f MB, pdf export above them %.1f MB, %.0f bytes/row\n", m.rows,
                     m.rowsKb / 1024.0, m.exportKb / 1024.0, perRow[i]);
         ++i;
