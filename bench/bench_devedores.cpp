@@ -5,16 +5,14 @@
 // of 5,000 rows, rows held and PDF export (judged: ratio at most 1.3).
 #include "bench/BestOf.h"
 #include "bench/FixtureExtrato.h"
-#include "bench/MemoriaRelatorio.h"
+#include "bench/MedidasRelatorio.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/Connection.h"
-#include "framework/report/Preview.h"
 #include "framework/testing/SystemDatabase.h"
 #include "reports/RelatorioCobrancas.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -97,10 +95,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    core::CorFaixa1 = QStringLiteral("clMoneyGreen");
-    core::CorFaixa2 = QStringLiteral("clWhite");
-    core::CorCabecalho = QStringLiteral("clSilver");
-    core::TituloRelatorio = QStringLiteral("G E R A L - Devedores por Período");
+    bench::coresETitulo(QStringLiteral("G E R A L - Devedores por Período"));
     if (argc == 4 && QByteArray(argv[1]) == "--memory")
         return bench::medeMemoria(QString::fromLocal8Bit(argv[2]),
                                   periodo(kInicio, QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate)),
@@ -130,34 +125,11 @@ int main(int argc, char** argv)
     double first = 0;
     {
         reports::RelatorioCobrancas r(nullptr, reports::kDevedores);
-        QElapsedTimer t;
-        t.start();
-        r.abreDados(periodo(kInicio, fim50000));
-        const double leitura = t.nsecsElapsed() / 1e6;
-        t.restart();
-        fw::report::ReportPreview preview(r.QR_Relatorio);
-        first = t.nsecsElapsed() / 1e6;
-        const int laidOut = preview.pagesLaidOut();
-        t.restart();
-        const int pages = preview.pageCount();
-        std::printf("debtors report of %d rows: rows read in %.0f ms; first page shown %.0f ms later (target <= 1000 ms) %s, "
-                    "%d of %d pages laid out; the rest %.0f ms\n",
-                    r.cdsDados->recordCount(), leitura, first, first <= 1000 ? "OK" : "OVER", laidOut, pages, t.nsecsElapsed() / 1e6);
+        first = bench::primeiraPagina(r, periodo(kInicio, fim50000), "debtors report");
     }
 
     dm.reset();  // the children open the file themselves
-    const QString self = QCoreApplication::applicationFilePath();
-    double perRow[2] = {0, 0};
-    int i = 0;
-    for (const QDate& fim : {fim5000, fim50000}) {
-        const bench::Memory m = bench::memoryOf(self, {database.path(), fim.toString(Qt::ISODate)});
-        perRow[i] = m.bytesPerRow();
-        std::printf("debtors report of %d rows: rows %.1f MB, pdf export above them %.1f MB, %.0f bytes/row\n", m.rows,
-                    m.rowsKb / 1024.0, m.exportKb / 1024.0, perRow[i]);
-        ++i;
-    }
-    const double memoryRatio = perRow[0] > 0 ? perRow[1] / perRow[0] : 0;
-    std::printf("memory per row ratio 50000/5000: %.2f (target <= 1.30) %s\n", memoryRatio,
-                memoryRatio > 0 && memoryRatio <= 1.3 ? "OK" : "OVER");
+    const double memoryRatio =
+        bench::memoriaPorLinha(QCoreApplication::applicationFilePath(), database.path(), {fim5000, fim50000}, "debtors report");
     return ratio <= 2.0 && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
 }

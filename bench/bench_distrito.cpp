@@ -3,13 +3,13 @@
 // driver running the same statement (judged: at most 2x); how soon the preview shows the first page once the rows
 // are read (judged: at most 1 s); its memory per row at 50,000 rows against 5,000 rows (judged: ratio at most 1.3).
 #include "bench/BestOf.h"
-#include "bench/MemoriaRelatorio.h"
+#include "bench/MedidasRelatorio.h"
 #include "core/Globals.h"
-#include "framework/report/Preview.h"
 #include "framework/testing/SystemDatabase.h"
 #include "reports/RelatoriosPeriodoIPTU.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -120,10 +120,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    core::CorFaixa1 = QStringLiteral("clMoneyGreen");
-    core::CorFaixa2 = QStringLiteral("clWhite");
-    core::CorCabecalho = QStringLiteral("clSilver");
-    core::TituloRelatorio = QStringLiteral("IPTU em Aberto por Período do Distrito");
+    bench::coresETitulo(QStringLiteral("IPTU em Aberto por Período do Distrito"));
     if (argc == 4 && QByteArray(argv[1]) == "--memory")
         return bench::medeMemoria(QString::fromLocal8Bit(argv[2]), soDistrito(QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate)),
                                   emAberto);
@@ -145,37 +142,11 @@ int main(int argc, char** argv)
     std::printf("district report reading its %d rows: %.0f ms\n", lidas, tRelatorio / 1e6);
     std::printf("district report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
 
-    double first = 0;
-    {
-        auto r = emAberto();
-        QElapsedTimer t;
-        t.start();
-        r->abreDados(ano);
-        const double leitura = t.nsecsElapsed() / 1e6;
-        t.restart();
-        fw::report::ReportPreview preview(r->QR_Relatorio);
-        first = t.nsecsElapsed() / 1e6;
-        const int laidOut = preview.pagesLaidOut();
-        t.restart();
-        const int pages = preview.pageCount();
-        std::printf("district report of %d rows: rows read in %.0f ms; first page shown %.0f ms later (target <= 1000 ms) %s, "
-                    "%d of %d pages laid out; the rest %.0f ms\n",
-                    r->cdsDados->recordCount(), leitura, first, first <= 1000 ? "OK" : "OVER", laidOut, pages, t.nsecsElapsed() / 1e6);
-    }
+    const double first = bench::primeiraPagina(*emAberto(), ano, "district report");
 
     const QDate fim5000 = fimPara(db, 5000), fim50000 = fimPara(db, 50000);
     dm.reset();  // the children open the file themselves
-    const QString self = QCoreApplication::applicationFilePath();
-    double perRow[2] = {0, 0};
-    int i = 0;
-    for (const QDate& fim : {fim5000, fim50000}) {
-        const bench::Memory m = bench::memoryOf(self, {database.path(), fim.toString(Qt::ISODate)});
-        perRow[i++] = m.bytesPerRow();
-        std::printf("district report of %d rows: rows %.1f MB, pdf export above them %.1f MB, %.0f bytes/row\n", m.rows,
-                    m.rowsKb / 1024.0, m.exportKb / 1024.0, m.bytesPerRow());
-    }
-    const double memoryRatio = perRow[0] > 0 ? perRow[1] / perRow[0] : 0;
-    std::printf("memory per row ratio 50000/5000: %.2f (target <= 1.30) %s\n", memoryRatio,
-                memoryRatio > 0 && memoryRatio <= 1.3 ? "OK" : "OVER");
+    const double memoryRatio =
+        bench::memoriaPorLinha(QCoreApplication::applicationFilePath(), database.path(), {fim5000, fim50000}, "district report");
     return ratio <= 2.0 && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
 }
