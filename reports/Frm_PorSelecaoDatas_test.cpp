@@ -181,7 +181,7 @@ TEST_F(DialogosPorSelecao, DistrictPartsLeftTypedAreFilledWithZerosAndEmptyOnesS
               QStringLiteral("Distrito : 1 Setor : 007 Quadra : Lote : 0012 Unidade : 000a / Período : 01/01/2022 à 31/07/2022"));
 }
 
-// Every menu item of the four dialogs is enabled and previews its report once a selection is made.
+// Every menu item of the four dialogs is enabled, fits the screen and previews its report once a selection is made.
 TEST_F(DialogosPorSelecao, EveryMenuItemOfTheFourDialogsPreviewsItsReport)
 {
     onPreview = [this](fw::report::ReportPreview&) { ++previews; };
@@ -198,6 +198,7 @@ TEST_F(DialogosPorSelecao, EveryMenuItemOfTheFourDialogsPreviewsItsReport)
         std::unique_ptr<QDialog> janela(core::FeatureRegistry::create(item.window, nullptr));
         auto* dialogo = static_cast<core::EscolhaRelatorio*>(janela.get());
         dialogo->show();
+        EXPECT_TRUE(dialogo->frameGeometry().width() <= 1366 && dialogo->frameGeometry().height() <= 768) << item.window.toStdString();
         for (const char* nome : {"LCodigo", "LImovel", "LDistrito"})
             if (auto* edit = dialogo->findChild<QLineEdit*>(QString::fromLatin1(nome))) edit->setText(QStringLiteral("1"));
         const int antes = previews;
