@@ -2,7 +2,10 @@
 #include "core/EdicaoDialogo.h"
 #include "core/Relogio.h"
 #include "core/testing/NotificacaoFixture.h"
+#include "core/testing/RecordFormFixture.h"
 #include <QDateEdit>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -69,6 +72,12 @@ protected:
         d.E_Valor->setText(multa);
         d.E_Valor2->setText(processo);
         d.Memo1->setPlainText(QStringLiteral("Lei Municipal 100/2001, artigos 10 a 12."));
+    }
+
+    static void enter(QWidget* alvo)
+    {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(alvo, &tecla);
     }
 
     // The printed lines of a PDF page, spacing evened out.
@@ -304,5 +313,28 @@ TEST_F(TermoDividaAtiva, TheDialogsFitTheScreenAndShowTheirStartingValues)
         EXPECT_EQ(d->DataEmissao->date(), QDate(2025, 3, 15));
     }
     EXPECT_EQ(iptu.Label1->text(), QString::fromUtf8("Código Imóvel - Inicial :"));
+    EXPECT_EQ(iptu.sInicio->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(tlf.sInicio->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(tlf.Label1->text(), QString::fromUtf8("Código Contribuinte - Inicial :"));
+}
+
+TEST_F(TermoDividaAtiva, EnterMovesThroughTheDialogAndPressesVisualizar)
+{
+    contribuinte(7, QStringLiteral("MARIA DA SILVA"));
+    imovel("01.001.001", 7);
+    iptu("01.001.001", 1, "2025", QDate(2025, 1, 10));
+    TFrm_Termo_IPTU dialogo;
+    preenche(dialogo, "0,00", "0");
+    core::testing::showActive(dialogo);
+    dialogo.sInicio->setText("01.001.001");
+    dialogo.sFim->setText("01.001.001");
+    core::TipoRelatorio = 1;
+    dialogo.E_Valor->setFocus();
+    enter(dialogo.E_Valor);
+    EXPECT_EQ(dialogo.focusWidget(), dialogo.E_Valor2);
+    bool mostrou = false;
+    onPreview = [&](fw::report::ReportPreview&) { mostrou = true; };
+    dialogo.Botao_Salvar->setFocus();
+    enter(dialogo.Botao_Salvar);
+    EXPECT_TRUE(mostrou);
 }
