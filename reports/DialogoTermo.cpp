@@ -108,10 +108,11 @@ std::unique_ptr<core::CartaNotificacao> DialogoTermo::criaNotificacao(QWidget* o
 
 namespace {
 
-core::DialogoNotificacao::Textos textos(const QString& rotulo, const QString& pesquisa, bool faixaInteira)
+// The twins read integer taxpayer codes and stack their buttons under the memo.
+core::DialogoNotificacao::Textos textos(const QString& rotulo, const QString& pesquisa, bool gemeo)
 {
     return {QStringLiteral("Certidão"), rotulo + QStringLiteral(" - Inicial :"), rotulo + QStringLiteral(" - Final :"),
-            QStringLiteral("&Visualizar"), pesquisa, faixaInteira, false};
+            QStringLiteral("&Visualizar"), pesquisa, gemeo, false, gemeo};
 }
 
 template <class Termo> DialogoTermo::CriaTermo cria()

@@ -315,6 +315,8 @@ TEST_F(TermoDividaAtiva, TheDialogsFitTheScreenAndShowTheirStartingValues)
     EXPECT_EQ(iptu.Label1->text(), QString::fromUtf8("Código Imóvel - Inicial :"));
     EXPECT_EQ(iptu.sInicio->focusPolicy(), Qt::NoFocus);
     EXPECT_NE(tlf.sInicio->focusPolicy(), Qt::NoFocus);
+    EXPECT_GT(tlf.Botao_Fechar->y(), tlf.Botao_Salvar->y());  // the twins stack their buttons
+    EXPECT_EQ(iptu.Botao_Fechar->y(), iptu.Botao_Salvar->y());
     EXPECT_EQ(tlf.Label1->text(), QString::fromUtf8("Código Contribuinte - Inicial :"));
 }
 

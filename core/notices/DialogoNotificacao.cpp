@@ -5,7 +5,7 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include <QGridLayout>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +44,7 @@ DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos)
     Label2->setVisible(textos.comAno);
     iAno->setVisible(textos.comAno);
 
-    auto* botoes = new QHBoxLayout;
+    auto* botoes = new QBoxLayout(textos.botoesEmColuna ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     Botao_Salvar = new QPushButton(textos.botao, this);
     Botao_Salvar->setObjectName(QStringLiteral("Botao_Salvar"));
     Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);

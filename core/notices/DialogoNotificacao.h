@@ -27,6 +27,7 @@ public:
         QString pesquisa;      // class name of the search dialog of the range's ends
         bool faixaInteira = false;  // the ends are integer codes: both empty select nobody, a text that is no number is refused
         bool comAno = true;         // shows the year edit
+        bool botoesEmColuna = false;  // the two buttons one above the other
     };
     DialogoNotificacao(QWidget* owner, const Textos& textos);
 
