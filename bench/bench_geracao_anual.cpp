@@ -11,6 +11,7 @@
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -171,7 +172,10 @@ int main(int argc, char** argv)
     const int rede = qMin(n, 5000);
     fw::testing::FirebirdServer servidor;
     const QString remoto = servidor.databaseName(QStringLiteral("REDE.FDB"));
-    QFile::copy(modelo, remoto);
+    if (!QFile::copy(modelo, QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB")))) {
+        std::fprintf(stderr, "copy to the server's folder failed\n");
+        return 1;
+    }
     fw::data::Connection c;
     c.setDatabaseName(remoto);
     c.setPassword(servidor.password());
