@@ -1,0 +1,185 @@
+#include "reports/FiscoraXMLs.h"
+#include "core/Globals.h"
+#include "core/Rotinas.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/runs/BatchRun.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/Error.h"
+#include "framework/data/Connection.h"
+#include "framework/files/FixedWidthRecord.h"
+#include "framework/files/Paths.h"
+#include "framework/text/Win1252.h"
+#include "framework/ui/DataControls.h"
+#include "framework/ui/Messages.h"
+#include <QDir>
+#include <QGridLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace reports {
+
+namespace {
+
+struct TabelaXml {
+    const char* codigo;
+    const char* descricao;
+    const char* tabela;
+    const char* id;
+};
+
+// In the order the file lists rows of the same release date.
+constexpr TabelaXml kTabelas[] = {
+    {"001", "IPTU", "IPTU", "A.IDIMOVEL||A.PARCELA||A.ANO"},
+    {"003", "NOTA FISCAL DE SERVICOS AVULSA", "NOTAAVULSA", "A.IDNOTA||A.ANO"},
+    {"004", "I S S Q N", "ISSQN", "A.IDISSQN||A.ANO"},
+    {"005", "T L F", "TLF", "A.IDINSCRICAO||A.PARCELA||A.ANO"},
+    {"006", "T A X I", "TAXI", "A.IDPONTO||A.PARCELA||A.ANO"},
+    {"007", "I T B I", "ITBI", "A.IDITBI||A.ANO"},
+    {"008", "ALVARA DE CONSTRUCAO", "ALVARACONSTRUCAO", "A.IDALVARA||A.ANO"},
+    {"022", "ALVARA DE DEMOLICAO", "ALVARADEMOLICAO", "A.IDALVARA||A.ANO"},
+    {"023", "ALVARA DESMEMBRAMENTO", "ALVARADESMEMBRAMENTO", "A.IDALVARA||A.ANO"},
+    {"024", "ALVARA DE LOTEAMENTO", "ALVARALOTEAMENTO", "A.IDALVARA||A.ANO"},
+    {"025", "OUTRAS ALVARAS", "ALVARAOUTROS", "A.IDALVARA||A.ANO"},
+    {"026", "ALVARA REFORMA", "ALVARAREFORMA", "A.IDALVARA||A.ANO"},
+    {"027", "IR IMPOSTO DE RENDA", "IR", "A.IDIR||A.ANO"},
+    {"028", "FEIRA ABATE", "FEIRA_ABATE", "A.IDINSCRICAO||A.PARCELA||A.ANO"},
+    {"029", "FEIRA METROS", "FEIRA_METROS", "A.IDINSCRICAO||A.PARCELA||A.ANO"},
+    {"030", "FEIRA TARIMBA", "FEIRA_TARIMBA", "A.IDINSCRICAO||A.PARCELA||A.ANO"},
+    {"009", "HABITESE", "HABITESE", "A.IDHABITESE||A.ANO"},
+    {"010", "CERTIDAO NEGATIVA", "CERTIDAO", "A.IDCERTIDAO||A.ANO"},
+    {"011", "OUTRAS TAXAS", "OUTRASTAXAS", "A.IDTAXA||A.ANO"},
+    {"013", "FEIRA TALOES", "FEIRA", "A.IDFEIRA||A.ANO"},
+    {"021", "CEMITERIO LOTES TAXAS", "LOTESTAXAS", "A.IDLOTE||A.DOCUMENTO||A.ANO"},
+    {"020", "CEMITERIO LOTES GUIAS", "LOTESGUIAS", "A.IDLOTE||A.DOCUMENTO||A.ANO"},
+    {"019", "CEMITERIO LOTES VENDAS", "LOTESVENDAS", "A.IDLOTE||A.DOCUMENTO||A.ANO"},
+    {"014", "TLF PARCELAMENTO", "TLF_PARCELAS", "A.PARCELAMENTO||A.ANO||A.PARCELA"},
+    {"015", "OUTRAS TAXAS PARCELAMENTO", "OUTRASTAXAS_PARCELAS", "A.PARCELAMENTO||A.ANO||A.PARCELA"},
+    {"016", "ISSQN PARCELAMENTO", "ISSQN_PARCELAS", "A.PARCELAMENTO||A.ANO||A.PARCELA"},
+    {"017", "TAXI PARCELAMENTO", "TAXI_PARCELAS", "A.PARCELAMENTO||A.ANO||A.PARCELA"},
+    {"018", "IPTU PARCELAMENTO", "IPTU_PARCELAS", "A.PARCELAMENTO||A.ANO||A.PARCELA"},
+};
+constexpr int kMembros = int(std::size(kTabelas));
+
+// The union over every charge table; the period is bound twice per member.
+QString consultaPagamentos()
+{
+    QStringList membros;
+    for (const TabelaXml& t : kTabelas)
+        membros << QStringLiteral("SELECT CAST('%1' AS VARCHAR(10)) AS CODIGO_C, CAST('%2' AS VARCHAR(100)) AS DESCRICAO_C, "
+                                  "CAST(%3 AS VARCHAR(100)) AS ID_M, A.BB_CBARRAS AS CODIGOBARRAS_C, A.D_LIBERACAO AS DATA_D, "
+                                  "A.N_PAGAMENTO AS VALOR_N FROM %4 A WHERE A.D_LIBERACAO >= ? AND A.D_LIBERACAO <= ?")
+                       .arg(QLatin1String(t.codigo), QLatin1String(t.descricao), QLatin1String(t.id), QLatin1String(t.tabela));
+    return membros.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 5");
+}
+
+// The values are codes, labels and digits; a stray markup character still cannot break the file.
+QString textoXml(QString texto)
+{
+    return texto.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+}
+
+void elemento(QString& saida, const QString& coluna, const QString& valor)
+{
+    const QString nome = core::NomeTagXML(coluna);
+    saida += QLatin1Char('<') + nome + QLatin1Char('>') + valor + QStringLiteral("</") + nome + QStringLiteral(">\r\n");
+}
+
+}  // namespace
+
+QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim)
+{
+    QSqlQuery consulta = conexao.prepareStatement(consultaPagamentos());
+    for (int i = 0; i < kMembros; ++i) {
+        consulta.addBindValue(inicio);
+        consulta.addBindValue(fim);
+    }
+    conexao.run(consulta);
+    QList<PagamentoXml> pagamentos;
+    while (consulta.next()) {
+        pagamentos.append({consulta.value(0).toString().trimmed(), consulta.value(1).toString().trimmed(),
+                           consulta.value(2).toString(), consulta.value(3).toString(), consulta.value(4).toDate(),
+                           fw::data::decimalValue(consulta.value(5), 2)});
+    }
+    return pagamentos;
+}
+
+QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos)
+{
+    QString saida = QStringLiteral("<Fiscora>\r\n");
+    for (const PagamentoXml& p : pagamentos) {
+        saida += QStringLiteral("<Pagamento>\r\n");
+        elemento(saida, QStringLiteral("CODIGO"), textoXml(p.codigo));
+        elemento(saida, QStringLiteral("DESCRICAO"), textoXml(p.descricao));
+        elemento(saida, QStringLiteral("ID"), core::SomenteNumeros(p.id));
+        elemento(saida, QStringLiteral("CODIGOBARRAS"), textoXml(p.codigoBarras));
+        elemento(saida, QStringLiteral("DATA"), p.data.isValid() ? p.data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        elemento(saida, QStringLiteral("VALOR"), p.valor.toString(2));
+        saida += QStringLiteral("</Pagamento>\r\n");
+    }
+    saida += QStringLiteral("</Fiscora>\r\n");
+    return fw::win1252::encode(saida);
+}
+
+QString NomeArquivoXml(const QString& textoInicio, const QString& textoFim)
+{
+    return QStringLiteral("Fiscora_") + core::SomenteNumeros(textoInicio) + QStringLiteral("_a_") +
+           core::SomenteNumeros(textoFim) + QStringLiteral(".xml");
+}
+
+}  // namespace reports
+
+TFrm_FiscoraXMLs::TFrm_FiscoraXMLs(QWidget* owner)
+    : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_FiscoraXMLs"), .titulo = QStringLiteral("Fiscora XMLs"), .datas = true}),
+      Gauge1(new QProgressBar(this)), Botao_Imprimir(Botao_Novo)
+{
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setRange(0, 1);
+    Gauge1->setValue(0);
+    Gauge1->setFocusPolicy(Qt::NoFocus);
+    auto* grade = static_cast<QGridLayout*>(layout());
+    const int ultima = grade->rowCount() - 1;  // the buttons stay last
+    QLayoutItem* botoes = grade->itemAtPosition(ultima, 0);
+    grade->removeItem(botoes);
+    grade->addWidget(Gauge1, ultima, 0, 1, 3);
+    grade->addItem(botoes, ultima + 1, 0, 1, 3);
+    Botao_Imprimir->setText(QStringLiteral("Processar Arquivo"));
+}
+
+void TFrm_FiscoraXMLs::visualiza()
+{
+    const QDate inicio = dataInicial();
+    const QDate fim = dataFinal();
+    if (inicio > fim) {
+        fw::Messages::inform(QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente."));
+        DataInicial->setFocus();
+        return;
+    }
+    const QString caminho = fw::files::joinPath(
+        fw::files::joinPath(core::DiretorioSistema, QStringLiteral("FiscoraXMLs")),
+        reports::NomeArquivoXml(DataInicial->displayText(), DataFinal->displayText()));
+    Gauge1->setRange(0, 1);
+    Gauge1->setValue(0);
+    core::BatchRun run(this, Gauge1, *core::dmPrincipal()->KDConnection);
+    run.setNothingWrittenText(QStringLiteral("Nenhum arquivo foi gravado."));
+    const bool gravou = run.execute(1, [&](core::BatchRun& r) {
+        const QList<reports::PagamentoXml> pagamentos = reports::PagamentosLiberados(r.connection(), inicio, fim);
+        Gauge1->setRange(0, qMax(1, int(pagamentos.size())));
+        const QByteArray conteudo = reports::ConteudoXmlPagamentos(pagamentos);
+        r.row(QDir::toNativeSeparators(caminho));
+        if (const QString falha = fw::files::writeWholeFile(caminho, conteudo); !falha.isEmpty()) throw fw::Error(falha);
+        r.done(int(pagamentos.size()));
+        r.advance(int(pagamentos.size()));
+    });
+    if (!gravou) {
+        Gauge1->setValue(0);
+        return;
+    }
+    arquivoGerado_ = caminho;
+    fw::Messages::inform(QStringLiteral("XML Gerado com sucesso!"));
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_FiscoraXMLs)

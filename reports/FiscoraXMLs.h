@@ -1,0 +1,53 @@
+#pragma once
+#include "core/reports/EscolhaRelatorio.h"
+#include "framework/money/Decimal.h"
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class QProgressBar;
+namespace fw::data {
+class Connection;
+}
+
+namespace reports {
+
+// One released payment of the payments XML.
+struct PagamentoXml {
+    QString codigo;        // three-digit code of the charge table
+    QString descricao;     // fixed label of the charge table
+    QString id;            // the row's key parts run together; empty when any part is null
+    QString codigoBarras;  // the slip's bar code; empty when none
+    QDate data;            // release date
+    fw::Decimal valor;     // amount paid; 0 when null
+};
+
+// The payments released from `inicio` to `fim` (both included) in every charge table, in release-date order.
+QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim);
+
+// The file: "<Fiscora>", a "<Pagamento>" block per payment, "</Fiscora>", lines CR LF, Windows-1252.
+QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos);
+
+// "Fiscora_<digits of start>_a_<digits of end>.xml" from the texts of the two date edits.
+QString NomeArquivoXml(const QString& textoInicio, const QString& textoFim);
+
+}  // namespace reports
+
+// "Fiscora XMLs": every payment released in a period into one XML file in FiscoraXMLs under the system folder.
+class TFrm_FiscoraXMLs : public core::EscolhaRelatorio {
+public:
+    explicit TFrm_FiscoraXMLs(QWidget* owner = nullptr);
+
+    QProgressBar* Gauge1;
+    QPushButton* Botao_Imprimir;  // "Processar Arquivo"
+
+    // The path of the file the last successful run wrote.
+    QString arquivoGerado() const { return arquivoGerado_; }
+
+protected:
+    void visualiza() override;
+
+private:
+    QString arquivoGerado_;
+};

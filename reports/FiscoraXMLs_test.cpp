@@ -1,0 +1,160 @@
+#include "reports/FiscoraXMLs.h"
+#include "framework/testing/MessageRecorder.h"
+#include "framework/ui/DataControls.h"
+#include "reports/testing/RelatoriosFixture.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+
+using reports::testing::Cobranca;
+using reports::testing::RelatoriosFixture;
+
+namespace {
+
+QByteArray conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QByteArray kBarras = "81670000001234500971234567890123456789012345";
+
+}  // namespace
+
+class XmlPagamentos : public RelatoriosFixture {
+protected:
+    fw::testing::MessageRecorder mensagens;
+    std::unique_ptr<TFrm_FiscoraXMLs> dialogo;
+    QString pasta;
+
+    void SetUp() override
+    {
+        RelatoriosFixture::SetUp();
+        core::DiretorioSistema = out.path();
+        pasta = out.filePath(QStringLiteral("FiscoraXMLs"));
+        QDir().mkpath(pasta);
+        dialogo = std::make_unique<TFrm_FiscoraXMLs>();
+        dialogo->show();
+    }
+    void TearDown() override
+    {
+        dialogo.reset();
+        core::DiretorioSistema.clear();
+        RelatoriosFixture::TearDown();
+    }
+    void processa(const QString& inicio, const QString& fim)
+    {
+        mensagens.clear();
+        dialogo->DataInicial->setText(inicio);
+        dialogo->DataFinal->setText(fim);
+        dialogo->Botao_Imprimir->click();
+    }
+    void tlf(const QString& inscricao, const QString& valor, const QDate& liberacao)
+    {
+        exec(QStringLiteral("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES (?, 1)"), {inscricao});
+        exec(QStringLiteral("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, BB_CBARRAS, N_PAGAMENTO, D_LIBERACAO) VALUES (?, '01', '2022', ?, ?, ?)"),
+             {inscricao, QString::fromLatin1(kBarras), valor.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(valor), liberacao});
+    }
+    QString arquivoMarco() const { return pasta + QStringLiteral("/Fiscora_01032022_a_31032022.xml"); }
+};
+
+TEST_F(XmlPagamentos, OpensWithTodayAndFitsTheScreen)
+{
+    EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Fiscora XMLs"));
+    EXPECT_EQ(dialogo->DataInicial->displayText(), QStringLiteral("31/07/2022"));
+    EXPECT_EQ(dialogo->DataFinal->displayText(), QStringLiteral("31/07/2022"));
+    EXPECT_EQ(dialogo->Botao_Imprimir->text(), QStringLiteral("Processar Arquivo"));
+    EXPECT_EQ(dialogo->Gauge1->value(), 0);
+    EXPECT_LE(dialogo->frameGeometry().width(), 1366);
+    EXPECT_LE(dialogo->frameGeometry().height(), 768);
+}
+
+TEST_F(XmlPagamentos, WritesTheReleasesOfThePeriodInReleaseOrder)
+{
+    tlf(QStringLiteral("000123"), QStringLiteral("1234.50"), QDate(2022, 3, 15));
+    tlf(QStringLiteral("000124"), QString(), QDate(2022, 3, 1));     // paid amount null: 0.00
+    tlf(QStringLiteral("000125"), QStringLiteral("9.99"), QDate(2022, 4, 1));  // outside the period
+    exec(QStringLiteral("INSERT INTO ALVARADESMEMBRAMENTO (IDALVARA, ANO, N_PAGAMENTO, D_LIBERACAO) VALUES ('000007', '2021', 10, ?)"),
+         {QDate(2022, 3, 31)});
+    outraTaxa({.id = QStringLiteral("000009"), .ano = QStringLiteral("2022"), .valor = QStringLiteral("5,00"), .vencimento = QDate(2022, 3, 1),
+               .pagamento = QDate(2022, 3, 20), .liberacao = QDate(2022, 3, 20)});
+
+    processa(QStringLiteral("01/03/2022"), QStringLiteral("31/03/2022"));
+
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("XML Gerado com sucesso!")});
+    EXPECT_EQ(dialogo->arquivoGerado(), arquivoMarco());
+    const QByteArray esperado =
+        "<Fiscora>\r\n"
+        "<Pagamento>\r\n<Codigo>005</Codigo>\r\n<Descricao>T L F</Descricao>\r\n<ID>000124012022</ID>\r\n"
+        "<CodigoBarras>" + kBarras + "</CodigoBarras>\r\n<Data>01/03/2022</Data>\r\n<Valor>0.00</Valor>\r\n</Pagamento>\r\n"
+        "<Pagamento>\r\n<Codigo>005</Codigo>\r\n<Descricao>T L F</Descricao>\r\n<ID>000123012022</ID>\r\n"
+        "<CodigoBarras>" + kBarras + "</CodigoBarras>\r\n<Data>15/03/2022</Data>\r\n<Valor>1234.50</Valor>\r\n</Pagamento>\r\n"
+        "<Pagamento>\r\n<Codigo>011</Codigo>\r\n<Descricao>OUTRAS TAXAS</Descricao>\r\n<ID>0000092022</ID>\r\n"
+        "<CodigoBarras></CodigoBarras>\r\n<Data>20/03/2022</Data>\r\n<Valor>5.00</Valor>\r\n</Pagamento>\r\n"
+        "<Pagamento>\r\n<Codigo>023</Codigo>\r\n<Descricao>ALVARA DESMEMBRAMENTO</Descricao>\r\n<ID>0000072021</ID>\r\n"
+        "<CodigoBarras></CodigoBarras>\r\n<Data>31/03/2022</Data>\r\n<Valor>10.00</Valor>\r\n</Pagamento>\r\n"
+        "</Fiscora>\r\n";
+    EXPECT_EQ(conteudo(arquivoMarco()).toStdString(), esperado.toStdString());
+    EXPECT_EQ(dialogo->Gauge1->value(), dialogo->Gauge1->maximum());
+    EXPECT_EQ(dialogo->Gauge1->maximum(), 4);
+}
+
+TEST_F(XmlPagamentos, AnEmptyPeriodGivesTheTwoLines)
+{
+    processa(QStringLiteral("01/03/2022"), QStringLiteral("01/03/2022"));
+    EXPECT_EQ(mensagens.last(), QStringLiteral("XML Gerado com sucesso!"));
+    EXPECT_EQ(conteudo(pasta + QStringLiteral("/Fiscora_01032022_a_01032022.xml")), QByteArray("<Fiscora>\r\n</Fiscora>\r\n"));
+}
+
+// Every key column is required in this database, so a null key (an empty ID) is shown on the row itself.
+TEST_F(XmlPagamentos, MarkupCharactersAreEscapedAndANullKeyGivesAnEmptyID)
+{
+    EXPECT_TRUE(reports::ConteudoXmlPagamentos({{QStringLiteral("001"), QStringLiteral("IPTU"), QString(), QString(), QDate(2022, 3, 1), {}}})
+                    .contains("<Descricao>IPTU</Descricao>\r\n<ID></ID>\r\n<CodigoBarras></CodigoBarras>\r\n<Data>01/03/2022</Data>\r\n<Valor>0.00</Valor>"));
+    const QByteArray xml = reports::ConteudoXmlPagamentos(
+        {{QStringLiteral("011"), QStringLiteral("A & B <C>"), QStringLiteral("1.2"), QString(), QDate(2022, 3, 1), fw::Decimal::fromCents(-5)}});
+    EXPECT_TRUE(xml.contains("<Descricao>A &amp; B &lt;C&gt;</Descricao>\r\n<ID>12</ID>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<Valor>-0.05</Valor>")) << xml.constData();
+}
+
+TEST_F(XmlPagamentos, BadDatesAreRefusedAndNothingIsWritten)
+{
+    const struct {
+        QString inicio, fim, mensagem;
+    } casos[] = {
+        {QString(), QStringLiteral("31/03/2022"), QStringLiteral("Atenção, procedimento cancelado!\nInforme Data Inicial.")},
+        {QStringLiteral("01/03/2022"), QString(), QStringLiteral("Atenção, procedimento cancelado!\nInforme Data Final.")},
+        {QStringLiteral("31/02/2022"), QStringLiteral("31/03/2022"), QStringLiteral("Atenção, data inicial inválida!\nInforme Data Inicial.")},
+        {QStringLiteral("01/03/2022"), QStringLiteral("32/03/2022"), QStringLiteral("Atenção, data final inválida!\nInforme Data Final.")},
+        {QStringLiteral("01/04/2022"), QStringLiteral("31/03/2022"), QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente.")},
+    };
+    for (const auto& c : casos) {
+        processa(c.inicio, c.fim);
+        EXPECT_EQ(mensagens.texts(), QStringList{c.mensagem}) << c.inicio.toStdString() << " " << c.fim.toStdString();
+    }
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+}
+
+// A file the run cannot replace (here a folder of that name, as the tests run with every permission): the reason
+// is shown, nothing is left behind and what was there stays.
+TEST_F(XmlPagamentos, AFailedWriteLeavesWhatWasThereAndSaysNothingWasWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(arquivoMarco()));
+    QFile anterior(arquivoMarco() + QStringLiteral("/anterior.txt"));
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior");
+    anterior.close();
+    tlf(QStringLiteral("000123"), QStringLiteral("1234.50"), QDate(2022, 3, 15));
+
+    processa(QStringLiteral("01/03/2022"), QStringLiteral("31/03/2022"));
+
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("Nenhum arquivo foi gravado."))) << mensagens.last().toStdString();
+    EXPECT_EQ(conteudo(anterior.fileName()), QByteArray("anterior"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QFileInfo(arquivoMarco()).fileName()});
+    EXPECT_TRUE(dialogo->Botao_Imprimir->isEnabled());
+    EXPECT_TRUE(dialogo->arquivoGerado().isEmpty());
+    EXPECT_EQ(dialogo->Gauge1->value(), 0);
+}
