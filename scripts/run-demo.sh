@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Prepares the demo working folder (clientes.ini, a new database, the pictures the program opens from it) and
-# starts the program in it.
+# Prepares the demo working folder (clientes.ini, a new database holding the demonstration municipality, the
+# pictures the program opens from it) and starts the program in it.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 demo="$(pwd)/demo"
 mkdir -p "$demo"
 [ -f "$demo/clientes.ini" ] || printf '[dados_cliente]\r\ncodigo=10\r\nnome=DEMONSTRACAO\r\nweb=0\r\nrede=0\r\nipnome=\r\n' > "$demo/clientes.ini"
-[ -f "$demo/FISCORA.FDB" ] || "$build/app/fiscora-newdb" "$demo/FISCORA.FDB"
+# Only the demo folder's new database gets the demonstration municipality; fiscora-newdb alone makes empty ones.
+if [ ! -f "$demo/FISCORA.FDB" ]; then
+  "$build/app/fiscora-newdb" "$demo/FISCORA.FDB"
+  "$build/app/fiscora-demo-seed" "$demo/FISCORA.FDB" || { rm -f "$demo/FISCORA.FDB"; exit 1; }
+fi
 "$build/app/fiscora-demo-pictures" "$demo"
 cd "$demo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -1,0 +1,34 @@
+// Fills the demo folder's new database with the demonstration municipality: fiscora-demo-seed PATH
+// Production databases are made by fiscora-newdb alone and stay empty.
+#include "app/demo/MunicipioDemo.h"
+#include "framework/Error.h"
+#include "framework/data/Connection.h"
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // the logo is drawn without a screen
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "uso: fiscora-demo-seed CAMINHO\n");
+        return 2;
+    }
+    if (!QFile::exists(args.at(1))) {
+        std::fprintf(stderr, "O banco %s não existe; crie-o antes com fiscora-newdb.\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    try {
+        fw::data::Connection conexao;
+        conexao.setDatabaseName(args.at(1));
+        conexao.open();
+        demo::semeiaMunicipioDemo(conexao);
+    } catch (const fw::Error& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
+    }
+    std::printf("Município de demonstração gravado em %s\n", qPrintable(args.at(1)));
+    return 0;
+}
