@@ -1,7 +1,10 @@
 #include "framework/files/FixedWidthRecord.h"
 #include "framework/Error.h"
 #include "framework/text/Win1252.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
 
 namespace fw::files {
 
@@ -62,6 +65,58 @@ QString writeWholeFile(const QString& path, const QByteArray& contents)
     const QString reason = file.errorString();
     file.cancelWriting();
     return reason.isEmpty() ? QStringLiteral("Falha ao gravar o arquivo.") : reason;
+}
+
+QString writeWholeFiles(const QList<WholeFile>& files)
+{
+    namespace fs = std::filesystem;
+    const auto local = [](const QString& path) { return fs::path(path.toStdU16String()); };
+    for (const WholeFile& file : files)
+        if (QFileInfo(file.path).exists() && !QFileInfo(file.path).isFile())
+            return QStringLiteral("%1 não é um arquivo.").arg(file.path);
+    QStringList temporaries;
+    const auto discard = [&temporaries] {
+        for (const QString& temporary : temporaries) QFile::remove(temporary);
+    };
+    for (const WholeFile& file : files) {
+        const QString temporary = file.path + QStringLiteral(".parcial");
+        temporaries << temporary;
+        QFile out(temporary);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file.contents) != file.contents.size() ||
+            !out.flush()) {
+            const QString reason = out.errorString();
+            out.close();
+            discard();
+            return reason.isEmpty() ? QStringLiteral("Falha ao gravar o arquivo.") : reason;
+        }
+        out.close();
+    }
+    // Earlier files are set aside until every new one is in place, and put back when one cannot be.
+    QList<bool> setAside(files.size(), false);
+    qsizetype moved = 0;
+    std::error_code error;
+    for (; moved < files.size(); ++moved) {
+        const QString& path = files[moved].path;
+        if (QFileInfo::exists(path)) {
+            fs::rename(local(path), local(path + QStringLiteral(".anterior")), error);
+            if (error) break;
+            setAside[moved] = true;
+        }
+        fs::rename(local(temporaries[moved]), local(path), error);
+        if (error) break;
+    }
+    if (error) {
+        for (qsizetype i = 0; i <= moved && i < files.size(); ++i) {
+            std::error_code ignored;
+            if (i < moved) fs::remove(local(files[i].path), ignored);
+            if (setAside[i]) fs::rename(local(files[i].path + QStringLiteral(".anterior")), local(files[i].path), ignored);
+        }
+        discard();
+        return QString::fromStdString(error.message());
+    }
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (setAside[i]) QFile::remove(files[i].path + QStringLiteral(".anterior"));
+    return {};
 }
 
 }  // namespace fw::files

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace fw::files {
@@ -34,5 +35,14 @@ QString bankFileText(const QString& value);
 // Writes `contents` under a temporary name beside `path` and moves it into place only when written whole, so a
 // failure leaves an earlier file of that name as it was. Returns the reason of a failure, empty on success.
 QString writeWholeFile(const QString& path, const QByteArray& contents);
+
+// The same for files that belong together: every one is written whole under a temporary name before any is moved
+// into place, so a failure writing any of them leaves all earlier files as they were. Returns the reason of a
+// failure, empty on success.
+struct WholeFile {
+    QString path;
+    QByteArray contents;
+};
+QString writeWholeFiles(const QList<WholeFile>& files);
 
 }  // namespace fw::files

@@ -1,5 +1,6 @@
 #include "framework/files/FixedWidthRecord.h"
 #include "framework/Error.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,6 +38,26 @@ TEST(FixedWidthRecord, WholeFileReplacesTheEarlierOneOrLeavesIt)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("second"));
     EXPECT_FALSE(fw::files::writeWholeFile(dir.filePath("missing/A.REM"), "x").isEmpty());
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(FixedWidthRecord, FilesThatBelongTogetherAreAllReplacedOrNone)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("A.TXT"), b = dir.filePath("B.TXT");
+    ASSERT_TRUE(fw::files::writeWholeFiles({{a, "a1"}, {b, "b1"}}).isEmpty());
+    ASSERT_TRUE(fw::files::writeWholeFiles({{a, "a2"}, {b, "b2"}}).isEmpty());
+    EXPECT_EQ(contentsOf(a), QByteArray("a2"));
+    EXPECT_EQ(contentsOf(b), QByteArray("b2"));
+    // The second cannot be written: the first keeps its earlier contents and nothing else is left behind.
+    EXPECT_FALSE(fw::files::writeWholeFiles({{a, "a3"}, {dir.filePath("missing/C.TXT"), "c3"}}).isEmpty());
+    EXPECT_EQ(contentsOf(a), QByteArray("a2"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"A.TXT", "B.TXT"}));
 }
 
 }  // namespace
