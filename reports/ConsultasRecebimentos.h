@@ -22,6 +22,11 @@ QString colunaData(Fonte fonte);
 inline const QString kCondicaoTributo =
     QStringLiteral("(:TTRIBUTO = CAST('JESUS' AS VARCHAR(50)) OR A.R_TRIBUTO = :TTRIBUTO)");
 
+// Every bank with "JESUS", else only the charges settled by the bank of that five-digit number, compared exactly
+// (a charge settled by hand has none and falls under no bank).
+inline const QString kCondicaoBanco =
+    QStringLiteral("(:BBANCO = CAST('JESUS' AS VARCHAR(50)) OR A.R_BB_BANCOBAIXA = :BBANCO)");
+
 // The exercise year compared with the year of the source's date: "=" the year's own receipts, "<>" the dívida
 // ativa (a charge without year counts as year 0).
 QString condicaoAno(const QString& comparacao, Fonte fonte);

@@ -8,7 +8,7 @@ namespace {
 QString consulta(const RecebimentosSintetico::Declaracao& d)
 {
     const QString condicoes =
-        QStringLiteral(" WHERE ") + kCondicaoTributo + QStringLiteral(" AND ") + condicaoAno(d.comparacaoAno, d.fonte);
+        QStringLiteral(" WHERE ") + (d.porBanco ? kCondicaoBanco : kCondicaoTributo) + QStringLiteral(" AND ") + condicaoAno(d.comparacaoAno, d.fonte);
     if (d.porReceita)
         return QStringLiteral("SELECT A.R_IDRECEITA AS TRIBUTO, B.RECEITA, COALESCE(SUM(A.R_VALORPAGO),0) AS N_PAGAMENTO FROM ") +
                procedimento(d.fonte) + QStringLiteral(" LEFT JOIN RECEITAS B ON A.R_IDRECEITA = B.IDRECEITA") + condicoes +

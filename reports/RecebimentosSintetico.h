@@ -12,6 +12,7 @@ public:
         Fonte fonte = Fonte::Pagamento;
         QString comparacaoAno;  // "=" the year's own receipts, "<>" the dívida ativa
         bool porReceita = false;
+        bool porBanco = false;  // the bank test on :BBANCO in place of the tribute test
     };
     RecebimentosSintetico(QWidget* owner, const Declaracao& declaracao);
 
