@@ -1,5 +1,6 @@
 #include "bank/Frm_Baixar.h"
 #include "core/Globals.h"
+#include "core/charges/LogotipoBanco.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/runs/BatchRun.h"
 #include "core/startup/dmPrincipal.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringListModel>
@@ -24,30 +24,6 @@ namespace bank {
 namespace {
 
 const QString kInformeArquivo = QStringLiteral("Informe Arquivo");
-
-// A plain badge with the bank's number: the window only needs to show which bank the file is read for.
-QLabel* logotipo(QWidget* pai, const QString& nome, const QString& numero, const QColor& cor)
-{
-    QPixmap figura(150, 56);
-    figura.fill(Qt::transparent);
-    QPainter pintor(&figura);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setBrush(cor);
-    pintor.setPen(Qt::NoPen);
-    pintor.drawRoundedRect(figura.rect().adjusted(1, 1, -1, -1), 10, 10);
-    QFont fonte = pintor.font();
-    fonte.setPixelSize(30);
-    fonte.setBold(true);
-    pintor.setFont(fonte);
-    pintor.setPen(Qt::white);
-    pintor.drawText(figura.rect(), Qt::AlignCenter, numero);
-    pintor.end();
-    auto* rotulo = new QLabel(pai);
-    rotulo->setObjectName(nome);
-    rotulo->setPixmap(figura);
-    rotulo->setVisible(false);
-    return rotulo;
-}
 
 QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, const QString& cor)
 {
@@ -113,10 +89,10 @@ TFrm_Baixar::TFrm_Baixar(QWidget* owner) : QDialog(owner)
     setStyleSheet(QStringLiteral("QDialog#Frm_Baixar { background: white; }"));
     resize(1229, 483);
 
-    Imagem_001 = logotipo(this, QStringLiteral("Imagem_001"), QStringLiteral("001"), QColor(0x1f, 0x4e, 0x9c));
-    Imagem_004 = logotipo(this, QStringLiteral("Imagem_004"), QStringLiteral("004"), QColor(0x9c, 0x2a, 0x1f));
-    Imagem_104 = logotipo(this, QStringLiteral("Imagem_104"), QStringLiteral("104"), QColor(0x1f, 0x6e, 0x9c));
-    Imagem_237 = logotipo(this, QStringLiteral("Imagem_237"), QStringLiteral("237"), QColor(0xb0, 0x10, 0x30));
+    Imagem_001 = core::logotipoBanco(this, QStringLiteral("001"));
+    Imagem_004 = core::logotipoBanco(this, QStringLiteral("004"));
+    Imagem_104 = core::logotipoBanco(this, QStringLiteral("104"));
+    Imagem_237 = core::logotipoBanco(this, QStringLiteral("237"));
 
     Label1 = new QLabel(QStringLiteral("Escolha Arquivo :"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

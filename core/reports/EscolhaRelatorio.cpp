@@ -11,6 +11,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,15 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
     setWindowTitle(configuracao.titulo);
     auto* grade = new QGridLayout(this);
     auto linha = [grade] { return grade->rowCount() == 1 && !grade->itemAtPosition(0, 0) ? 0 : grade->rowCount(); };
+    if (configuracao.lista) {
+        lista = new QComboBox(this);
+        lista->setObjectName(configuracao.lista->nome);
+        lista->addItems(configuracao.lista->itens);
+        auto* label = new QLabel(configuracao.lista->rotulo, this);
+        label->setBuddy(lista);
+        grade->addWidget(label, linha(), 0);
+        grade->addWidget(lista, 0, 1);
+    }
     for (const Campo& c : configuracao.campos) {
         const int l = linha();
         grade->addWidget(new QLabel(c.rotulo, this), l, 0);

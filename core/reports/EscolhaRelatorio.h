@@ -5,7 +5,9 @@
 #include <QMap>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -43,6 +45,12 @@ public:
         int tamanho = 0;
         bool zeros = false;
     };
+    // A drop-down list of fixed items (no free text), first in the dialog, its first item chosen.
+    struct ListaFixa {
+        QString rotulo;
+        QString nome;
+        QStringList itens;
+    };
     // Which TTRIBUTO a kind passes: none, TributoTodos ("JESUS") or the menu's FiltroTributo.
     enum class Tributo { Nenhum, Todos, Filtro };
     struct Relatorio {
@@ -54,6 +62,7 @@ public:
     struct Configuracao {
         QString nome;       // the window's object name
         QString titulo;
+        std::optional<ListaFixa> lista;
         QString pesquisa;   // the search dialog's class name; none: nothing is picked
         QList<Campo> campos;  // filled from RetornoPesquisa1, 2, …; the first must be filled to preview
         int larguraUltimo = 320;  // the last field, the name, is the wide one
@@ -73,6 +82,7 @@ public:
     QLineEdit* campo(int i) const { return campos_.at(i); }
     QLineEdit* digitado(int i) const { return digitados_.at(i); }
 
+    QComboBox* lista = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     fw::ui::DBDateEdit* DataInicial = nullptr;
     fw::ui::DBDateEdit* DataFinal = nullptr;
