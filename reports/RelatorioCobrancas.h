@@ -46,6 +46,9 @@ private:
 // The six declarations of the period dialog.
 extern const RelatorioCobrancas::Declaracao kRecebimentos, kDevedores, kRecebimentosDATIVA, kRecebimentosLiberacao,
     kRecebimentosDATIVALIBERACAO, kRecebimentosDATIVA2;
+// The receipts of the settling bank :BBANCO without the taxpayer column, by payment or release date, of the year
+// ("=") or the dívida ativa ("<>").
+RelatorioCobrancas::Declaracao recebimentosDoBanco(Fonte fonte, const QString& comparacaoAno);
 // The statements: of one taxpayer (all tributes or one), of its service invoices, of one property's IPTU.
 extern const RelatorioCobrancas::Declaracao kExtratao, kExtrataoNota, kExtratoImovel;
 

@@ -4,6 +4,19 @@
 #include "reports/RecebimentosSintetico.h"
 #include "reports/RelatorioCobrancas.h"
 
+namespace reports {
+
+RelatorioCobrancas::Declaracao recebimentosDoBanco(Fonte fonte, const QString& comparacaoAno)
+{
+    return {.fonte = fonte,
+            .condicoes = {kCondicaoBanco, condicaoAno(comparacaoAno, fonte)},
+            .ordem = QStringLiteral("A.R_TRIBUTO, A.") + colunaData(fonte),
+            .contribuinte = false,
+            .filtraTributo = false};
+}
+
+}  // namespace reports
+
 namespace {
 
 using reports::Fonte;
@@ -12,11 +25,7 @@ using reports::RelatorioCobrancas;
 
 RelatorioCobrancas::Declaracao detalhe(Fonte fonte, const char* comparacaoAno)
 {
-    return {.fonte = fonte,
-            .condicoes = {reports::kCondicaoBanco, reports::condicaoAno(QString::fromLatin1(comparacaoAno), fonte)},
-            .ordem = QStringLiteral("A.R_TRIBUTO, A.") + reports::colunaData(fonte),
-            .contribuinte = false,
-            .filtraTributo = false};
+    return reports::recebimentosDoBanco(fonte, QString::fromLatin1(comparacaoAno));
 }
 
 RecebimentosSintetico::Declaracao sintetico(Fonte fonte, const char* comparacaoAno)
