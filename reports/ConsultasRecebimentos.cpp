@@ -9,6 +9,7 @@ QString procedimento(Fonte fonte)
     case Fonte::Vencimento: return QStringLiteral("SP_EXTRATAOGERALVENCIMENTO(:DTI,:DTF) A");
     case Fonte::Liberacao: return QStringLiteral("SP_EXTRATAOGERALLIBERACAO(:DTI,:DTF) A");
     case Fonte::Extrato: return QStringLiteral("SP_EXTRATAO(:UM,:DTI,:DTF) A");
+    case Fonte::Ano: return QStringLiteral("SP_EXTRATAOGERALANO(:AANO) A");
     }
     return {};
 }

@@ -11,6 +11,7 @@ enum class Fonte {
     Vencimento,  // due in the period, paid or not (SP_EXTRATAOGERALVENCIMENTO)
     Liberacao,   // credited by the bank in the period (SP_EXTRATAOGERALLIBERACAO)
     Extrato,     // one taxpayer's charges due in the period, paid or not (SP_EXTRATAO with :UM)
+    Ano,         // every charge of the year :AANO, paid or not (SP_EXTRATAOGERALANO)
 };
 
 // "SP_EXTRATAOGERALPAGAMENTO(:DTI,:DTF) A", its twins and "SP_EXTRATAO(:UM,:DTI,:DTF) A".

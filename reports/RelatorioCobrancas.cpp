@@ -141,9 +141,12 @@ const RelatorioCobrancas::Declaracao kExtratoImovel{.fonte = Fonte::Extrato,
                                                     .contribuinte = false,
                                                     .filtraTributo = false,
                                                     .origem = kIPTUDoImovel};
+const RelatorioCobrancas::Declaracao kDividaAtivaAno{
+    .fonte = Fonte::Ano, .condicoes = {QStringLiteral("(A.R_DPAGAMENTO IS NULL)")}, .ordem = kPorTributo, .contribuinte = false};
 
 }  // namespace reports
 
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_DividaAtivaAno, reports::RelatorioCobrancas, reports::kDividaAtivaAno)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_Extratao, reports::RelatorioCobrancas, reports::kExtratao)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_ExtrataoNota, reports::RelatorioCobrancas, reports::kExtrataoNota)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_Relatorio54, reports::RelatorioCobrancas, reports::kExtratoImovel)

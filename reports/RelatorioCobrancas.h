@@ -51,5 +51,7 @@ extern const RelatorioCobrancas::Declaracao kRecebimentos, kDevedores, kRecebime
 RelatorioCobrancas::Declaracao recebimentosDoBanco(Fonte fonte, const QString& comparacaoAno);
 // The statements: of one taxpayer (all tributes or one), of its service invoices, of one property's IPTU.
 extern const RelatorioCobrancas::Declaracao kExtratao, kExtrataoNota, kExtratoImovel;
+// The open charges of one year, all tributes or one.
+extern const RelatorioCobrancas::Declaracao kDividaAtivaAno;
 
 }  // namespace reports

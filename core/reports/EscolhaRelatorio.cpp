@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/menu/FeatureRegistry.h"
+#include "core/menu/MenuCommands.h"
 #include "core/menu/Selecao.h"
 #include "core/reports/ListReport.h"
 #include "framework/Error.h"
@@ -125,6 +126,9 @@ void EscolhaRelatorio::showEvent(QShowEvent* event)
         DataInicial->setText(fw::ptbr::formatDate(inicioPadrao_ ? inicioPadrao_() : Hoje()));
         DataFinal->setText(fw::ptbr::formatDate(Hoje()));
     }
+    if (!event->spontaneous())
+        for (qsizetype i = 0; i < digitados_.size(); ++i)
+            if (configuracaoDigitados_.at(i).inicial) digitados_[i]->setText(configuracaoDigitados_.at(i).inicial());
     QDialog::showEvent(event);
 }
 
@@ -159,6 +163,8 @@ bool EscolhaRelatorio::confere()
         const bool vazio = c.mascara.isEmpty() ? digitados_[i]->text().trimmed().isEmpty()
                                                 : fw::ui::masks::isEmpty(digitados_[i]->displayText(), c.mascara);
         if (vazio) return recusa(digitados_[i], kCancelado + c.faltando);
+        if (c.ano && !menu::anoInformado(digitados_[i]->text()))
+            return recusa(digitados_[i], QStringLiteral("Atenção, esse valor não é válido!"));
     }
     return true;
 }

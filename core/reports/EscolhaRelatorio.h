@@ -44,6 +44,8 @@ public:
         QString faltando;
         int tamanho = 0;
         bool zeros = false;
+        std::function<QString()> inicial;  // the text of every show; untouched when not set
+        bool ano = false;  // 1 to 4 digits, else "Atenção, esse valor não é válido!"
     };
     // A drop-down list of fixed items (no free text), first in the dialog, its first item chosen.
     struct ListaFixa {

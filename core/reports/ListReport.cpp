@@ -163,9 +163,13 @@ ListReport::Total& ListReport::addTotal(const QString& totalName, const fw::repo
 
 fw::Money ListReport::valorAtualizado() const
 {
-    return AtualizaValorDebito(cdsDados->field(QStringLiteral("N_VALORFINAL")).asDecimal(),
-                               cdsDados->field(QStringLiteral("D_VENCIMENTO")).asDate(), hoje_, indices_)
-        .total;
+    return valorAtualizado(cdsDados->field(QStringLiteral("N_VALORFINAL")).asDecimal(),
+                           cdsDados->field(QStringLiteral("D_VENCIMENTO")).asDate());
+}
+
+fw::Money ListReport::valorAtualizado(const fw::Money& valor, const QDate& vencimento) const
+{
+    return AtualizaValorDebito(valor, vencimento, hoje_, indices_).total;
 }
 
 fw::report::Band& ListReport::addSubDetail(const QString& sql)
@@ -289,7 +293,8 @@ void ListReport::abreDados(const QVariantMap& parameters)
 
     Estado->text = EstadoPrefeitura;
     EMPRESA->text = NomePrefeitura;
-    Exercicio->text = QStringLiteral("Exercício : ") + AnoTrabalho;
+    Exercicio->text = QStringLiteral("Exercício : ")
+                      + parameters.value(kParametroExercicio, parameters.value(QStringLiteral("AANO"), AnoTrabalho)).toString();
     Titulo->text = TituloRelatorio;
     Periodo->text = parameters.value(kParametroPeriodo).toString();
     Periodo->enabled = !Periodo->text.isEmpty();

@@ -17,6 +17,9 @@ namespace core {
 
 // The opener's parameter that holds the header's period line ("Período : 01/01/2022 à 31/01/2022").
 inline const QString kParametroPeriodo = QStringLiteral("Periodo");
+// The opener's parameter that holds the header's year text ("2022", "2019 a 2021"); else the year report's AANO,
+// else the working year.
+inline const QString kParametroExercicio = QStringLiteral("Exercicio");
 
 // The printed list of a register: landscape A4, the organisation's logo and names on top, a grey bar of
 // column captions, one line per row in alternating colours and the record count at the end.
@@ -78,6 +81,8 @@ public:
     // Value, fine 2 % once late (also without due date), 1 % per whole 30 days and the IGPM and IPCA of the months
     // from the due month to the one before today: the debt update rule with its default parameters, unrounded.
     fw::Money valorAtualizado() const;
+    // The same for a value and due date of the member's own.
+    fw::Money valorAtualizado(const fw::Money& valor, const QDate& vencimento) const;
     // A second level under each listed row: the rows of `sql`, whose parameters take the values of the listed
     // row's fields of the same names, each printed in the white band QRSubDetail1; a listed row without any
     // still gets one empty line. The count stays one per listed row.
