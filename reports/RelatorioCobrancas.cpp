@@ -114,6 +114,19 @@ const RelatorioCobrancas::Declaracao kRecebimentosDATIVA2{.fonte = Fonte::Pagame
                                                           .receita = true};
 
 namespace {
+const QString kDaReceita = QStringLiteral("(A.R_IDRECEITA = :IDRECEITA)");
+}  // namespace
+
+const RelatorioCobrancas::Declaracao kRecebimentosReceita{
+    .fonte = Fonte::Pagamento, .condicoes = {condicaoAno(QStringLiteral("="), Fonte::Pagamento), kDaReceita}, .ordem = kPorTributo};
+const RelatorioCobrancas::Declaracao kDevedoresReceita{
+    .fonte = Fonte::Vencimento, .condicoes = {kDaReceita, QStringLiteral("(A.R_DPAGAMENTO IS NULL)")}, .ordem = kPorTributo};
+const RelatorioCobrancas::Declaracao kRecebimentosComReceita{.fonte = Fonte::Pagamento,
+                                                             .condicoes = {condicaoAno(QStringLiteral("="), Fonte::Pagamento)},
+                                                             .ordem = QStringLiteral("A.R_DPAGAMENTO, A.R_TRIBUTO"),
+                                                             .receita = true};
+
+namespace {
 const QString kPorDocumento = QStringLiteral("A.R_DOCUMENTO, A.R_TRIBUTO, A.R_DVENCIMENTO");
 
 // The property's IPTU charges and the instalments of its IPTU agreements due in the period, under the procedures'
@@ -156,4 +169,7 @@ FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosDATIVA, reports::RelatorioCobr
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosLiberacao, reports::RelatorioCobrancas, reports::kRecebimentosLiberacao)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosDATIVALIBERACAO, reports::RelatorioCobrancas,
                                  reports::kRecebimentosDATIVALIBERACAO)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosReceita, reports::RelatorioCobrancas, reports::kRecebimentosReceita)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_DevedoresReceita, reports::RelatorioCobrancas, reports::kDevedoresReceita)
+FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosComReceita, reports::RelatorioCobrancas, reports::kRecebimentosComReceita)
 FISCORA_REGISTER_DECLARED_REPORT(TFrm_RecebimentosDATIVA2, reports::RelatorioCobrancas, reports::kRecebimentosDATIVA2)

@@ -46,6 +46,8 @@ private:
 // The six declarations of the period dialog.
 extern const RelatorioCobrancas::Declaracao kRecebimentos, kDevedores, kRecebimentosDATIVA, kRecebimentosLiberacao,
     kRecebimentosDATIVALIBERACAO, kRecebimentosDATIVA2;
+// The receipts and debtors of one revenue account (:IDRECEITA), and the receipts with their account's name.
+extern const RelatorioCobrancas::Declaracao kRecebimentosReceita, kDevedoresReceita, kRecebimentosComReceita;
 // The receipts of the settling bank :BBANCO without the taxpayer column, by payment or release date, of the year
 // ("=") or the dívida ativa ("<>").
 RelatorioCobrancas::Declaracao recebimentosDoBanco(Fonte fonte, const QString& comparacaoAno);
