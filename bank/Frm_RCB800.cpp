@@ -13,7 +13,7 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include <QCoreApplication>
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -48,9 +48,6 @@ const QString kSelecao = QStringLiteral(
     "  AND A.R_ANO IN (:ANO1, :ANO2, :ANO3, :ANO4, :ANO5)\n"
     "  AND ((CHAR_LENGTH(B.CPF) = 14) OR (CHAR_LENGTH(B.CNPJ) = 18))\n"
     "ORDER BY A.R_TRIBUTO, A.R_DVENCIMENTO");
-
-// The date a date edit shows, or none while its text is not a whole date.
-QDate dataDe(const QDateEdit* edit) { return edit->hasAcceptableInput() ? edit->date() : QDate(); }
 
 // Disables the two buttons for the length of a run, whatever way it ends.
 class BotoesDesativados {
@@ -91,13 +88,13 @@ TFrm_RCB800::TFrm_RCB800(QWidget* owner) : QDialog(owner)
     resize(1100, 620);
 
     const QDate hoje = QDate::currentDate();
-    DataRemessa = core::CriaEditData(QStringLiteral("DataRemessa"), this);
+    DataRemessa = new fw::ui::DateEdit(QStringLiteral("DataRemessa"), this);
     DataRemessa->setDate(hoje);
-    DataVencimento = core::CriaEditData(QStringLiteral("DataVencimento"), this);
+    DataVencimento = new fw::ui::DateEdit(QStringLiteral("DataVencimento"), this);
     DataVencimento->setDate(hoje.addDays(60));
-    DataVigencia_Inicio = core::CriaEditData(QStringLiteral("DataVigencia_Inicio"), this);
+    DataVigencia_Inicio = new fw::ui::DateEdit(QStringLiteral("DataVigencia_Inicio"), this);
     DataVigencia_Inicio->setDate(hoje.addDays(1));
-    DataVigencia_Fim = core::CriaEditData(QStringLiteral("DataVigencia_Fim"), this);
+    DataVigencia_Fim = new fw::ui::DateEdit(QStringLiteral("DataVigencia_Fim"), this);
     DataVigencia_Fim->setDate(hoje.addDays(150));
     Remessa = new QLineEdit(QStringLiteral("00000"), this);
     Remessa->setObjectName(QStringLiteral("Remessa"));
@@ -240,8 +237,9 @@ void TFrm_RCB800::Botao_NovoClick()
     ListaForaArquivo->hide();
     const ConfiguracaoRcb800 configuracao{core::NomePrefeitura, core::ConvenioRcb800Codigo6,
                                           core::ConvenioRcb800Codigo4, core::ConvenioRcb800Codigo9};
-    const ParametrosRcb800 parametros{dataDe(DataRemessa), dataDe(DataVencimento), dataDe(DataVigencia_Inicio),
-                                      dataDe(DataVigencia_Fim), Remessa->text()};
+    if (!fw::ui::confirmDates({DataRemessa, DataVencimento, DataVigencia_Inicio, DataVigencia_Fim})) return;
+    const ParametrosRcb800 parametros{DataRemessa->date(), DataVencimento->date(), DataVigencia_Inicio->date(),
+                                      DataVigencia_Fim->date(), Remessa->text()};
     if (const QString recusa = RecusaRcb800(configuracao, parametros); !recusa.isEmpty()) {
         fw::Messages::inform(recusa);
         return;

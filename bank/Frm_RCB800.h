@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <vector>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -17,6 +16,7 @@ class Provider;
 class Query;
 }  // namespace fw::data
 namespace fw::ui {
+class DateEdit;
 class DBGrid;
 }
 
@@ -30,10 +30,10 @@ class TFrm_RCB800 : public QDialog {
 public:
     explicit TFrm_RCB800(QWidget* owner = nullptr);
 
-    QDateEdit* DataRemessa;          // "Data Remessa"
-    QDateEdit* DataVencimento;       // "Data Vencimento"
-    QDateEdit* DataVigencia_Inicio;  // "Dt. Inicio" of "Vigência da Oferta"
-    QDateEdit* DataVigencia_Fim;     // "Dt. Fim"
+    fw::ui::DateEdit* DataRemessa;          // "Data Remessa"
+    fw::ui::DateEdit* DataVencimento;       // "Data Vencimento"
+    fw::ui::DateEdit* DataVigencia_Inicio;  // "Dt. Inicio" of "Vigência da Oferta"
+    fw::ui::DateEdit* DataVigencia_Fim;     // "Dt. Fim"
     QLineEdit* Remessa;              // "Nº Remessa"
     QPushButton* Botao_Novo;
     QPushButton* Botao_Fechar;

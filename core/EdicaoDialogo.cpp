@@ -3,7 +3,6 @@
 #include "framework/text/PtBr.h"
 #include "framework/ui/DataControls.h"
 #include "framework/ui/Messages.h"
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QApplication>
 #include <QPointer>
@@ -54,16 +53,6 @@ void PintaCampo(QWidget* campo, const QColor& cor)
     p.setColor(QPalette::Base, cor);
     campo->setPalette(p);
     campo->setAutoFillBackground(true);
-}
-
-QDateEdit* CriaEditData(const QString& nome, QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(nome);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    return edit;
 }
 
 EditValor::EditValor(const QString& nome, const QString& mascara, int casas, QWidget* parent)
@@ -129,13 +118,16 @@ bool EditValor::leTexto()
         return true;
     }
     const fw::ptbr::TypedNumber lido = fw::ptbr::readNumber(text(), casas_);
-    if (lido.value) {
+    // What the columns these edits feed hold: an INTEGER for a count, a NUMERIC(15,n) for an amount.
+    const auto limite = casas_ == 0 ? fw::ptbr::NumberRange::ofInteger(4) : fw::ptbr::NumberRange::ofNumeric(15, casas_);
+    const QString recusa = lido.value ? fw::ptbr::refusalOutside(*lido.value, limite) : lido.refusal;
+    if (recusa.isEmpty()) {
         valor_ = *lido.value;
         return true;
     }
     recusado_ = text();
     const QString rotulo = fw::ui::labelOf(this);
-    fw::Messages::inform(fw::ui::refusedText(rotulo.isEmpty() ? objectName() : rotulo, text().trimmed(), lido.refusal));
+    fw::Messages::inform(fw::ui::refusedText(rotulo.isEmpty() ? objectName() : rotulo, text().trimmed(), recusa));
     return false;
 }
 

@@ -4,10 +4,8 @@
 #include <QLineEdit>
 #include <functional>
 
-class QDateEdit;
-
-// Plain edits of the small dialogs that are not bound to a dataset: date edits, value edits with a display
-// mask and the colours of editable and read-only fields.
+// Plain edits of the small dialogs that are not bound to a dataset: value edits with a display mask and the
+// colours of editable and read-only fields (their dates are fw::ui::DateEdit).
 namespace core {
 
 inline const QColor CorCampoEditavel{0xA6, 0xCA, 0xF0};   // sky blue
@@ -20,12 +18,10 @@ void PintaCampo(QWidget* campo, const QColor& cor);
 void ExigeAoSair(QLineEdit* campo, std::function<bool(const QString&)> valido, const QString& mensagem,
                  QWidget* fechar);
 
-// A date edit showing dd/mm/yyyy with a calendar.
-QDateEdit* CriaEditData(const QString& nome, QWidget* parent);
-
 // An edit of a number: typed plainly ("1234,56", "1.500"), shown through its display mask ("R$ ###,###,##0.00")
-// when the focus leaves. A text that is not a number, or has more decimals than the edit, is refused with a
-// message: the edit keeps the text and the focus, and the value stays the last one read.
+// when the focus leaves. A text that is not a number, has more decimals than the edit, or lies beyond what the
+// column it feeds holds (an INTEGER without decimals, a NUMERIC(15,n) with n) is refused with a message: the edit
+// keeps the text and the focus, and the value stays the last one read.
 class EditValor : public QLineEdit {
     Q_OBJECT
 public:

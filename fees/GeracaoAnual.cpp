@@ -18,7 +18,7 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "schema/SchemaBuilder.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -387,10 +387,7 @@ TFrm_Geracao::TFrm_Geracao(QWidget* owner) : QDialog(owner)
     iAno = edit(QStringLiteral("iAno"));
     iAno->setMaxLength(4);
     core::InstalaFiltroTeclaNumero(iAno);
-    dData = new QDateEdit(this);
-    dData->setObjectName(QStringLiteral("dData"));
-    dData->setCalendarPopup(true);
-    dData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dData = new fw::ui::DateEdit(QStringLiteral("dData"), this);
     LData = new QLabel(QStringLiteral("Dt.Vencimento :"), this);
     LData->setObjectName(QStringLiteral("LData"));
     PDesconto = edit(QStringLiteral("PDesconto"));
@@ -515,11 +512,8 @@ void TFrm_Geracao::Botao_SalvarClick()
 
 void TFrm_Geracao::gera(fees::TributoAnual tributo)
 {
+    if (!dData->confirm()) return;
     fees::PedidoGeracaoAnual pedido{.tributo = tributo, .ano = iAno->text(), .vencimento = dData->date()};
-    if (!pedido.vencimento.isValid()) {
-        recusa(dData);
-        return;
-    }
     if (tributo == fees::TributoAnual::TLF) {
         const std::optional<fw::Decimal> desconto = fw::Decimal::parse(PDesconto->text().trimmed());
         if (!desconto || *desconto < fw::Decimal() || *desconto > fw::Decimal::fromCents(10000)) {

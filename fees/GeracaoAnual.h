@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QStringList>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -20,6 +19,7 @@ class Provider;
 class Query;
 }
 namespace fw::ui {
+class DateEdit;
 class DBGrid;
 }
 
@@ -59,7 +59,7 @@ public:
 
     QLineEdit* iAno;
     QLabel* LData;
-    QDateEdit* dData;
+    fw::ui::DateEdit* dData;
     QLabel* LDesconto;
     QLineEdit* PDesconto;
     QLineEdit* QualTributo;

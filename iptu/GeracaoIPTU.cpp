@@ -10,7 +10,7 @@
 #include "framework/data/SqlValues.h"
 #include "framework/ui/Messages.h"
 #include "iptu/DocumentoIPTU.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -282,6 +282,7 @@ void JanelaGeracaoIPTU::Botao_SalvarClick()
         fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado, quantidade de parcelas inválida!"));
         return;
     }
+    if (!dData->confirm()) return;
     if (QString::number(dData->date().year()) != core::AnoTrabalho) {
         fw::Messages::inform(
             QStringLiteral("Atenção, procedimento cancelado, informe vencimento da primeira parcela no exercício atual;"));

@@ -4,7 +4,7 @@
 #include "core/menu/Selecao.h"
 #include "core/runs/BatchRun.h"
 #include "framework/ui/EnterAsTab.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -47,14 +47,11 @@ QLineEdit* JanelaExecucao::edit(const QString& nome, const QString& rotulo)
     return edit;
 }
 
-QDateEdit* JanelaExecucao::data(const QString& nome, const QString& rotulo)
+fw::ui::DateEdit* JanelaExecucao::data(const QString& nome, const QString& rotulo)
 {
     const int linha = campos_->rowCount();
     auto* label = new QLabel(rotulo, janela_);
-    auto* edit = new QDateEdit(janela_);
-    edit->setObjectName(nome);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto* edit = new fw::ui::DateEdit(nome, janela_);
     label->setBuddy(edit);
     campos_->addWidget(label, linha, 0, Qt::AlignRight);
     campos_->addWidget(edit, linha, 1);

@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QString>
 
-class QDateEdit;
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
@@ -10,6 +9,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+namespace fw::ui {
+class DateEdit;
+}
 
 namespace core {
 struct BatchCounts;
@@ -25,7 +27,7 @@ public:
 
     // A label and a sky-blue edit.
     QLineEdit* edit(const QString& nome, const QString& rotulo);
-    QDateEdit* data(const QString& nome, const QString& rotulo);
+    fw::ui::DateEdit* data(const QString& nome, const QString& rotulo);
     // A read-only grey key box, not a tab stop, with its "..." search button.
     QLineEdit* chave(const QString& nome, const QString& rotulo, QToolButton*& pesquisa, const QString& nomePesquisa);
     QProgressBar* gauge();
@@ -45,7 +47,7 @@ class JanelaParcelaAno : public QDialog {
 public:
     QLineEdit* iParcelas;
     QLineEdit* iAno;       // AnoTrabalho when shown
-    QDateEdit* dData = nullptr;  // the first due date (generation), today when shown
+    fw::ui::DateEdit* dData = nullptr;  // the first due date (generation), today when shown
     QLineEdit* sInicio = nullptr;
     QLineEdit* sFim = nullptr;
     QToolButton* SpeedButton1 = nullptr;

@@ -10,7 +10,7 @@
 #include "framework/data/Query.h"
 #include "framework/files/Paths.h"
 #include "framework/ui/Messages.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QDir>
 #include <QFormLayout>
 #include <QFrame>
@@ -66,7 +66,7 @@ DialogoRemessaBradesco::DialogoRemessaBradesco(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Bradesco - CNAB 400 - Registro de Boletos"));
     setModal(true);
 
-    E_DataRemessa = CriaEditData(QStringLiteral("E_DataRemessa"), this);
+    E_DataRemessa = new fw::ui::DateEdit(QStringLiteral("E_DataRemessa"), this);
     E_NumeroRemessa = new QLineEdit(QStringLiteral("0000000"), this);
     E_NumeroRemessa->setObjectName(QStringLiteral("E_NumeroRemessa"));
     E_NumeroRemessa->setMaxLength(7);
@@ -145,6 +145,7 @@ void DialogoRemessaBradesco::Botao_GerarClick()
         E_NumeroRemessa->setFocus();
         return;
     }
+    if (!E_DataRemessa->confirm()) return;
     const QDate data = E_DataRemessa->date();
     const QString dataRemessa = data.toString(QStringLiteral("ddMMyy"));
     const QString numero = E_NumeroRemessa->text().trimmed().rightJustified(7, QLatin1Char('0'));

@@ -2,7 +2,6 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,6 +11,9 @@ class ClientDataset;
 class Provider;
 class Query;
 }  // namespace fw::data
+namespace fw::ui {
+class DateEdit;
+}
 
 namespace core {
 
@@ -28,7 +30,7 @@ public:
     // The calling row's BRADESCO_06 and BRADESCO_07, shown read-only.
     void mostraIdentificacao(const QString& empresa, const QString& documento);
 
-    QDateEdit* E_DataRemessa;     // "Data Remessa"
+    fw::ui::DateEdit* E_DataRemessa;     // "Data Remessa"
     QLineEdit* E_NumeroRemessa;   // "Nº Remessa"
     QLineEdit* E_Identificacao;   // "Identificação da Empresa Beneficiária no Banco"
     QLineEdit* E_Documento;       // "Identificação do documento"

@@ -2,7 +2,7 @@
 #include "core/EdicaoDialogo.h"
 #include "framework/ui/EnterAsTab.h"
 #include "core/Globals.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,8 +18,8 @@ DialogoVencimentos::DialogoVencimentos(QWidget* owner, const QString& nome, cons
     setWindowTitle(QStringLiteral("Multa e Juros"));
     setModal(true);
 
-    Vencimento1 = CriaEditData(QStringLiteral("Vencimento1"), this);
-    Vencimento2 = CriaEditData(QStringLiteral("Vencimento2"), this);
+    Vencimento1 = new fw::ui::DateEdit(QStringLiteral("Vencimento1"), this);
+    Vencimento2 = new fw::ui::DateEdit(QStringLiteral("Vencimento2"), this);
     acao_ = new QPushButton(legendaAcao, this);
     acao_->setObjectName(nomeAcao);
     Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);

@@ -2,8 +2,10 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
 class QPushButton;
+namespace fw::ui {
+class DateEdit;
+}
 
 namespace core {
 
@@ -11,8 +13,8 @@ namespace core {
 // the dialog's own action button and "&Fechar", Enter moving between the fields.
 class DialogoVencimentos : public QDialog {
 public:
-    QDateEdit* Vencimento1;  // "Vencida em"
-    QDateEdit* Vencimento2;  // "Próximo Vencimento"
+    fw::ui::DateEdit* Vencimento1;  // "Vencida em"
+    fw::ui::DateEdit* Vencimento2;  // "Próximo Vencimento"
     QPushButton* Botao_Fechar;
 
     // The caller's part before showing the dialog: the due date and today in the two fields, nothing confirmed.

@@ -6,7 +6,7 @@
 #include "framework/text/PtBr.h"
 #include "framework/Error.h"
 #include "framework/ui/Messages.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QPushButton>
 
 namespace core {
@@ -28,6 +28,7 @@ void TFrm_MultaJuros::Botao_CalcularClick()
 {
     ValorMulta = fw::Money();
     ValorJuros = fw::Money();
+    if (!fw::ui::confirmDates({Vencimento1, Vencimento2})) return;
     NovoVencimento = Vencimento2->date();
     if (Vencimento2->date() <= Vencimento1->date()) {
         fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\r\rNão existe atraso."));

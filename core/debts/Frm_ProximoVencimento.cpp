@@ -2,7 +2,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "framework/ui/Messages.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QPushButton>
 
 namespace core {
@@ -18,6 +18,7 @@ void TFrm_ProximoVencimento::Botao_VencimentoNovoClick()
 {
     ValorMulta = fw::Money();
     ValorJuros = fw::Money();
+    if (!fw::ui::confirmDates({Vencimento1, Vencimento2})) return;
     NovoVencimento = Vencimento2->date();
     if (Vencimento2->date() > Vencimento1->date()) {
         if (fw::Messages::ask(QStringLiteral("Deseja mudar data de vencimento ?"), fw::Button::No))

@@ -2,7 +2,7 @@
 #include "core/EdicaoDialogo.h"
 #include "framework/ui/EnterAsTab.h"
 #include "core/menu/FeatureRegistry.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,8 +17,8 @@ TFrm_Super1::TFrm_Super1(QWidget* owner) : QDialog(owner)
 
     E_Desconto = new EditValor(QStringLiteral("E_Desconto"), QStringLiteral("R$ ###,###,##0.00"), 2, this);
     E_Parcelas = new EditValor(QStringLiteral("E_Parcelas"), QStringLiteral("###,###,##0"), 0, this);
-    E_Vencimento = CriaEditData(QStringLiteral("E_Vencimento"), this);
-    E_Emissao = CriaEditData(QStringLiteral("E_Emissao"), this);
+    E_Vencimento = new fw::ui::DateEdit(QStringLiteral("E_Vencimento"), this);
+    E_Emissao = new fw::ui::DateEdit(QStringLiteral("E_Emissao"), this);
     Botao_Lancar = new QPushButton(QStringLiteral("Lançar"), this);
     Botao_Lancar->setObjectName(QStringLiteral("Botao_Lancar"));
     Botao_Lancar->setAutoDefault(false);
@@ -40,7 +40,7 @@ TFrm_Super1::TFrm_Super1(QWidget* owner) : QDialog(owner)
     layout->addWidget(Botao_Lancar);
 
     connect(Botao_Lancar, &QPushButton::clicked, this, [this] {
-        if (E_Desconto->confirma() && E_Parcelas->confirma()) accept();
+        if (E_Desconto->confirma() && E_Parcelas->confirma() && fw::ui::confirmDates({E_Vencimento, E_Emissao})) accept();
     });
     fw::ui::installEnterAsTab(this);
 }

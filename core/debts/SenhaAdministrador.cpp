@@ -7,6 +7,7 @@
 #include "framework/data/ClientDataset.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/DataControls.h"
+#include "framework/ui/DateEdit.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/PasswordEdit.h"
@@ -151,15 +152,19 @@ TFrm_SenhaAdministradorBaixa::TFrm_SenhaAdministradorBaixa(QWidget* owner)
 {
     setObjectName(QStringLiteral("Frm_SenhaAdministradorBaixa"));
     auto* row = new QGridLayout;
-    E_DLiberacao = new fw::ui::DBDateEdit(QStringLiteral("E_DLiberacao"), this);
+    E_DLiberacao = new fw::ui::DateEdit(QStringLiteral("E_DLiberacao"), this);
     E_VPagamento = readOnlyEdit(QStringLiteral("E_VPagamento"), this);
     E_VPagamento->setAlignment(Qt::AlignRight);
-    E_DPagamento = new fw::ui::DBDateEdit(QStringLiteral("E_DPagamento"), this);
+    E_DPagamento = new fw::ui::DateEdit(QStringLiteral("E_DPagamento"), this);
     colour(E_DLiberacao, fw::ui::CorEditavel);
     colour(E_DPagamento, fw::ui::CorEditavel);
-    row->addWidget(new QLabel(QStringLiteral("Data Liberação"), this), 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Valor Pagamento"), this), 0, 1);
-    row->addWidget(new QLabel(QStringLiteral("Data Pagamento"), this), 0, 2);
+    const std::pair<const char*, QLineEdit*> rotulos[] = {
+        {"Data Liberação", E_DLiberacao}, {"Valor Pagamento", E_VPagamento}, {"Data Pagamento", E_DPagamento}};
+    for (int coluna = 0; coluna < 3; ++coluna) {
+        auto* rotulo = new QLabel(QString::fromUtf8(rotulos[coluna].first), this);
+        rotulo->setBuddy(rotulos[coluna].second);
+        row->addWidget(rotulo, 0, coluna);
+    }
     row->addWidget(E_DLiberacao, 1, 0);
     row->addWidget(E_VPagamento, 1, 1);
     row->addWidget(E_DPagamento, 1, 2);
@@ -173,15 +178,15 @@ TFrm_SenhaAdministradorBaixa::TFrm_SenhaAdministradorBaixa(QWidget* owner)
 void TFrm_SenhaAdministradorBaixa::showEvent(QShowEvent* event)
 {
     SenhaAdministradorDialog::showEvent(event);
-    E_DLiberacao->setText(fw::ptbr::formatDate(Hoje().addDays(2)));
-    E_DPagamento->setText(fw::ptbr::formatDate(Hoje()));
+    E_DLiberacao->setDate(Hoje().addDays(2));
+    E_DPagamento->setDate(Hoje());
 }
 
 bool TFrm_SenhaAdministradorBaixa::ready()
 {
     // A settlement needs two real dates; a half-typed one would otherwise be stored as nothing.
-    for (fw::ui::DBDateEdit* e : {E_DLiberacao, E_DPagamento}) {
-        if (!fw::ptbr::parseDate(e->text()).isValid()) {
+    for (fw::ui::DateEdit* e : {E_DLiberacao, E_DPagamento}) {
+        if (!e->date().isValid()) {
             fw::Messages::inform(QStringLiteral("Atenção, data inválida!"));
             e->setFocus();
             return false;
@@ -224,8 +229,8 @@ bool baixaManual(fw::data::ClientDataset& row, QWidget* owner, const QString& te
         dialog.E_VPagamento->setText(fw::ptbr::formatMask(valorFinal, QStringLiteral("0.00")));
         dialog.exec();
         ValorBaixaManual = valorFinal.rounded(2);
-        DataLiberacaoBaixa = fw::ptbr::parseDate(dialog.E_DLiberacao->text());
-        DataPagamentoBaixa = fw::ptbr::parseDate(dialog.E_DPagamento->text());
+        DataLiberacaoBaixa = dialog.E_DLiberacao->date();
+        DataPagamentoBaixa = dialog.E_DPagamento->date();
     }
     if (!AutorizacaoConcedida) {
         recusa(textoRecusa);

@@ -11,7 +11,7 @@ namespace fw::data {
 class ClientDataset;
 }
 namespace fw::ui {
-class DBDateEdit;
+class DateEdit;
 }
 
 namespace core {
@@ -66,9 +66,9 @@ class TFrm_SenhaAdministradorBaixa : public SenhaAdministradorDialog {
     Q_OBJECT
 public:
     explicit TFrm_SenhaAdministradorBaixa(QWidget* owner = nullptr);
-    fw::ui::DBDateEdit* E_DLiberacao;
+    fw::ui::DateEdit* E_DLiberacao;
     QLineEdit* E_VPagamento;
-    fw::ui::DBDateEdit* E_DPagamento;
+    fw::ui::DateEdit* E_DPagamento;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -112,7 +112,26 @@ QVariant Field::toStorage(const QVariant& v) const
     return v;
 }
 
+QString Field::outOfRange(const Decimal& value) const
+{
+    if (type_ == FieldType::Integer) return ptbr::refusalOutside(value, ptbr::NumberRange::ofInteger(digits_ ? digits_ : 8));
+    // Unknown digits: what the 64 bits of a scaled numeric hold.
+    if (type_ == FieldType::Decimal && scale_ > 0)
+        return ptbr::refusalOutside(value.rounded(scale_), ptbr::NumberRange::ofNumeric(digits_ ? digits_ : 18, scale_));
+    return {};
+}
+
 QVariant Field::normalise(const QVariant& value) const
+{
+    const QVariant number = normaliseValue(value);
+    if (number.isNull() || (type_ != FieldType::Integer && type_ != FieldType::Decimal)) return number;
+    const Decimal d = type_ == FieldType::Integer ? Decimal(static_cast<long long>(number.toLongLong())) : number.value<Decimal>();
+    if (const QString refusal = outOfRange(d); !refusal.isEmpty())
+        throw Error(QStringLiteral("Campo %1: '%2' %3.").arg(displayLabel(), ptbr::formatNumber(d, type_ == FieldType::Integer ? 0 : scale_), refusal));
+    return number;
+}
+
+QVariant Field::normaliseValue(const QVariant& value) const
 {
     auto incompatible = [&]() {
         return Error(QStringLiteral("Valor \"%1\" incompatível com o campo %2.").arg(value.toString(), name_));
@@ -429,6 +448,14 @@ void ClientDataset::buildFields(const QSqlRecord& record)
             f->size_ = column.length() > 0 ? int(column.length() / 4) : 0;  // the connection speaks UTF-8: 4 bytes a character
         const QString origin = column.tableName().trimmed().toUpper();
         f->origin_ = !updateTable_.isEmpty() && origin == updateTable_ ? f->name_ : QString();
+        // The numbers the column holds: the driver gives an integer column's width in bytes, and a NUMERIC column
+        // of a table its digits (read from the catalogue; a computed column gives its width in bytes instead).
+        f->digits_ = 0;
+        const int length = column.length();
+        if (f->type_ == FieldType::Integer && (metaType == QMetaType::Int || metaType == QMetaType::LongLong))
+            f->digits_ = length;
+        else if (f->type_ == FieldType::Decimal && scale > 0 && f->isUpdatable() && length >= scale && length <= 18)
+            f->digits_ = length;
         if (!existed || !f->declared_) f->required_ = f->isUpdatable() && column.requiredStatus() == QSqlField::Required;
         else if (f->isUpdatable() && column.requiredStatus() == QSqlField::Required) f->required_ = true;
         fields_.push_back(std::move(f));
@@ -876,14 +903,16 @@ struct ApplyRun {
         return *statements.emplace(sql, std::move(q)).first->second;
     }
 
+    // Decimals go as their exact text into a placeholder that takes text (see detail::exactPlaceholder).
     static QVariant bindable(const Field& f, const QVariant& stored)
     {
         if (stored.isNull()) return QVariant();
-        if (f.type() == FieldType::Decimal) {
-            static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-            return double(stored.toLongLong()) / powers[qBound(0, f.scale(), 18)];
-        }
+        if (f.type() == FieldType::Decimal) return detail::toDriver(f.fromStorage(stored));
         return stored;
+    }
+    static QString placeholder(const Field& f)
+    {
+        return f.type() == FieldType::Decimal ? detail::exactPlaceholder : QStringLiteral("?");
     }
 
     void apply(ClientDataset& ds, const std::vector<std::pair<ClientDataset*, RowData*>>& changes)
@@ -895,13 +924,16 @@ struct ApplyRun {
     void deleteAlso(ClientDataset& ds, const QStringList& statements, const QVector<QVariant>& row)
     {
         for (const QString& statementText : statements) {
-            const ParsedSql parsed = parseNamedParameters(statementText);
-            QSqlQuery& q = statement(parsed.text);
-            for (int i = 0; i < parsed.names.size(); ++i) {
-                const int index = ds.indexOfField(parsed.names.at(i));
-                if (index < 0) throw Error(QStringLiteral("Campo %1 desconhecido em: %2").arg(parsed.names.at(i), statementText));
-                q.bindValue(i, bindable(*ds.fields_[index], row.at(index)));
+            ParsedSql parsed = parseNamedParameters(statementText);
+            Params values;
+            for (const QString& name : parsed.names) {
+                const int index = ds.indexOfField(name);
+                if (index < 0) throw Error(QStringLiteral("Campo %1 desconhecido em: %2").arg(name, statementText));
+                values.insert(name, ds.fields_[index]->fromStorage(row.at(index)));
             }
+            detail::exactDecimals(parsed, values);
+            QSqlQuery& q = statement(parsed.text);
+            for (int i = 0; i < parsed.names.size(); ++i) q.bindValue(i, detail::toDriver(values.value(parsed.names.at(i))));
             connection.run(q);
             // A guard: the row must not be deleted while it counts something (read in the delete's transaction).
             if (q.isSelect() && q.next() && q.value(0).toLongLong() != 0)
@@ -924,11 +956,11 @@ struct ApplyRun {
             sql += QLatin1String(" WHERE ");
             for (int k = 0; k < keys.size(); ++k) {
                 if (k) sql += QLatin1String(" AND ");
-                sql += quoted(keys[k]->origin_.isEmpty() ? keys[k]->name() : keys[k]->origin_) + QLatin1String(" = ?");
+                sql += quoted(keys[k]->origin_.isEmpty() ? keys[k]->name() : keys[k]->origin_) + QLatin1String(" = ") + placeholder(*keys[k]);
                 binds << bindable(*keys[k], located.at(keys[k]->index()));
             }
             for (const Field* f : compared) {
-                sql += QLatin1String(" AND ") + quoted(f->origin_) + QLatin1String(" IS NOT DISTINCT FROM ?");
+                sql += QLatin1String(" AND ") + quoted(f->origin_) + QLatin1String(" IS NOT DISTINCT FROM ") + placeholder(*f);
                 binds << bindable(*f, located.at(f->index()));
             }
         };
@@ -942,7 +974,7 @@ struct ApplyRun {
                 if (!f->isUpdatable() || row.values.at(f->index()).isNull()) continue;
                 if (!cols.isEmpty()) { cols += QLatin1String(", "); marks += QLatin1String(", "); }
                 cols += quoted(f->origin_);
-                marks += QLatin1Char('?');
+                marks += placeholder(*f);
                 binds << bindable(*f, row.values.at(f->index()));
             }
             sql = QLatin1String("INSERT INTO ") + quoted(table) + QLatin1String(" (") + cols + QLatin1String(") VALUES (") + marks + QLatin1Char(')');
@@ -957,7 +989,7 @@ struct ApplyRun {
                 if (comparable(*f) && (changed || f->guardsUpdates_)) compared << f.get();
                 if (!changed) continue;
                 if (!sets.isEmpty()) sets += QLatin1String(", ");
-                sets += quoted(f->origin_) + QLatin1String(" = ?");
+                sets += quoted(f->origin_) + QLatin1String(" = ") + placeholder(*f);
                 binds << bindable(*f, row.values.at(f->index()));
             }
             if (sets.isEmpty()) return;

@@ -63,8 +63,13 @@ public:
     // The value formatted by the display format (what grids and edits show).
     QString displayText() const;
 
+    // Why the column cannot hold a number (beyond its INTEGER, SMALLINT or NUMERIC(p,s), at the field's scale),
+    // in words that follow the typed text; empty when it can, and for fields that are not numbers.
+    QString outOfRange(const Decimal& value) const;
+
     // Stores a value converted to the field's type (the dataset must be in Insert or Edit).
-    // Throws fw::Error for a value that cannot be converted or text outside WIN1252; runs onChange.
+    // Throws fw::Error for a value that cannot be converted, a number the column cannot hold or text outside
+    // WIN1252; runs onChange.
     void setValue(const QVariant& value);
     void clear() { setValue(QVariant()); }
     Field& operator=(const QVariant& value) { setValue(value); return *this; }
@@ -76,6 +81,7 @@ private:
     friend class ClientDataset;
     friend struct ApplyRun;
     QVariant normalise(const QVariant& value) const;
+    QVariant normaliseValue(const QVariant& value) const;  // normalise() before the range check
     QVariant fromStorage(const QVariant& stored) const;
     QVariant toStorage(const QVariant& value) const;
 
@@ -86,6 +92,7 @@ private:
     FieldType type_ = FieldType::String;
     int size_ = 0;
     int scale_ = 0;
+    int digits_ = 0;  // of a NUMERIC column of the update table; bytes of an integer column (0: unknown)
     bool required_ = false;
     bool key_ = false;
     bool guardsUpdates_ = false;

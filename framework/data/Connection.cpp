@@ -49,10 +49,20 @@ Decimal decimalValue(const QSqlField& column)
 
 namespace detail {
 
+bool isDecimal(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<Decimal>();
+}
+
 QVariant toDriver(const QVariant& value)
 {
     if (value.isNull()) return QVariant();
-    if (value.metaType() == QMetaType::fromType<Decimal>()) return value.value<Decimal>().toDouble();
+    if (isDecimal(value)) {
+        QString text = value.value<Decimal>().toString(Decimal::kScale);
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+        return text;
+    }
     if (value.metaType().id() == QMetaType::QString) {
         const QString text = value.toString();
         if (!win1252::canEncode(text)) win1252::encode(text);  // throws, naming the character
@@ -110,6 +120,22 @@ QVariant paramValue(const Params& params, const QString& name)
     return QVariant();
 }
 
+QList<qsizetype> decimalPlaces(const QStringList& names, const Params& params)
+{
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (isDecimal(paramValue(params, names.at(i)))) places << i;
+    return places;
+}
+
+QList<qsizetype> exactDecimals(ParsedSql& parsed, const Params& params)
+{
+    const QList<qsizetype> places = decimalPlaces(parsed.names, params);
+    for (auto i = places.crbegin(); i != places.crend(); ++i)  // from the end, so earlier places stay where they are
+        parsed.text.replace(parsed.places.at(*i), 1, exactPlaceholder);
+    return places;
+}
+
 void bind(QSqlQuery& query, const QStringList& names, const Params& params)
 {
     for (int i = 0; i < names.size(); ++i) query.bindValue(i, toDriver(paramValue(params, names.at(i))));
@@ -118,7 +144,8 @@ void bind(QSqlQuery& query, const QStringList& names, const Params& params)
 QSqlQuery prepare(Connection& connection, const QString& sql, const Params& params)
 {
     // Without values the text goes as written, so PSQL bodies (EXECUTE BLOCK, procedures) keep their ":VAR".
-    const ParsedSql parsed = params.isEmpty() ? ParsedSql{sql, {}} : parseNamedParameters(sql);
+    ParsedSql parsed = params.isEmpty() ? ParsedSql{sql, {}, {}} : parseNamedParameters(sql);
+    exactDecimals(parsed, params);
     QSqlQuery query = connection.prepareStatement(parsed.text);
     bind(query, parsed.names, params);
     return query;
@@ -174,6 +201,7 @@ struct Connection::Statement {
     QSqlQuery query;
     QStringList names;      // parameters in placeholder order
     bool parsed = false;    // ":NAME" parameters turned into placeholders; else the text went as written
+    QList<qsizetype> decimals;  // the placeholders prepared for exact decimals (exactDecimals)
     bool countsRows = false;
     int scale = -1;         // of the first column, read at the first run
 };
@@ -246,15 +274,17 @@ Connection::Statement* Connection::kept(const QString& sql, const Params& params
     if (!inTransaction_) return nullptr;
     const bool parsed = !params.isEmpty();
     auto it = statements_.find(sql);
-    if (it == statements_.end() || it->second->parsed != parsed) {
+    if (it == statements_.end() || it->second->parsed != parsed ||
+        it->second->decimals != detail::decimalPlaces(it->second->names, params)) {
         if (!readsOrWritesRows(sql)) {
             dropStatements();
             forgetPrimaryKeys(*this);
             return nullptr;
         }
         if (statements_.size() >= kMaxKeptStatements) dropStatements();
-        const ParsedSql text = parsed ? parseNamedParameters(sql) : ParsedSql{sql, {}};
+        ParsedSql text = parsed ? parseNamedParameters(sql) : ParsedSql{sql, {}, {}};
         auto statement = std::make_unique<Statement>();
+        statement->decimals = detail::exactDecimals(text, params);
         statement->query = prepareStatement(text.text);
         statement->names = text.names;
         statement->parsed = parsed;

@@ -35,6 +35,7 @@ ParsedSql parseNamedParameters(const QString& sql)
             qsizetype j = i + 1;
             while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_' || sql.at(j) == u'$')) ++j;
             out.names << sql.mid(i + 1, j - i - 1).toUpper();
+            out.places << out.text.size();
             out.text += u'?';
             i = j - 1;
         } else {

@@ -10,6 +10,7 @@ namespace fw::data {
 struct ParsedSql {
     QString text;
     QStringList names;  // upper case, one entry per placeholder (a name used twice appears twice)
+    QList<qsizetype> places;  // where each placeholder stands in `text`
 };
 ParsedSql parseNamedParameters(const QString& sql);
 

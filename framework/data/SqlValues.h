@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/data/Connection.h"
+#include "framework/data/Query.h"
 #include "framework/money/Decimal.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,10 +8,20 @@
 // Conversions between the program's values and what the QIBASE driver takes and gives; used inside framework/data.
 namespace fw::data::detail {
 
-// A value as the driver binds it: Decimal as double (the driver scales it to the column and rounds, which is exact
-// for values of up to 15 significant digits, so for every NUMERIC(15,2) amount); text checked against WIN1252
-// (throws fw::Error naming the character). The driver reads scaled numerics through a double as well, with the same limit.
+// A value as the driver binds it: Decimal as its exact text ("0.285"), which reaches the server whole only where
+// the placeholder takes text (exactPlaceholder); text checked against WIN1252 (throws fw::Error naming the
+// character). The driver reads scaled numerics through a double, exact up to 15 significant digits.
 QVariant toDriver(const QVariant& value);
+// The placeholder of an exact decimal: the driver would scale a number through a double (losing digits from the
+// sixteenth on and truncating below the column's scale), so the value goes as text and the server converts it
+// exactly to the type its place asks for. Not for arithmetic on the parameter itself (dialect 3 refuses strings there).
+inline const QString exactPlaceholder = QStringLiteral("CAST(? AS VARCHAR(48))");
+bool isDecimal(const QVariant& value);
+// The positions of the parameters `names` whose values in `params` are decimals.
+QList<qsizetype> decimalPlaces(const QStringList& names, const Params& params);
+// The placeholders of `parsed` whose values in `params` are decimals turned into exactPlaceholder; returns their
+// positions (decimalPlaces), which a statement kept to run again with other values is prepared for.
+QList<qsizetype> exactDecimals(ParsedSql& parsed, const Params& params);
 // Units of a scaled numeric (e.g. 1234 for 12.34 at scale 2) from the driver's double.
 qint64 scaledUnits(double value, int scale);
 Decimal decimalFromUnits(qint64 units, int scale);

@@ -119,6 +119,30 @@ TypedNumber readNumber(const QString& text, int maxDecimals)
     return {value, {}};
 }
 
+NumberRange NumberRange::ofInteger(int bytes)
+{
+    const int bits = bytes == 2 ? 16 : bytes == 4 ? 32 : 64;
+    const __int128 highest = (static_cast<__int128>(1) << (bits - 1)) - 1;
+    return {Decimal::fromRaw((-highest - 1) * Decimal::kOne), Decimal::fromRaw(highest * Decimal::kOne), 0};
+}
+
+NumberRange NumberRange::ofNumeric(int precision, int scale)
+{
+    __int128 highest = 1;  // 10^precision - 1 units of 10^-scale, then in Decimal's raw units
+    for (int i = 0; i < precision; ++i) highest *= 10;
+    highest -= 1;
+    for (int i = scale; i < Decimal::kScale; ++i) highest *= 10;
+    for (int i = Decimal::kScale; i < scale; ++i) highest /= 10;
+    return {Decimal::fromRaw(-highest), Decimal::fromRaw(highest), scale};
+}
+
+QString refusalOutside(const Decimal& value, const NumberRange& range)
+{
+    if (range.contains(value)) return {};
+    return QStringLiteral("está fora do limite do campo (%1 a %2)")
+        .arg(formatNumber(range.lowest, range.decimals), formatNumber(range.highest, range.decimals));
+}
+
 namespace {
 
 DateNames& installedNames()

@@ -27,6 +27,21 @@ struct TypedNumber {
 };
 TypedNumber readNumber(const QString& text, int maxDecimals = -1);
 
+// The numbers a column can hold (INTEGER, SMALLINT, NUMERIC(p,s)), with the decimals it keeps.
+struct NumberRange {
+    Decimal lowest;
+    Decimal highest;
+    int decimals = 0;
+    bool contains(const Decimal& value) const { return value >= lowest && value <= highest; }
+    // From -32.768 to 32.767 (two bytes), -2.147.483.648 to 2.147.483.647 (four) or the whole 64 bits (eight).
+    static NumberRange ofInteger(int bytes);
+    // NUMERIC(p,s): up to p digits, s of them decimals (9.999.999.999.999,99 at 15,2).
+    static NumberRange ofNumeric(int precision, int scale);
+};
+// Why a number is refused by its range, in words that follow the typed text
+// ("está fora do limite do campo (-32.768 a 32.767)"); empty when the range holds it.
+QString refusalOutside(const Decimal& value, const NumberRange& range);
+
 // Day and month names that date patterns write ("ddd", "dddd", "MMM", "MMMM"); days from Sunday.
 struct DateNames {
     QStringList shortDays, longDays, shortMonths, longMonths;

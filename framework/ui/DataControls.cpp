@@ -3,6 +3,7 @@
 #include "framework/Error.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/Calculator.h"
+#include "framework/ui/DateEdit.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/KeyFilter.h"
@@ -11,7 +12,6 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
-#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -288,6 +288,7 @@ bool DBEdit::commitText(bool finished)
         const bool integer = f->type() == data::FieldType::Integer;
         const ptbr::TypedNumber number = ptbr::readNumber(typed, integer ? 0 : f->scale());
         if (!number.value) return refusal(number.refusal);
+        if (const QString beyond = f->outOfRange(*number.value); !beyond.isEmpty()) return refusal(beyond);
         return integer ? store(static_cast<qlonglong>(number.value->integerPart())) : store(QVariant::fromValue(*number.value));
     }
     default:
@@ -325,26 +326,24 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
 DBDateEdit::DBDateEdit(const QString& name, QWidget* parent) : DBEdit(name, parent)
 {
     setEditMask(masks::Data);
-    QAction* button = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
-    button->setToolTip(QStringLiteral("Calendário"));
-    connect(button, &QAction::triggered, this, &DBDateEdit::showCalendar);
+    setUpDateTyping(this, [this](const QDate& date) { pick(date); });
 }
 
 void DBDateEdit::showCalendar()
 {
-    if (isReadOnly()) return;
-    auto* calendar = new QCalendarWidget(this);
-    calendar->setWindowFlags(Qt::Popup);
-    calendar->setAttribute(Qt::WA_DeleteOnClose);
-    const QDate current = ptbr::parseDate(text());
-    calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
-    connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate& date) {
-        setText(ptbr::formatDate(date));
-        if (dataset() && commitText(true)) refresh();  // an edit without a field just keeps the date
-        calendar->close();
-    });
-    calendar->move(mapToGlobal(QPoint(0, height())));
-    calendar->show();
+    popUpCalendar(this, [this](const QDate& date) { pick(date); });
+}
+
+void DBDateEdit::pick(const QDate& date)
+{
+    setText(ptbr::formatDate(date));
+    if (dataset() && commitText(true)) refresh();  // an edit without a field just keeps the date
+}
+
+void DBDateEdit::focusInEvent(QFocusEvent* event)
+{
+    DBEdit::focusInEvent(event);
+    if (!isReadOnly()) enterDate(this, event);
 }
 
 // ---- DBCalcEdit

@@ -139,12 +139,18 @@ private:
     QString shownValue_;    // the field's value it showed
 };
 
-// Date edit with a calendar button.
+// Date edit with a calendar button, typed as every date is (framework/ui/DateEdit.h).
 class DBDateEdit : public DBEdit {
     Q_OBJECT
 public:
     explicit DBDateEdit(const QString& name, QWidget* parent = nullptr);
     void showCalendar();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void pick(const QDate& date);
 };
 
 // Number edit with a calculator button.

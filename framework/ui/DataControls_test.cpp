@@ -1,6 +1,7 @@
 #include "framework/data/ClientDataset.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/Typing.h"
 #include "framework/ui/DataControls.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -93,6 +94,11 @@ TEST_F(TypedValues, AFieldTakesATypedTextWholeWhenLeftOrRefusesIt)
         {&TypedValues::numero, "I_NUMERO", "1.500", true, "1500", ""},
         {&TypedValues::numero, "I_NUMERO", "4,2", false, "42", ""},  // the comma is not a key of a number edit
         {&TypedValues::numero, "I_NUMERO", "12,5", true, "7", "Campo Quantidade: '12,5' não pode ter casas decimais."},
+        {&TypedValues::numero, "I_NUMERO", "2147483647", true, "2147483647", ""},
+        {&TypedValues::numero, "I_NUMERO", "2147483648", true, "7", "Campo Quantidade: '2147483648' está fora do limite do campo (-2.147.483.648 a 2.147.483.647)."},
+        {&TypedValues::numero, "I_NUMERO", "4294967297", false, "7", "Campo Quantidade: '4294967297' está fora do limite do campo (-2.147.483.648 a 2.147.483.647)."},
+        {&TypedValues::valor, "N_VALOR", "9.999.999.999.999,99", true, "9999999999999.99", ""},
+        {&TypedValues::valor, "N_VALOR", "92233720368547758,07", true, "10.00", "Campo Valor: '92233720368547758,07' está fora do limite do campo (-9.999.999.999.999,99 a 9.999.999.999.999,99)."},
         {&TypedValues::data, "D_DATA", "29022024", false, "29/02/2024", ""},
         {&TypedValues::data, "D_DATA", "01132023", false, "10/05/2023", "Campo Vencimento: '01/13/2023' não é uma data válida."},
         {&TypedValues::data, "D_DATA", "31/02/2023", true, "10/05/2023", "Campo Vencimento: '31/02/2023' não é uma data válida."},
@@ -136,4 +142,16 @@ TEST_F(TypedValues, ARefusedTextIsNeverPartlyWritten)
     nome->setFocus();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(stored("N_VALOR"), QStringLiteral("12.34"));
+}
+
+TEST_F(TypedValues, ADateTypedAfterTabReplacesTheWholeDate)
+{
+    for (const char* keys : {"05/06/2022", "05062022"}) {
+        SCOPED_TRACE(keys);
+        cds.cancel();
+        cds.edit();
+        ASSERT_TRUE(fw::testing::typeInto(data, QString::fromUtf8(keys)));
+        EXPECT_EQ(stored("D_DATA"), QStringLiteral("05/06/2022"));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
