@@ -8,7 +8,8 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include <QApplication>
-#include <QDateEdit>
+#include "framework/testing/Typing.h"
+#include "framework/ui/DateEdit.h"
 #include <QProgressBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -349,6 +350,38 @@ TEST_F(AgreementSteps, StepTwoTakesTheDiscountByFamilyAndOffersTodayAsFirstDueDa
         EXPECT_EQ(t["D_VENCIMENTO1"], "15/06/2023");
         EXPECT_EQ(t["D_EMISSAO"], "01/06/2023");
         EXPECT_EQ(t["N_TEXPEDIENTE"], "0.00");
+    }
+}
+
+TEST_F(AgreementSteps, StepTwoStoresTheDatesTypedAfterTab)
+{
+    const struct {
+        const char *vencimento, *emissao;  // keys typed into each field
+        const char *gravado1, *gravado2;   // D_VENCIMENTO1 and D_EMISSAO after "Lançar"; empty: as they were
+    } casos[] = {
+        {"10072023", "15062023", "10/07/2023", "15/06/2023"},
+        {"05/08/2023", "16/06/2023", "05/08/2023", "16/06/2023"},
+        {"31062023", "16062023", "", "01/06/2023"},  // refused: the dialog stays, its close box hands back nothing
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vencimento);
+        exec("DELETE FROM " + familia(kDevedores[0]).TabelaTotais);
+        exec("DELETE FROM " + familia(kDevedores[0]).TabelaCabecalho);
+        acordo(kDevedores[0], "N_VALOR = 100, N_VALORFINAL = 100, I_PARCELAS = 2");
+        auto f = assistente();
+        QTimer::singleShot(0, &guard, [&] {
+            auto* dialogo = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            QApplication::setActiveWindow(dialogo);
+            EXPECT_TRUE(fw::testing::typeInto(dialogo->E_Vencimento, QString::fromLatin1(c.vencimento)));
+            EXPECT_TRUE(fw::testing::typeInto(dialogo->E_Emissao, QString::fromLatin1(c.emissao)));
+            dialogo->Botao_Lancar->click();
+            if (dialogo->isVisible()) dialogo->close();
+        });
+        f->SpeedButton3->click();
+        const auto t = totais();
+        EXPECT_EQ(t["D_VENCIMENTO1"], QString::fromLatin1(c.gravado1));
+        EXPECT_EQ(t["D_EMISSAO"], QString::fromLatin1(c.gravado2));
     }
 }
 

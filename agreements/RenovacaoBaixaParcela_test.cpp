@@ -6,7 +6,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include <QAction>
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QMenu>
 #include <QPointer>
 #include <QSqlQuery>

@@ -12,7 +12,8 @@
 #include "framework/testing/SystemDatabase.h"
 #include "framework/text/Win1252.h"
 #include <QApplication>
-#include <QDateEdit>
+#include "framework/testing/Typing.h"
+#include "framework/ui/DateEdit.h"
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -540,7 +541,7 @@ TEST_F(DialogoRcb800, RefusedRunsWriteNothing)
 
     mensagens.clear();
     preenche(dialogo);
-    dialogo.DataVigencia_Fim->findChild<QLineEdit*>()->setText(QString());
+    dialogo.DataVigencia_Fim->setDate({});
     dialogo.Botao_NovoClick();
     ASSERT_EQ(mensagens.texts().size(), 1);
     EXPECT_TRUE(mensagens.last().contains(QStringLiteral("Informe uma data válida em \"Dt. Fim\"."))) << mensagens.last().toStdString();
@@ -573,6 +574,41 @@ TEST_F(DialogoRcb800, LeavingTheNumberWithTextSendsTheFocusBack)
     dialogo.DataRemessa->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(mensagens.texts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogoRcb800, TheFourDatesAreTypedAfterTab)
+{
+    bank::TFrm_RCB800 dialogo;
+    fw::testing::showActive(&dialogo);
+    const struct {
+        fw::ui::DateEdit* campo;
+        const char* teclas;
+        QDate data;            // null: refused
+        const char* mensagem;  // on leaving the field
+    } casos[] = {
+        {dialogo.DataRemessa, "05032022", QDate(2022, 3, 5), ""},
+        {dialogo.DataVencimento, "04/05/2022", QDate(2022, 5, 4), ""},
+        {dialogo.DataVigencia_Inicio, "06032022", QDate(2022, 3, 6), ""},
+        {dialogo.DataVigencia_Fim, "02082022", QDate(2022, 8, 2), ""},
+        {dialogo.DataVigencia_Fim, "3208", {}, "Campo Dt. Fim: '32/08/' não é uma data válida."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        mensagens.clear();
+        ASSERT_TRUE(fw::testing::typeInto(c.campo, QString::fromLatin1(c.teclas)));
+        EXPECT_EQ(c.campo->date(), c.data);
+        EXPECT_EQ(mensagens.texts().join('|'), QString::fromUtf8(c.mensagem));
+    }
+    // The refused date stops the run before anything is read or written.
+    mensagens.clear();
+    dialogo.Remessa->setText(QStringLiteral("7"));
+    dialogo.Botao_NovoClick();
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), dialogo.DataVigencia_Fim);
 }
 
 }  // namespace

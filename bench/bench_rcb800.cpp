@@ -11,7 +11,7 @@
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include <QApplication>
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -9,7 +9,8 @@
 #include "fees/Taxi.h"
 #include "framework/ui/DBGrid.h"
 #include "tlf/TLF.h"
-#include <QDateEdit>
+#include "framework/testing/Typing.h"
+#include "framework/ui/DateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -102,6 +103,33 @@ TEST_F(GeracaoAnual, TlfChargesActiveInscriptionsWithDiscountFeeAndBankKeyAndARe
     EXPECT_EQ(messages.last(), "Procedimento concluído com sucesso!\r\r0 cobrança(s) gerada(s) para o ano 2022.\r"
                                "2 já existente(s), mantida(s) sem alteração.\r0 recusada(s).");
     EXPECT_EQ(count("TLF"), 2);
+}
+
+TEST_F(GeracaoAnual, TheDueDateIsTheDateTypedAfterTab)
+{
+    const struct {
+        const char* teclas;
+        const char* vencimento;  // of the charges written; empty: refused, nothing written
+        const char* mensagem;    // on leaving the field
+    } casos[] = {
+        {"10032022", "2022-03-10", ""},
+        {"05/06/2022", "2022-06-05", ""},
+        {"31022022", "", "Campo Dt.Vencimento: '31/02/2022' não é uma data válida."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        exec("DELETE FROM TLF");
+        TFrm_Geracao f;
+        f.QualTributo->setText("1");
+        f.GerarOuExcluir->setText("G");
+        fw::testing::showActive(&f);
+        messages.clear();
+        ASSERT_TRUE(fw::testing::typeInto(f.dData, QString::fromLatin1(c.teclas)));
+        EXPECT_EQ(messages.texts().join('|'), QString::fromUtf8(c.mensagem));
+        messages.clear();
+        f.Botao_SalvarClick();
+        EXPECT_EQ(tlf("000123", "D_VENCIMENTO"), QString::fromLatin1(c.vencimento)) << messages.texts().join('|').toStdString();
+    }
 }
 
 TEST_F(GeracaoAnual, DiscountOfAThirdRoundsHalfAwayAndZeroValueIsRefused)

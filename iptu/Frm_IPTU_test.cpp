@@ -12,7 +12,7 @@
 #include "iptu/Frm_IPTU.h"
 #include "registers/testing/ImovelSeed.h"
 #include <QAction>
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QDir>
 #include <QMenu>
 #include <QTabWidget>

@@ -8,7 +8,8 @@
 #include "iptu/DocumentoIPTU.h"
 #include "registers/testing/ImovelSeed.h"
 #include "schema/SchemaBuilder.h"
-#include <QDateEdit>
+#include "framework/testing/Typing.h"
+#include "framework/ui/DateEdit.h"
 #include <QProgressBar>
 #include <QToolButton>
 
@@ -207,6 +208,35 @@ TEST_F(GeracaoIPTU, StoredInstalmentsAddUpAndMakeTheAssessedAmounts)
                 iptu::DescritorIPTU(), iptu::LinhaIPTU(imovel(2), "01", "2023", QDate(2023, 1, 10), fw::Money::fromString("36.68")));
             EXPECT_EQ(coluna("BB_CBARRAS", imovel(2), "01").toString(), esperado.CodigoBarras);
         }
+    }
+}
+
+// The first due date as the clerk types it: Tab into "Dt.Vencimento", the keys, Tab out, then the run.
+TEST_F(GeracaoIPTU, TheFirstDueDateIsTheDateTypedAfterTab)
+{
+    const struct {
+        const char* teclas;
+        QDate primeiro;        // of instalment 01 written; null: nothing written
+        const char* mensagem;  // on leaving the field
+    } casos[] = {
+        {"10032023", QDate(2023, 3, 10), ""},
+        {"05/06/2023", QDate(2023, 6, 5), ""},
+        {"1003", {}, "Campo Dt.Vencimento: '10/03/' não é uma data válida."},
+        {"29022023", {}, "Campo Dt.Vencimento: '29/02/2023' não é uma data válida."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        exec("DELETE FROM IPTU");
+        TFrm_GerarIPTU janela;
+        fw::testing::showActive(&janela);
+        janela.iParcelas->setText("3");
+        messages.clear();
+        ASSERT_TRUE(fw::testing::typeInto(janela.dData, QString::fromLatin1(c.teclas)));
+        EXPECT_EQ(messages.texts().join('|'), QString::fromUtf8(c.mensagem));
+        messages.clear();
+        janela.Botao_SalvarClick();
+        EXPECT_EQ(coluna("D_VENCIMENTO", imovel(2), "01").toDate(), c.primeiro) << core::testing::joined(messages.texts());
+        if (!c.primeiro.isValid()) EXPECT_EQ(count("IPTU"), 0);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "framework/forms/RecordForm.h"
 #include "framework/text/PtBr.h"
 #include <QAction>
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>

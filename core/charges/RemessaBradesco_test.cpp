@@ -8,7 +8,8 @@
 #include "framework/testing/SystemDatabase.h"
 #include "framework/text/Win1252.h"
 #include <QApplication>
-#include <QDateEdit>
+#include "framework/testing/Typing.h"
+#include "framework/ui/DateEdit.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -371,4 +372,33 @@ TEST_F(RemessaBradesco, LeavingTheNumberWithTextSendsTheFocusBack)
     QApplication::processEvents();
     EXPECT_TRUE(mensagens.texts().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), dialogo.E_DataRemessa);
+}
+
+TEST_F(RemessaBradesco, TheRemittanceDateIsTypedAfterTab)
+{
+    core::PreparaRemessaBradesco(QStringLiteral("I P T U"));
+    const struct {
+        const char* keys;
+        QDate date;           // null: refused
+        const char* message;  // what the clerk is told on leaving the field
+    } cases[] = {
+        {"10032022", QDate(2022, 3, 10), ""},
+        {"10/03/2022", QDate(2022, 3, 10), ""},
+        {"31022022", {}, "Campo Data Remessa: '31/02/2022' não é uma data válida."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QFile::remove(arquivo());
+        core::TFrm_MandaBradesco dialogo;
+        ASSERT_TRUE(dialogo.abreDados(QStringLiteral("1.001.001.0001.0001"), QStringLiteral("000000"), QStringLiteral("01"),
+                                      QStringLiteral("2022"), core::FiltroTributo));
+        fw::testing::showActive(&dialogo);
+        mensagens.clear();
+        ASSERT_TRUE(fw::testing::typeInto(dialogo.E_DataRemessa, QString::fromLatin1(c.keys)));
+        EXPECT_EQ(mensagens.texts().join('|'), QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogo.E_DataRemessa->date(), c.date);
+        dialogo.E_NumeroRemessa->setText(QStringLiteral("12"));
+        dialogo.Botao_GerarClick();
+        EXPECT_EQ(QFileInfo::exists(arquivo()), c.date.isValid()) << "the file is named by the date typed";
+    }
 }

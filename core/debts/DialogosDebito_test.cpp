@@ -9,7 +9,8 @@
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include <QApplication>
-#include <QDateEdit>
+#include "framework/testing/Typing.h"
+#include "framework/ui/DateEdit.h"
 #include <QKeyEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -211,4 +212,46 @@ TEST(DialogosDebito, Super1EnterMovesToTheNextField)
     }
     EXPECT_EQ(dialogo.desconto(), dec("10.50"));
     EXPECT_EQ(dialogo.E_Desconto->text(), QStringLiteral("R$ 10,50"));
+}
+
+// Each date of the due-date and agreement dialogs typed as a clerk does: Tab in, the keys, Tab out.
+TEST(DialogosDebito, DatesAreTypedAfterTabAndAnInvalidOneIsRefusedByName)
+{
+    fw::testing::MessageRecorder mensagens;
+    core::TFrm_ProximoVencimento vencimentos;
+    vencimentos.prepara(QDate(2021, 3, 12), QDate(2021, 3, 12));
+    core::TFrm_Super1 acordo;
+    acordo.preenche(dec("0"), 2, QDate(2021, 3, 12), QDate(2021, 3, 12));
+    const struct {
+        QWidget* janela;
+        fw::ui::DateEdit* campo;
+        const char* teclas;
+        QDate data;             // null: refused
+        const char* mensagem;   // on leaving the field
+    } casos[] = {
+        {&vencimentos, vencimentos.Vencimento1, "05/06/2022", QDate(2022, 6, 5), ""},
+        {&vencimentos, vencimentos.Vencimento2, "10032021", QDate(2021, 3, 10), ""},
+        {&vencimentos, vencimentos.Vencimento2, "1003", {}, "Campo Próximo Vencimento: '10/03/' não é uma data válida."},
+        {&acordo, acordo.E_Vencimento, "05062022", QDate(2022, 6, 5), ""},
+        {&acordo, acordo.E_Emissao, "01/06/2022", QDate(2022, 6, 1), ""},
+        {&acordo, acordo.E_Emissao, "30022022", {}, "Campo Dt.Emissão: '30/02/2022' não é uma data válida."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        c.campo->setDate(QDate(2021, 3, 12));
+        fw::testing::showActive(c.janela);
+        mensagens.clear();
+        ASSERT_TRUE(fw::testing::typeInto(c.campo, QString::fromLatin1(c.teclas)));
+        EXPECT_EQ(c.campo->date(), c.data);
+        EXPECT_EQ(mensagens.texts().join('|'), QString::fromUtf8(c.mensagem));
+    }
+    // A refused date keeps the dialogs open: nothing is computed or handed back on it.
+    mensagens.clear();
+    vencimentos.Botao_VencimentoNovo->click();
+    EXPECT_TRUE(vencimentos.isVisible());
+    EXPECT_FALSE(core::MultaJurosConfirmado);
+    acordo.Botao_Lancar->click();
+    EXPECT_TRUE(acordo.isVisible());
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << "told once, when the field was left";
+    EXPECT_EQ(acordo.emissao(), QDate());
 }

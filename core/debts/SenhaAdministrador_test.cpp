@@ -1,3 +1,4 @@
+#include "framework/ui/DateEdit.h"
 #include "core/Globals.h"
 #include "core/startup/Senha.h"
 #include "core/debts/SenhaAdministrador.h"
