@@ -7,7 +7,7 @@
 #include "framework/text/PtBr.h"
 #include "framework/ui/DataControls.h"
 #include "framework/ui/Messages.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -61,7 +61,7 @@ DialogoTermo::DialogoTermo(QWidget* owner, const Textos& textos, CriaTermo cria)
         grade->addWidget(rotulo, linha, 0);
         grade->addWidget(campo, linha++, 1, 1, 2);
     };
-    DataEmissao = core::CriaEditData(QStringLiteral("DataEmissao"), this);
+    DataEmissao = new fw::ui::DateEdit(QStringLiteral("DataEmissao"), this);
     adiciona(Label7, QStringLiteral("Data Inscrição / Emissão"), DataEmissao);
     E_Valor = new core::EditValor(QStringLiteral("E_Valor"), QStringLiteral("###,###,##0.00"), 2, this);
     destaca(E_Valor);
@@ -88,6 +88,7 @@ void DialogoTermo::showEvent(QShowEvent* event)
 std::unique_ptr<core::CartaNotificacao> DialogoTermo::criaNotificacao(QWidget* owner)
 {
     if (core::TipoRelatorio != 1 && core::TipoRelatorio != 2) return nullptr;
+    if (!DataEmissao->confirm()) return nullptr;
     const std::optional<fw::Decimal> multa = leValor(E_Valor, Label4);
     if (!multa) return nullptr;
     const std::optional<int> processo = leInteiro(E_Valor2, Label6);

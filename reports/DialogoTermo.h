@@ -3,10 +3,12 @@
 #include "reports/TermoDividaAtiva.h"
 #include <functional>
 
-class QDateEdit;
 class QPlainTextEdit;
 namespace core {
 class EditValor;
+}
+namespace fw::ui {
+class DateEdit;
 }
 
 // The dialog of the term of inscription (TipoRelatorio 1) and the certificate of dívida ativa (2): the range of
@@ -18,7 +20,7 @@ public:
     DialogoTermo(QWidget* owner, const Textos& textos, CriaTermo cria);
 
     QLabel* Label7;
-    QDateEdit* DataEmissao;
+    fw::ui::DateEdit* DataEmissao;
     QLabel* Label4;
     core::EditValor* E_Valor;
     QLabel* Label6;

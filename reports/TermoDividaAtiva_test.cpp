@@ -3,7 +3,8 @@
 #include "core/Relogio.h"
 #include "core/testing/NotificacaoFixture.h"
 #include "core/testing/RecordFormFixture.h"
-#include <QDateEdit>
+#include "framework/testing/Typing.h"
+#include "framework/ui/DateEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,6 +135,37 @@ TEST_F(TermoDividaAtiva, PropertyDebtUpdatedTo28thOfThisMonthWithFeeInForceAndIn
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(linhasDebito[i], QStringLiteral("0 %1 2025 100,00 2,00 2,00 1,00 3,50 10,00 118,50").arg(i + 1));
     EXPECT_EQ(linhaCom(pdf, 1, "300,00"), "300,00 6,00 6,00 3,00 10,50 30,00 355,50");
+}
+
+TEST_F(TermoDividaAtiva, TheIssueDateIsTheDateTypedAfterTab)
+{
+    contribuinte(7, QStringLiteral("MARIA DA SILVA"));
+    imovel("01.001.001", 7);
+    iptu("01.001.001", 1, "2025", QDate(2025, 1, 10));
+    const struct {
+        const char* teclas;
+        const char* impresso;  // the dates of the document; empty: refused, nothing previewed
+        const char* mensagem;  // on leaving the field
+    } casos[] = {
+        {"20032025", "20/03/2025", ""},
+        {"21/03/2025", "21/03/2025", ""},
+        {"29022025", "", "Campo Data Inscrição / Emissão: '29/02/2025' não é uma data válida."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        TFrm_Termo_IPTU dialogo;
+        preenche(dialogo, "10,00", "0");
+        fw::testing::showActive(&dialogo);
+        messages.clear();
+        ASSERT_TRUE(fw::testing::typeInto(dialogo.DataEmissao, QString::fromLatin1(c.teclas)));
+        EXPECT_EQ(messages.texts().join('|'), QString::fromUtf8(c.mensagem));
+        const QString pdf = imprime(dialogo, 1, "01.001.001", "01.001.001");
+        EXPECT_EQ(pdf.isEmpty(), !*c.impresso);
+        if (*c.impresso) {
+            EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Data de Emissão : ") + QLatin1String(c.impresso)));
+            EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Data da Inscrição : ") + QLatin1String(c.impresso)));
+        }
+    }
 }
 
 TEST_F(TermoDividaAtiva, SheetsCountEveryPageFromTheLastProcessNumberAgainOnEveryRun)

@@ -1,4 +1,5 @@
 #include "framework/data/ClientDataset.h"
+#include "framework/data/NumericDigits.h"
 #include "framework/data/PrimaryKeys.h"
 #include "framework/data/ResultColumns.h"
 #include "framework/data/SqlValues.h"
@@ -114,11 +115,14 @@ QVariant Field::toStorage(const QVariant& v) const
 
 QString Field::outOfRange(const Decimal& value) const
 {
-    if (type_ == FieldType::Integer) return ptbr::refusalOutside(value, ptbr::NumberRange::ofInteger(digits_ ? digits_ : 8));
-    // Unknown digits: what the 64 bits of a scaled numeric hold.
-    if (type_ == FieldType::Decimal && scale_ > 0)
-        return ptbr::refusalOutside(value.rounded(scale_), ptbr::NumberRange::ofNumeric(digits_ ? digits_ : 18, scale_));
-    return {};
+    if (type_ == FieldType::Integer) return ptbr::refusalOutside(value, ptbr::NumberRange::ofInteger(bytes_ ? bytes_ : 8));
+    if (type_ != FieldType::Decimal || scale_ <= 0) return {};
+    // A NUMERIC column of the update table by its declared digits; any other by what 64 bits hold at its scale.
+    int digits = 0;
+    Connection* connection = dataset_->provider_ && dataset_->provider_->query() ? dataset_->provider_->query()->connection() : nullptr;
+    if (isUpdatable() && connection) digits = numericDigits(*connection, dataset_->updateTable_, origin_);
+    if (digits < scale_ || digits > 18) digits = 18;
+    return ptbr::refusalOutside(value.rounded(scale_), ptbr::NumberRange::ofNumeric(digits, scale_));
 }
 
 QVariant Field::normalise(const QVariant& value) const
@@ -448,14 +452,9 @@ void ClientDataset::buildFields(const QSqlRecord& record)
             f->size_ = column.length() > 0 ? int(column.length() / 4) : 0;  // the connection speaks UTF-8: 4 bytes a character
         const QString origin = column.tableName().trimmed().toUpper();
         f->origin_ = !updateTable_.isEmpty() && origin == updateTable_ ? f->name_ : QString();
-        // The numbers the column holds: the driver gives an integer column's width in bytes, and a NUMERIC column
-        // of a table its digits (read from the catalogue; a computed column gives its width in bytes instead).
-        f->digits_ = 0;
-        const int length = column.length();
-        if (f->type_ == FieldType::Integer && (metaType == QMetaType::Int || metaType == QMetaType::LongLong))
-            f->digits_ = length;
-        else if (f->type_ == FieldType::Decimal && scale > 0 && f->isUpdatable() && length >= scale && length <= 18)
-            f->digits_ = length;
+        // The integers the column holds, by its width in bytes (a NUMERIC's digits are read when a value is set).
+        f->bytes_ = f->type_ == FieldType::Integer && (metaType == QMetaType::Int || metaType == QMetaType::LongLong)
+                         ? column.length() : 0;
         if (!existed || !f->declared_) f->required_ = f->isUpdatable() && column.requiredStatus() == QSqlField::Required;
         else if (f->isUpdatable() && column.requiredStatus() == QSqlField::Required) f->required_ = true;
         fields_.push_back(std::move(f));

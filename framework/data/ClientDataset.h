@@ -92,7 +92,7 @@ private:
     FieldType type_ = FieldType::String;
     int size_ = 0;
     int scale_ = 0;
-    int digits_ = 0;  // of a NUMERIC column of the update table; bytes of an integer column (0: unknown)
+    int bytes_ = 0;  // bytes of an integer column (0: unknown)
     bool required_ = false;
     bool key_ = false;
     bool guardsUpdates_ = false;

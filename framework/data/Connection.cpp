@@ -1,4 +1,5 @@
 #include "framework/data/Connection.h"
+#include "framework/data/NumericDigits.h"
 #include "framework/data/PrimaryKeys.h"
 #include "framework/data/ResultColumns.h"
 #include "framework/data/Query.h"
@@ -250,6 +251,7 @@ void Connection::close()
 {
     dropStatements();
     forgetPrimaryKeys(*this);
+    forgetNumericDigits(*this);
     QSqlDatabase db = database();
     if (db.isOpen()) {
         emit aboutToClose();
