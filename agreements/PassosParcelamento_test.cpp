@@ -361,7 +361,7 @@ TEST_F(AgreementSteps, StepTwoStoresTheDatesTypedAfterTab)
     } casos[] = {
         {"10072023", "15062023", "10/07/2023", "15/06/2023"},
         {"05/08/2023", "16/06/2023", "05/08/2023", "16/06/2023"},
-        {"31062023", "16062023", "", "01/06/2023"},  // refused: the dialog stays, its close box hands back nothing
+        {"31062023", nullptr, "", "01/06/2023"},  // refused, keeping the focus: the dialog stays, its close box hands back nothing
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.vencimento);
@@ -374,7 +374,7 @@ TEST_F(AgreementSteps, StepTwoStoresTheDatesTypedAfterTab)
             ASSERT_NE(dialogo, nullptr);
             QApplication::setActiveWindow(dialogo);
             EXPECT_TRUE(fw::testing::typeInto(dialogo->E_Vencimento, QString::fromLatin1(c.vencimento)));
-            EXPECT_TRUE(fw::testing::typeInto(dialogo->E_Emissao, QString::fromLatin1(c.emissao)));
+            if (c.emissao) EXPECT_TRUE(fw::testing::typeInto(dialogo->E_Emissao, QString::fromLatin1(c.emissao)));
             dialogo->Botao_Lancar->click();
             if (dialogo->isVisible()) dialogo->close();
         });

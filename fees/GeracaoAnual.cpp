@@ -390,6 +390,7 @@ TFrm_Geracao::TFrm_Geracao(QWidget* owner) : QDialog(owner)
     dData = new fw::ui::DateEdit(QStringLiteral("dData"), this);
     LData = new QLabel(QStringLiteral("Dt.Vencimento :"), this);
     LData->setObjectName(QStringLiteral("LData"));
+    LData->setBuddy(dData);
     PDesconto = edit(QStringLiteral("PDesconto"));
     PDesconto->setText(QStringLiteral("0"));
     LDesconto = new QLabel(QStringLiteral("% Desconto"), this);
