@@ -10,7 +10,7 @@
 #include "iptu/GeracaoIPTU.h"
 #include "iptu/ImprimeCarneIPTU.h"
 #include "iptu/testing/ImpressaoTeste.h"
-#include <QDateEdit>
+#include "framework/ui/DateEdit.h"
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
