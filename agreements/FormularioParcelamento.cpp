@@ -18,6 +18,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/EnterAsTab.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,7 +152,8 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     if (f.Forma == FormaChave::MascaraImovel) chave->setEditMask(fw::ui::masks::ChaveImovel);
     add(variante_.rotuloChave, chave, f.ChaveDevedor, nullptr, 2, 0);
     SpeedButton1 = botao(nullptr, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
+    SpeedButton1->setProperty(fw::ui::kPassedByEnter, true);
     place(QString(), SpeedButton1, 2, 1);
     if (variante_.mostraCodigo)
         add(QStringLiteral("Código"), leitura(QStringLiteral("EditCodigo"), cdsDados(), QString()),

@@ -404,6 +404,29 @@ TEST_F(AgreementSteps, StepTwoClosedWithAnUnreadableFigureChangesNothing)
     EXPECT_EQ(f->modulo()->cdsDados2->state(), fw::data::ClientDataset::State::Browse);
 }
 
+TEST_F(AgreementSteps, TheTotalsShowTheBrazilianWayBeforeAndAfterStepTwoAndAfterTheAgreementIsOpenedAgain)
+{
+    acordo(kDevedores[0], "N_VALOR = 1176.78, N_VALORFINAL = 1176.78, I_PARCELAS = 3, D_VENCIMENTO1 = '2023-07-10'");
+    const auto mostrados = [](FormularioParcelamento& f) {
+        return QStringList{f.findChild<QLineEdit*>("DBEditValorFinal")->text(), f.findChild<QLineEdit*>("CampoQuantidade")->text()};
+    };
+    const QStringList esperados{"1.176,78", "003"};
+    auto f = assistente();
+    EXPECT_EQ(mostrados(*f), esperados);
+    QTimer::singleShot(0, &guard, [&] {
+        auto* dialogo = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogo, nullptr);
+        dialogo->Botao_Lancar->click();
+    });
+    f->SpeedButton3->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(totais()["N_VALORFINAL"], "1176.78");
+    EXPECT_EQ(mostrados(*f), esperados);
+    f.reset();
+    f = assistente();
+    EXPECT_EQ(mostrados(*f), esperados);
+}
+
 namespace {
 
 // The instalments of a table, one text line each: PARCELA, value, fee, final value, due date, and whether the

@@ -76,7 +76,7 @@ TFrm_IPTU::TFrm_IPTU(QWidget* owner)
     leitura("Logradouro", "DBEdit19", "I_IDLOGRADOURO", 10, 0);
     leitura("", "DBEdit20", "LOGRADOURO", 10, 1, 3);
     leitura("Número", "DBEdit21", "NUMERO", 10, 4);
-    leitura("Bairro", "DBEdit22", "BAIRRO", 10, 5);
+    leitura("Bairro", "DBEdit22", "BAIRRO", 12, 4, 2);  // beside the revenue account: the register page fits 1366 px
     leitura("Código :", "DBText1", "IDRECEITA", 12, 0);
     leitura("Receita Contábil :", "DBText2", "RECEITA", 12, 1, 3);
 

@@ -263,7 +263,6 @@ JanelaGeracaoIPTU::JanelaGeracaoIPTU(QWidget* owner, const QString& titulo, bool
 {
     iParcelas->setText(QStringLiteral("01"));
     iParcelas->setMaxLength(3);
-    iParcelas->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     core::InstalaFiltroTeclaNumero(iParcelas);
     iAno->setMaxLength(4);
     core::InstalaFiltroTeclaNumero(iAno);

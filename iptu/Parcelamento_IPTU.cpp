@@ -142,34 +142,35 @@ TFrm_Parcelamento_IPTU::TFrm_Parcelamento_IPTU(QWidget* owner)
 {
     resize(1000, 640);
     ClientDataset* dados = cdsDados();
+    // The long names and addresses stand one under another in the second column, so the page fits 1366 px.
     addDisplayOnly(QStringLiteral("Parcelamento"), QStringLiteral("EditParcelamento"), QStringLiteral("PARCELAMENTO"), nullptr, 0, 0);
-    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("EditAno"), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* emissao = new fw::ui::DBDateEdit(QStringLiteral("C1J"));
-    add(QStringLiteral("Data de Emissão"), emissao, QStringLiteral("D_EMISSAO"), nullptr, 0, 2);
+    add(QStringLiteral("Data de Emissão"), emissao, QStringLiteral("D_EMISSAO"), nullptr, 0, 1);
+    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("EditAno"), QStringLiteral("ANO"), nullptr, 0, 2);
     addDisplayOnly(QStringLiteral("ID Imóvel"), QStringLiteral("EditImovel"), QStringLiteral("IDIMOVEL"), nullptr, 2, 0);
+    addDisplayOnly(QStringLiteral("Tipo Imóvel"), QStringLiteral("EditTipo"), QStringLiteral("TIPO"), nullptr, 2, 1);
     SpeedButton3 = new QPushButton(QStringLiteral("Alt+&1"));
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     SpeedButton3->setAutoDefault(false);
     SpeedButton3->setFocusPolicy(Qt::NoFocus);
-    place(QString(), SpeedButton3, 2, 1);
-    addDisplayOnly(QStringLiteral("Tipo Imóvel"), QStringLiteral("EditTipo"), QStringLiteral("TIPO"), nullptr, 2, 2);
+    place(QString(), SpeedButton3, 2, 2);
     addDisplayOnly(QStringLiteral("Logradouro"), QStringLiteral("EditCodLogradouro"), QStringLiteral("I_IDLOGRADOURO"), nullptr, 4, 0);
     addDisplayOnly(QString(), QStringLiteral("EditLogradouro"), QStringLiteral("LOGRADOURO"), nullptr, 4, 1);
     addDisplayOnly(QStringLiteral("Número"), QStringLiteral("EditNumero"), QStringLiteral("NUMERO"), nullptr, 4, 2);
-    addDisplayOnly(QStringLiteral("Bairro"), QStringLiteral("EditBairroLogradouro"), QStringLiteral("BAIRRO_LOGRADOURO"), nullptr, 4, 3);
-    addDisplayOnly(QStringLiteral("Contribuinte"), QStringLiteral("EditCodContribuinte"), QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 6, 0);
-    addDisplayOnly(QString(), QStringLiteral("EditContribuinte"), QStringLiteral("CONTRIBUINTE"), nullptr, 6, 1);
-    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("EditCPF"), QStringLiteral("CPF"), nullptr, 6, 2);
-    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("EditCNPJContribuinte"), QStringLiteral("CNPJ"), nullptr, 6, 3);
-    addDisplayOnly(QStringLiteral("Endereço"), QStringLiteral("EditEndereco"), QStringLiteral("ENDERECO"), nullptr, 8, 0);
-    addDisplayOnly(QStringLiteral("Complemento"), QStringLiteral("EditComplemento"), QStringLiteral("COMPLEMENTO"), nullptr, 8, 1);
-    addDisplayOnly(QStringLiteral("Bairro"), QStringLiteral("EditBairro"), QStringLiteral("BAIRRO"), nullptr, 8, 2);
-    addDisplayOnly(QStringLiteral("CEP"), QStringLiteral("EditCEP"), QStringLiteral("CEP"), nullptr, 8, 3);
-    addDisplayOnly(QStringLiteral("Cidade"), QStringLiteral("EditCidade"), QStringLiteral("CIDADE"), nullptr, 10, 0);
-    addDisplayOnly(QStringLiteral("UF"), QStringLiteral("EditUF"), QStringLiteral("UF"), nullptr, 10, 1);
-    addDisplayOnly(QStringLiteral("Valor a Parcelar"), QStringLiteral("EditAParcelar"), QStringLiteral("N_APARCELAR"), nullptr, 12, 0);
-    addDisplayOnly(QStringLiteral("Juros"), QStringLiteral("EditJuros"), QStringLiteral("N_JUROS"), nullptr, 12, 1);
-    addDisplayOnly(QStringLiteral("Valor Total"), QStringLiteral("EditValorTotal"), QStringLiteral("N_VALORTOTAL"), nullptr, 12, 2);
+    addDisplayOnly(QStringLiteral("Bairro"), QStringLiteral("EditBairroLogradouro"), QStringLiteral("BAIRRO_LOGRADOURO"), nullptr, 6, 1);
+    addDisplayOnly(QStringLiteral("Contribuinte"), QStringLiteral("EditCodContribuinte"), QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 8, 0);
+    addDisplayOnly(QString(), QStringLiteral("EditContribuinte"), QStringLiteral("CONTRIBUINTE"), nullptr, 8, 1);
+    addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("EditCPF"), QStringLiteral("CPF"), nullptr, 8, 2);
+    addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("EditCNPJContribuinte"), QStringLiteral("CNPJ"), nullptr, 8, 3);
+    addDisplayOnly(QStringLiteral("Endereço"), QStringLiteral("EditEndereco"), QStringLiteral("ENDERECO"), nullptr, 10, 1);
+    addDisplayOnly(QStringLiteral("CEP"), QStringLiteral("EditCEP"), QStringLiteral("CEP"), nullptr, 10, 2);
+    addDisplayOnly(QStringLiteral("Complemento"), QStringLiteral("EditComplemento"), QStringLiteral("COMPLEMENTO"), nullptr, 12, 1);
+    addDisplayOnly(QStringLiteral("Bairro"), QStringLiteral("EditBairro"), QStringLiteral("BAIRRO"), nullptr, 14, 1);
+    addDisplayOnly(QStringLiteral("UF"), QStringLiteral("EditUF"), QStringLiteral("UF"), nullptr, 14, 2);
+    addDisplayOnly(QStringLiteral("Cidade"), QStringLiteral("EditCidade"), QStringLiteral("CIDADE"), nullptr, 16, 1);
+    addDisplayOnly(QStringLiteral("Valor a Parcelar"), QStringLiteral("EditAParcelar"), QStringLiteral("N_APARCELAR"), nullptr, 18, 0);
+    addDisplayOnly(QStringLiteral("Juros"), QStringLiteral("EditJuros"), QStringLiteral("N_JUROS"), nullptr, 18, 1);
+    addDisplayOnly(QStringLiteral("Valor Total"), QStringLiteral("EditValorTotal"), QStringLiteral("N_VALORTOTAL"), nullptr, 18, 2);
     connect(SpeedButton3, &QPushButton::clicked, this, &TFrm_Parcelamento_IPTU::SpeedButton3Click);
 
     // "Cálculo / Parcelamento", shown in every state.

@@ -94,7 +94,7 @@ TFrm_NotaAvulsa::TFrm_NotaAvulsa(QWidget* owner) : RecordForm(owner, configuraca
 {
     dm()->abreContribuintes();
     addDisplayOnly(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("IDNOTA"), nullptr, 0, 0);
-    addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("C3"), QStringLiteral("ANO"), nullptr, 0, 1);
+    add(QStringLiteral("Ano"), new fw::ui::DBEdit(QStringLiteral("C3")), QStringLiteral("ANO"), nullptr, 0, 1);
     add(QStringLiteral("Data de Emissão"), new fw::ui::DBDateEdit(QStringLiteral("C4")), QStringLiteral("D_EMISSAO"),
         nullptr, 0, 2);
     add(QStringLiteral("Retido"), simNao(QStringLiteral("C2")), QStringLiteral("RETIDO"), nullptr, 0, 3);
@@ -148,8 +148,6 @@ TFrm_NotaAvulsa::TFrm_NotaAvulsa(QWidget* owner) : RecordForm(owner, configuraca
     issqn::PreencheAliquotas(*C300, core::AliquotasISSQNVigentes(core::Hoje()));
     addDisplayOnly(QStringLiteral("Alíquota"), QStringLiteral("tretet"), QStringLiteral("N_ALIQUOTA"), nullptr, 16, 2);
     addDisplayOnly(QStringLiteral("Valor"), QStringLiteral("OOOI"), QStringLiteral("N_VALOR"), nullptr, 16, 3);
-    addDisplayOnly(QStringLiteral("Código :"), QStringLiteral("DBText1"), QStringLiteral("IDRECEITA"), nullptr, 16, 4);
-    addDisplayOnly(QStringLiteral("Receita Contábil :"), QStringLiteral("DBText2"), QStringLiteral("RECEITA"), nullptr, 16, 5, 2);
 
     const std::pair<const char*, const char*> taxas[] = {{"C500J", "Taxa Expediente"}, {"C600J", "Multa"},
                                                          {"C700J", "Juros"}, {"C800J", "Desconto"}};
@@ -163,6 +161,9 @@ TFrm_NotaAvulsa::TFrm_NotaAvulsa(QWidget* owner) : RecordForm(owner, configuraca
     addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("OIIIIII3"), QStringLiteral("D_LIBERACAO"), nullptr, 20, 1);
     addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("OIIIII4"), QStringLiteral("N_PAGAMENTO"), nullptr, 20, 2);
     addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("OIIIII5"), QStringLiteral("D_PAGAMENTO"), nullptr, 20, 3);
+    // The revenue account on a line of its own, under the wide columns: the page fits 1366 px.
+    addDisplayOnly(QStringLiteral("Código :"), QStringLiteral("DBText1"), QStringLiteral("IDRECEITA"), nullptr, 22, 0);
+    addDisplayOnly(QStringLiteral("Receita Contábil :"), QStringLiteral("DBText2"), QStringLiteral("RECEITA"), nullptr, 22, 1, 4);
 
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrm_NotaAvulsa::SpeedButton2Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFrm_NotaAvulsa::SpeedButton1Click);

@@ -122,7 +122,6 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     addDisplayOnly(QStringLiteral("Receita Contábil :"), QStringLiteral("DBText2"), QStringLiteral("RECEITA"), nullptr, 12, 1, 4);
     auto* c300j = add(QStringLiteral("ID Imóvel"), new DBEdit(QStringLiteral("C300J")), QStringLiteral("IDIMOVEL"),
                       nullptr, 4, 3);
-    c300j->setFocusPolicy(Qt::ClickFocus);
     SpeedButton3 = addShortcutButton(QStringLiteral("SpeedButton3"), QStringLiteral("Alt+&2"), 5, 4);
     auto* c100j = add(QStringLiteral("Especificações"), new fw::ui::DBMemo(QStringLiteral("C100J")),
                       QStringLiteral("ESPECIFICACOES"), nullptr, 6, 0, 6);
@@ -130,7 +129,7 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     addDisplayOnly(QStringLiteral("CPF"), QStringLiteral("TTTT"), QStringLiteral("CPF"), nullptr, 0, 3);
     addDisplayOnly(QStringLiteral("CNPJ"), QStringLiteral("TTTTR"), QStringLiteral("CNPJ"), nullptr, 0, 4);
 
-    QList<QWidget*> ordem{c21j, c1j, C90J, c24, c100j, c100};
+    QList<QWidget*> ordem{c21j, c1j, C90J, c24, c300j, c100j, c100};
     if (c22) ordem.insert(1, c22);
     ordem << valores << c50j << Botao_Salvar;
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);

@@ -10,6 +10,7 @@
 #include "framework/Error.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/EditMask.h"
+#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "registers/CertidaoImovel.h"
 #include <QGridLayout>
@@ -213,7 +214,11 @@ QPushButton* botao(const QString& nome, const QString& texto)
     b->setObjectName(nome);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
-    if (texto == QLatin1String("...")) b->setFixedWidth(28);
+    if (texto == QLatin1String("...")) {
+        b->setFixedWidth(28);
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setProperty(fw::ui::kPassedByEnter, true);
+    }
     return b;
 }
 

@@ -43,7 +43,6 @@ TFrm_ImprimeCarneTLF::TFrm_ImprimeCarneTLF(QWidget* owner) : QDialog(owner)
         if (botao) {
             *botao = new QToolButton(this);
             (*botao)->setText(QStringLiteral("..."));
-            (*botao)->setFocusPolicy(Qt::NoFocus);
             grade->addWidget(*botao, row, 2);
         }
     };

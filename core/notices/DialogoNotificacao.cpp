@@ -28,7 +28,6 @@ DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos)
         if (botao) {
             *botao = new QToolButton(this);
             (*botao)->setText(QStringLiteral("..."));
-            (*botao)->setFocusPolicy(Qt::NoFocus);
             grade->addWidget(*botao, row, 2);
         }
     };

@@ -2,6 +2,7 @@
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/ui/Accelerators.h"
 #include "framework/ui/Desktop.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
@@ -25,6 +26,7 @@ namespace fw::forms {
 namespace {
 
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
+const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
 
@@ -127,7 +129,8 @@ Normaliser maskFill(const QString& mask)
 }
 
 RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule* module)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), settings_(std::move(settings)),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(std::move(settings)),
       module_(module)
 {
     module_->setParent(this);
@@ -205,8 +208,10 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
     Botao_Obrigatorios = button(buttonRow_, QStringLiteral("Botao_Obrigatorios"), QStringLiteral("Campos Obrigatórios"));
     Botao_AtivaDesativa->hide();
     Botao_Obrigatorios->hide();
-    for (QPushButton* b : {Botao_Novo, Botao_Salvar, Botao_Alterar, Botao_Cancelar, Botao_Excluir, Botao_Fechar})
+    for (QPushButton* b : {Botao_Novo, Botao_Salvar, Botao_Alterar, Botao_Cancelar, Botao_Excluir, Botao_Fechar}) {
         buttons->addWidget(b);
+        b->setProperty(ui::kKeepsAccelerator, true);  // the letters a clerk knows from every form
+    }
     buttons->addStretch();
     page->addWidget(buttonRow_);
 
@@ -633,7 +638,7 @@ void RecordForm::Botao_ObrigatoriosClick()
         for (int page = 0; page < PageControl1->count(); ++page)
             if (PageControl1->widget(page)->isAncestorOf(control->widget())) PageControl1->setCurrentIndex(page);
         control->widget()->setFocus();
-        Messages::inform(QStringLiteral("Campo com preenchimento obrigatório!"));
+        Messages::inform(QStringLiteral("Campo com preenchimento obrigatório!"), control->caption());
         camposObrigatoriosOk_ = false;
         if (environment().mandatoryResult) environment().mandatoryResult(false);
         return;
@@ -868,10 +873,13 @@ void RecordForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+// The window's close button acts as Fechar: it closes a browsing window and keeps one whose row is being typed.
 void RecordForm::closeEvent(QCloseEvent* event)
 {
-    if (closing_) QDialog::closeEvent(event);
-    else event->ignore();
+    if (closing_) return QDialog::closeEvent(event);
+    event->ignore();
+    if (Botao_Fechar->isEnabled()) Botao_Fechar->click();
+    else Messages::inform(kConcluaDigitacao);
 }
 
 }  // namespace fw::forms

@@ -104,6 +104,16 @@ void DataControl::setColor(const QColor& color)
     w->setAutoFillBackground(kind() == ControlKind::CheckBox);
 }
 
+QString DataControl::caption() const
+{
+    const QWidget* w = const_cast<DataControl*>(this)->widget();
+    if (const QString label = labelOf(w); !label.isEmpty()) return label;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
+        return button->text().remove(QLatin1Char('&')).trimmed();
+    const data::Field* f = field();
+    return f ? f->displayLabel() : w->objectName();
+}
+
 QColor DataControl::color() const
 {
     return const_cast<DataControl*>(this)->widget()->palette().color(QPalette::Base);
@@ -197,12 +207,6 @@ bool DBEdit::commitPending()
     return true;
 }
 
-QString DBEdit::caption() const
-{
-    if (const QString label = labelOf(this); !label.isEmpty()) return label;
-    const data::Field* f = field();
-    return f ? f->displayLabel() : objectName();
-}
 
 DBEdit* DBEdit::setEditMask(const QString& mask)
 {
@@ -257,6 +261,7 @@ void DBEdit::showValue(const data::Field* f)
     shownValue_ = text;
     if (text != QLineEdit::text() || (text.isEmpty() && !isEmptyForMandatory())) setText(text);
     shown_ = QLineEdit::text();
+    homeWhenBlank();
 }
 
 bool DBEdit::refuse(const QString& message)
@@ -279,7 +284,7 @@ bool DBEdit::commitText(bool finished)
     case data::FieldType::Date: {
         if (empty) return store(QVariant());
         const QDate date = ptbr::parseDate(typed);
-        if (date.isValid() && hasAcceptableInput()) return store(date);
+        if (date.isValid() && hasAcceptableInput()) return storeTyped(date, finished);
         return refusal(QStringLiteral("não é uma data válida"));
     }
     case data::FieldType::Integer:
@@ -289,14 +294,27 @@ bool DBEdit::commitText(bool finished)
         const ptbr::TypedNumber number = ptbr::readNumber(typed, integer ? 0 : f->scale());
         if (!number.value) return refusal(number.refusal);
         if (const QString beyond = f->outOfRange(*number.value); !beyond.isEmpty()) return refusal(beyond);
-        return integer ? store(static_cast<qlonglong>(number.value->integerPart())) : store(QVariant::fromValue(*number.value));
+        return storeTyped(integer ? QVariant(static_cast<qlonglong>(number.value->integerPart())) : QVariant::fromValue(*number.value),
+                          finished);
     }
     default:
         if (!finished && readsWhole()) return true;
         if (empty) return store(QVariant());
-        if (!mask_.isEmpty() && !hasAcceptableInput()) return store(displayText());
-        return store(QLineEdit::text());
+        if (!mask_.isEmpty() && !hasAcceptableInput()) return storeTyped(displayText(), finished);
+        return storeTyped(QLineEdit::text(), finished);
     }
+}
+
+// A change handler that refused what was typed told the clerk and cleared the field: the edit keeps the text,
+// as for a value the edit itself refuses, so the clerk mends it where it was typed.
+bool DBEdit::storeTyped(const QVariant& value, bool finished)
+{
+    if (!store(value)) return false;
+    const data::Field* f = field();
+    if (!finished || !f || !f->isNull()) return true;
+    refusedText_ = QLineEdit::text();
+    pending_ = true;
+    return false;
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
@@ -317,8 +335,24 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
         emit exited();
         return;
     }
-    // A refused text keeps the focus until it is mended or the change is cancelled.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) setFocus();
+    // A refused text keeps the focus, selected so what is typed next replaces it, until it is mended or the
+    // change is cancelled.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        setFocus();
+        selectAll();
+    }
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    homeWhenBlank();
+}
+
+// A blank masked edit takes the first digit typed at its first place, however it was reached.
+void DBEdit::homeWhenBlank()
+{
+    if (hasFocus() && !mask_.isEmpty() && !isReadOnly() && masks::isEmpty(displayText(), mask_)) setCursorPosition(0);
 }
 
 // ---- DBDateEdit

@@ -46,6 +46,8 @@ public:
     virtual bool isReadOnlyState() const = 0;
     void setColor(const QColor& color);
     QColor color() const;
+    // The field's caption on the form (its label, or a check box's own text), or the field's name where it has none.
+    QString caption() const;
     // Whether the control counts as empty for the mandatory-field test.
     virtual bool isEmptyForMandatory() const = 0;
     // Whether the control shows its text in capitals (what it shows is what must be stored).
@@ -102,9 +104,6 @@ public:
     // Writes what is typed and not yet in the field (a save started while the edit still has the focus).
     // False when the typed text was refused: the edit then keeps it and the focus, and the field its value.
     bool commitPending();
-    // The field's caption on the form (its label), or the field's name where it has none.
-    QString caption() const;
-
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
     bool isEmptyForMandatory() const override;
@@ -115,6 +114,7 @@ signals:
 
 protected:
     void showValue(const data::Field* field) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Writes a typed value; `finished` when the clerk left the edit (an incomplete value is then refused).
@@ -129,6 +129,9 @@ private:
     bool typedSinceShown() const;
     bool isRefused() const { return !refusedText_.isNull() && refusedText_ == QLineEdit::text(); }
     bool refuse(const QString& message);
+    // Stores a typed value; a finished value the field's change handler cleared counts as refused.
+    bool storeTyped(const QVariant& value, bool finished);
+    void homeWhenBlank();
     QString mask_;
     bool upper_ = false;
     QString allowed_;

@@ -1,4 +1,5 @@
 #include "framework/ui/Desktop.h"
+#include "framework/ui/Accelerators.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLibraryInfo>
@@ -9,12 +10,15 @@
 #include <QScrollArea>
 #include <QStyleOption>
 #include <QTranslator>
+#include <QWindow>
 
 namespace fw::ui {
 namespace {
 
 // Room for the title bar's icon and buttons around the title.
 constexpr int kTitleBarButtons = 140;
+// The usual width of a window manager's border, kept free until the window's own frame is known.
+constexpr int kWindowBorder = 4;
 
 class ClerkStyle : public QProxyStyle {
 public:
@@ -52,7 +56,10 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto* widget = qobject_cast<QDialog*>(watched);
-            if (widget && widget->isWindow() && widget->windowType() == Qt::Dialog) fitToScreen(widget);
+            if (widget && widget->isWindow() && widget->windowType() == Qt::Dialog) {
+                giveDistinctAccelerators(widget);
+                fitToScreen(widget);
+            }
         }
         return false;
     }
@@ -120,23 +127,28 @@ void fitToScreen(QWidget* window)
     // Pages that took their controls after they were first laid out have asked for more room only by posted
     // requests: those run first, so the size asked for is the whole form's.
     for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    // The window manager's frame is not known before the window is shown: its usual title bar is kept free.
+    // The window manager's frame, title bar and borders, lies around the window: once it is known it is kept
+    // free, before that a usual one.
     const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    const QRect area = screen->availableGeometry().adjusted(0, titleBar, 0, 0);
+    QMargins frame(kWindowBorder, titleBar, kWindowBorder, kWindowBorder);
+    if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+        frame = handle->frameMargins();
+    const QRect area = screen->availableGeometry();
     // A window Qt sized by itself was held to two thirds of the screen: it may take what its layout asks for.
     // A window given its size is widened and lengthened, within the screen, so its fields show without scrolling.
     QSize size = window->sizeHint().expandedTo(window->size());
     const int titleWidth = widthForTitle(window, window->windowTitle());
     if (size.width() < titleWidth && window->maximumWidth() >= titleWidth) size.setWidth(titleWidth);
-    size = size.boundedTo(area.size()).expandedTo(window->minimumSize());
+    size = size.boundedTo(area.size().shrunkBy(frame)).expandedTo(window->minimumSize());
     if (size != window->size()) window->resize(size);
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     const QRect over = owner && owner->isVisible() ? owner->geometry() : area;
-    QRect placed(QPoint(), size);
+    // A window is placed by its frame.
+    QRect placed(QPoint(), size.grownBy(frame));
     placed.moveCenter(over.center());
-    placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - size.width())));
-    placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
     window->move(placed.topLeft());
 }
 

@@ -10,7 +10,8 @@ namespace fw::ui {
 
 // Prepares the application for a clerk's desktop: Qt's own dialogs (file, print, colour) in Portuguese, a clear
 // focus frame on the focused button, progress bars with their percentage centred, and dialogs that fit the
-// screen, open centred on the window they belong to and are wide enough for their title.
+// screen, open centred on the window they belong to, are wide enough for their title and give each of their
+// controls an Alt letter of its own.
 void prepareDesktop(QApplication& app);
 
 // Installs Qt's own pt_BR translations; false when they are not installed on this machine.

@@ -45,7 +45,7 @@ QWidget* asControl(QWidget* widget)
 bool takesFocus(const QWidget* w, const QWidget* window)
 {
     return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && w->window() == window &&
-           !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+           !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) && !w->property(kPassedByEnter).toBool();
 }
 
 class EnterAsTabFilter : public QObject {
@@ -58,9 +58,11 @@ public:
         if (!isEnter(event)) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != window_) return false;
-        // The same key on its way up from the control: it stops here.
-        if (event == handled_ && handledWidget_ && widget->isAncestorOf(handledWidget_)) return true;
-        if (widget != QApplication::focusWidget()) return false;
+        if (widget != QApplication::focusWidget()) {
+            // The same key on its way up from the control: it stops here. (A key reaching the focused control is
+            // always a new one: a later key may well be built at the address of the last.)
+            return event == handled_ && handledWidget_ && widget->isAncestorOf(handledWidget_);
+        }
         handled_ = event;
         handledWidget_ = widget;
         QWidget* control = asControl(widget);

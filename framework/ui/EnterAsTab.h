@@ -15,5 +15,8 @@ namespace fw::ui {
 void installEnterAsTab(QWidget* window);
 // Dynamic property of a control that keeps Enter for itself (a memo that breaks the line).
 inline constexpr char kEnterBreaksLine[] = "enterBreaksLine";
+// Dynamic property of a control Tab stops at and Enter passes by: the "..." button that opens a search for the
+// edit beside it, so Enter in the edit still goes on to the next field.
+inline constexpr char kPassedByEnter[] = "passedByEnter";
 
 }  // namespace fw::ui

@@ -34,6 +34,7 @@ public:
     void inform(const Message& m) override
     {
         QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, QApplication::activeWindow());
+        if (!m.detail.isEmpty()) box.setInformativeText(m.detail);
         widenForTitle(box);
         box.exec();
     }
@@ -75,6 +76,11 @@ QString Messages::caption() { return currentCaption(); }
 void Messages::inform(const QString& text, MessageIcon icon)
 {
     currentSink()->inform({Message::Kind::Inform, currentCaption(), text, icon, Button::Ok});
+}
+
+void Messages::inform(const QString& text, const QString& detail, MessageIcon icon)
+{
+    currentSink()->inform({Message::Kind::Inform, currentCaption(), text, icon, Button::Ok, detail});
 }
 
 bool Messages::ask(const QString& text, Button preselected, MessageIcon icon)

@@ -19,6 +19,7 @@ struct Message {
     QString text;
     MessageIcon icon = MessageIcon::Information;
     Button preselected = Button::Ok;
+    QString detail;  // a second line under the text, such as the caption of the field the message is about
 };
 
 // Where messages go: the screen by default, a recorder in tests.
@@ -39,6 +40,8 @@ public:
 
     // A message box with an OK button (no icon unless one is given).
     static void inform(const QString& text, MessageIcon icon = MessageIcon::None);
+    // The same with a second line under the text (the field it is about).
+    static void inform(const QString& text, const QString& detail, MessageIcon icon = MessageIcon::None);
     static void warn(const QString& text) { inform(text, MessageIcon::Warning); }
     static void error(const QString& text) { inform(text, MessageIcon::Error); }
     // Yes/No question; destructive questions preselect No.

@@ -1,0 +1,309 @@
+// Every registered window opened as the menu opens it, on a clerk's 1366 × 768 screen: it lies within the screen,
+// no two of its controls answer the same Alt letter, and the keyboard reaches every control that takes input.
+#include "core/menu/FeatureRegistry.h"
+#include "core/testing/RecordFormFixture.h"
+#include "framework/forms/RecordForm.h"
+#include "framework/ui/Accelerators.h"
+#include "framework/ui/Desktop.h"
+#include "framework/ui/Messages.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::string text(const QStringList& found) { return found.join(u" | "_s).toStdString(); }
+
+QString describe(const QWidget* w)
+{
+    QString text;
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    else if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return text.isEmpty() ? name : name + u" \""_s + text + u'"';
+}
+
+bool shownInWindow(const QWidget* w, const QWidget* window) { return w->isVisibleTo(window) && w->isVisible(); }
+
+// The Alt letters the window answers while its current pages are shown: captions of visible buttons, group
+// boxes and labels that lead to a control, and the titles of the pages of its tab bars.
+std::map<QChar, QStringList> accelerators(QWidget* window)
+{
+    std::map<QChar, QStringList> owners;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!shownInWindow(w, window) || w->window() != window) continue;
+        if (qobject_cast<QMenuBar*>(w->parentWidget())) continue;  // the menu bar's letters open its menus
+        QChar letter;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) letter = fw::ui::acceleratorOf(b->text());
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) letter = fw::ui::acceleratorOf(l->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) letter = fw::ui::acceleratorOf(g->title());
+        if (!letter.isNull()) owners[letter] << describe(w);
+        if (auto* bar = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    if (const QChar tab = fw::ui::acceleratorOf(bar->tabText(i)); !tab.isNull())
+                        owners[tab] << u"page \""_s + bar->tabText(i) + u'"';
+    }
+    return owners;
+}
+
+// What Tab stops at: the box of a date or spin edit, not its inner text box.
+QWidget* asControl(QWidget* w)
+{
+    if (!w) return nullptr;
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(w->parentWidget())) return box;
+    if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget())) return combo;
+    return w;
+}
+
+// A control the clerk works: it takes text, a choice or a press. Read-only edits that only show a value are not.
+bool takesInput(QWidget* w)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())) return false;
+        return !edit->isReadOnly() || edit->focusPolicy() != Qt::NoFocus;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) return !memo->isReadOnly() || memo->focusPolicy() != Qt::NoFocus;
+    if (auto* memo = qobject_cast<QTextEdit*>(w)) return !memo->isReadOnly() || memo->focusPolicy() != Qt::NoFocus;
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (qobject_cast<QTabBar*>(w->parentWidget())) return false;  // the tab bar's scroll arrows
+        if (qobject_cast<QLineEdit*>(w->parentWidget())) return false;  // a calendar or calculator of an edit typed in
+        // A button without a tab stop is pressed by its Alt letter (the speed buttons "Alt+&1").
+        return button->focusPolicy() != Qt::NoFocus || fw::ui::acceleratorOf(button->text()).isNull();
+    }
+    if (qobject_cast<QHeaderView*>(w)) return false;  // a grid's titles are clicked, not typed in
+    // A list or grid without a tab stop only shows rows (the composed query's lines, typed detail rows).
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view->focusPolicy() != Qt::NoFocus;
+    return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+// Controls of the window's current pages that take input, are enabled and shown.
+std::set<QWidget*> workedControls(QWidget* window)
+{
+    std::set<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->window() == window && shownInWindow(w, window) && w->isEnabled() && takesInput(w)) controls.insert(w);
+    return controls;
+}
+
+// Presses Tab from the focused control until the focus comes back round; the controls it stopped at.
+std::set<QWidget*> reachedByTab(QWidget* window, int most)
+{
+    std::set<QWidget*> reached;
+    QWidget* start = asControl(QApplication::focusWidget());
+    if (!start || start->window() != window) {
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        start = asControl(QApplication::focusWidget());
+    }
+    if (!start) return reached;
+    reached.insert(start);
+    QWidget* at = start;
+    int kept = 0;
+    for (int i = 0; i < most; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused->window() != window) break;
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QWidget* next = asControl(QApplication::focusWidget());
+        if (!next || next == start) break;
+        // A date edit walks its day, month and year before it lets Tab go; a control that keeps it longer traps it.
+        if (next == at) {
+            if (++kept > 4) break;
+            continue;
+        }
+        kept = 0;
+        reached.insert(next);
+        at = next;
+    }
+    return reached;
+}
+
+QStringList unreached(QWidget* window)
+{
+    const std::set<QWidget*> controls = workedControls(window);
+    const std::set<QWidget*> reached = reachedByTab(window, int(controls.size()) * 4 + 10);
+    // Tab enters a group of radio buttons at its chosen one; the arrows choose among them.
+    auto groupReached = [&](QWidget* c) {
+        auto* radio = qobject_cast<QRadioButton*>(c);
+        if (!radio) return false;
+        for (QRadioButton* other : c->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (reached.contains(other)) return true;
+        return false;
+    };
+    QStringList missing;
+    for (QWidget* c : controls)
+        if (!reached.contains(c) && !groupReached(c)) missing << describe(c);
+    missing.sort();
+    return missing;
+}
+
+QStringList clashes(QWidget* window)
+{
+    QStringList found;
+    for (const auto& [letter, owners] : accelerators(window))
+        if (owners.size() > 1) found << u"Alt+"_s + letter + u": "_s + owners.join(u", "_s);
+    return found;
+}
+
+// Numbers are shown the Brazilian way: "0,00", never "0.00".
+QStringList decimalPoints(QWidget* window)
+{
+    static const QRegularExpression point(u"^-?[0-9]+\\.[0-9]+$"_s);
+    QStringList found;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>())
+        if (shownInWindow(e, window) && point.match(e->text()).hasMatch()) found << describe(e) + u": "_s + e->text();
+    return found;
+}
+
+// Everything visible must lie within the screen's free area: the window, and the buttons outside scrolled pages.
+QStringList outsideTheScreen(QWidget* window)
+{
+    QStringList found;
+    const QRect area = window->screen()->availableGeometry();
+    if (!area.contains(window->frameGeometry()))
+        found << u"window %1x%2 at %3,%4"_s.arg(window->frameGeometry().width())
+                     .arg(window->frameGeometry().height())
+                     .arg(window->frameGeometry().x())
+                     .arg(window->frameGeometry().y());
+    // A page of fields may scroll down, never sideways: a field cut at the right edge is missed.
+    for (QScrollArea* page : window->findChildren<QScrollArea*>()) {
+        if (!shownInWindow(page, window) || !page->widget() || !page->widgetResizable()) continue;
+        const int cut = page->widget()->minimumSizeHint().width() - page->viewport()->width();
+        if (cut > 0) found << describe(page->widget()) + u" cut by %1 px"_s.arg(cut);
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shownInWindow(b, window) || b->window() != window) continue;
+        bool scrolled = false;
+        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<QScrollArea*>(p);
+        if (scrolled) continue;
+        const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (!area.contains(global) || !window->rect().contains(QRect(b->mapTo(window, QPoint(0, 0)), b->size())))
+            found << describe(b);
+    }
+    return found;
+}
+
+// Closes modal windows a window opens by itself (a question, a search), so the test goes on.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(QWidget* window) : window_(window)
+    {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal && modal != window_) {
+                opened_ << describe(modal);
+                modal->done(QDialog::Rejected);
+            }
+        });
+        timer->start(20);
+    }
+    QStringList opened_;
+
+private:
+    QWidget* window_;
+};
+
+class EveryWindow : public core::testing::RecordFormFixture, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        core::AnoTrabalho = u"2024"_s;
+        // As the program starts: its style, and dialogs fitted to the screen as they are shown.
+        static const bool prepared = (fw::ui::prepareDesktop(*qApp), true);
+        (void)prepared;
+    }
+};
+
+// Each page of each tab widget shown in turn (pages of nested tab widgets with their parent's page).
+void forEachPage(QWidget* window, const std::function<void(const QString& page)>& check)
+{
+    const auto tabs = window->findChildren<QTabWidget*>();
+    check(u"as opened"_s);
+    for (QTabWidget* tab : tabs) {
+        if (tab->window() != window) continue;
+        const int opened = tab->currentIndex();
+        for (int i = 0; i < tab->count(); ++i) {
+            if (i == opened || !tab->isTabVisible(i) || !tab->isTabEnabled(i)) continue;
+            tab->setCurrentIndex(i);
+            QApplication::processEvents();
+            if (tab->currentIndex() != i || !tab->isVisible()) continue;
+            check(u"page \""_s + tab->tabText(i) + u'"');
+        }
+        tab->setCurrentIndex(opened);
+        QApplication::processEvents();
+    }
+}
+
+TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
+{
+    const QString name = GetParam();
+    QDialog* window = core::FeatureRegistry::create(name, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::unique_ptr<QDialog> owned(window);
+    ModalCloser closer(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+
+    EXPECT_EQ(text(outsideTheScreen(window)), "") << "outside the screen";
+    forEachPage(window, [&](const QString& page) {
+        EXPECT_EQ(text(clashes(window)), "") << page.toStdString();
+        EXPECT_EQ(text(unreached(window)), "") << "not reached by Tab, " << page.toStdString();
+        EXPECT_EQ(text(decimalPoints(window)), "") << page.toStdString();
+    });
+    // A record form is also worked while a new row is typed.
+    if (auto* form = qobject_cast<fw::forms::RecordForm*>(window); form && form->Botao_Novo->isEnabled()) {
+        form->PageControl1->setCurrentWidget(form->TabCadastro);
+        form->Botao_Novo->click();
+        QApplication::processEvents();
+        if (form->Botao_Cancelar->isEnabled()) {
+            EXPECT_EQ(text(outsideTheScreen(window)), "") << "outside the screen, new row";
+            EXPECT_EQ(text(clashes(window)), "") << "new row";
+            EXPECT_EQ(text(unreached(window)), "") << "not reached by Tab, new row";
+            EXPECT_EQ(text(decimalPoints(window)), "") << "new row";
+            form->Botao_Cancelar->click();
+        }
+    }
+    window->hide();
+}
+
+QStringList windowNames()
+{
+    QStringList names = core::FeatureRegistry::names();
+    names.sort();
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, EveryWindow, ::testing::ValuesIn(windowNames()),
+                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+
+}  // namespace
+

@@ -1,0 +1,136 @@
+// A clerk at the keyboard in the register forms: Enter moves on and reaches Salvar, a refused value keeps the
+// focus, a masked key takes its first digit at its first place, a blank mandatory field is named, and the
+// window's close button acts as Fechar.
+#include "registers/Aliquotas.h"
+#include "registers/Contribuintes.h"
+#include "registers/Imoveis.h"
+#include "registers/Logradouros.h"
+#include "registers/testing/FormFixture.h"
+#include <QTest>
+
+using namespace registers::testing;
+using State = fw::data::ClientDataset::State;
+
+namespace {
+
+class Keyboard : public FormFixture {
+protected:
+    // Shows the form as the active window and starts a new row.
+    static void novo(fw::forms::RecordForm& form)
+    {
+        core::testing::showActive(form);
+        QTest::keyClick(form.Botao_Novo, Qt::Key_Return);
+        ASSERT_EQ(form.cdsDados()->state(), State::Insert);
+    }
+    static void typeIn(QWidget* control, const QString& text) { QTest::keyClicks(control, text); }
+    static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    // A button pressed by its Alt letter clicks once its press is shown.
+    static void alt(Qt::Key letter)
+    {
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+        QTest::qWait(200);
+    }
+    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+};
+
+}  // namespace
+
+TEST_F(Keyboard, EnterAfterAnAreaMovesOnSoTheNextValueLandsInTheNextField)
+{
+    TFrm_Imoveis form;
+    novo(form);
+    QWidget* terreno = control(form, "C28");
+    terreno->setFocus();
+    static_cast<QLineEdit*>(terreno)->selectAll();
+    typeIn(terreno, "360");
+    enter();
+    EXPECT_EQ(focused(), "C29");
+    typeIn(QApplication::focusWidget(), "120,5");
+    enter();
+    EXPECT_EQ(focused(), "c100");
+    EXPECT_EQ(form.cdsDados()->field("N_AREATERRENO").asString(), "360.00");
+    EXPECT_EQ(form.cdsDados()->field("N_AREACONSTRUIDA").asString(), "120.50");
+    EXPECT_EQ(shown(form, "C28"), "360,00");
+}
+
+TEST_F(Keyboard, EnterOnTheLastFieldOfThePageReachesSalvarAndEnterThereSaves)
+{
+    TFrm_AliquotaE aliquota;
+    novo(aliquota);
+    EXPECT_EQ(focused(), "C1J");
+    enter();
+    EXPECT_EQ(focused(), "C2");
+    enter();
+    EXPECT_EQ(focused(), "Botao_Salvar");
+    enter();
+    EXPECT_EQ(aliquota.cdsDados()->state(), State::Browse);
+    EXPECT_EQ(count("ALIQUOTAE"), 1);
+    aliquota.hide();
+
+    TFrm_Contribuintes contribuintes;
+    novo(contribuintes);
+    control(contribuintes, "C16")->setFocus();
+    enter();
+    EXPECT_EQ(focused(), "Botao_Salvar");
+    alt(Qt::Key_C);  // Cancelar
+
+    EXPECT_EQ(contribuintes.cdsDados()->state(), State::Browse);
+}
+
+TEST_F(Keyboard, AWrongCpfKeepsTheFocusWithItsTextSelectedSoTheCpfTypedAgainReplacesIt)
+{
+    TFrm_Contribuintes form;
+    novo(form);
+    auto* cpf = static_cast<QLineEdit*>(control(form, "C3"));
+    cpf->setFocus();
+    typeIn(cpf, "11144477736");
+    enter();
+    EXPECT_EQ(messages.texts(), QStringList{"CPF incorreto!"});
+    EXPECT_EQ(focused(), "C3");
+    EXPECT_EQ(cpf->selectedText(), "111.444.777-36");
+    typeIn(cpf, "11144477735");
+    enter();
+    EXPECT_EQ(focused(), "C4");
+    EXPECT_EQ(form.cdsDados()->field("CPF").asString(), "111.444.777-35");
+    EXPECT_TRUE(form.cdsDados()->field("CNPJ").isNull());
+    EXPECT_EQ(messages.texts(), QStringList{"CPF incorreto!"});
+}
+
+TEST_F(Keyboard, AMaskedKeyTakesTheFirstDigitTypedAfterNovoAtItsFirstPlace)
+{
+    TFrm_Imoveis form;
+    novo(form);
+    EXPECT_EQ(focused(), "K1J");
+    typeIn(QApplication::focusWidget(), "1001001000100012");
+    EXPECT_EQ(shown(form, "K1J"), "1.001.001.0001.0001");
+}
+
+TEST_F(Keyboard, ABlankMandatoryFieldIsNamedOnTheMessagesSecondLineAndHasTheFocus)
+{
+    TFrm_Logradouros form;
+    novo(form);
+    typeIn(QApplication::focusWidget(), "RUA DAS FLORES");
+    alt(Qt::Key_S);  // Salvar
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, "Campo com preenchimento obrigatório!");
+    EXPECT_EQ(messages.messages()[0].detail, "Bairro");
+    EXPECT_EQ(focused(), "C2J");
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+}
+
+TEST_F(Keyboard, TheCloseButtonClosesABrowsingFormAndKeepsOneWhoseRowIsBeingTyped)
+{
+    TFrm_Logradouros form;
+    novo(form);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, primeiro conclua a digitação."});
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+
+    form.Botao_Cancelar->click();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(messages.texts().size(), 1);
+}
