@@ -105,7 +105,13 @@ TEST_F(TaxpayerForm, IdentityNumbersAreCheckedWhenTheEditIsLeft)
         c(form, "C5")->setFocus();
         EXPECT_EQ(joined(messages.texts()), joined(k.messages));
         EXPECT_EQ(row[k.edit == QLatin1String("C3") ? "CPF" : "CNPJ"].asString(), k.stored);
-        if (k.stored.isEmpty()) EXPECT_TRUE(static_cast<QLineEdit*>(edit)->text().remove(QRegularExpression("[ ./-]")).isEmpty());
+        if (k.stored.isEmpty()) {
+            // The refused number keeps the focus until the clerk mends it.
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            messages.clear();
+            typeAndLeave(edit, QString(), c(form, "C5"));
+            EXPECT_TRUE(messages.texts().isEmpty()) << "an emptied number is not checked";
+        }
     }
     // Letters never reach the number edits.
     messages.clear();

@@ -230,7 +230,7 @@ private:
     QWidget* window_;
 };
 
-class EveryWindow : public core::testing::RecordFormFixture, public ::testing::WithParamInterface<QString> {
+class EveryWindow : public core::testing::RecordFormFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override
     {
@@ -264,7 +264,7 @@ void forEachPage(QWidget* window, const std::function<void(const QString& page)>
 
 TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
 {
-    const QString name = GetParam();
+    const QString name = QString::fromStdString(GetParam());
     QDialog* window = core::FeatureRegistry::create(name, nullptr);
     ASSERT_NE(window, nullptr);
     std::unique_ptr<QDialog> owned(window);
@@ -295,15 +295,17 @@ TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
     window->hide();
 }
 
-QStringList windowNames()
+std::vector<std::string> windowNames()
 {
     QStringList names = core::FeatureRegistry::names();
     names.sort();
-    return names;
+    std::vector<std::string> out;
+    for (const QString& n : names) out.push_back(n.toStdString());
+    return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryWindow, ::testing::ValuesIn(windowNames()),
-                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 

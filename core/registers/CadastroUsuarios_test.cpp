@@ -21,7 +21,6 @@ using State = ClientDataset::State;
 
 namespace {
 
-const QString kObrigatorio = QStringLiteral("Campo com preenchimento obrigatório!");
 
 class UsersForm : public RecordFormFixture {
 protected:
@@ -37,9 +36,9 @@ protected:
     {
         form.Botao_Novo->click();
         typeAndLeave(c(form, "C1J"), QStringLiteral("beatriz"), c(form, "C5"));
-        typeAndLeave(c(form, "K2J"), cpf, c(form, "C5"));
         typeAndLeave(c(form, "C3"), senha, c(form, "C5"));
         typeAndLeave(c(form, "C4"), confirma, c(form, "C5"));
+        typeAndLeave(c(form, "K2J"), cpf, c(form, "C5"));
     }
     QString shown(TFrm_Usuarios& form, const char* name) { return static_cast<QLineEdit*>(c(form, name))->text(); }
     // A stored password is a hash of `senha`, in both columns, and no shift of its text.
@@ -156,7 +155,8 @@ TEST_F(UsersForm, SaveChecksStopTheSave)
          {QStringLiteral("Atenção, procedimento cancelado! Informe Confirma Senha")}},
         {"a new user without a password", "", "", "52998224725",
          {QStringLiteral("Atenção, procedimento cancelado! Informe Senha")}},
-        {"wrong CPF", "SEGREDO", "SEGREDO", "52998224724", {QStringLiteral("CPF incorreto!"), kObrigatorio}},
+        // The refused CPF keeps the focus and stops the save; the clerk was told once.
+        {"wrong CPF", "SEGREDO", "SEGREDO", "52998224724", {QStringLiteral("CPF incorreto!")}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -533,12 +533,26 @@ void ClientDataset::fetchInto(DatasetStore& store)
     if (query.lastError().isValid()) throw detail::toError(query.lastError());
 }
 
+namespace {
+
+// Runs the dataset's after-open handler; the controls then show the current row again as the handler set it up
+// (display formats).
+void afterOpen(ClientDataset& ds)
+{
+    if (!ds.onAfterOpen) return;
+    ds.onAfterOpen(ds);
+    emit ds.scrolled(ds.recNo());
+}
+
+}  // namespace
+
 void ClientDataset::open()
 {
     if (isActive()) close();
     if (master_) {
         if (!master_->isActive()) throw Error(QStringLiteral("Abra primeiro o conjunto de dados mestre."));
         masterScrolled();
+        afterOpen(*this);  // a detail opened with its master is set up as any dataset
         return;
     }
     auto store = std::make_shared<DatasetStore>();
@@ -551,7 +565,7 @@ void ClientDataset::open()
     emit stateChanged(state_);
     moveTo(order_.empty() ? -1 : 0);
     for (ClientDataset* d : details_) d->open();
-    if (onAfterOpen) onAfterOpen(*this);
+    afterOpen(*this);
 }
 
 void ClientDataset::close()

@@ -50,6 +50,21 @@ TEST_F(Factors, DetailFollowsTheMasterRow)
     EXPECT_EQ(cdsValores["N_FATOR"].asDecimal(), Decimal::fromString("0.9"));
 }
 
+TEST_F(Factors, ADetailOpenedWithItsMasterRunsItsAfterOpenHandler)
+{
+    int opened = 0;
+    cdsValores.onAfterOpen = [&](ClientDataset& ds) {
+        ++opened;
+        ds["N_FATOR"].setDisplayFormat("0.00");
+    };
+    cdsDados.open();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(cdsValores["N_FATOR"].displayText(), "1,00");
+    cdsDados.next();
+    EXPECT_EQ(opened, 1);  // following the master row is no new opening
+    EXPECT_EQ(cdsValores["N_FATOR"].displayText(), "0,90");
+}
+
 TEST_F(Factors, DetailChangesAreAppliedWithTheMasterInOneGo)
 {
     cdsDados.open();

@@ -311,7 +311,7 @@ bool DBEdit::storeTyped(const QVariant& value, bool finished)
 {
     if (!store(value)) return false;
     const data::Field* f = field();
-    if (!finished || !f || !f->isNull()) return true;
+    if (!finished || !f || !(f->isNull() || f->asString().isEmpty())) return true;
     refusedText_ = QLineEdit::text();
     pending_ = true;
     return false;
