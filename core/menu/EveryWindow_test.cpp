@@ -274,13 +274,10 @@ TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
     QApplication::processEvents();
 
     // Dialogs whose plain date edits still keep Tab to themselves (their date edits are being replaced).
-    static const QStringList kDateEditsKeepTab{u"TFrm_MandaBradesco"_s, u"TFrm_MandaBradescoVarios"_s, u"TFrm_MultaJuros"_s,
-                                               u"TFrm_ProximoVencimento"_s, u"TFrm_RCB800"_s};
-    const bool tabChecked = !kDateEditsKeepTab.contains(name);
     EXPECT_EQ(text(outsideTheScreen(window)), "") << "outside the screen";
     forEachPage(window, [&](const QString& page) {
         EXPECT_EQ(text(clashes(window)), "") << page.toStdString();
-        if (tabChecked) EXPECT_EQ(text(unreached(window)), "") << "not reached by Tab, " << page.toStdString();
+        EXPECT_EQ(text(unreached(window)), "") << "not reached by Tab, " << page.toStdString();
         EXPECT_EQ(text(decimalPoints(window)), "") << page.toStdString();
     });
     // A record form is also worked while a new row is typed.
