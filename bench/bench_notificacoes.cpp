@@ -2,6 +2,7 @@
 // preparing the report's data (debtors, debts, index months, every line updated) against the plain driver
 // reading the same rows. Judged: ratio at most 2.
 #include "bench/BestOf.h"
+#include "bench/LeituraDriver.h"
 #include "core/Globals.h"
 #include "core/notices/NotificacaoDebito.h"
 #include "core/startup/dmPrincipal.h"
@@ -64,21 +65,7 @@ int main(int argc, char** argv)
         t.start();
         QSqlDatabase d = c.database();
         d.transaction();
-        std::vector<QVector<QVariant>> linhas;
-        for (const QString& texto : textos) {
-            const fw::data::ParsedSql sql = fw::data::parseNamedParameters(texto);
-            QSqlQuery q(d);
-            q.setForwardOnly(true);
-            q.prepare(sql.text);
-            for (int i = 0; i < sql.names.size(); ++i) q.bindValue(i, parametros.value(sql.names[i]));
-            if (!q.exec()) qFatal("driver select failed");
-            const int n = q.record().count();
-            while (q.next()) {
-                QVector<QVariant> linha(n);
-                for (int i = 0; i < n; ++i) linha[i] = q.value(i);
-                linhas.push_back(std::move(linha));
-            }
-        }
+        const std::vector<QVector<QVariant>> linhas = leComODriver(d, textos, parametros);
         d.commit();
         if (int(linhas.size()) != kInscricoes * 7 + 312) qFatal("driver read %d rows", int(linhas.size()));
         return t.elapsed();

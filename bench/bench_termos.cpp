@@ -4,6 +4,7 @@
 // prepared (judged: at most 1 s); and the memory per debtor of the data and the preview's first page at 20,000
 // against 2,000 (judged: ratio at most 1.3).
 #include "bench/BestOf.h"
+#include "bench/LeituraDriver.h"
 #include "core/Globals.h"
 #include "core/notices/NotificacaoDebito.h"
 #include "core/startup/dmPrincipal.h"
@@ -135,21 +136,7 @@ int main(int argc, char** argv)
         t.start();
         QSqlDatabase d = c.database();
         d.transaction();
-        std::vector<QVector<QVariant>> linhas;
-        for (const QString& texto : textos) {
-            const fw::data::ParsedSql sql = fw::data::parseNamedParameters(texto);
-            QSqlQuery q(d);
-            q.setForwardOnly(true);
-            q.prepare(sql.text);
-            for (int i = 0; i < sql.names.size(); ++i) q.bindValue(i, parametros.value(sql.names[i]));
-            if (!q.exec()) qFatal("driver select failed");
-            const int n = q.record().count();
-            while (q.next()) {
-                QVector<QVariant> linha(n);
-                for (int i = 0; i < n; ++i) linha[i] = q.value(i);
-                linhas.push_back(std::move(linha));
-            }
-        }
+        const std::vector<QVector<QVariant>> linhas = leComODriver(d, textos, parametros);
         d.commit();
         if (int(linhas.size()) != kImoveis * 7 + 312) qFatal("driver read %d rows", int(linhas.size()));
         return t.elapsed();
