@@ -1,9 +1,12 @@
 #include "bank/RetornoBancario.h"
 #include "core/charges/DigitosVerificadores.h"
+#include "framework/files/LineReader.h"
 #include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
 
 namespace bank {
+
+using fw::files::cut;
 
 namespace {
 
@@ -71,7 +74,7 @@ QString textoDoTamanho(qsizetype colunas, int necessarias)
 bool cabecalhoDeRemessa(QStringView linha, LayoutRetorno layout)
 {
     if (tipo(linha) != colunas(layout).cabecalho) return false;
-    return campo(linha, 2, 1) == u"1" || (layout == LayoutRetorno::RetornoArrecadacaoFebraban && campo(linha, 16, 6) == u"RCB800");
+    return cut(linha, 2, 1) == u"1" || (layout == LayoutRetorno::RetornoArrecadacaoFebraban && cut(linha, 16, 6) == u"RCB800");
 }
 
 // Count, total and sequence: what tells a whole file from a cut or altered one.
@@ -100,7 +103,7 @@ void confereArquivo(const QStringList& linhas, LayoutRetorno layout, ArquivoReto
         if (i > 0 && i < total - 1 && tipo(linha) == c.trailer)
             p << problema(numero, QStringLiteral("trailer antes do fim do arquivo"));
         if (cnab && !sequenciaConferida) {
-            const QStringView sequencia = campo(linha, 395, 6);
+            const QStringView sequencia = cut(linha, 395, 6);
             if (sequencia.size() != 6 || !somenteDigitos(sequencia) || sequencia.toInt() != numero) {
                 p << problema(numero, QStringLiteral("número sequencial \"%1\", esperado %2")
                                           .arg(sequencia.toString())
@@ -109,13 +112,13 @@ void confereArquivo(const QStringList& linhas, LayoutRetorno layout, ArquivoReto
             }
         }
         if (!cnab && tipo(linha) == u'G') {
-            const QStringView valor = campo(linha, c.reais, c.tamanhoReais + 2);
+            const QStringView valor = cut(linha, c.reais, c.tamanhoReais + 2);
             if (valor.size() == c.tamanhoReais + 2 && somenteDigitos(valor)) somaCentavos += valor.toLongLong();
         }
     }
 
     if (cnab || !temTrailer) return;
-    const QStringView registros = campo(ultima, 2, 6), valor = campo(ultima, 8, 17);
+    const QStringView registros = cut(ultima, 2, 6), valor = cut(ultima, 8, 17);
     if (registros.size() != 6 || !somenteDigitos(registros))
         p << problema(total, QStringLiteral("total de registros do trailer ilegível (\"%1\")").arg(registros.toString()));
     else if (registros.toInt() != total)
@@ -152,24 +155,17 @@ int tamanhoRegistro(LayoutRetorno layout)
     return colunas(layout).registro;
 }
 
-QStringView campo(QStringView linha, int primeiraColuna, int tamanho)
-{
-    const qsizetype inicio = primeiraColuna - 1;
-    if (inicio >= linha.size()) return {};
-    return linha.mid(inicio, qMin<qsizetype>(tamanho, linha.size() - inicio));
-}
-
 bool cabecalhoAceito(QStringView primeiraLinha, LayoutRetorno layout, int bancoBaixa)
 {
-    if (layout == LayoutRetorno::RetornoBradescoCnab400) return campo(primeiraLinha, 77, 3) == u"237";
-    return campo(primeiraLinha, 43, 3) == QString::number(bancoBaixa).rightJustified(3, u'0');
+    if (layout == LayoutRetorno::RetornoBradescoCnab400) return cut(primeiraLinha, 77, 3) == u"237";
+    return cut(primeiraLinha, 43, 3) == QString::number(bancoBaixa).rightJustified(3, u'0');
 }
 
 bool linhaDePagamento(QStringView linha, LayoutRetorno layout)
 {
     if (layout == LayoutRetorno::RetornoBradescoCnab400)
-        return campo(linha, 1, 1) == u"1" && campo(linha, 254, 13) != u"0000000000000";
-    return campo(linha, 1, 1) == u"G";
+        return cut(linha, 1, 1) == u"1" && cut(linha, 254, 13) != u"0000000000000";
+    return cut(linha, 1, 1) == u"G";
 }
 
 QDate dataAnoMesDia(QStringView c)
@@ -211,14 +207,14 @@ LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno lay
     const bool cnab = layout == LayoutRetorno::RetornoBradescoCnab400;
     LinhaPagamento p;
     p.linha = numero;
-    p.chave = campo(linha, c.chave, c.tamanhoChave).toString();
+    p.chave = cut(linha, c.chave, c.tamanhoChave).toString();
     const auto comoData = [&](int coluna) {
-        const QStringView texto = campo(linha, coluna, c.tamanhoData);
+        const QStringView texto = cut(linha, coluna, c.tamanhoData);
         return cnab ? dataDiaMesAno(texto) : dataAnoMesDia(texto);
     };
     p.pagamento = comoData(c.pagamento);
     p.liberacao = comoData(c.liberacao);
-    const auto valor = valorDosDigitos(campo(linha, c.reais, c.tamanhoReais), campo(linha, c.centavos, 2));
+    const auto valor = valorDosDigitos(cut(linha, c.reais, c.tamanhoReais), cut(linha, c.centavos, 2));
     if (valor) p.valor = *valor;
 
     if (linha.size() > c.registro || linha.size() < colunasMinimas(linha, layout))
@@ -228,8 +224,8 @@ LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno lay
                         : QStringLiteral("código de barras não tem 44 dígitos");
     else if (!cnab && !digitoDoCodigoConfere(p.chave))
         p.recusa = QStringLiteral("dígito verificador do código de barras não confere");
-    else if (cnab && !ocorrenciaDePagamento(campo(linha, 109, 2)))
-        p.recusa = QStringLiteral("ocorrência %1 não é pagamento").arg(campo(linha, 109, 2).toString());
+    else if (cnab && !ocorrenciaDePagamento(cut(linha, 109, 2)))
+        p.recusa = QStringLiteral("ocorrência %1 não é pagamento").arg(cut(linha, 109, 2).toString());
     else if (!p.pagamento.isValid())
         p.recusa = QStringLiteral("data de pagamento inválida");
     else if (!p.liberacao.isValid())

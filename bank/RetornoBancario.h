@@ -47,9 +47,6 @@ struct ArquivoRetorno {
     bool inteiro() const { return problemas.isEmpty(); }
 };
 
-// Columns counted from 1; a line too short yields a shorter or empty field.
-QStringView campo(QStringView linha, int primeiraColuna, int tamanho);
-
 // The first line names the settlement bank: FEBRABAN columns 43-45 hold BancoBaixa in three digits (001, 104,
 // 237, 004); CNAB 400 columns 77-79 hold "237".
 bool cabecalhoAceito(QStringView primeiraLinha, LayoutRetorno layout, int bancoBaixa);

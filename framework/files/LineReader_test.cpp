@@ -1,0 +1,100 @@
+#include "framework/files/LineReader.h"
+#include "framework/Error.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fw::files::LineReader;
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& contents)
+{
+    const QString path = dir.filePath(QStringLiteral("LINHAS.TXT"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contents);
+    return path;
+}
+
+QStringList readAll(const QString& path)
+{
+    LineReader reader(path);
+    QStringList lines;
+    while (reader.next()) {
+        EXPECT_EQ(reader.number(), lines.size() + 1);
+        lines << reader.line();
+    }
+    return lines;
+}
+
+TEST(LineReader, LineBreaksAndTheLastLine)
+{
+    const struct { QByteArray contents; QStringList lines; } cases[] = {
+        {"AB\r\nCD\r\n", {"AB", "CD"}},
+        {"AB\nCD\n", {"AB", "CD"}},
+        {"AB\r\nCD", {"AB", "CD"}},
+        {"AB\n\nCD\n", {"AB", "", "CD"}},
+        {"  AB  \r\n", {"  AB  "}},
+        {"AB\r\n\x1A", {"AB"}},
+        {"", {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) EXPECT_EQ(readAll(writeFile(dir, c.contents)), c.lines) << c.contents.toStdString();
+}
+
+TEST(LineReader, ReadsWindows1252)
+{
+    QTemporaryDir dir;
+    LineReader reader(writeFile(dir, "S\xc3O JO\xc3O \x80\r\n"));
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("SÃO JOÃO €"));
+    EXPECT_FALSE(reader.lineLooksUtf8());
+}
+
+TEST(LineReader, TellsUtf8LinesByTheirNumber)
+{
+    QTemporaryDir dir;
+    LineReader reader(writeFile(dir, "RUA DAS FLORES\nPRA\xc3\x87" "A DA MATRIZ\n"));
+    ASSERT_TRUE(reader.next());
+    EXPECT_FALSE(reader.lineLooksUtf8());
+    ASSERT_TRUE(reader.next());
+    EXPECT_TRUE(reader.lineLooksUtf8());
+    EXPECT_EQ(reader.number(), 2);
+}
+
+TEST(LineReader, LooksLikeUtf8)
+{
+    const struct { QByteArray bytes; bool utf8; } cases[] = {
+        {"CONCEI\xc3\x87\xc3\x83O", true},   // "CONCEIÇÃO" in UTF-8
+        {"CONCEI\xc7\xc3O", false},           // the same in Windows-1252
+        {"\xef\xbb\xbfRUA", true},            // byte-order mark
+        {"\xe2\x82\xac", true},               // "€" in three bytes
+        {"FIM \xc3", false},                  // a lead byte with nothing after it
+        {"PLAIN 123", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::files::looksLikeUtf8(c.bytes), c.utf8) << c.bytes.toStdString();
+}
+
+TEST(LineReader, CutsAreOneBasedUntrimmedAndClipped)
+{
+    const QString line = QStringLiteral("12345678 RUA A ");
+    const struct { int start, length; QString expected; } cases[] = {
+        {1, 8, "12345678"}, {9, 7, " RUA A "}, {14, 10, "A "}, {15, 3, " "}, {16, 3, ""}, {40, 2, ""}, {0, 2, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::files::cut(line, c.start, c.length).toString(), c.expected) << c.start;
+}
+
+TEST(LineReader, AMissingFileIsNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NAO_HA.TXT"));
+    try {
+        LineReader reader(path);
+        FAIL() << "opened a missing file";
+    } catch (const fw::Error& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+}
+
+}  // namespace
