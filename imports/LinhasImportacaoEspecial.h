@@ -1,0 +1,94 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVariant>
+#include <array>
+
+// The older system's eight fixed-width files read into our tables: the fourteen sections of the special import,
+// each declared with its file and target, and the rows each line of its file gives. Pure code: no database, no
+// window; the import form runs the sections.
+namespace imports {
+
+enum class SecaoEspecial {
+    Logradouros = 1,
+    ContribuintesImoveis,
+    Imoveis,
+    ContribuintesTomadores,
+    ContribuintesPrestadores,
+    Notas,
+    ContribuintesTLF,
+    InscricaoTLF,
+    TLF,
+    ITBI,
+    IPTU,
+    BaixaIPTU,
+    BaixaTLF,
+    BaixaITBI,
+};
+
+// How a section's rows reach its table.
+enum class Escrita {
+    Substitui,  // the table is emptied first
+    Acrescenta, // rows added; a key already there is counted as already present
+    Baixa,      // a payment settles the open debt row of its key, or is added as a paid row
+    Atualiza,   // the payment settles the row of its key, when there is one; nothing is added
+};
+
+struct DeclaracaoSecao {
+    SecaoEspecial secao;
+    QString caixa;         // the check box's name
+    QString rotulo;        // its caption
+    QString legenda;       // the status caption while the section runs
+    QString arquivo;       // in the folder "a" of the working folder
+    QString tabela;
+    QStringList colunas;   // written, in the order of the values of a row
+    int chaves;            // the first `chaves` columns are the row's key
+    Escrita escrita;
+};
+
+// The four starting numbers of the taxpayer keys: the key of the taxpayer before the first of each file.
+struct NumerosIniciais {
+    int imoveis = 0;       // property owners (CADIMO)
+    int tomadores = 12000; // invoice takers (CADFIS)
+    int prestadores = 50000; // invoice providers (CADFIS)
+    int tlf = 4449;        // licence-fee taxpayers (CADCOM)
+};
+
+// The fourteen sections in the order they always run.
+const std::array<DeclaracaoSecao, 14>& secoesEspeciais();
+const DeclaracaoSecao& declaracao(SecaoEspecial secao);
+
+// The lines of one section's file, read in order: each gives the rows the section writes from it (values in the
+// order of the section's columns; a null QVariant is NULL), none when the section skips the line. A taxpayer key
+// is the starting number plus the count of lines numbered so far, this one included.
+class LinhasDaSecao {
+public:
+    LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciais);
+
+    // Throws fw::Error naming the field when the line is damaged: a debt line shorter than its blocks, or a text
+    // that must be a number and is not.
+    QList<QVariantList> registros(QStringView linha);
+
+private:
+    QList<QVariantList> logradouro(QStringView linha) const;
+    QList<QVariantList> contribuinteImovel(QStringView linha, int numero) const;
+    QList<QVariantList> imovel(QStringView linha, int numero) const;
+    QList<QVariantList> contribuinteNota(QStringView linha, int numero, bool prestador) const;
+    QList<QVariantList> nota(QStringView linha, int numero) const;
+    QList<QVariantList> contribuinteTLF(QStringView linha, int numero) const;
+    QList<QVariantList> inscricao(QStringView linha, int numero) const;
+    QList<QVariantList> debitos(QStringView linha) const;
+    QList<QVariantList> baixa(QStringView linha) const;
+    QList<QVariantList> baixaITBI(QStringView linha) const;
+
+    // Counts the line as numbered and gives its number.
+    int numera() { return ++numerados_; }
+
+    SecaoEspecial secao_;
+    NumerosIniciais iniciais_;
+    int numerados_ = 0;
+};
+
+}  // namespace imports

@@ -1,0 +1,368 @@
+#include "imports/LinhasImportacaoEspecial.h"
+#include "framework/Error.h"
+#include "framework/money/Decimal.h"
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+using imports::LinhasDaSecao;
+using imports::SecaoEspecial;
+using S = SecaoEspecial;
+
+// A fixed-width line built by columns (from 1), blanks between the fields.
+class Linha {
+public:
+    Linha& em(int coluna, const QString& texto)
+    {
+        const int fim = coluna - 1 + texto.size();
+        if (linha_.size() < fim) linha_ = linha_.leftJustified(fim, u' ');
+        linha_.replace(coluna - 1, texto.size(), texto);
+        return *this;
+    }
+    // Exactly `colunas` columns: cut or filled with blanks.
+    Linha& ate(int colunas)
+    {
+        linha_ = linha_.leftJustified(colunas, u' ', true);
+        return *this;
+    }
+    operator QString() const { return linha_; }
+
+private:
+    QString linha_;
+};
+
+// A row's value by its column name.
+struct Registro {
+    S secao;
+    QVariantList valores;
+    QVariant operator[](const char* coluna) const
+    {
+        const qsizetype i = imports::declaracao(secao).colunas.indexOf(QString::fromLatin1(coluna));
+        EXPECT_GE(i, 0) << coluna;
+        return i < 0 ? QVariant() : valores.value(i);
+    }
+    QString texto(const char* coluna) const { return (*this)[coluna].toString(); }
+    QString valor(const char* coluna) const { return (*this)[coluna].value<fw::Decimal>().toString(2); }
+};
+
+// The rows each line of a file gives a section, line by line.
+QList<QList<Registro>> le(S secao, const QStringList& linhas, imports::NumerosIniciais iniciais = {})
+{
+    LinhasDaSecao leitor(secao, iniciais);
+    QList<QList<Registro>> lidas;
+    for (const QString& linha : linhas) {
+        QList<Registro> registros;
+        for (const QVariantList& valores : leitor.registros(linha)) {
+            EXPECT_EQ(valores.size(), imports::declaracao(secao).colunas.size());
+            registros << Registro{secao, valores};
+        }
+        lidas << registros;
+    }
+    return lidas;
+}
+
+Registro um(S secao, const QString& linha, imports::NumerosIniciais iniciais = {})
+{
+    const auto lidas = le(secao, {linha}, iniciais);
+    EXPECT_EQ(lidas.value(0).size(), 1);
+    return lidas.value(0).value(0, Registro{secao, {}});
+}
+
+QString mensagemDe(S secao, const QString& linha)
+{
+    try {
+        LinhasDaSecao(secao, {}).registros(linha);
+    } catch (const fw::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+TEST(LinhasImportacaoEspecial, TheFourteenSectionsInTheirOrder)
+{
+    const auto& secoes = imports::secoesEspeciais();
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(static_cast<int>(secoes[i].secao), i + 1);
+    EXPECT_EQ(secoes[1].legenda, QStringLiteral("CONTRIBUINTES DOS IMÓVEIS"));
+    EXPECT_EQ(secoes[13].arquivo, QStringLiteral("ARQDIA_QZ.TXT"));
+}
+
+TEST(LinhasImportacaoEspecial, Streets)
+{
+    const struct { QString linha; int chave; QString nome, bairro; } casos[] = {
+        {Linha().em(1, "00000012").em(9, "RUA DAS FLORES").ate(41), 12, "RUA DAS FLORES                ", ""},
+        {Linha().em(1, "00000012").em(9, "RUA A").em(42, "CENTRO"), 12, "RUA A                         ", "CENTRO"},
+        {Linha().em(1, "00000012"), 12, "", ""},
+        {Linha().em(1, "12A45678").em(9, "RUA B"), 0, "RUA B", ""},
+    };
+    for (const auto& c : casos) {
+        const Registro r = um(S::Logradouros, c.linha);
+        EXPECT_EQ(r["I_IDLOGRADOURO"].toInt(), c.chave) << c.linha.toStdString();
+        EXPECT_EQ(r.texto("LOGRADOURO"), c.nome);
+        EXPECT_EQ(r.texto("BAIRRO"), c.bairro);
+    }
+}
+
+QString imovel(const QString& codigo, const QString& venal = "004000", const QString& decimais = "00")
+{
+    return Linha().em(13, "JOSE DA SILVA").em(97, "1").em(130, "00").em(180, "00000007").em(285, "57000120")
+        .em(321, "12345678901").em(362, codigo).em(457, venal).em(463, decimais).em(512, "03");
+}
+
+TEST(LinhasImportacaoEspecial, PropertyAmounts)
+{
+    const Registro r = um(S::Imoveis, imovel("0042"));
+    const struct { const char* coluna; const char* valor; } valores[] = {
+        {"N_VVENAL", "6540.00"}, {"N_ALIQUOTA", "1.00"}, {"N_IPTU", "65.40"}, {"N_IPTULIQUIDO", "65.40"},
+        {"N_TEXPEDIENTE", "2.97"}, {"N_TLIMPEZA", "9.81"}, {"N_TAXAS", "12.78"}, {"N_IPTUTOTAL", "78.18"},
+        {"N_TMELHORIA", "0.00"}, {"N_AREATERRENO", "0.00"},
+    };
+    for (const auto& v : valores) EXPECT_EQ(r.valor(v.coluna), QString::fromLatin1(v.valor)) << v.coluna;
+    EXPECT_EQ(r.texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0042"));
+    EXPECT_EQ(r["I_IDLOGRADOURO"].toInt(), 7);
+    EXPECT_EQ(r.texto("CORRESPONDENCIA_CEP"), QStringLiteral("57000-120"));
+    EXPECT_EQ(r.texto("TIPO"), QStringLiteral("05 - OUTRAS ATIVIDADES"));
+    EXPECT_EQ(r.texto("IDTIPOIMOVEL"), QStringLiteral("T000"));
+    EXPECT_EQ(r.texto("IDCONSERVACAO"), QStringLiteral("EC01"));
+    EXPECT_EQ(r.texto("ISENTOIMUNE"), QStringLiteral("N"));
+}
+
+TEST(LinhasImportacaoEspecial, PropertyKindAndUseCodes)
+{
+    const struct { const char* codigo; const char* tipoImovel; const char* uso; } casos[] = {
+        {"02", "A000", "02 - COMERCIAL"}, {"01", "E000", "01 - RESIDENCIAL"}, {"09", "I000", "T000"},
+        {"05", "L000", "T000"}, {"06", "S000", "T000"}, {"03", "T000", "03 - INDUSTRIAL"},
+        {"04", "T000", "04 - SERVIÇOS"}, {"  ", "T000", "05 - OUTRAS ATIVIDADES"},
+    };
+    for (const auto& c : casos) {
+        const QString codigo = QString::fromLatin1(c.codigo);
+        const Registro r = um(S::Imoveis, Linha().em(1, imovel("0001")).em(512, codigo).em(130, codigo));
+        EXPECT_EQ(r.texto("IDTIPOIMOVEL"), QString::fromLatin1(c.tipoImovel)) << c.codigo;
+        if (QString::fromLatin1(c.uso).contains(u'-')) EXPECT_EQ(r.texto("TIPO"), QString::fromUtf8(c.uso)) << c.codigo;
+    }
+}
+
+TEST(LinhasImportacaoEspecial, OwnersAndPropertiesShareTheLineNumber)
+{
+    const QStringList arquivo{imovel("0001"), imovel("    "), imovel("0003"), imovel("0004"), imovel("0005")};
+    imports::NumerosIniciais iniciais;
+    iniciais.imoveis = 100;
+    const auto donos = le(S::ContribuintesImoveis, arquivo, iniciais);
+    const auto imoveis = le(S::Imoveis, arquivo, iniciais);
+    EXPECT_EQ(donos[4][0]["I_IDCONTRIBUINTE"].toInt(), 105);
+    EXPECT_TRUE(imoveis[1].isEmpty());
+    EXPECT_EQ(imoveis[4][0]["I_IDCONTRIBUINTE"].toInt(), 105);
+    EXPECT_EQ(imoveis[4][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0005"));
+    const Registro dono = donos[0][0];
+    EXPECT_EQ(dono.texto("TIPO"), QStringLiteral("F"));
+    EXPECT_EQ(dono.texto("CPF"), QStringLiteral("123.456.789-01"));
+    EXPECT_EQ(dono.texto("CNPJ"), QStringLiteral("00.000.000/0000-00"));
+    EXPECT_EQ(dono.texto("CONTRIBUINTE"), QStringLiteral("JOSE DA SILVA").leftJustified(30));
+    EXPECT_EQ(um(S::ContribuintesImoveis, Linha().em(1, imovel("0001")).em(97, "2")).texto("TIPO"), QStringLiteral("J"));
+}
+
+TEST(LinhasImportacaoEspecial, ADamagedAssessedValueIsNamed)
+{
+    EXPECT_EQ(mensagemDe(S::Imoveis, imovel("0001", "00A000")),
+              QStringLiteral("N_VVENAL (colunas 457-464): \"00A000,00\" não é um número."));
+    // a line without a property is skipped before its value is read
+    EXPECT_EQ(mensagemDe(S::Imoveis, imovel("    ", "00A000")), QString());
+}
+
+QString nota(const QString& tomador, const QString& tipo = "2")
+{
+    return Linha().em(1, tomador).em(123, "12345678000199").em(137, tipo).em(176, "000123").em(182, "PRESTADOR")
+        .em(318, "1").em(307, "98765432100").em(375, "05032014").em(421, "000002").em(431, "SERVICO DE PINTURA")
+        .em(494, "PARTE DOIS").em(464, "00000150").em(472, "00").em(474, "00000300").em(482, "00")
+        .em(1241, "03").em(1243, "33");
+}
+
+TEST(LinhasImportacaoEspecial, InvoicesAndTheirParties)
+{
+    const QStringList arquivo{nota("TOMADOR UM"), nota("TOMADOR DOIS"), nota("  SEM NOME"), nota("TOMADOR 4", "1")};
+    const imports::NumerosIniciais iniciais;
+    const auto tomadores = le(S::ContribuintesTomadores, arquivo, iniciais);
+    const auto prestadores = le(S::ContribuintesPrestadores, arquivo, iniciais);
+    const auto notas = le(S::Notas, arquivo, iniciais);
+    EXPECT_TRUE(tomadores[2].isEmpty());
+    EXPECT_TRUE(prestadores[2].isEmpty());
+    EXPECT_TRUE(notas[2].isEmpty());
+    EXPECT_EQ(tomadores[3][0]["I_IDCONTRIBUINTE"].toInt(), 12003);
+    EXPECT_EQ(prestadores[3][0]["I_IDCONTRIBUINTE"].toInt(), 50003);
+    EXPECT_EQ(notas[3][0]["I_IDTOMADOR"].toInt(), 12003);
+    EXPECT_EQ(notas[3][0]["I_IDPRESTADOR"].toInt(), 50003);
+
+    const Registro pessoa = tomadores[3][0], empresa = tomadores[0][0];
+    EXPECT_EQ(pessoa.texto("TIPO"), QStringLiteral("F"));
+    EXPECT_EQ(pessoa.texto("CPF"), QStringLiteral("456.780.001-99"));
+    EXPECT_TRUE(pessoa["CNPJ"].isNull());
+    EXPECT_EQ(empresa.texto("TIPO"), QStringLiteral("J"));
+    EXPECT_EQ(empresa.texto("CNPJ"), QStringLiteral("12.345.678/0001-99"));
+    EXPECT_TRUE(empresa["CPF"].isNull());
+    EXPECT_EQ(prestadores[0][0].texto("CPF"), QStringLiteral("987.654.321-00"));
+
+    const Registro n = notas[0][0];
+    EXPECT_EQ(n.texto("IDNOTA"), QStringLiteral("000123"));
+    EXPECT_EQ(n["D_EMISSAO"].toDate(), QDate(2014, 3, 5));
+    EXPECT_EQ(n.texto("ANO"), QStringLiteral("2014"));
+    EXPECT_EQ(n.valor("N_TOTALNOTA"), QStringLiteral("150.00"));
+    EXPECT_EQ(n.valor("N_ALIQUOTA"), QStringLiteral("3.33"));
+    EXPECT_EQ(n.valor("N_VALOR"), QStringLiteral("5.00"));  // 4,995 to the cent, half away from zero
+    EXPECT_EQ(n.valor("N_VALORFINAL"), QStringLiteral("5.00"));
+    EXPECT_EQ(n.valor("N_QUANTIDADE1"), QStringLiteral("2.00"));
+    EXPECT_EQ(n.valor("N_VSUBTOTAL1"), QStringLiteral("300.00"));
+    EXPECT_TRUE(n.texto("DESCRICAO1").startsWith(QStringLiteral("SERVICO DE PINTURA")));
+    EXPECT_EQ(n.texto("DESCRICAO1").mid(33, 10), QStringLiteral("PARTE DOIS"));
+}
+
+TEST(LinhasImportacaoEspecial, AShortInvoiceLine)
+{
+    const Registro n = um(S::Notas, Linha().em(1, nota("TOMADOR")).ate(500).em(375, "99999999"));
+    EXPECT_EQ(n.valor("N_ALIQUOTA"), QStringLiteral("0.00"));
+    EXPECT_EQ(n.valor("N_VALOR"), QStringLiteral("0.00"));
+    EXPECT_EQ(n.texto("DESCRICAO1").size(), 33 + (500 - 494 + 1));
+    EXPECT_TRUE(n["D_EMISSAO"].isNull());
+    EXPECT_EQ(n.texto("ANO"), QStringLiteral("1899"));
+    EXPECT_EQ(mensagemDe(S::Notas, Linha().em(1, nota("TOMADOR")).em(464, "0000015X")),
+              QStringLiteral("N_TOTALNOTA (colunas 464-473): \"0000015X,00\" não é um número."));
+}
+
+QString comercio(const QString& inicio, const QString& inscricao, const QString& imovel = "0001")
+{
+    return Linha().em(1, inicio).em(89, "2").em(92, "12345678000199").em(160, inscricao).em(174, "LOJA").em(278, imovel);
+}
+
+TEST(LinhasImportacaoEspecial, InscriptionsPointToTheTaxpayerOfTheirOwnLine)
+{
+    const QStringList arquivo{comercio("01", "000001"), comercio("  ", "000002"), comercio("03", "000003"),
+                              comercio("04", "000004", "    "), comercio("05", "000005")};
+    imports::NumerosIniciais iniciais;
+    iniciais.tlf = 10;
+    const auto contribuintes = le(S::ContribuintesTLF, arquivo, iniciais);
+    const auto inscricoes = le(S::InscricaoTLF, arquivo, iniciais);
+    EXPECT_TRUE(contribuintes[1].isEmpty());
+    EXPECT_TRUE(inscricoes[1].isEmpty());
+    EXPECT_EQ(contribuintes[2][0]["I_IDCONTRIBUINTE"].toInt(), 12);
+    EXPECT_EQ(inscricoes[2][0]["I_IDCONTRIBUINTE"].toInt(), 12);
+    EXPECT_EQ(contribuintes[3][0]["I_IDCONTRIBUINTE"].toInt(), 13);
+    EXPECT_TRUE(inscricoes[3].isEmpty());  // no property: no inscription, the number still taken
+    EXPECT_EQ(inscricoes[4][0]["I_IDCONTRIBUINTE"].toInt(), 14);
+    EXPECT_EQ(inscricoes[4][0].texto("IDINSCRICAO"), QStringLiteral("000005"));
+    EXPECT_EQ(inscricoes[4][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0001"));
+    EXPECT_EQ(contribuintes[0][0].texto("CNPJ"), QStringLiteral("12.345.678/0001-99"));
+}
+
+// A debt line: the debtor's code, the count and the blocks (due date, amount, year, payment date, paid, instalment).
+struct Bloco {
+    QString vencimento, inteiro, decimais, ano, pagamento, pagoInteiro, pagoDecimais, parcela;
+};
+QString debito(const QString& codigo, const QString& quantidade, const QList<Bloco>& blocos)
+{
+    Linha l;
+    l.em(3, codigo).em(9, quantidade);
+    for (int j = 0; j < blocos.size(); ++j) {
+        const int o = 85 * j;
+        const Bloco& b = blocos[j];
+        l.em(14 + o, b.vencimento).em(22 + o, b.inteiro).em(30 + o, b.decimais).em(32 + o, b.ano)
+            .em(59 + o, b.pagamento).em(67 + o, b.pagoInteiro).em(75 + o, b.pagoDecimais).em(94 + o, b.parcela)
+            .ate(98 + o);
+    }
+    return l;
+}
+
+const Bloco kAberto{"10032014", "00000123", "45", "2014", "00000000", "00000000", "00", "01"};
+const Bloco kPago{"10042014", "00000678", "90", "2014", "05042014", "00000678", "90", "02"};
+const Bloco kSemData{"30121899", "00000010", "00", "2013", "30121899", "00000000", "00", "03"};
+
+TEST(LinhasImportacaoEspecial, DebtBlocks)
+{
+    const auto tlf = le(S::TLF, {debito("000777", "00003", {kAberto, kPago, kSemData})})[0];
+    ASSERT_EQ(tlf.size(), 3);
+    EXPECT_EQ(tlf[0].texto("IDINSCRICAO"), QStringLiteral("000777"));
+    EXPECT_EQ(tlf[0].valor("N_VALOR"), QStringLiteral("123.45"));
+    EXPECT_EQ(tlf[0].texto("PARCELA"), QStringLiteral("01"));
+    EXPECT_EQ(tlf[0]["D_VENCIMENTO"].toDate(), QDate(2014, 3, 10));
+    EXPECT_TRUE(tlf[0]["D_PAGAMENTO"].isNull());
+    EXPECT_EQ(tlf[1].valor("N_VALOR"), QStringLiteral("678.90"));
+    EXPECT_EQ(tlf[1].valor("N_VALORFINAL"), QStringLiteral("678.90"));
+    EXPECT_EQ(tlf[1].valor("N_PAGAMENTO"), QStringLiteral("678.90"));
+    EXPECT_EQ(tlf[1]["D_PAGAMENTO"].toDate(), QDate(2014, 4, 5));
+    EXPECT_EQ(tlf[2].texto("ANO"), QStringLiteral("2013"));
+    EXPECT_TRUE(tlf[2]["D_VENCIMENTO"].isNull());
+    EXPECT_TRUE(tlf[2]["D_PAGAMENTO"].isNull());
+
+    const Registro iptu = le(S::IPTU, {debito("000123", "00001", {kPago})})[0][0];
+    EXPECT_EQ(iptu.texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0123"));
+    EXPECT_EQ(iptu.valor("N_IPTULIQUIDO"), QStringLiteral("678.90"));
+    EXPECT_EQ(iptu.valor("N_PAGAMENTO"), QStringLiteral("0.00"));
+
+    const Registro itbi = le(S::ITBI, {debito("000123", "00001", {kPago})})[0][0];
+    EXPECT_EQ(itbi.texto("IDITBI"), QStringLiteral("000123"));
+    EXPECT_EQ(itbi.texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0123"));
+    EXPECT_EQ(itbi.texto("ANO"), QStringLiteral("2014"));
+
+    EXPECT_TRUE(le(S::TLF, {debito("000777", "00000", {})})[0].isEmpty());
+}
+
+TEST(LinhasImportacaoEspecial, DamagedDebtLines)
+{
+    const Bloco torto{"10032014", "0000012X", "45", "2014", "", "", "", "01"};
+    const struct { S secao; QString linha; QString mensagem; } casos[] = {
+        {S::TLF, debito("000777", "00002", {kAberto}), "a linha tem 98 colunas; 2 parcelas pedem 183."},
+        {S::IPTU, debito("000777", "     ", {kAberto}), "quantidade de parcelas (colunas 9-13): \"     \" não é um número."},
+        {S::IPTU, debito("000777", "00002", {kAberto, torto}),
+         "N_VALOR (colunas 107-116): \"0000012X,45\" não é um número."},
+        {S::ITBI, debito("000777", "00002", {kAberto, torto}), ""},  // the ITBI amount falls back to 0
+    };
+    for (const auto& c : casos) EXPECT_EQ(mensagemDe(c.secao, c.linha), c.mensagem) << c.linha.toStdString();
+}
+
+QString pagamento(const QString& data, const QString& tipo, const QString& total, const QString& multa,
+                  const QString& devedor = "000123")
+{
+    return Linha().em(1, data).em(9, tipo).em(11, "2014").em(17, "01").em(21, devedor).em(27, total).em(37, multa).ate(60);
+}
+
+TEST(LinhasImportacaoEspecial, Payments)
+{
+    const Registro r = um(S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000"));
+    EXPECT_EQ(r.texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0123"));
+    EXPECT_EQ(r.texto("PARCELA"), QStringLiteral("01"));
+    EXPECT_EQ(r.texto("ANO"), QStringLiteral("2014"));
+    const struct { const char* coluna; const char* valor; } valores[] = {
+        {"N_VALOR", "100.00"}, {"N_MULTA", "10.00"}, {"N_PAGAMENTO", "110.00"}, {"N_VALORFINAL", "110.00"},
+        {"N_IPTULIQUIDO", "110.00"}, {"N_TAXAS", "0.00"}, {"N_JUROS", "0.00"},
+    };
+    for (const auto& v : valores) EXPECT_EQ(r.valor(v.coluna), QString::fromLatin1(v.valor)) << v.coluna;
+    EXPECT_EQ(r["D_PAGAMENTO"].toDate(), QDate(2014, 3, 5));
+    EXPECT_EQ(r["D_VENCIMENTO"].toDate(), QDate(2014, 3, 5));
+
+    EXPECT_EQ(um(S::BaixaIPTU, pagamento("20140305", "02", "0000011000", "0000001000")).valor("N_VALOR"),
+              QStringLiteral("100.00"));
+    const Registro tlf = um(S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000000000"));
+    EXPECT_EQ(tlf.texto("IDINSCRICAO"), QStringLiteral("000123"));
+    EXPECT_EQ(tlf.valor("N_VALOR"), QStringLiteral("110.00"));
+
+    const Registro semData = um(S::BaixaTLF, pagamento("20141305", "07", "0000011000", "0000000000"));
+    EXPECT_TRUE(semData["D_PAGAMENTO"].isNull());
+    EXPECT_EQ(semData["D_VENCIMENTO"].toDate(), QDate(1899, 12, 30));
+
+    const Registro itbi = um(S::BaixaITBI, pagamento("20140305", "08", "0000011000", "xx"));
+    EXPECT_EQ(itbi.texto("IDITBI"), QStringLiteral("000123"));
+    EXPECT_EQ(itbi.valor("N_PAGAMENTO"), QStringLiteral("110.00"));
+    EXPECT_EQ(itbi["D_PAGAMENTO"].toDate(), QDate(2014, 3, 5));
+}
+
+TEST(LinhasImportacaoEspecial, PaymentsOfOtherKindsAreNotRead)
+{
+    const QString outro = pagamento("20140305", "05", "00000110XX", "0000001000");
+    for (S secao : {S::BaixaIPTU, S::BaixaTLF, S::BaixaITBI}) {
+        EXPECT_TRUE(le(secao, {outro})[0].isEmpty());
+        EXPECT_EQ(mensagemDe(secao, outro), QString());
+    }
+    EXPECT_TRUE(le(S::BaixaTLF, {pagamento("20140305", "01", "0000011000", "0000001000")})[0].isEmpty());
+    EXPECT_EQ(mensagemDe(S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "00000010X0")),
+              QStringLiteral("N_MULTA (colunas 37-46): \"00000010,X0\" não é um número."));
+}
+
+}  // namespace
