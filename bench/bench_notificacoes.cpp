@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         "M = M + 1; END END"));
 
     QVariantMap parametros = core::AnosNotificacao();
+    parametros.insert(QStringLiteral("AGORA"), QDateTime::currentDateTime());  // what the notices bind for "overdue"
     parametros.insert(QStringLiteral("PONTO1"), QStringLiteral("000001"));
     parametros.insert(QStringLiteral("PONTO2"), QStringLiteral("999999"));
     TFrm_Notificacao_TLF carta(nullptr, 1);

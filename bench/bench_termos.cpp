@@ -39,6 +39,7 @@ void anos()
 QVariantMap faixa(int ate)
 {
     QVariantMap p = core::AnosNotificacao();
+    p.insert(QStringLiteral("AGORA"), QDateTime::currentDateTime());  // what the notices bind for "overdue"
     p.insert(QStringLiteral("PONTO1"), QStringLiteral("00.000001"));
     p.insert(QStringLiteral("PONTO2"), QStringLiteral("00.%1").arg(ate, 6, 10, QLatin1Char('0')));
     return p;

@@ -1,4 +1,5 @@
 #include "iptu/NotificacaoIPTU.h"
+#include "core/notices/FamiliasNotificacao.h"
 #include "core/testing/RecordFormFixture.h"
 #include "core/testing/ValoresVigentesSeed.h"
 #include "iptu/testing/ImpressaoTeste.h"
@@ -87,8 +88,9 @@ TEST(NoticeLine, UpdatesToTheReferenceDateAndAddsTheFee)
         {QDate(), "0", "0", "0", "105.00"},                      // no due date
     };
     for (const auto& c : casos) {
-        const LinhaNotificacao l = AtualizaDebitoNotificacao(m("100.00"), c.vencimento, r, m("5.00"), indices);
-        EXPECT_EQ(l.debito, m("100.00"));
+        const core::DebitoAtualizado l =
+            core::AtualizaValorDebito(m("100.00"), c.vencimento, r, indices, core::ParametrosNotificacaoIPTU(m("5.00")));
+        EXPECT_EQ(l.valor, m("100.00"));
         EXPECT_EQ(l.multa, m(c.multa)) << c.vencimento.toString().toStdString();
         EXPECT_EQ(l.juros, m(c.juros));
         EXPECT_EQ(l.correcao, m(c.correcao));
@@ -124,6 +126,9 @@ TEST_F(IPTUNotices, KnownAnswerLinesSumsTitleAndText)
     EXPECT_TRUE(texto.contains("N O T I F I C A Ç Ã O - 0001/2022")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("PREFEITURA MUNICIPAL DE BERLAVIA"));
     EXPECT_TRUE(texto.contains("Inscrição : 1.001.001.0001.0001"));
+    const QStringList endereco = r.texto.split('\n').filter(QString::fromUtf8("Endereço :"));
+    ASSERT_EQ(endereco.size(), 1);
+    EXPECT_TRUE(endereco[0].simplified().endsWith("RUA DAS FLORES 1 N 12")) << endereco[0].toStdString();  // one line
     EXPECT_TRUE(texto.contains("JOSE DA SILVA 1"));
     EXPECT_TRUE(texto.contains("EXECUÇÃO JUDICIAL"));
     EXPECT_TRUE(texto.contains("proceder o pagamento do débito"));

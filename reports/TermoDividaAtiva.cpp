@@ -2,7 +2,6 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/notices/FamiliasNotificacao.h"
-#include "core/registers/ValoresVigentes.h"
 
 namespace reports {
 
@@ -109,17 +108,8 @@ namespace {
 ModeloTermo modeloIPTU()
 {
     ModeloTermo m;
-    m.fonte = core::FonteNotificacaoIPTU();
-    const QDate hoje = core::Hoje();
-    m.fonte.dataReferencia = core::DataReferenciaNotificacao(hoje, core::AnoDivida5.toInt() + 1);
-    m.fonte.regra = core::ParametrosAtualizacao{};
-    m.fonte.regra.multaSemVencimento = false;  // a debt without due date is not late
-    m.fonte.regra.taxa = core::TaxaExpedienteVigente(hoje);  // once per run
-    m.devedor = {{QStringLiteral("Inscrição :"), QStringLiteral("COD_IMOVEL")},
-                 {QStringLiteral("Proprietário :"), QStringLiteral("NOME")},
-                 {QStringLiteral("Endereço :"), QStringLiteral("LOGRADOURO")},
-                 {QStringLiteral("N"), QStringLiteral("NUMERO")},
-                 {QStringLiteral("Bairro :"), QStringLiteral("BAIRRO")}};
+    m.fonte = core::FonteNotificacaoIPTU(core::Hoje(), core::AnoDivida5.toInt() + 1);  // the fee read once per run
+    m.devedor = core::DevedorIPTU();
     m.especie = QStringLiteral("Espécie : Imóvel");
     m.multaInfracao = QStringLiteral("Multa de Infração");
     return m;

@@ -135,6 +135,7 @@ TEST_F(TermoDividaAtiva, PropertyDebtUpdatedTo28thOfThisMonthWithFeeInForceAndIn
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(linhasDebito[i], QStringLiteral("0 %1 2025 100,00 2,00 2,00 1,00 3,50 10,00 118,50").arg(i + 1));
     EXPECT_EQ(linhaCom(pdf, 1, "300,00"), "300,00 6,00 6,00 3,00 10,50 30,00 355,50");
+    EXPECT_TRUE(linhaCom(pdf, 1, QString::fromUtf8("Endereço :")).endsWith(" N 12"));  // the number beside the address
 }
 
 TEST_F(TermoDividaAtiva, TheIssueDateIsTheDateTypedAfterTab)

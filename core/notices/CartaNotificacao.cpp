@@ -170,11 +170,17 @@ void CartaNotificacao::montaDevedor(fw::report::Band& band)
     fonteRotulo.setBold(true);
     std::vector<int> linhas(size_t(colunas), 0);
     qreal altura = 0;
+    constexpr qreal kAoLado = 43, kRotuloAoLado = 6;  // a field beside another: its width and its caption's
     for (size_t i = 0; i < modelo_.devedor.size(); ++i) {
         const CampoDevedor& c = modelo_.devedor[i];
-        const qreal x = c.coluna * largura, y = modelo_.topoDevedor + 2 + 5 * linhas[size_t(c.coluna)]++;
-        band.addLabel(QStringLiteral("Rotulo_") + c.campo, QRectF(x, y, rotulo, 4.5), c.rotulo, fonteRotulo);
-        const QRectF caixa(x + rotulo + 1, y, largura - rotulo - 2, 4.5);
+        const bool temAoLado = i + 1 < modelo_.devedor.size() && modelo_.devedor[i + 1].aoLado;
+        if (c.aoLado) --linhas[size_t(c.coluna)];
+        const qreal inicio = c.coluna * largura + (c.aoLado ? largura - kAoLado : 0);
+        const qreal larguraCampo = c.aoLado ? kAoLado : largura - (temAoLado ? kAoLado : 0);
+        const qreal larguraRotulo = c.aoLado ? kRotuloAoLado : rotulo;
+        const qreal y = modelo_.topoDevedor + 2 + 5 * linhas[size_t(c.coluna)]++;
+        band.addLabel(QStringLiteral("Rotulo_") + c.campo, QRectF(inicio, y, larguraRotulo, 4.5), c.rotulo, fonteRotulo);
+        const QRectF caixa(inicio + larguraRotulo + 1, y, larguraCampo - larguraRotulo - 2, 4.5);
         if (i + 1 == modelo_.devedor.size() && c.formato.isEmpty()) {
             fw::report::WrappingText& texto = band.addWrappingText(c.campo, caixa, {}, fonte);
             texto.field = c.campo;  // a long last field (the activity) makes the block grow

@@ -41,6 +41,7 @@ struct CampoDevedor {
     QString campo;     // a column of the debtor query
     int coluna = 0;    // 0, 1, 2: side by side
     QString formato;   // display format of dates and numbers, none: as read
+    bool aoLado = false;  // on the line of the field before it, at the right end of the column (a house number)
 };
 
 // What the "Data Vencimento" column shows.
@@ -94,6 +95,10 @@ public:
     fw::data::ClientDataset* cdsEmpresa;
     fw::report::Label* QRLabel7;
     fw::report::Label *G1, *G2, *G3, *G4, *G5, *G6, *G7 = nullptr;
+
+protected:
+    // A family whose rule depends on the moment of the run is set before prepara.
+    void setFonte(const FonteNotificacao& fonte) { fonte_ = fonte; }
 
 private:
     class Linhas;

@@ -1,4 +1,5 @@
 #include "core/notices/FamiliasNotificacao.h"
+#include "core/registers/ValoresVigentes.h"
 
 namespace core {
 
@@ -34,9 +35,19 @@ FonteNotificacao FonteNotificacaoISSQN()
     return f;
 }
 
-FonteNotificacao FonteNotificacaoIPTU()
+ParametrosAtualizacao ParametrosNotificacaoIPTU(const fw::Money& taxa)
+{
+    ParametrosAtualizacao p;
+    p.multaSemVencimento = false;  // a debt without due date is not late
+    p.taxa = taxa;
+    return p;
+}
+
+FonteNotificacao FonteNotificacaoIPTU(const QDate& hoje, int anoReferencia)
 {
     FonteNotificacao f;
+    f.dataReferencia = DataReferenciaNotificacao(hoje, anoReferencia);
+    f.regra = ParametrosNotificacaoIPTU(TaxaExpedienteVigente(hoje));
     f.dividas = {QStringLiteral("IDIMOVEL"), {}, QStringLiteral("SUPER_IPTU2"), QStringLiteral("IPTU_PARCELAS"),
                  QStringLiteral("IPTU"), {}};
     f.consultaDevedores = QStringLiteral(
@@ -47,6 +58,17 @@ FonteNotificacao FonteNotificacaoIPTU()
         "WHERE A.IDIMOVEL >= :PONTO1 AND A.IDIMOVEL <= :PONTO2 AND A.ISENTOIMUNE <> 'S' AND A.NULO <> 'S' AND ")
         + ExisteDebitoAberto(f.dividas, QStringLiteral("A.IDIMOVEL")) + QStringLiteral(" ORDER BY A.IDIMOVEL");
     return f;
+}
+
+std::vector<CampoDevedor> DevedorIPTU()
+{
+    CampoDevedor numero{QStringLiteral("N"), QStringLiteral("NUMERO")};
+    numero.aoLado = true;
+    return {{QStringLiteral("Inscrição :"), QStringLiteral("COD_IMOVEL")},
+            {QStringLiteral("Proprietário :"), QStringLiteral("NOME")},
+            {QStringLiteral("Endereço :"), QStringLiteral("LOGRADOURO")},
+            numero,
+            {QStringLiteral("Bairro :"), QStringLiteral("BAIRRO")}};
 }
 
 }  // namespace core

@@ -10,13 +10,13 @@ namespace core {
 
 namespace {
 
-// Open (unpaid), overdue and of one of the six years, for the rows of `alias`. The debtor's key alone leads the
+// Open (unpaid), overdue at :AGORA and of one of the six years, for the rows of `alias`. The debtor's key alone leads the
 // search: an index on the payment date, the year or the due date would otherwise be walked whole for every debtor
 // or agreement met (the range's size squared), so those columns are read through expressions.
 QString aberto(const QString& alias)
 {
     return QStringLiteral("COALESCE(%1.D_PAGAMENTO, NULL) IS NULL AND %1.ANO || '' IN (:ANO1, :ANO2, :ANO3, :ANO4, :ANO5, :ANO6) "
-                          "AND %1.D_VENCIMENTO + 0 < CURRENT_TIMESTAMP")
+                          "AND %1.D_VENCIMENTO + 0 < CAST(:AGORA AS TIMESTAMP)")
         .arg(alias);
 }
 
@@ -65,6 +65,15 @@ int comparaChaves(const QVariant& a, const QVariant& b)
     return textoChave(a).compare(textoChave(b));
 }
 
+// Instalments by their number, so a charge's "1" and an agreement's "001" come together and "10" after "9".
+int comparaParcelas(const QString& a, const QString& b)
+{
+    bool okA = false, okB = false;
+    const qlonglong na = a.trimmed().toLongLong(&okA), nb = b.trimmed().toLongLong(&okB);
+    if (okA && okB) return na < nb ? -1 : (na > nb ? 1 : 0);
+    return a.compare(b);
+}
+
 }  // namespace
 
 QString ExisteDebitoAberto(const DividasNotificacao& d, const QString& chaveDevedor)
@@ -94,6 +103,9 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
     r.referencia = fonte.dataReferencia ? *fonte.dataReferencia
                                         : conexao.scalar(QStringLiteral("SELECT CURRENT_DATE FROM RDB$DATABASE")).toDate();
     const IndicesPreco indices = IndicesPreco::carrega(conexao);
+    QVariantMap comMomento = parametros;
+    comMomento.insert(QStringLiteral("AGORA"), fonte.momento ? *fonte.momento
+                                                             : conexao.scalar(QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE")));
 
     auto abre = [](fw::data::ClientDataset& cds, fw::data::Query& sql, const QString& texto, const QVariantMap& parametros) {
         sql.setSql(texto);
@@ -107,7 +119,7 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
     fw::data::Query sqlDevedores(&conexao);
     fw::data::Provider dspDevedores(&sqlDevedores);
     fw::data::ClientDataset cdsDevedores(&dspDevedores);
-    abre(cdsDevedores, sqlDevedores, fonte.consultaDevedores, parametros);
+    abre(cdsDevedores, sqlDevedores, fonte.consultaDevedores, comMomento);
     for (const QString& nome : cdsDevedores.fieldNames()) r.campos << nome.toUpper();
     const int colunaChave = r.indiceCampo(fonte.dividas.chave);
     std::unordered_map<QString, size_t> porChave;
@@ -121,7 +133,7 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
     cdsDevedores.close();
     if (r.itens.empty()) return r;
 
-    QVariantMap faixaDividas = parametros;
+    QVariantMap faixaDividas = comMomento;
     if (fonte.dividasDosDevedores && colunaChave >= 0) {
         QVariant menor = r.itens.front().devedor[colunaChave], maior = menor;
         for (const Notificacao& n : r.itens) {
@@ -162,7 +174,7 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
     for (Notificacao& n : r.itens) {
         std::stable_sort(n.linhas.begin(), n.linhas.end(), [](const LinhaNotificacao& a, const LinhaNotificacao& b) {
             if (a.ano != b.ano) return a.ano < b.ano;
-            if (a.parcela != b.parcela) return a.parcela < b.parcela;
+            if (const int p = comparaParcelas(a.parcela, b.parcela)) return p < 0;
             if (a.parcelamento != b.parcelamento) return a.parcelamento < b.parcelamento;
             return a.vencimento < b.vencimento;  // ties in a fixed order, so a reprint lists them alike
         });

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/debts/AtualizaValorDebito.h"
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
@@ -29,11 +30,11 @@ struct DividasNotificacao {
     QString parcelaDireta;   // empty: the charge's PARCELA as a number
 };
 
-// The SQL test "the debtor `chaveDevedor` owes an open, overdue debt of the six years (:ANO1 … :ANO6) whose base
+// The SQL test "the debtor `chaveDevedor` owes an open debt, overdue at :AGORA, of the six years (:ANO1 … :ANO6) whose base
 // value is above zero, directly or through an agreement", for the WHERE of a family's debtor query.
 QString ExisteDebitoAberto(const DividasNotificacao& dividas, const QString& chaveDevedor);
 
-// The open debts of every debtor of the range :PONTO1 … :PONTO2, agreement instalments (DIRETA 0) and direct
+// The open debts (overdue at :AGORA) of every debtor of the range :PONTO1 … :PONTO2, agreement instalments (DIRETA 0) and direct
 // charges (DIRETA 1), with the debtor's key in CHAVE_DEVEDOR.
 QString ConsultaDividasNotificacao(const DividasNotificacao& dividas);
 
@@ -45,6 +46,8 @@ struct FonteNotificacao {
     DividasNotificacao dividas;
     // Lateness counted to this date; without it to the database server's today.
     std::optional<QDate> dataReferencia;
+    // A debt due before this moment is overdue (:AGORA in the queries); without it, before the database server's now.
+    std::optional<QDateTime> momento;
     // How every debt line is updated (the notices': fine once, correction cut at April 2013, fee 2,00).
     ParametrosAtualizacao regra = ParametrosNotificacaoDebito();
     // When the range selects the debtors on another column than the debts' key (the TLF inscriptions of a range
