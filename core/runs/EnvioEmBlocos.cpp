@@ -4,6 +4,7 @@
 #include "framework/data/SqlValues.h"
 #include "framework/money/Decimal.h"
 #include <QDate>
+#include <QTime>
 
 namespace core {
 namespace {
@@ -12,22 +13,29 @@ namespace {
 // takes it at one byte per character and the message stays within its limit) and each value is read as UTF-8.
 constexpr int kTamanhoBloco = 32000;
 
-// The digits of a value rounded to two places, as Decimal::toString(2) writes them.
-void acrescentaNumero(QByteArray& destino, const fw::Decimal& valor)
+// The digits of a value rounded to `escala` places, as Decimal::toString(escala) writes them.
+void acrescentaNumero(QByteArray& destino, const fw::Decimal& valor, int escala)
 {
-    const __int128 centesimos = valor.rounded(2).raw() / (fw::Decimal::fromCents(1).raw());
-    unsigned __int128 resto = centesimos < 0 ? -centesimos : centesimos;
+    __int128 unidade = 1;
+    for (int i = 0; i < fw::Decimal::kScale - escala; ++i) unidade *= 10;
+    const __int128 unidades = valor.rounded(escala).raw() / unidade;
+    unsigned __int128 resto = unidades < 0 ? -unidades : unidades;
     char digitos[48];
     int n = 0;
     do {
         digitos[n++] = char('0' + int(resto % 10));
         resto /= 10;
-    } while (resto > 0 || n < 3);
-    if (centesimos < 0) destino += '-';
-    for (int i = n - 1; i >= 2; --i) destino += digitos[i];
+    } while (resto > 0 || n < escala + 1);
+    if (unidades < 0) destino += '-';
+    for (int i = n - 1; i >= escala; --i) destino += digitos[i];
+    if (escala == 0) return;
     destino += '.';
-    destino += digitos[1];
-    destino += digitos[0];
+    for (int i = escala - 1; i >= 0; --i) destino += digitos[i];
+}
+
+fw::Decimal decimalDe(const QVariant& valor)
+{
+    return valor.metaType() == QMetaType::fromType<fw::Decimal>() ? valor.value<fw::Decimal>() : fw::Decimal::fromVariant(valor);
 }
 
 void acrescentaData(QByteArray& destino, const QDate& data)
@@ -45,41 +53,83 @@ void acrescentaData(QByteArray& destino, const QDate& data)
     destino.append(texto, 10);
 }
 
-// Each value: "-" for NULL, else its length in UTF-8 bytes in three digits and its text in UTF-8.
-void acrescentaValor(QByteArray& destino, const QVariant& valor, CampoBloco::Tipo tipo)
+// Each value: "-" for NULL, else its length in UTF-8 bytes and its text in UTF-8; the length in three digits, or
+// "+" and five digits from 1000 bytes on (a text of a few hundred accented characters).
+void acrescentaValor(QByteArray& destino, const QVariant& valor, const CampoBloco& campo)
 {
     if (valor.isNull()) {
         destino += '-';
         return;
     }
-    const qsizetype marca = destino.size();
-    destino += "000";
-    switch (tipo) {
-    case CampoBloco::Tipo::Numero:
-        acrescentaNumero(destino, valor.metaType() == QMetaType::fromType<fw::Decimal>() ? valor.value<fw::Decimal>()
-                                                                                          : fw::Decimal::fromVariant(valor));
-        break;
-    case CampoBloco::Tipo::Data: acrescentaData(destino, valor.toDate()); break;
-    case CampoBloco::Tipo::Texto:
-        destino += valor.toString().toUtf8();
+    QByteArray texto;
+    switch (campo.tipo) {
+    case CampoBloco::Tipo::Numero: acrescentaNumero(texto, decimalDe(valor), campo.escala); break;
+    case CampoBloco::Tipo::Data: acrescentaData(texto, valor.toDate()); break;
+    case CampoBloco::Tipo::Inteiro: {
+        bool ok = false;
+        texto = QByteArray::number(valor.toLongLong(&ok));
+        if (!ok) throw fw::Error(QStringLiteral("Valor não inteiro para %1: %2").arg(campo.nome, valor.toString()));
         break;
     }
-    const qsizetype tamanho = destino.size() - marca - 3;
-    if (tamanho > 999)
-        throw fw::Error(QStringLiteral("Valor longo demais para o envio: %1").arg(QString::fromUtf8(destino.mid(marca + 3, 40))));
-    destino[marca] = char('0' + tamanho / 100);
-    destino[marca + 1] = char('0' + tamanho / 10 % 10);
-    destino[marca + 2] = char('0' + tamanho % 10);
+    case CampoBloco::Tipo::Hora: texto = valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1(); break;
+    case CampoBloco::Tipo::Texto:
+    case CampoBloco::Tipo::Memo: texto = valor.toString().toUtf8(); break;
+    case CampoBloco::Tipo::Blob: texto = valor.toByteArray(); break;
+    }
+    if (texto.size() <= 999) {
+        const int t = int(texto.size());
+        destino += char('0' + t / 100);
+        destino += char('0' + t / 10 % 10);
+        destino += char('0' + t % 10);
+    } else {
+        destino += '+';
+        destino += QByteArray::number(texto.size()).rightJustified(5, '0');
+    }
+    destino += texto;
 }
 
 QString tipoSql(const CampoBloco& campo)
 {
     switch (campo.tipo) {
-    case CampoBloco::Tipo::Numero: return QStringLiteral("NUMERIC(15,2)");
+    case CampoBloco::Tipo::Numero: return QStringLiteral("NUMERIC(18,%1)").arg(campo.escala);
     case CampoBloco::Tipo::Data: return QStringLiteral("DATE");
+    case CampoBloco::Tipo::Inteiro: return QStringLiteral("BIGINT");
+    case CampoBloco::Tipo::Hora: return QStringLiteral("TIME");
+    case CampoBloco::Tipo::Memo: return QStringLiteral("BLOB SUB_TYPE 1 CHARACTER SET UTF8");
+    case CampoBloco::Tipo::Blob: return QStringLiteral("BLOB SUB_TYPE 0");
     case CampoBloco::Tipo::Texto: break;
     }
     return QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8").arg(qMax(1, campo.tamanho));
+}
+
+// A parameter of the one-row statement: numbers travel as text so that no digit passes through a double.
+QString tipoParametro(const CampoBloco& campo)
+{
+    return campo.tipo == CampoBloco::Tipo::Numero ? QStringLiteral("VARCHAR(48)") : tipoSql(campo);
+}
+
+QVariant paraParametro(const QVariant& valor, const CampoBloco& campo)
+{
+    switch (campo.tipo) {
+    case CampoBloco::Tipo::Numero:
+        return valor.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(decimalDe(valor).toString(campo.escala));
+    case CampoBloco::Tipo::Data: return valor.isNull() ? QVariant(QMetaType::fromType<QDate>()) : QVariant(valor.toDate());
+    case CampoBloco::Tipo::Hora: return valor.isNull() ? QVariant(QMetaType::fromType<QTime>()) : QVariant(valor.toTime());
+    case CampoBloco::Tipo::Inteiro:
+        return valor.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(valor.toLongLong());
+    case CampoBloco::Tipo::Blob:
+        return valor.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(valor.toByteArray());
+    case CampoBloco::Tipo::Texto:
+    case CampoBloco::Tipo::Memo: break;
+    }
+    return valor.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valor.toString());
+}
+
+QString motivo(const fw::data::DatabaseError& erro)
+{
+    QString texto = erro.message().trimmed();
+    texto.replace(QLatin1Char('\n'), QStringLiteral("; "));
+    return texto;
 }
 
 }  // namespace
@@ -89,6 +139,8 @@ EnvioEmBlocos::EnvioEmBlocos(fw::data::Connection& conexao, BatchRun& execucao, 
     : conexao_(conexao), execucao_(execucao), campos_(std::move(campos)), comando_(std::move(comando)),
       aoConcluir_(std::move(aoConcluir))
 {
+    for (const CampoBloco& campo : campos_)
+        porLinha_ = porLinha_ || campo.tipo == CampoBloco::Tipo::Memo || campo.tipo == CampoBloco::Tipo::Blob;
 }
 
 QString EnvioEmBlocos::textoDoBloco() const
@@ -97,18 +149,20 @@ QString EnvioEmBlocos::textoDoBloco() const
     QString declaracoes, leitura;
     for (const CampoBloco& campo : campos_) {
         declaracoes += QStringLiteral("  DECLARE %1 %2;\n").arg(campo.nome, tipoSql(campo));
-        leitura += QStringLiteral("    IF (SUBSTRING(LINHAS FROM P FOR 1) = '-') THEN BEGIN %1 = NULL; P = P + 1; END\n"
+        leitura += QStringLiteral("    C = SUBSTRING(LINHAS FROM P FOR 1);\n"
+                                  "    IF (C = '-') THEN BEGIN %1 = NULL; P = P + 1; END\n"
                                   "    ELSE BEGIN\n"
-                                  "      T = CAST(SUBSTRING(LINHAS FROM P FOR 3) AS INTEGER);\n"
-                                  "      %1 = SUBSTRING(LINHAS FROM P + 3 FOR T);\n"
-                                  "      P = P + 3 + T;\n"
+                                  "      IF (C = '+') THEN BEGIN T = CAST(SUBSTRING(LINHAS FROM P + 1 FOR 5) AS INTEGER); P = P + 6; END\n"
+                                  "      ELSE BEGIN T = CAST(SUBSTRING(LINHAS FROM P FOR 3) AS INTEGER); P = P + 3; END\n"
+                                  "      %1 = SUBSTRING(LINHAS FROM P FOR T);\n"
+                                  "      P = P + T;\n"
                                   "    END\n")
                        .arg(campo.nome);
     }
     return QStringLiteral("EXECUTE BLOCK (LINHAS VARCHAR(%1) CHARACTER SET NONE = ?, QUANTAS INTEGER = ?)\n"
                           "RETURNS (RESULTADO VARCHAR(%2))\nAS\n"
                           "  DECLARE I INTEGER = 0;\n  DECLARE P INTEGER = 1;\n  DECLARE T INTEGER;\n"
-                          "  DECLARE R SMALLINT;\n")
+                          "  DECLARE R SMALLINT;\n  DECLARE C CHAR(1) CHARACTER SET NONE;\n")
                .arg(kTamanhoBloco)
                .arg(kMaxLinhas)
            + declaracoes
@@ -117,13 +171,59 @@ QString EnvioEmBlocos::textoDoBloco() const
            + QStringLiteral("\n    RESULTADO = RESULTADO || R;\n    I = I + 1;\n  END\n  SUSPEND;\nEND");
 }
 
+QString EnvioEmBlocos::textoPorLinha() const
+{
+    QString parametros, declaracoes, leitura;
+    for (qsizetype i = 0; i < campos_.size(); ++i) {
+        const CampoBloco& campo = campos_[i];
+        if (i > 0) parametros += QStringLiteral(", ");
+        parametros += QStringLiteral("V%1 %2 = ?").arg(i).arg(tipoParametro(campo));
+        declaracoes += QStringLiteral("  DECLARE %1 %2;\n").arg(campo.nome, tipoSql(campo));
+        leitura += QStringLiteral("  %1 = V%2;\n").arg(campo.nome).arg(i);
+    }
+    return QStringLiteral("EXECUTE BLOCK (") + parametros
+           + QStringLiteral(")\nRETURNS (RESULTADO SMALLINT)\nAS\n  DECLARE R SMALLINT;\n") + declaracoes
+           + QStringLiteral("BEGIN\n  R = 0;\n") + leitura + comando_ + QStringLiteral("\n  RESULTADO = R;\n  SUSPEND;\nEND");
+}
+
+void EnvioEmBlocos::enviaSozinha(int linha, const QString& nome, const QVariantList& valores)
+{
+    if (!preparado_) {
+        bloco_ = conexao_.prepareStatement(textoPorLinha());
+        preparado_ = true;
+    }
+    for (qsizetype i = 0; i < valores.size(); ++i) bloco_.bindValue(int(i), paraParametro(valores[i], campos_[i]));
+    int desfecho = 0;
+    try {
+        conexao_.run(bloco_);
+        if (!bloco_.next()) throw fw::data::detail::toError(bloco_.lastError());
+        desfecho = bloco_.value(0).toInt();
+        bloco_.finish();
+    } catch (const fw::data::DatabaseError& erro) {
+        bloco_.finish();
+        execucao_.row(nome);
+        recusada(linha, erro);
+        return;
+    }
+    aoConcluir_(linha, desfecho);
+}
+
+void EnvioEmBlocos::recusada(int linha, const fw::data::DatabaseError& erro)
+{
+    if (erro.isConnectionLost()) throw erro;
+    if (desfechoChaveDuplicada_ && erro.isDuplicateKey()) return aoConcluir_(linha, *desfechoChaveDuplicada_);
+    if (!aoRecusar_) throw erro;
+    aoRecusar_(linha, motivo(erro));
+}
+
 void EnvioEmBlocos::adiciona(int linha, const QString& nome, const QVariantList& valores)
 {
     if (valores.size() != campos_.size()) throw fw::Error(QStringLiteral("Linha com %1 valores para %2 colunas.")
                                                               .arg(valores.size()).arg(campos_.size()));
+    if (porLinha_) return enviaSozinha(linha, nome, valores);
     const qsizetype inicio = linhas_.size();
     try {
-        for (qsizetype i = 0; i < valores.size(); ++i) acrescentaValor(linhas_, valores[i], campos_[i].tipo);
+        for (qsizetype i = 0; i < valores.size(); ++i) acrescentaValor(linhas_, valores[i], campos_[i]);
     } catch (...) {
         linhas_.truncate(inicio);
         throw;
@@ -131,7 +231,10 @@ void EnvioEmBlocos::adiciona(int linha, const QString& nome, const QVariantList&
     const qsizetype bytes = linhas_.size() - inicio;
     if (bytes > kTamanhoBloco) {
         linhas_.truncate(inicio);
-        throw fw::Error(QStringLiteral("Linha longa demais para o envio."));
+        const QString motivo = QStringLiteral("Linha longa demais para o envio.");
+        if (!aoRecusar_) throw fw::Error(motivo);
+        execucao_.row(nome);
+        return aoRecusar_(linha, motivo);
     }
     if (inicio + bytes > kTamanhoBloco) {
         // The row goes in the next block: the waiting ones are sent without it.
@@ -178,21 +281,21 @@ void EnvioEmBlocos::enviaPendentes()
     } catch (const fw::data::DatabaseError& erro) {
         if (bloco.size() == 1 || erro.isConnectionLost()) {
             execucao_.row(bloco.front().nome);
-            throw;
+            recusada(bloco.front().linha, erro);
+            return;
         }
-        // The failed block left nothing behind: its rows go one by one until the refused one is met.
-        bool recusada = false;
+        // The failed block left nothing behind: its rows go one by one until the refused ones are met.
+        bool recusou = false;
         for (const Pendente& p : bloco) {
             execucao_.row(p.nome);
             try {
                 aoConcluir_(p.linha, envia(linhas.mid(p.inicio, p.tamanho), 1).front().digitValue());
             } catch (const fw::data::DatabaseError& recusa) {
-                if (!desfechoChaveDuplicada_ || !recusa.isDuplicateKey()) throw;
-                aoConcluir_(p.linha, *desfechoChaveDuplicada_);
-                recusada = true;
+                recusada(p.linha, recusa);
+                recusou = true;
             }
         }
-        if (!recusada) throw;  // the database took every row alone; the block's own error stands
+        if (!recusou) throw;  // the database took every row alone; the block's own error stands
         return;
     }
     for (qsizetype i = 0; i < bloco.size(); ++i) aoConcluir_(bloco[i].linha, resultado.at(i).digitValue());

@@ -9,6 +9,7 @@
 
 namespace fw::data {
 class Connection;
+class DatabaseError;
 }
 
 namespace core {
@@ -16,11 +17,13 @@ namespace core {
 class BatchRun;
 
 // A column of the rows a run sends: its name (the block's variable, ":NAME" in the command) and its type.
+// Memo (long text) and Blob (bytes) columns cannot travel packed: a run with one of them sends each row by itself.
 struct CampoBloco {
-    enum class Tipo { Texto, Numero, Data };
+    enum class Tipo { Texto, Numero, Data, Inteiro, Hora, Memo, Blob };
     QString nome;
     Tipo tipo = Tipo::Texto;
     int tamanho = 0;  // characters of a text
+    int escala = 2;   // decimal places of a number (rounded half away from zero)
 };
 
 // The rows of a batch run sent to the database many at a time, so that a server on another machine gets one
@@ -29,11 +32,14 @@ struct CampoBloco {
 // SMALLINT variable R (0 to 9) to the row's outcome, which `aoConcluir` receives row by row, in order.
 //
 // A block the database refuses is undone by itself; its rows are then sent one by one, so that the refused one is
-// named (BatchRun::row) before its error is thrown to the run, which rolls everything back.
+// named (BatchRun::row) before its error is thrown to the run, which rolls everything back; or, with aoRecusar
+// set, the refused row is handed over with the database's reason and the run goes on.
+// Rows with a memo or blob column go one prepared statement each.
 class EnvioEmBlocos {
 public:
     static constexpr int kMaxLinhas = 256;
     using Conclusao = std::function<void(int linha, int desfecho)>;
+    using Recusa = std::function<void(int linha, const QString& motivo)>;
 
     EnvioEmBlocos(fw::data::Connection& conexao, BatchRun& execucao, QList<CampoBloco> campos, QString comando,
                   Conclusao aoConcluir);
@@ -46,9 +52,14 @@ public:
     // A row the database refuses for a duplicate key is not an error: it gets this outcome (a row another station
     // wrote since the run read the table).
     void setDesfechoChaveDuplicada(int desfecho) { desfechoChaveDuplicada_ = desfecho; }
+    // A row the database refuses (too long, a foreign key, a check, a duplicate key without the outcome above) is
+    // handed to `aoRecusar` with the reason instead of failing the run. A lost connection still fails it.
+    void setAoRecusar(Recusa aoRecusar) { aoRecusar_ = std::move(aoRecusar); }
 
     // The text of the block (tests).
     QString textoDoBloco() const;
+    // The text of the one-row statement of memo and blob runs (tests).
+    QString textoPorLinha() const;
 
 private:
     struct Pendente {
@@ -59,6 +70,9 @@ private:
     };
     QString envia(const QByteArray& linhas, int quantas);
     void enviaPendentes();
+    void enviaSozinha(int linha, const QString& nome, const QVariantList& valores);
+    // A refused row sent alone: its outcome when the refusal is one, else the error goes on to the run.
+    void recusada(int linha, const fw::data::DatabaseError& erro);
 
     fw::data::Connection& conexao_;
     BatchRun& execucao_;
@@ -70,6 +84,8 @@ private:
     QSqlQuery bloco_;
     bool preparado_ = false;
     std::optional<int> desfechoChaveDuplicada_;
+    Recusa aoRecusar_;
+    bool porLinha_ = false;  // a memo or blob column
 };
 
 }  // namespace core

@@ -120,3 +120,78 @@ TEST_F(EnvioEmBlocosTest, NumbersAndDatesArriveAsTheyAreRoundedAndWritten)
         EXPECT_EQ(db.connection().scalar("SELECT V || ' ' || D FROM LINHA WHERE ID = :ID", {{"ID", i}}).toString(),
                   QString::fromLatin1(casos[i].gravado)) << i;
 }
+
+TEST_F(EnvioEmBlocosTest, ARefusedRowOfAFullBlockIsAnOutcomeWithItsReasonAndTheOthersAreWritten)
+{
+    db.run({QStringLiteral("ALTER TABLE LINHA ADD CONSTRAINT SEM_TRES CHECK (V <> 3)")});
+    QList<int> desfechos;
+    QStringList recusas;
+    core::BatchRun run(nullptr, nullptr, db.connection());
+    ASSERT_TRUE(run.execute(1, [&](core::BatchRun& r) {
+        core::EnvioEmBlocos envio(r.connection(), r,
+                                  {{"ID", CampoBloco::Tipo::Inteiro}, {"NOME", CampoBloco::Tipo::Texto, 60}, {"V", CampoBloco::Tipo::Numero}},
+                                  "INSERT INTO LINHA (ID, NOME, V) VALUES (:ID, :NOME, :V); R = 1;",
+                                  [&](int linha, int desfecho) { desfechos << linha * 10 + desfecho; });
+        envio.setAoRecusar([&](int linha, const QString& motivo) { recusas << QString::number(linha) + ": " + motivo; });
+        for (int i = 1; i <= core::EnvioEmBlocos::kMaxLinhas; ++i)
+            envio.adiciona(i, QStringLiteral("Linha %1").arg(i), {i, QStringLiteral("NOME"), i});
+        envio.conclui();
+    })) << messages.last().toStdString();
+    ASSERT_EQ(recusas.size(), 1);
+    EXPECT_TRUE(recusas[0].startsWith("3: ")) << recusas[0].toStdString();
+    EXPECT_TRUE(recusas[0].contains("SEM_TRES")) << recusas[0].toStdString();
+    EXPECT_EQ(desfechos.size(), core::EnvioEmBlocos::kMaxLinhas - 1);
+    EXPECT_FALSE(desfechos.contains(31));
+    EXPECT_EQ(rows(), core::EnvioEmBlocos::kMaxLinhas - 1);
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LINHA WHERE ID = 3").toInt(), 0);
+}
+
+TEST_F(EnvioEmBlocosTest, LongAccentedTextsIntegersAndTimesArriveWhole)
+{
+    db.run({QStringLiteral("CREATE TABLE LONGO (ID BIGINT, TEXTO VARCHAR(1000), H TIME, V NUMERIC(15,4))")});
+    const QString acentos = QString(900, u'Ç');
+    core::BatchRun run(nullptr, nullptr, db.connection());
+    ASSERT_TRUE(run.execute(1, [&](core::BatchRun& r) {
+        core::EnvioEmBlocos envio(r.connection(), r,
+                                  {{"ID", CampoBloco::Tipo::Inteiro}, {"TEXTO", CampoBloco::Tipo::Texto, 1000},
+                                   {"H", CampoBloco::Tipo::Hora}, {"V", CampoBloco::Tipo::Numero, 0, 4}},
+                                  "INSERT INTO LONGO VALUES (:ID, :TEXTO, :H, :V); R = 1;", [](int, int) {});
+        envio.adiciona(1, {}, {qlonglong(5000000000LL), acentos, QTime(13, 45, 10), QVariant::fromValue(fw::Decimal::fromString("0.0215"))});
+        envio.adiciona(2, {}, {2, QStringLiteral("curto"), QVariant(), QVariant()});
+        envio.conclui();
+    })) << messages.last().toStdString();
+    EXPECT_EQ(db.connection().scalar("SELECT TEXTO FROM LONGO WHERE ID = 5000000000").toString(), acentos);
+    EXPECT_EQ(db.connection().scalar("SELECT H FROM LONGO WHERE ID = 5000000000").toTime(), QTime(13, 45, 10));
+    EXPECT_EQ(db.connection().scalar("SELECT V FROM LONGO WHERE ID = 5000000000").value<fw::Decimal>(),
+              fw::Decimal::fromString("0.0215"));
+    EXPECT_TRUE(db.connection().scalar("SELECT H FROM LONGO WHERE ID = 2").isNull());
+}
+
+TEST_F(EnvioEmBlocosTest, MemoAndBlobColumnsGoOneRowAtATimeAndRefusalsStillAreOutcomes)
+{
+    db.run({QStringLiteral("CREATE TABLE FIGURA (ID INTEGER NOT NULL PRIMARY KEY, OBS BLOB SUB_TYPE 1, LOGO BLOB SUB_TYPE 0, "
+                           "V NUMERIC(15,2))")});
+    QByteArray logo;
+    for (int i = 0; i < 70000; ++i) logo += char(i * 7 % 256);
+    QList<int> desfechos;
+    QStringList recusas;
+    core::BatchRun run(nullptr, nullptr, db.connection());
+    ASSERT_TRUE(run.execute(1, [&](core::BatchRun& r) {
+        core::EnvioEmBlocos envio(r.connection(), r,
+                                  {{"ID", CampoBloco::Tipo::Inteiro}, {"OBS", CampoBloco::Tipo::Memo},
+                                   {"LOGO", CampoBloco::Tipo::Blob}, {"V", CampoBloco::Tipo::Numero}},
+                                  "INSERT INTO FIGURA VALUES (:ID, :OBS, :LOGO, :V); R = 1;",
+                                  [&](int linha, int desfecho) { desfechos << linha * 10 + desfecho; });
+        envio.setAoRecusar([&](int linha, const QString&) { recusas << QString::number(linha); });
+        envio.adiciona(1, {}, {1, QString(40000, u'Ã'), logo, QVariant::fromValue(fw::Decimal::fromString("12.34"))});
+        envio.adiciona(2, {}, {1, QStringLiteral("repetida"), QVariant(), QVariant()});
+        envio.adiciona(3, {}, {3, QVariant(), QVariant(), QVariant()});
+        envio.conclui();
+    })) << messages.last().toStdString();
+    EXPECT_EQ(desfechos, (QList<int>{11, 31}));
+    EXPECT_EQ(recusas, QStringList{"2"});
+    EXPECT_EQ(db.connection().scalar("SELECT LOGO FROM FIGURA WHERE ID = 1").toByteArray(), logo);
+    EXPECT_EQ(db.connection().scalar("SELECT CHAR_LENGTH(OBS) || CAST(SUBSTRING(OBS FROM 39999) AS VARCHAR(2)) FROM FIGURA WHERE ID = 1").toString(), QStringLiteral("40000ÃÃ"));
+    EXPECT_EQ(db.connection().scalar("SELECT V FROM FIGURA WHERE ID = 1").value<fw::Decimal>(), fw::Decimal::fromString("12.34"));
+    EXPECT_TRUE(db.connection().scalar("SELECT LOGO FROM FIGURA WHERE ID = 3").isNull());
+}

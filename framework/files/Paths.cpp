@@ -1,4 +1,6 @@
 #include "framework/files/Paths.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace fw::files {
 
@@ -13,6 +15,26 @@ QString joinPath(const QString& folder, const QString& relative)
     if (head.isEmpty()) return tail;
     if (tail.isEmpty()) return head;
     return head.endsWith(QLatin1Char('/')) ? head + tail : head + QLatin1Char('/') + tail;
+}
+
+QString findPath(const QString& folder, const QString& relative)
+{
+    const QString wanted = joinPath(folder, relative);
+    if (QFileInfo::exists(wanted)) return wanted;
+    QString tail = relative;
+    tail.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString found = joinPath(folder, QString());
+    for (const QString& part : tail.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QDir dir(found.isEmpty() ? QStringLiteral(".") : found);
+        QString match;
+        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (entry == part) { match = entry; break; }
+            if (match.isEmpty() && entry.compare(part, Qt::CaseInsensitive) == 0) match = entry;
+        }
+        if (match.isEmpty()) return wanted;
+        found = joinPath(found, match);
+    }
+    return found;
 }
 
 }  // namespace fw::files

@@ -7,4 +7,9 @@ namespace fw::files {
 // "qrcode/envio.json"). Names keep their exact case: the program's files are found on case-sensitive file systems.
 QString joinPath(const QString& folder, const QString& relative);
 
+// The file or folder `relative` under `folder` whatever the case of its name and of the folders on its way (files
+// that come from Windows: "ANTIGO.FDB" found as "antigo.fdb", "DadosQuelari\\IPTU2012.xlsx" in "dadosquelari").
+// An exact match wins; when nothing matches, joinPath(folder, relative), so that a message names what was looked for.
+QString findPath(const QString& folder, const QString& relative);
+
 }  // namespace fw::files

@@ -1,4 +1,7 @@
 #include "framework/files/Paths.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,6 +18,20 @@ TEST(Paths, JoinPath)
         {"/srv/fiscora", "", "/srv/fiscora"},
     };
     for (const auto& c : cases) EXPECT_EQ(fw::files::joinPath(c.folder, c.relative), c.joined);
+}
+
+TEST(Paths, FindPathIgnoresTheCaseOfFilesAndFolders)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("dadosquelari");
+    for (const char* name : {"antigo.fdb", "dadosquelari/Iptu2012.XLSX", "Excel"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    const struct { QString relative, found; } cases[] = {
+        {"ANTIGO.FDB", "antigo.fdb"},
+        {"\\DadosQuelari\\IPTU2012.xlsx", "dadosquelari/Iptu2012.XLSX"},
+        {"FISCORAKD.FDB", "FISCORAKD.FDB"},              // nothing matches: the name as asked
+        {"DadosQuelari/outro.xlsx", "DadosQuelari/outro.xlsx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::files::findPath(dir.path(), c.relative), dir.filePath(c.found)) << c.relative.toStdString();
 }
 
 }  // namespace

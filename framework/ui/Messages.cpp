@@ -1,9 +1,15 @@
 #include "framework/ui/Messages.h"
 #include "framework/ui/Desktop.h"
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace fw {
 namespace {
@@ -33,9 +39,31 @@ class ScreenSink : public MessageSink {
 public:
     void inform(const Message& m) override
     {
+        if (m.detail.contains(QLatin1Char('\n'))) return informList(m);
         QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, QApplication::activeWindow());
         if (!m.detail.isEmpty()) box.setInformativeText(m.detail);
         widenForTitle(box);
+        box.exec();
+    }
+    // A detail of several lines (the refused rows of a run): the text over a read-only box of those lines, which
+    // scrolls when they are many.
+    static void informList(const Message& m)
+    {
+        QDialog box(QApplication::activeWindow());
+        box.setWindowTitle(m.caption);
+        auto* layout = new QVBoxLayout(&box);
+        auto* text = new QLabel(m.text, &box);
+        layout->addWidget(text);
+        auto* list = new QPlainTextEdit(&box);
+        list->setReadOnly(true);
+        list->setLineWrapMode(QPlainTextEdit::NoWrap);
+        list->setPlainText(m.detail);
+        list->setMinimumSize(560, 220);
+        layout->addWidget(list);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+        layout->addWidget(buttons);
+        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
         box.exec();
     }
     bool ask(const Message& m) override

@@ -1,0 +1,143 @@
+#include "imports/FormImportacao.h"
+#include "core/Globals.h"
+#include "core/runs/BatchRun.h"
+#include "core/startup/dmPrincipal.h"
+#include "framework/data/Connection.h"
+#include "framework/files/Paths.h"
+#include "framework/ui/DisabledWhile.h"
+#include "framework/ui/Messages.h"
+#include "framework/ui/PasswordEdit.h"
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace imports {
+
+namespace {
+const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!");
+}
+
+const QString FormImportacao::Ociosa = QStringLiteral("I M P O R T A Ç Ã O");
+
+FormImportacao::FormImportacao(QWidget* owner, const Desenho& desenho) : QDialog(owner), desenho_(desenho)
+{
+    setWindowTitle(desenho_.titulo);
+    resize(629, 216);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Senha"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont negrito = Label1->font();
+    negrito.setBold(true);
+    Label1->setFont(negrito);
+    Senha = new QLineEdit(this);
+    Senha->setObjectName(QStringLiteral("Senha"));
+    fw::ui::showAsPassword(Senha);
+    Label1->setBuddy(Senha);
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setMinimumHeight(50);
+    Gauge1->setTextVisible(false);
+    Gauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: red; }"));
+    B_Importar = new QPushButton(QStringLiteral("Importação"), this);
+    B_Importar->setObjectName(QStringLiteral("B_Importar"));
+    B_Importar->setDefault(true);
+    B_Fechar = new QPushButton(QStringLiteral("Fechar     "), this);
+    B_Fechar->setObjectName(QStringLiteral("B_Fechar"));
+    LImporta = new QLabel(Ociosa, this);
+    LImporta->setObjectName(QStringLiteral("LImporta"));
+    LImporta->setAlignment(Qt::AlignCenter);
+    LImporta->setMinimumHeight(42);
+    LImporta->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 29px;"));
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Senha), static_cast<QWidget*>(Gauge1),
+                       static_cast<QWidget*>(B_Importar), static_cast<QWidget*>(B_Fechar), static_cast<QWidget*>(LImporta)})
+        layout->addWidget(w);
+    connect(B_Importar, &QPushButton::clicked, this, &FormImportacao::B_ImportarClick);
+    connect(B_Fechar, &QPushButton::clicked, this, &FormImportacao::B_FecharClick);
+    Senha->setFocus();
+}
+
+fw::data::Connection& FormImportacao::lateral() const
+{
+    return *core::dmPrincipal()->ConectaAntigo;
+}
+
+fw::data::Connection& FormImportacao::banco() const
+{
+    return *core::dmPrincipal()->KDConnection;
+}
+
+bool FormImportacao::abreLateral()
+{
+    const QString caminho = fw::files::findPath(core::DiretorioSistema, desenho_.bancoLateral);
+    fw::data::Connection& conexao = lateral();
+    conexao.close();
+    if (!QFileInfo(caminho).isFile()) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r\rArquivo não encontrado: ") + caminho);
+        return false;
+    }
+    conexao.setDatabaseName(caminho);
+    conexao.setCharacterSet(QStringLiteral("WIN1252"));
+    try {
+        conexao.open();
+    } catch (const fw::Error& erro) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r\rO arquivo ") + caminho
+                             + QStringLiteral(" não pôde ser aberto como banco de dados:\r") + erro.message());
+        return false;
+    }
+    return true;
+}
+
+void FormImportacao::B_ImportarClick()
+{
+    fw::ui::DisabledWhile parados{B_Importar, B_Fechar};
+    B_Importar->repaint();
+    B_Fechar->repaint();
+    const QString& senha = desenho_.senha == SenhaExigida::Manutencao ? core::SenhaManutencao : core::SenhaManutencaoAvancada;
+    if (Senha->text() != senha) {
+        fw::Messages::inform(kCancelado + QStringLiteral(" Senha não confere."));
+        return;
+    }
+    Gauge1->setValue(0);
+    if (!desenho_.bancoLateral.isEmpty() && !abreLateral()) return;
+
+    std::unique_ptr<Importacao> importacao;
+    QString pergunta;
+    try {
+        importacao = std::make_unique<Importacao>(banco(), secoes());
+        importacao->verifica();
+        pergunta = importacao->perguntaEsvaziamento();
+    } catch (const fw::Error& erro) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r\r") + erro.message() + QStringLiteral("\r\rNada foi alterado."));
+        return;
+    }
+    if (!pergunta.isEmpty() && !fw::Messages::ask(pergunta, fw::Button::No)) return;
+
+    core::BatchRun execucao(this, Gauge1, banco());
+    const bool gravou = execucao.execute(int(qMin<qint64>(importacao->passos(), INT_MAX)), [&](core::BatchRun& r) {
+        importacao->executa(r, [this](const QString& legenda) {
+            LImporta->setText(legenda);
+            LImporta->repaint();
+        });
+    });
+    LImporta->setText(Ociosa);
+    LImporta->repaint();
+    if (!gravou) return;
+    contagens_ = importacao->contagens();
+    fw::Messages::inform(importacao->resumo(), execucao.counts().refusals.join(QLatin1Char('\n')));
+}
+
+Secao copiaDaTabela(fw::data::Connection& lateral, const QString& tabela, const QStringList& colunas, const QString& legenda)
+{
+    Secao secao;
+    secao.legenda = legenda.isEmpty() ? legendaDe(tabela) : legenda;
+    secao.tabela = tabela;
+    secao.colunas = colunas;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(colunas.join(QStringLiteral(", ")), tabela);
+    secao.fonte = [&lateral, sql] { return std::make_unique<ConsultaLateral>(lateral, sql); };
+    return secao;
+}
+
+}  // namespace imports

@@ -1,0 +1,185 @@
+#include "imports/Importa.h"
+#include "imports/testing/ImportacaoFixture.h"
+#include <QFile>
+#include <QLabel>
+
+using imports::testing::ImportacaoFixture;
+
+namespace {
+
+// A side database of the program's schema: two streets, two taxpayers (one without a registration date), three
+// properties (one with null numbers).
+class Importa : public ImportacaoFixture {
+protected:
+    void SetUp() override
+    {
+        ImportacaoFixture::SetUp();
+        antigoRun({
+            "CREATE TABLE LOGRADOUROS (I_IDLOGRADOURO INTEGER NOT NULL PRIMARY KEY, LOGRADOURO VARCHAR(80), "
+            "BAIRRO VARCHAR(50), DIGITADO VARCHAR(100))",
+            "CREATE TABLE CONTRIBUINTES (I_IDCONTRIBUINTE INTEGER NOT NULL PRIMARY KEY, CONTRIBUINTE VARCHAR(100), "
+            "CPF VARCHAR(14), CNPJ VARCHAR(18), TIPO VARCHAR(1), ENDERECO VARCHAR(100), COMPLEMENTO VARCHAR(50), "
+            "CEP VARCHAR(9), BAIRRO VARCHAR(50), CIDADE VARCHAR(50), UF VARCHAR(2), TELEFONE VARCHAR(20), "
+            "CELULAR VARCHAR(20), EMAIL VARCHAR(100), SITE VARCHAR(100), INSCRICAO_ANTIGA VARCHAR(6), D_CADASTRO DATE, "
+            "DIGITADO VARCHAR(100))",
+            "CREATE TABLE IMOVEIS (IDIMOVEL VARCHAR(19) NOT NULL PRIMARY KEY, I_IDCONTRIBUINTE VARCHAR(10), "
+            "I_IDLOGRADOURO INTEGER, N_AREATERRENO NUMERIC(15,2), N_AREACONSTRUIDA NUMERIC(15,2), N_VVENAL NUMERIC(15,2), "
+            "N_ALIQUOTA NUMERIC(15,2), N_IPTU NUMERIC(15,2), N_PDESCONTO NUMERIC(15,2), N_VDESCONTO NUMERIC(15,2), "
+            "N_IPTULIQUIDO NUMERIC(15,2), N_TEXPEDIENTE NUMERIC(15,2), N_TLIMPEZA NUMERIC(15,2), N_TMELHORIA NUMERIC(15,2), "
+            "N_TAXAS NUMERIC(15,2), N_IPTUTOTAL NUMERIC(15,2), N_VTERRENO NUMERIC(15,2), N_VEDIFICACAO NUMERIC(15,2), "
+            "NUMERO VARCHAR(10), TIPO VARCHAR(30), IDCONSERVACAO VARCHAR(4), IDPEDOLOGIA VARCHAR(4), "
+            "IDTOPOGRAFIA VARCHAR(4), IDSITUACAO VARCHAR(4), IDTIPOIMOVEL VARCHAR(4), ISENTOIMUNE VARCHAR(1), NULO VARCHAR(1))",
+            "INSERT INTO LOGRADOUROS VALUES (1, 'RUA DAS FLORES', 'CENTRO', 'ANA 01/02/2020')",
+            "INSERT INTO LOGRADOUROS VALUES (2, 'AVENIDA JOSÉ D''ÁVILA', 'PRAIA', NULL)",
+            "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF, D_CADASTRO) VALUES (10, 'MARIA', '123.456.789-09', '2019-05-04')",
+            "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (11, 'JOÃO')",
+            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO, N_AREATERRENO, N_VVENAL, N_ALIQUOTA, NUMERO) "
+            "VALUES ('1.001.001.0001.0001', '10', 1, 360.50, 85000.10, 0.75, '12')",
+            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO) VALUES ('1.001.001.0002.0001', '11', 2)",
+            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO, N_VVENAL) VALUES ('1.001.001.0003.0001', NULL, NULL, 1.05)",
+        });
+        // Rows of ours that the import replaces.
+        exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    }
+    // Everything the three tables hold, one text.
+    QString conteudo()
+    {
+        QStringList linhas;
+        for (const char* sql : {"SELECT I_IDLOGRADOURO || '|' || COALESCE(LOGRADOURO, '~') || '|' || COALESCE(BAIRRO, '~') || '|' || "
+                                "COALESCE(DIGITADO, '~') FROM LOGRADOUROS ORDER BY 1",
+                                "SELECT I_IDCONTRIBUINTE || '|' || CONTRIBUINTE || '|' || COALESCE(CPF, '~') || '|' || "
+                                "COALESCE(D_CADASTRO, '~') FROM CONTRIBUINTES ORDER BY 1",
+                                "SELECT IDIMOVEL || '|' || COALESCE(I_IDCONTRIBUINTE, '~') || '|' || COALESCE(I_IDLOGRADOURO, '~') "
+                                "|| '|' || COALESCE(N_AREATERRENO, '~') || '|' || COALESCE(N_VVENAL, '~') || '|' || "
+                                "COALESCE(N_ALIQUOTA, '~') || '|' || COALESCE(NUMERO, '~') FROM IMOVEIS ORDER BY 1"}) {
+            QSqlQuery q(db.open());
+            q.exec(QString::fromUtf8(sql));
+            while (q.next()) linhas << q.value(0).toString();
+        }
+        return linhas.join('\n');
+    }
+};
+
+const char* kImportado =
+    "1|RUA DAS FLORES|CENTRO|ANA 01/02/2020\n"
+    "2|AVENIDA JOSÉ D'ÁVILA|PRAIA|~\n"
+    "10|MARIA|123.456.789-09|2019-05-04\n"
+    "11|JOÃO|~|~\n"
+    "1.001.001.0001.0001|10|1|360.50|85000.10|0.75|12\n"
+    "1.001.001.0002.0001|11|2|0.00|0.00|0.00|~\n"
+    "1.001.001.0003.0001|0|0|0.00|1.05|0.00|~";
+
+}  // namespace
+
+TEST_F(Importa, CopiesTheThreeRegistersWithNullDatesKeptAndNullNumbersAsZeroAndASecondRunLeavesTheSameRows)
+{
+    TFrm_Importa form;
+    form.show();
+    EXPECT_EQ(form.LImporta->text(), "I M P O R T A Ç Ã O");
+    EXPECT_EQ(form.B_Fechar->text(), "Fechar     ");
+    EXPECT_EQ(form.Senha->echoMode(), QLineEdit::Password);
+    for (int vez = 1; vez <= 2; ++vez) {
+        messages.clear();
+        messages.answer(true);
+        importa(form, "manut");
+        ASSERT_EQ(messages.messages().size(), 2u) << core::testing::joined(messages.texts());
+        const fw::Message& pergunta = messages.messages()[0];
+        EXPECT_EQ(pergunta.kind, fw::Message::Kind::Ask);
+        EXPECT_EQ(pergunta.preselected, fw::Button::No);
+        EXPECT_TRUE(pergunta.text.contains(vez == 1 ? "LOGRADOUROS: 1 registro(s)" : "LOGRADOUROS: 2 registro(s)"))
+            << pergunta.text.toStdString();
+        EXPECT_EQ(messages.last(), "Importação concluida!\r"
+                                   "\rL O G R A D O U R O S: 2 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)"
+                                   "\rC O N T R I B U I N T E S: 2 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)"
+                                   "\rI M Ó V E I S: 3 lido(s), 3 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)");
+        EXPECT_EQ(conteudo().toStdString(), kImportado);
+        EXPECT_EQ(form.LImporta->text(), "I M P O R T A Ç Ã O");
+        EXPECT_EQ(form.Gauge1->value(), form.Gauge1->maximum());
+        EXPECT_TRUE(form.B_Importar->isEnabled());
+    }
+    EXPECT_TRUE(dm.ConectaAntigo->isOpen());  // left open after the run
+}
+
+TEST_F(Importa, AWrongPasswordOrAMissingOrDamagedSideFileChangesNothing)
+{
+    const QString antes = conteudo();
+    TFrm_Importa form;
+    importa(form, "manut ");
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado! Senha não confere."});
+    EXPECT_FALSE(dm.ConectaAntigo->isOpen());
+
+    lados.clear();
+    QFile::remove(lado.filePath("ANTIGO.FDB"));
+    messages.clear();
+    importa(form, "manut");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.last().contains(lado.filePath("ANTIGO.FDB"))) << messages.last().toStdString();
+    EXPECT_FALSE(QFile::exists(lado.filePath("ANTIGO.FDB")));
+
+    QFile texto(lado.filePath("antigo.fdb"));  // found whatever the case of its name
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("isto não é um banco de dados\n");
+    texto.close();
+    messages.clear();
+    importa(form, "manut");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.last().contains(lado.filePath("antigo.fdb"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("não pôde ser aberto")) << messages.last().toStdString();
+    EXPECT_EQ(conteudo(), antes);
+}
+
+TEST_F(Importa, ARowTheDatabaseRefusesIsListedWithItsNumberAndReasonAndTheOthersAreImported)
+{
+    antigoRun({"UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA DE NOME LONGO DEMAIS PARA OS CINQUENTA CARACTERES DA COLUNA' "
+               "WHERE I_IDLOGRADOURO = 2"});
+    TFrm_Importa form;
+    messages.answer(true);
+    importa(form, "manut");
+    const fw::Message& fim = messages.messages().back();
+    EXPECT_TRUE(fim.text.contains("L O G R A D O U R O S: 2 lido(s), 1 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)"))
+        << fim.text.toStdString();
+    EXPECT_TRUE(fim.detail.startsWith("L O G R A D O U R O S, registro 2: ")) << fim.detail.toStdString();
+    EXPECT_TRUE(fim.detail.contains("truncation")) << fim.detail.toStdString();
+    EXPECT_EQ(count("LOGRADOUROS"), 1);
+    EXPECT_EQ(count("IMOVEIS"), 3);
+}
+
+TEST_F(Importa, AValueThatDoesNotConvertInTheLastRowWritesNothingAndNamesTheRowAndField)
+{
+    antigoRun({"UPDATE IMOVEIS SET I_IDCONTRIBUINTE = '1X' WHERE IDIMOVEL = '1.001.001.0003.0001'"});
+    const QString antes = conteudo();
+    TFrm_Importa form;
+    messages.answer(true);
+    importa(form, "manut");
+    const QString falha = messages.last();
+    EXPECT_TRUE(falha.contains("I M Ó V E I S, registro 3")) << falha.toStdString();
+    EXPECT_TRUE(falha.contains("Campo I_IDCONTRIBUINTE")) << falha.toStdString();
+    EXPECT_FALSE(falha.contains("concluida")) << falha.toStdString();
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(form.LImporta->text(), "I M P O R T A Ç Ã O");
+}
+
+TEST_F(Importa, ATargetThatCannotBeEmptiedRollsBackWithTheReason)
+{
+    exec("CREATE EXCEPTION NAO_APAGA 'contribuintes protegidos'");
+    exec("CREATE TRIGGER PROTEGE FOR CONTRIBUINTES BEFORE DELETE AS BEGIN EXCEPTION NAO_APAGA; END");
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (500, 'ANTIGO')");
+    const QString antes = conteudo();
+    TFrm_Importa form;
+    messages.answer(true);
+    importa(form, "manut");
+    const QString falha = messages.last();
+    EXPECT_TRUE(falha.contains("esvaziando a tabela CONTRIBUINTES")) << falha.toStdString();
+    EXPECT_TRUE(falha.contains("contribuintes protegidos")) << falha.toStdString();
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_TRUE(form.contagens().isEmpty());
+}
+
+TEST_F(Importa, NoAnswerToTheQuestionChangesNothing)
+{
+    const QString antes = conteudo();
+    TFrm_Importa form;
+    importa(form, "manut");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(conteudo(), antes);
+}

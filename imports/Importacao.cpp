@@ -1,0 +1,479 @@
+#include "imports/Importacao.h"
+#include "core/runs/BatchRun.h"
+#include "framework/data/Connection.h"
+#include "framework/data/SqlValues.h"
+#include "framework/money/Decimal.h"
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTime>
+
+namespace imports {
+
+using Tipo = core::CampoBloco::Tipo;
+
+QVariant Linha::valor(const QString& coluna) const
+{
+    const auto it = posicoes_.constFind(coluna.toUpper());
+    if (it == posicoes_.cend()) throw fw::Error(QStringLiteral("A origem não tem a coluna %1.").arg(coluna));
+    return valor(*it);
+}
+
+namespace regras {
+
+Regra posicao(int posicao)
+{
+    return [posicao](const Linha& linha) { return linha.valor(posicao); };
+}
+
+Regra coluna(const QString& nome)
+{
+    return [nome](const Linha& linha) { return linha.valor(nome); };
+}
+
+Regra valor(const QVariant& valor)
+{
+    return [valor](const Linha&) { return valor; };
+}
+
+}  // namespace regras
+
+namespace {
+
+QString mostra(const QVariant& valor)
+{
+    return QStringLiteral("\"%1\"").arg(valor.toString().left(40));
+}
+
+qlonglong inteiro(const QVariant& valor)
+{
+    if (valor.isNull()) return 0;
+    switch (valor.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: return valor.toLongLong();
+    default: break;
+    }
+    if (valor.metaType() == QMetaType::fromType<fw::Decimal>()) {
+        const fw::Decimal d = valor.value<fw::Decimal>();
+        if (d.rounded(0, fw::Decimal::Rounding::TowardZero) == d) return d.integerPart();
+    } else if (valor.metaType().id() == QMetaType::Double) {
+        const double d = valor.toDouble();
+        if (d == double(qlonglong(d))) return qlonglong(d);
+    } else {
+        const QString texto = valor.toString().trimmed();
+        if (texto.isEmpty()) return 0;
+        bool ok = false;
+        const qlonglong n = texto.toLongLong(&ok);
+        if (ok) return n;
+    }
+    throw fw::Error(QStringLiteral("o valor %1 não é um número inteiro").arg(mostra(valor)));
+}
+
+fw::Decimal decimal(const QVariant& valor, int escala)
+{
+    if (valor.isNull()) return {};
+    if (valor.metaType() == QMetaType::fromType<fw::Decimal>()) return valor.value<fw::Decimal>().rounded(escala);
+    switch (valor.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return fw::data::decimalValue(valor, escala);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short: return fw::Decimal(valor.toLongLong());
+    default: break;
+    }
+    const QString texto = valor.toString().trimmed();
+    if (texto.isEmpty()) return {};
+    if (const auto d = fw::Decimal::parse(texto)) return d->rounded(escala);
+    throw fw::Error(QStringLiteral("o valor %1 não é um número").arg(mostra(valor)));
+}
+
+QVariant data(const QVariant& valor)
+{
+    if (valor.isNull()) return QVariant(QMetaType::fromType<QDate>());
+    if (valor.metaType().id() == QMetaType::QDate) return valor;
+    if (valor.metaType().id() == QMetaType::QDateTime) return valor.toDateTime().date();
+    const QString texto = valor.toString().trimmed();
+    if (texto.isEmpty()) return QVariant(QMetaType::fromType<QDate>());
+    for (const QString formato : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("d/M/yyyy")}) {
+        const QDate d = QDate::fromString(texto.left(formato.size() + 2).section(QLatin1Char(' '), 0, 0), formato);
+        if (d.isValid()) return d;
+    }
+    throw fw::Error(QStringLiteral("o valor %1 não é uma data").arg(mostra(valor)));
+}
+
+QString texto(const QVariant& valor)
+{
+    switch (valor.metaType().id()) {
+    case QMetaType::QDateTime: return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QDate: return valor.toDate().toString(Qt::ISODate);
+    case QMetaType::QByteArray: return QString::fromUtf8(valor.toByteArray());
+    default: break;
+    }
+    if (valor.metaType() == QMetaType::fromType<fw::Decimal>()) {
+        const fw::Decimal d = valor.value<fw::Decimal>();
+        for (int casas = 0; casas <= fw::Decimal::kScale; ++casas)
+            if (d.rounded(casas) == d) return d.toString(casas);
+    }
+    return valor.toString();
+}
+
+// The column as the catalogue describes it.
+struct Catalogo {
+    int tipo = 0;
+    int escala = 0;
+    int tamanho = 0;
+    int subtipo = 0;
+};
+
+core::CampoBloco campoDe(const QString& nome, const Catalogo& c)
+{
+    core::CampoBloco campo{nome};
+    const QString prefixo = nome.left(2).toUpper();
+    if (prefixo == QLatin1String("I_")) campo.tipo = Tipo::Inteiro;
+    else if (prefixo == QLatin1String("N_")) {
+        campo.tipo = Tipo::Numero;
+        campo.escala = c.escala < 0 ? -c.escala : (c.tipo == 10 || c.tipo == 27 ? 4 : 0);
+    } else if (prefixo == QLatin1String("D_")) campo.tipo = Tipo::Data;
+    else if (c.tipo == 261) campo.tipo = c.subtipo == 1 ? Tipo::Memo : Tipo::Blob;
+    else if (c.tipo == 12) campo.tipo = Tipo::Data;
+    else if (c.tipo == 13) campo.tipo = Tipo::Hora;
+    else campo.tamanho = (c.tipo == 14 || c.tipo == 37) ? qMax(1, c.tamanho) : 40;
+    return campo;
+}
+
+QString nomeDaSecao(const Secao& secao)
+{
+    return secao.legenda.isEmpty() ? secao.tabela : secao.legenda;
+}
+
+QString milhar(qint64 n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+}
+
+}  // namespace
+
+QVariant converte(const QVariant& valor, const ColunaDestino& destino)
+{
+    switch (destino.campo.tipo) {
+    case Tipo::Inteiro: return inteiro(valor);
+    case Tipo::Numero: return QVariant::fromValue(decimal(valor, destino.campo.escala));
+    case Tipo::Data: return data(valor);
+    case Tipo::Hora:
+        if (valor.isNull() || valor.metaType().id() == QMetaType::QTime) return valor;
+        if (valor.metaType().id() == QMetaType::QDateTime) return valor.toDateTime().time();
+        if (const QTime t = QTime::fromString(valor.toString().trimmed()); t.isValid()) return t;
+        throw fw::Error(QStringLiteral("o valor %1 não é uma hora").arg(mostra(valor)));
+    case Tipo::Blob: return valor.isNull() ? QVariant() : QVariant(valor.toByteArray());
+    case Tipo::Memo:
+    case Tipo::Texto: break;
+    }
+    return valor.isNull() ? QVariant() : QVariant(texto(valor));
+}
+
+QString legendaDe(const QString& nome)
+{
+    QString legenda;
+    for (const QChar c : nome.toUpper()) {
+        if (!legenda.isEmpty()) legenda += QLatin1Char(' ');
+        legenda += c;
+    }
+    return legenda;
+}
+
+// A section ready to run: its source open, its target columns found.
+struct Importacao::Preparada {
+    const Secao* secao = nullptr;
+    std::unique_ptr<FonteLinhas> fonte;
+    QStringList colunasFonte;
+    QHash<QString, int> posicoes;
+    QList<ColunaDestino> destino;
+    QList<Regra> regras;  // one per target column
+    qint64 passos = 0;
+};
+
+Importacao::Importacao(fw::data::Connection& destino, QList<Secao> secoes)
+    : destino_(destino), secoes_(std::move(secoes))
+{
+}
+
+Importacao::~Importacao() = default;
+
+void Importacao::verifica()
+{
+    preparadas_.clear();
+    for (const Secao& secao : secoes_) {
+        auto p = std::make_unique<Preparada>();
+        p->secao = &secao;
+        const QString nome = nomeDaSecao(secao);
+        QHash<QString, Catalogo> catalogo;
+        QSqlQuery q = fw::data::detail::prepare(
+            destino_,
+            QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SCALE, 0), "
+                           "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_SUB_TYPE, 0) "
+                           "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                           "WHERE RF.RDB$RELATION_NAME = :TABELA"),
+            {{QStringLiteral("TABELA"), secao.tabela.toUpper()}});
+        destino_.run(q);
+        while (q.next())
+            catalogo.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
+        if (catalogo.isEmpty()) throw fw::Error(QStringLiteral("%1: a tabela %2 não existe no banco de dados.").arg(nome, secao.tabela));
+        for (int i = 0; i < secao.colunas.size(); ++i) {
+            const QString coluna = secao.colunas[i].toUpper();
+            const auto it = catalogo.constFind(coluna);
+            if (it == catalogo.cend())
+                throw fw::Error(QStringLiteral("%1: a tabela %2 não tem a coluna %3.").arg(nome, secao.tabela, coluna));
+            p->destino.append({coluna, i, campoDe(coluna, *it)});
+            const auto regra = secao.regras.constFind(coluna);
+            p->regras.append(regra != secao.regras.cend() ? *regra : regras::posicao(i));
+        }
+        for (const QString& chave : secao.chave)
+            if (!secao.colunas.contains(chave, Qt::CaseInsensitive))
+                throw fw::Error(QStringLiteral("%1: a chave %2 não está entre as colunas.").arg(nome, chave));
+        if (secao.modo == Secao::Modo::Atualiza && secao.chave.isEmpty())
+            throw fw::Error(QStringLiteral("%1: atualização sem chave.").arg(nome));
+        try {
+            p->fonte = secao.fonte();
+            p->fonte->abre();
+            p->colunasFonte = p->fonte->colunas();
+            for (int i = 0; i < p->colunasFonte.size(); ++i) p->posicoes.insert(p->colunasFonte[i].toUpper(), i);
+            p->passos = p->fonte->passos();
+        } catch (const fw::Error& erro) {
+            throw fw::Error(QStringLiteral("%1: %2").arg(nome, erro.message()));
+        }
+        preparadas_.push_back(std::move(p));
+    }
+}
+
+qint64 Importacao::passos() const
+{
+    qint64 total = 0;
+    for (const auto& p : preparadas_) total += p->passos;
+    return total;
+}
+
+QString Importacao::perguntaEsvaziamento()
+{
+    QStringList linhas;
+    QStringList vistas;
+    for (const auto& p : preparadas_) {
+        const Secao& secao = *p->secao;
+        if (secao.modo != Secao::Modo::Substitui || vistas.contains(secao.tabela.toUpper())) continue;
+        vistas << secao.tabela.toUpper();
+        // Table names are the program's own declarations.
+        const qint64 registros = destino_.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + secao.tabela).toLongLong();
+        QString linha = QStringLiteral("%1: %2 registro(s)").arg(secao.tabela.toUpper(), milhar(registros));
+        QSqlQuery filhas = fw::data::detail::prepare(
+            destino_,
+            QStringLiteral("SELECT TRIM(FILHA.RDB$RELATION_NAME), TRIM(SEG.RDB$FIELD_NAME) "
+                           "FROM RDB$RELATION_CONSTRAINTS FILHA "
+                           "JOIN RDB$REF_CONSTRAINTS REF ON REF.RDB$CONSTRAINT_NAME = FILHA.RDB$CONSTRAINT_NAME "
+                           "JOIN RDB$RELATION_CONSTRAINTS MAE ON MAE.RDB$CONSTRAINT_NAME = REF.RDB$CONST_NAME_UQ "
+                           "JOIN RDB$INDEX_SEGMENTS SEG ON SEG.RDB$INDEX_NAME = FILHA.RDB$INDEX_NAME "
+                           "WHERE MAE.RDB$RELATION_NAME = :TABELA AND REF.RDB$DELETE_RULE = 'CASCADE' "
+                           "AND SEG.RDB$FIELD_POSITION = 0"),
+            {{QStringLiteral("TABELA"), secao.tabela.toUpper()}});
+        destino_.run(filhas);
+        QList<QPair<QString, QString>> cascatas;
+        while (filhas.next()) cascatas.append({filhas.value(0).toString(), filhas.value(1).toString()});
+        for (const auto& [filha, coluna] : cascatas) {
+            const qint64 vao = destino_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL").arg(filha, coluna)).toLongLong();
+            linha += QStringLiteral(", e com eles %1 registro(s) de %2").arg(milhar(vao), filha);
+            const bool temPagamento = destino_.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                                                     "RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = 'D_PAGAMENTO'"),
+                                                      {{QStringLiteral("T"), filha}})
+                                          .toInt() > 0;
+            if (temPagamento) {
+                const qint64 pagos = destino_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND "
+                                                                    "D_PAGAMENTO IS NOT NULL").arg(filha, coluna)).toLongLong();
+                linha += QStringLiteral(" (%1 pago(s))").arg(milhar(pagos));
+            }
+        }
+        if (registros > 0) linhas << linha;
+    }
+    if (linhas.isEmpty()) return {};
+    return QStringLiteral("Atenção! A importação apaga e substitui:\r\r") + linhas.join(QLatin1Char('\r'))
+           + QStringLiteral("\r\rConfirma a importação ?");
+}
+
+void Importacao::executa(core::BatchRun& execucao, const std::function<void(const QString&)>& aoMudarSecao)
+{
+    contagens_.clear();
+    for (const auto& p : preparadas_) contagens_.append({nomeDaSecao(*p->secao)});
+    for (size_t i = 0; i < preparadas_.size(); ++i) {
+        const QString legenda = contagens_[qsizetype(i)].legenda;
+        if (aoMudarSecao) aoMudarSecao(legenda);
+        executaSecao(execucao, *preparadas_[i], contagens_[qsizetype(i)]);
+        if (aoMudarSecao) aoMudarSecao(QStringLiteral("F I M  -  ") + legenda);
+    }
+}
+
+void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSecao& contagem)
+{
+    const Secao& secao = *p.secao;
+    const QString tabela = secao.tabela.toUpper();
+    if (secao.modo == Secao::Modo::Substitui) {
+        execucao.row(QStringLiteral("%1: esvaziando a tabela %2").arg(contagem.legenda, tabela));
+        destino_.execute(QStringLiteral("DELETE FROM ") + tabela);
+    }
+
+    QList<core::CampoBloco> campos;
+    QStringList nomes, valores, atribuicoes, chave;
+    for (const ColunaDestino& c : p.destino) {
+        campos << c.campo;
+        nomes << c.nome;
+        valores << QLatin1Char(':') + c.nome;
+        if (secao.chave.contains(c.nome, Qt::CaseInsensitive)) chave << QStringLiteral("%1 = :%1").arg(c.nome);
+        else atribuicoes << QStringLiteral("%1 = :%1").arg(c.nome);
+    }
+    const QString insere = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(tabela, nomes.join(QStringLiteral(", ")),
+                                                                                   valores.join(QStringLiteral(", ")));
+    QString comando;
+    enum Desfecho { Importada = 1, JaPresente = 2, NaoEncontrada = 3 };
+    switch (secao.modo) {
+    case Secao::Modo::Substitui: comando = QStringLiteral("    ") + insere + QStringLiteral(" R = 1;"); break;
+    case Secao::Modo::Acrescenta:
+        comando = chave.isEmpty() ? QStringLiteral("    ") + insere + QStringLiteral(" R = 1;")
+                                  : QStringLiteral("    IF (EXISTS (SELECT 1 FROM %1 WHERE %2)) THEN R = 2;\n"
+                                                   "    ELSE BEGIN %3 R = 1; END")
+                                        .arg(tabela, chave.join(QStringLiteral(" AND ")), insere);
+        break;
+    case Secao::Modo::Atualiza:
+        comando = atribuicoes.isEmpty()
+                      ? QStringLiteral("    R = 3; IF (EXISTS (SELECT 1 FROM %1 WHERE %2)) THEN R = 1;")
+                            .arg(tabela, chave.join(QStringLiteral(" AND ")))
+                      : QStringLiteral("    UPDATE %1 SET %2 WHERE %3;\n    R = 3; IF (ROW_COUNT > 0) THEN R = 1;")
+                            .arg(tabela, atribuicoes.join(QStringLiteral(", ")), chave.join(QStringLiteral(" AND ")));
+        break;
+    }
+
+    QHash<int, QString> nomesPendentes;  // only of rows whose outcome may need naming
+    core::EnvioEmBlocos envio(destino_, execucao, campos, comando, [&](int, int desfecho) {
+        switch (desfecho) {
+        case Importada: ++contagem.importadas; execucao.done(); break;
+        case JaPresente: ++contagem.jaPresentes; execucao.alreadyThere(); break;
+        default: ++contagem.puladas; break;
+        }
+    });
+    envio.setAoRecusar([&](int, const QString& motivo) {
+        ++contagem.recusadas;
+        execucao.refuse(motivo);
+    });
+
+    FonteLinhas& fonte = *p.fonte;
+    QVariantList lidos;
+    QVariantList convertidos;
+    convertidos.reserve(p.destino.size());
+    qint64 passo = fonte.passoAtual();
+    for (qint64 numero = 1;; ++numero) {
+        const QString nomeLinha = [&] { return QStringLiteral("%1, %2").arg(contagem.legenda, fonte.nomeDoRegistro(numero)); }();
+        execucao.row(nomeLinha);
+        lidos.clear();
+        if (!fonte.proxima(lidos)) break;
+        ++contagem.lidas;
+        const Linha linha(numero, p.colunasFonte, p.posicoes, lidos);
+        const qint64 agora = fonte.passoAtual();
+        if (agora > passo) {
+            execucao.advance(int(agora - passo));
+            passo = agora;
+        }
+        if (secao.pula && secao.pula(linha)) {
+            ++contagem.puladas;
+            continue;
+        }
+        convertidos.clear();
+        try {
+            for (qsizetype i = 0; i < p.destino.size(); ++i) {
+                const ColunaDestino& coluna = p.destino[i];
+                try {
+                    convertidos.append(converte(p.regras[i](linha), coluna));
+                } catch (const Recusa&) {
+                    throw;
+                } catch (const fw::Error& erro) {
+                    throw fw::Error(QStringLiteral("Campo %1: %2").arg(coluna.nome, erro.message()));
+                }
+            }
+        } catch (const Recusa& recusa) {
+            ++contagem.recusadas;
+            execucao.refuse(recusa.message());
+            continue;
+        }
+        envio.adiciona(int(numero), nomeLinha, convertidos);
+    }
+    envio.conclui();
+}
+
+QString Importacao::resumo() const
+{
+    QString texto = QStringLiteral("Importação concluida!\r");
+    for (const ContagemSecao& c : contagens_)
+        texto += QStringLiteral("\r%1: %2 lido(s), %3 importado(s), %4 já existente(s), %5 pulado(s), %6 recusado(s)")
+                     .arg(c.legenda, milhar(c.lidas), milhar(c.importadas), milhar(c.jaPresentes), milhar(c.puladas),
+                          milhar(c.recusadas));
+    return texto;
+}
+
+// The side query: prepared at once (a missing column is named before anything changes), counted, then read
+// forward-only.
+struct ConsultaLateral::Estado {
+    QSqlQuery consulta;
+    QList<int> escalas;
+    bool executada = false;
+};
+
+ConsultaLateral::ConsultaLateral(fw::data::Connection& conexao, QString sql, QVariantMap parametros)
+    : conexao_(conexao), sql_(std::move(sql)), parametros_(std::move(parametros))
+{
+}
+
+ConsultaLateral::~ConsultaLateral() = default;
+
+void ConsultaLateral::abre()
+{
+    estado_ = std::make_unique<Estado>();
+    estado_->consulta = fw::data::detail::prepare(conexao_, sql_, parametros_);
+    const QSqlRecord registro = estado_->consulta.record();
+    colunas_.clear();
+    for (int i = 0; i < registro.count(); ++i) {
+        colunas_ << registro.fieldName(i).toUpper();
+        estado_->escalas << qMax(0, registro.field(i).precision());
+    }
+    lidas_ = 0;
+}
+
+qint64 ConsultaLateral::passos()
+{
+    return conexao_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql_), parametros_).toLongLong();
+}
+
+bool ConsultaLateral::proxima(QVariantList& valores)
+{
+    QSqlQuery& q = estado_->consulta;
+    if (!estado_->executada) {
+        conexao_.run(q);
+        estado_->executada = true;
+        colunas_.clear();
+        const QSqlRecord registro = q.record();
+        estado_->escalas.clear();
+        for (int i = 0; i < registro.count(); ++i) {
+            colunas_ << registro.fieldName(i).toUpper();
+            estado_->escalas << qMax(0, registro.field(i).precision());
+        }
+    }
+    if (!q.next()) {
+        if (q.lastError().isValid()) throw fw::data::detail::toError(q.lastError(), QStringLiteral("Leitura interrompida."));
+        return false;
+    }
+    ++lidas_;
+    for (int i = 0; i < estado_->escalas.size(); ++i)
+        valores.append(fw::data::detail::fromDriver(q.value(i), estado_->escalas[i]));
+    return true;
+}
+
+}  // namespace imports

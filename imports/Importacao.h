@@ -1,0 +1,177 @@
+#pragma once
+#include "core/runs/EnvioEmBlocos.h"
+#include "framework/Error.h"
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace core {
+class BatchRun;
+}
+namespace fw::data {
+class Connection;
+}
+
+// The legacy imports: each one declares its sections (a target table and its columns, a source of rows, the rules
+// that turn a source row into target values) and the frame runs them in one transaction, streaming the rows.
+namespace imports {
+
+// One row of a source, as its rules see it.
+class Linha {
+public:
+    Linha(qint64 numero, const QStringList& colunas, const QHash<QString, int>& posicoes, const QVariantList& valores)
+        : numero_(numero), colunas_(colunas), posicoes_(posicoes), valores_(valores) {}
+    qint64 numero() const { return numero_; }  // 1 for the first row the source handed over
+    int tamanho() const { return int(valores_.size()); }
+    // The value at a position of the source's columns (null past the last one).
+    QVariant valor(int posicao) const { return posicao >= 0 && posicao < valores_.size() ? valores_[posicao] : QVariant(); }
+    // The value of a column by its name, whatever its case; throws fw::Error when the source has no such column.
+    QVariant valor(const QString& coluna) const;
+    const QStringList& colunas() const { return colunas_; }
+
+private:
+    qint64 numero_;
+    const QStringList& colunas_;
+    const QHash<QString, int>& posicoes_;
+    const QVariantList& valores_;
+};
+
+// Where the rows of a section come from, handed over one at a time so that nothing is held whole: a query of a
+// side database read forward-only, the lines of a text file, the records of a table file, the rows of a sheet.
+class FonteLinhas {
+public:
+    virtual ~FonteLinhas() = default;
+    // Opens and checks the source before anything changes; throws fw::Error naming what is missing (the file, a
+    // column).
+    virtual void abre() = 0;
+    // The names of the columns of its rows, in order (upper case for name look-ups; may be positions "1", "2" ...).
+    virtual QStringList colunas() const = 0;
+    // The gauge's steps for the whole source (its rows counted first, or its bytes) and how many are behind.
+    virtual qint64 passos() = 0;
+    virtual qint64 passoAtual() const = 0;
+    // The next row, its values in the order of colunas(); false at the end. Throws fw::Error when the source breaks
+    // off (the whole import is then rolled back).
+    virtual bool proxima(QVariantList& valores) = 0;
+    // How a row is named in messages.
+    virtual QString nomeDoRegistro(qint64 numero) const { return QStringLiteral("registro %1").arg(numero); }
+};
+
+// Thrown by a rule (or a source) for a row that is not to be written: the row is listed as refused with the
+// reason, and the run goes on.
+class Recusa : public fw::Error {
+public:
+    using fw::Error::Error;
+};
+
+// A column of the target table as the frame found it in the database.
+struct ColunaDestino {
+    QString nome;
+    int posicao = 0;           // in the section's column list
+    core::CampoBloco campo;    // how its values travel (by the name's prefix, else the column's type)
+};
+
+// What a column gets from a source row. The result is then converted by the prefix copy of the target column:
+// "I_" an integer, "N_" an exact decimal at the column's scale (a null is 0 for both), "D_" a date or null,
+// any other name the text (a memo or blob column its bytes). A value that does not convert stops the import.
+using Regra = std::function<QVariant(const Linha&)>;
+
+namespace regras {
+// The source field at a position (the default rule of column i is posicao(i): fields paired by position).
+Regra posicao(int posicao);
+// The source field of that name.
+Regra coluna(const QString& nome);
+// A fixed value.
+Regra valor(const QVariant& valor);
+}  // namespace regras
+
+// The prefix copy of a value into a column; throws fw::Error when the value does not convert.
+QVariant converte(const QVariant& valor, const ColunaDestino& destino);
+
+// A section: rows of one source written into one table.
+struct Secao {
+    enum class Modo {
+        Substitui,   // the table is emptied first (one statement, after the question), then the rows inserted
+        Acrescenta,  // the rows are inserted; with a key, a row whose key is there counts as already present
+        Atualiza,    // the row of the same key is updated with the other columns; a key not found is skipped
+    };
+    QString legenda;                   // "L O G R A D O U R O S"
+    QString tabela;                    // the target
+    QStringList colunas;               // its columns written, in order
+    std::function<std::unique_ptr<FonteLinhas>()> fonte;
+    QHash<QString, Regra> regras;      // by target column; the others: the source field at the column's position
+    Modo modo = Modo::Substitui;
+    QStringList chave;                 // Acrescenta (optional) and Atualiza (required)
+    std::function<bool(const Linha&)> pula;  // true: the row is skipped (and counted)
+};
+
+// Section caption of a name: "LOGRADOUROS" -> "L O G R A D O U R O S".
+QString legendaDe(const QString& nome);
+
+// What a section really did.
+struct ContagemSecao {
+    QString legenda;
+    qint64 lidas = 0;
+    qint64 importadas = 0;
+    qint64 jaPresentes = 0;
+    qint64 puladas = 0;
+    qint64 recusadas = 0;
+};
+
+// The sections of one import, checked and then run.
+class Importacao {
+public:
+    Importacao(fw::data::Connection& destino, QList<Secao> secoes);
+    ~Importacao();
+
+    // Opens every source and checks every target column before anything changes; throws fw::Error with the
+    // message for the clerk (the section and what is missing).
+    void verifica();
+    // The question before the tables of the replacing sections are emptied, naming each table with its rows and
+    // what its foreign keys remove with them (and how many of those are paid); empty when nothing would go.
+    QString perguntaEsvaziamento();
+    // The steps of the gauge (after verifica).
+    qint64 passos() const;
+    // Runs the sections inside the run's transaction; `aoMudarSecao` gets the caption of each section as it
+    // starts and "F I M  -  " + caption as it ends.
+    void executa(core::BatchRun& execucao, const std::function<void(const QString& legenda)>& aoMudarSecao = {});
+    const QList<ContagemSecao>& contagens() const { return contagens_; }
+
+    // "Importação concluida!" with the counts of every section.
+    QString resumo() const;
+
+private:
+    struct Preparada;
+    void executaSecao(core::BatchRun& execucao, Preparada& secao, ContagemSecao& contagem);
+
+    fw::data::Connection& destino_;
+    QList<Secao> secoes_;
+    std::vector<std::unique_ptr<Preparada>> preparadas_;
+    QList<ContagemSecao> contagens_;
+};
+
+// A source of rows read forward-only from a query of a side database (its values bound, never spliced).
+class ConsultaLateral : public FonteLinhas {
+public:
+    ConsultaLateral(fw::data::Connection& conexao, QString sql, QVariantMap parametros = {});
+    ~ConsultaLateral() override;
+    void abre() override;
+    QStringList colunas() const override { return colunas_; }
+    qint64 passos() override;
+    qint64 passoAtual() const override { return lidas_; }
+    bool proxima(QVariantList& valores) override;
+
+private:
+    struct Estado;
+    fw::data::Connection& conexao_;
+    QString sql_;
+    QVariantMap parametros_;
+    QStringList colunas_;
+    std::unique_ptr<Estado> estado_;
+    qint64 lidas_ = 0;
+};
+
+}  // namespace imports

@@ -1,0 +1,61 @@
+#pragma once
+// Test support for the legacy imports: the program's database behind dmPrincipal (RecordFormFixture) and a side
+// database made by the test in the working folder, with the few tables and rows a test needs.
+#include "core/Globals.h"
+#include "core/testing/RecordFormFixture.h"
+#include "framework/data/DatabaseFile.h"
+#include <QTemporaryDir>
+#include <map>
+#include "imports/FormImportacao.h"
+#include <QProgressBar>
+#include <memory>
+
+namespace imports::testing {
+
+class ImportacaoFixture : public core::testing::RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        core::SenhaManutencao = QStringLiteral("manut");
+        core::SenhaManutencaoAvancada = QStringLiteral("avanc");
+        diretorioAnterior = core::DiretorioSistema;
+        core::DiretorioSistema = lado.path();
+    }
+    void TearDown() override
+    {
+        dm.ConectaAntigo->close();
+        core::DiretorioSistema = diretorioAnterior;
+        RecordFormFixture::TearDown();
+    }
+
+    // The side database `arquivo` in the working folder (made on first use, WIN1252, dialect 3).
+    fw::data::Connection& antigo(const QString& arquivo = QStringLiteral("ANTIGO.FDB"))
+    {
+        auto& banco = lados[arquivo];
+        if (!banco) {
+            fw::data::createDatabaseFile(lado.filePath(arquivo));
+            banco = std::make_unique<fw::data::Connection>();
+            banco->setDatabaseName(lado.filePath(arquivo));
+            banco->open();
+        }
+        return *banco;
+    }
+    void antigoRun(const QStringList& comandos, const QString& arquivo = QStringLiteral("ANTIGO.FDB"))
+    {
+        for (const QString& sql : comandos) antigo(arquivo).execute(sql);
+    }
+
+    // Types the password and presses "Importação".
+    void importa(FormImportacao& form, const QString& senha)
+    {
+        form.Senha->setText(senha);
+        form.B_ImportarClick();
+    }
+
+    QString diretorioAnterior;
+    QTemporaryDir lado;  // the working folder
+    std::map<QString, std::unique_ptr<fw::data::Connection>> lados;
+};
+
+}  // namespace imports::testing
