@@ -2,14 +2,14 @@
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/reports/ListReport.h"
+#include "reports/Selecoes.h"
 #include <QLineEdit>
+
+using namespace reports::selecao;
 
 namespace {
 
-using Escolha = core::EscolhaRelatorio;
 using Tributo = Escolha::Tributo;
-
-const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
 
 QDate primeiroDeJaneiro() { return QDate(core::AnoTrabalho.toInt(), 1, 1); }
 
@@ -46,24 +46,18 @@ QMap<int, Escolha::Relatorio> relatoriosDoContribuinte()
     return r;
 }
 
-QString texto(const Escolha& d, const char* nome) { return d.findChild<QLineEdit*>(QString::fromLatin1(nome))->text(); }
-
 }  // namespace
 
 TFrm_PorContribuinteDatas::TFrm_PorContribuinteDatas(QWidget* owner)
     : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_PorContribuinteDatas"),
                                .titulo = QStringLiteral("Informe o Período do Contribuinte"),
                                .pesquisa = QStringLiteral("TFrm_PesquisaContribuinte"),
-                               .campos = {{QStringLiteral("Código"), QStringLiteral("LCodigo")},
-                                          {QStringLiteral("Contribuinte"), QStringLiteral("LNome")},
-                                          {QStringLiteral("CPF"), QStringLiteral("LCPF")},
-                                          {QStringLiteral("CNPJ"), QStringLiteral("LCNPJ")}},
-                               .semEscolha = kCancelado + QStringLiteral("Informe Contribuinte."),
+                               .campos = camposContribuinte(),
+                               .semEscolha = cancelado(QStringLiteral("Informe Contribuinte.")),
                                .parametros =
                                    [](const Escolha& d, QVariantMap& p) {
                                        p.insert(QStringLiteral("UM"), texto(d, "LCodigo").toInt());
-                                       periodo(d, p, QStringLiteral("Contribuinte : ") + texto(d, "LCodigo") + QStringLiteral(" - ") +
-                                                         texto(d, "LNome"));
+                                       periodo(d, p, linhaContribuinte(d));
                                    },
                                .datas = true,
                                .inicioPadrao = primeiroDeJaneiro,
@@ -76,15 +70,12 @@ TFrm_PorLogradouroDatas::TFrm_PorLogradouroDatas(QWidget* owner)
     : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_PorLogradouroDatas"),
                                .titulo = QStringLiteral("Informe o Período do Logradouro"),
                                .pesquisa = QStringLiteral("TFrm_PesquisaLogradouro"),
-                               .campos = {{QStringLiteral("Código"), QStringLiteral("LCodigo")},
-                                          {QStringLiteral("Logradouro"), QStringLiteral("LLogradouro")},
-                                          {QStringLiteral("Bairro"), QStringLiteral("LBairro")}},
-                               .semEscolha = kCancelado + QStringLiteral("Informe Logradouro."),
+                               .campos = camposLogradouro(),
+                               .semEscolha = cancelado(QStringLiteral("Informe Logradouro.")),
                                .parametros =
                                    [](const Escolha& d, QVariantMap& p) {
                                        p.insert(QStringLiteral("UM"), texto(d, "LCodigo").toInt());
-                                       periodo(d, p, QStringLiteral("Logradouro : ") + texto(d, "LCodigo") + QStringLiteral(" - ") +
-                                                         texto(d, "LLogradouro"));
+                                       periodo(d, p, linhaLogradouro(d));
                                    },
                                .datas = true,
                                .inicioPadrao = primeiroDeJaneiro,
@@ -99,8 +90,8 @@ QMap<int, Escolha::Relatorio> relatoriosDoImovel()
 {
     QMap<int, Escolha::Relatorio> r = iptu("TFrm_Relatorio33", "TFrm_Relatorio37", "TFrm_Relatorio45");
     r.insert(4, {QStringLiteral("TFrm_Relatorio54"), Tributo::Nenhum, [](const Escolha& d, QVariantMap& p) {
-                     periodo(d, p, QStringLiteral("Imóvel : ") + texto(d, "LImovel") + QStringLiteral(" - ") + texto(d, "LLogradouro") +
-                                       QStringLiteral(", ") + texto(d, "LNumero"));
+                     periodo(d, p, linhaImovel(d) + QStringLiteral(" - ") + texto(d, "LLogradouro") + QStringLiteral(", ") +
+                                       texto(d, "LNumero"));
                  }});
     return r;
 }
@@ -112,28 +103,14 @@ TFrm_PorImovelDatas::TFrm_PorImovelDatas(QWidget* owner)
     : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_PorImovelDatas"),
                                .titulo = QStringLiteral("Informe o Período do Imóvel"),
                                .pesquisa = QStringLiteral("TFrm_PesquisaImovel"),
-                               .campos = {{QStringLiteral("Imóvel"), QStringLiteral("LImovel")},
-                                          {QStringLiteral("Distrito"), QStringLiteral("LDistrito")},
-                                          {QStringLiteral("Setor"), QStringLiteral("LSetor")},
-                                          {QStringLiteral("Quadra"), QStringLiteral("LQuadra")},
-                                          {QStringLiteral("Lote"), QStringLiteral("LLote")},
-                                          {QStringLiteral("Unidade"), QStringLiteral("LUnidade")},
-                                          {QStringLiteral("Isento/Imune"), QStringLiteral("LIsento")},
-                                          {QStringLiteral("Nulo"), QStringLiteral("LNulo")},
-                                          {QStringLiteral("Código"), QStringLiteral("LCodigo")},
-                                          {QStringLiteral("Contribuinte"), QStringLiteral("LNome")},
-                                          {QStringLiteral("Código"), QStringLiteral("LCodigo2")},
-                                          {QStringLiteral("Logradouro"), QStringLiteral("LLogradouro")},
-                                          {QStringLiteral("Número"), QStringLiteral("LNumero")},
-                                          {QStringLiteral("Dt. Cadastro"), QStringLiteral("LData")},
-                                          {QStringLiteral("Tipo Imóvel"), QStringLiteral("LTipo")}},
+                               .campos = camposImovel(),
                                .larguraUltimo = 160,
-                               .semEscolha = kCancelado + QStringLiteral("Informe Imóvel."),
-                               .escolhido = [](const Escolha& d) { return !texto(d, "LCodigo").isEmpty(); },
+                               .semEscolha = cancelado(QStringLiteral("Informe Imóvel.")),
+                               .escolhido = imovelEscolhido,
                                .parametros =
                                    [](const Escolha& d, QVariantMap& p) {
                                        p.insert(QStringLiteral("UM"), texto(d, "LImovel"));
-                                       periodo(d, p, QStringLiteral("Imóvel : ") + texto(d, "LImovel"));
+                                       periodo(d, p, linhaImovel(d));
                                    },
                                .datas = true,
                                .inicioPadrao = primeiroDeJaneiro,
@@ -143,38 +120,20 @@ TFrm_PorImovelDatas::TFrm_PorImovelDatas(QWidget* owner)
     LNome->setMinimumWidth(320);
 }
 
-namespace {
-
-const char* const kPartes[] = {"LDistrito", "LSetor", "LQuadra", "LLote", "LUnidade"};
-
-}  // namespace
-
 TFrm_PorDistritoDatas::TFrm_PorDistritoDatas(QWidget* owner)
-    : EscolhaRelatorio(
-          owner, {.nome = QStringLiteral("Frm_PorDistritoDatas"),
-                  .titulo = QStringLiteral("Informe o Período do Distrito"),
-                  .semEscolha = kCancelado + QStringLiteral("Informe Distrito e/ou Setor e/ou Quadra e/ou Lote e/ou Unidade."),
-                  .escolhido =
-                      [](const Escolha& d) {
-                          return std::any_of(std::begin(kPartes), std::end(kPartes), [&d](const char* parte) { return !texto(d, parte).isEmpty(); });
-                      },
-                  .parametros =
-                      [](const Escolha& d, QVariantMap& p) {
-                          const char* parametros[] = {"UM", "DOIS", "TRES", "QUATRO", "CINCO"};
-                          for (int i = 0; i < 5; ++i) p.insert(QString::fromLatin1(parametros[i]), texto(d, kPartes[i]));
-                          periodo(d, p, QStringLiteral("Distrito : ") + texto(d, "LDistrito") + QStringLiteral(" Setor : ") +
-                                            texto(d, "LSetor") + QStringLiteral(" Quadra : ") + texto(d, "LQuadra") +
-                                            QStringLiteral(" Lote : ") + texto(d, "LLote") + QStringLiteral(" Unidade : ") +
-                                            texto(d, "LUnidade"));
-                      },
-                  .datas = true,
-                  .inicioPadrao = primeiroDeJaneiro,
-                  .digitados = {{QStringLiteral("Distrito"), QStringLiteral("LDistrito"), {}, {}, 1},
-                                {QStringLiteral("Setor"), QStringLiteral("LSetor"), {}, {}, 3, true},
-                                {QStringLiteral("Quadra"), QStringLiteral("LQuadra"), {}, {}, 3, true},
-                                {QStringLiteral("Lote"), QStringLiteral("LLote"), {}, {}, 4, true},
-                                {QStringLiteral("Unidade"), QStringLiteral("LUnidade"), {}, {}, 4, true}},
-                  .relatorios = iptu("TFrm_Relatorio34", "TFrm_Relatorio38", "TFrm_Relatorio46")}),
+    : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_PorDistritoDatas"),
+                               .titulo = QStringLiteral("Informe o Período do Distrito"),
+                               .semEscolha = cancelado(kSemDistrito),
+                               .escolhido = algumaParte,
+                               .parametros =
+                                   [](const Escolha& d, QVariantMap& p) {
+                                       partesComoParametros(d, p);
+                                       periodo(d, p, linhaDistrito(d));
+                                   },
+                               .datas = true,
+                               .inicioPadrao = primeiroDeJaneiro,
+                               .digitados = partesDoDistrito(true),
+                               .relatorios = iptu("TFrm_Relatorio34", "TFrm_Relatorio38", "TFrm_Relatorio46")}),
       LDistrito(digitado(0)), LSetor(digitado(1)), LQuadra(digitado(2)), LLote(digitado(3)), LUnidade(digitado(4))
 {
 }

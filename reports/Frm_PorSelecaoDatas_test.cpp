@@ -5,6 +5,7 @@
 #include "framework/forms/SearchDialog.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/ui/DataControls.h"
+#include "reports/testing/Pesquisa.h"
 #include "reports/testing/RelatoriosFixture.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +15,8 @@
 #include <QToolButton>
 
 using reports::testing::RelatoriosFixture;
+using reports::testing::digita;
+using reports::testing::pesquisa;
 
 namespace {
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\n");
@@ -37,25 +40,6 @@ protected:
             ++previews;
             pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, QStringLiteral("dialogo.pdf"));
         };
-    }
-    // Presses "..." and, in the search, picks the row found by `procura` (none: closes the search without a pick).
-    static void pesquisa(core::EscolhaRelatorio& dialogo, const QString& procura)
-    {
-        QTimer::singleShot(0, &dialogo, [procura] {
-            auto* search = qobject_cast<fw::forms::SearchDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(search, nullptr);
-            if (!procura.isEmpty()) {
-                search->Procura->setFocus();
-                for (const QChar c : procura) {
-                    QKeyEvent tecla(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-                    QApplication::sendEvent(search->Procura, &tecla);
-                }
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(search->Procura, &enter);
-            }
-            if (search->isVisible()) search->reject();
-        });
-        dialogo.SpeedButton1Click();
     }
     void visualiza(core::EscolhaRelatorio& dialogo, int tipo)
     {
@@ -158,13 +142,6 @@ TEST_F(DialogosPorSelecao, DistrictPartsLeftTypedAreFilledWithZerosAndEmptyOnesS
     visualiza(dialogo, 2);
     EXPECT_EQ(mensagens.last(), kCancelado + QStringLiteral("Informe Distrito e/ou Setor e/ou Quadra e/ou Lote e/ou Unidade."));
 
-    auto digita = [](QLineEdit* edit, const QString& texto) {
-        edit->setFocus();
-        for (const QChar c : texto) {
-            QKeyEvent tecla(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &tecla);
-        }
-    };
     digita(dialogo.LDistrito, QStringLiteral("1"));
     digita(dialogo.LSetor, QStringLiteral("7"));
     digita(dialogo.LQuadra, QString());

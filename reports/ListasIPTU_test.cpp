@@ -32,9 +32,12 @@ TEST_F(ListasIPTU, TheDistrictSummaryCountsBuiltUnbuiltAndAllPropertiesOfEachGro
     EXPECT_EQ(linha(texto, QStringLiteral("Total de Registros")), QStringLiteral("Total de Registros : 002 1 10,00 1 20,00 4 65,00"));
 }
 
-TEST_F(ListasIPTU, AnEmptyRegisterPrintsZeroTotals)
+TEST_F(ListasIPTU, AnEmptyRegisterPrintsTheGroupCaptionsAndZeroTotals)
 {
     const QString texto = abreCom(QStringLiteral("TFrm_Relatorio27"), {});
+    // The spaced-out group captions over their two columns each (the text extraction joins the spaced letters).
+    EXPECT_EQ(linha(texto, QStringLiteral("EDIFICADOS")), QStringLiteral("NÃO EDIFICADOS EDIFICADOS GERAL"));
+    EXPECT_EQ(linha(texto, QStringLiteral("Distrito")), QStringLiteral("Distrito Setor Imóveis IPTU Imóveis IPTU Imóveis IPTU"));
     EXPECT_EQ(linha(texto, QStringLiteral("TOTAL")), QStringLiteral("TOTAL 0 0,00 0 0,00 0 0,00")) << texto.toStdString();
 }
 

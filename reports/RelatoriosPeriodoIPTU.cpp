@@ -1,5 +1,6 @@
 #include "reports/RelatoriosPeriodoIPTU.h"
 #include "core/menu/FeatureRegistry.h"
+#include "core/reports/ListaImoveis.h"
 
 namespace reports {
 
@@ -59,14 +60,6 @@ IPTUPorSelecao porSelecao(const QString& selecao)
     return {{kPagoNoPeriodo + e + kDoProprioAno}, {kEmAbertoNoPeriodo + e, false}, {kPagoNoPeriodo + e + kDeOutrosAnos}};
 }
 
-// A part of the property's inscription that selects only when the clerk typed it.
-QString parteDigitada(const char* parametro, const char* coluna, int tamanho)
-{
-    return QStringLiteral("(COALESCE(CAST(:%1 AS VARCHAR(%3)), '') = '' OR CAST(B.%2 AS VARCHAR(%3)) = CAST(:%1 AS VARCHAR(%3)))")
-        .arg(QString::fromLatin1(parametro), QString::fromLatin1(coluna))
-        .arg(tamanho);
-}
-
 }  // namespace
 
 const RelatorioPeriodoIPTU::Declaracao kIPTUArrecadado{kPagoNoPeriodo + kDoProprioAno};
@@ -76,10 +69,7 @@ const RelatorioPeriodoIPTU::Declaracao kIPTUEmAberto{kEmAbertoNoPeriodo, false};
 const IPTUPorSelecao kIPTUDoContribuinte = porSelecao(QStringLiteral("B.I_IDCONTRIBUINTE = :UM"));
 const IPTUPorSelecao kIPTUDoLogradouro = porSelecao(QStringLiteral("D.I_IDLOGRADOURO = :UM"));
 const IPTUPorSelecao kIPTUDoImovel = porSelecao(QStringLiteral("A.IDIMOVEL = :UM"));
-const IPTUPorSelecao kIPTUDoDistrito = porSelecao(QStringList{parteDigitada("UM", "DISTRITO", 1), parteDigitada("DOIS", "SETOR", 3),
-                                                              parteDigitada("TRES", "QUADRA", 3), parteDigitada("QUATRO", "LOTE", 4),
-                                                              parteDigitada("CINCO", "UNIDADE", 4)}
-                                                      .join(QStringLiteral(" AND ")));
+const IPTUPorSelecao kIPTUDoDistrito = porSelecao(core::partesDaInscricao(QStringLiteral("B")));
 
 TFrm_Relatorio29::TFrm_Relatorio29(QWidget* owner) : ListReport(owner)
 {

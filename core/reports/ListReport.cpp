@@ -128,12 +128,17 @@ fw::report::Label& ListReport::addDetailLabel(const QString& name, const QString
 
 fw::report::Label& ListReport::addComputedColumn(const QString& caption, const QString& name, int width, Qt::Alignment alignment)
 {
-    QR_Relatorio.columnHeader().addLabel(QStringLiteral("Cab_") + name, box(nextColumnLeft_, 13, width, 14), caption,
-                                         reportFont(fontSize_, true), alignment | Qt::AlignTop);
-    fw::report::Label& cell = QR_Relatorio.detail().addLabel(name, box(nextColumnLeft_, 1, width, 13), {},
-                                                             reportFont(fontSize_, true), alignment | Qt::AlignTop);
+    fw::report::Label& cell = addComputedColumnAt(caption, name, nextColumnLeft_, width, alignment);
     nextColumnLeft_ += width + kColumnGap;
     return cell;
+}
+
+fw::report::Label& ListReport::addComputedColumnAt(const QString& caption, const QString& name, int left, int width,
+                                                   Qt::Alignment alignment)
+{
+    QR_Relatorio.columnHeader().addLabel(QStringLiteral("Cab_") + name, box(left, 13, width, 14), caption,
+                                         reportFont(fontSize_, true), alignment | Qt::AlignTop);
+    return QR_Relatorio.detail().addLabel(name, box(left, 1, width, 13), {}, reportFont(fontSize_, true), alignment | Qt::AlignTop);
 }
 
 int ListReport::remainingWidth() const

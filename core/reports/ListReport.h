@@ -66,6 +66,9 @@ public:
     // A column whose cell the member's per-row hook writes: the label `name`, bold like a total.
     fw::report::Label& addComputedColumn(const QString& caption, const QString& name, int width,
                                          Qt::Alignment alignment = Qt::AlignRight);
+    // The same at a given place (members placing their columns themselves).
+    fw::report::Label& addComputedColumnAt(const QString& caption, const QString& name, int left, int width,
+                                           Qt::Alignment alignment = Qt::AlignRight);
     // The left edge of the next column and the width left from it to the right edge of the band.
     int nextColumnLeft() const { return nextColumnLeft_; }
     int remainingWidth() const;
