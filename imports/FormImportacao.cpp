@@ -46,7 +46,7 @@ FormImportacao::FormImportacao(QWidget* owner, const Desenho& desenho) : QDialog
     B_Importar->setDefault(true);
     B_Fechar = new QPushButton(QStringLiteral("Fechar     "), this);
     B_Fechar->setObjectName(QStringLiteral("B_Fechar"));
-    LImporta = new QLabel(Ociosa, this);
+    LImporta = new QLabel(desenho_.ociosa, this);
     LImporta->setObjectName(QStringLiteral("LImporta"));
     LImporta->setAlignment(Qt::AlignCenter);
     LImporta->setMinimumHeight(42);
@@ -122,11 +122,11 @@ void FormImportacao::B_ImportarClick()
             LImporta->repaint();
         });
     });
-    LImporta->setText(Ociosa);
+    LImporta->setText(desenho_.ociosa);
     LImporta->repaint();
     if (!gravou) return;
     contagens_ = importacao->contagens();
-    fw::Messages::inform(importacao->resumo(), execucao.counts().refusals.join(QLatin1Char('\n')));
+    fw::Messages::inform(importacao->resumo(desenho_.concluida), execucao.counts().refusals.join(QLatin1Char('\n')));
 }
 
 Secao copiaDaTabela(fw::data::Connection& lateral, const QString& tabela, const QStringList& colunas, const QString& legenda)

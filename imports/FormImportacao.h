@@ -47,6 +47,8 @@ protected:
         QString titulo = QStringLiteral("Importação");
         SenhaExigida senha = SenhaExigida::Manutencao;
         QString bancoLateral;  // a database file of the working folder ("ANTIGO.FDB"), empty when there is none
+        QString ociosa = FormImportacao::Ociosa;                      // the status caption while idle
+        QString concluida = QStringLiteral("Importação concluida!");  // the first line of the end message
     };
     FormImportacao(QWidget* owner, const Desenho& desenho);
 

@@ -330,7 +330,7 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
         nomes << c.nome;
         valores << QLatin1Char(':') + c.nome;
         if (secao.chave.contains(c.nome, Qt::CaseInsensitive)) chave << QStringLiteral("%1 = :%1").arg(c.nome);
-        else atribuicoes << QStringLiteral("%1 = :%1").arg(c.nome);
+        else atribuicoes << QString::fromLatin1(secao.nuloMantem ? "%1 = COALESCE(:%1, %1)" : "%1 = :%1").arg(c.nome);
     }
     const QString insere = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(tabela, nomes.join(QStringLiteral(", ")),
                                                                                    valores.join(QStringLiteral(", ")));
@@ -409,9 +409,9 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
     envio.conclui();
 }
 
-QString Importacao::resumo() const
+QString Importacao::resumo(const QString& titulo) const
 {
-    QString texto = QStringLiteral("Importação concluida!\r");
+    QString texto = titulo + QLatin1Char('\r');
     for (const ContagemSecao& c : contagens_)
         texto += QStringLiteral("\r%1: %2 lido(s), %3 importado(s), %4 já existente(s), %5 pulado(s), %6 recusado(s)")
                      .arg(c.legenda, milhar(c.lidas), milhar(c.importadas), milhar(c.jaPresentes), milhar(c.puladas),
@@ -424,7 +424,6 @@ QString Importacao::resumo() const
 struct ConsultaLateral::Estado {
     QSqlQuery consulta;
     QList<int> escalas;
-    bool executada = false;
 };
 
 ConsultaLateral::ConsultaLateral(fw::data::Connection& conexao, QString sql, QVariantMap parametros)
@@ -438,34 +437,36 @@ void ConsultaLateral::abre()
 {
     estado_ = std::make_unique<Estado>();
     estado_->consulta = fw::data::detail::prepare(conexao_, sql_, parametros_);
-    const QSqlRecord registro = estado_->consulta.record();
+    conexao_.run(estado_->consulta);  // its columns are known once it runs; the rows are fetched one by one later
+    lerColunas(estado_->consulta.record());
+    lidas_ = 0;
+}
+
+void ConsultaLateral::lerColunas(const QSqlRecord& registro)
+{
     colunas_.clear();
+    estado_->escalas.clear();
     for (int i = 0; i < registro.count(); ++i) {
         colunas_ << registro.fieldName(i).toUpper();
-        estado_->escalas << qMax(0, registro.field(i).precision());
+        // Scaled numerics come from the driver as doubles; only they are read at their scale.
+        const QSqlField campo = registro.field(i);
+        estado_->escalas << (campo.metaType().id() == QMetaType::Double ? qMax(0, campo.precision()) : 0);
     }
-    lidas_ = 0;
 }
 
 qint64 ConsultaLateral::passos()
 {
-    return conexao_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql_), parametros_).toLongLong();
+    // The derived table names its columns, so that unnamed expressions of the query do not stop the count.
+    QStringList nomes;
+    for (qsizetype i = 1; i <= qMax<qsizetype>(1, colunas_.size()); ++i) nomes << QStringLiteral("C%1").arg(i);
+    return conexao_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS CONTADAS (%2)").arg(sql_, nomes.join(QStringLiteral(", "))),
+                           parametros_)
+        .toLongLong();
 }
 
 bool ConsultaLateral::proxima(QVariantList& valores)
 {
     QSqlQuery& q = estado_->consulta;
-    if (!estado_->executada) {
-        conexao_.run(q);
-        estado_->executada = true;
-        colunas_.clear();
-        const QSqlRecord registro = q.record();
-        estado_->escalas.clear();
-        for (int i = 0; i < registro.count(); ++i) {
-            colunas_ << registro.fieldName(i).toUpper();
-            estado_->escalas << qMax(0, registro.field(i).precision());
-        }
-    }
     if (!q.next()) {
         if (q.lastError().isValid()) throw fw::data::detail::toError(q.lastError(), QStringLiteral("Leitura interrompida."));
         return false;

@@ -12,6 +12,7 @@
 namespace core {
 class BatchRun;
 }
+class QSqlRecord;
 namespace fw::data {
 class Connection;
 }
@@ -106,6 +107,7 @@ struct Secao {
     Modo modo = Modo::Substitui;
     QStringList chave;                 // Acrescenta (optional) and Atualiza (required)
     std::function<bool(const Linha&)> pula;  // true: the row is skipped (and counted)
+    bool nuloMantem = false;           // Atualiza: a column whose new value is null keeps what it holds
 };
 
 // Section caption of a name: "LOGRADOUROS" -> "L O G R A D O U R O S".
@@ -140,8 +142,8 @@ public:
     void executa(core::BatchRun& execucao, const std::function<void(const QString& legenda)>& aoMudarSecao = {});
     const QList<ContagemSecao>& contagens() const { return contagens_; }
 
-    // "Importação concluida!" with the counts of every section.
-    QString resumo() const;
+    // `titulo` ("Importação concluida!") and the counts of every section.
+    QString resumo(const QString& titulo = QStringLiteral("Importação concluida!")) const;
 
 private:
     struct Preparada;
@@ -166,6 +168,7 @@ public:
 
 private:
     struct Estado;
+    void lerColunas(const QSqlRecord& registro);
     fw::data::Connection& conexao_;
     QString sql_;
     QVariantMap parametros_;

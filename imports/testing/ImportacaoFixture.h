@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include "imports/FormImportacao.h"
+#include <QLabel>
 #include <QProgressBar>
 #include <memory>
 

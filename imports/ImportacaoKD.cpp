@@ -1,0 +1,96 @@
+#include "imports/ImportacaoKD.h"
+#include "core/menu/FeatureRegistry.h"
+#include "framework/data/Connection.h"
+#include "framework/data/SqlValues.h"
+
+namespace {
+
+// A name of the side catalogue inside SQL text: quoted, so that it can only name.
+QString identificador(const QString& nome)
+{
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QStringList consulta(fw::data::Connection& conexao, const QString& sql, const fw::data::Params& params = {})
+{
+    QSqlQuery q = fw::data::detail::prepare(conexao, sql, params);
+    conexao.run(q);
+    QStringList valores;
+    while (q.next()) valores << q.value(0).toString();
+    return valores;
+}
+
+}  // namespace
+
+TFrm_ImportacaoKDAtual::TFrm_ImportacaoKDAtual(QWidget* owner)
+    : FormImportacao(owner, {.titulo = QStringLiteral("Importação - Sistema K.D.Antigo"), .bancoLateral = QStringLiteral("ANTIGO.FDB")})
+{
+    setObjectName(QStringLiteral("Frm_ImportacaoKDAtual"));
+    resize(851, 265);
+}
+
+bool TFrm_ImportacaoKDAtual::Copiada(const QString& tabelaDoCatalogo)
+{
+    return tabelaDoCatalogo.trimmed() == QLatin1String("TLF");
+}
+
+QList<imports::Secao> TFrm_ImportacaoKDAtual::secoes()
+{
+    QList<imports::Secao> secoes;
+    const QStringList tabelas = consulta(lateral(), QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
+                                                                   "WHERE RDB$SYSTEM_FLAG = 0"));
+    for (const QString& tabela : tabelas) {
+        if (!Copiada(tabela)) continue;
+        const QString nome = tabela.trimmed();
+        QStringList colunas = consulta(lateral(),
+                                       QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                                      "WHERE RDB$RELATION_NAME = :T ORDER BY RDB$FIELD_POSITION"),
+                                       {{QStringLiteral("T"), tabela}});
+        QStringList lidas;
+        for (const QString& coluna : colunas) lidas << identificador(coluna);
+        imports::Secao secao;
+        secao.legenda = nome;
+        secao.tabela = nome;
+        secao.colunas = colunas;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(lidas.join(QStringLiteral(", ")), identificador(nome));
+        fw::data::Connection& lado = lateral();
+        secao.fonte = [&lado, sql] { return std::make_unique<imports::ConsultaLateral>(lado, sql); };
+        secoes << secao;
+    }
+    if (secoes.isEmpty())
+        throw fw::Error(QStringLiteral("O banco antigo não tem a tabela TLF: a TLF deste banco ficou como estava."));
+    return secoes;
+}
+
+TFrm_ImportacaoKDAntigo::TFrm_ImportacaoKDAntigo(QWidget* owner)
+    : FormImportacao(owner, {.titulo = QStringLiteral("Importação - Sistema K.D.Antigo"), .bancoLateral = QStringLiteral("FISCORAKD.FDB")})
+{
+    setObjectName(QStringLiteral("Frm_ImportacaoKDAntigo"));
+    resize(622, 213);
+}
+
+QList<imports::Secao> TFrm_ImportacaoKDAntigo::secoes()
+{
+    imports::Secao secao;
+    secao.legenda = QStringLiteral("I P T U");
+    secao.tabela = QStringLiteral("IPTU");
+    secao.colunas = {"IDIMOVEL", "PARCELA", "ANO", "N_VALOR", "N_DESCONTO", "N_IPTULIQUIDO", "N_TEXPEDIENTE",
+                     "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS", "N_MULTA", "N_JUROS", "N_VALORFINAL", "D_VENCIMENTO",
+                     "N_PAGAMENTO", "D_PAGAMENTO", "D_LIBERACAO", "D_ORIGINAL", "N_ORIGINAL", "BB_NOSSONUM",
+                     "BB_CBARRAS", "BB_CBARRASN", "BB_ASC", "BB_CEDENTE"};
+    // The old code "D.SS.QQQ.LLL.UU" widened part by part to the key "D.0SS.QQQ.0LLL.00UU".
+    const QString sql = QStringLiteral(
+        "SELECT SUBSTRING(COD_IMOVEL FROM 1 FOR 1) || '.0' || SUBSTRING(COD_IMOVEL FROM 3 FOR 2) || '.' || "
+        "SUBSTRING(COD_IMOVEL FROM 6 FOR 3) || '.0' || SUBSTRING(COD_IMOVEL FROM 10 FOR 3) || '.00' || "
+        "SUBSTRING(COD_IMOVEL FROM 14 FOR 2), PARCELA, ANO, VALOR_BASE, VALOR_DESCONTO, VALOR, VALOR_TAXAS, 0, 0, "
+        "VALOR_TAXAS, 0, 0, VALOR, DT_VENCIMENTO, VALOR_PAGO, DT_PAGAMENTO, DT_LIBERACAO, DT_VENCIMENTO, VALOR, "
+        "B_NOSSONUM, B_CBARRAS, B_CBARRASN, B_ASC, '' FROM IPTU");
+    fw::data::Connection& lado = lateral();
+    secao.fonte = [&lado, sql] { return std::make_unique<imports::ConsultaLateral>(lado, sql); };
+    secao.modo = imports::Secao::Modo::Acrescenta;
+    secao.chave = {"IDIMOVEL", "PARCELA", "ANO"};
+    return {secao};
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_ImportacaoKDAtual)
+FISCORA_REGISTER_WINDOW(TFrm_ImportacaoKDAntigo)
