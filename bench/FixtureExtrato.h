@@ -95,6 +95,17 @@ inline void fill(QSqlDatabase db)
     refreshStatistics(q);
 }
 
+// IGPM and IPCA rows for every month from January 2014 to December 2026.
+inline void addIndexes(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    for (const char* tabela : {"IGPM", "IPCA"})
+        run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE m INTEGER = 0; BEGIN WHILE (m < 156) DO BEGIN "
+                              "INSERT INTO %1 (MES, ANO, N_PERCENTUAL) VALUES (LPAD(MOD(:m, 12) + 1, 2, '0'), "
+                              "CAST(2014 + :m / 12 AS VARCHAR(4)), 0.25 + MOD(:m, 7) * 0.1); m = m + 1; END END")
+                   .arg(QLatin1String(tabela)));
+}
+
 // The history of a municipality's IPTU added to the fixture: properties of other owners (taxpayers above
 // kTaxpayers), ten instalments a year over the fixture's ten years of due dates, until IPTU holds `rows` rows.
 // The fixture's own taxpayers keep their rows, so a look-up of theirs should cost what it cost before.

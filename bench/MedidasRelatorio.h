@@ -100,13 +100,14 @@ inline Memory memoryOf(const QString& program, const QStringList& argumentos)
 
 namespace bench {
 
-// The memory per row of the report up to each end (a small and a ten times bigger period), each measured by a child
-// process of `program` on `path`; prints them and returns the ratio of the second to the first (0: not measured).
-inline double memoriaPorLinha(const QString& program, const QString& path, std::initializer_list<QDate> fins, const char* nome)
+// The memory per row of the report in each run (a small one and one ten times bigger), each measured by a child
+// process of `program` given "--memory" and the run's arguments; prints them and returns the ratio of the second to
+// the first (0: not measured).
+inline double memoriaPorLinha(const QString& program, std::initializer_list<QStringList> execucoes, const char* nome)
 {
     std::vector<double> perRow;
-    for (const QDate& fim : fins) {
-        const Memory m = memoryOf(program, {path, fim.toString(Qt::ISODate)});
+    for (const QStringList& argumentos : execucoes) {
+        const Memory m = memoryOf(program, argumentos);
         perRow.push_back(m.bytesPerRow());
         std::printf("%s of %d rows: rows %.1f MB, pdf export above them %.1f MB, %.0f bytes/row\n", nome, m.rows, m.rowsKb / 1024.0,
                     m.exportKb / 1024.0, m.bytesPerRow());
@@ -114,6 +115,15 @@ inline double memoriaPorLinha(const QString& program, const QString& path, std::
     const double ratio = perRow.size() == 2 && perRow[0] > 0 ? perRow[1] / perRow[0] : 0;
     std::printf("memory per row ratio 50000/5000: %.2f (target <= 1.30) %s\n", ratio, ratio > 0 && ratio <= 1.3 ? "OK" : "OVER");
     return ratio;
+}
+
+// The same for the rows of the period from the benchmark's start up to each end, on the database file `path`.
+inline double memoriaPorLinha(const QString& program, const QString& path, std::initializer_list<QDate> fins, const char* nome)
+{
+    auto execucao = [&path](const QDate& fim) { return QStringList{path, fim.toString(Qt::ISODate)}; };
+    const auto datas = std::vector<QDate>(fins);
+    if (datas.size() != 2) return 0;
+    return memoriaPorLinha(program, {execucao(datas[0]), execucao(datas[1])}, nome);
 }
 
 }  // namespace bench

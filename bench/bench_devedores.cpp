@@ -40,16 +40,6 @@ QDate fimPara(QSqlDatabase db, int linhas)
     return vencimentos.at(size_t(std::min<qsizetype>(linhas, qsizetype(vencimentos.size())) - 1));
 }
 
-void indices(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    for (const char* tabela : {"IGPM", "IPCA"})
-        bench::run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE m INTEGER = 0; BEGIN WHILE (m < 156) DO BEGIN "
-                                     "INSERT INTO %1 (MES, ANO, N_PERCENTUAL) VALUES (LPAD(MOD(:m, 12) + 1, 2, '0'), "
-                                     "CAST(2014 + :m / 12 AS VARCHAR(4)), 0.25 + MOD(:m, 7) * 0.1); m = m + 1; END END")
-                              .arg(QLatin1String(tabela)));
-}
-
 // The plain driver: the report's own statement prepared, run, and every column of every row read.
 qint64 driver(QSqlDatabase db, const QString& sql, const QVariantMap& parametros, int* linhas)
 {
@@ -106,7 +96,7 @@ int main(int argc, char** argv)
     database.openWith(*dm->KDConnection);
     QSqlDatabase db = dm->KDConnection->database();
     bench::fill(db);
-    indices(db);
+    bench::addIndexes(db);
 
     const QVariantMap todos = periodo(kInicio, QDate(2025, 12, 31));
     const QDate fim5000 = fimPara(db, 5000), fim50000 = fimPara(db, 50000);
