@@ -15,17 +15,19 @@ ListaImoveis::ListaImoveis(QWidget* owner, const Declaracao& declaracao) : ListR
                             "LEFT JOIN LOGRADOUROS C ON A.I_IDLOGRADOURO = C.I_IDLOGRADOURO ")
              + (declaracao.condicao.isEmpty() ? QString() : QStringLiteral("WHERE ") + declaracao.condicao + QLatin1Char(' '))
              + QStringLiteral("ORDER BY A.IDIMOVEL"));
-    addColumn(QStringLiteral("Imóvel"), QStringLiteral("IDIMOVEL"), 125, Qt::AlignHCenter);
+    // The widths hold a whole key, a whole owner's name (100 characters) and street (50) on the landscape page.
+    addColumn(QStringLiteral("Imóvel"), QStringLiteral("IDIMOVEL"), 92, Qt::AlignHCenter);
     // Owner and street: the code and the name under one caption.
-    auto codigoENome = [this](const QString& caption, const char* codigo, int largura, const QString& formato, const char* nome, int left) {
+    auto codigoENome = [this](const QString& caption, const char* codigo, int largura, const QString& formato, const char* nome,
+                              int larguraNome, int left) {
         addColumnAt({}, QString::fromLatin1(codigo), left, 1, largura, Qt::AlignLeft, formato);
-        addColumnAt({}, QString::fromLatin1(nome), left + largura + 2, 1, 200);
-        addColumnCaption(QStringLiteral("Cab_") + QString::fromLatin1(nome), caption, left, 13, largura + 202);
-        return left + largura + 202 + kColumnGap;
+        addColumnAt({}, QString::fromLatin1(nome), left + largura + 2, 1, larguraNome);
+        addColumnCaption(QStringLiteral("Cab_") + QString::fromLatin1(nome), caption, left, 13, largura + 2 + larguraNome);
+        return left + largura + 2 + larguraNome + kColumnGap;
     };
     int left = codigoENome(QStringLiteral("Proprietário / Contribuinte"), "I_IDCONTRIBUINTE", 40, QStringLiteral("000000"),
-                           "CONTRIBUINTE", nextColumnLeft());
-    left = codigoENome(QStringLiteral("Logradouro"), "I_IDLOGRADOURO", 28, QStringLiteral("0000"), "LOGRADOURO", left);
+                           "CONTRIBUINTE", 285, nextColumnLeft());
+    left = codigoENome(QStringLiteral("Logradouro"), "I_IDLOGRADOURO", 28, QStringLiteral("0000"), "LOGRADOURO", 150, left);
     auto coluna = [this, &left](const QString& caption, const char* field, int width, Qt::Alignment alignment, const QString& formato) -> auto& {
         auto& c = addColumnAt(caption, QString::fromLatin1(field), left, 1, width, alignment, formato);
         left += width + kColumnGap;
@@ -33,10 +35,10 @@ ListaImoveis::ListaImoveis(QWidget* owner, const Declaracao& declaracao) : ListR
     };
     coluna(QStringLiteral("Número"), "NUMERO", 45, Qt::AlignHCenter, {});
     coluna(QStringLiteral("Área Terreno"), "N_AREATERRENO", 70, Qt::AlignRight, kValor);
-    coluna(QStringLiteral("Área Construida"), "N_AREACONSTRUIDA", 75, Qt::AlignRight, kValor);
-    T1 = &addColumnTotal(coluna(QStringLiteral("IPTU"), "N_IPTU", 75, Qt::AlignRight, kValor), QStringLiteral("T1"));
-    T2 = &addColumnTotal(coluna(QStringLiteral("Taxas"), "N_TAXAS", 75, Qt::AlignRight, kValor), QStringLiteral("T2"));
-    TTT = &addComputedColumnAt(QStringLiteral("Total"), QStringLiteral("TTT"), left, 75);
+    coluna(QStringLiteral("Área Construida"), "N_AREACONSTRUIDA", 72, Qt::AlignRight, kValor);
+    T1 = &addColumnTotal(coluna(QStringLiteral("IPTU"), "N_IPTU", 70, Qt::AlignRight, kValor), QStringLiteral("T1"));
+    T2 = &addColumnTotal(coluna(QStringLiteral("Taxas"), "N_TAXAS", 70, Qt::AlignRight, kValor), QStringLiteral("T2"));
+    TTT = &addComputedColumnAt(QStringLiteral("Total"), QStringLiteral("TTT"), left, 70);
     T3 = &addTotal(QStringLiteral("T3"), *TTT);
     if (!declaracao.linha.isEmpty())
         Linha = &QR_Relatorio.pageHeader().addLabel(declaracao.linha, Periodo->rect, {}, Periodo->font);
