@@ -5,6 +5,7 @@
 // - calculation against reading the properties and updating their twelve result columns by key;
 // then the statements sent per row written through a server on loopback. The two sides of each figure take turns.
 #include "bench/BestOf.h"
+#include "bench/MemoriaProcesso.h"
 #include "core/Globals.h"
 #include "core/registers/ValoresVigentes.h"
 #include "core/runs/BatchRun.h"
@@ -193,26 +194,6 @@ qint64 atualizacaoDireta(fw::data::Connection& c)
     return t.elapsed();
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
-long memoria(const char* linha)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : status.readAll().split('\n'))
-        if (l.startsWith(linha)) return l.mid(l.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// The generation of one year on `banco` in a process of its own (this program with "--memoria"), so that no other
-// run's memory is counted: the process's peak resident memory in megabytes.
-double picoDeMemoria(const QString& banco, int ano)
-{
-    QProcess filho;
-    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memoria"), banco, QString::number(ano)});
-    if (!filho.waitForFinished(-1) || filho.exitCode() != 0) falha("memory run", QString::fromUtf8(filho.readAllStandardError()));
-    return QString::fromUtf8(filho.readAllStandardOutput()).trimmed().toDouble() / 1024.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -225,7 +206,7 @@ int main(int argc, char** argv)
         abre(c, QString::fromLocal8Bit(argv[2]));
         const int linhas = gera(c, 50000, std::atoi(argv[3])).linhas;
         if (linhas == 0) falha("memory run", QStringLiteral("nothing generated"));
-        std::printf("%ld\n", memoria("VmHWM"));
+        std::printf("%ld\n", memoriaKb("VmHWM"));
         return 0;
     }
     // "memoria" measures the generation's memory alone.
@@ -295,8 +276,9 @@ int main(int argc, char** argv)
     {
         // The same database twice: first with no open row, then with the first run's rows still open.
         const QString banco = copiaNova();
-        const double primeiro = picoDeMemoria(banco, 2023);
-        const double segundo = picoDeMemoria(banco, 2024);
+        // The generation of one year in a process of its own (this program with "--memoria").
+        const double primeiro = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2023")});
+        const double segundo = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2024")});
         std::printf("generation peak memory of the process (bank 237): %.0f MB with no earlier open row, %.0f MB with %d "
                     "earlier open rows, ratio %.2f\n",
                     primeiro, segundo, imoveis * 10, segundo / qMax(1.0, primeiro));

@@ -352,6 +352,7 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
                             .arg(tabela, atribuicoes.join(QStringLiteral(", ")), chave.join(QStringLiteral(" AND ")));
         break;
     }
+    if (!secao.comando.isEmpty()) comando = secao.comando;
 
     QHash<int, QString> nomesPendentes;  // only of rows whose outcome may need naming
     core::EnvioEmBlocos envio(destino_, execucao, campos, comando, [&](int, int desfecho) {

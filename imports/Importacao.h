@@ -108,6 +108,9 @@ struct Secao {
     QStringList chave;                 // Acrescenta (optional) and Atualiza (required)
     std::function<bool(const Linha&)> pula;  // true: the row is skipped (and counted)
     bool nuloMantem = false;           // Atualiza: a column whose new value is null keeps what it holds
+    // A statement of its own for each row, in place of the mode's: PSQL over the columns, each in a variable of its
+    // name (":NOME"), that sets R to 1 (written), 2 (already there) or 3 (skipped).
+    QString comando;
 };
 
 // Section caption of a name: "LOGRADOUROS" -> "L O G R A D O U R O S".

@@ -1,4 +1,5 @@
 #include "imports/LinhasImportacaoEspecial.h"
+#include "imports/testing/LinhaFixa.h"
 #include "framework/Error.h"
 #include "framework/money/Decimal.h"
 #include <QDate>
@@ -10,27 +11,7 @@ using imports::LinhasDaSecao;
 using imports::SecaoEspecial;
 using S = SecaoEspecial;
 
-// A fixed-width line built by columns (from 1), blanks between the fields.
-class Linha {
-public:
-    Linha& em(int coluna, const QString& texto)
-    {
-        const int fim = coluna - 1 + texto.size();
-        if (linha_.size() < fim) linha_ = linha_.leftJustified(fim, u' ');
-        linha_.replace(coluna - 1, texto.size(), texto);
-        return *this;
-    }
-    // Exactly `colunas` columns: cut or filled with blanks.
-    Linha& ate(int colunas)
-    {
-        linha_ = linha_.leftJustified(colunas, u' ', true);
-        return *this;
-    }
-    operator QString() const { return linha_; }
-
-private:
-    QString linha_;
-};
+using Linha = imports::testing::LinhaFixa;
 
 // A row's value by its column name.
 struct Registro {

@@ -1,9 +1,5 @@
-#include "core/menu/MenuCommands.h"
-#include "core/menu/MenuTable.h"
 #include "imports/Importa.h"
 #include "imports/testing/ImportacaoFixture.h"
-#include <QApplication>
-#include <QTimer>
 
 using imports::testing::ImportacaoFixture;
 
@@ -15,27 +11,6 @@ protected:
     {
         core::UsuarioAdministrador = false;
         ImportacaoFixture::TearDown();
-    }
-    // Runs the item of that caption and window; returns the class of the modal window it opened (closed at once)
-    // or empty.
-    QString abre(const QString& legenda, const QString& janela, const std::function<void(QDialog&)>& trabalho = {})
-    {
-        const core::menu::MenuItem* item = nullptr;
-        for (const auto& i : core::menu::menuItems())
-            if (i.caption == legenda && i.window == janela) item = &i;
-        if (!item) return QStringLiteral("sem item");
-        EXPECT_TRUE(core::menu::isAvailable(*item)) << legenda.toStdString();
-        QString aberta;
-        QTimer::singleShot(0, &guard, [&] {
-            auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialogo) return;
-            aberta = QString::fromLatin1(dialogo->metaObject()->className());
-            if (trabalho) trabalho(*dialogo);
-            dialogo->close();
-        });
-        QWidget principal;
-        core::menu::runMenuItem(*item, &principal);
-        return aberta;
     }
 };
 

@@ -2,13 +2,18 @@
 // Test support for the legacy imports: the program's database behind dmPrincipal (RecordFormFixture) and a side
 // database made by the test in the working folder, with the few tables and rows a test needs.
 #include "core/Globals.h"
+#include "core/menu/MenuCommands.h"
+#include "core/menu/MenuTable.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/data/DatabaseFile.h"
 #include <QTemporaryDir>
 #include <map>
 #include "imports/FormImportacao.h"
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace imports::testing {
@@ -45,6 +50,28 @@ protected:
     void antigoRun(const QStringList& comandos, const QString& arquivo = QStringLiteral("ANTIGO.FDB"))
     {
         for (const QString& sql : comandos) antigo(arquivo).execute(sql);
+    }
+
+    // Runs the menu item of that caption and window (hidden ones too), works the modal window it opens with
+    // `trabalho` and closes it; returns the class of that window, or empty when none opened.
+    QString abre(const QString& legenda, const QString& janela, const std::function<void(QDialog&)>& trabalho = {})
+    {
+        const core::menu::MenuItem* item = nullptr;
+        for (const auto& i : core::menu::menuItems())
+            if (i.caption == legenda && i.window == janela) item = &i;
+        if (!item) return QStringLiteral("sem item");
+        EXPECT_TRUE(core::menu::isAvailable(*item)) << legenda.toStdString();
+        QString aberta;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialogo) return;
+            aberta = QString::fromLatin1(dialogo->metaObject()->className());
+            if (trabalho) trabalho(*dialogo);
+            dialogo->close();
+        });
+        QWidget principal;
+        core::menu::runMenuItem(*item, &principal);
+        return aberta;
     }
 
     // Types the password and presses "Importação".

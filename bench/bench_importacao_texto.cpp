@@ -1,0 +1,207 @@
+// The special import's property file (CADIMO) through its owner and property sections, N lines (100,000 unless
+// given), reading and converting included, against the plain driver inserting the same rows with prepared statements
+// in one transaction; each side on a fresh copy of one database, three turns each, the median ratio counts. Then the
+// import's peak memory at 10,000 and at N lines, each in a process of its own.
+#include "bench/BestOf.h"
+#include "bench/MemoriaProcesso.h"
+#include "core/runs/BatchRun.h"
+#include "framework/data/Connection.h"
+#include "framework/testing/MessageRecorder.h"
+#include "imports/FonteTextoFixo.h"
+#include "imports/Importacao.h"
+#include "schema/SchemaBuilder.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void falha(const char* onde, const QString& motivo)
+{
+    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(motivo));
+    std::exit(1);
+}
+
+void abre(fw::data::Connection& c, const QString& nome)
+{
+    c.setDatabaseName(nome);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(QStringLiteral("masterkey"));
+    c.open();
+}
+
+// A property line of 520 columns, as the older system writes them (about 50 MB for 100,000 lines).
+QByteArray linhaCadimo(int n)
+{
+    QByteArray l(520, ' ');
+    auto poe = [&](int coluna, const QByteArray& texto) { l.replace(coluna - 1, texto.size(), texto); };
+    poe(13, "PROPRIETARIO " + QByteArray::number(n));
+    poe(97, n % 3 ? "1" : "2");
+    poe(130, "0" + QByteArray::number(n % 6));
+    poe(142, QByteArray::number(n % 999).rightJustified(5, '0'));
+    poe(180, QByteArray::number(n % 2000 + 1).rightJustified(8, '0'));
+    poe(189, "RUA DO CORREIO " + QByteArray::number(n % 500));
+    poe(223, "00012");
+    poe(240, "CENTRO");
+    poe(261, "CIDADE");
+    poe(282, "AL");
+    poe(285, "57000" + QByteArray::number(n % 1000).rightJustified(3, '0'));
+    poe(306, QByteArray::number(10000000000000LL + n));
+    poe(321, QByteArray::number(10000000000LL + n));
+    poe(362, QByteArray::number(n, 36).toUpper().rightJustified(4, '0'));  // four characters, unique up to 1.6 million
+    poe(457, QByteArray::number(n % 900000).rightJustified(6, '0'));
+    poe(463, QByteArray::number(n % 100).rightJustified(2, '0'));
+    poe(512, "0" + QByteArray::number(n % 10));
+    return l;
+}
+
+// The working folder's "a/CADIMO_QZ.TXT" with `linhas` lines.
+void escreveArquivo(const QString& pasta, int linhas)
+{
+    QDir(pasta).mkpath(QStringLiteral("a"));
+    QFile f(pasta + QStringLiteral("/a/CADIMO_QZ.TXT"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) falha("file", f.fileName());
+    for (int n = 1; n <= linhas; ++n) {
+        f.write(linhaCadimo(n) + "\r\n");
+    }
+}
+
+struct Rodada {
+    qint64 ms = 0;
+    qint64 linhas = 0;
+};
+
+Rodada importa(fw::data::Connection& c, const QString& pasta)
+{
+    QStringList avisos;
+    const imports::NumerosIniciais iniciais;
+    imports::Importacao importacao(c, {imports::secaoTextoFixo(imports::SecaoEspecial::ContribuintesImoveis, pasta, iniciais, avisos),
+                                       imports::secaoTextoFixo(imports::SecaoEspecial::Imoveis, pasta, iniciais, avisos)});
+    QElapsedTimer t;
+    t.start();
+    importacao.verifica();
+    core::BatchRun run(nullptr, nullptr, c);
+    if (!run.execute(int(importacao.passos()), [&](core::BatchRun& r) { importacao.executa(r); }))
+        falha("import", run.failure() ? run.failure()->reason : QString());
+    Rodada r{t.elapsed(), 0};
+    for (const auto& contagem : importacao.contagens()) r.linhas += contagem.importadas;
+    return r;
+}
+
+struct Tabela {
+    QString nome;
+    QStringList colunas;
+    QList<QVariantList> linhas;
+};
+
+QList<Tabela> linhasImportadas(fw::data::Connection& c)
+{
+    QList<Tabela> tabelas;
+    for (auto secao : {imports::SecaoEspecial::ContribuintesImoveis, imports::SecaoEspecial::Imoveis}) {
+        const imports::DeclaracaoSecao& d = imports::declaracao(secao);
+        Tabela t{d.tabela, d.colunas, {}};
+        QSqlQuery q(c.database());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(d.colunas.join(','), d.tabela))) falha("read back", d.tabela);
+        while (q.next()) {
+            QVariantList v;
+            for (int i = 0; i < d.colunas.size(); ++i) v << q.value(i);
+            t.linhas << v;
+        }
+        tabelas << t;
+    }
+    return tabelas;
+}
+
+qint64 insereComODriver(fw::data::Connection& c, const QList<Tabela>& tabelas)
+{
+    QElapsedTimer t;
+    t.start();
+    c.database().transaction();
+    for (const Tabela& tabela : tabelas) {
+        QSqlQuery q(c.database());
+        QStringList marcas;
+        for (int i = 0; i < tabela.colunas.size(); ++i) marcas << QStringLiteral("?");
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela.nome, tabela.colunas.join(','), marcas.join(',')));
+        for (const QVariantList& linha : tabela.linhas) {
+            for (int i = 0; i < linha.size(); ++i) q.bindValue(i, linha[i]);
+            if (!q.exec()) falha("driver insert", tabela.nome);
+        }
+    }
+    c.database().commit();
+    return t.elapsed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fw::testing::MessageRecorder mensagens;
+    if (argc == 4 && QByteArray(argv[1]) == "--memoria") {
+        QTemporaryDir pasta;
+        const QString banco = pasta.filePath(QStringLiteral("COPIA.FDB"));
+        if (!QFile::copy(QString::fromLocal8Bit(argv[2]), banco)) falha("copy", banco);
+        escreveArquivo(pasta.path(), std::atoi(argv[3]));
+        fw::data::Connection c;
+        abre(c, banco);
+        importa(c, pasta.path());
+        std::printf("%ld\n", memoriaKb("VmHWM"));
+        return 0;
+    }
+    const int linhas = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir pasta;
+    const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
+    schema::createDatabase(modelo);
+    escreveArquivo(pasta.path(), linhas);
+    int copia = 0;
+    const auto copiaNova = [&] {
+        const QString nome = pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(++copia));
+        if (!QFile::copy(modelo, nome)) falha("copy", nome);
+        return nome;
+    };
+    std::printf("CADIMO lines: %d (%.0f MB)\n", linhas, QFileInfo(pasta.filePath("a/CADIMO_QZ.TXT")).size() / 1048576.0);
+    std::fflush(stdout);
+
+    std::vector<double> nosso, driver;
+    QList<Tabela> tabelas;
+    qint64 escritas = 0;
+    for (int vez = 0; vez < 3; ++vez) {
+        {
+            fw::data::Connection c;
+            abre(c, copiaNova());
+            const Rodada r = importa(c, pasta.path());
+            escritas = r.linhas;
+            if (tabelas.isEmpty()) tabelas = linhasImportadas(c);
+            nosso.push_back(double(r.ms));
+        }
+        {
+            fw::data::Connection c;
+            abre(c, copiaNova());
+            driver.push_back(double(insereComODriver(c, tabelas)));
+        }
+        QFile::remove(pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(copia - 1)));
+        QFile::remove(pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(copia)));
+    }
+    const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
+    std::printf("rows written: %lld\n", static_cast<long long>(escritas));
+    std::printf("owners and properties import: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms (%.0f-%.0f), ratio %.2f "
+                "(%.2f-%.2f) (limit 1.5)\n",
+                f.median, f.min, f.max, d.median, d.min, d.max, r.median, r.min, r.max);
+    std::fflush(stdout);
+
+    // Each import in a process of its own (this program with "--memoria").
+    const double pequeno = picoDoFilho({QStringLiteral("--memoria"), modelo, QStringLiteral("10000")});
+    const double grande = picoDoFilho({QStringLiteral("--memoria"), modelo, QString::number(linhas)});
+    std::printf("import peak memory of the process: %.0f MB at 10000 lines, %.0f MB at %d lines, %.0f MB above "
+                "(limit 32)\n",
+                pequeno, grande, linhas, grande - pequeno);
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "framework/files/LineReader.h"
+#include "imports/Importacao.h"
+#include "imports/LinhasImportacaoEspecial.h"
+#include <QList>
+#include <functional>
+#include <memory>
+
+namespace imports {
+
+// The rows of one section of the special import, read from its fixed-width file one line at a time: a line hands
+// over the rows the section writes from it (a debt line one per instalment block); a line the section skips hands
+// over one empty row, which the section skips and counts. A line written in UTF-8, or one the section cannot
+// read (LinhasDaSecao), stops the import with its number.
+class FonteTextoFixo : public FonteLinhas {
+public:
+    // `aoComecar` is told the file's path when its first line is read.
+    FonteTextoFixo(SecaoEspecial secao, QString caminho, const NumerosIniciais& iniciais,
+                   std::function<void(const QString& caminho)> aoComecar = {});
+    ~FonteTextoFixo() override;
+
+    void abre() override;
+    QStringList colunas() const override;
+    qint64 passos() override;
+    qint64 passoAtual() const override;
+    bool proxima(QVariantList& valores) override;
+    // The line the next row comes from.
+    QString nomeDoRegistro(qint64 numero) const override;
+
+private:
+    SecaoEspecial secao_;
+    QString caminho_;
+    LinhasDaSecao linhas_;
+    std::function<void(const QString&)> aoComecar_;
+    std::unique_ptr<fw::files::LineReader> arquivo_;
+    QList<QVariantList> pendentes_;  // rows of the current line not yet handed over
+};
+
+// The section of the special import that reads `secao`'s file in the folder "a" under `pasta` (whatever the case
+// of its name). A replacing section whose file has no line leaves its table as it was, and says so in `avisos`.
+// `aoComecar` is told the path when the file's first line is read.
+Secao secaoTextoFixo(SecaoEspecial secao, const QString& pasta, const NumerosIniciais& iniciais, QStringList& avisos,
+                     std::function<void(const QString& caminho)> aoComecar = {});
+
+}  // namespace imports

@@ -1,0 +1,281 @@
+#include "imports/ImportacaoEspecial.h"
+#include "imports/testing/LinhaFixa.h"
+#include "imports/testing/ImportacaoFixture.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+using imports::SecaoEspecial;
+using imports::testing::ImportacaoFixture;
+using S = SecaoEspecial;
+
+namespace {
+
+using Linha = imports::testing::LinhaFixa;
+
+QString imovel(const QString& codigo, const QString& venal = "004000")
+{
+    return Linha().em(13, "DONO").em(97, "1").em(180, "00000001").em(321, "12345678901").em(362, codigo).em(457, venal)
+        .em(463, "00").em(512, "01");
+}
+
+QString debito(const QString& codigo, int blocos, int escritos, const QString& pagamento = "00000000")
+{
+    Linha l;
+    l.em(3, codigo).em(9, QString::number(blocos).rightJustified(5, u'0'));
+    for (int j = 0; j < escritos; ++j) {
+        const int o = 85 * j;
+        l.em(14 + o, "10032014").em(22 + o, "00000100").em(30 + o, "00").em(32 + o, "2014").em(59 + o, pagamento)
+            .em(67 + o, "00000000").em(75 + o, "00").em(94 + o, QString::number(j + 1).rightJustified(2, u'0')).em(98 + o, " ");
+    }
+    return l;
+}
+
+QString pagamento(const QString& tipo, const QString& devedor, const QString& parcela = "01")
+{
+    return Linha().em(1, "20140305").em(9, tipo).em(11, "2014").em(17, parcela).em(21, devedor).em(27, "0000011000")
+        .em(37, "0000001000").em(47, " ");
+}
+
+class ImportacaoEspecial : public ImportacaoFixture {
+protected:
+    void SetUp() override
+    {
+        ImportacaoFixture::SetUp();
+        QDir(lado.path()).mkpath(QStringLiteral("a"));
+    }
+
+    void arquivo(const QString& nome, const QStringList& linhas, const QByteArray& fim = "\r\n")
+    {
+        QFile f(lado.filePath(QStringLiteral("a/") + nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& l : linhas) f.write(l.toLatin1() + fim);
+    }
+
+    // Checks the sections and runs the import with the maintenance password, Yes to a question.
+    void executa(TFrm_ImportacaoEspecial& form, std::initializer_list<S> secoes)
+    {
+        for (S s : secoes) form.caixa(s)->setChecked(true);
+        messages.clear();
+        messages.answer(true);
+        importa(form, QStringLiteral("manut"));
+    }
+
+    // Counts of one section from the closing message.
+    static QString contagem(const QString& resumo, const QString& legenda)
+    {
+        for (const QString& linha : resumo.split(u'\r'))
+            if (linha.startsWith(legenda + u':')) return linha.mid(legenda.size() + 2);
+        return {};
+    }
+};
+
+TEST_F(ImportacaoEspecial, TheFormOpensWithItsDefaults)
+{
+    TFrm_ImportacaoEspecial form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Importação Lirotama - Especial"));
+    EXPECT_EQ(form.Contribuintes_01->text(), "0");
+    EXPECT_EQ(form.Contribuintes_02->text(), "12000");
+    EXPECT_EQ(form.Contribuintes_03->text(), "50000");
+    EXPECT_EQ(form.Contribuintes_04->text(), "4449");
+    EXPECT_EQ(form.Arquivo->text(), "Informe Arquivo");
+    for (QCheckBox* c : form.Caixas) EXPECT_FALSE(c->isChecked());
+    EXPECT_EQ(form.caixa(S::BaixaITBI)->objectName(), "C_BAIXAITBI");
+}
+
+TEST_F(ImportacaoEspecial, NoBoxCheckedChecksThePasswordAndReadsNothing)
+{
+    TFrm_ImportacaoEspecial form;
+    importa(form, "errada");
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado! Senha não confere."});
+    messages.clear();
+    importa(form, "manut");
+    EXPECT_EQ(messages.texts(), QStringList{"Importação concluida!\r"});
+    EXPECT_TRUE(form.contagens().isEmpty());
+    EXPECT_EQ(form.Arquivo->text(), "Informe Arquivo");
+}
+
+TEST_F(ImportacaoEspecial, AStartingNumberThatIsNotWholeRunsNothing)
+{
+    arquivo("TABLOG_QZ.TXT", {Linha().em(1, "00000001").em(9, "RUA A")});
+    TFrm_ImportacaoEspecial form;
+    form.Contribuintes_03->setText("50.000");
+    executa(form, {S::Logradouros});
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.last().contains("Prestadores")) << messages.last().toStdString();
+    EXPECT_EQ(count("LOGRADOUROS"), 0);
+}
+
+TEST_F(ImportacaoEspecial, StreetsWithAKeyThatIsNoNumberTwice)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    arquivo("TABLOG_QZ.TXT", {Linha().em(1, "00000007").em(9, "RUA DAS FLORES").em(42, "CENTRO"),
+                              Linha().em(1, "12A45678").em(9, "RUA TORTA"), Linha().em(1, "1B345678").em(9, "RUA X")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::Logradouros});
+    const fw::Message& fim = messages.messages().back();
+    EXPECT_EQ(contagem(fim.text, "L O G R A D O U R O S"),
+              "3 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)") << fim.text.toStdString();
+    EXPECT_TRUE(fim.detail.contains("linha 3")) << fim.detail.toStdString();
+    EXPECT_EQ(scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 0").toString(), "RUA TORTA");
+    EXPECT_EQ(scalar("SELECT BAIRRO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 7").toString(), "CENTRO");
+    EXPECT_EQ(count("LOGRADOUROS", "I_IDLOGRADOURO = 99"), 0);
+    EXPECT_TRUE(form.Arquivo->text().endsWith("a/TABLOG_QZ.TXT")) << form.Arquivo->text().toStdString();
+}
+
+TEST_F(ImportacaoEspecial, OwnersAndPropertiesFromOneFile)
+{
+    arquivo("CADIMO_QZ.TXT", {imovel("0001"), imovel("    "), imovel("0003"), imovel("0004"), imovel("0005")});
+    TFrm_ImportacaoEspecial form;
+    form.Contribuintes_01->setText("100");
+    executa(form, {S::Imoveis, S::ContribuintesImoveis});
+    const QString fim = messages.last();
+    EXPECT_EQ(contagem(fim, "CONTRIBUINTES DOS IMÓVEIS"), "5 lido(s), 5 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)");
+    EXPECT_EQ(contagem(fim, "IMÓVEIS"), "5 lido(s), 4 importado(s), 0 já existente(s), 1 pulado(s), 0 recusado(s)");
+    EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0005'").toInt(), 105);
+    EXPECT_EQ(count("CONTRIBUINTES", "I_IDCONTRIBUINTE = 105"), 1);
+    EXPECT_EQ(scalar("SELECT N_VVENAL || '|' || N_IPTU || '|' || N_TLIMPEZA || '|' || N_TAXAS || '|' || N_IPTUTOTAL "
+                     "FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0001'").toString(),
+              "6540.00|65.40|9.81|12.78|78.18");
+}
+
+TEST_F(ImportacaoEspecial, ADamagedValueOnTheLastLineWritesNothing)
+{
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (1, 'ANTIGO')");
+    arquivo("CADIMO_QZ.TXT", {imovel("0001"), imovel("0002"), imovel("0003", "00A000")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const QString falha = messages.last();
+    EXPECT_TRUE(falha.contains("linha 3")) << falha.toStdString();
+    EXPECT_TRUE(falha.contains("N_VVENAL")) << falha.toStdString();
+    EXPECT_FALSE(falha.contains("concluida")) << falha.toStdString();
+    EXPECT_EQ(count("IMOVEIS"), 0);
+    EXPECT_EQ(scalar("SELECT CONTRIBUINTE FROM CONTRIBUINTES").toString(), "ANTIGO");
+}
+
+TEST_F(ImportacaoEspecial, AMissingOrUtf8FileChangesNothing)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::Logradouros});
+    EXPECT_TRUE(messages.last().contains("TABLOG_QZ.TXT")) << messages.last().toStdString();
+    EXPECT_EQ(count("LOGRADOUROS"), 1);
+
+    QFile f(lado.filePath("a/tablog_qz.txt"));  // found whatever the case of its name
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("00000001RUA DAS FLORES\r\n00000002PRA\xc3\x87" "A DA MATRIZ\r\n");
+    f.close();
+    messages.clear();
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_TRUE(messages.last().contains("UTF-8")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("linha 2")) << messages.last().toStdString();
+    EXPECT_EQ(scalar("SELECT LOGRADOURO FROM LOGRADOUROS").toString(), "VELHA");
+}
+
+TEST_F(ImportacaoEspecial, AnEmptyFileLeavesAReplacedTableAsItWas)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    arquivo("TABLOG_QZ.TXT", {});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::Logradouros});
+    const QString mensagens = messages.texts().join('\n');
+    EXPECT_TRUE(mensagens.contains("não tem linhas")) << mensagens.toStdString();
+    EXPECT_EQ(count("LOGRADOUROS"), 1);
+}
+
+TEST_F(ImportacaoEspecial, InvoicePartiesInvoicesTaxpayersAndInscriptions)
+{
+    auto nota = [](const QString& tomador, const QString& numero) {
+        return QString(Linha().em(1, tomador).em(123, "12345678000199").em(137, "2").em(176, numero).em(182, "PRESTADOR")
+            .em(318, "1").em(307, "98765432100").em(375, "05032014").em(464, "00000150").em(472, "00").em(1241, "03")
+            .em(1243, "33"));
+    };
+    arquivo("CADFIS_QZ.TXT", {nota("TOMADOR UM", "000001"), nota("  ", "000002"), nota("TOMADOR TRES", "000003")});
+    auto comercio = [](const QString& inicio, const QString& inscricao) {
+        return QString(Linha().em(1, inicio).em(89, "1").em(92, "00012345678901").em(160, inscricao).em(174, "LOJA")
+            .em(278, "0001"));
+    };
+    arquivo("CADCOM_QZ.TXT", {comercio("01", "000011"), comercio("  ", "000012"), comercio("03", "000013")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas, S::ContribuintesTLF, S::InscricaoTLF});
+    const QString fim = messages.last();
+    EXPECT_EQ(contagem(fim, "NOTA AVULSA"), "3 lido(s), 2 importado(s), 0 já existente(s), 1 pulado(s), 0 recusado(s)") << fim.toStdString();
+    EXPECT_EQ(scalar("SELECT I_IDTOMADOR || '|' || I_IDPRESTADOR || '|' || N_VALOR FROM NOTAAVULSA WHERE IDNOTA = '000003'")
+                  .toString(), "12002|50002|5.00");
+    EXPECT_EQ(scalar("SELECT CONTRIBUINTE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 12002").toString().trimmed(), "TOMADOR TRES");
+    EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE FROM TLF_INSCRICAO WHERE IDINSCRICAO = '000013'").toInt(), 4451);
+    EXPECT_EQ(scalar("SELECT CPF FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 4451").toString(), "123.456.789-01");
+    EXPECT_EQ(count("TLF_INSCRICAO"), 2);
+}
+
+TEST_F(ImportacaoEspecial, DebtsAppendAndASecondRunFindsThemPresent)
+{
+    arquivo("DEBITON_QZ_IPTU.TXT", {debito("000123", 3, 3), debito("000124", 1, 1, "30121899")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::IPTU});
+    EXPECT_EQ(contagem(messages.last(), "I P T U"), "4 lido(s), 4 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)");
+    EXPECT_EQ(count("IPTU", "IDIMOVEL = '0.000.000.0000.0123'"), 3);
+    EXPECT_EQ(count("IPTU", "IDIMOVEL = '0.000.000.0000.0124' AND D_PAGAMENTO IS NULL"), 1);
+    messages.clear();
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_EQ(contagem(messages.last(), "I P T U"), "4 lido(s), 0 importado(s), 4 já existente(s), 0 pulado(s), 0 recusado(s)");
+    EXPECT_EQ(count("IPTU"), 4);
+}
+
+TEST_F(ImportacaoEspecial, ADebtLineShorterThanItsCountWritesNothing)
+{
+    arquivo("DEBITO_QZ_TLF.TXT", {debito("000777", 1, 1), debito("000777", 2, 1)});
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000777')");
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::TLF});
+    EXPECT_TRUE(messages.last().contains("linha 2")) << messages.last().toStdString();
+    EXPECT_EQ(count("TLF"), 0);
+}
+
+TEST_F(ImportacaoEspecial, PaymentsSettleOpenDebtsOrArriveAsPaidRows)
+{
+    exec("INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALOR) VALUES ('0.000.000.0000.0123', '01', '2014', 100)");
+    exec("INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALOR, D_PAGAMENTO, N_PAGAMENTO) "
+         "VALUES ('0.000.000.0000.0124', '01', '2014', 100, '2014-01-02', 100)");
+    exec("INSERT INTO ITBI (IDITBI, ANO, N_VALOR) VALUES ('000555', '2014', 110)");
+    arquivo("ARQDIA_QZ.TXT", {pagamento("01", "000123"), pagamento("02", "000124"), pagamento("01", "000125"),
+                              pagamento("05", "000126"), pagamento("08", "000555")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::BaixaIPTU, S::BaixaITBI});
+    const QString fim = messages.last();
+    EXPECT_EQ(contagem(fim, "BAIXA IPTU"), "5 lido(s), 2 importado(s), 1 já existente(s), 2 pulado(s), 0 recusado(s)") << fim.toStdString();
+    EXPECT_EQ(scalar("SELECT D_PAGAMENTO || '|' || N_PAGAMENTO || '|' || N_VALOR FROM IPTU WHERE IDIMOVEL = '0.000.000.0000.0123'")
+                  .toString(), "2014-03-05|110.00|100.00");
+    EXPECT_EQ(scalar("SELECT D_PAGAMENTO || '|' || N_PAGAMENTO FROM IPTU WHERE IDIMOVEL = '0.000.000.0000.0124'").toString(),
+              "2014-01-02|100.00");
+    EXPECT_EQ(scalar("SELECT N_VALOR || '|' || N_MULTA || '|' || N_VALORFINAL || '|' || D_VENCIMENTO FROM IPTU "
+                     "WHERE IDIMOVEL = '0.000.000.0000.0125'").toString(), "100.00|10.00|110.00|2014-03-05");
+    EXPECT_EQ(count("IPTU", "IDIMOVEL = '0.000.000.0000.0126'"), 0);
+    EXPECT_EQ(scalar("SELECT D_PAGAMENTO || '|' || N_PAGAMENTO FROM ITBI WHERE IDITBI = '000555'").toString(), "2014-03-05|110.00");
+}
+
+
+TEST_F(ImportacaoEspecial, TheHiddenItemRunsTheImportThroughItsMenuAction)
+{
+    core::UsuarioAdministrador = true;
+    for (const auto& item : core::menu::menuItems())
+        if (item.window == "TFrm_ImportacaoEspecial") EXPECT_FALSE(item.visibleFor(core::CodigoCliente));
+    arquivo("TABLOG_QZ.TXT", {Linha().em(1, "00000007").em(9, "RUA NOVA")});
+    EXPECT_EQ(abre("Importação - Lirotama", "TFrm_ImportacaoEspecial",
+                   [](QDialog& janela) {
+                       auto& form = static_cast<TFrm_ImportacaoEspecial&>(janela);
+                       form.caixa(S::Logradouros)->setChecked(true);
+                       form.Senha->setText("manut");
+                       form.B_Importar->click();
+                   }),
+              "TFrm_ImportacaoEspecial");
+    core::UsuarioAdministrador = false;
+    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_EQ(count("LOGRADOUROS", "I_IDLOGRADOURO = 7"), 1);
+}
+
+}  // namespace
