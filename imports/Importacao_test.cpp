@@ -1,0 +1,106 @@
+#include "core/runs/BatchRun.h"
+#include "imports/Importacao.h"
+#include "imports/testing/ImportacaoFixture.h"
+
+using imports::testing::ImportacaoFixture;
+
+namespace {
+
+// Rows held by the test, handed over one at a time; breaks off before row `quebraEm` when given.
+class FonteDeTeste : public imports::FonteLinhas {
+public:
+    FonteDeTeste(QList<QVariantList> linhas, int quebraEm = 0) : linhas_(std::move(linhas)), quebraEm_(quebraEm) {}
+    void abre() override {}
+    QStringList colunas() const override { return {"CODIGO", "NOME", "DATA"}; }
+    qint64 passos() override { return linhas_.size(); }
+    qint64 passoAtual() const override { return lidas_; }
+    bool proxima(QVariantList& valores) override
+    {
+        if (quebraEm_ && lidas_ + 1 == quebraEm_) throw fw::Error("arquivo interrompido");
+        if (lidas_ == linhas_.size()) return false;
+        valores = linhas_[lidas_++];
+        return true;
+    }
+    QString nomeDoRegistro(qint64 numero) const override { return QStringLiteral("linha %1").arg(numero); }
+
+private:
+    QList<QVariantList> linhas_;
+    int quebraEm_;
+    qint64 lidas_ = 0;
+};
+
+class Importacao : public ImportacaoFixture {
+protected:
+    imports::Secao ruas(int quebraEm = 0)
+    {
+        imports::Secao s;
+        s.legenda = imports::legendaDe("ruas");
+        s.tabela = "LOGRADOUROS";
+        s.colunas = {"I_IDLOGRADOURO", "LOGRADOURO", "BAIRRO"};
+        s.fonte = [quebraEm] {
+            return std::make_unique<FonteDeTeste>(QList<QVariantList>{{"1", "RUA A", "X"}, {"", "SEM CÓDIGO", "Y"},
+                                                                      {"3", "RUA C", "RECUSE"}, {"4", "RUA D", "Z"}},
+                                                  quebraEm);
+        };
+        s.regras["LOGRADOURO"] = imports::regras::coluna("nome");
+        s.regras["BAIRRO"] = [](const imports::Linha& l) {
+            if (l.valor(2) == "RECUSE") throw imports::Recusa("bairro recusado");
+            return QVariant(QStringLiteral("BAIRRO ") + l.valor(2).toString());
+        };
+        s.pula = [](const imports::Linha& l) { return l.valor(0).toString().isEmpty(); };
+        return s;
+    }
+    bool roda(const imports::Secao& secao)
+    {
+        importacao = std::make_unique<imports::Importacao>(*dm.KDConnection, QList<imports::Secao>{secao});
+        importacao->verifica();
+        core::BatchRun run(nullptr, nullptr, *dm.KDConnection);
+        const bool ok = run.execute(int(importacao->passos()), [&](core::BatchRun& r) { importacao->executa(r); });
+        refusals = run.counts().refusals;
+        return ok;
+    }
+    std::unique_ptr<imports::Importacao> importacao;
+    QStringList refusals;
+};
+
+}  // namespace
+
+TEST_F(Importacao, RulesPickConvertSkipAndRefuseRowsAndTheCountsSayWhatHappened)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (9, 'VELHA')");
+    ASSERT_TRUE(roda(ruas())) << messages.last().toStdString();
+    const imports::ContagemSecao& c = importacao->contagens()[0];
+    EXPECT_EQ(c.legenda, "R U A S");
+    EXPECT_EQ((QList<qint64>{c.lidas, c.importadas, c.jaPresentes, c.puladas, c.recusadas}), (QList<qint64>{4, 2, 0, 1, 1}));
+    EXPECT_EQ(refusals, QStringList{"R U A S, linha 3: bairro recusado"});
+    EXPECT_EQ(scalar("SELECT CAST(LIST(I_IDLOGRADOURO || ':' || LOGRADOURO || ':' || BAIRRO, ' ') AS VARCHAR(200)) FROM LOGRADOUROS").toString().toStdString(),
+              "1:RUA A:BAIRRO X 4:RUA D:BAIRRO Z");
+}
+
+TEST_F(Importacao, ASourceThatBreaksOffRollsEverythingBackNamingTheRecord)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (9, 'VELHA')");
+    EXPECT_FALSE(roda(ruas(4)));
+    EXPECT_TRUE(messages.last().contains("R U A S, linha 4")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("arquivo interrompido")) << messages.last().toStdString();
+    EXPECT_EQ(scalar("SELECT LIST(I_IDLOGRADOURO) FROM LOGRADOUROS").toString(), "9");
+}
+
+TEST(PrefixCopy, ConvertsByTheTargetColumnsPrefix)
+{
+    using Tipo = core::CampoBloco::Tipo;
+    const imports::ColunaDestino inteiro{"I_X", 0, {"I_X", Tipo::Inteiro}}, numero{"N_X", 0, {"N_X", Tipo::Numero, 0, 2}},
+        data{"D_X", 0, {"D_X", Tipo::Data}}, texto{"X", 0, {"X", Tipo::Texto, 10}};
+    EXPECT_EQ(imports::converte(QVariant(), inteiro).toLongLong(), 0);
+    EXPECT_EQ(imports::converte(" 42 ", inteiro).toLongLong(), 42);
+    EXPECT_EQ(imports::converte(QVariant(), numero).value<fw::Decimal>(), fw::Decimal());
+    EXPECT_EQ(imports::converte("1.234,565", numero).value<fw::Decimal>(), fw::Decimal::fromString("1234.57"));
+    EXPECT_EQ(imports::converte(0.29, numero).value<fw::Decimal>(), fw::Decimal::fromString("0.29"));
+    EXPECT_TRUE(imports::converte(QVariant(), data).isNull());
+    EXPECT_EQ(imports::converte("05/03/2021", data).toDate(), QDate(2021, 3, 5));
+    EXPECT_EQ(imports::converte(QDate(2021, 3, 5), texto).toString(), "2021-03-05");
+    EXPECT_TRUE(imports::converte(QVariant(), texto).isNull());
+    for (const auto& [valor, coluna] : {std::pair{QVariant("1X"), inteiro}, std::pair{QVariant("abc"), numero},
+                                        std::pair{QVariant("31/02/2021"), data}})
+        EXPECT_THROW(imports::converte(valor, coluna), fw::Error) << valor.toString().toStdString();
+}
