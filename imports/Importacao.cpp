@@ -354,7 +354,6 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
     }
     if (!secao.comando.isEmpty()) comando = secao.comando;
 
-    QHash<int, QString> nomesPendentes;  // only of rows whose outcome may need naming
     core::EnvioEmBlocos envio(destino_, execucao, campos, comando, [&](int, int desfecho) {
         switch (desfecho) {
         case Importada: ++contagem.importadas; execucao.done(); break;
@@ -373,7 +372,7 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
     convertidos.reserve(p.destino.size());
     qint64 passo = fonte.passoAtual();
     for (qint64 numero = 1;; ++numero) {
-        const QString nomeLinha = [&] { return QStringLiteral("%1, %2").arg(contagem.legenda, fonte.nomeDoRegistro(numero)); }();
+        const QString nomeLinha = contagem.legenda + QStringLiteral(", ") + fonte.nomeDoRegistro(numero);
         execucao.row(nomeLinha);
         lidos.clear();
         if (!fonte.proxima(lidos)) break;

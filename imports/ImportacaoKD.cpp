@@ -2,6 +2,8 @@
 #include "core/menu/FeatureRegistry.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SqlValues.h"
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -20,6 +22,13 @@ QStringList consulta(fw::data::Connection& conexao, const QString& sql, const fw
     return valores;
 }
 
+// These two forms take the buttons first in their tab order, then the password.
+void botoesPrimeiro(imports::FormImportacao* form)
+{
+    QWidget::setTabOrder(form->B_Importar, form->B_Fechar);
+    QWidget::setTabOrder(form->B_Fechar, form->Senha);
+}
+
 }  // namespace
 
 TFrm_ImportacaoKDAtual::TFrm_ImportacaoKDAtual(QWidget* owner)
@@ -27,6 +36,7 @@ TFrm_ImportacaoKDAtual::TFrm_ImportacaoKDAtual(QWidget* owner)
 {
     setObjectName(QStringLiteral("Frm_ImportacaoKDAtual"));
     resize(851, 265);
+    botoesPrimeiro(this);
 }
 
 bool TFrm_ImportacaoKDAtual::Copiada(const QString& tabelaDoCatalogo)
@@ -67,6 +77,7 @@ TFrm_ImportacaoKDAntigo::TFrm_ImportacaoKDAntigo(QWidget* owner)
 {
     setObjectName(QStringLiteral("Frm_ImportacaoKDAntigo"));
     resize(622, 213);
+    botoesPrimeiro(this);
 }
 
 QList<imports::Secao> TFrm_ImportacaoKDAntigo::secoes()
