@@ -5,8 +5,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  zlib1g-dev libminizip-dev libjpeg-dev libcurl4-openssl-dev pxlib-dev libsodium-dev
-  libgtest-dev poppler-utils python3-pyftpdlib xvfb xauth fonts-dejavu-core fonts-liberation
+  zlib1g-dev libminizip-dev libjpeg-dev libcurl4-openssl-dev pxlib-dev libshp-dev libsodium-dev
+  libgtest-dev libxlsxwriter-dev poppler-utils python3-pyftpdlib xvfb xauth fonts-dejavu-core fonts-liberation
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -136,4 +136,16 @@ std::vector<Entry> extractAll(const QString& archivePath, const QString& folder)
     });
 }
 
+QByteArray readEntry(const QString& archivePath, const QString& entryName)
+{
+    Archive archive(archivePath);
+    if (unzLocateFile(archive.handle(), entryName.toUtf8().constData(), 1) != UNZ_OK)
+        throw Error(QStringLiteral("%1: entrada \"%2\" não encontrada").arg(QFileInfo(archivePath).fileName(), entryName));
+    const Entry entry = currentEntry(archive.handle());
+    QByteArray content;
+    content.reserve(static_cast<qsizetype>(qMin<qint64>(entry.size, 256 << 20)));
+    readEntry(archive.handle(), entry, [&](const char* data, int size) { content.append(data, size); });
+    return content;
+}
+
 }  // namespace fw::zip

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -18,5 +19,9 @@ std::vector<Entry> verify(const QString& archivePath);
 // Verifies the whole archive first, then writes every entry under `folder` keeping its relative path and
 // overwriting existing files. Nothing is written when the archive does not verify. Throws fw::Error.
 std::vector<Entry> extractAll(const QString& archivePath, const QString& folder);
+
+// The whole content of the entry named `entryName` (exact case, '/' separated), its CRC checked. Throws fw::Error
+// when the archive cannot be opened, the entry is missing or it does not verify.
+QByteArray readEntry(const QString& archivePath, const QString& entryName);
 
 }  // namespace fw::zip

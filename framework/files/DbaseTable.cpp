@@ -1,0 +1,180 @@
+#include "framework/Error.h"
+#include "framework/files/TableFile.h"
+#include "framework/text/CodePage.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <shapefil.h>
+#include <cstdio>
+
+namespace fw::files {
+namespace {
+
+thread_local QString lastShapelibMessage;
+// shapelib rebuilds the name with ".dbf" or ".DBF" (and ".cpg" for the code page file): the table opens by the
+// exact name it was found by, whatever the case of its extension.
+thread_local QString openingPath;
+
+SAFile openExact(const char* name, const char* access)
+{
+    const QString asked = QFile::decodeName(name);
+    QString path = asked;
+    if (asked.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
+        path = openingPath;
+    } else if (asked.endsWith(QLatin1String(".cpg"), Qt::CaseInsensitive)) {
+        const QFileInfo table(openingPath);
+        const QStringList found = table.dir().entryList({table.completeBaseName() + QStringLiteral(".cpg")}, QDir::Files);
+        if (found.isEmpty()) return nullptr;
+        path = table.dir().filePath(found.first());
+    }
+    return reinterpret_cast<SAFile>(std::fopen(QFile::encodeName(path).constData(), access));
+}
+
+void keepMessage(const char* message)
+{
+    if (lastShapelibMessage.isEmpty()) lastShapelibMessage = QString::fromLocal8Bit(message).trimmed();
+}
+
+FieldType typeOf(char dbaseType)
+{
+    switch (dbaseType) {
+    case 'C': return FieldType::Text;
+    case 'N': case 'F': return FieldType::Number;
+    case 'D': return FieldType::Date;
+    default: return FieldType::Other;
+    }
+}
+
+// The code page a table declares: its language driver byte ("LDID/n") or the code page file beside it.
+int codePageOf(DBFHandle dbf)
+{
+    const QString declared = QString::fromLatin1(DBFGetCodePage(dbf) ? DBFGetCodePage(dbf) : "");
+    if (declared.startsWith(QLatin1String("LDID/"))) {
+        switch (declared.mid(5).toInt()) {
+        case 0x01: return 437;
+        case 0x02: return 850;
+        case 0x64: return 852;
+        case 0x65: return 866;
+        case 0x66: return 865;
+        case 0x67: return 861;
+        case 0x6A: return 737;
+        case 0x6B: return 857;
+        case 0x78: case 0x79: case 0x7A: case 0x7B: return 0;
+        case 0x7C: return 874;
+        case 0xC8: return 1250;
+        case 0xC9: return 1251;
+        case 0xCA: return 1254;
+        case 0xCB: return 1253;
+        default: return 1252;
+        }
+    }
+    bool ok = false;
+    const int number = declared.toInt(&ok);
+    return ok && number > 0 ? number : 1252;
+}
+
+class DbaseTable final : public TableFile {
+public:
+    explicit DbaseTable(const QString& path) : TableFile(path)
+    {
+        const QFileInfo info(path);
+        if (!info.isFile()) throw Error(QStringLiteral("Tabela %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
+        SAHooks hooks;
+        SASetupDefaultHooks(&hooks);
+        hooks.Error = keepMessage;
+        hooks.FOpen = openExact;
+        lastShapelibMessage.clear();
+        openingPath = path;
+        dbf_.reset(DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks));
+        if (!dbf_) fail(reason(QStringLiteral("cabeçalho ilegível")));
+        const DBFInfo* head = dbf_.get();
+        if (head->nFields <= 0 || head->nRecordLength <= 1) fail(QStringLiteral("cabeçalho ilegível"));
+        if (info.size() < qint64(head->nHeaderLength) + qint64(head->nRecords) * head->nRecordLength)
+            fail(QStringLiteral("o arquivo está truncado"));
+        codePage_ = codePageOf(dbf_.get());
+        for (int i = 0; i < head->nFields; ++i) {
+            char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+            DBFGetFieldInfo(dbf_.get(), i, name, nullptr, nullptr);
+            fields_ << TableField{i, QString::fromLatin1(name), typeOf(DBFGetNativeFieldType(dbf_.get(), i))};
+        }
+    }
+
+    int rowCount() const override { return dbf_->nRecords; }
+
+protected:
+    bool readNext(std::vector<QVariant>& row, int& record) override
+    {
+        const DBFInfo* head = dbf_.get();
+        for (;;) {
+            if (next_ >= head->nRecords) return false;
+            lastShapelibMessage.clear();
+            const char* raw = DBFReadTuple(dbf_.get(), next_);
+            if (!raw) fail(reason(QStringLiteral("registro %1 ilegível").arg(next_ + 1)));
+            record = ++next_;
+            if (raw[0] == '*') continue;  // deleted
+            row.assign(fields_.size(), QVariant());
+            for (int i = 0; i < fields_.size(); ++i) {
+                const QByteArray bytes(raw + head->panFieldOffset[i], head->panFieldSize[i]);
+                row[i] = read(bytes, head->pachFieldType[i], record, i);
+            }
+            return true;
+        }
+    }
+
+private:
+    QVariant read(const QByteArray& bytes, char type, int record, int field) const
+    {
+        const QByteArray trimmed = bytes.trimmed();
+        if (trimmed.isEmpty()) return {};
+        const auto refuse = [&](const QString& what) {
+            fail(QStringLiteral("registro %1, campo %2: %3 \"%4\"").arg(record).arg(fields_[field].name, what,
+                                                                             QString::fromLatin1(trimmed)));
+        };
+        switch (type) {
+        case 'C': {
+            QByteArray text = bytes;
+            while (text.endsWith(' ') || text.endsWith('\0')) text.chop(1);  // leading blanks are part of the value
+            return decodeCodePage(text, codePage_);
+        }
+        case 'N': case 'F': {
+            static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
+            const QString text = QString::fromLatin1(trimmed);
+            const auto value = plain.match(text).hasMatch() ? Decimal::parse(text) : std::nullopt;
+            if (!value) refuse(QStringLiteral("número inválido"));
+            return QVariant::fromValue(*value);
+        }
+        case 'D': {
+            const QDate date = QDate::fromString(QString::fromLatin1(trimmed), QStringLiteral("yyyyMMdd"));
+            if (!date.isValid()) {
+                if (trimmed == "00000000" || trimmed == "0") return {};
+                refuse(QStringLiteral("data inválida"));
+            }
+            return date;
+        }
+        default:
+            return decodeCodePage(bytes.trimmed(), codePage_);
+        }
+    }
+
+    QString reason(const QString& fallback) const
+    {
+        return lastShapelibMessage.isEmpty() ? fallback : fallback + QStringLiteral(" (") + lastShapelibMessage + QLatin1Char(')');
+    }
+
+    struct Close {
+        void operator()(DBFHandle dbf) const { DBFClose(dbf); }
+    };
+    std::unique_ptr<DBFInfo, Close> dbf_;
+    int codePage_ = 1252;
+    int next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TableFile> openDbaseTable(const QString& path)
+{
+    return std::make_unique<DbaseTable>(path);
+}
+
+}  // namespace fw::files

@@ -1,0 +1,143 @@
+#include "framework/Error.h"
+#include "framework/files/TableFile.h"
+#include "framework/money/ShownNumber.h"
+#include "framework/text/Win1252.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+extern "C" {
+#include <paradox.h>
+}
+#include <cstdlib>
+
+namespace fw::files {
+namespace {
+
+// Paradox keeps a date as days counted from 1 January of the year 1 (day 1).
+constexpr qint64 kJulianDayBeforeYearOne = 1721425;
+
+void keepMessage(pxdoc_t*, int, const char* message, void* data)
+{
+    auto* last = static_cast<QString*>(data);
+    if (last->isEmpty()) *last = QString::fromLocal8Bit(message).trimmed();
+}
+
+bool allZero(const char* data, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (data[i] != 0) return false;
+    return true;
+}
+
+FieldType typeOf(char paradoxType)
+{
+    switch (paradoxType) {
+    case pxfAlpha: return FieldType::Text;
+    case pxfNumber: return FieldType::Number;
+    case pxfDate: return FieldType::Date;
+    default: return FieldType::Other;
+    }
+}
+
+class ParadoxTable final : public TableFile {
+public:
+    explicit ParadoxTable(const QString& path) : TableFile(path)
+    {
+        const QFileInfo info(path);
+        if (!info.isFile()) throw Error(QStringLiteral("Tabela %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
+        doc_.reset(PX_new3(keepMessage, nullptr, nullptr, nullptr, &lastMessage_));
+        if (!doc_ || PX_open_file(doc_.get(), QFile::encodeName(path).constData()) < 0)
+            fail(reason(QStringLiteral("cabeçalho ilegível")));
+        opened_ = true;
+        const pxhead_t* head = doc_->px_head;
+        if (!head || head->px_numfields <= 0 || head->px_recordsize <= 0) fail(QStringLiteral("cabeçalho ilegível"));
+        const qint64 blockSize = qint64(head->px_maxtablesize) * 1024;
+        if (info.size() < head->px_headersize + qint64(head->px_fileblocks) * blockSize)
+            fail(QStringLiteral("o arquivo está truncado"));
+        utf8_ = head->px_doscodepage > 0 && PX_set_targetencoding(doc_.get(), "UTF-8") >= 0;
+        pxfield_t* field = PX_get_fields(doc_.get());
+        for (int i = 0; i < head->px_numfields; ++i, ++field)
+            fields_ << TableField{i, QString::fromLatin1(field->px_fname), typeOf(field->px_ftype)};
+        rows_ = PX_get_num_records(doc_.get());
+        buffer_.resize(head->px_recordsize);
+    }
+
+    int rowCount() const override { return rows_; }
+
+protected:
+    bool readNext(std::vector<QVariant>& row, int& record) override
+    {
+        if (next_ >= rows_) return false;
+        lastMessage_.clear();
+        if (!PX_get_record(doc_.get(), next_, buffer_.data()))
+            fail(reason(QStringLiteral("registro %1 ilegível").arg(next_ + 1)));
+        record = ++next_;
+        row.assign(fields_.size(), QVariant());
+        char* data = buffer_.data();
+        pxfield_t* field = PX_get_fields(doc_.get());
+        for (int i = 0; i < fields_.size(); data += field->px_flen, ++field, ++i) {
+            if (allZero(data, field->px_flen)) continue;  // pxlib would read a null date as a date
+            switch (field->px_ftype) {
+            case pxfAlpha: {
+                char* text = nullptr;
+                if (PX_get_data_alpha(doc_.get(), data, field->px_flen, &text) < 0)
+                    fail(reason(QStringLiteral("registro %1, campo %2 ilegível").arg(record).arg(fields_[i].name)));
+                if (text) {
+                    QString s = utf8_ ? QString::fromUtf8(text) : win1252::decode(QByteArray(text));
+                    doc_->free(doc_.get(), text);
+                    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+                    if (!s.isEmpty()) row[i] = s;
+                }
+                break;
+            }
+            case pxfNumber: {
+                double value = 0;
+                if (PX_get_data_double(doc_.get(), data, field->px_flen, &value) < 0) break;
+                const auto shown = shownDecimal(value);
+                if (!shown) fail(QStringLiteral("registro %1, campo %2: número inválido").arg(record).arg(fields_[i].name));
+                row[i] = QVariant::fromValue(*shown);
+                break;
+            }
+            case pxfDate: {
+                long days = 0;
+                if (PX_get_data_long(doc_.get(), data, field->px_flen, &days) < 0) break;
+                const QDate date = QDate::fromJulianDay(kJulianDayBeforeYearOne + days);
+                if (!date.isValid()) fail(QStringLiteral("registro %1, campo %2: data inválida").arg(record).arg(fields_[i].name));
+                row[i] = date;
+                break;
+            }
+            default:
+                break;  // kinds no import reads
+            }
+        }
+        return true;
+    }
+
+private:
+    QString reason(const QString& fallback) const { return lastMessage_.isEmpty() ? fallback : fallback + QStringLiteral(" (") + lastMessage_ + QLatin1Char(')'); }
+
+    struct Release {
+        bool* opened;
+        void operator()(pxdoc_t* doc) const
+        {
+            if (*opened) PX_close(doc);
+            PX_delete(doc);
+        }
+    };
+    QString lastMessage_;
+    bool opened_ = false;
+    bool utf8_ = false;
+    std::unique_ptr<pxdoc_t, Release> doc_{nullptr, Release{&opened_}};
+    QByteArray buffer_;
+    int rows_ = 0;
+    int next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TableFile> openParadoxTable(const QString& path)
+{
+    return std::make_unique<ParadoxTable>(path);
+}
+
+}  // namespace fw::files

@@ -1,0 +1,136 @@
+#include "framework/Error.h"
+#include "framework/files/TableFile.h"
+#include "framework/testing/LegacyFiles.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using fw::files::FieldType;
+using fw::testing::LegacyField;
+
+namespace {
+
+class TableFiles : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return folder.filePath(name); }
+    // The error a reader throws, or "" when it throws none.
+    template <typename Work>
+    static QString errorOf(Work&& work)
+    {
+        try {
+            work();
+        } catch (const fw::Error& e) {
+            return e.message();
+        }
+        return {};
+    }
+    static QStringList readAll(fw::files::TableFile& table)
+    {
+        QStringList rows;
+        while (table.next()) {
+            QStringList cells{QString::number(table.recordNumber())};
+            for (int i = 0; i < table.fields().size(); ++i) cells << (table.isNull(i) ? QStringLiteral("<null>") : table.text(i));
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QTemporaryDir folder;
+};
+
+const QList<LegacyField> paradoxFields{{"Codigo", 'A', 10}, {"Valor", 'N'}, {"Vencimento", 'D'}};
+const QList<LegacyField> dbaseFields{{"CODIGO", 'C', 10}, {"VALOR", 'N', 12, 2}, {"VENCTO", 'D'}};
+
+}  // namespace
+
+TEST_F(TableFiles, ParadoxReadsEveryTypeAndNullInNaturalOrder)
+{
+    fw::testing::writeParadoxTable(path("Tabela.DB"), paradoxFields,
+                                   {{" 1.01", 12.345, QDate(2012, 3, 10)},
+                                    {QVariant(), QVariant(), QVariant()},
+                                    {"X", 0.0, QDate(1999, 12, 31)}});
+    auto table = fw::files::openParadoxTable(path("Tabela.DB"));
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->fields(), (QList<fw::files::TableField>{{0, "Codigo", FieldType::Text},
+                                                             {1, "Valor", FieldType::Number},
+                                                             {2, "Vencimento", FieldType::Date}}));
+    ASSERT_TRUE(table->next());
+    EXPECT_EQ(table->number(1)->toString(3), "12.345");  // as shown, not 12.3449999…
+    EXPECT_EQ(table->date(2), QDate(2012, 3, 10));
+    ASSERT_TRUE(table->next());
+    EXPECT_TRUE(table->isNull(2));  // a null date is not read as a date
+    EXPECT_FALSE(table->date(2).isValid());
+    EXPECT_FALSE(table->number(1));
+    table.reset();
+    EXPECT_EQ(readAll(*fw::files::openParadoxTable(path("Tabela.DB"))),
+              (QStringList{"1| 1.01|12.345|10/03/2012", "2|<null>|<null>|<null>", "3|X|0|31/12/1999"}));
+}
+
+TEST_F(TableFiles, TextsAreReadInTheTablesOwnCodePage)
+{
+    const QByteArray conceicao("CONCEI\x80\xC7O");  // CONCEIÇÃO in code page 850
+    fw::testing::writeParadoxTable(path("cp850.db"), {{"Nome", 'A', 20}}, {{conceicao}}, 850);
+    fw::testing::writeDbaseTable(path("cp850.dbf"), {{"NOME", 'C', 20}}, {{conceicao}}, 2);
+    fw::testing::writeDbaseTable(path("cp1252.dbf"), {{"NOME", 'C', 20}}, {{QStringLiteral("CONCEIÇÃO")}}, 87);
+    for (const QString& name : {"cp850.db", "cp850.dbf", "cp1252.dbf"}) {
+        auto table = name.endsWith("db") ? fw::files::openParadoxTable(path(name)) : fw::files::openDbaseTable(path(name));
+        ASSERT_TRUE(table->next());
+        EXPECT_EQ(table->text(0), QStringLiteral("CONCEIÇÃO")) << name.toStdString();
+    }
+}
+
+TEST_F(TableFiles, DbaseReadsEveryTypeAndNullKeepsLeadingBlanksAndSkipsDeletedRecords)
+{
+    fw::testing::writeDbaseTable(path("BCI.DBF"), dbaseFields,
+                                 {{"  0101", "1234.50", QDate(2012, 3, 10)},
+                                  {"APAGADO", 1.0, QDate(2000, 1, 1)},
+                                  {QVariant(), QVariant(), QVariant()},
+                                  {"Z", 87.5, QDate(1999, 12, 31)}},
+                                 87, {1});
+    auto table = fw::files::openDbaseTable(path("BCI.DBF"));
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->fields()[2], (fw::files::TableField{2, "VENCTO", FieldType::Date}));
+    EXPECT_EQ(readAll(*table), (QStringList{"1|  0101|1234.5|10/03/2012", "3|<null>|<null>|<null>", "4|Z|87.5|31/12/1999"}));
+}
+
+TEST_F(TableFiles, AMissingDamagedOrTruncatedTableIsRefusedByName)
+{
+    QList<fw::testing::LegacyRow> rows;
+    for (int i = 0; i < 300; ++i) rows.append({QStringLiteral("%1").arg(i), double(i), QDate(2000, 1, 1)});
+    fw::testing::writeParadoxTable(path("Iptu.DB"), paradoxFields, rows);
+    fw::testing::writeDbaseTable(path("LOGRA.DBF"), dbaseFields, rows);
+    for (const QString& name : {"Iptu.DB", "LOGRA.DBF"}) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.resize(f.size() - 3000);
+    }
+    QFile lixo(path("Lixo.DB"));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write(QByteArray(4096, 'x'));
+    lixo.close();
+    QFile::copy(path("Lixo.DB"), path("Lixo.DBF"));
+
+    const auto refusal = [&](const QString& name) {
+        return errorOf([&] {
+            auto table = name.endsWith(".DB") ? fw::files::openParadoxTable(path(name)) : fw::files::openDbaseTable(path(name));
+            while (table->next()) {}
+        });
+    };
+    for (const QString& name : {"Iptu.DB", "LOGRA.DBF", "Lixo.DB", "Lixo.DBF", "Nada.DB", "Nada.DBF"}) {
+        const QString message = refusal(name);
+        EXPECT_TRUE(message.contains(name)) << name.toStdString() << ": " << message.toStdString();
+    }
+    EXPECT_TRUE(refusal("Iptu.DB").contains("truncado"));
+}
+
+TEST_F(TableFiles, ATableWithAFieldMovedIsRefusedNamingIt)
+{
+    fw::testing::writeDbaseTable(path("LOGRA.DBF"), {{"LOG_NOME", 'C', 25}, {"LOG_CODI", 'C', 4}}, {});
+    fw::testing::writeParadoxTable(path("Logradouros.DB"), {{"Cod_Logradouro", 'A', 6}, {"Logradouro", 'N'}}, {});
+    auto dbase = fw::files::openDbaseTable(path("LOGRA.DBF"));
+    auto paradox = fw::files::openParadoxTable(path("Logradouros.DB"));
+    EXPECT_EQ(errorOf([&] { dbase->requireFields({{0, "log_codi", FieldType::Text}}); }),
+              "Tabela LOGRA.DBF recusada: o campo 0 deveria ser log_codi (texto), mas é LOG_NOME (texto).");
+    EXPECT_TRUE(errorOf([&] { paradox->requireFields({{1, "Logradouro", FieldType::Text}}); }).contains("Logradouro (número)"));
+    EXPECT_TRUE(errorOf([&] { paradox->requireFields({{5, "Bairro", FieldType::Text}}); }).contains("Bairro"));
+    EXPECT_EQ(errorOf([&] { paradox->requireFields({{0, "COD_LOGRADOURO", FieldType::Text}}); }), "");
+}

@@ -1,0 +1,250 @@
+#include "framework/files/Workbook.h"
+#include "framework/Error.h"
+#include "framework/files/ZipArchive.h"
+#include "framework/money/ShownNumber.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QXmlStreamReader>
+
+namespace fw::files {
+namespace {
+
+[[noreturn]] void refuse(const QString& path, const QString& reason)
+{
+    throw Error(QStringLiteral("Planilha %1 inválida: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// The text of a string item (<si> or <is>): its plain <t> or the <t> of each run, phonetic hints left out.
+QString stringItem(QXmlStreamReader& xml)
+{
+    const QString end = xml.name().toString();
+    QString text;
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("rPh")) ++phonetic;
+            else if (xml.name() == QLatin1String("t") && !phonetic) text += xml.readElementText();
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("rPh")) --phonetic;
+            else if (xml.name() == end) break;
+        }
+    }
+    return text;
+}
+
+QString relationshipId(const QXmlStreamAttributes& attributes)
+{
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty()) return a.value().toString();
+    return {};
+}
+
+// "A1" → row 1, column 1; false when the reference is not a cell's.
+bool splitReference(QStringView reference, int& row, int& column)
+{
+    int i = 0;
+    QString letters;
+    while (i < reference.size() && reference[i].isLetter()) letters += reference[i++];
+    column = Worksheet::columnNumber(letters);
+    bool ok = false;
+    row = reference.mid(i).toInt(&ok);
+    return ok && column > 0 && row > 0;
+}
+
+}  // namespace
+
+int Worksheet::columnNumber(const QString& letters)
+{
+    if (letters.isEmpty() || letters.size() > 3) return 0;
+    int n = 0;
+    for (QChar c : letters) {
+        const char16_t u = c.toUpper().unicode();
+        if (u < u'A' || u > u'Z') return 0;
+        n = n * 26 + (u - u'A' + 1);
+    }
+    return n;
+}
+
+const Worksheet::Cell* Worksheet::cell(int row, const QString& column) const
+{
+    const auto it = cells_.constFind(key(row, columnNumber(column)));
+    return it == cells_.constEnd() ? nullptr : &it.value();
+}
+
+QString Worksheet::text(int row, const QString& column) const
+{
+    const Cell* c = cell(row, column);
+    if (!c) return {};
+    switch (c->kind) {
+    case Cell::Kind::Number: return shownNumber(c->number);
+    case Cell::Kind::Boolean: return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default: return c->text;
+    }
+}
+
+fw::ptbr::TypedNumber Worksheet::number(int row, const QString& column) const
+{
+    const Cell* c = cell(row, column);
+    if (!c || (c->kind == Cell::Kind::Text && c->text.trimmed().isEmpty())) return {Decimal(0), {}};
+    switch (c->kind) {
+    case Cell::Kind::Number:
+        if (const auto value = shownDecimal(c->number)) return {value, {}};
+        return {std::nullopt, QStringLiteral("'%1' está fora do limite de um valor").arg(shownNumber(c->number))};
+    case Cell::Kind::Text: return fw::ptbr::readNumber(c->text.trimmed());
+    default: return {std::nullopt, QStringLiteral("'%1' não é um número").arg(text(row, column))};
+    }
+}
+
+Workbook::Workbook(const QString& path) : path_(path)
+{
+    if (!QFileInfo(path).isFile()) throw Error(QStringLiteral("Planilha %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
+    try {
+        zip::verify(path);
+    } catch (const Error& e) {
+        refuse(path, e.message());
+    }
+    const auto entry = [&](const QString& name) {
+        try {
+            return zip::readEntry(path, name);
+        } catch (const Error& e) {
+            refuse(path, e.message());
+        }
+    };
+
+    QHash<QString, QString> targets;  // relationship id → entry
+    QString sharedStringsEntry;
+    {
+        QXmlStreamReader xml(entry(QStringLiteral("xl/_rels/workbook.xml.rels")));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship")) continue;
+            const auto a = xml.attributes();
+            const QString target = a.value(QLatin1String("Target")).toString();
+            const QString part = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QDir::cleanPath(QStringLiteral("xl/") + target);
+            targets.insert(a.value(QLatin1String("Id")).toString(), part);
+            if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings"))) sharedStringsEntry = part;
+        }
+        if (xml.hasError()) refuse(path, QStringLiteral("relações da pasta ilegíveis (%1)").arg(xml.errorString()));
+    }
+    {
+        QXmlStreamReader xml(entry(QStringLiteral("xl/workbook.xml")));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() != QLatin1String("sheet")) continue;
+            const QString name = xml.attributes().value(QLatin1String("name")).toString();
+            const QString part = targets.value(relationshipId(xml.attributes()));
+            if (part.isEmpty()) refuse(path, QStringLiteral("a planilha \"%1\" não tem conteúdo").arg(name));
+            sheets_.push_back({name, part, nullptr});
+        }
+        if (xml.hasError()) refuse(path, QStringLiteral("xl/workbook.xml ilegível (%1)").arg(xml.errorString()));
+    }
+    if (!sharedStringsEntry.isEmpty()) {
+        QXmlStreamReader xml(entry(sharedStringsEntry));
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("si")) sharedStrings_ << stringItem(xml);
+        }
+        if (xml.hasError()) refuse(path, QStringLiteral("%1 ilegível (%2)").arg(sharedStringsEntry, xml.errorString()));
+    }
+}
+
+Workbook::~Workbook() = default;
+
+QStringList Workbook::sheetNames() const
+{
+    QStringList names;
+    for (const SheetPart& s : sheets_) names << s.name;
+    return names;
+}
+
+const Worksheet& Workbook::sheet(int index)
+{
+    if (index < 1 || index > sheetCount())
+        refuse(path_, QStringLiteral("a pasta tem %1 planilha(s), falta a de número %2").arg(sheetCount()).arg(index));
+    SheetPart& part = sheets_[index - 1];
+    if (part.read) return *part.read;
+    QByteArray content;
+    try {
+        content = zip::readEntry(path_, part.entry);
+    } catch (const Error& e) {
+        refuse(path_, e.message());
+    }
+    auto sheet = std::make_unique<Worksheet>();
+    sheet->name_ = part.name;
+    QXmlStreamReader xml(content);
+    int row = 0;
+    int column = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == QLatin1String("row")) {
+            bool ok = false;
+            const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+            row = ok ? r : row + 1;
+            column = 0;
+            continue;
+        }
+        if (xml.name() != QLatin1String("c")) continue;
+        const auto attributes = xml.attributes();
+        int r = 0, c = 0;
+        if (splitReference(attributes.value(QLatin1String("r")), r, c)) {
+            row = r;
+            column = c;
+        } else {
+            ++column;
+        }
+        const QString type = attributes.value(QLatin1String("t")).toString();
+        QString value;
+        bool hasValue = false;
+        Worksheet::Cell cell;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
+            if (!xml.isStartElement()) continue;
+            if (xml.name() == QLatin1String("v")) {
+                value = xml.readElementText();
+                hasValue = true;
+            } else if (xml.name() == QLatin1String("is")) {
+                value = stringItem(xml);
+                hasValue = true;
+            } else {
+                xml.skipCurrentElement();  // the formula itself: its last value is in <v>
+            }
+        }
+        if (!hasValue) continue;
+        const auto bad = [&] {
+            refuse(path_, QStringLiteral("planilha \"%1\", célula %2: valor ilegível \"%3\"")
+                              .arg(part.name, attributes.value(QLatin1String("r")).toString(), value));
+        };
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = value.toInt(&ok);
+            if (!ok || i < 0 || i >= sharedStrings_.size()) bad();
+            cell.text = sharedStrings_[i];
+        } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+            cell.text = value;
+        } else if (type == QLatin1String("b")) {
+            cell.kind = Worksheet::Cell::Kind::Boolean;
+            cell.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
+        } else if (type == QLatin1String("e")) {
+            cell.kind = Worksheet::Cell::Kind::Error;
+            cell.text = value;
+        } else if (type.isEmpty() || type == QLatin1String("n")) {
+            bool ok = false;
+            cell.kind = Worksheet::Cell::Kind::Number;
+            cell.number = value.trimmed().toDouble(&ok);  // the file's numbers use a point, whatever the locale
+            if (!ok) bad();
+        } else {
+            cell.text = value;  // a date written as ISO text: kept as written
+        }
+        sheet->cells_.insert(Worksheet::key(row, column), std::move(cell));
+    }
+    if (xml.hasError())
+        refuse(path_, QStringLiteral("planilha \"%1\" ilegível (%2)").arg(part.name, xml.errorString()));
+    part.read = std::move(sheet);
+    return *part.read;
+}
+
+}  // namespace fw::files

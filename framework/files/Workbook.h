@@ -1,0 +1,66 @@
+#pragma once
+#include "framework/text/PtBr.h"
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace fw::files {
+
+// One sheet of a workbook, read whole.
+class Worksheet {
+public:
+    const QString& name() const { return name_; }
+    // The cell at `row` (from 1) and column letters ("B", "AA") as the spreadsheet shows it: a text as written, a
+    // number at 15 significant digits with a point and no ".0" ("12000", "1234.5"), a boolean "TRUE"/"FALSE";
+    // empty for a blank cell.
+    QString text(int row, const QString& column) const;
+    // The cell as an exact number: a number cell as shown, a blank cell 0, a text cell read as a clerk types it
+    // ("1234,5"); anything else gives no value and the refusal says why.
+    fw::ptbr::TypedNumber number(int row, const QString& column) const;
+
+    // Column letters to their number from 1 ("A" 1, "AA" 27); 0 when they are not letters.
+    static int columnNumber(const QString& letters);
+
+private:
+    friend class Workbook;
+    struct Cell {
+        enum class Kind { Text, Number, Boolean, Error } kind = Kind::Text;
+        QString text;
+        double number = 0;
+    };
+    static quint64 key(int row, int column) { return (quint64(quint32(row)) << 20) | quint32(column); }
+    const Cell* cell(int row, const QString& column) const;
+
+    QString name_;
+    QHash<quint64, Cell> cells_;
+};
+
+// A workbook (.xlsx) read on its own: its sheets in the workbook's order, shared and inline strings, numbers,
+// booleans and the values formulas last computed.
+class Workbook {
+public:
+    // Opens the workbook and checks every part of it. Throws fw::Error naming the file when it is missing, is not
+    // a workbook or is damaged.
+    explicit Workbook(const QString& path);
+    ~Workbook();
+
+    const QString& path() const { return path_; }
+    int sheetCount() const { return int(sheets_.size()); }
+    QStringList sheetNames() const;
+    // The sheet at `index` (from 1, in the workbook's order), read at its first use. Throws fw::Error.
+    const Worksheet& sheet(int index);
+
+private:
+    struct SheetPart {
+        QString name;
+        QString entry;
+        std::unique_ptr<Worksheet> read;
+    };
+    QString path_;
+    std::vector<SheetPart> sheets_;
+    QStringList sharedStrings_;
+};
+
+}  // namespace fw::files

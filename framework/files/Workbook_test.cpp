@@ -1,0 +1,154 @@
+#include "framework/Error.h"
+#include "framework/files/Workbook.h"
+#include "framework/testing/LegacyFiles.h"
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using fw::testing::CellFormula;
+using fw::testing::WorkbookSheet;
+
+namespace {
+
+QString errorOpening(const QString& path)
+{
+    try {
+        fw::files::Workbook book(path);
+        for (int i = 1; i <= book.sheetCount(); ++i) book.sheet(i);
+    } catch (const fw::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// A workbook of two sheets written by hand: the workbook lists sheet2.xml first.
+QList<std::pair<QString, QByteArray>> handMadeWorkbook()
+{
+    const QByteArray sheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="2"><c r="B2" t="inlineStr"><is><t>%1</t></is></c><c t="n"><v>7</v></c></row>
+</sheetData></worksheet>)";
+    return {
+        {"[Content_Types].xml", "<Types/>"},
+        {"xl/workbook.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+ xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>
+<sheet name="Primeira" sheetId="2" r:id="rId9"/><sheet name="Segunda" sheetId="1" r:id="rId1"/>
+</sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet2.xml"/>
+</Relationships>)"},
+        {"xl/worksheets/sheet1.xml", QString::fromUtf8(sheet).arg("segunda").toUtf8()},
+        {"xl/worksheets/sheet2.xml", QString::fromUtf8(sheet).arg("primeira").toUtf8()},
+    };
+}
+
+}  // namespace
+
+TEST(Workbook, ReadsEveryKindOfCellAsShownAndAsANumber)
+{
+    QTemporaryDir folder;
+    for (const bool constantMemory : {false, true}) {  // shared strings, then inline ones
+        const QString path = folder.filePath(constantMemory ? "inline.xlsx" : "shared.xlsx");
+        fw::testing::writeWorkbook(path, {WorkbookSheet{"Plan1", {
+            {1, "A", QStringLiteral("JOSÉ, ESPOLIO")},
+            {1, "B", 12000},
+            {1, "C", 1234.5},
+            {2, "A", QVariant::fromValue(CellFormula{"=B1/100", 120.0})},
+            {2, "B", QVariant::fromValue(CellFormula{"=A1&\"\"", QStringLiteral("texto")})},
+            {2, "C", true},
+            {3, "A", QStringLiteral("1234,5")},
+            {3, "B", 0.1 + 0.2},
+            {3, "AA", QStringLiteral("  125")},
+        }}}, constantMemory);
+        fw::files::Workbook book(path);
+        ASSERT_EQ(book.sheetNames(), QStringList{"Plan1"});
+        const fw::files::Worksheet& sheet = book.sheet(1);
+        const struct {
+            int row;
+            const char* column;
+            QString text;
+            const char* number;  // nullptr: not a number
+        } cells[] = {
+            {1, "A", QStringLiteral("JOSÉ, ESPOLIO"), nullptr},
+            {1, "B", "12000", "12000.00"},
+            {1, "C", "1234.5", "1234.50"},
+            {2, "A", "120", "120.00"},
+            {2, "B", "texto", nullptr},
+            {2, "C", "TRUE", nullptr},
+            {3, "A", "1234,5", "1234.50"},
+            {3, "B", "0.3", "0.30"},
+            {3, "AA", "  125", "125.00"},
+            {9, "D", "", "0.00"},
+        };
+        for (const auto& c : cells) {
+            EXPECT_EQ(sheet.text(c.row, c.column), c.text) << c.row << c.column;
+            const auto number = sheet.number(c.row, c.column);
+            EXPECT_EQ(number.value ? number.value->toString(2) : QString(), QString::fromLatin1(c.number)) << c.row << c.column;
+        }
+    }
+}
+
+TEST(Workbook, NumbersReadTheSameUnderABrazilianDefaultLocale)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pt.xlsx");
+    fw::testing::writeWorkbook(path, {WorkbookSheet{"Plan1", {{1, "A", 12000}, {1, "B", 1234.5}}}});
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    fw::files::Workbook book(path);
+    EXPECT_EQ(book.sheet(1).text(1, "A"), "12000");
+    EXPECT_EQ(book.sheet(1).text(1, "B"), "1234.5");
+    QLocale::setDefault(before);
+}
+
+TEST(Workbook, SheetsComeInTheWorkbooksOrderNotByFileName)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ordem.xlsx");
+    fw::testing::writeZip(path, handMadeWorkbook());
+    fw::files::Workbook book(path);
+    EXPECT_EQ(book.sheetNames(), (QStringList{"Primeira", "Segunda"}));
+    EXPECT_EQ(book.sheet(1).text(2, "B"), "primeira");
+    EXPECT_EQ(book.sheet(2).text(2, "B"), "segunda");
+    EXPECT_EQ(book.sheet(1).text(2, "C"), "7");  // a cell without its reference follows the one before
+    EXPECT_TRUE(errorOpening(path).isEmpty());
+    try {
+        book.sheet(3);
+        ADD_FAILURE();
+    } catch (const fw::Error& e) {
+        EXPECT_TRUE(e.message().contains("ordem.xlsx") && e.message().contains("3")) << e.message().toStdString();
+    }
+}
+
+TEST(Workbook, AMissingDamagedOrForeignFileIsRefusedByName)
+{
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath("danificada.xlsx");
+    fw::testing::writeZip(damaged, handMadeWorkbook(), false);
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("segunda");
+        ASSERT_GT(at, 0);
+        bytes[at] = 'S';  // stored entry: its CRC no longer matches
+        f.seek(0);
+        f.write(bytes);
+    }
+    const QString text = folder.filePath("texto.xlsx");
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("não é uma planilha");
+    t.close();
+    const QString noWorkbook = folder.filePath("sem.xlsx");
+    fw::testing::writeZip(noWorkbook, {{"a.txt", "a"}});
+    for (const QString& path : {damaged, text, noWorkbook, folder.filePath("nenhuma.xlsx")}) {
+        const QString message = errorOpening(path);
+        EXPECT_TRUE(message.contains(QFileInfo(path).fileName())) << message.toStdString();
+    }
+    EXPECT_TRUE(errorOpening(damaged).contains("CRC"));
+}

@@ -1,0 +1,174 @@
+#include "framework/testing/LegacyFiles.h"
+#include "framework/Error.h"
+#include "framework/files/Workbook.h"
+#include "framework/text/Win1252.h"
+#include <QDate>
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+extern "C" {
+#include <paradox.h>
+}
+#include <shapefil.h>
+#include <xlsxwriter.h>
+#include <zip.h>
+
+namespace fw::testing {
+namespace {
+
+QByteArray bytesOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QByteArray>()) return value.toByteArray();
+    return win1252::encode(value.toString());
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: return true;
+    default: return false;
+    }
+}
+
+[[noreturn]] void failed(const QString& what, const QString& path)
+{
+    throw Error(QStringLiteral("teste: não foi possível gravar %1 (%2)").arg(path, what));
+}
+
+}  // namespace
+
+void writeParadoxTable(const QString& path, const QList<LegacyField>& fields, const QList<LegacyRow>& rows, int codePage)
+{
+    QFile::remove(path);
+    pxdoc_t* doc = PX_new();
+    // pxlib frees the field array and its names itself, so both come from its allocator
+    auto* list = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * fields.size(), "fields"));
+    for (int i = 0; i < fields.size(); ++i) {
+        const QByteArray name = fields[i].name.toLatin1();
+        list[i].px_fname = static_cast<char*>(doc->malloc(doc, name.size() + 1, "name"));
+        std::memcpy(list[i].px_fname, name.constData(), name.size() + 1);
+        list[i].px_ftype = fields[i].type == 'A' ? pxfAlpha : fields[i].type == 'D' ? pxfDate : pxfNumber;
+        list[i].px_flen = fields[i].type == 'A' ? fields[i].size : fields[i].type == 'D' ? 4 : 8;
+        list[i].px_fdc = 0;
+    }
+    if (PX_create_file(doc, list, int(fields.size()), QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) < 0)
+        failed(QStringLiteral("PX_create_file"), path);
+    PX_set_value(doc, "codepage", float(codePage));
+    PX_set_tablename(doc, "teste");
+    QByteArray record(PX_get_recordsize(doc), '\0');
+    for (const LegacyRow& row : rows) {
+        record.fill('\0');
+        char* data = record.data();
+        for (int i = 0; i < fields.size(); data += list[i].px_flen, ++i) {
+            const QVariant& value = i < row.size() ? row[i] : QVariant();
+            if (value.isNull()) continue;
+            if (fields[i].type == 'A') {
+                QByteArray text = bytesOf(value);
+                PX_put_data_alpha(doc, data, list[i].px_flen, text.data());
+            } else if (fields[i].type == 'D') {
+                PX_put_data_long(doc, data, 4, int(value.toDate().toJulianDay() - 1721425));
+            } else {
+                PX_put_data_double(doc, data, 8, value.toDouble());
+            }
+        }
+        if (PX_put_record(doc, record.data()) < 0) failed(QStringLiteral("PX_put_record"), path);
+    }
+    PX_close(doc);
+    PX_delete(doc);
+}
+
+void writeDbaseTable(const QString& path, const QList<LegacyField>& fields, const QList<LegacyRow>& rows, int ldid,
+                     const QSet<int>& deleted)
+{
+    QFile::remove(path);
+    DBFHandle dbf = DBFCreateEx(QFile::encodeName(path).constData(), QByteArray("LDID/" + QByteArray::number(ldid)).constData());
+    if (!dbf) failed(QStringLiteral("DBFCreateEx"), path);
+    for (const LegacyField& f : fields) {
+        const char type = f.type;
+        const int width = type == 'D' ? 8 : f.size;
+        if (DBFAddNativeFieldType(dbf, f.name.toLatin1().constData(), type, width, type == 'N' ? f.decimals : 0) < 0)
+            failed(QStringLiteral("DBFAddNativeFieldType"), path);
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant& value = i < rows[r].size() ? rows[r][i] : QVariant();
+            if (value.isNull()) {
+                // blanks, as dBASE leaves an empty field (shapelib's null writes asterisks into numbers)
+                QByteArray blank(fields[i].type == 'D' ? 8 : fields[i].size, ' ');
+                DBFWriteAttributeDirectly(dbf, r, i, blank.data());
+            } else if (fields[i].type == 'D') {
+                // the string writer would put "0" in a date field
+                const QByteArray text = value.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                DBFWriteAttributeDirectly(dbf, r, i, const_cast<char*>(text.constData()));
+            } else if (fields[i].type == 'N' && isNumber(value)) {
+                DBFWriteDoubleAttribute(dbf, r, i, value.toDouble());
+            } else if (fields[i].type == 'N') {
+                const QByteArray text = value.toString().toLatin1().rightJustified(fields[i].size, ' ');
+                DBFWriteAttributeDirectly(dbf, r, i, const_cast<char*>(text.constData()));
+            } else {
+                DBFWriteStringAttribute(dbf, r, i, bytesOf(value).constData());
+            }
+        }
+        if (deleted.contains(r)) DBFMarkRecordDeleted(dbf, r, 1);
+    }
+    DBFClose(dbf);
+    // shapelib names the file it creates with a lower-case ".dbf"
+    const QString written = path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".dbf");
+    if (written != path) QFile::rename(written, path);
+}
+
+void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool constantMemory)
+{
+    QFile::remove(path);
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    if (!book) failed(QStringLiteral("workbook_new_opt"), path);
+    for (const WorkbookSheet& s : sheets) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, s.name.toUtf8().constData());
+        QList<WorkbookCell> cells = s.cells;
+        // constant memory mode writes each row once, in order
+        std::stable_sort(cells.begin(), cells.end(), [](const WorkbookCell& a, const WorkbookCell& b) {
+            return std::pair(a.row, files::Worksheet::columnNumber(a.column)) <
+                   std::pair(b.row, files::Worksheet::columnNumber(b.column));
+        });
+        for (const WorkbookCell& c : cells) {
+            const lxw_row_t row = lxw_row_t(c.row - 1);
+            const lxw_col_t col = lxw_col_t(files::Worksheet::columnNumber(c.column) - 1);
+            const QVariant& v = c.value;
+            if (v.metaType() == QMetaType::fromType<CellFormula>()) {
+                const CellFormula f = v.value<CellFormula>();
+                const QByteArray formula = f.formula.toUtf8();
+                if (f.value.metaType().id() == QMetaType::QString)
+                    worksheet_write_formula_str(sheet, row, col, formula.constData(), nullptr, f.value.toString().toUtf8().constData());
+                else
+                    worksheet_write_formula_num(sheet, row, col, formula.constData(), nullptr, f.value.toDouble());
+            } else if (v.metaType().id() == QMetaType::Bool) {
+                worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
+            } else if (isNumber(v)) {
+                worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
+            } else {
+                worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) failed(QStringLiteral("workbook_close"), path);
+}
+
+void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries, bool compress)
+{
+    QFile::remove(path);
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip) failed(QStringLiteral("zipOpen64"), path);
+    for (const auto& [name, content] : entries) {
+        zip_fileinfo info{};
+        if (zipOpenNewFileInZip64(zip, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                  compress ? Z_DEFLATED : 0, compress ? Z_DEFAULT_COMPRESSION : 0, 0) != ZIP_OK ||
+            zipWriteInFileInZip(zip, content.constData(), unsigned(content.size())) != ZIP_OK ||
+            zipCloseFileInZip(zip) != ZIP_OK)
+            failed(name, path);
+    }
+    zipClose(zip, nullptr);
+}
+
+}  // namespace fw::testing

@@ -1,0 +1,59 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <utility>
+
+// Writers of the legacy files the imports read, for tests that make their own fixtures.
+namespace fw::testing {
+
+// A field of a Paradox ('A' text of `size` characters, 'N' number, 'D' date) or dBASE table ('C' text, 'N' number
+// with `decimals`, 'D' date).
+struct LegacyField {
+    QString name;
+    char type = 'A';
+    int size = 0;
+    int decimals = 0;
+};
+
+// Row values: a QString (written in Windows-1252), a QByteArray (written as it is, for other code pages), a number,
+// a QDate, or a null QVariant (an empty field). A dBASE number given as QString is written as that text.
+using LegacyRow = QVariantList;
+
+// A Paradox table of `codePage`, written through pxlib.
+void writeParadoxTable(const QString& path, const QList<LegacyField>& fields, const QList<LegacyRow>& rows,
+                       int codePage = 1252);
+
+// A dBASE table written through shapelib, with the language driver `ldid` (87 = Windows-1252, 2 = code page 850);
+// the rows at the positions in `deleted` (from 0) are marked deleted.
+void writeDbaseTable(const QString& path, const QList<LegacyField>& fields, const QList<LegacyRow>& rows,
+                     int ldid = 87, const QSet<int>& deleted = {});
+
+// A formula cell with the value its spreadsheet last computed (a number or a text).
+struct CellFormula {
+    QString formula;
+    QVariant value;
+};
+
+struct WorkbookCell {
+    int row = 1;      // from 1
+    QString column;   // "A", "B" …
+    QVariant value;   // QString, number, bool, or CellFormula
+};
+
+struct WorkbookSheet {
+    QString name;
+    QList<WorkbookCell> cells;
+};
+
+// A workbook written through libxlsxwriter; its texts are shared strings, or inline ones when `constantMemory`.
+void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool constantMemory = false);
+
+// A zip archive of the given entries (name, content), in that order, stored or deflated, through minizip.
+void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries, bool compress = true);
+
+}  // namespace fw::testing
+
+Q_DECLARE_METATYPE(fw::testing::CellFormula)
