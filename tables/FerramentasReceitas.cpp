@@ -6,15 +6,11 @@
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
 #include "framework/text/Win1252.h"
-#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
-#include "framework/ui/PasswordEdit.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
 #include <QHash>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -202,47 +198,8 @@ int GravaReceitas(fw::data::Connection& conexao, const ArquivoReceitas& arquivo)
 
 }  // namespace tables
 
-JanelaManutencaoReceitas::JanelaManutencaoReceitas(QWidget* owner, const QString& nome, const QString& titulo,
-                                                   const QString& botao)
-    : QDialog(owner)
-{
-    setObjectName(nome);
-    setWindowTitle(titulo);
-    setModal(true);
-    auto* rotulo = new QLabel(QStringLiteral("Senha"), this);
-    Senha = new QLineEdit(this);
-    Senha->setObjectName(QStringLiteral("Senha"));
-    fw::ui::showAsPassword(Senha);
-    rotulo->setBuddy(Senha);
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setRange(0, 1);
-    Gauge1->setValue(0);
-    Gauge1->setAlignment(Qt::AlignCenter);
-    Botao_Gerar = new QPushButton(botao, this);
-    Botao_Gerar->setObjectName(QStringLiteral("Botao_Gerar"));
-    Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(rotulo, 0, 0, 1, 2);
-    layout->addWidget(Senha, 1, 0, 1, 2);
-    layout->addWidget(Gauge1, 2, 0, 1, 2);
-    layout->addWidget(Botao_Gerar, 3, 0);
-    layout->addWidget(Botao_Fechar, 3, 1);
-    setMinimumWidth(480);
-    connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
-    fw::ui::installEnterAsTab(this);
-}
-
-bool JanelaManutencaoReceitas::senhaConfere()
-{
-    if (Senha->text() == core::SenhaManutencaoAvancada) return true;
-    fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado! Senha não confere."));
-    return false;
-}
-
 TFrm_EmentarioReceitaLDO::TFrm_EmentarioReceitaLDO(QWidget* owner)
-    : JanelaManutencaoReceitas(owner, QStringLiteral("Frm_EmentarioReceitaLDO"),
+    : core::JanelaManutencao(owner, QStringLiteral("Frm_EmentarioReceitaLDO"),
                                QStringLiteral("Atualiza Receita, conforme Ementário da Receita 2018  L D O "),
                                QStringLiteral("&A t u a l i z a r"))
 {
@@ -277,7 +234,7 @@ void TFrm_EmentarioReceitaLDO::Botao_GerarClick()
 }
 
 TFrm_Excel23::TFrm_Excel23(QWidget* owner)
-    : JanelaManutencaoReceitas(owner, QStringLiteral("Frm_Excel23"),
+    : core::JanelaManutencao(owner, QStringLiteral("Frm_Excel23"),
                                QStringLiteral("E X C E L - Transfere dados das Receita Orçamentárias"),
                                QStringLiteral("&Transfere para o Banco de Dados  "))
 {

@@ -1,12 +1,8 @@
 #pragma once
-#include <QDialog>
+#include "core/runs/JanelaManutencao.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace fw::data {
 class Connection;
@@ -52,23 +48,8 @@ int GravaReceitas(fw::data::Connection& conexao, const ArquivoReceitas& arquivo)
 
 }  // namespace tables
 
-// Shared by both maintenance windows: the password, the run and close buttons and the gauge.
-class JanelaManutencaoReceitas : public QDialog {
-    Q_OBJECT
-public:
-    QLineEdit* Senha;
-    QPushButton* Botao_Gerar;
-    QPushButton* Botao_Fechar;
-    QProgressBar* Gauge1;
-
-protected:
-    JanelaManutencaoReceitas(QWidget* owner, const QString& nome, const QString& titulo, const QString& botao);
-    // True when the typed password is the advanced maintenance one; otherwise says so.
-    bool senhaConfere();
-};
-
 // "Ajusta Receitas": renumbers the charges of the other fees of a year and of the IPTU.
-class TFrm_EmentarioReceitaLDO : public JanelaManutencaoReceitas {
+class TFrm_EmentarioReceitaLDO : public core::JanelaManutencao {
     Q_OBJECT
 public:
     explicit TFrm_EmentarioReceitaLDO(QWidget* owner = nullptr);
@@ -76,7 +57,7 @@ public:
 };
 
 // "Importa Receitas Novas": replaces the revenue accounts by A/receitas.csv under the working folder.
-class TFrm_Excel23 : public JanelaManutencaoReceitas {
+class TFrm_Excel23 : public core::JanelaManutencao {
     Q_OBJECT
 public:
     explicit TFrm_Excel23(QWidget* owner = nullptr);

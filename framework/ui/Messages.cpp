@@ -111,6 +111,11 @@ void Messages::inform(const QString& text, const QString& detail, MessageIcon ic
     currentSink()->inform({Message::Kind::Inform, currentCaption(), text, icon, Button::Ok, detail});
 }
 
+void Messages::informCaptioned(const QString& caption, const QString& text, MessageIcon icon)
+{
+    currentSink()->inform({Message::Kind::Inform, caption, text, icon, Button::Ok});
+}
+
 bool Messages::ask(const QString& text, Button preselected, MessageIcon icon)
 {
     return currentSink()->ask({Message::Kind::Ask, currentCaption(), text, icon, preselected});
