@@ -91,9 +91,9 @@ fw::ptbr::TypedNumber Worksheet::number(int row, const QString& column) const
     switch (c->kind) {
     case Cell::Kind::Number:
         if (const auto value = shownDecimal(c->number)) return {value, {}};
-        return {std::nullopt, QStringLiteral("'%1' está fora do limite de um valor").arg(shownNumber(c->number))};
+        return {std::nullopt, QStringLiteral("está fora do limite de um valor")};
     case Cell::Kind::Text: return fw::ptbr::readNumber(c->text.trimmed());
-    default: return {std::nullopt, QStringLiteral("'%1' não é um número").arg(text(row, column))};
+    default: return {std::nullopt, QStringLiteral("não é um número válido")};
     }
 }
 

@@ -111,9 +111,9 @@ void Messages::inform(const QString& text, const QString& detail, MessageIcon ic
     currentSink()->inform({Message::Kind::Inform, currentCaption(), text, icon, Button::Ok, detail});
 }
 
-void Messages::informCaptioned(const QString& caption, const QString& text, MessageIcon icon)
+void Messages::informCaptioned(const QString& caption, const QString& text, MessageIcon icon, const QString& detail)
 {
-    currentSink()->inform({Message::Kind::Inform, caption, text, icon, Button::Ok});
+    currentSink()->inform({Message::Kind::Inform, caption, text, icon, Button::Ok, detail});
 }
 
 bool Messages::ask(const QString& text, Button preselected, MessageIcon icon)

@@ -43,7 +43,7 @@ public:
     // The same with a second line under the text (the field it is about).
     static void inform(const QString& text, const QString& detail, MessageIcon icon = MessageIcon::None);
     // The same under a caption of its own instead of the system title.
-    static void informCaptioned(const QString& caption, const QString& text, MessageIcon icon);
+    static void informCaptioned(const QString& caption, const QString& text, MessageIcon icon, const QString& detail = {});
     static void warn(const QString& text) { inform(text, MessageIcon::Warning); }
     static void error(const QString& text) { inform(text, MessageIcon::Error); }
     // Yes/No question; destructive questions preselect No.

@@ -1,0 +1,121 @@
+#include "core/menu/MenuCommands.h"
+#include "core/testing/RecordFormFixture.h"
+#include "framework/testing/LegacyFiles.h"
+#include "imports/ExcelAtividadesTLF.h"
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using fw::testing::WorkbookCell;
+
+namespace {
+
+class AtividadesTLF : public core::testing::RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        core::SenhaManutencaoAvancada = QStringLiteral("SEGREDO");
+        core::DiretorioSistema = pasta.path();
+        QDir(pasta.path()).mkpath(QStringLiteral("Excel"));
+        exec("INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO, N_VALOR) VALUES ('1.01', '2016', 'ANTIGA', 10)");
+        exec("INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO, N_VALOR) VALUES ('9.99', '2017', 'SUBSTITUIDA', 1)");
+    }
+    void planilha(const QList<WorkbookCell>& celulas)
+    {
+        fw::testing::writeWorkbook(pasta.filePath(QStringLiteral("Excel/AtividadesTLF.xlsx")), {{"Plan1", celulas}});
+    }
+    // Runs the window as the clerk does, answering Yes to the replacement question.
+    void roda(const QString& inicio = QStringLiteral("1"), const QString& fim = QStringLiteral("100"),
+              const QString& senha = QStringLiteral("SEGREDO"))
+    {
+        TFrm_ExcelAtividadesTLF janela;
+        janela.Senha->setText(senha);
+        janela.Edit1->setText(inicio);
+        janela.Edit2->setText(fim);
+        messages.answer(true);
+        janela.Botao_Gerar->click();
+        EXPECT_TRUE(janela.Botao_Gerar->isEnabled());
+    }
+    QStringList tabela()
+    {
+        QStringList linhas;
+        QSqlQuery q(dm.KDConnection->database());
+        q.exec("SELECT ITEM, ANO, DESCRICAO, N_VALOR, DIGITADO FROM CALCULO_TLF ORDER BY ANO, ITEM");
+        while (q.next())
+            linhas << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                  q.value(3).toString(), q.value(4).toString()}.join('|');
+        return linhas;
+    }
+    QTemporaryDir pasta;
+};
+
+const QStringList antes{"1.01|2016|ANTIGA|10|", "9.99|2017|SUBSTITUIDA|1|"};
+
+}  // namespace
+
+TEST_F(AtividadesTLF, ReplacesTheRowsOf2017AndListsEmptyAndRepeatedItems)
+{
+    planilha({{1, "A", "1.01"}, {1, "B", "COMÉRCIO"}, {1, "C", 12.345},
+              {2, "A", 2.5},    {2, "B", "SERVIÇOS"}, {2, "C", "1.234,5"},
+              {3, "B", "SEM ITEM"}, {3, "C", 3},
+              {4, "A", "1.01"}, {4, "B", "REPETIDO"}, {4, "C", 4},
+              {5, "A", "3"},    {5, "B", "SEM VALOR"}});
+    roda();
+    EXPECT_EQ(tabela(), (QStringList{"1.01|2016|ANTIGA|10|", "1.01|2017|COMÉRCIO|12.35|INSERIDO AUTOMATICAMENTE",
+                                     "2.5|2017|SERVIÇOS|1234.5|INSERIDO AUTOMATICAMENTE",
+                                     "3|2017|SEM VALOR|0|INSERIDO AUTOMATICAMENTE"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Confirma a exclusão de 1 atividade(s) TLF de 2017, substituída(s) pelas 3 da planilha ?",
+                           "Atividades TLF de 2017 gravadas: 3.\rLinhas recusadas: 2.\r\r"
+                           "linha 3: item vazio\rlinha 4: item \"1.01\" repetido"}));
+}
+
+TEST_F(AtividadesTLF, NothingChangesOnAnEmptyRangeABadValueAWrongPasswordOrAMissingWorkbook)
+{
+    planilha({{1, "A", "1.01"}, {1, "B", "COMÉRCIO"}, {1, "C", 10}, {2, "A", "1.02"}, {2, "C", "dez reais"}});
+    const struct {
+        const char* inicio;
+        const char* fim;
+        const char* senha;
+        const char* mensagem;
+    } casos[] = {
+        {"5", "4", "SEGREDO", "Nenhuma linha entre 5 e 4. Nenhuma atividade foi alterada."},
+        {"1", "2,5", "SEGREDO", "Linhas inválidas: informe o início e o fim como números inteiros. Nenhuma atividade foi alterada."},
+        {"1", "2", "SEGREDO", "Célula C2 \"dez reais\": não é um número válido. Nenhuma atividade foi alterada."},
+        {"1", "1", "SEGREDO ", "Atenção, procedimento cancelado! Senha não confere."},
+    };
+    for (const auto& c : casos) {
+        messages.clear();
+        roda(c.inicio, c.fim, c.senha);
+        EXPECT_EQ(messages.texts(), QStringList{c.mensagem}) << c.inicio << "-" << c.fim;
+        EXPECT_EQ(tabela(), antes);
+    }
+    QFile::remove(pasta.filePath("Excel/AtividadesTLF.xlsx"));
+    messages.clear();
+    roda();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Erro");
+    EXPECT_EQ(messages.messages()[0].text, "Versão do Ms-ExcelIncompatível");
+    EXPECT_TRUE(messages.messages()[0].detail.contains("AtividadesTLF.xlsx"));
+    EXPECT_EQ(tabela(), antes);
+}
+
+TEST_F(AtividadesTLF, TheMenuItemOpensTheWindowForAnyUser)
+{
+    const auto& todos = core::menu::menuItems();
+    const auto item = std::find_if(todos.begin(), todos.end(),
+                                   [](const core::menu::MenuItem& i) { return i.caption == "Atividades TLF"; });
+    ASSERT_NE(item, todos.end());
+    ASSERT_TRUE(core::menu::isAvailable(*item));
+    QStringList visto;
+    quandoAparecer<TFrm_ExcelAtividadesTLF>([&](TFrm_ExcelAtividadesTLF& f) {
+        visto << f.E1->text() << f.E2->text() << f.E3->text() << f.Edit1->text() << f.Edit2->text()
+              << QString::number(f.cdsDados->recordCount());
+        f.close();
+    });
+    core::menu::runMenuItem(*item, nullptr);
+    EXPECT_EQ(visto, (QStringList{"A", "B", "C", "1", "100", "2"}));
+}
