@@ -147,7 +147,7 @@ void TFrm_ExcelAtividadesTLF::Botao_GerarClick()
                                 .arg(colunas.ultima));
         return;
     }
-    const QString caminho = fw::files::joinPath(core::DiretorioSistema, QStringLiteral("Excel\\AtividadesTLF.xlsx"));
+    const QString caminho = fw::files::findPath(core::DiretorioSistema, QStringLiteral("Excel/AtividadesTLF.xlsx"));
     std::optional<fw::files::Workbook> planilha;
     try {
         planilha.emplace(caminho);

@@ -19,13 +19,13 @@ protected:
         RecordFormFixture::SetUp();
         core::SenhaManutencaoAvancada = QStringLiteral("SEGREDO");
         core::DiretorioSistema = pasta.path();
-        QDir(pasta.path()).mkpath(QStringLiteral("Excel"));
         exec("INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO, N_VALOR) VALUES ('1.01', '2016', 'ANTIGA', 10)");
         exec("INSERT INTO CALCULO_TLF (ITEM, ANO, DESCRICAO, N_VALOR) VALUES ('9.99', '2017', 'SUBSTITUIDA', 1)");
     }
-    void planilha(const QList<WorkbookCell>& celulas)
+    void planilha(const QList<WorkbookCell>& celulas, const QString& nome = QStringLiteral("Excel/AtividadesTLF.xlsx"))
     {
-        fw::testing::writeWorkbook(pasta.filePath(QStringLiteral("Excel/AtividadesTLF.xlsx")), {{"Plan1", celulas}});
+        QDir(pasta.path()).mkpath(QFileInfo(nome).path());
+        fw::testing::writeWorkbook(pasta.filePath(nome), {{"Plan1", celulas}});
     }
     // Runs the window as the clerk does, answering Yes to the replacement question.
     void roda(const QString& inicio = QStringLiteral("1"), const QString& fim = QStringLiteral("100"),
@@ -62,7 +62,8 @@ TEST_F(AtividadesTLF, ReplacesTheRowsOf2017AndListsEmptyAndRepeatedItems)
               {2, "A", 2.5},    {2, "B", "SERVIÇOS"}, {2, "C", "1.234,5"},
               {3, "B", "SEM ITEM"}, {3, "C", 3},
               {4, "A", "1.01"}, {4, "B", "REPETIDO"}, {4, "C", 4},
-              {5, "A", "3"},    {5, "B", "SEM VALOR"}});
+              {5, "A", "3"},    {5, "B", "SEM VALOR"}},
+             QStringLiteral("EXCEL/atividadestlf.XLSX"));  // found whatever the case of its names
     roda();
     EXPECT_EQ(tabela(), (QStringList{"1.01|2016|ANTIGA|10|", "1.01|2017|COMÉRCIO|12.35|INSERIDO AUTOMATICAMENTE",
                                      "2.5|2017|SERVIÇOS|1234.5|INSERIDO AUTOMATICAMENTE",
