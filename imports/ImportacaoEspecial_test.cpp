@@ -33,6 +33,11 @@ QString debito(const QString& codigo, int blocos, int escritos, const QString& p
     return l;
 }
 
+QString comercio(const QString& inicio, const QString& inscricao)
+{
+    return Linha().em(1, inicio).em(89, "1").em(92, "00012345678901").em(160, inscricao).em(174, "LOJA").em(278, "0001");
+}
+
 QString pagamento(const QString& tipo, const QString& devedor, const QString& parcela = "01")
 {
     return Linha().em(1, "20140305").em(9, tipo).em(11, "2014").em(17, parcela).em(21, devedor).em(27, "0000011000")
@@ -194,10 +199,6 @@ TEST_F(ImportacaoEspecial, InvoicePartiesInvoicesTaxpayersAndInscriptions)
             .em(1243, "33"));
     };
     arquivo("CADFIS_QZ.TXT", {nota("TOMADOR UM", "000001"), nota("  ", "000002"), nota("TOMADOR TRES", "000003")});
-    auto comercio = [](const QString& inicio, const QString& inscricao) {
-        return QString(Linha().em(1, inicio).em(89, "1").em(92, "00012345678901").em(160, inscricao).em(174, "LOJA")
-            .em(278, "0001"));
-    };
     arquivo("CADCOM_QZ.TXT", {comercio("01", "000011"), comercio("  ", "000012"), comercio("03", "000013")});
     TFrm_ImportacaoEspecial form;
     executa(form, {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas, S::ContribuintesTLF, S::InscricaoTLF});
@@ -209,6 +210,25 @@ TEST_F(ImportacaoEspecial, InvoicePartiesInvoicesTaxpayersAndInscriptions)
     EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE FROM TLF_INSCRICAO WHERE IDINSCRICAO = '000013'").toInt(), 4451);
     EXPECT_EQ(scalar("SELECT CPF FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 4451").toString(), "123.456.789-01");
     EXPECT_EQ(count("TLF_INSCRICAO"), 2);
+}
+
+TEST_F(ImportacaoEspecial, ReplacingTheInscriptionsAsksNamingTheLicenceFeesThatGoWithThem)
+{
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000099')");
+    exec("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, D_PAGAMENTO) VALUES ('000099', '01', '2014', '2014-02-02')");
+    arquivo("CADCOM_QZ.TXT", {comercio("01", "000011")});
+    TFrm_ImportacaoEspecial form;
+    form.caixa(S::InscricaoTLF)->setChecked(true);
+    importa(form, "manut");  // No to the question
+    ASSERT_EQ(messages.messages().size(), 1u);
+    const fw::Message& pergunta = messages.messages()[0];
+    EXPECT_EQ(pergunta.preselected, fw::Button::No);
+    EXPECT_TRUE(pergunta.text.contains("TLF_INSCRICAO: 1 registro(s), e com eles 1 registro(s) de TLF (1 pago(s))"))
+        << pergunta.text.toStdString();
+    EXPECT_EQ(count("TLF"), 1);
+    executa(form, {});
+    EXPECT_EQ(count("TLF"), 0);
+    EXPECT_EQ(scalar("SELECT IDINSCRICAO FROM TLF_INSCRICAO").toString(), "000011");
 }
 
 TEST_F(ImportacaoEspecial, DebtsAppendAndASecondRunFindsThemPresent)
