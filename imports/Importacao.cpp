@@ -38,6 +38,11 @@ Regra valor(const QVariant& valor)
     return [valor](const Linha&) { return valor; };
 }
 
+Regra numerada(int digitos)
+{
+    return [digitos](const Linha& linha) { return QStringLiteral("%1").arg(linha.numero(), digitos, 10, QLatin1Char('0')); };
+}
+
 }  // namespace regras
 
 namespace {
@@ -177,6 +182,12 @@ QVariant converte(const QVariant& valor, const ColunaDestino& destino)
     return valor.isNull() ? QVariant() : QVariant(texto(valor));
 }
 
+QString preenchida(const QVariant& valor, int tamanho)
+{
+    const QString t = valor.isNull() ? QString() : texto(valor).trimmed();
+    return t.size() >= tamanho ? t : QString(tamanho - t.size(), QLatin1Char('0')) + t;
+}
+
 QString legendaDe(const QString& nome)
 {
     QString legenda;
@@ -229,7 +240,7 @@ void Importacao::verifica()
             const auto it = catalogo.constFind(coluna);
             if (it == catalogo.cend())
                 throw fw::Error(QStringLiteral("%1: a tabela %2 não tem a coluna %3.").arg(nome, secao.tabela, coluna));
-            p->destino.append({coluna, i, campoDe(coluna, *it)});
+            p->destino.append({coluna, i, campoDe(coluna, *it), secao.nuloFica.contains(coluna, Qt::CaseInsensitive)});
             const auto regra = secao.regras.constFind(coluna);
             p->regras.append(regra != secao.regras.cend() ? *regra : regras::posicao(i));
         }
@@ -392,7 +403,8 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
             for (qsizetype i = 0; i < p.destino.size(); ++i) {
                 const ColunaDestino& coluna = p.destino[i];
                 try {
-                    convertidos.append(converte(p.regras[i](linha), coluna));
+                    const QVariant valor = p.regras[i](linha);
+                    convertidos.append(coluna.nuloFica && valor.isNull() ? QVariant() : converte(valor, coluna));
                 } catch (const Recusa&) {
                     throw;
                 } catch (const fw::Error& erro) {

@@ -73,6 +73,7 @@ struct ColunaDestino {
     QString nome;
     int posicao = 0;           // in the section's column list
     core::CampoBloco campo;    // how its values travel (by the name's prefix, else the column's type)
+    bool nuloFica = false;     // a null stays null (Secao::nuloFica)
 };
 
 // What a column gets from a source row. The result is then converted by the prefix copy of the target column:
@@ -87,7 +88,13 @@ Regra posicao(int posicao);
 Regra coluna(const QString& nome);
 // A fixed value.
 Regra valor(const QVariant& valor);
+// The row's number in its source, zero-filled to `digitos` (1 -> "000001"): keys the old system lacks.
+Regra numerada(int digitos = 6);
 }  // namespace regras
+
+// A text filled on the left with "0" while shorter than `tamanho` (a longer one unchanged, a null or empty one all
+// zeros).
+QString preenchida(const QVariant& valor, int tamanho);
 
 // The prefix copy of a value into a column; throws fw::Error when the value does not convert.
 QVariant converte(const QVariant& valor, const ColunaDestino& destino);
@@ -108,6 +115,7 @@ struct Secao {
     QStringList chave;                 // Acrescenta (optional) and Atualiza (required)
     std::function<bool(const Linha&)> pula;  // true: the row is skipped (and counted)
     bool nuloMantem = false;           // Atualiza: a column whose new value is null keeps what it holds
+    QStringList nuloFica;              // columns whose null rule result is written as null (an I_ or N_ gets 0 else)
     // A statement of its own for each row, in place of the mode's: PSQL over the columns, each in a variable of its
     // name (":NOME"), that sets R to 1 (written), 2 (already there) or 3 (skipped).
     QString comando;
