@@ -5,7 +5,7 @@
 namespace imports {
 
 Secao secaoMapeada(fw::data::Connection& lateral, const QString& legenda, const QString& tabela, const QList<De>& colunas,
-                   const QString& deOnde, const QVariantMap& parametros)
+                   const QString& deOnde, const QStringList& lidasParaRegras)
 {
     QList<De> unicas;
     for (const De& de : colunas) {
@@ -29,8 +29,9 @@ Secao secaoMapeada(fw::data::Connection& lateral, const QString& legenda, const 
             secao.regras[de.coluna] = [posicao, conversao = de.conversao](const Linha& l) { return conversao(l.valor(posicao)); };
         else secao.regras[de.coluna] = regras::posicao(posicao);
     }
+    lidas += lidasParaRegras;
     const QString sql = QStringLiteral("SELECT %1 %2").arg(lidas.join(QStringLiteral(", ")), deOnde);
-    secao.fonte = [&lateral, sql, parametros] { return std::make_unique<ConsultaLateral>(lateral, sql, parametros); };
+    secao.fonte = [&lateral, sql] { return std::make_unique<ConsultaLateral>(lateral, sql); };
     return secao;
 }
 

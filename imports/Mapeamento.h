@@ -30,10 +30,10 @@ struct De {
     Regra regra;
 };
 
-// The section writing `colunas` of `tabela` from "SELECT <origins> " + `deOnde` on the side database. A later
-// entry for a column replaces an earlier one.
+// The section writing `colunas` of `tabela` from "SELECT <origins>, <lidasParaRegras> " + `deOnde` on the side
+// database (`lidasParaRegras`: what rules read by name). A later entry for a column replaces an earlier one.
 Secao secaoMapeada(fw::data::Connection& lateral, const QString& legenda, const QString& tabela, const QList<De>& colunas,
-                   const QString& deOnde, const QVariantMap& parametros = {});
+                   const QString& deOnde, const QStringList& lidasParaRegras = {});
 
 // A conversion filling the old value's text on the left with "0" to `tamanho` characters (a missing value stays
 // missing: no reference to a key "000000" that nothing has).
