@@ -59,7 +59,9 @@ RelatorioCobrancas::RelatorioCobrancas(QWidget* owner, const Declaracao& d) : Li
     addColumn(QStringLiteral("Vencimento"), QStringLiteral("D_VENCIMENTO"), 50, centro);
     const fw::report::DataField& pago = addColumn(QStringLiteral("Valor Pago"), QStringLiteral("N_PAGAMENTO"), 62, direita, kMoeda);
     addColumn(d.fonte == Fonte::Liberacao ? QStringLiteral("Liberação") : QStringLiteral("Pagamento"), colunaAberto_, 50, centro);
-    if (d.receita)
+    if (d.receitaQuebra)
+        addWrappingColumn(QStringLiteral("Receita"), QStringLiteral("RECEITA"), d.contribuinte ? 200 : remainingWidth());
+    else if (d.receita)
         addColumn(QStringLiteral("Receita"), QStringLiteral("RECEITA"), d.contribuinte ? 200 : remainingWidth());
     else
         addColumn(QStringLiteral("Tributo"), QStringLiteral("TRIBUTO"), d.contribuinte ? 130 : remainingWidth()).font =
@@ -124,7 +126,8 @@ const RelatorioCobrancas::Declaracao kDevedoresReceita{
 const RelatorioCobrancas::Declaracao kRecebimentosComReceita{.fonte = Fonte::Pagamento,
                                                              .condicoes = {condicaoAno(QStringLiteral("="), Fonte::Pagamento)},
                                                              .ordem = QStringLiteral("A.R_DPAGAMENTO, A.R_TRIBUTO"),
-                                                             .receita = true};
+                                                             .receita = true,
+                                                             .receitaQuebra = true};
 
 namespace {
 const QString kPorDocumento = QStringLiteral("A.R_DOCUMENTO, A.R_TRIBUTO, A.R_DVENCIMENTO");

@@ -18,6 +18,7 @@ public:
         QString ordem;
         bool contribuinte = true;  // the taxpayer column, joined from CONTRIBUINTES
         bool receita = false;      // "Receita" (the account's name, joined from RECEITAS) in place of "Tributo"
+        bool receitaQuebra = false;  // a long account name wraps, growing its line, in the line's colour
         bool filtraTributo = true;  // the tribute test on :TTRIBUTO
         // A selection with the procedure's column names (and R_PROPRIETARIO) read in place of the source's
         // procedure; its rows print "Proprietário" in place of "Imóvel / Lote".

@@ -1,6 +1,7 @@
 #include "core/charges/NomeReceita.h"
 #include "core/menu/Selecao.h"
 #include "core/testing/RecordFormFixture.h"
+#include "framework/forms/SearchPages.h"
 #include "tables/Receitas.h"
 #include <QLineEdit>
 
@@ -129,4 +130,38 @@ TEST_F(RevenueAccounts, NameLookUpBindsTheCode)
     } cases[] = {{"1.1.1.8.01.1.0.0", "IPTU"}, {"1.1.1.8.01.1.0.9", ""}, {"x' OR '1'='1", ""}, {"", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(core::NomeReceita(QString::fromLatin1(c.code)), QString::fromLatin1(c.name)) << c.code;
+}
+
+// The dialogs' picker: the register opens browsing, the question is always asked with Yes preselected, and Yes
+// gives the shown account (empty texts when none is shown) while No gives nothing.
+TEST_F(RevenueAccounts, DialogPickerGivesTheShownAccountOnYesAndNothingOnNo)
+{
+    account(QStringLiteral("1.1.2.1.01.1.1.9"), QStringLiteral("TAXA DE EXEMPLO"));
+    const struct {
+        bool mostraConta;
+        bool sim;
+        std::optional<QStringList> esperado;
+    } casos[] = {
+        {true, true, QStringList{QStringLiteral("1.1.2.1.01.1.1.9"), QStringLiteral("TAXA DE EXEMPLO")}},
+        {false, true, QStringList{QString(), QString()}},
+        {true, false, std::nullopt},
+    };
+    for (const auto& caso : casos) {
+        messages.clear();
+        messages.answer(caso.sim);
+        bool pesquisaVisivel = false;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* form = qobject_cast<TFrm_Receitas*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            pesquisaVisivel = form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabPesquisaS));
+            if (caso.mostraConta) form->module()->openRow({QStringLiteral("1.1.2.1.01.1.1.9")});
+            form->Botao_Fechar->click();
+        });
+        EXPECT_EQ(core::escolheRegistro(QStringLiteral("TFrm_Receitas"), nullptr, {QStringLiteral("IDRECEITA"), QStringLiteral("RECEITA")}),
+                  caso.esperado);
+        EXPECT_TRUE(pesquisaVisivel);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.last(), QStringLiteral("Deseja usar registro incluido ou selecionado ?"));
+        EXPECT_EQ(messages.messages().back().preselected, fw::Button::Yes);
+    }
 }

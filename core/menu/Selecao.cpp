@@ -22,23 +22,59 @@ bool abrePesquisa(const QString& className, QWidget* owner)
     return !RetornoPesquisa[0].isEmpty();
 }
 
+namespace {
+
+// The register opened modally in its browse state; an error that ends its run is shown. Null when the class is
+// not a record form.
+std::unique_ptr<fw::forms::RecordForm> abreRegistro(const QString& className, QWidget* owner)
+{
+    std::unique_ptr<QDialog> janela(FeatureRegistry::create(className, owner));
+    if (!qobject_cast<fw::forms::RecordForm*>(janela.get())) return nullptr;
+    std::unique_ptr<fw::forms::RecordForm> registro(static_cast<fw::forms::RecordForm*>(janela.release()));
+    try {
+        registro->Botao_AtivaDesativaClick();
+        registro->exec();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+    } catch (const std::exception& erro) {
+        fw::Messages::error(QString::fromUtf8(erro.what()));
+    }
+    return registro;
+}
+
+// Closing the register neither posts nor cancels, so a row left being inserted still offers its new key.
+bool temLinha(const fw::data::ClientDataset& origem)
+{
+    return origem.isActive() && (!origem.isEmpty() || origem.state() == fw::data::ClientDataset::State::Insert);
+}
+
+const QString kUsaRegistro = QStringLiteral("Deseja usar registro incluido ou selecionado ?");
+
+}  // namespace
+
 bool usaRegistro(const QString& className, QWidget* owner, fw::data::ClientDataset& destino,
                  const QString& campoDestino, const QString& campoOrigem)
 {
-    std::unique_ptr<QDialog> janela(FeatureRegistry::create(className, owner));
-    auto* cadastro = qobject_cast<fw::forms::RecordForm*>(janela.get());
+    const std::unique_ptr<fw::forms::RecordForm> cadastro = abreRegistro(className, owner);
     if (!cadastro) return false;
-    cadastro->Botao_AtivaDesativaClick();
-    cadastro->exec();
-
     using State = fw::data::ClientDataset::State;
     if (destino.state() != State::Insert && destino.state() != State::Edit) return false;
-    if (!fw::Messages::ask(QStringLiteral("Deseja usar registro incluido ou selecionado ?"), fw::Button::Yes)) return false;
-    fw::data::ClientDataset& origem = *cadastro->cdsDados();
-    // Closing the register neither posts nor cancels, so a row left being inserted still offers its new key.
-    if (!origem.isActive() || (origem.isEmpty() && origem.state() != State::Insert)) return false;
+    if (!fw::Messages::ask(kUsaRegistro, fw::Button::Yes)) return false;
+    const fw::data::ClientDataset& origem = *cadastro->cdsDados();
+    if (!temLinha(origem)) return false;
     destino.field(campoDestino).setValue(origem.field(campoOrigem).value());
     return true;
+}
+
+std::optional<QStringList> escolheRegistro(const QString& className, QWidget* owner, const QStringList& campos)
+{
+    const std::unique_ptr<fw::forms::RecordForm> cadastro = abreRegistro(className, owner);
+    if (!cadastro) return std::nullopt;
+    if (!fw::Messages::ask(kUsaRegistro, fw::Button::Yes)) return std::nullopt;
+    const fw::data::ClientDataset& origem = *cadastro->cdsDados();
+    QStringList valores;
+    for (const QString& campo : campos) valores << (temLinha(origem) ? origem.field(campo).asString() : QString());
+    return valores;
 }
 
 bool abreFormularioDoRegistro(const QString& className, fw::forms::RecordForm& registro, const QString& campoChave)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 class QPushButton;
 class QWidget;
@@ -26,6 +28,11 @@ bool abrePesquisa(const QString& className, QWidget* owner);
 // `campoDestino`. Returns whether the key was copied.
 bool usaRegistro(const QString& className, QWidget* owner, fw::data::ClientDataset& destino,
                  const QString& campoDestino, const QString& campoOrigem);
+// A register's record form used as a picker by a dialog that holds no row of its own: the register opens
+// modally in its browse state and, once closed (also after an error, which is shown), "Deseja usar registro
+// incluido ou selecionado ?" is always asked, Yes preselected. Yes gives the texts of `campos` of the row the
+// register holds (empty texts when it holds none); No gives nothing.
+std::optional<QStringList> escolheRegistro(const QString& className, QWidget* owner, const QStringList& campos);
 
 // The wide buttons of a register form that open the charges (or other lists) hanging on the row it shows: refused
 // with "Atenção, primeiro conclua digitação!" while the row is inserted or edited and with "Atenção, primeiro

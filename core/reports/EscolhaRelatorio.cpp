@@ -42,7 +42,8 @@ QDate dataDe(const fw::ui::DBDateEdit* data)
 }  // namespace
 
 EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configuracao)
-    : QDialog(owner), pesquisa_(configuracao.pesquisa), semEscolha_(configuracao.semEscolha),
+    : QDialog(owner), pesquisa_(configuracao.pesquisa), registro_(configuracao.registro), semEscolha_(configuracao.semEscolha),
+      escolhaDepoisDasDatas_(configuracao.escolhaDepoisDasDatas),
       configuracaoDigitados_(configuracao.digitados), inicioPadrao_(configuracao.inicioPadrao),
       escolhido_(configuracao.escolhido), parametros_(configuracao.parametros), relatorios_(configuracao.relatorios)
 {
@@ -59,24 +60,28 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
         grade->addWidget(label, linha(), 0);
         grade->addWidget(lista, 0, 1);
     }
-    for (const Campo& c : configuracao.campos) {
-        const int l = linha();
-        grade->addWidget(new QLabel(c.rotulo, this), l, 0);
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(c.nome);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        grade->addWidget(edit, l, 1);
-        campos_ << edit;
-    }
-    if (!campos_.isEmpty()) {
+    auto poeCampos = [&] {
+        int primeira = -1;
+        for (const Campo& c : configuracao.campos) {
+            const int l = linha();
+            if (primeira < 0) primeira = l;
+            auto* rotulo = new QLabel(c.rotulo, this);
+            rotulo->setObjectName(c.nomeRotulo);
+            grade->addWidget(rotulo, l, 0);
+            QLineEdit* edit = fw::ui::DBEdit::displayOnly(c.nome, this);
+            grade->addWidget(edit, l, 1);
+            campos_ << edit;
+            origens_ << c.origem;
+        }
+        if (campos_.isEmpty()) return;
         campos_.last()->setMinimumWidth(configuracao.larguraUltimo);
         SpeedButton1 = new QToolButton(this);
         SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-        SpeedButton1->setText(QStringLiteral("..."));
-        grade->addWidget(SpeedButton1, 0, 2);
+        SpeedButton1->setText(configuracao.legendaEscolha);
+        grade->addWidget(SpeedButton1, primeira, 2);
         connect(SpeedButton1, &QToolButton::clicked, this, &EscolhaRelatorio::SpeedButton1Click);
-    }
+    };
+    if (!configuracao.escolhaDepoisDasDatas) poeCampos();
     auto rotulado = [&](const QString& rotulo, QWidget* edit) {
         const int l = linha();
         auto* label = new QLabel(rotulo, this);
@@ -91,6 +96,7 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
         rotulado(QStringLiteral("Data Inicial"), DataInicial);
         rotulado(QStringLiteral("Data Final"), DataFinal);
     }
+    if (configuracao.escolhaDepoisDasDatas) poeCampos();
     for (const CampoDigitado& c : configuracao.digitados) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(c.nome);
@@ -134,13 +140,25 @@ void EscolhaRelatorio::showEvent(QShowEvent* event)
 
 void EscolhaRelatorio::SpeedButton1Click()
 {
+    if (!registro_.isEmpty()) {
+        const std::optional<QStringList> valores = escolheRegistro(registro_, this, origens_);
+        if (!valores) return;
+        for (qsizetype i = 0; i < campos_.size(); ++i) campos_[i]->setText(valores->at(i));
+        return;
+    }
     if (!abrePesquisa(pesquisa_, this)) return;
     for (qsizetype i = 0; i < campos_.size(); ++i) campos_[i]->setText(RetornoPesquisa[i]);
 }
 
+bool EscolhaRelatorio::escolhaFalta() const
+{
+    if (escolhido_) return !escolhido_(*this);
+    return !campos_.isEmpty() && !campos_.first()->isHidden() && campos_.first()->text().isEmpty();
+}
+
 bool EscolhaRelatorio::confere()
 {
-    if (escolhido_ ? !escolhido_(*this) : !campos_.isEmpty() && campos_.first()->text().isEmpty()) {
+    if (!escolhaDepoisDasDatas_ && escolhaFalta()) {
         fw::Messages::inform(semEscolha_);
         return false;
     }
@@ -156,6 +174,10 @@ bool EscolhaRelatorio::confere()
         if (vazia(DataFinal)) return recusa(DataFinal, kCancelado + QStringLiteral("Informe Data Final."));
         if (!dataDe(DataFinal).isValid())
             return recusa(DataFinal, QStringLiteral("Atenção, data final inválida!\nInforme Data Final."));
+    }
+    if (escolhaDepoisDasDatas_ && escolhaFalta()) {
+        fw::Messages::inform(semEscolha_);
+        return false;
     }
     for (qsizetype i = 0; i < digitados_.size(); ++i) {
         const CampoDigitado& c = configuracaoDigitados_.at(i);

@@ -19,8 +19,8 @@ namespace core {
 
 // The report dialogs: what the clerk picks and types, then "&Visualizar" previews the report and "&Fechar" closes.
 // Each part is a setting:
-// - a row picked through a search dialog (its "..." button) into read-only fields, one per value the search gives
-//   back;
+// - a row picked through a search dialog (its "..." button) into read-only grey fields, one per value the search
+//   gives back, or picked from a register's record form, its fields taken from the row the register holds;
 // - a period in two date edits ("##/##/####" with a calendar) that can be emptied, preset on every show;
 // - typed fields (years, district parts);
 // - the report of each kind (TipoRelatorio), opened by class name with the period, the tribute and the header's
@@ -34,6 +34,8 @@ public:
     struct Campo {
         QString rotulo;
         QString nome;
+        QString origem;      // the register's field it shows (a pick from a register)
+        QString nomeRotulo;  // the caption's object name, when the menu hides it by name
     };
     // A field the clerk types: its edit mask ("####") and the second line of the message when it is empty (none:
     // it may stay empty); at most `tamanho` characters, filled on the left with "0" up to them when left typed.
@@ -66,7 +68,12 @@ public:
         QString titulo;
         std::optional<ListaFixa> lista;
         QString pesquisa;   // the search dialog's class name; none: nothing is picked
-        QList<Campo> campos;  // filled from RetornoPesquisa1, 2, …; the first must be filled to preview
+        QString registro;   // the register whose record form is the picker, in place of a search dialog
+        QString legendaEscolha = QStringLiteral("...");  // the picker button's caption ("Alt+&1": Alt+1 presses it)
+        // Filled from RetornoPesquisa1, 2, … (or the register's fields); the first must be filled to preview, unless
+        // it is hidden.
+        QList<Campo> campos;
+        bool escolhaDepoisDasDatas = false;  // the fields stand and are checked after the period
         int larguraUltimo = 320;  // the last field, the name, is the wide one
         QString semEscolha;  // the message when nothing was picked
         // Whether the selection is made (checked first, refused with semEscolha); the first picked field filled
@@ -109,7 +116,10 @@ protected:
 
 private:
     bool confere();
-    QString pesquisa_, semEscolha_;
+    bool escolhaFalta() const;
+    QString pesquisa_, registro_, semEscolha_;
+    QStringList origens_;
+    bool escolhaDepoisDasDatas_;
     QList<QLineEdit*> campos_;
     QList<QLineEdit*> digitados_;
     QList<CampoDigitado> configuracaoDigitados_;

@@ -103,6 +103,17 @@ fw::report::DataField& ListReport::addColumn(const QString& caption, const QStri
     return column;
 }
 
+fw::report::WrappingText& ListReport::addWrappingColumn(const QString& caption, const QString& field, int width)
+{
+    QR_Relatorio.columnHeader().addLabel(QStringLiteral("Cab_") + field, box(nextColumnLeft_, 13, width, 14), caption,
+                                         reportFont(fontSize_, true), Qt::AlignLeft | Qt::AlignTop);
+    fw::report::WrappingText& cell = QR_Relatorio.detail().addWrappingText(field, box(nextColumnLeft_, 1, width, 13), {}, reportFont(fontSize_));
+    cell.field = field;
+    celulasNaCorDaFaixa_.push_back(&cell);
+    nextColumnLeft_ += width + kColumnGap;
+    return cell;
+}
+
 fw::report::DataField& ListReport::addColumnAt(const QString& caption, const QString& field, int left, int top, int width,
                                                Qt::Alignment alignment, const QString& displayFormat)
 {
@@ -255,6 +266,7 @@ void ListReport::DetailBand1BeforePrint(fw::report::Band& band)
 {
     band.color = fw::report::namedColor(linhaImpar_ ? CorFaixa1 : CorFaixa2);
     linhaImpar_ = !linhaImpar_;
+    for (fw::report::WrappingText* celula : celulasNaCorDaFaixa_) celula->background = band.color;
     if (!cdsDados->isEmpty()) {
         ++contador_;
         for (Total& total : totals_)

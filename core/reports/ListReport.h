@@ -50,6 +50,8 @@ public:
     // A column: caption over the field, placed right of the previous column, on the detail's first line.
     fw::report::DataField& addColumn(const QString& caption, const QString& field, int width,
                                      Qt::Alignment alignment = Qt::AlignLeft, const QString& displayFormat = {});
+    // A column whose cell wraps a long text at blanks and makes the band grow with it, opaque in the band's colour.
+    fw::report::WrappingText& addWrappingColumn(const QString& caption, const QString& field, int width);
     // A column at a given place (members printing two or three lines per row).
     fw::report::DataField& addColumnAt(const QString& caption, const QString& field, int left, int top, int width,
                                        Qt::Alignment alignment = Qt::AlignLeft, const QString& displayFormat = {});
@@ -140,6 +142,7 @@ private:
     struct SubLevel;
     std::unique_ptr<SubLevel> subLevel_;
     void escreveTotais();
+    std::vector<fw::report::WrappingText*> celulasNaCorDaFaixa_;
     std::deque<Total> totals_;  // a deque, so the members' pointers to their totals stay valid
     qreal fontSize_ = 7;
     bool atualizaDebitos_ = false;
