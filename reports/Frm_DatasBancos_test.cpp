@@ -3,7 +3,9 @@
 #include "core/menu/MenuTable.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/ui/DataControls.h"
+#include "core/testing/RecordFormFixture.h"
 #include "reports/testing/RelatoriosFixture.h"
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -88,6 +90,18 @@ TEST_F(BancosDialogo, EachItemPassesItsOwnNumberAndShowsOnlyItsLogo)
         EXPECT_EQ(dialogo->bancoEscolhido(), QString::fromLatin1(esperados[i].numero));
         EXPECT_EQ(logosVisiveis(), QStringList{QString::fromLatin1(esperados[i].logo)});
     }
+}
+
+TEST_F(BancosDialogo, TheBankListTakesTheArrowKeys)
+{
+    core::testing::showActive(*dialogo);
+    dialogo->CB_Banco->setFocus();
+    QTest::keyClick(dialogo->CB_Banco, Qt::Key_Down);
+    QTest::keyClick(dialogo->CB_Banco, Qt::Key_Down);
+    EXPECT_EQ(dialogo->CB_Banco->currentText(), QStringLiteral("104 - Caixa Econômica Federal"));
+    EXPECT_EQ(logosVisiveis(), QStringList{QStringLiteral("Imagem_104")});
+    QTest::keyClick(dialogo->CB_Banco, Qt::Key_Up);
+    EXPECT_EQ(dialogo->bancoEscolhido(), QStringLiteral("00004"));
 }
 
 TEST_F(BancosDialogo, AChargeIsListedOnlyUnderTheItemOfTheBankThatSettledIt)

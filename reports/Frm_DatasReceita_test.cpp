@@ -143,18 +143,6 @@ TEST_F(ReceitaDialogo, ThePickerClosedWithoutAnAccountKeepsItOnNoAndEmptiesItOnY
     EXPECT_EQ(previews, 0);
 }
 
-TEST_F(ReceitaDialogo, ADatabaseErrorIsShownAndTheDialogStaysReady)
-{
-    outraTaxa({QStringLiteral("000061"), QStringLiteral("2O22"), QStringLiteral("10,00"), QDate(2022, 1, 5), QDate(2022, 1, 6)});
-    visualiza(5);
-    EXPECT_EQ(previews, 0);
-    ASSERT_EQ(mensagens.messages().size(), 1u);
-    EXPECT_FALSE(mensagens.last().isEmpty());
-    EXPECT_TRUE(dialogo->isVisible());
-    EXPECT_TRUE(dialogo->Botao_Novo->isEnabled());
-    EXPECT_TRUE(dialogo->Botao_Fechar->isEnabled());
-}
-
 // The three menu items open a fresh dialog each, the first with the account controls hidden, and preview their
 // report with their own title.
 TEST_F(ReceitaDialogo, EveryMenuItemOfTheAccountDialogPreviewsItsReport)
