@@ -387,6 +387,7 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
         execucao.row(nomeLinha);
         lidos.clear();
         if (!fonte.proxima(lidos)) break;
+        execucao.row(contagem.legenda + QStringLiteral(", ") + fonte.nomeDoRegistro(numero));  // now that it is read
         ++contagem.lidas;
         const Linha linha(numero, p.colunasFonte, p.posicoes, lidos);
         const qint64 agora = fonte.passoAtual();

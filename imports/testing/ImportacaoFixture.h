@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -72,6 +74,16 @@ protected:
         QWidget principal;
         core::menu::runMenuItem(*item, &principal);
         return aberta;
+    }
+
+    // The first column of every row of a query of the program's database, as text.
+    QStringList linhas(const QString& sql)
+    {
+        QStringList r;
+        QSqlQuery q(dm.KDConnection->database());
+        if (!q.exec(sql)) ADD_FAILURE() << q.lastError().text().toStdString();
+        while (q.next()) r << q.value(0).toString();
+        return r;
     }
 
     // Types the password and presses "Importação".

@@ -1,0 +1,108 @@
+#include "framework/testing/LegacyFiles.h"
+#include "imports/ImportaQuelari.h"
+#include "imports/testing/ImportacaoFixture.h"
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using fw::testing::WorkbookSheet;
+
+namespace {
+
+class ImportaQuelari : public imports::testing::ImportacaoFixture {
+protected:
+    void SetUp() override
+    {
+        ImportacaoFixture::SetUp();
+        cepAnterior = core::CEPPrefeitura;
+        core::CEPPrefeitura = QStringLiteral("49000-000");
+        QDir(lado.path()).mkpath(QStringLiteral("DADOSQUELARI"));
+        for (int f = 1; f <= 38; ++f) folhas << WorkbookSheet{QStringLiteral("Rua %1").arg(f), {}};
+        // sheet 1, block 0: an owner with a remark, an address with a number, a venal value and a fee as numbers
+        folhas[0].cells = {{4, "B", "JOSE, ESPOLIO"}, {5, "B", "RUA A, 125"}, {6, "H", 5}, {9, "D", 80}, {11, "B", 12000},
+                           // block 1: the amount typed as text
+                           {20, "B", "MARIA"}, {21, "B", "RUA A, 7"}, {22, "H", "5,00"}, {27, "B", "1234,5"}};
+        // sheet 2: no owner on row 4; an address without a comma
+        folhas[1].cells = {{5, "B", "AVENIDA BRASIL"}, {11, "B", 500}, {20, "B", "ANA"}};
+    }
+    void TearDown() override
+    {
+        core::CEPPrefeitura = cepAnterior;
+        ImportacaoFixture::TearDown();
+    }
+    void grava(int quantas = 38)
+    {
+        fw::testing::writeWorkbook(lado.filePath("DADOSQUELARI/iptu2012.xlsx"), folhas.mid(0, quantas));
+    }
+    std::string imovel(const QString& numero)
+    {
+        return linhas("SELECT COALESCE(I_IDCONTRIBUINTE, '~') || '|' || I_IDLOGRADOURO || '|' || NUMERO || '|' || "
+                      "N_AREACONSTRUIDA || '|' || N_VVENAL || '|' || N_ALIQUOTA || '|' || N_IPTU || '|' || N_IPTULIQUIDO "
+                      "|| '|' || N_TEXPEDIENTE || '|' || N_TAXAS || '|' || N_IPTUTOTAL || '|' || N_AREATERRENO || '|' || "
+                      "N_VTERRENO || '|' || N_VEDIFICACAO FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000." + numero + "'")
+            .join('\n')
+            .toStdString();
+    }
+    std::string contribuinte(int numero)
+    {
+        return linhas(QStringLiteral("SELECT CONTRIBUINTE || '.' FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = %1").arg(numero))
+            .join('\n')
+            .toStdString();
+    }
+    QList<WorkbookSheet> folhas;
+    QString cepAnterior;
+};
+
+}  // namespace
+
+TEST_F(ImportaQuelari, BuildsStreetsOwnersAndPropertiesFromTheBlocksOfEverySheet)
+{
+    grava();
+    TFrm_ImportaQuelari form;
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_EQ(linhas("SELECT I_IDLOGRADOURO || '|' || LOGRADOURO || '|' || BAIRRO || '|' || CEP FROM LOGRADOUROS "
+                     "WHERE I_IDLOGRADOURO <= 2 ORDER BY 1").join('\n').toStdString(),
+              "1|RUA A|CENTRO|49000-000\n2|AVENIDA BRASIL|CENTRO|49000-000");
+    EXPECT_EQ(contribuinte(1), "JOSE.");
+    EXPECT_EQ(imovel("0001"), "1|1| 125|80.00|12000.00|1.00|120.00|120.00|5.00|5.00|125.00|0.00|0.00|12000.00");
+    EXPECT_EQ(contribuinte(2), "MARIA.");
+    EXPECT_EQ(imovel("0002"), "2|1| 7|0.00|1234.50|1.00|12.34|12.34|5.00|5.00|17.34|0.00|0.00|1234.50");
+    // sheet 1 has 42 blocks; sheet 2's first block has no owner: its number is used up and its property has none
+    EXPECT_EQ(contribuinte(43), "");
+    EXPECT_EQ(imovel("0043"), "~|2|AVENIDA BR|0.00|500.00|1.00|5.00|5.00|0.00|0.00|5.00|0.00|0.00|500.00");
+    EXPECT_EQ(contribuinte(44), "ANA.");
+    EXPECT_EQ(linhas("SELECT I_IDCONTRIBUINTE FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0044'").join("").toStdString(), "44");
+    // sheet 38 is read to row 256 in both sections; sheet 16 ends on row 36, within its third owner's block
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM IMOVEIS WHERE I_IDLOGRADOURO = 38").join("").toStdString(), "16");
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM IMOVEIS WHERE I_IDLOGRADOURO = 16").join("").toStdString(), "2");
+    EXPECT_EQ(count("LOGRADOUROS"), 38);
+}
+
+TEST_F(ImportaQuelari, AWorkbookWithFewerSheetsOrNoneChangesNothing)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    grava(37);
+    TFrm_ImportaQuelari form;
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_TRUE(messages.last().contains("iptu2012.xlsx") && messages.last().contains("37")) << messages.last().toStdString();
+    EXPECT_EQ(count("LOGRADOUROS"), 1);
+
+    QFile::remove(lado.filePath("DADOSQUELARI/iptu2012.xlsx"));
+    messages.clear();
+    importa(form, "manut");
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_EQ(messages.messages().front().caption, "Erro");
+    EXPECT_EQ(messages.messages().front().text, "Versão do Ms-ExcelIncompatível");
+    EXPECT_EQ(count("LOGRADOUROS"), 1);
+}
+
+TEST_F(ImportaQuelari, ItsMenuItemOpensItForAdministrators)
+{
+    core::UsuarioAdministrador = true;
+    EXPECT_EQ(abre("Importação Geral - Quelari", "TFrm_ImportaQuelari"), "TFrm_ImportaQuelari");
+    EXPECT_EQ(imports::NomeQuelari(", SEM NOME"), ", SEM NOME");
+    EXPECT_EQ(imports::NumeroQuelari("RUA SEM NUMERO NENHUM"), "RUA SEM NU");
+}

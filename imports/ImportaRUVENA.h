@@ -1,0 +1,19 @@
+#pragma once
+#include "imports/FormImportacao.h"
+
+namespace imports {
+// The older system's 17-character property code widened to ours: a "0" before the sector and the unit
+// (1.01.001.0001.001 → 1.001.001.0001.0001).
+QString ChaveImovelRuvena(const QString& codigo);
+}  // namespace imports
+
+// "Importação - Ruvena": streets, owners, properties and IPTU debts from the Paradox tables Logradouros.DB,
+// Imoveis.DB (read twice) and Iptu.DB of the working folder.
+class TFrm_ImportaRUVENA : public imports::FormImportacao {
+    Q_OBJECT
+public:
+    explicit TFrm_ImportaRUVENA(QWidget* owner = nullptr);
+
+protected:
+    QList<imports::Secao> secoes() override;
+};

@@ -1,0 +1,112 @@
+#include "framework/testing/LegacyFiles.h"
+#include "imports/ImportaTOMERU.h"
+#include "imports/testing/ImportacaoFixture.h"
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using fw::testing::LegacyField;
+using fw::testing::LegacyRow;
+
+namespace {
+
+const QList<LegacyField> camposLogra{{"LOG_CODI", 'C', 4}, {"LOG_NOME", 'C', 25}, {"LOG_TIPO", 'C', 2}, {"LOG_DIST", 'C', 2},
+                                     {"INTREF", 'N', 10, 0}};
+// BCI.DBF as the property section declares it.
+const QList<LegacyField> camposBci{
+    {"BCI_INSC", 'C', 13}, {"BCI_PROP", 'C', 35}, {"CPF", 'C', 11}, {"CNPJ", 'C', 14}, {"BCI_TIPO", 'C', 2},
+    {"BCI_ISEN", 'C', 3}, {"BCI_LOGR", 'C', 4}, {"BCI_NR", 'C', 5}, {"BCI_DIST", 'C', 2}, {"BCI_UNID", 'C', 10},
+    {"BCI_TIMO", 'N', 12, 2}, {"BCI_TILU", 'N', 12, 2}, {"BCI_TCAL", 'N', 12, 2}, {"BCI_TLIM", 'N', 12, 2},
+    {"BCI_VVEN", 'N', 12, 2}, {"BCI_DT_PG", 'D'}, {"BCI_CMON", 'N', 12, 2}, {"BCI_JUROS", 'N', 12, 2},
+    {"BCI_MULTA", 'N', 12, 2}, {"BCI_DESC", 'N', 12, 2}, {"BCI_VPAGO", 'N', 12, 2}};
+
+LegacyRow propriedade(const QString& inscricao, const QVariant& dono, const QVariant& cnpj, const QVariant& terreno,
+                      const QVariant& construida, const QVariant& venal)
+{
+    LegacyRow l(camposBci.size());
+    l[0] = inscricao;
+    l[1] = dono;
+    l[3] = cnpj;
+    l[6] = "7";
+    l[7] = "  12";
+    l[11] = terreno;
+    l[13] = construida;
+    l[14] = venal;
+    l[15] = QDate(2015, 3, 1);
+    return l;
+}
+
+class ImportaTOMERU : public imports::testing::ImportacaoFixture {
+protected:
+    void SetUp() override
+    {
+        ImportacaoFixture::SetUp();
+        fw::testing::writeDbaseTable(lado.filePath("logra.dbf"), camposLogra,
+                                     {{"7", "DAS FLORES", "R ", "01", 1.0}, {"8", "APAGADA", "R", "01", 2.0}}, 87, {1});
+        fw::testing::writeDbaseTable(
+            lado.filePath("BCI.DBF"), camposBci,
+            {  // 13-character inscriptions: the unit "01" widened to 0001
+             propriedade("9101001000101", "JOSÉ DA SILVA", QVariant(), QVariant(), 120.0, 30000.0),
+             propriedade("9101001000201", "PREFEITURA", "12345678000190", 300.0, QVariant(), 20000.0),
+             propriedade("9101001000301", QVariant(), QVariant(), QVariant(), QVariant(), 87.5),
+             propriedade("9101001000401", "MARIA", QVariant(), QVariant(), 50.0, 0.0)});
+    }
+    std::string tudo()
+    {
+        return (linhas("SELECT I_IDLOGRADOURO || '|' || LOGRADOURO || '|' || COALESCE(DIGITADO, '~') FROM LOGRADOUROS "
+                       "ORDER BY I_IDLOGRADOURO") +
+                linhas("SELECT I_IDCONTRIBUINTE || '|' || COALESCE(CONTRIBUINTE, '~') || '|' || TIPO FROM CONTRIBUINTES "
+                       "ORDER BY I_IDCONTRIBUINTE") +
+                linhas("SELECT IDIMOVEL || '|' || I_IDCONTRIBUINTE || '|' || I_IDLOGRADOURO || '|' || N_ALIQUOTA || '|' || "
+                       "N_IPTU || '|' || N_IPTULIQUIDO || '|' || N_TEXPEDIENTE || '|' || N_TAXAS || '|' || N_IPTUTOTAL || "
+                       "'|' || COALESCE(N_VTERRENO, '~') || '|' || COALESCE(N_VEDIFICACAO, '~') || '|' || NUMERO "
+                       "FROM IMOVEIS ORDER BY IDIMOVEL"))
+            .join('\n')
+            .toStdString();
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportaTOMERU, ImportsStreetsOwnersAndPropertiesWithTheIPTURuleAndNineteenCharacterKeys)
+{
+    TFrm_ImportaTOMERU form;
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_EQ(tudo(), QStringList({
+                          "7|DAS FLORES|R",
+                          "1|JOSÉ DA SILVA|F",
+                          "2|PREFEITURA|J",
+                          "3||F",  // an empty owner gives an empty name
+                          "4|MARIA|F",
+                          // built 120, venal 30000: rate 0.50, IPTU 150, total 155, land and building 15000 each
+                          "1.001.001.0001.0001|1|7|0.50|150.00|150.00|5.00|5.00|155.00|15000.00|15000.00|  12",
+                          // land 300, venal 20000: rate 1.00, IPTU 200, total 205
+                          "1.001.001.0002.0001|2|7|1.00|200.00|200.00|5.00|5.00|205.00|20000.00|0.00|  12",
+                          // no areas: the source amount 87.50 is the IPTU
+                          "1.001.001.0003.0001|3|7|1.00|87.50|87.50|5.00|5.00|92.50|87.50|0.00|  12",
+                          // built, venal 0: IPTU 0, total 5, no land or building value
+                          "1.001.001.0004.0001|4|7|0.50|0.00|0.00|5.00|5.00|5.00|~|~|  12",
+                      }).join('\n').toStdString());
+    EXPECT_EQ(form.contagens()[0].lidas, 1);  // the deleted street is not read
+    EXPECT_EQ(imports::ChaveImovelTomeru("9101001000101").size(), 19);
+}
+
+TEST_F(ImportaTOMERU, ABciWithAFieldMovedChangesNothing)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    QList<LegacyField> trocados = camposBci;
+    std::swap(trocados[13], trocados[14]);
+    fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), trocados, {});
+    TFrm_ImportaTOMERU form;
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_TRUE(messages.last().contains("BCI_TLIM")) << messages.last().toStdString();
+    EXPECT_EQ(tudo(), "99|VELHA|~");
+}
+
+TEST_F(ImportaTOMERU, ItsMenuItemOpensItForAdministrators)
+{
+    core::UsuarioAdministrador = true;
+    EXPECT_EQ(abre("Importação Geral - TOMERU / DORVINA", "TFrm_ImportaTOMERU"), "TFrm_ImportaTOMERU");
+}
