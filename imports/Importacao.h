@@ -176,6 +176,7 @@ public:
     qint64 passos() override;
     qint64 passoAtual() const override { return lidas_; }
     bool proxima(QVariantList& valores) override;
+    const QString& sql() const { return sql_; }  // its text (benchmarks read it with the plain driver)
 
 private:
     struct Estado;
