@@ -42,14 +42,6 @@ protected:
             "VALUES (9, '2014', '01-002-0003', 50, 'RUI', '')",
         });
     }
-    std::string linhas(const QString& sql)
-    {
-        QSqlQuery q(db.open());
-        q.exec(sql);
-        QStringList todas;
-        while (q.next()) todas << q.value(0).toString();
-        return todas.join('\n').toStdString();
-    }
 };
 
 }  // namespace
@@ -60,10 +52,10 @@ TEST_F(Importa1, LotsKeepTheirCodeAndChargesOf2012OnArriveWithTheirDocumentFille
     messages.answer(true);
     importa(form, "manut");
     ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
-    EXPECT_EQ(linhas("SELECT IDLOTE || '|' || IDCEMITERIO || '|' || IDQUADRA || '|' || IDLOTENUMERO || '|' || I_IDCONTRIBUINTE "
+    EXPECT_EQ(emLinhas("SELECT IDLOTE || '|' || IDCEMITERIO || '|' || IDQUADRA || '|' || IDLOTENUMERO || '|' || I_IDCONTRIBUINTE "
                      "|| '|' || N_AREALOTE || '|' || D_AQUISICAO FROM LOTES"),
               "01-002-0003|001|002|0003|12|2.50|2010-02-03");
-    EXPECT_EQ(linhas("SELECT DOCUMENTO || ANO || '|' || N_MULTA || '|' || N_VALORFINAL || '|' || D_PAGAMENTO || '|' || "
+    EXPECT_EQ(emLinhas("SELECT DOCUMENTO || ANO || '|' || N_MULTA || '|' || N_VALORFINAL || '|' || D_PAGAMENTO || '|' || "
                      "BB_CBARRAS || '|' || IDRECEITA FROM LOTESVENDAS"),
               "0000452012|0.00|310.00|2012-04-05|8161|1121.04.00.00.01");
     // A number longer than the column is refused and listed; the others go on.
@@ -71,7 +63,7 @@ TEST_F(Importa1, LotsKeepTheirCodeAndChargesOf2012OnArriveWithTheirDocumentFille
     EXPECT_TRUE(messages.messages().back().detail.startsWith("T A X A S  D E  C E M I T É R I O, registro 1: "))
         << messages.messages().back().detail.toStdString();
     // An old time of death that is no time of day (or none) arrives empty.
-    EXPECT_EQ(linhas("SELECT DOCUMENTO || FALECIDO || '|' || COALESCE(T_FALECIDO_HORA, '~') FROM LOTESGUIAS ORDER BY 1"),
+    EXPECT_EQ(emLinhas("SELECT DOCUMENTO || FALECIDO || '|' || COALESCE(T_FALECIDO_HORA, '~') FROM LOTESGUIAS ORDER BY 1"),
               "000007JOSÉ|~\n000008ANA|14:30:00.0000\n000009RUI|~");
 }
 
@@ -85,15 +77,7 @@ TEST(Importa1Hora, OldTimesOfDeath)
 
 TEST_F(Importa1, RunsThroughItsHiddenMenuItem)
 {
-    core::UsuarioAdministrador = true;
-    EXPECT_EQ(abre("Importação Geral", "TFrm_Importa1",
-                   [](QDialog& janela) {
-                       auto& form = static_cast<TFrm_Importa1&>(janela);
-                       form.Senha->setText("manut");
-                       form.B_Importar->click();
-                   }),
-              "TFrm_Importa1");
-    core::UsuarioAdministrador = false;
+    EXPECT_EQ(importaPeloMenu("Importação Geral", "TFrm_Importa1"), "TFrm_Importa1");
     EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(count("LOTESGUIAS"), 3);
 }

@@ -49,14 +49,6 @@ protected:
             "INSERT INTO VEICULOS VALUES (9, 1, 'ABC1234', 'CH', '1975', '1976', 'AZUL')",
         });
     }
-    std::string linhas(const QString& sql)
-    {
-        QSqlQuery q(db.open());
-        q.exec(sql);
-        QStringList todas;
-        while (q.next()) todas << q.value(0).toString();
-        return todas.join('\n').toStdString();
-    }
 };
 
 }  // namespace
@@ -76,38 +68,30 @@ TEST_F(Importa2, RegistersKeysRatesAndTheOldDocumentsAsIptuOfTheirTaxpayersOnePr
               "I P T U, registro 4: contribuinte 2 com 2 imóveis: documento B5 não importado\n"
               "I P T U, registro 5: contribuinte 3 com 0 imóveis: documento B6 não importado");
 
-    EXPECT_EQ(linhas("SELECT I_IDCONTRIBUINTE || TIPO || '|' || CONTRIBUINTE || '|' || COALESCE(CPF, '~') || '|' || "
+    EXPECT_EQ(emLinhas("SELECT I_IDCONTRIBUINTE || TIPO || '|' || CONTRIBUINTE || '|' || COALESCE(CPF, '~') || '|' || "
                      "COALESCE(CNPJ, '~') FROM CONTRIBUINTES ORDER BY 1"),
               "1J|LOJA D'ÁGUA|~|12.345.678/0001-90\n2F|JOSÉ|123.456.789-09|~\n3F|ANA|~|~");
-    EXPECT_EQ(linhas("SELECT I_IDLOGRADOURO || LOGRADOURO || '|' || COALESCE(BAIRRO, '~') FROM LOGRADOUROS ORDER BY 1"),
+    EXPECT_EQ(emLinhas("SELECT I_IDLOGRADOURO || LOGRADOURO || '|' || COALESCE(BAIRRO, '~') FROM LOGRADOUROS ORDER BY 1"),
               "5RUA A|CENTRO\n6RUA B|");
-    EXPECT_EQ(linhas("SELECT IDIMOVEL || '|' || DISTRITO || SETOR || QUADRA || LOTE || UNIDADE || '|' || "
+    EXPECT_EQ(emLinhas("SELECT IDIMOVEL || '|' || DISTRITO || SETOR || QUADRA || LOTE || UNIDADE || '|' || "
                      "COALESCE(N_ALIQUOTA, '~') || '|' || COALESCE(N_IPTU, '~') || '|' || COALESCE(N_IPTULIQUIDO, '~') || '|' "
                      "|| COALESCE(N_IPTUTOTAL, '~') || '|' || TIPO FROM IMOVEIS ORDER BY 1"),
               "1.007.001.0012.0000|100700100120000|1.00|100.00|100.00|100.00|02 - COMERCIAL\n"
               "1.007.001.0013.0001|100700100130001|0.50|50.00|50.00|50.00|01 - RESIDENCIAL\n"
               "2.123.045.6789.0001|212304567890001|~|~|~|~|01 - RESIDENCIAL");
     // One document of a property and year keeps "00"; several are numbered by due date.
-    EXPECT_EQ(linhas("SELECT IDIMOVEL || PARCELA || ANO || '|' || N_VALOR || '|' || COALESCE(D_PAGAMENTO, '~') || '|' || "
+    EXPECT_EQ(emLinhas("SELECT IDIMOVEL || PARCELA || ANO || '|' || N_VALOR || '|' || COALESCE(D_PAGAMENTO, '~') || '|' || "
                      "N_PAGAMENTO || '|' || BB_CBARRAS || IDRECEITA FROM IPTU ORDER BY 1"),
               "1.007.001.0012.0000002016|70.00|~|0.00|B41112.02.00.00\n"
               "1.007.001.0012.0000012015|50.00|~|0.00|B11112.02.00.00\n"
               "1.007.001.0012.0000022015|60.00|2015-05-09|60.00|B31112.02.00.00");
-    EXPECT_EQ(linhas("SELECT IDVEICULO || VEICULO || ANO || ANO_MODELO || N_AREA_OCUPACAO FROM VEICULOS"),
+    EXPECT_EQ(emLinhas("SELECT IDVEICULO || VEICULO || ANO || ANO_MODELO || N_AREA_OCUPACAO FROM VEICULOS"),
               "000009FUSCA197519760.00");
 }
 
 TEST_F(Importa2, RunsThroughItsHiddenMenuItem)
 {
-    core::UsuarioAdministrador = true;
-    EXPECT_EQ(abre("Importação Geral - Dembuco", "TFrm_Importa2",
-                   [](QDialog& janela) {
-                       auto& form = static_cast<TFrm_Importa2&>(janela);
-                       form.Senha->setText("manut");
-                       form.B_Importar->click();
-                   }),
-              "TFrm_Importa2");
-    core::UsuarioAdministrador = false;
+    EXPECT_EQ(importaPeloMenu("Importação Geral - Dembuco", "TFrm_Importa2"), "TFrm_Importa2");
     EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(count("IMOVEIS"), 3);
 }

@@ -75,14 +75,6 @@ protected:
             debito("ANO, COD_CONTRIBUINTE, TIPO_ALVARA", "2013, 2, 'REFORMA'", 2013, "ALVARAS"),
         });
     }
-    std::string linhas(const QString& sql)
-    {
-        QSqlQuery q(db.open());
-        q.exec(sql);
-        QStringList todas;
-        while (q.next()) todas << q.value(0).toString();
-        return todas.join('\n').toStdString();
-    }
 };
 
 }  // namespace
@@ -104,40 +96,40 @@ TEST_F(Importa3, TheSixteenSectionsWidenKeysNumberWhatTheOldSystemLacksAndLeaveT
     EXPECT_TRUE(fim.contains("H A B I T E S E: 1 lido(s), 1 importado(s)")) << fim.toStdString();
     ASSERT_EQ(form.contagens().size(), 16);
 
-    EXPECT_EQ(linhas("SELECT IDIMOVEL || '|' || I_IDCONTRIBUINTE || '|' || ISENTOIMUNE || NULO || '|' || N_IPTUTOTAL || '|' "
+    EXPECT_EQ(emLinhas("SELECT IDIMOVEL || '|' || I_IDCONTRIBUINTE || '|' || ISENTOIMUNE || NULO || '|' || N_IPTUTOTAL || '|' "
                      "|| TIPO || IDCONSERVACAO FROM IMOVEIS ORDER BY 1"),
               "1.001.001.0001.0001|2|NS|0.00|01 - RESIDENCIALEC03\n1.001.001.0002.0001|2|NN|0.00|01 - RESIDENCIALEC03\n2.005.010.0123.0007|1|SN|100.00|01 - RESIDENCIALEC03");
-    EXPECT_EQ(linhas("SELECT I_IDCONTRIBUINTE || TIPO || '|' || CONTRIBUINTE || '|' || COALESCE(D_CADASTRO, '~') "
+    EXPECT_EQ(emLinhas("SELECT I_IDCONTRIBUINTE || TIPO || '|' || CONTRIBUINTE || '|' || COALESCE(D_CADASTRO, '~') "
                      "FROM CONTRIBUINTES ORDER BY 1"),
               "1J|EMPRESA D'ÁVILA|~\n2F|JOSÉ|2019-05-04");
-    EXPECT_EQ(linhas("SELECT IDIMOVEL || PARCELA || ANO || '|' || N_VALORFINAL || '|' || N_ORIGINAL || D_ORIGINAL FROM IPTU"),
+    EXPECT_EQ(emLinhas("SELECT IDIMOVEL || PARCELA || ANO || '|' || N_VALORFINAL || '|' || N_ORIGINAL || D_ORIGINAL FROM IPTU"),
               "2.005.010.0123.0007012013|108.00|108.002013-03-10");
-    EXPECT_EQ(linhas("SELECT IDHABITESE || ANO || IDIMOVEL || '|' || I_IDCONTRIBUINTE || IDRECEITA FROM HABITESE"),
+    EXPECT_EQ(emLinhas("SELECT IDHABITESE || ANO || IDIMOVEL || '|' || I_IDCONTRIBUINTE || IDRECEITA FROM HABITESE"),
               "00000120132.005.010.0123.0007|11121.01.00.00.01");
-    EXPECT_EQ(linhas("SELECT IDITBI || ANO || I_IDADQUIRENTE || I_IDTRANSMITENTE || ISENTO || IDRECEITA || '|' || "
+    EXPECT_EQ(emLinhas("SELECT IDITBI || ANO || I_IDADQUIRENTE || I_IDTRANSMITENTE || ISENTO || IDRECEITA || '|' || "
                      "CAST(OBS AS VARCHAR(100)) FROM ITBI"),
               "000001201412N1113.02.00.00.02|OBSERVAÇÃO LONGA DA TRANSMISSÃO");
-    EXPECT_EQ(linhas("SELECT IDTAXA || ANO || IDRECEITA FROM OUTRASTAXAS"), "00004520141121.99.00.00.03");
+    EXPECT_EQ(emLinhas("SELECT IDTAXA || ANO || IDRECEITA FROM OUTRASTAXAS"), "00004520141121.99.00.00.03");
     // Withheld at source: paid on its issue date with its whole value, though the old system held no payment.
-    EXPECT_EQ(linhas("SELECT IDNOTA || RETIDO || I_IDPRESTADOR || I_IDTOMADOR || '|' || COALESCE(D_PAGAMENTO, '~') || '|' || "
+    EXPECT_EQ(emLinhas("SELECT IDNOTA || RETIDO || I_IDPRESTADOR || I_IDTOMADOR || '|' || COALESCE(D_PAGAMENTO, '~') || '|' || "
                      "N_PAGAMENTO || '|' || IDRECEITA || ISENTO || N_IRRF || N_INSS FROM NOTAAVULSA ORDER BY 1"),
               "000007S12|2015-03-01|108.00|1113.05.01.00.04N0.000.00\n000008N12|2015-04-01|50.00|1113.05.01.00.04N0.000.00");
-    EXPECT_EQ(linhas("SELECT IDINSCRICAO || '|' || ANO || '|' || PARCELA || '|' || IDRECEITA FROM TLF ORDER BY 1"),
+    EXPECT_EQ(emLinhas("SELECT IDINSCRICAO || '|' || ANO || '|' || PARCELA || '|' || IDRECEITA FROM TLF ORDER BY 1"),
               "000010|2015|01|1121.01.01.00.05\n000010|2015|02|1121.01.01.00.05\n000010|2015|03|1121.01.01.00.05\n000010|2016|01|1121.01.01.00.05\n000010|2016|02|1121.01.01.00.05\n000011|2015|01|1121.01.01.00.05");
-    EXPECT_EQ(linhas("SELECT IDINSCRICAO || IDIMOVEL || I_IDCONTRIBUINTE || ISENTO FROM TLF_INSCRICAO ORDER BY 1"),
+    EXPECT_EQ(emLinhas("SELECT IDINSCRICAO || IDIMOVEL || I_IDCONTRIBUINTE || ISENTO FROM TLF_INSCRICAO ORDER BY 1"),
               "0000101.001.001.0001.00012N\n0000112.005.010.0123.00071N");
-    EXPECT_EQ(linhas("SELECT IDCERTIDAO || ANO || I_IDCONTRIBUINTE FROM CERTIDAO"), "00000320141");
-    EXPECT_EQ(linhas("SELECT IDVEICULO || VEICULO || ANO FROM VEICULOS"), "000009FUSCA1975");
-    EXPECT_EQ(linhas("SELECT IDPONTO || COALESCE(IDTAXITIPO, '~') || COALESCE(IDVEICULO, '~') FROM TAXI_PONTOS ORDER BY 1"),
+    EXPECT_EQ(emLinhas("SELECT IDCERTIDAO || ANO || I_IDCONTRIBUINTE FROM CERTIDAO"), "00000320141");
+    EXPECT_EQ(emLinhas("SELECT IDVEICULO || VEICULO || ANO FROM VEICULOS"), "000009FUSCA1975");
+    EXPECT_EQ(emLinhas("SELECT IDPONTO || COALESCE(IDTAXITIPO, '~') || COALESCE(IDVEICULO, '~') FROM TAXI_PONTOS ORDER BY 1"),
               "00000101000009\n00000202~\n00000303~\n000004~~");
-    EXPECT_EQ(linhas("SELECT IDPONTO || PARCELA || ANO || N_OCUPACAO || '|' || N_ISSQN || IDRECEITAOCUPACAO || IDRECEITAISSQN "
+    EXPECT_EQ(emLinhas("SELECT IDPONTO || PARCELA || ANO || N_OCUPACAO || '|' || N_ISSQN || IDRECEITAOCUPACAO || IDRECEITAISSQN "
                      "FROM TAXI ORDER BY 1"),
               "0000010120140.00|100.001121.03.00.00.061113.05.01.00.04\n0000010220140.00|100.001121.03.00.00.061113.05.01.00.04");
-    EXPECT_EQ(linhas("SELECT IDISSQN || ANO || I_IDCONTRIBUINTE || REFERENTE || IDRECEITA FROM ISSQN"),
+    EXPECT_EQ(emLinhas("SELECT IDISSQN || ANO || I_IDCONTRIBUINTE || REFERENTE || IDRECEITA FROM ISSQN"),
               "00000120141JANEIRO1113.05.01.00.04");
-    EXPECT_EQ(linhas("SELECT IDALVARA || ANO || I_IDCONTRIBUINTE || TIPOALVARA || IDRECEITA FROM ALVARACONSTRUCAO"),
+    EXPECT_EQ(emLinhas("SELECT IDALVARA || ANO || I_IDCONTRIBUINTE || TIPOALVARA || IDRECEITA FROM ALVARACONSTRUCAO"),
               "00000120132REFORMA1121.02.00.00.07");
-    EXPECT_EQ(linhas("SELECT I_IDLOGRADOURO || LOGRADOURO || CEP FROM LOGRADOUROS"), "5RUA DO SOL57000-000");
+    EXPECT_EQ(emLinhas("SELECT I_IDLOGRADOURO || LOGRADOURO || CEP FROM LOGRADOUROS"), "5RUA DO SOL57000-000");
 }
 
 TEST_F(Importa3, AnOldCodeThatIsNoIntegerWritesNothingAndNamesTheSectionAndRow)
@@ -171,15 +163,7 @@ TEST_F(Importa3, AMissingOldTableIsNamedBeforeAnythingChanges)
 
 TEST_F(Importa3, RunsFromImportacaoIIIInTheMenu)
 {
-    core::UsuarioAdministrador = true;
-    EXPECT_EQ(abre("Importação III", "TFrm_Importa3",
-                   [](QDialog& janela) {
-                       auto& form = static_cast<TFrm_Importa3&>(janela);
-                       form.Senha->setText("manut");
-                       form.B_Importar->click();
-                   }),
-              "TFrm_Importa3");
-    core::UsuarioAdministrador = false;
+    EXPECT_EQ(importaPeloMenu("Importação III", "TFrm_Importa3"), "TFrm_Importa3");
     EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(count("TLF"), 6);
 }

@@ -27,14 +27,6 @@ protected:
             "RPAD('JOÃO', 120, ' DA SILVA'), 3)",
         });
     }
-    std::string linhas(const QString& sql)
-    {
-        QSqlQuery q(db.open());
-        q.exec(sql);
-        QStringList todas;
-        while (q.next()) todas << q.value(0).toString();
-        return todas.join('\n').toStdString();
-    }
 };
 
 }  // namespace
@@ -45,31 +37,23 @@ TEST_F(ImportaMolvaia, EachOldPropertyMakesATaxpayerNumberedInKeyOrderWhoOwnsIt)
     messages.answer(true);
     importa(form, "manut");
     ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
-    EXPECT_EQ(linhas("SELECT I_IDCONTRIBUINTE || TIPO || '|' || CHAR_LENGTH(CONTRIBUINTE) || '|' || LEFT(CONTRIBUINTE, 14) "
+    EXPECT_EQ(emLinhas("SELECT I_IDCONTRIBUINTE || TIPO || '|' || CHAR_LENGTH(CONTRIBUINTE) || '|' || LEFT(CONTRIBUINTE, 14) "
                      "|| '|' || COALESCE(CPF, '~') || '|' || COALESCE(CNPJ, '~') FROM CONTRIBUINTES ORDER BY 1"),
               "1F|7|EMPRESA|~|12.345.678/0001-90\n"
               "2F|13|MARIA D'ÁVILA|123.456.789-09|~\n"
               "3F|100|JOÃO DA SILVA |~|~");
     // A "0" after the second and after the fourteenth character of the old key.
-    EXPECT_EQ(linhas("SELECT IDIMOVEL || '|' || I_IDCONTRIBUINTE || '|' || I_IDLOGRADOURO || '|' || N_VVENAL || '|' || "
+    EXPECT_EQ(emLinhas("SELECT IDIMOVEL || '|' || I_IDCONTRIBUINTE || '|' || I_IDLOGRADOURO || '|' || N_VVENAL || '|' || "
                      "N_TMELHORIA || '|' || N_IPTUTOTAL || '|' || TIPO || ISENTOIMUNE || NULO FROM IMOVEIS ORDER BY 1"),
               "1.001.003.0004.0005|1|3|0.00|0.00|0.00|01 - RESIDENCIALNN\n"
               "1.002.003.0004.0005|2|3|10000.00|12.50|112.50|01 - RESIDENCIALNN\n"
               "2.001.003.0004.0005|3|3|0.00|0.00|0.00|01 - RESIDENCIALNN");
-    EXPECT_EQ(linhas("SELECT I_IDLOGRADOURO || LOGRADOURO || BAIRRO FROM LOGRADOUROS"), "3RUA DA PRAIACENTRO");
+    EXPECT_EQ(emLinhas("SELECT I_IDLOGRADOURO || LOGRADOURO || BAIRRO FROM LOGRADOUROS"), "3RUA DA PRAIACENTRO");
 }
 
 TEST_F(ImportaMolvaia, RunsThroughItsHiddenMenuItem)
 {
-    core::UsuarioAdministrador = true;
-    EXPECT_EQ(abre("Importação Geral", "TFrm_ImportaMolvaia",
-                   [](QDialog& janela) {
-                       auto& form = static_cast<TFrm_ImportaMolvaia&>(janela);
-                       form.Senha->setText("manut");
-                       form.B_Importar->click();
-                   }),
-              "TFrm_ImportaMolvaia");
-    core::UsuarioAdministrador = false;
+    EXPECT_EQ(importaPeloMenu("Importação Geral", "TFrm_ImportaMolvaia"), "TFrm_ImportaMolvaia");
     EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(count("IMOVEIS"), 3);
 }

@@ -35,14 +35,6 @@ protected:
             .arg(prestador)
             .arg(tomador);
     }
-    std::string linhas(const QString& sql)
-    {
-        QSqlQuery q(db.open());
-        q.exec(sql);
-        QStringList todas;
-        while (q.next()) todas << q.value(0).toString();
-        return todas.join('\n').toStdString();
-    }
 };
 
 }  // namespace
@@ -60,12 +52,12 @@ TEST_F(ImportacaoNotaFiscal, PartiesAreFoundByCnpjOrCpfOrCreatedOncePerRunAndAFa
               "NOTAS FISCAIS AVULSAS DE SERVIÇOS, registro 4: tomador: contribuinte 999 não encontrado no banco antigo");
     // Provider 5 is our 120 by CPF; 6 (no documents) is created once with the next key; 8 is 130 by CNPJ, which
     // wins over its CPF; 7 is created with the apostrophe in its name.
-    EXPECT_EQ(linhas("SELECT IDNOTA || '|' || I_IDPRESTADOR || '|' || I_IDTOMADOR || '|' || IDRECEITA || ISENTO || N_IRRF || '|' "
+    EXPECT_EQ(emLinhas("SELECT IDNOTA || '|' || I_IDPRESTADOR || '|' || I_IDTOMADOR || '|' || IDRECEITA || ISENTO || N_IRRF || '|' "
                      "|| N_VALORFINAL || BB_CBARRAS FROM NOTAAVULSA ORDER BY 1"),
               "000007|120|131|1113.05.01.00.04N0.00|102.008161\n"
               "000008|131|130|1113.05.01.00.04N0.00|102.008161\n"
               "000009|132|120|1113.05.01.00.04N0.00|102.008161");
-    EXPECT_EQ(linhas("SELECT I_IDCONTRIBUINTE || '|' || CONTRIBUINTE || '|' || COALESCE(CPF, '~') || '|' || COALESCE(CNPJ, '~') "
+    EXPECT_EQ(emLinhas("SELECT I_IDCONTRIBUINTE || '|' || CONTRIBUINTE || '|' || COALESCE(CPF, '~') || '|' || COALESCE(CNPJ, '~') "
                      "FROM CONTRIBUINTES ORDER BY 1"),
               "120|FULANO|111.111.111-11|~\n"
               "130|EMPRESA|~|22.222.222/0001-22\n"
@@ -86,16 +78,8 @@ TEST_F(ImportacaoNotaFiscal, AMissingSideFileIsNamedAndChangesNothing)
 
 TEST_F(ImportacaoNotaFiscal, RunsThroughItsHiddenMenuItem)
 {
-    core::UsuarioAdministrador = true;
-    messages.answer(true);
-    EXPECT_EQ(abre("Importa Notas Avulsas - Sistema Antigo", "TFrm_ImportacaoNotaFiscal",
-                   [](QDialog& janela) {
-                       auto& form = static_cast<TFrm_ImportacaoNotaFiscal&>(janela);
-                       form.Senha->setText("manut");
-                       form.B_Importar->click();
-                   }),
+    EXPECT_EQ(importaPeloMenu("Importa Notas Avulsas - Sistema Antigo", "TFrm_ImportacaoNotaFiscal"),
               "TFrm_ImportacaoNotaFiscal");
-    core::UsuarioAdministrador = false;
     EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(count("NOTAAVULSA"), 3);
 }

@@ -86,6 +86,22 @@ protected:
         return r;
     }
 
+    // Opens the import of that menu item as the administrator, types the password, presses "Importação" (Yes to
+    // the question) and closes it; returns the class of the window that opened.
+    QString importaPeloMenu(const QString& legenda, const QString& janela)
+    {
+        core::UsuarioAdministrador = true;
+        messages.answer(true);
+        const QString aberta = abre(legenda, janela, [this](QDialog& dialogo) {
+            if (auto* form = qobject_cast<FormImportacao*>(&dialogo)) importa(*form, QStringLiteral("manut"));
+        });
+        core::UsuarioAdministrador = false;
+        return aberta;
+    }
+
+    // The same, one row per line (a failure shows the rows apart).
+    std::string emLinhas(const QString& sql) { return linhas(sql).join(QLatin1Char('\n')).toStdString(); }
+
     // Types the password and presses "Importação".
     void importa(FormImportacao& form, const QString& senha)
     {
