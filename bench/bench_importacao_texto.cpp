@@ -3,6 +3,7 @@
 // in one transaction; each side on a fresh copy of one database, three turns each, the median ratio counts. Then the
 // import's peak memory at 10,000 and at N lines, each in a process of its own.
 #include "bench/BestOf.h"
+#include "bench/InsercaoDriver.h"
 #include "bench/MemoriaProcesso.h"
 #include "core/runs/BatchRun.h"
 #include "framework/data/Connection.h"
@@ -95,48 +96,14 @@ Rodada importa(fw::data::Connection& c, const QString& pasta)
     return r;
 }
 
-struct Tabela {
-    QString nome;
-    QStringList colunas;
-    QList<QVariantList> linhas;
-};
-
-QList<Tabela> linhasImportadas(fw::data::Connection& c)
+QList<TabelaLida> linhasImportadas(fw::data::Connection& c)
 {
-    QList<Tabela> tabelas;
+    QList<TabelaLida> tabelas;
     for (auto secao : {imports::SecaoEspecial::ContribuintesImoveis, imports::SecaoEspecial::Imoveis}) {
         const imports::DeclaracaoSecao& d = imports::declaracao(secao);
-        Tabela t{d.tabela, d.colunas, {}};
-        QSqlQuery q(c.database());
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(d.colunas.join(','), d.tabela))) falha("read back", d.tabela);
-        while (q.next()) {
-            QVariantList v;
-            for (int i = 0; i < d.colunas.size(); ++i) v << q.value(i);
-            t.linhas << v;
-        }
-        tabelas << t;
+        tabelas << leTabela(c, d.tabela, d.colunas);
     }
     return tabelas;
-}
-
-qint64 insereComODriver(fw::data::Connection& c, const QList<Tabela>& tabelas)
-{
-    QElapsedTimer t;
-    t.start();
-    c.database().transaction();
-    for (const Tabela& tabela : tabelas) {
-        QSqlQuery q(c.database());
-        QStringList marcas;
-        for (int i = 0; i < tabela.colunas.size(); ++i) marcas << QStringLiteral("?");
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela.nome, tabela.colunas.join(','), marcas.join(',')));
-        for (const QVariantList& linha : tabela.linhas) {
-            for (int i = 0; i < linha.size(); ++i) q.bindValue(i, linha[i]);
-            if (!q.exec()) falha("driver insert", tabela.nome);
-        }
-    }
-    c.database().commit();
-    return t.elapsed();
 }
 
 }  // namespace
@@ -171,7 +138,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     std::vector<double> nosso, driver;
-    QList<Tabela> tabelas;
+    QList<TabelaLida> tabelas;
     qint64 escritas = 0;
     for (int vez = 0; vez < 3; ++vez) {
         {

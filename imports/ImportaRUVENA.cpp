@@ -93,6 +93,11 @@ TFrm_ImportaRUVENA::TFrm_ImportaRUVENA(QWidget* owner) : FormImportacao(owner, {
 
 QList<imports::Secao> TFrm_ImportaRUVENA::secoes()
 {
+    return imports::SecoesRuvena();
+}
+
+QList<imports::Secao> imports::SecoesRuvena()
+{
     using imports::regras::valor;
     namespace legado = imports::legado;
     QList<imports::Secao> lista;
