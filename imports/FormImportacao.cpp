@@ -5,6 +5,7 @@
 #include "framework/data/Connection.h"
 #include "framework/files/Paths.h"
 #include "framework/ui/DisabledWhile.h"
+#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/PasswordEdit.h"
 #include <QFileInfo>
@@ -56,6 +57,8 @@ FormImportacao::FormImportacao(QWidget* owner, const Desenho& desenho) : QDialog
         layout->addWidget(w);
     connect(B_Importar, &QPushButton::clicked, this, &FormImportacao::B_ImportarClick);
     connect(B_Fechar, &QPushButton::clicked, this, &FormImportacao::B_FecharClick);
+    // Enter moves on to the next field and presses a focused button; it never starts the run from a field.
+    fw::ui::installEnterAsTab(this);
     Senha->setFocus();
 }
 
@@ -92,6 +95,7 @@ bool FormImportacao::abreLateral()
 
 void FormImportacao::B_ImportarClick()
 {
+    contagens_.clear();
     fw::ui::DisabledWhile parados{B_Importar, B_Fechar};
     B_Importar->repaint();
     B_Fechar->repaint();

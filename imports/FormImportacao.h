@@ -36,7 +36,7 @@ public:
     void B_ImportarClick();
     void B_FecharClick() { close(); }
 
-    // What the last run did, section by section (empty until a run is committed).
+    // What the last run did, section by section (empty unless the last run was committed).
     const QList<ContagemSecao>& contagens() const { return contagens_; }
 
     static const QString Ociosa;  // "I M P O R T A Ç Ã O"

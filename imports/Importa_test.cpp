@@ -161,18 +161,22 @@ TEST_F(Importa, AValueThatDoesNotConvertInTheLastRowWritesNothingAndNamesTheRowA
 
 TEST_F(Importa, ATargetThatCannotBeEmptiedRollsBackWithTheReason)
 {
+    TFrm_Importa form;
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_FALSE(form.contagens().isEmpty()) << messages.last().toStdString();
     exec("CREATE EXCEPTION NAO_APAGA 'contribuintes protegidos'");
     exec("CREATE TRIGGER PROTEGE FOR CONTRIBUINTES BEFORE DELETE AS BEGIN EXCEPTION NAO_APAGA; END");
     exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (500, 'ANTIGO')");
     const QString antes = conteudo();
-    TFrm_Importa form;
     messages.answer(true);
     importa(form, "manut");
     const QString falha = messages.last();
-    EXPECT_TRUE(falha.contains("esvaziando a tabela CONTRIBUINTES")) << falha.toStdString();
+    EXPECT_TRUE(falha.contains("C O N T R I B U I N T E S: Problema ao Excluir dados da Tabela CONTRIBUINTES"))
+        << falha.toStdString();
     EXPECT_TRUE(falha.contains("contribuintes protegidos")) << falha.toStdString();
     EXPECT_EQ(conteudo(), antes);
-    EXPECT_TRUE(form.contagens().isEmpty());
+    EXPECT_TRUE(form.contagens().isEmpty());  // not the counts of the run before
 }
 
 TEST_F(Importa, NoAnswerToTheQuestionChangesNothing)

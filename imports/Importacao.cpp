@@ -321,7 +321,8 @@ void Importacao::executa(core::BatchRun& execucao, const std::function<void(cons
         const QString legenda = contagens_[qsizetype(i)].legenda;
         if (aoMudarSecao) aoMudarSecao(legenda);
         executaSecao(execucao, *preparadas_[i], contagens_[qsizetype(i)]);
-        if (aoMudarSecao) aoMudarSecao(QStringLiteral("F I M  -  ") + legenda);
+        const QString& fim = preparadas_[i]->secao->legendaFim;
+        if (aoMudarSecao) aoMudarSecao(fim.isEmpty() ? QStringLiteral("F I M  -  ") + legenda : fim);
     }
 }
 
@@ -330,7 +331,8 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
     const Secao& secao = *p.secao;
     const QString tabela = secao.tabela.toUpper();
     if (secao.modo == Secao::Modo::Substitui) {
-        execucao.row(QStringLiteral("%1: esvaziando a tabela %2").arg(contagem.legenda, tabela));
+        // Named as the failure when the table cannot be emptied.
+        execucao.row(QStringLiteral("%1: Problema ao Excluir dados da Tabela %2").arg(contagem.legenda, tabela));
         destino_.execute(QStringLiteral("DELETE FROM ") + tabela);
     }
 

@@ -119,6 +119,8 @@ struct Secao {
     // A statement of its own for each row, in place of the mode's: PSQL over the columns, each in a variable of its
     // name (":NOME"), that sets R to 1 (written), 2 (already there) or 3 (skipped).
     QString comando;
+    // The status caption at the section's end, when it is not "F I M  -  " and the caption.
+    QString legendaFim;
 };
 
 // Section caption of a name: "LOGRADOUROS" -> "L O G R A D O U R O S".
@@ -149,7 +151,7 @@ public:
     // The steps of the gauge (after verifica).
     qint64 passos() const;
     // Runs the sections inside the run's transaction; `aoMudarSecao` gets the caption of each section as it
-    // starts and "F I M  -  " + caption as it ends.
+    // starts and its end caption (Secao::legendaFim, or "F I M  -  " + caption) as it ends.
     void executa(core::BatchRun& execucao, const std::function<void(const QString& legenda)>& aoMudarSecao = {});
     const QList<ContagemSecao>& contagens() const { return contagens_; }
 

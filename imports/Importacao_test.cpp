@@ -50,17 +50,20 @@ protected:
         s.pula = [](const imports::Linha& l) { return l.valor(0).toString().isEmpty(); };
         return s;
     }
-    bool roda(const imports::Secao& secao)
+    bool roda(const QList<imports::Secao>& secoes)
     {
-        importacao = std::make_unique<imports::Importacao>(*dm.KDConnection, QList<imports::Secao>{secao});
+        importacao = std::make_unique<imports::Importacao>(*dm.KDConnection, secoes);
         importacao->verifica();
         core::BatchRun run(nullptr, nullptr, *dm.KDConnection);
-        const bool ok = run.execute(int(importacao->passos()), [&](core::BatchRun& r) { importacao->executa(r); });
+        const bool ok = run.execute(int(importacao->passos()), [&](core::BatchRun& r) {
+            importacao->executa(r, [this](const QString& legenda) { legendas << legenda; });
+        });
         refusals = run.counts().refusals;
         return ok;
     }
     std::unique_ptr<imports::Importacao> importacao;
     QStringList refusals;
+    QStringList legendas;  // the status captions in the order shown
 };
 
 }  // namespace
@@ -68,7 +71,7 @@ protected:
 TEST_F(Importacao, RulesPickConvertSkipAndRefuseRowsAndTheCountsSayWhatHappened)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (9, 'VELHA')");
-    ASSERT_TRUE(roda(ruas())) << messages.last().toStdString();
+    ASSERT_TRUE(roda({ruas()})) << messages.last().toStdString();
     const imports::ContagemSecao& c = importacao->contagens()[0];
     EXPECT_EQ(c.legenda, "R U A S");
     EXPECT_EQ((QList<qint64>{c.lidas, c.importadas, c.jaPresentes, c.puladas, c.recusadas}), (QList<qint64>{4, 2, 0, 1, 1}));
@@ -80,7 +83,7 @@ TEST_F(Importacao, RulesPickConvertSkipAndRefuseRowsAndTheCountsSayWhatHappened)
 TEST_F(Importacao, ASourceThatBreaksOffRollsEverythingBackNamingTheRecord)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (9, 'VELHA')");
-    EXPECT_FALSE(roda(ruas(4)));
+    EXPECT_FALSE(roda({ruas(4)}));
     EXPECT_TRUE(messages.last().contains("R U A S, linha 4")) << messages.last().toStdString();
     EXPECT_TRUE(messages.last().contains("arquivo interrompido")) << messages.last().toStdString();
     EXPECT_EQ(scalar("SELECT LIST(I_IDLOGRADOURO) FROM LOGRADOUROS").toString(), "9");
@@ -103,4 +106,15 @@ TEST(PrefixCopy, ConvertsByTheTargetColumnsPrefix)
     for (const auto& [valor, coluna] : {std::pair{QVariant("1X"), inteiro}, std::pair{QVariant("abc"), numero},
                                         std::pair{QVariant("31/02/2021"), data}})
         EXPECT_THROW(imports::converte(valor, coluna), fw::Error) << valor.toString().toStdString();
+}
+
+TEST_F(Importacao, EachSectionShowsItsCaptionAndThenItsEndCaption)
+{
+    imports::Secao propria = ruas();
+    propria.legenda = "OUTRAS";
+    propria.modo = imports::Secao::Modo::Acrescenta;
+    propria.chave = {"I_IDLOGRADOURO"};
+    propria.legendaFim = "F I M  -  OUTRAS RUAS";
+    ASSERT_TRUE(roda({ruas(), propria})) << messages.last().toStdString();
+    EXPECT_EQ(legendas, (QStringList{"R U A S", "F I M  -  R U A S", "OUTRAS", "F I M  -  OUTRAS RUAS"}));
 }
