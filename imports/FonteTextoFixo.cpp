@@ -104,6 +104,8 @@ Secao secaoTextoFixo(SecaoEspecial qual, const QString& pasta, const NumerosInic
     const QString caminho = fw::files::findPath(pasta, QStringLiteral("a/") + d.arquivo);
     Secao secao;
     secao.legenda = d.legenda;
+    // The owners' section has always ended with this caption of its own.
+    if (qual == SecaoEspecial::ContribuintesImoveis) secao.legendaFim = QStringLiteral("F I M  -  CONTRIBUINTES ÍMÓVEIS");
     secao.tabela = d.tabela;
     secao.colunas = d.colunas;
     switch (d.escrita) {

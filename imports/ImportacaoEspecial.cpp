@@ -75,6 +75,7 @@ TFrm_ImportacaoEspecial::TFrm_ImportacaoEspecial(QWidget* owner)
     auto* coluna = static_cast<QVBoxLayout*>(layout());
     coluna->insertWidget(0, topo);
     coluna->insertWidget(coluna->indexOf(Gauge1), Arquivo);
+    LImporta->setStyleSheet(LImporta->styleSheet().replace(QStringLiteral("color: red"), QStringLiteral("color: purple")));
     setTabOrder(Contribuintes_04, Caixas[0]);
     for (int i = 1; i < 14; ++i) setTabOrder(Caixas[i - 1], Caixas[i]);
     setTabOrder(Caixas[13], Senha);

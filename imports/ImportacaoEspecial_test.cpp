@@ -1,3 +1,4 @@
+#include "imports/FonteTextoFixo.h"
 #include "imports/ImportacaoEspecial.h"
 #include "imports/testing/LinhaFixa.h"
 #include "imports/testing/ImportacaoFixture.h"
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using imports::SecaoEspecial;
 using imports::testing::ImportacaoFixture;
@@ -88,6 +90,27 @@ TEST_F(ImportacaoEspecial, TheFormOpensWithItsDefaults)
     EXPECT_EQ(form.Arquivo->text(), "Informe Arquivo");
     for (QCheckBox* c : form.Caixas) EXPECT_FALSE(c->isChecked());
     EXPECT_EQ(form.caixa(S::BaixaITBI)->objectName(), "C_BAIXAITBI");
+    EXPECT_TRUE(form.LImporta->styleSheet().contains("color: purple")) << form.LImporta->styleSheet().toStdString();
+    QStringList avisos;
+    EXPECT_EQ(imports::secaoTextoFixo(S::ContribuintesImoveis, lado.path(), {}, avisos).legendaFim,
+              "F I M  -  CONTRIBUINTES ÍMÓVEIS");
+    EXPECT_TRUE(imports::secaoTextoFixo(S::Imoveis, lado.path(), {}, avisos).legendaFim.isEmpty());
+}
+
+TEST_F(ImportacaoEspecial, EnterMovesOnFromAFieldAndPressesTheFocusedButton)
+{
+    TFrm_ImportacaoEspecial form;
+    core::testing::showActive(form);
+    form.Contribuintes_01->setFocus();
+    QTest::keyClick(form.Contribuintes_01, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.Contribuintes_02);
+    form.Senha->setFocus();
+    QTest::keyClicks(form.Senha, "errada");
+    QTest::keyClick(form.Senha, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.B_Importar);
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    QTest::keyClick(form.B_Importar, Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado! Senha não confere."});
 }
 
 TEST_F(ImportacaoEspecial, NoBoxCheckedChecksThePasswordAndReadsNothing)
