@@ -244,9 +244,8 @@ QList<QVariantList> LinhasDaSecao::contribuinteTLF(QStringView linha, int numero
 
 QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero) const
 {
-    const QStringView codigo = cut(linha, 278, 4);
-    if (emBranco(codigo)) return {};
-    return {{comoTexto(cut(linha, 160, 6)), iniciais_.tlf + numero, chaveImovel(codigo), kNao}};
+    // Every inscription arrives, one without a property code too: its licence-fee debts refer to it.
+    return {{comoTexto(cut(linha, 160, 6)), iniciais_.tlf + numero, chaveImovel(cut(linha, 278, 4)), kNao}};
 }
 
 QList<QVariantList> LinhasDaSecao::debitos(QStringView linha) const

@@ -226,7 +226,8 @@ TEST(LinhasImportacaoEspecial, InscriptionsPointToTheTaxpayerOfTheirOwnLine)
     EXPECT_EQ(contribuintes[2][0]["I_IDCONTRIBUINTE"].toInt(), 12);
     EXPECT_EQ(inscricoes[2][0]["I_IDCONTRIBUINTE"].toInt(), 12);
     EXPECT_EQ(contribuintes[3][0]["I_IDCONTRIBUINTE"].toInt(), 13);
-    EXPECT_TRUE(inscricoes[3].isEmpty());  // no property: no inscription, the number still taken
+    EXPECT_EQ(inscricoes[3][0]["I_IDCONTRIBUINTE"].toInt(), 13);  // no property code: still an inscription
+    EXPECT_EQ(inscricoes[3][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.    "));
     EXPECT_EQ(inscricoes[4][0]["I_IDCONTRIBUINTE"].toInt(), 14);
     EXPECT_EQ(inscricoes[4][0].texto("IDINSCRICAO"), QStringLiteral("000005"));
     EXPECT_EQ(inscricoes[4][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0001"));
