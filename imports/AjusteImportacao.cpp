@@ -138,7 +138,9 @@ void TFrm_VerificaAliquota::Botao_NovoClick()
             QStringLiteral("    UPDATE IMOVEIS SET N_PDESCONTO = :N_PDESCONTO, N_ALIQUOTA = :N_ALIQUOTA, N_IPTU = :N_IPTU,\n"
                            "      N_VDESCONTO = :N_VDESCONTO, N_IPTULIQUIDO = :N_IPTULIQUIDO, N_TAXAS = :N_TAXAS,\n"
                            "      N_IPTUTOTAL = :N_IPTUTOTAL WHERE IDIMOVEL = :IDIMOVEL;\n    R = ROW_COUNT;"),
-            [&](int, int) { r.done(); });
+            [&](int, int escritas) {
+                if (escritas > 0) r.done();  // 0: the property is no longer there
+            });
         envio.setAoRecusar([&](int, const QString& motivo) { r.refuse(motivo); });
         QSqlQuery q = fw::data::detail::prepare(
             r.connection(),
@@ -170,8 +172,9 @@ void TFrm_VerificaAliquota::Botao_NovoClick()
     });
     if (!gravou) return;
     const core::BatchCounts& n = execucao.counts();
-    fw::Messages::inform(QStringLiteral("Procedimento concluido com sucesso!\r\r%1 imóvel(is) recalculado(s).").arg(n.done),
-                         n.refusals.join(QLatin1Char('\n')));
+    QString resumo = QStringLiteral("Procedimento concluido com sucesso!\r\r%1 imóvel(is) recalculado(s)").arg(n.done);
+    if (n.refused > 0) resumo += QStringLiteral(", %1 recusado(s)").arg(n.refused);
+    fw::Messages::inform(resumo + QLatin1Char('.'), n.refusals.join(QLatin1Char('\n')));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_AjusteImportacao01)

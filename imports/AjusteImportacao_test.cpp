@@ -111,3 +111,19 @@ TEST_F(VerificaAliquota, ADiscountThatIsNotANumberWritesNothing)
     EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!")) << messages.last().toStdString();
     EXPECT_EQ(valores("1"), antes);
 }
+
+TEST_F(VerificaAliquota, APropertyTheDatabaseRefusesIsCountedAndListedAndTheOthersAreWritten)
+{
+    imovel("1", "0.01", "12345.00");
+    imovel("2", "0", "1000.00");
+    exec("CREATE EXCEPTION NAO_MUDA 'imóvel protegido'");
+    exec("CREATE TRIGGER PROTEGE FOR IMOVEIS BEFORE UPDATE AS BEGIN IF (OLD.IDIMOVEL = '2') THEN EXCEPTION NAO_MUDA; END");
+    const QString antes = valores("2");
+    TFrm_VerificaAliquota form;
+    form.Botao_NovoClick();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.last(), "Procedimento concluido com sucesso!\r\r1 imóvel(is) recalculado(s), 1 recusado(s).");
+    EXPECT_TRUE(messages.messages().back().detail.startsWith("Imóvel 2: ")) << messages.messages().back().detail.toStdString();
+    EXPECT_EQ(valores("1").toStdString(), "0.00|1.00|123.45|0.00|123.45|7.50|130.95");
+    EXPECT_EQ(valores("2"), antes);
+}
