@@ -59,8 +59,8 @@ RelatorioCobrancas::RelatorioCobrancas(QWidget* owner, const Declaracao& d) : Li
     addColumn(QStringLiteral("Vencimento"), QStringLiteral("D_VENCIMENTO"), 50, centro);
     const fw::report::DataField& pago = addColumn(QStringLiteral("Valor Pago"), QStringLiteral("N_PAGAMENTO"), 62, direita, kMoeda);
     addColumn(d.fonte == Fonte::Liberacao ? QStringLiteral("Liberação") : QStringLiteral("Pagamento"), colunaAberto_, 50, centro);
-    if (d.receitaQuebra)
-        addWrappingColumn(QStringLiteral("Receita"), QStringLiteral("RECEITA"), d.contribuinte ? 200 : remainingWidth());
+    if (d.receitaQuebra)  // wrapped, the name needs no more room than a tribute: the taxpayer keeps its width
+        addWrappingColumn(QStringLiteral("Receita"), QStringLiteral("RECEITA"), d.contribuinte ? 130 : remainingWidth());
     else if (d.receita)
         addColumn(QStringLiteral("Receita"), QStringLiteral("RECEITA"), d.contribuinte ? 200 : remainingWidth());
     else
