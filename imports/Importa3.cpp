@@ -87,7 +87,7 @@ QList<imports::Secao> TFrm_Importa3::secoes()
     secoes << secaoMapeada(lado, QStringLiteral("C O N T R I B U I N T E S"), QStringLiteral("CONTRIBUINTES"),
                            {{"I_IDCONTRIBUINTE", "COD_CONTRIBUINTE"}, {"CONTRIBUINTE", "NOME"}, "CPF",
                             {"D_CADASTRO", "DT_CADASTRO"}, "CNPJ", "ENDERECO", "COMPLEMENTO", "BAIRRO", "CIDADE", "UF",
-                            "TELEFONE", {"TIPO", "CASE CHAR_LENGTH(CNPJ) WHEN 18 THEN 'J' ELSE 'F' END"}, "INSCRICAO_ANTIGA"},
+                            "TELEFONE", {"TIPO", "CASE CHAR_LENGTH(TRIM(CNPJ)) WHEN 18 THEN 'J' ELSE 'F' END"}, "INSCRICAO_ANTIGA"},
                            QStringLiteral("FROM CONTRIBUINTES"));
 
     secoes << secaoMapeada(
