@@ -52,13 +52,16 @@ public:
         QDialog box(QApplication::activeWindow());
         box.setWindowTitle(m.caption);
         auto* layout = new QVBoxLayout(&box);
-        auto* text = new QLabel(m.text, &box);
+        // The text's line breaks are the system's "\r" (a label shows them as blanks); long lines wrap, so the
+        // box stays within the screen.
+        auto* text = new QLabel(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'), &box);
+        text->setWordWrap(true);
         layout->addWidget(text);
         auto* list = new QPlainTextEdit(&box);
         list->setReadOnly(true);
         list->setLineWrapMode(QPlainTextEdit::NoWrap);
         list->setPlainText(m.detail);
-        list->setMinimumSize(560, 220);
+        list->setMinimumSize(760, 260);
         layout->addWidget(list);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
