@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace fw::files {
@@ -92,7 +93,17 @@ fw::ptbr::TypedNumber Worksheet::number(int row, const QString& column) const
     case Cell::Kind::Number:
         if (const auto value = shownDecimal(c->number)) return {value, {}};
         return {std::nullopt, QStringLiteral("está fora do limite de um valor")};
-    case Cell::Kind::Text: return fw::ptbr::readNumber(c->text.trimmed());
+    case Cell::Kind::Text: {
+        // typed as a clerk types it ("1.234,5"); failing that, a number written with a decimal point as the
+        // spreadsheet itself writes one ("1234.5", "12.50")
+        const QString typed = c->text.trimmed();
+        const auto read = fw::ptbr::readNumber(typed);
+        if (read.value) return read;
+        static const QRegularExpression pointed(QStringLiteral("^-?\\d+\\.\\d+$"));
+        if (pointed.match(typed).hasMatch())
+            if (const auto value = Decimal::parse(typed)) return {value, {}};
+        return read;
+    }
     default: return {std::nullopt, QStringLiteral("não é um número válido")};
     }
 }

@@ -63,6 +63,10 @@ TEST(Workbook, ReadsEveryKindOfCellAsShownAndAsANumber)
             {3, "A", QStringLiteral("1234,5")},
             {3, "B", 0.1 + 0.2},
             {3, "AA", QStringLiteral("  125")},
+            {4, "A", QStringLiteral("1234.5")},
+            {4, "B", QStringLiteral("12.50")},
+            {4, "C", QStringLiteral("1.234")},
+            {4, "D", QStringLiteral("12,5x")},
         }}}, constantMemory);
         fw::files::Workbook book(path);
         ASSERT_EQ(book.sheetNames(), QStringList{"Plan1"});
@@ -82,6 +86,10 @@ TEST(Workbook, ReadsEveryKindOfCellAsShownAndAsANumber)
             {3, "A", "1234,5", "1234.50"},
             {3, "B", "0.3", "0.30"},
             {3, "AA", "  125", "125.00"},
+            {4, "A", "1234.5", "1234.50"},  // a text written with a decimal point, as the spreadsheet writes numbers
+            {4, "B", "12.50", "12.50"},
+            {4, "C", "1.234", "1234.00"},    // a clerk's thousands point wins
+            {4, "D", "12,5x", nullptr},
             {9, "D", "", "0.00"},
         };
         for (const auto& c : cells) {
