@@ -46,6 +46,8 @@ FieldType typeOf(char dbaseType)
     }
 }
 
+constexpr int kUtf8 = 65001;
+
 // The code page a table declares: its language driver byte ("LDID/n") or the code page file beside it.
 int codePageOf(DBFHandle dbf)
 {
@@ -69,9 +71,17 @@ int codePageOf(DBFHandle dbf)
         default: return 1252;
         }
     }
-    bool ok = false;
-    const int number = declared.toInt(&ok);
-    return ok && number > 0 ? number : 1252;
+    // a code page file holds "1252", "CP850", "ANSI 1252", "UTF-8" and the like
+    const QString upper = declared.trimmed().toUpper();
+    if (upper == QLatin1String("UTF-8") || upper == QLatin1String("UTF8")) return kUtf8;
+    static const QRegularExpression number(QStringLiteral("(\\d+)"));
+    const int found = number.match(upper).captured(1).toInt();
+    return found > 0 ? found : 1252;
+}
+
+QString decodeText(const QByteArray& bytes, int codePage)
+{
+    return codePage == kUtf8 ? QString::fromUtf8(bytes) : decodeCodePage(bytes, codePage);
 }
 
 class DbaseTable final : public TableFile {
@@ -135,7 +145,7 @@ private:
         case 'C': {
             QByteArray text = bytes;
             while (text.endsWith(' ') || text.endsWith('\0')) text.chop(1);  // leading blanks are part of the value
-            return decodeCodePage(text, codePage_);
+            return decodeText(text, codePage_);
         }
         case 'N': case 'F': {
             static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
@@ -153,7 +163,7 @@ private:
             return date;
         }
         default:
-            return decodeCodePage(bytes.trimmed(), codePage_);
+            return decodeText(bytes.trimmed(), codePage_);
         }
     }
 

@@ -13,6 +13,12 @@ namespace {
 class TableFiles : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return folder.filePath(name); }
+    static void writeText(const QString& path, const QByteArray& text)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
     // The error a reader throws, or "" when it throws none.
     template <typename Work>
     static QString errorOf(Work&& work)
@@ -71,7 +77,12 @@ TEST_F(TableFiles, TextsAreReadInTheTablesOwnCodePage)
     fw::testing::writeParadoxTable(path("cp850.db"), {{"Nome", 'A', 20}}, {{conceicao}}, 850);
     fw::testing::writeDbaseTable(path("cp850.dbf"), {{"NOME", 'C', 20}}, {{conceicao}}, 2);
     fw::testing::writeDbaseTable(path("cp1252.dbf"), {{"NOME", 'C', 20}}, {{QStringLiteral("CONCEIÇÃO")}}, 87);
-    for (const QString& name : {"cp850.db", "cp850.dbf", "cp1252.dbf"}) {
+    // no language driver: the code page file beside the table says it, by number or by name
+    fw::testing::writeDbaseTable(path("utf8.dbf"), {{"NOME", 'C', 20}}, {{QStringLiteral("CONCEIÇÃO").toUtf8()}}, 0);
+    writeText(path("UTF8.CPG"), "UTF-8\n");
+    fw::testing::writeDbaseTable(path("oem850.dbf"), {{"NOME", 'C', 20}}, {{conceicao}}, 0);
+    writeText(path("oem850.cpg"), "CP850");
+    for (const QString& name : {"cp850.db", "cp850.dbf", "cp1252.dbf", "utf8.dbf", "oem850.dbf"}) {
         auto table = name.endsWith("db") ? fw::files::openParadoxTable(path(name)) : fw::files::openDbaseTable(path(name));
         ASSERT_TRUE(table->next());
         EXPECT_EQ(table->text(0), QStringLiteral("CONCEIÇÃO")) << name.toStdString();
