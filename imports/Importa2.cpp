@@ -28,6 +28,12 @@ QString chaveDasPartes(const imports::Linha& l)
         .join(QLatin1Char('.'));
 }
 
+// A part of the property key as the key holds it: filled with "0" to its width, an untyped part too.
+De::Conversao parteDaChave(int largura)
+{
+    return [largura](const QVariant& valor) { return QVariant(imports::preenchida(valor, largura)); };
+}
+
 // The rate by the building value: built 0.5, land only 1, a negative building value none.
 std::optional<fw::Decimal> aliquota(const imports::Linha& l)
 {
@@ -96,8 +102,8 @@ QList<imports::Secao> TFrm_Importa2::secoes()
         lado, QStringLiteral("I M Ó V E I S"), QStringLiteral("IMOVEIS"),
         {{"IDIMOVEL", imports::Regra([](const imports::Linha& l) { return QVariant(chaveDasPartes(l)); })},
          {"I_IDCONTRIBUINTE", "CONTRIBUINTE_ID"}, {"I_IDLOGRADOURO", "LOGRADOURO_ID"}, "NUMERO", {"DISTRITO", "DIST"},
-         {"SETOR", "SETOR", preenche(3)}, {"QUADRA", "QUADRA", preenche(3)}, {"LOTE", "LOTE", preenche(4)},
-         {"UNIDADE", "UNIDADE", preenche(4)}, {"ISENTOIMUNE", fixo("N")}, {"NULO", fixo("N")},
+         {"SETOR", "SETOR", parteDaChave(3)}, {"QUADRA", "QUADRA", parteDaChave(3)}, {"LOTE", "LOTE", parteDaChave(4)},
+         {"UNIDADE", "UNIDADE", parteDaChave(4)}, {"ISENTOIMUNE", fixo("N")}, {"NULO", fixo("N")},
          {"N_AREATERRENO", "AREA_TERRENO"}, {"N_AREACONSTRUIDA", "AREA_CONSTRUIDA"}, {"N_VTERRENO", "VVT"},
          {"N_VEDIFICACAO", "VVE"}, {"N_VVENAL", "VV"}, {"N_ALIQUOTA", imports::Regra(taxa)}, {"N_IPTU", imposto},
          {"N_PDESCONTO", "0"}, {"N_VDESCONTO", "0"}, {"N_IPTULIQUIDO", imposto}, {"N_TEXPEDIENTE", "0"},

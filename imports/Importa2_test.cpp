@@ -33,8 +33,8 @@ protected:
             "INSERT INTO BAIRROS VALUES (1, 'CENTRO')",
             "INSERT INTO LOGRADOUROS VALUES (5, 'RUA A', 1, '57000-000')",
             "INSERT INTO LOGRADOUROS VALUES (6, 'RUA B', NULL, NULL)",
-            // Taxpayer 1 owns one property, 2 two, 3 none.
-            "INSERT INTO IMOVEIS VALUES (1, 5, '10', '1', '7', '1', '12', '', 1000, 0, 10000, 0, 10000, DATE '2010-01-01', 'LOJA')",
+            // Taxpayer 1 owns one property, 2 two, 3 none. The first property's unit was never typed.
+            "INSERT INTO IMOVEIS VALUES (1, 5, '10', '1', '7', '1', '12', NULL, 1000, 0, 10000, 0, 10000, DATE '2010-01-01', 'LOJA')",
             "INSERT INTO IMOVEIS VALUES (2, 5, '11', '1', '7', '1', '13', '1', 1000, 90, 4000, 6000, 10000, NULL, 'RESIDENCIA')",
             "INSERT INTO IMOVEIS VALUES (2, 6, '12', '2', '123', '45', '6789', '0001', 1000, 90, 4000, -1, 10000, NULL, 'terreno')",
             "INSERT INTO CARNE VALUES (100, 1)",
