@@ -72,6 +72,7 @@ TFrm_ImportacaoEspecial::TFrm_ImportacaoEspecial(QWidget* owner)
     Arquivo->setObjectName(QStringLiteral("Arquivo"));
     Arquivo->setAlignment(Qt::AlignCenter);
     Arquivo->setStyleSheet(QStringLiteral("background: teal; color: white; font-weight: bold;"));
+    Arquivo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path never widens the window
     auto* coluna = static_cast<QVBoxLayout*>(layout());
     coluna->insertWidget(0, topo);
     coluna->insertWidget(coluna->indexOf(Gauge1), Arquivo);
@@ -109,7 +110,10 @@ QList<imports::Secao> TFrm_ImportacaoEspecial::secoes()
     for (const imports::DeclaracaoSecao& d : imports::secoesEspeciais()) {
         if (!caixa(d.secao)->isChecked()) continue;
         secoes << imports::secaoTextoFixo(d.secao, core::DiretorioSistema, iniciais, avisos, [this](const QString& lido) {
-            Arquivo->setText(lido);
+            // A path wider than the strip loses its beginning, never the file's name.
+            const int largura = Arquivo->contentsRect().width();
+            Arquivo->setText(Arquivo->isVisible() ? Arquivo->fontMetrics().elidedText(lido, Qt::ElideLeft, largura) : lido);
+            Arquivo->setToolTip(lido);
             Arquivo->repaint();
         });
     }

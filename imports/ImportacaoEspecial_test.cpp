@@ -120,7 +120,7 @@ TEST_F(ImportacaoEspecial, NoBoxCheckedChecksThePasswordAndReadsNothing)
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado! Senha não confere."});
     messages.clear();
     importa(form, "manut");
-    EXPECT_EQ(messages.texts(), QStringList{"Importação concluida!\r"});
+    EXPECT_EQ(messages.texts(), QStringList{"Importação concluida!"});
     EXPECT_TRUE(form.contagens().isEmpty());
     EXPECT_EQ(form.Arquivo->text(), "Informe Arquivo");
 }
@@ -151,6 +151,26 @@ TEST_F(ImportacaoEspecial, StreetsWithAKeyThatIsNoNumberTwice)
     EXPECT_EQ(scalar("SELECT BAIRRO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 7").toString(), "CENTRO");
     EXPECT_EQ(count("LOGRADOUROS", "I_IDLOGRADOURO = 99"), 0);
     EXPECT_TRUE(form.Arquivo->text().endsWith("a/TABLOG_QZ.TXT")) << form.Arquivo->text().toStdString();
+}
+
+TEST_F(ImportacaoEspecial, ALongPathOfTheFileBeingReadKeepsTheWindowOnTheScreenAndShowsTheFileName)
+{
+    const QString pasta = lado.filePath(QString(12, u'p') + QStringLiteral("/uma pasta de rede muito comprida/") +
+                                        QString(120, u'x') + QStringLiteral("/importacao"));
+    ASSERT_TRUE(QDir().mkpath(pasta + QStringLiteral("/a")));
+    QFile f(pasta + QStringLiteral("/a/TABLOG_QZ.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString(Linha().em(1, "00000007").em(9, "RUA DAS FLORES")).toLatin1() + "\r\n");
+    f.close();
+    core::DiretorioSistema = pasta;
+    TFrm_ImportacaoEspecial form;
+    core::testing::showActive(form);
+    executa(form, {S::Logradouros});
+    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_LE(form.frameGeometry().width(), 1366);
+    EXPECT_LE(form.minimumSizeHint().width(), 1366);
+    EXPECT_TRUE(form.Arquivo->text().endsWith("a/TABLOG_QZ.TXT")) << form.Arquivo->text().toStdString();
+    EXPECT_EQ(form.Arquivo->toolTip(), f.fileName());
 }
 
 TEST_F(ImportacaoEspecial, OwnersAndPropertiesFromOneFile)
