@@ -426,7 +426,8 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
 
 QString Importacao::resumo(const QString& titulo) const
 {
-    QString texto = titulo + QLatin1Char('\r');
+    QString texto = titulo;
+    if (!contagens_.isEmpty()) texto += QLatin1Char('\r');  // a blank line between the title and the counts
     for (const ContagemSecao& c : contagens_)
         texto += QStringLiteral("\r%1: %2 lido(s), %3 importado(s), %4 já existente(s), %5 pulado(s), %6 recusado(s)")
                      .arg(c.legenda, milhar(c.lidas), milhar(c.importadas), milhar(c.jaPresentes), milhar(c.puladas),
