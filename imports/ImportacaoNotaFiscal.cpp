@@ -35,14 +35,17 @@ public:
                                           "VALUES (:ID, :NOME, :CPF, :CNPJ)"),
                            {{QStringLiteral("ID"), nosso},
                             {QStringLiteral("NOME"), l.valor(QStringLiteral("NOME") + sufixo).toString()},
-                            {QStringLiteral("CPF"), cpf},
-                            {QStringLiteral("CNPJ"), cnpj}});
+                            {QStringLiteral("CPF"), documento(cpf)},
+                            {QStringLiteral("CNPJ"), documento(cnpj)}});
         }
         conhecidos_.insert(chave, nosso);
         return nosso;
     }
 
 private:
+    // No document is null, never an empty text that every other taxpayer without one would match.
+    static QVariant documento(const QString& numero) { return numero.isEmpty() ? QVariant() : QVariant(numero); }
+
     qlonglong procura(const QString& coluna, const QString& documento)
     {
         // The column is one of two names of ours; the document is bound.

@@ -16,7 +16,7 @@ protected:
         core::ReceitaISSQN = "1113.05.01.00.04";
         antigoRun(imports::testing::esquemaOutroFornecedor(), kVelho);
         antigoRun({"INSERT INTO CONTRIBUINTES (COD_CONTRIBUINTE, NOME, CPF) VALUES (5, 'FULANO', '111.111.111-11')",
-                   "INSERT INTO CONTRIBUINTES (COD_CONTRIBUINTE, NOME) VALUES (6, 'SEM DOCUMENTO')",
+                   "INSERT INTO CONTRIBUINTES (COD_CONTRIBUINTE, NOME, CPF, CNPJ) VALUES (6, 'SEM DOCUMENTO', '', '   ')",
                    "INSERT INTO CONTRIBUINTES (COD_CONTRIBUINTE, NOME, CNPJ) VALUES (7, 'LOJA D''ÁVILA', '33.333.333/0001-33')",
                    "INSERT INTO CONTRIBUINTES (COD_CONTRIBUINTE, NOME, CPF, CNPJ) VALUES (8, 'AMBOS', '111.111.111-11', "
                    "'22.222.222/0001-22')",
