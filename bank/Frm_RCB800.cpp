@@ -195,6 +195,9 @@ std::vector<DebitoRcb800> TFrm_RCB800::calculaLinhasDigitaveis(const QDate& venc
     fw::data::Field& linhaDigitavel = cdsDados->field(QStringLiteral("BB_CBARRASN"));
     std::vector<DebitoRcb800> debitos;
     debitos.reserve(total);
+    // The typed lines go into the grid's rows all at once after the loop, as read values, not as edits.
+    std::vector<QVariant> linhas;
+    linhas.reserve(total);
     const fw::data::ControlsDisabled gradeParada(*cdsDados);
     int feitos = 0, percentual = -1;
     for (cdsDados->first(); !cdsDados->eof(); cdsDados->next()) {
@@ -209,12 +212,10 @@ std::vector<DebitoRcb800> TFrm_RCB800::calculaLinhasDigitaveis(const QDate& venc
         d.Cnpj = cnpj.asString();
         try {
             d.LinhaDigitavel = LinhaDigitavelRcb800(d, vencimento);
-            cdsDados->edit();
-            linhaDigitavel.setValue(d.LinhaDigitavel);
-            cdsDados->post();
+            linhas.push_back(d.LinhaDigitavel);
             debitos.push_back(std::move(d));
         } catch (const fw::Error& erro) {
-            cdsDados->cancel();
+            linhas.push_back(linhaDigitavel.value());
             foraDoArquivo << descricao(d) + erro.message();
         }
         // The gauge moves once per hundredth, so a large run spends its time on the debts.
@@ -224,6 +225,7 @@ std::vector<DebitoRcb800> TFrm_RCB800::calculaLinhasDigitaveis(const QDate& venc
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
+    cdsDados->fillField(linhaDigitavel, linhas);
     cdsDados->first();
     Gauge1->setValue(Gauge1->maximum());
     return debitos;

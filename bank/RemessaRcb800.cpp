@@ -5,12 +5,14 @@
 #include "framework/files/FixedWidthRecord.h"
 #include "framework/text/Win1252.h"
 #include <QRegularExpression>
+#include <algorithm>
+#include <iterator>
 
 namespace bank {
 
 namespace {
 
-using fw::files::FixedWidthRecord;
+using fw::files::FixedWidthBytes;
 
 constexpr int kTamanhoRegistro = 450;
 constexpr int kDigitosLinhaArrecadacao = 48;
@@ -30,6 +32,26 @@ bool digitos(const QString& texto, int minimo, int maximo)
 QString comZeros(qint64 valor, int largura) { return QString::number(valor).rightJustified(largura, u'0'); }
 
 QString anoMesDia(const QDate& data) { return comZeros(data.year() * 10000 + data.month() * 100 + data.day(), 8); }
+
+// The digits of a text, in order, without building a text (the typed line, the payer's CPF or CNPJ).
+struct Digitos {
+    explicit Digitos(const QString& texto)
+    {
+        for (QChar c : texto)
+            if (c >= u'0' && c <= u'9') {
+                if (quantos < int(std::size(digitos))) digitos[quantos] = c.unicode();
+                ++quantos;
+            }
+    }
+    QStringView texto() const { return QStringView(digitos, qMin<int>(quantos, int(std::size(digitos)))); }
+    char16_t digitos[64];
+    int quantos = 0;
+};
+
+void escreveZeros(char16_t* saida, qint64 valor, int largura)
+{
+    for (int i = largura - 1; i >= 0; --i, valor /= 10) saida[i] = char16_t(u'0' + valor % 10);
+}
 
 QString documentoPagador(const DebitoRcb800& d)
 {
@@ -92,24 +114,29 @@ QString LinhaDigitavelRcb800(const DebitoRcb800& debito, const QDate& vencimento
     dados.CodigoTributo = kCodigoTributo;
     dados.Identificacao = contribuinte + debito.Ano.left(4);
     dados.IdentificacaoBradesco = contribuinte + QString::number(debito.Parcela) + debito.Ano.mid(3, 1);
-    const QString linha = core::GeraDocumentoCobranca(dados, core::PartesDocumento::SemTextoBarras).LinhaDigitavel;
-    const int quantos = core::SomenteNumeros(linha).size();
+    char linha[core::kTamanhoMaximoLinha];
+    const int tamanho = core::LinhaDigitavelCobranca(dados, linha);
+    const int quantos = int(std::count_if(linha, linha + tamanho, [](char c) { return c >= '0' && c <= '9'; }));
     if (quantos != kDigitosLinhaArrecadacao && quantos != kDigitosLinhaBoleto)
         throw fw::Error(QStringLiteral("Linha digitável com %1 dígitos.").arg(quantos));
-    return linha;
+    return QString::fromLatin1(linha, tamanho);
 }
 
-QString RegistroHeaderRcb800(const ConfiguracaoRcb800& configuracao, const ParametrosRcb800& parametros)
+namespace {
+
+// Each record written straight into the file's bytes.
+void AcrescentaHeaderRcb800(QByteArray& arquivo, const ConfiguracaoRcb800& configuracao,
+                            const ParametrosRcb800& parametros)
 {
     const QString remessa = anoMesDia(parametros.DataRemessa);
-    return FixedWidthRecord()
-        .literal(QStringLiteral("A"))
+    FixedWidthBytes(arquivo)
+        .literal(QLatin1StringView("A"))
         .number(6, configuracao.Codigo6)
         .number(8, remessa)
-        .literal(QStringLiteral("RCB800 "))
-        .literal(QStringLiteral("P "))
+        .literal(QLatin1StringView("RCB800 "))
+        .literal(QLatin1StringView("P "))
         .number(4, configuracao.Codigo4)
-        .number(4, remessa.left(4))
+        .number(4, QStringView(remessa).left(4))
         .number(5, NumeroRemessaRcb800(parametros.Numero))
         .number(8, anoMesDia(parametros.VigenciaInicio))
         .number(8, anoMesDia(parametros.VigenciaFim))
@@ -119,63 +146,92 @@ QString RegistroHeaderRcb800(const ConfiguracaoRcb800& configuracao, const Param
         .finish(kTamanhoRegistro);
 }
 
-QString RegistroDetalheRcb800(const ConfiguracaoRcb800& configuracao, const DebitoRcb800& d, const QDate& vencimento,
-                              int sequencia)
+void AcrescentaDetalheRcb800(QByteArray& arquivo, const ConfiguracaoRcb800& configuracao, const DebitoRcb800& d,
+                             const QDate& vencimento, int sequencia)
 {
     if (const QString motivo = motivoForaDoArquivo(d); !motivo.isEmpty()) throw fw::Error(motivo);
-    const QString linha = core::SomenteNumeros(d.LinhaDigitavel);
-    if (linha.size() != kDigitosLinhaArrecadacao && linha.size() != kDigitosLinhaBoleto)
-        throw fw::Error(QStringLiteral("Linha digitável com %1 dígitos.").arg(linha.size()));
+    const Digitos linha(d.LinhaDigitavel);
+    if (linha.quantos != kDigitosLinhaArrecadacao && linha.quantos != kDigitosLinhaBoleto)
+        throw fw::Error(QStringLiteral("Linha digitável com %1 dígitos.").arg(linha.quantos));
     const qint64 centavos = d.ValorFinal.cents();
-    const QString pessoa = d.Tipo == QLatin1String("01") ? QStringLiteral("1") : QStringLiteral("2");
-    return FixedWidthRecord()
-        .literal(QStringLiteral("2"))
+    const bool pessoaFisica = d.Tipo == QLatin1String("01");
+    // "CONTRIBUINTE: " and six digits; "PARCELA:", two digits, "  ANO:" and the four of the year (checked above).
+    char16_t contribuinte[20] = u"CONTRIBUINTE: ";
+    escreveZeros(contribuinte + 14, d.Contribuinte, 6);
+    char16_t parcela[20] = u"PARCELA:00  ANO:";
+    escreveZeros(parcela + 8, d.Parcela, 2);
+    std::copy(d.Ano.utf16(), d.Ano.utf16() + 4, parcela + 16);
+    FixedWidthBytes(arquivo)
+        .literal(QLatin1StringView("2"))
         .text(60, configuracao.NomePrefeitura)
-        .literal(QStringLiteral("01"))
-        .number(14, documentoPagador(d))
-        .text(20, QStringLiteral("CONTRIBUINTE: ") + comZeros(d.Contribuinte, 6))
-        .text(20, QStringLiteral("PARCELA:") + comZeros(d.Parcela, 2) + QStringLiteral("  ANO:") +
-                      comZeros(d.Ano.toInt(), 4))
+        .literal(QLatin1StringView("01"))
+        .number(14, Digitos(pessoaFisica ? d.Cpf : d.Cnpj).texto())
+        .text(20, QStringView(contribuinte, 20))
+        .text(20, QStringView(parcela, 20))
         .text(100, d.Tributo)
-        .number(8, anoMesDia(vencimento))
-        .number(linha.size(), linha)
+        .number(8, vencimento.year() * 10000 + vencimento.month() * 100 + vencimento.day())
+        .number(linha.quantos, linha.texto())
         .number(11, centavos)
-        .literal(QStringLiteral("16"))
+        .literal(QLatin1StringView("16"))
         .number(3, d.Parcela)
         .blanks(17)
         .number(11, centavos * 100)
-        .number(linha.size(), linha)
-        .literal(pessoa)
+        .number(linha.quantos, linha.texto())
+        .literal(QLatin1StringView(pessoaFisica ? "1" : "2"))
         .blanks(75)
         .number(9, sequencia)
-        .finish(kTamanhoRegistro - 2 * (kDigitosLinhaArrecadacao - linha.size()));
+        .finish(kTamanhoRegistro - 2 * (kDigitosLinhaArrecadacao - linha.quantos));
 }
 
-QString RegistroTrailerRcb800(int detalhes, int sequencia)
+void AcrescentaTrailerRcb800(QByteArray& arquivo, int detalhes, int sequencia)
 {
-    return FixedWidthRecord()
-        .literal(QStringLiteral("Z"))
+    FixedWidthBytes(arquivo)
+        .literal(QLatin1StringView("Z"))
         .number(9, detalhes)
         .blanks(431)
         .number(9, sequencia)
         .finish(kTamanhoRegistro);
 }
 
+}  // namespace
+
+QString RegistroHeaderRcb800(const ConfiguracaoRcb800& configuracao, const ParametrosRcb800& parametros)
+{
+    QByteArray registro;
+    AcrescentaHeaderRcb800(registro, configuracao, parametros);
+    return fw::win1252::decode(registro);
+}
+
+QString RegistroDetalheRcb800(const ConfiguracaoRcb800& configuracao, const DebitoRcb800& debito,
+                              const QDate& vencimento, int sequencia)
+{
+    QByteArray registro;
+    AcrescentaDetalheRcb800(registro, configuracao, debito, vencimento, sequencia);
+    return fw::win1252::decode(registro);
+}
+
+QString RegistroTrailerRcb800(int detalhes, int sequencia)
+{
+    QByteArray registro;
+    AcrescentaTrailerRcb800(registro, detalhes, sequencia);
+    return fw::win1252::decode(registro);
+}
+
 QByteArray ConteudoRemessaRcb800(const ConfiguracaoRcb800& configuracao, const ParametrosRcb800& parametros,
                                  const std::vector<DebitoRcb800>& debitos)
 {
-    const QByteArray fimLinha("\r\n");
+    const char fimLinha[] = "\r\n";
     QByteArray arquivo;
-    arquivo.reserve(qsizetype(debitos.size() + 2) * (kTamanhoRegistro + fimLinha.size()));
-    const auto acrescenta = [&](const QString& registro) {
-        arquivo += fw::win1252::encodeLossy(registro);
-        arquivo += fimLinha;
-    };
-    acrescenta(RegistroHeaderRcb800(configuracao, parametros));
+    arquivo.reserve(qsizetype(debitos.size() + 2) * (kTamanhoRegistro + 2));
+    AcrescentaHeaderRcb800(arquivo, configuracao, parametros);
+    arquivo += fimLinha;
     int sequencia = 1;
-    for (const DebitoRcb800& d : debitos)
-        acrescenta(RegistroDetalheRcb800(configuracao, d, parametros.DataVencimento, ++sequencia));
-    acrescenta(RegistroTrailerRcb800(int(debitos.size()), ++sequencia));
+    for (const DebitoRcb800& d : debitos) {
+        AcrescentaDetalheRcb800(arquivo, configuracao, d, parametros.DataVencimento, ++sequencia);
+        arquivo += fimLinha;
+    }
+    AcrescentaTrailerRcb800(arquivo, int(debitos.size()), ++sequencia);
+    arquivo += fimLinha;
     return arquivo;
 }
 

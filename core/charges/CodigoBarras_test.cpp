@@ -21,6 +21,13 @@ using core::testing::leTextoBarras;
 using core::testing::modulo10;
 using core::testing::modulo11;
 
+// The typed line as the digit-by-digit builder writes it.
+QString linhaDigitavel(const DadosCobranca& dados)
+{
+    char linha[kTamanhoMaximoLinha];
+    return QString::fromLatin1(linha, LinhaDigitavelCobranca(dados, linha));
+}
+
 }  // namespace
 
 TEST(DigitosVerificadores, KnownAnswers)
@@ -242,6 +249,16 @@ TEST_F(ConfiguracaoBancaria, ChargeDocumentForEachBank)
         CodigoBeneficiario = c.beneficiario;
         VencimentoAnoMesDia = c.anoMesDia;
         const DocumentoGerado g = GeraDocumentoCobranca(dados);
+        EXPECT_EQ(linhaDigitavel(dados), g.LinhaDigitavel);
+        for (const char* outro : {"0", "0.004", "99999999.99", "1000000000"}) {
+            DadosCobranca d = dados;
+            d.Valor = valor(outro);
+            try {
+                EXPECT_EQ(linhaDigitavel(d), GeraDocumentoCobranca(d).LinhaDigitavel) << outro;
+            } catch (const fw::Error&) {
+                EXPECT_THROW(linhaDigitavel(d), fw::Error) << outro;
+            }
+        }
         EXPECT_EQ(g.ChaveDocumento, c.chave);
         EXPECT_EQ(g.NossoNumero, c.nossoNumero);
         EXPECT_EQ(g.CodigoBarras, c.codigo);
@@ -254,6 +271,7 @@ TEST_F(ConfiguracaoBancaria, ChargeDocumentForEachBank)
 
     CodigoBanco = "237";
     const DocumentoGerado b = GeraDocumentoCobranca(dados);
+    EXPECT_EQ(linhaDigitavel(dados), b.LinhaDigitavel);
     EXPECT_TRUE(b.Bradesco);
     EXPECT_EQ(b.ChaveDocumento, "");
     EXPECT_EQ(b.NossoNumero, "");
@@ -295,15 +313,25 @@ TEST_F(ConfiguracaoBancaria, ChargeDocumentRefusesWhatDoesNotFit)
         dados.Identificacao = r.identificacao;
         dados.Valor = valor(r.valor);
         EXPECT_THROW(GeraDocumentoCobranca(dados), fw::Error) << r.banco << " " << r.identificacao;
+        EXPECT_THROW(linhaDigitavel(dados), fw::Error) << r.banco << " " << r.identificacao;
     }
     CodigoBanco = "001";
     dados.Identificacao = "0001230122";
     dados.Valor = valor("10");
     dados.Vencimento = QDate();
     EXPECT_THROW(GeraDocumentoCobranca(dados), fw::Error);
+    EXPECT_THROW(linhaDigitavel(dados), fw::Error);
     dados.Vencimento = QDate(2022, 5, 10);
     dados.CodigoTributo = "1";
     EXPECT_THROW(GeraDocumentoCobranca(dados), fw::Error);
+    EXPECT_THROW(linhaDigitavel(dados), fw::Error);
+    dados.CodigoTributo = "01";
+    dados.IdentificacaoBradesco = "12a";
+    EXPECT_THROW(linhaDigitavel(dados), fw::Error);
+    dados.IdentificacaoBradesco.clear();
+    ConvenioArrecadacao = "12";
+    EXPECT_THROW(linhaDigitavel(dados), fw::Error);
+    ConvenioArrecadacao = "1234";
     dados.CodigoTributo = "01";
     CodigoBanco = "237";
     ContaBradesco = "12345";

@@ -3,6 +3,7 @@
 #include "core/charges/DigitosVerificadores.h"
 #include "core/Globals.h"
 #include "framework/Error.h"
+#include <algorithm>
 
 namespace core {
 namespace {
@@ -63,7 +64,100 @@ void copia(DocumentoGerado& gerado, const DocumentoBancario& documento)
     gerado.TextoBarras = documento.TextoBarras;
 }
 
+// Weights 2, 1, 2, 1 … from the right over digits, as CalculaDVModulo10.
+char digitoModulo10(const char* digitos, int quantos)
+{
+    int soma = 0;
+    int peso = 2;
+    for (int i = quantos - 1; i >= 0; --i) {
+        int produto = (digitos[i] - '0') * peso;
+        if (produto > 9) produto -= 9;
+        soma += produto;
+        peso = 3 - peso;
+    }
+    return char('0' + (10 - soma % 10) % 10);
+}
+
+bool digitosLatin1(const QString& texto, char* saida)
+{
+    for (QChar c : texto) {
+        if (c < u'0' || c > u'9') return false;
+        *saida++ = char(c.unicode());
+    }
+    return true;
+}
+
+void escreveNumero(qint64 numero, char* saida, int largura)
+{
+    for (int i = largura - 1; i >= 0; --i, numero /= 10) saida[i] = char('0' + numero % 10);
+}
+
+// Whether the configured bank builds a collection code for these values, and with which order of the date.
+bool constroiArrecadacao(const DadosCobranca& dados, bool& anoMesDia)
+{
+    anoMesDia = false;
+    if (CodigoBanco == QLatin1String("237")) return false;
+    if (CodigoBanco == QLatin1String("104")) {
+        anoMesDia = VencimentoAnoMesDia;
+        return dados.Caixa == PoliticaCaixa::SempreDocumento || ConvenioArrecadacao != QLatin1String("0000") ||
+               CodigoBeneficiario == QLatin1String("000000");
+    }
+    if (CodigoBanco == QLatin1String("001")) anoMesDia = VencimentoAnoMesDia;
+    return true;
+}
+
+// The collection code's typed line of GeraCodigoArrecadacao(chaveDocumento(…)), or false where that builder would
+// refuse the values or build no code (the caller then asks it, for its error or its empty code).
+bool linhaArrecadacao(const DadosCobranca& dados, bool anoMesDia, char* linha)
+{
+    const QDate& data = dados.Vencimento;
+    const int ano = data.isValid() ? data.year() : 0;
+    if (ano < 1000 || ano > 9999 || dados.CodigoTributo.size() != 2 || dados.Identificacao.size() > 15 ||
+        ConvenioArrecadacao.size() != 4 || !(dados.Valor > fw::Money()))
+        return false;
+    const qint64 centavos = dados.Valor.cents();
+    if (centavos > 99999999999LL) return false;
+    char identificacaoBradesco[64];
+    if (dados.IdentificacaoBradesco.size() > qsizetype(sizeof identificacaoBradesco) ||
+        !digitosLatin1(dados.IdentificacaoBradesco, identificacaoBradesco))
+        return false;
+    // 816, value (11), agreement (4), document key (25); the check digit goes in after the first three.
+    char semDigito[43];
+    semDigito[0] = '8', semDigito[1] = '1', semDigito[2] = '6';
+    escreveNumero(centavos, semDigito + 3, 11);
+    if (!digitosLatin1(ConvenioArrecadacao, semDigito + 14)) return false;
+    char* chave = semDigito + 18;
+    escreveNumero(anoMesDia ? qint64(ano) * 10000 + data.month() * 100 + data.day()
+                            : qint64(data.day() * 100 + data.month()) * 10000 + ano,
+                  chave, 8);
+    if (!digitosLatin1(dados.CodigoTributo, chave + 8) || !digitosLatin1(dados.Identificacao, chave + 10)) return false;
+    std::fill(chave + 10 + dados.Identificacao.size(), chave + 25, '0');
+    char codigo[44];
+    std::copy(semDigito, semDigito + 3, codigo);
+    codigo[3] = digitoModulo10(semDigito, 43);
+    std::copy(semDigito + 3, semDigito + 43, codigo + 4);
+    // Four blocks of eleven digits, each followed by a blank and its own digit, blank between blocks.
+    for (int b = 0; b < 4; ++b) {
+        char* bloco = linha + b * 14;
+        std::copy(codigo + b * 11, codigo + b * 11 + 11, bloco);
+        bloco[11] = ' ';
+        bloco[12] = digitoModulo10(codigo + b * 11, 11);
+        if (b < 3) bloco[13] = ' ';
+    }
+    return true;
+}
+
 }  // namespace
+
+int LinhaDigitavelCobranca(const DadosCobranca& dados, char* linha)
+{
+    bool anoMesDia = false;
+    if (constroiArrecadacao(dados, anoMesDia) && linhaArrecadacao(dados, anoMesDia, linha)) return 55;
+    const QString texto = GeraDocumentoCobranca(dados, PartesDocumento::SemTextoBarras).LinhaDigitavel;
+    const int tamanho = int(qMin<qsizetype>(texto.size(), kTamanhoMaximoLinha));
+    for (int i = 0; i < tamanho; ++i) linha[i] = char(texto.at(i).unicode());
+    return tamanho;
+}
 
 QList<QPair<QString, QString>> DocumentoGerado::colunas() const
 {

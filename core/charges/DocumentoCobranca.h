@@ -46,4 +46,11 @@ enum class PartesDocumento { Todas, SemTextoBarras };
 // Throws fw::Error (nothing to store) when the values do not fit the bank's code; see CodigoBarras.h.
 DocumentoGerado GeraDocumentoCobranca(const DadosCobranca& dados, PartesDocumento partes = PartesDocumento::Todas);
 
+// The typed line of the document GeraDocumentoCobranca builds, in Latin-1 characters written into `linha` (room for
+// kTamanhoMaximoLinha); returns how many. A collection code with a value above zero is built digit by digit without
+// any text in between (files of a hundred thousand debts); a bank slip, and anything the builder refuses, goes
+// through GeraDocumentoCobranca: the same line, the same error. DigitoVerificador may be left as it was.
+constexpr int kTamanhoMaximoLinha = 56;
+int LinhaDigitavelCobranca(const DadosCobranca& dados, char* linha);
+
 }  // namespace core

@@ -651,6 +651,16 @@ QVariant ClientDataset::valueAt(int recNo, int fieldIndex) const
     return fields_[fieldIndex]->fromStorage(order_[recNo - 1]->values.value(fieldIndex));
 }
 
+void ClientDataset::fillField(Field& field, const std::vector<QVariant>& values)
+{
+    if (state_ != State::Browse || &field.dataset() != this || values.size() != order_.size())
+        throw Error(QStringLiteral("Valores para o campo %1 fora de consulta ou em número diferente dos registros.")
+                        .arg(field.name()));
+    for (size_t i = 0; i < values.size(); ++i) order_[i]->values[field.index()] = field.toStorage(field.normalise(values[i]));
+    indexKeysValid_ = false;
+    emit reset();
+}
+
 QString ClientDataset::displayTextAt(int recNo, int fieldIndex) const
 {
     const QVariant v = valueAt(recNo, fieldIndex);

@@ -163,6 +163,10 @@ public:
     Field& declareField(const QString& name, int size = 0);
     // Value and display text of a field on any row (1-based), without moving; for grids.
     QVariant valueAt(int recNo, int fieldIndex) const;
+    // Puts one value per row, in the rows' order, into a field as if the query had returned it: no pending change,
+    // one reset for the views. For a column the program computes after reading (the typed line of each debt).
+    // Throws fw::Error outside Browse or when the count of values is not the count of rows.
+    void fillField(Field& field, const std::vector<QVariant>& values);
     QString displayTextAt(int recNo, int fieldIndex) const;
 
     // Row editing. append() adds at the end, insert() before the current row; both enter Insert and run onAfterInsert.

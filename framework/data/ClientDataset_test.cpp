@@ -1,5 +1,6 @@
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Query.h"
+#include "framework/Error.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include <gtest/gtest.h>
 
@@ -82,6 +83,18 @@ TEST_F(Streets, InsertEditDeleteApplyAndCancel)
     EXPECT_EQ(afterInsert, 1);
     EXPECT_EQ(afterEdit, 1);
     EXPECT_EQ(beforePost, 2);
+}
+
+TEST_F(Streets, AComputedColumnFilledAtOnceIsNoPendingChange)
+{
+    cds.open();
+    cds.fillField(cds.field("DIGITADO"), {QString("primeira"), QVariant()});
+    EXPECT_EQ(cds.field("DIGITADO").asString(), "primeira");
+    EXPECT_EQ(cds.displayTextAt(2, cds.field("DIGITADO").index()), "");
+    EXPECT_FALSE(cds.hasPendingChanges());
+    EXPECT_THROW(cds.fillField(cds.field("DIGITADO"), {QString("uma só")}), fw::Error);
+    cds.edit();
+    EXPECT_THROW(cds.fillField(cds.field("DIGITADO"), {QString("a"), QString("b")}), fw::Error);
 }
 
 TEST_F(Streets, StatesFollowTheOperations)

@@ -18,6 +18,12 @@ QChar bankFileChar(QChar c)
     return QLatin1Char('?');
 }
 
+char bankFileByte(QChar c)
+{
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return ' ';
+    return fw::win1252::encodeLossy(c);
+}
+
 }  // namespace
 
 QString bankFileText(const QString& value)
@@ -56,6 +62,57 @@ QString FixedWidthRecord::finish(int width) const
     if (record_.size() != width)
         throw fw::Error(QStringLiteral("Registro com %1 posições em vez de %2.").arg(record_.size()).arg(width));
     return record_;
+}
+
+FixedWidthBytes& FixedWidthBytes::text(int width, QStringView value)
+{
+    const qsizetype used = qMin<qsizetype>(width, value.size());
+    for (qsizetype i = 0; i < used; ++i) file_ += bankFileByte(value[i]);
+    file_.append(width - used, ' ');
+    return *this;
+}
+
+FixedWidthBytes& FixedWidthBytes::number(int width, QStringView digits)
+{
+    const QStringView trimmed = digits.trimmed();
+    const qsizetype used = qMin<qsizetype>(width, trimmed.size());
+    file_.append(width - used, '0');
+    for (qsizetype i = 0; i < used; ++i) file_ += bankFileByte(trimmed[i]);
+    return *this;
+}
+
+FixedWidthBytes& FixedWidthBytes::number(int width, qint64 value)
+{
+    char16_t digits[24];
+    int n = 0;
+    const bool negative = value < 0;
+    quint64 rest = negative ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[23 - n++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    if (negative) digits[23 - n++] = u'-';
+    return number(width, QStringView(digits + 24 - n, n));
+}
+
+FixedWidthBytes& FixedWidthBytes::literal(QLatin1StringView value)
+{
+    file_.append(value.data(), value.size());
+    return *this;
+}
+
+FixedWidthBytes& FixedWidthBytes::blanks(int width)
+{
+    file_.append(width, ' ');
+    return *this;
+}
+
+void FixedWidthBytes::finish(int width)
+{
+    const qsizetype size = file_.size() - start_;
+    if (size == width) return;
+    file_.truncate(start_);
+    throw fw::Error(QStringLiteral("Registro com %1 posições em vez de %2.").arg(size).arg(width));
 }
 
 QString writeWholeFile(const QString& path, const QByteArray& contents)

@@ -28,6 +28,25 @@ private:
     QString record_;
 };
 
+// The same record written straight into the Windows-1252 bytes of a file (characters as bankFileText gives them),
+// for files of many records: no text is built per field.
+class FixedWidthBytes {
+public:
+    explicit FixedWidthBytes(QByteArray& file) : file_(file), start_(file.size()) {}
+    FixedWidthBytes& text(int width, QStringView value);
+    FixedWidthBytes& number(int width, QStringView digits);
+    FixedWidthBytes& number(int width, qint64 value);
+    FixedWidthBytes& literal(QLatin1StringView value);
+    FixedWidthBytes& blanks(int width);
+
+    // Throws fw::Error, and takes the record out of the file again, when it does not have `width` bytes.
+    void finish(int width);
+
+private:
+    QByteArray& file_;
+    qsizetype start_;
+};
+
 // One Windows-1252 byte per character and no control characters: a control character becomes a blank and a
 // character without a byte "?", so a value can neither break a line nor lengthen a record.
 QString bankFileText(const QString& value);

@@ -1,5 +1,6 @@
 #include "framework/files/FixedWidthRecord.h"
 #include "framework/Error.h"
+#include "framework/text/Win1252.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,6 +27,24 @@ TEST(FixedWidthRecord, EveryFieldTakesExactlyItsWidth)
 TEST(FixedWidthRecord, WrongTotalWidthIsRefused)
 {
     EXPECT_THROW(FixedWidthRecord().text(3, "A").finish(4), fw::Error);
+    QByteArray file("kept");
+    EXPECT_THROW(fw::files::FixedWidthBytes(file).text(3, u"A").finish(4), fw::Error);
+    EXPECT_EQ(file, "kept");
+}
+
+TEST(FixedWidthRecord, BytesAreTheRecordsWindows1252Bytes)
+{
+    const QString odd = QString::fromUtf8("Sé€✓\r\x01\x7f") + QChar(0x85);
+    QByteArray file("X");
+    fw::files::FixedWidthBytes(file)
+        .text(5, u"AB").text(3, u"ABCDE").number(5, u"42").number(3, u" 12345 ").number(4, 7).number(6, -42)
+        .number(2, 123).blanks(2).literal(QLatin1StringView("Z")).text(9, odd).text(12, odd)
+        .finish(52);
+    const QString record = FixedWidthRecord()
+                               .text(5, "AB").text(3, "ABCDE").number(5, "42").number(3, " 12345 ").number(4, 7)
+                               .number(6, -42).number(2, 123).blanks(2).literal("Z").text(9, odd).text(12, odd)
+                               .finish(52);
+    EXPECT_EQ(file, "X" + fw::win1252::encodeLossy(record));
 }
 
 TEST(FixedWidthRecord, WholeFileReplacesTheEarlierOneOrLeavesIt)

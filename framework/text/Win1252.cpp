@@ -48,6 +48,11 @@ QByteArray encodeLossy(const QString& text)
     return out;
 }
 
+char encodeLossy(QChar c)
+{
+    return byteOf(c.unicode()).value_or('?');
+}
+
 QString decode(const QByteArray& bytes)
 {
     QString out;

@@ -11,6 +11,7 @@ bool canEncode(const QString& text);
 QByteArray encode(const QString& text);
 // Characters without a byte become '?' (for files written to banks, where a stop would be worse).
 QByteArray encodeLossy(const QString& text);
+char encodeLossy(QChar c);
 QString decode(const QByteArray& bytes);
 
 }  // namespace fw::win1252
