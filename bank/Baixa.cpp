@@ -19,15 +19,17 @@ const int kData = 10;   // yyyy-mm-dd
 
 const int kResultado = 17;  // per line: "NN" rows settled, "PP" all paid, "VD" amount differs; then an amount
 
+const int kTributo = 2;
+
 int tamanhoEmpacotado(LayoutRetorno layout)
 {
-    return tamanhoChave(layout) + kValor + 2 * kData;
+    return tamanhoChave(layout) + kValor + 2 * kData + kTributo;
 }
 
-QString empacota(const LinhaPagamento& linha)
+QString empacota(const LinhaPagamento& linha, LayoutRetorno layout)
 {
     return linha.chave + linha.valor.toString(2).rightJustified(kValor) + linha.pagamento.toString(Qt::ISODate)
-           + linha.liberacao.toString(Qt::ISODate);
+           + linha.liberacao.toString(Qt::ISODate) + codigoTributoDaChave(layout, linha.chave).leftJustified(kTributo);
 }
 
 // The document key inside a bar code (positions 20-44: the collection key, or a slip's free field); the whole
@@ -52,34 +54,34 @@ const std::vector<TabelaBaixa>& TabelasBaixa()
     const QStringList acordo{QStringLiteral("PARCELAMENTO"), QStringLiteral("ANO"), QStringLiteral("PARCELA")};
     const auto chave = [](const char* id) { return QStringList{QString::fromLatin1(id), QStringLiteral("ANO")}; };
     static const std::vector<TabelaBaixa> tabelas{
-        {QStringLiteral("NOTAAVULSA"), chave("IDNOTA"), 1, 5},
-        {QStringLiteral("IPTU"), {QStringLiteral("IDIMOVEL"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 2, 1},
-        {QStringLiteral("CERTIDAO"), chave("IDCERTIDAO"), 3, 2},
-        {QStringLiteral("HABITESE"), chave("IDHABITESE"), 4, 3},
-        {QStringLiteral("ITBI"), chave("IDITBI"), 5, 4},
-        {QStringLiteral("ALVARACONSTRUCAO"), alvara, 6, 6},
-        {QStringLiteral("ALVARAREFORMA"), alvara, 7, 7},
-        {QStringLiteral("ALVARADESMEMBRAMENTO"), alvara, 8, 8},
-        {QStringLiteral("ALVARADEMOLICAO"), alvara, 9, 9},
-        {QStringLiteral("ALVARALOTEAMENTO"), alvara, 10, 10},
-        {QStringLiteral("ALVARAOUTROS"), alvara, 11, 11},
-        {QStringLiteral("OUTRASTAXAS"), chave("IDTAXA"), 12, 12},
-        {QStringLiteral("ISSQN"), chave("IDISSQN"), 13, 13},
-        {QStringLiteral("IR"), chave("IDIR"), 14, 14},
-        {QStringLiteral("TLF"), {QStringLiteral("IDINSCRICAO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 15, 15},
-        {QStringLiteral("TAXI"), {QStringLiteral("IDPONTO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 16, 16},
-        {QStringLiteral("FEIRA"), chave("IDFEIRA"), 17, 17},
-        {QStringLiteral("LOTESVENDAS"), lote, 18, 18},
-        {QStringLiteral("LOTESTAXAS"), lote, 19, 19},
-        {QStringLiteral("LOTESGUIAS"), lote, 20, 20},
-        {QStringLiteral("FEIRA_ABATE"), parcela, 21, 21},
-        {QStringLiteral("FEIRA_METROS"), parcela, 22, 22},
-        {QStringLiteral("FEIRA_TARIMBA"), parcela, 23, 23},
-        {QStringLiteral("IPTU_PARCELAS"), acordo, 24, 24},
-        {QStringLiteral("ISSQN_PARCELAS"), acordo, 25, 25},
-        {QStringLiteral("OUTRASTAXAS_PARCELAS"), acordo, 26, 26},
-        {QStringLiteral("TAXI_PARCELAS"), acordo, 27, 27},
-        {QStringLiteral("TLF_PARCELAS"), acordo, 28, 28},
+        {QStringLiteral("NOTAAVULSA"), chave("IDNOTA"), 1, 5, QStringLiteral("03")},
+        {QStringLiteral("IPTU"), {QStringLiteral("IDIMOVEL"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 2, 1, QStringLiteral("01")},
+        {QStringLiteral("CERTIDAO"), chave("IDCERTIDAO"), 3, 2, QStringLiteral("10")},
+        {QStringLiteral("HABITESE"), chave("IDHABITESE"), 4, 3, QStringLiteral("09")},
+        {QStringLiteral("ITBI"), chave("IDITBI"), 5, 4, QStringLiteral("07")},
+        {QStringLiteral("ALVARACONSTRUCAO"), alvara, 6, 6, QStringLiteral("08")},
+        {QStringLiteral("ALVARAREFORMA"), alvara, 7, 7, QStringLiteral("26")},
+        {QStringLiteral("ALVARADESMEMBRAMENTO"), alvara, 8, 8, QStringLiteral("23")},
+        {QStringLiteral("ALVARADEMOLICAO"), alvara, 9, 9, QStringLiteral("22")},
+        {QStringLiteral("ALVARALOTEAMENTO"), alvara, 10, 10, QStringLiteral("24")},
+        {QStringLiteral("ALVARAOUTROS"), alvara, 11, 11, QStringLiteral("25")},
+        {QStringLiteral("OUTRASTAXAS"), chave("IDTAXA"), 12, 12, QStringLiteral("11")},
+        {QStringLiteral("ISSQN"), chave("IDISSQN"), 13, 13, QStringLiteral("04")},
+        {QStringLiteral("IR"), chave("IDIR"), 14, 14, QStringLiteral("27")},
+        {QStringLiteral("TLF"), {QStringLiteral("IDINSCRICAO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 15, 15, QStringLiteral("05")},
+        {QStringLiteral("TAXI"), {QStringLiteral("IDPONTO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")}, 16, 16, QStringLiteral("06")},
+        {QStringLiteral("FEIRA"), chave("IDFEIRA"), 17, 17, QStringLiteral("13")},
+        {QStringLiteral("LOTESVENDAS"), lote, 18, 18, QStringLiteral("19")},
+        {QStringLiteral("LOTESTAXAS"), lote, 19, 19, QStringLiteral("21")},
+        {QStringLiteral("LOTESGUIAS"), lote, 20, 20, QStringLiteral("20")},
+        {QStringLiteral("FEIRA_ABATE"), parcela, 21, 21, QStringLiteral("28")},
+        {QStringLiteral("FEIRA_METROS"), parcela, 22, 22, QStringLiteral("29")},
+        {QStringLiteral("FEIRA_TARIMBA"), parcela, 23, 23, QStringLiteral("30")},
+        {QStringLiteral("IPTU_PARCELAS"), acordo, 24, 24, QStringLiteral("18")},
+        {QStringLiteral("ISSQN_PARCELAS"), acordo, 25, 25, QStringLiteral("16")},
+        {QStringLiteral("OUTRASTAXAS_PARCELAS"), acordo, 26, 26, QStringLiteral("15")},
+        {QStringLiteral("TAXI_PARCELAS"), acordo, 27, 27, QStringLiteral("17")},
+        {QStringLiteral("TLF_PARCELAS"), acordo, 28, 28, QStringLiteral("14")},
     };
     return tabelas;
 }
@@ -92,6 +94,21 @@ std::vector<TabelaBaixa> tabelasNaOrdem(LayoutRetorno layout)
         return cnab ? a.passoCnab400 < b.passoCnab400 : a.passoFebraban < b.passoFebraban;
     });
     return tabelas;
+}
+
+QString codigoTributoDaChave(LayoutRetorno layout, const QString& chave)
+{
+    const auto digitos = [&chave](int inicio) {
+        const QString codigo = chave.mid(inicio, 2);
+        return codigo.size() == 2 && codigo[0].isDigit() && codigo[1].isDigit() ? codigo : QString();
+    };
+    if (layout == LayoutRetorno::RetornoBradescoCnab400) return digitos(0);
+    if (chave.size() != 44) return {};
+    // The free field begins at position 20: the document key (date, then the code), or a slip's free field.
+    if (chave.startsWith(u'8')) return digitos(19 + 8);
+    if (chave.startsWith(QLatin1String("237"))) return digitos(19 + 6);  // agency and wallet, then the nosso número
+    if (chave.startsWith(QLatin1String("104"))) return digitos(19 + 7);  // beneficiary and its digit, then the code
+    return {};
 }
 
 QString colunaChave(LayoutRetorno layout)
@@ -149,21 +166,24 @@ QString Baixa::textoDoBloco() const
     // the key's index it would make each probe read the whole open part of the table.
     const int chave = tamanhoChave(layout_);
     const QString coluna = colunaChave(layout_);
-    QString atualiza, pagos, difere;
+    QString nomeada, atualiza, pagos, difere;
     for (const TabelaBaixa& t : tabelasNaOrdem(layout_)) {
         const bool valor = comparaValor(layout_, t.tabela);
         const QString condicao = coluna + QStringLiteral(" = :K") + (valor ? QStringLiteral(" AND N_VALORFINAL = :V") : QString());
-        atualiza += QStringLiteral("    UPDATE %1 SET D_PAGAMENTO = :DP, D_LIBERACAO = :DL, N_PAGAMENTO = :V, "
-                                   "BB_BANCOBAIXA = :BANCO\n      WHERE %2 AND D_PAGAMENTO + 0 IS NULL ROWS 1;\n"
-                                   "    C = C + ROW_COUNT;\n")
-                        .arg(t.tabela, condicao);
-        pagos += (pagos.isEmpty() ? QStringLiteral("      ") : QStringLiteral("\n      OR "))
-                 + QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(t.tabela, condicao);
+        const QString baixa = QStringLiteral("UPDATE %1 SET D_PAGAMENTO = :DP, D_LIBERACAO = :DL, N_PAGAMENTO = :V, "
+                                             "BB_BANCOBAIXA = :BANCO\n      WHERE %2 AND D_PAGAMENTO + 0 IS NULL ROWS 1;\n")
+                                  .arg(t.tabela, condicao);
+        const QString existe = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(t.tabela, condicao);
+        nomeada += QStringLiteral("    IF (T = '%1') THEN\n    BEGIN\n      %2      C = ROW_COUNT;\n"
+                                  "      IF (C = 0) THEN\n        IF (%3) THEN C = -1;\n    END\n")
+                       .arg(t.codigoTributo, baixa, existe);
+        atualiza += QStringLiteral("      ") + baixa + QStringLiteral("      C = C + ROW_COUNT;\n");
+        pagos += (pagos.isEmpty() ? QStringLiteral("        ") : QStringLiteral("\n        OR ")) + existe;
         // The row whose key matches but whose amount does not: the line says which amount it holds.
         if (valor)
-            difere += QStringLiteral("    IF (C = 0) THEN\n      SELECT FIRST 1 N_VALORFINAL FROM %1 WHERE %2 = :K "
+            difere += QStringLiteral("      IF (C = 0) THEN\n        SELECT FIRST 1 N_VALORFINAL FROM %1 WHERE %2 = :K "
                                      "ORDER BY D_PAGAMENTO NULLS FIRST INTO :VP;\n"
-                                     "    IF (C = 0 AND VP IS NOT NULL) THEN C = -2;\n")
+                                     "      IF (C = 0 AND VP IS NOT NULL) THEN C = -2;\n")
                           .arg(t.tabela, coluna);
     }
     return QStringLiteral(
@@ -171,14 +191,16 @@ QString Baixa::textoDoBloco() const
                "RETURNS (RESULTADO VARCHAR(%2))\nAS\n"
                "  DECLARE I INTEGER = 0;\n  DECLARE P INTEGER;\n  DECLARE K VARCHAR(%3);\n"
                "  DECLARE V NUMERIC(15,2);\n  DECLARE VP NUMERIC(15,2);\n  DECLARE DP DATE;\n  DECLARE DL DATE;\n"
-               "  DECLARE C INTEGER;\n"
+               "  DECLARE T CHAR(2);\n  DECLARE C INTEGER;\n"
                "BEGIN\n  RESULTADO = '';\n  WHILE (I < QUANTAS) DO\n  BEGIN\n"
                "    P = I * %4 + 1;\n"
                "    K = SUBSTRING(LINHAS FROM P FOR %3);\n"
                "    V = CAST(TRIM(SUBSTRING(LINHAS FROM P + %3 FOR %5)) AS NUMERIC(15,2));\n"
                "    DP = CAST(SUBSTRING(LINHAS FROM P + %6 FOR %7) AS DATE);\n"
                "    DL = CAST(SUBSTRING(LINHAS FROM P + %8 FOR %7) AS DATE);\n"
-               "    C = 0;\n    VP = NULL;\n")
+               "    T = SUBSTRING(LINHAS FROM P + %9 FOR 2);\n"
+               "    C = 0;\n    VP = NULL;\n"
+               "    -- First the table the key's tribute code names: settled there, or all its rows paid.\n")
                .arg(kLinhasPorBloco * tamanhoEmpacotado(layout_))
                .arg(kResultado * kLinhasPorBloco)
                .arg(chave)
@@ -187,9 +209,12 @@ QString Baixa::textoDoBloco() const
                .arg(chave + kValor)
                .arg(kData)
                .arg(chave + kValor + kData)
-           + atualiza
-           + QStringLiteral("    IF (C = 0) THEN\n      IF (\n") + pagos + QStringLiteral(") THEN C = -1;\n") + difere
-           + QStringLiteral("    RESULTADO = RESULTADO || CASE WHEN C = -1 THEN 'PP' WHEN C = -2 THEN 'VD' "
+               .arg(chave + kValor + 2 * kData)
+           + nomeada
+           + QStringLiteral("    -- Found in none of them: every table.\n    IF (C = 0) THEN\n    BEGIN\n") + atualiza
+           + QStringLiteral("      IF (C = 0) THEN\n        IF (\n") + pagos + QStringLiteral(") THEN C = -1;\n") + difere
+           + QStringLiteral("    END\n"
+                            "    RESULTADO = RESULTADO || CASE WHEN C = -1 THEN 'PP' WHEN C = -2 THEN 'VD' "
                             "ELSE LPAD(C, 2, '0') END || LPAD(COALESCE(CAST(VP AS VARCHAR(%1)), ''), %1);\n"
                             "    I = I + 1;\n  END\n  SUSPEND;\nEND")
                  .arg(kResultado - 2);
@@ -202,7 +227,7 @@ std::vector<Baixa::Retorno> Baixa::envia(const std::vector<const LinhaPagamento*
         throw fw::data::DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
     if (!bloco_) bloco_ = &transacao_->prepare(textoDoBloco());
     QString linhas;
-    for (const LinhaPagamento* linha : bloco) linhas += empacota(*linha);
+    for (const LinhaPagamento* linha : bloco) linhas += empacota(*linha, layout_);
     ++comandos_;
     const QStringList linha = transacao_->run(*bloco_, {linhas, int(bloco.size()), banco_});
     const QString resultado = linha.value(0);

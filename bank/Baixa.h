@@ -24,12 +24,17 @@ struct TabelaBaixa {
     QStringList chaves;
     int passoCnab400;
     int passoFebraban;
+    QString codigoTributo;  // the two digits the program's codes of this table carry in their document key
 };
 
 // The 28 charge and instalment tables (TabelaLancamento).
 const std::vector<TabelaBaixa>& TabelasBaixa();
 // The tables in the order the layout visits them (NOTAAVULSA first under CNAB 400, fifth under FEBRABAN).
 std::vector<TabelaBaixa> tabelasNaOrdem(LayoutRetorno layout);
+// The tribute code a key carries where the program's own codes hold it: the document key of a collection code
+// (bar-code positions 28-29), the nosso número inside a Bradesco or Caixa slip's free field, the first two digits
+// of a CNAB 400 nosso número; empty for a key of no known layout.
+QString codigoTributoDaChave(LayoutRetorno layout, const QString& chave);
 // The column a layout's key is matched with: BB_CBARRAS (bar code) or BRADESCO_11 (nosso número).
 QString colunaChave(LayoutRetorno layout);
 // IPTU under FEBRABAN settles only a row whose N_VALORFINAL equals the amount received.
@@ -58,9 +63,11 @@ QString motivoJaBaixado();      // "já baixado"
 // "valor pago 200,00 difere do valor da parcela 232,33"
 QString motivoValorDifere(const fw::Money& pago, const fw::Money& parcela);
 
-// Settles payment lines in one transaction of its own, all or nothing. A line settles the first open row with
-// its key in each table (a duplicated line therefore settles the next open row, or finds them all paid); paid
-// rows are never touched, so a file read twice settles nothing the second time.
+// Settles payment lines in one transaction of its own, all or nothing. A line goes first to the table its key's
+// tribute code names and settles the first open row with its key there, or finds that table's rows with its key
+// paid; a line found in none of them (a row imported with another key layout, a key of no known layout) settles
+// the first open row with its key in each of the 28 tables. A duplicated line therefore settles the next open
+// row, or finds them all paid; paid rows are never touched, so a file read twice settles nothing the second time.
 // Lines are sent in blocks, each block one statement that settles its lines on the server through the key
 // indexes, in the order of the document key their bar code carries (rows of neighbouring keys sit on
 // neighbouring pages). When the database refuses a block, its lines are sent one by one and only the refused

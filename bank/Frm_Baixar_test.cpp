@@ -259,6 +259,54 @@ TEST_F(Baixar, AKeyInTwoTablesSettlesBothAndAHandSettledRowStays)
                                             "01  -  Registros Não Baixados\r01  -  Registros Já Baixados\r"});
 }
 
+TEST_F(Baixar, ALineGoesFirstToTheTableItsTributeCodeNamesAndElsewhereWhenNotThere)
+{
+    sql("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000001')");
+    cobranca("TLF", {"IDINSCRICAO", "PARCELA", "ANO"}, {"000001", "01", "2022"}, barrasDoTributo("05", 1));
+    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0001.001", "01", "2022"}, barrasDoTributo("01", 2), "123.45");
+    cobranca("IPTU", {"IDIMOVEL", "PARCELA", "ANO"}, {"01.01.001.0002.001", "01", "2022"}, barrasDoTributo("01", 3), "232.33");
+    // Imported with another layout: its code names TLF but the row is a certificate's.
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000004", "2022"}, barrasDoTributo("05", 4));
+    cobranca("ISSQN", {"IDISSQN", "ANO"}, {"000005", "2022"}, barrasDoTributo("04", 5));
+    sql("UPDATE ISSQN SET D_PAGAMENTO = '2022-01-10' WHERE IDISSQN = '000005'");
+    const QString caminho = arquivo(arquivoFebraban("001", {
+        linhaFebraban(barrasDoTributo("05", 1), "0000000010", "00"),
+        linhaFebraban(barrasDoTributo("01", 2), "0000000123", "45"),
+        linhaFebraban(barrasDoTributo("01", 3), "0000000200", "00"),
+        linhaFebraban(barrasDoTributo("05", 4), "0000000010", "00"),
+        linhaFebraban(barrasDoTributo("04", 5), "0000000010", "00"),
+        linhaFebraban(barrasDoTributo("11", 6), "0000000010", "00"),
+    }));
+    processa(caminho);
+    EXPECT_EQ(pagosEm("TLF"), 1);
+    EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0001.001'").value(2), "123.45");
+    EXPECT_EQ(colunas("IPTU", "IDIMOVEL = '01.01.001.0002.001'").value(0), "");
+    EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000004'").value(2), "10.00");
+    EXPECT_EQ(TFrm_Baixar::entradas(form.LB_NaoBaixado),
+              (QStringList{barrasDoTributo("01", 3) + "  (linha 4: valor pago 200,00 difere do valor da parcela 232,33)",
+                           barrasDoTributo("04", 5) + "  (linha 6: já baixado)",
+                           barrasDoTributo("11", 6) + "  (linha 7: não encontrado)"}));
+    EXPECT_EQ(messages.texts(), QStringList{"06  -  Registros a Processar \r03  -  Registros Baixados    \r"
+                                            "03  -  Registros Não Baixados\r01  -  Registros Já Baixados\r"});
+    processa(caminho);
+    EXPECT_EQ(messages.texts(), QStringList{"06  -  Registros a Processar \r00  -  Registros Baixados    \r"
+                                            "06  -  Registros Não Baixados\r04  -  Registros Já Baixados\r"});
+}
+
+TEST(Baixa, TheTributeCodeOfEachKindOfKey)
+{
+    const struct { LayoutRetorno layout; const char* chave; const char* codigo; } casos[] = {
+        {LayoutRetorno::RetornoArrecadacaoFebraban, "81610000001234512342022051001000123012200000", "01"},
+        {LayoutRetorno::RetornoArrecadacaoFebraban, "23794898100000123451234090500012322000123450", "05"},
+        {LayoutRetorno::RetornoArrecadacaoFebraban, "10492898100000123451234560010200142301220002", "01"},
+        {LayoutRetorno::RetornoArrecadacaoFebraban, "34191234500000123450000000000000000000000000", ""},
+        {LayoutRetorno::RetornoArrecadacaoFebraban, "8161000000123451234202205100", ""},
+        {LayoutRetorno::RetornoBradescoCnab400, "18000451000", "18"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(codigoTributoDaChave(c.layout, c.chave), c.codigo) << c.chave;
+    for (const TabelaBaixa& t : TabelasBaixa()) EXPECT_EQ(t.codigoTributo.size(), 2) << t.tabela.toStdString();
+}
+
 TEST_F(Baixar, AnUpdateTheDatabaseRefusesLeavesOnlyItsLineUnsettled)
 {
     sql("CREATE EXCEPTION E_BLOQUEADA 'pagamento bloqueado'");

@@ -41,7 +41,12 @@ int linhasDaTabela(const QString& tabela, int pagamentos)
     return tabela == QLatin1String("IPTU") ? total / 2 : total / 2 / 27;
 }
 
-QString codigo(qint64 n) { return testing::barras(n); }
+// The modulo-10 sum of "816" and the tribute code before the number's 15 digits (weights 2, 1 … from the right).
+int somaInicial(const QString& codigoTributo)
+{
+    const int dezena = codigoTributo[0].digitValue() * 2;
+    return 11 + codigoTributo[1].digitValue() + (dezena > 9 ? dezena - 9 : dezena);
+}
 
 // Fills the 28 tables (and the registers their foreign keys need); returns the open rows the file pays, in key order.
 std::vector<Alvo> povoa(fw::data::Connection& c, int pagamentos)
@@ -62,20 +67,22 @@ std::vector<Alvo> povoa(fw::data::Connection& c, int pagamentos)
         c.execute(QStringLiteral(
                       "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE N BIGINT; DECLARE S INTEGER; DECLARE W INTEGER; "
                       "DECLARE X INTEGER; BEGIN WHILE (I < %1) DO BEGIN "
-                      // the collection code 816 + check digit + 40 digits of the number, modulo 10 as the bank checks it
-                      "N = %5 + I; S = 11; W = 2; WHILE (N > 0) DO BEGIN X = MOD(N, 10) * W; IF (X > 9) THEN X = X - 9; "
+                      // the collection code 816 + check digit + the table's tribute code where the document key
+                      // holds it + 15 digits of the number, modulo 10 as the bank checks it
+                      "N = %5 + I; S = %6; W = 2; WHILE (N > 0) DO BEGIN X = MOD(N, 10) * W; IF (X > 9) THEN X = X - 9; "
                       "S = S + X; W = 3 - W; N = N / 10; END "
                       "INSERT INTO %2 (%3, N_VALOR, N_TEXPEDIENTE, N_MULTA, N_JUROS, N_DESCONTO, N_VALORFINAL, D_VENCIMENTO, "
                       "BB_NOSSONUM, BB_CBARRAS, BB_CBARRASN, BRADESCO_11) VALUES (%4, 96.50, 3.50, 0, 0, 0, 100.00, "
                       "DATEADD(MOD(:I, 365) DAY TO DATE '2022-01-01'), LPAD(:I, 17, '0'), "
-                      "'816' || MOD(10 - MOD(:S, 10), 10) || LPAD(%5 + :I, 40, '0'), "
+                      "'816' || MOD(10 - MOD(:S, 10), 10) || LPAD('', 23, '0') || '%7' || LPAD(%5 + :I, 15, '0'), "
                       "'81600000001 2 23450011001 3 00100100101 2 00000000001 1', LPAD(:I, 11, '0')); I = I + 1; END END")
-                      .arg(n).arg(t.tabela, t.chaves.join(u','), valores.join(u',')).arg(base));
+                      .arg(n).arg(t.tabela, t.chaves.join(u','), valores.join(u',')).arg(base).arg(somaInicial(t.codigoTributo))
+                      .arg(t.codigoTributo));
         for (int i = 0; i < n; i += kOutrasPorPagamento + 1) {
             QStringList chave{QString::number(i + 1).rightJustified(6, u'0')};
             for (int k = 1; k < t.chaves.size(); ++k)
                 chave << (t.chaves[k] == QLatin1String("ANO") ? "2022" : t.chaves[k] == QLatin1String("PARCELA") ? "01" : "000001");
-            alvos.push_back({t, codigo(base + i), chave});
+            alvos.push_back({t, testing::barrasDoTributo(t.codigoTributo, base + i), chave});
         }
         base += n;
     }

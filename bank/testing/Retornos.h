@@ -20,6 +20,13 @@ inline QString barras(qint64 n)
     return semDigito.left(3) + core::CalculaDVModulo10(semDigito) + semDigito.mid(3);
 }
 
+// The same carrying a tribute code where the program's document key holds it (positions 28-29).
+inline QString barrasDoTributo(const QString& codigoTributo, qint64 n)
+{
+    const QString semDigito = QStringLiteral("816%1%2%3").arg(QString(23, u'0'), codigoTributo).arg(n, 15, 10, QLatin1Char('0'));
+    return semDigito.left(3) + core::CalculaDVModulo10(semDigito) + semDigito.mid(3);
+}
+
 // FEBRABAN header: service code 2 (return) at column 2, the bank code at 43-45; 150 columns.
 inline QString cabecalhoFebraban(const QString& banco, const QString& servico = QStringLiteral("2"))
 {
