@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <filesystem>
 
 namespace fw::files {
@@ -20,8 +21,9 @@ QChar bankFileChar(QChar c)
 
 char bankFileByte(QChar c)
 {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return ' ';
-    return fw::win1252::encodeLossy(c);
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F) return ' ';
+    return u < 0x80 ? char(u) : fw::win1252::encodeLossy(c);
 }
 
 }  // namespace
@@ -64,11 +66,20 @@ QString FixedWidthRecord::finish(int width) const
     return record_;
 }
 
+// Room for `width` more bytes at the end of the file, where the field is written in place.
+char* FixedWidthBytes::field(int width)
+{
+    const qsizetype at = file_.size();
+    file_.resize(at + width);
+    return file_.data() + at;
+}
+
 FixedWidthBytes& FixedWidthBytes::text(int width, QStringView value)
 {
     const qsizetype used = qMin<qsizetype>(width, value.size());
-    for (qsizetype i = 0; i < used; ++i) file_ += bankFileByte(value[i]);
-    file_.append(width - used, ' ');
+    char* out = field(width);
+    for (qsizetype i = 0; i < used; ++i) out[i] = bankFileByte(value[i]);
+    std::fill(out + used, out + width, ' ');
     return *this;
 }
 
@@ -76,8 +87,10 @@ FixedWidthBytes& FixedWidthBytes::number(int width, QStringView digits)
 {
     const QStringView trimmed = digits.trimmed();
     const qsizetype used = qMin<qsizetype>(width, trimmed.size());
-    file_.append(width - used, '0');
-    for (qsizetype i = 0; i < used; ++i) file_ += bankFileByte(trimmed[i]);
+    char* out = field(width);
+    std::fill(out, out + width - used, '0');
+    out += width - used;
+    for (qsizetype i = 0; i < used; ++i) out[i] = bankFileByte(trimmed[i]);
     return *this;
 }
 
@@ -103,7 +116,8 @@ FixedWidthBytes& FixedWidthBytes::literal(QLatin1StringView value)
 
 FixedWidthBytes& FixedWidthBytes::blanks(int width)
 {
-    file_.append(width, ' ');
+    char* out = field(width);
+    std::fill(out, out + width, ' ');
     return *this;
 }
 

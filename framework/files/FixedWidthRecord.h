@@ -43,6 +43,8 @@ public:
     void finish(int width);
 
 private:
+    char* field(int width);
+
     QByteArray& file_;
     qsizetype start_;
 };
