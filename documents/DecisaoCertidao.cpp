@@ -32,8 +32,7 @@ QString debitosTaxasFeira()
 
 }  // namespace
 
-QList<DebitoCertidao> DebitosContribuinte(fw::data::Connection& conexao, int contribuinte, const QDate& referencia,
-                                          const QString& anoMinimo, LeituraDebitos leitura)
+QString TextoDebitosContribuinte(LeituraDebitos leitura)
 {
     const QString colunas = QStringLiteral("SELECT P.R_IMOVEL, P.R_DOCUMENTO, P.R_PARCELA, P.R_ANO, P.R_VALOR, P.R_DVENCIMENTO, "
                                            "P.R_DPAGAMENTO, P.R_TRIBUTO\n");
@@ -41,17 +40,21 @@ QList<DebitoCertidao> DebitosContribuinte(fw::data::Connection& conexao, int con
                                      ? QStringLiteral("    FROM SP_EXTRATAO(:CONTRIB, :DTI, :DTF) P\n")
                                      : QStringLiteral("    FROM SP_EXTRATAOGERALVENCIMENTO(:DTI, :DTF) P\n"
                                                       "    WHERE P.R_CONTRIBUINTE = :CONTRIB\n");
-    return registers::LeDebitosCertidao(
-        conexao,
-        QStringLiteral("SELECT A.R_IMOVEL, A.R_DOCUMENTO, A.R_PARCELA, A.R_ANO, A.R_VALOR, A.R_DVENCIMENTO, A.R_TRIBUTO\n"
-                       "FROM (\n  ") +
-            colunas + procedimento + debitosTaxasFeira() +
-            QStringLiteral(") A (R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_VALOR, R_DVENCIMENTO, R_DPAGAMENTO, R_TRIBUTO)\n"
-                           "WHERE A.R_DPAGAMENTO IS NULL AND A.R_ANO >= :ANO1\nORDER BY A.R_TRIBUTO, A.R_DPAGAMENTO\n"),
-        {{QStringLiteral("CONTRIB"), contribuinte},
-         {QStringLiteral("DTI"), QDate(1, 1, 1)},
-         {QStringLiteral("DTF"), referencia},
-         {QStringLiteral("ANO1"), anoMinimo}});
+    return QStringLiteral("SELECT A.R_IMOVEL, A.R_DOCUMENTO, A.R_PARCELA, A.R_ANO, A.R_VALOR, A.R_DVENCIMENTO, A.R_TRIBUTO\n"
+                          "FROM (\n  ") +
+           colunas + procedimento + debitosTaxasFeira() +
+           QStringLiteral(") A (R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_VALOR, R_DVENCIMENTO, R_DPAGAMENTO, R_TRIBUTO)\n"
+                          "WHERE A.R_DPAGAMENTO IS NULL AND A.R_ANO >= :ANO1\nORDER BY A.R_TRIBUTO, A.R_DPAGAMENTO\n");
+}
+
+QList<DebitoCertidao> DebitosContribuinte(fw::data::Connection& conexao, int contribuinte, const QDate& referencia,
+                                          const QString& anoMinimo, LeituraDebitos leitura)
+{
+    return registers::LeDebitosCertidao(conexao, TextoDebitosContribuinte(leitura),
+                                        {{QStringLiteral("CONTRIB"), contribuinte},
+                                         {QStringLiteral("DTI"), QDate(1, 1, 1)},
+                                         {QStringLiteral("DTF"), referencia},
+                                         {QStringLiteral("ANO1"), anoMinimo}});
 }
 
 bool CertidaoContribuintePositiva(const QList<DebitoCertidao>& debitos, const QStringList& anos)

@@ -16,6 +16,9 @@ QList<registers::DebitoCertidao> DebitosContribuinte(fw::data::Connection& conex
                                                      const QDate& referencia, const QString& anoMinimo,
                                                      LeituraDebitos leitura = LeituraDebitos::Contribuinte);
 
+// The statement DebitosContribuinte runs (parameters CONTRIB, DTI, DTF and ANO1).
+QString TextoDebitosContribuinte(LeituraDebitos leitura);
+
 // Positive when a debt of one of `anos` has a final amount above 0.
 bool CertidaoContribuintePositiva(const QList<registers::DebitoCertidao>& debitos, const QStringList& anos);
 

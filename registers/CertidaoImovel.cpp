@@ -41,11 +41,15 @@ QList<DebitoCertidao> LeDebitosCertidao(fw::data::Connection& conexao, const QSt
     fw::data::Provider provedor(&consulta);
     fw::data::ClientDataset linhas(&provedor);
     linhas.open();
+    // The fields found once, not by name on every row.
+    const fw::data::Field &imovel = linhas["R_IMOVEL"], &documento = linhas["R_DOCUMENTO"], &parcela = linhas["R_PARCELA"],
+                          &ano = linhas["R_ANO"], &tributo = linhas["R_TRIBUTO"], &valor = linhas["R_VALOR"],
+                          &vencimento = linhas["R_DVENCIMENTO"];
     QList<DebitoCertidao> debitos;
+    debitos.reserve(linhas.recordCount());
     for (linhas.first(); !linhas.eof(); linhas.next())
-        debitos.append({linhas["R_IMOVEL"].asString(), linhas["R_DOCUMENTO"].asString(), linhas["R_PARCELA"].asString(),
-                        linhas["R_ANO"].asString(), linhas["R_TRIBUTO"].asString(), linhas["R_VALOR"].asDecimal(),
-                        linhas["R_DVENCIMENTO"].asDate()});
+        debitos.append({imovel.asString(), documento.asString(), parcela.asString(), ano.asString(), tributo.asString(),
+                        valor.asDecimal(), vencimento.asDate()});
     return debitos;
 }
 
