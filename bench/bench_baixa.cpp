@@ -230,9 +230,10 @@ int main(int argc, char** argv)
     std::printf("plain driver (indexed select in the known table + update by key, key order): %lld ms\n", (long long)driver);
     std::printf("settlement run (file read, 28 tables, one transaction): %lld ms, %d lines settled\n",
                 (long long)primeira.ms, primeira.baixadas);
-    std::printf("ratio run / driver: %.2f (limit 1.5)\n", double(primeira.ms) / double(qMax<qint64>(1, driver)));
-    std::printf("second run of the same file: %lld ms, %d settled, %d already paid\n", (long long)segunda.ms,
-                segunda.baixadas, segunda.jaPagas);
+    std::printf("ratio run / driver: %.2f (goal 1.3)\n", double(primeira.ms) / double(qMax<qint64>(1, driver)));
+    std::printf("second run of the same file: %lld ms, %d settled, %d already paid, ratio to the driver's run %.2f\n",
+                (long long)segunda.ms, segunda.baixadas, segunda.jaPagas,
+                double(segunda.ms) / double(qMax<qint64>(1, driver)));
     std::printf("statements per payment line, embedded: %.4f\n", primeira.comandosPorLinha);
     size_t lidas = 0;
     const double antes = best(5, [&] {
