@@ -1,5 +1,6 @@
 // The debit list for Banco do Brasil over 100,000 open debts (selection, collection codes, result rows, file)
-// against the plain driver reading the same selection in one transaction; median of three with min and max.
+// against the plain driver reading the same selection in one transaction; five alternating pairs, the median of
+// each with min and max.
 // Judged: ratio at most 1.5.
 #include "bench/BestOf.h"
 #include "bank/Frm_RCB800.h"
@@ -26,6 +27,7 @@ namespace {
 
 const int kDebitos = 100000;
 const int kContribuintes = 5000;
+const int kPares = 5;
 
 }  // namespace
 
@@ -58,12 +60,11 @@ int main(int argc, char** argv)
     dialogo.Remessa->setText(QStringLiteral("1"));
     const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("REMESSA_BB/RCB800_00001.REM"));
 
-    // The driver first, so any warming of the cache favours it.
     const fw::data::ParsedSql selecao = fw::data::parseNamedParameters(dialogo.sqlDados->sql());
     const QVariantMap valores{{"DTI", QDate(2000, 1, 1)}, {"DTF", QDate(2100, 12, 31)}, {"TTRIBUTO", core::TributoTodos},
                               {"ANO1", core::AnoDivida1}, {"ANO2", core::AnoDivida2}, {"ANO3", core::AnoDivida3},
                               {"ANO4", core::AnoDivida4}, {"ANO5", core::AnoDivida5}};
-    const std::vector<double> driver = timings(3, [&] {
+    const auto leDriver = [&] {
         QElapsedTimer t;
         t.start();
         QSqlDatabase d = c.database();
@@ -84,10 +85,10 @@ int main(int argc, char** argv)
         }
         d.commit();
         if (int(linhas.size()) != kDebitos) qFatal("driver read %d rows", int(linhas.size()));
-        return t.elapsed();
-    });
+        return double(t.elapsed());
+    };
 
-    const std::vector<double> lista = timings(3, [&] {
+    const auto geraLista = [&] {
         mensagens.clear();
         QElapsedTimer t;
         t.start();
@@ -95,12 +96,19 @@ int main(int argc, char** argv)
         const qint64 ms = t.elapsed();
         if (mensagens.last() != QStringLiteral("Arquivo gerado com sucesso!")) qFatal("the run failed");
         if (QFile(arquivo).size() != qint64(kDebitos + 2) * 452) qFatal("the file is not whole");
-        return ms;
-    });
+        return double(ms);
+    };
+    // The driver first in each pair, so any warming of the cache favours it; the pairs alternate, so a change of
+    // the machine's load weighs on both alike.
+    std::vector<double> driver, lista;
+    for (int r = 0; r < kPares; ++r) {
+        driver.push_back(leDriver());
+        lista.push_back(geraLista());
+    }
 
     const Figure d = Figure::of(driver), l = Figure::of(lista), r = Figure::ratio(lista, driver);
-    std::printf("debit list of %d open debts, median of 3 (min-max): driver %.0f ms, debit list %.0f ms (%.0f-%.0f), "
+    std::printf("debit list of %d open debts, %d alternating pairs, median (min-max): driver %.0f ms, debit list %.0f ms (%.0f-%.0f), "
                 "ratio %.2f (%.2f-%.2f)\n",
-                kDebitos, d.median, l.median, l.min, l.max, r.median, r.min, r.max);
+                kDebitos, kPares, d.median, l.median, l.min, l.max, r.median, r.min, r.max);
     return 0;
 }
