@@ -47,17 +47,20 @@ bool FonteTextoFixo::proxima(QVariantList& valores)
         }
         if (pendentes_.isEmpty()) {
             valores.clear();
+            ++entregues_;
             return true;
         }
     }
     valores = pendentes_.takeFirst();
+    ++entregues_;
     return true;
 }
 
-QString FonteTextoFixo::nomeDoRegistro(qint64) const
+QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
 {
+    // a row handed over is named by the line it came from; one not yet read by the line it will come from
     const int linha = arquivo_ ? arquivo_->number() : 0;
-    return QStringLiteral("linha %1").arg(pendentes_.isEmpty() ? linha + 1 : linha);
+    return QStringLiteral("linha %1").arg(numero <= entregues_ || !pendentes_.isEmpty() ? linha : linha + 1);
 }
 
 namespace {

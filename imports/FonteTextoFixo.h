@@ -34,6 +34,7 @@ private:
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
     QList<QVariantList> pendentes_;  // rows of the current line not yet handed over
+    qint64 entregues_ = 0;           // rows handed over so far
 };
 
 // The section of the special import that reads `secao`'s file in the folder "a" under `pasta` (whatever the case

@@ -385,11 +385,13 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
     convertidos.reserve(p.destino.size());
     qint64 passo = fonte.passoAtual();
     for (qint64 numero = 1;; ++numero) {
-        const QString nomeLinha = contagem.legenda + QStringLiteral(", ") + fonte.nomeDoRegistro(numero);
-        execucao.row(nomeLinha);
+        execucao.row(contagem.legenda + QStringLiteral(", ") + fonte.nomeDoRegistro(numero));
         lidos.clear();
         if (!fonte.proxima(lidos)) break;
-        execucao.row(contagem.legenda + QStringLiteral(", ") + fonte.nomeDoRegistro(numero));  // now that it is read
+        // Named again now that it is read: a source may know its record only then, and a refusal met later,
+        // when its block is sent, must name this row.
+        const QString nomeLinha = contagem.legenda + QStringLiteral(", ") + fonte.nomeDoRegistro(numero);
+        execucao.row(nomeLinha);
         ++contagem.lidas;
         const Linha linha(numero, p.colunasFonte, p.posicoes, lidos);
         const qint64 agora = fonte.passoAtual();

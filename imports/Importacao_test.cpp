@@ -29,6 +29,30 @@ private:
     qint64 lidas_ = 0;
 };
 
+// Rows as a file holds them between blank lines: a row is named by its own line, known only once it is read.
+class FonteComLinhasEmBranco : public imports::FonteLinhas {
+public:
+    explicit FonteComLinhasEmBranco(QList<std::pair<int, QVariantList>> linhas) : linhas_(std::move(linhas)) {}
+    void abre() override {}
+    QStringList colunas() const override { return {"CODIGO", "NOME", "DATA"}; }
+    qint64 passos() override { return linhas_.size(); }
+    qint64 passoAtual() const override { return lidas_; }
+    bool proxima(QVariantList& valores) override
+    {
+        if (lidas_ == linhas_.size()) return false;
+        valores = linhas_[lidas_++].second;
+        return true;
+    }
+    QString nomeDoRegistro(qint64) const override
+    {
+        return QStringLiteral("linha %1").arg(lidas_ ? linhas_[lidas_ - 1].first : 0);
+    }
+
+private:
+    QList<std::pair<int, QVariantList>> linhas_;
+    qint64 lidas_ = 0;
+};
+
 class Importacao : public ImportacaoFixture {
 protected:
     imports::Secao ruas(int quebraEm = 0)
@@ -87,6 +111,22 @@ TEST_F(Importacao, ASourceThatBreaksOffRollsEverythingBackNamingTheRecord)
     EXPECT_TRUE(messages.last().contains("R U A S, linha 4")) << messages.last().toStdString();
     EXPECT_TRUE(messages.last().contains("arquivo interrompido")) << messages.last().toStdString();
     EXPECT_EQ(scalar("SELECT LIST(I_IDLOGRADOURO) FROM LOGRADOUROS").toString(), "9");
+}
+
+TEST_F(Importacao, ARowTheDatabaseRefusesIsNamedByTheRecordItCameFrom)
+{
+    imports::Secao s = ruas();
+    s.pula = {};
+    s.regras.remove("BAIRRO");
+    s.colunas = {"I_IDLOGRADOURO", "LOGRADOURO"};
+    s.fonte = [] {
+        return std::make_unique<FonteComLinhasEmBranco>(QList<std::pair<int, QVariantList>>{
+            {2, {"1", "RUA A", ""}}, {5, {"2", QString(900, QChar(u'Ç')), ""}}, {9, {"3", "RUA C", ""}}});
+    };
+    ASSERT_TRUE(roda({s})) << messages.last().toStdString();
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals[0].startsWith("R U A S, linha 5: ")) << refusals[0].toStdString();
+    EXPECT_EQ(scalar("SELECT LIST(I_IDLOGRADOURO) FROM LOGRADOUROS").toString(), "1,3");
 }
 
 TEST(PrefixCopy, ConvertsByTheTargetColumnsPrefix)
