@@ -19,6 +19,10 @@ QList<registers::DebitoCertidao> DebitosContribuinte(fw::data::Connection& conex
 // The statement DebitosContribuinte runs (parameters CONTRIB, DTI, DTF and ANO1).
 QString TextoDebitosContribuinte(LeituraDebitos leitura);
 
+// The taxpayers whose certificate is positive on `referencia`: among the rows DebitosContribuinte reads, a debt of
+// one of `anos` with a final amount above 0; every taxpayer in one grouped read. Throws fw::data::DatabaseError.
+QSet<int> ContribuintesComCertidaoPositiva(fw::data::Connection& conexao, const QDate& referencia, const QStringList& anos);
+
 // Positive when a debt of one of `anos` has a final amount above 0.
 bool CertidaoContribuintePositiva(const QList<registers::DebitoCertidao>& debitos, const QStringList& anos);
 

@@ -9,38 +9,87 @@
 
 namespace registers {
 
+namespace {
+
+// The unpaid IPTU rows of the general statement due from :DTI to :DTF, with `condicao` and, when `anos` is not
+// empty, of those years (bound as ANO1 …).
+QString debitosIPTU(const QString& colunas, const QString& condicao, const QDate& referencia, const QStringList& anos,
+                    fw::data::Params& params)
+{
+    QString sql = QStringLiteral("SELECT ") + colunas +
+                  QStringLiteral("\nFROM SP_EXTRATAOGERALVENCIMENTO(:DTI, :DTF)\n"
+                                 "WHERE R_TRIBUTO = :TTRIBUTO AND R_DPAGAMENTO IS NULL") + condicao + QLatin1Char('\n');
+    params.insert(QStringLiteral("DTI"), QDate(1, 1, 1));
+    params.insert(QStringLiteral("DTF"), referencia);
+    params.insert(QStringLiteral("TTRIBUTO"), QStringLiteral("I P T U"));
+    if (!anos.isEmpty()) sql += QStringLiteral("AND R_ANO IN (%1)\n").arg(CondicaoAnos(anos, params));
+    return sql;
+}
+
+}  // namespace
+
+QString CondicaoAnos(const QStringList& anos, QVariantMap& params)
+{
+    QStringList marcas;
+    for (int i = 0; i < anos.size(); ++i) {
+        const QString nome = QStringLiteral("ANO%1").arg(i + 1);
+        marcas << QLatin1Char(':') + nome;
+        params.insert(nome, anos[i]);
+    }
+    return marcas.join(QStringLiteral(", "));
+}
+
 QList<DebitoCertidao> DebitosCertidao(fw::data::Connection& conexao, const QString& idImovel, const QDate& referencia,
                                       const QStringList& anos)
 {
-    QString sql = QStringLiteral(
-        "SELECT R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_VALOR, R_DVENCIMENTO, R_TRIBUTO\n"
-        "FROM SP_EXTRATAOGERALVENCIMENTO(:DTI, :DTF)\n"
-        "WHERE R_TRIBUTO = :TTRIBUTO AND R_DPAGAMENTO IS NULL AND R_IMOVEL = :IIMOVEL\n");
-    fw::data::Params params{{QStringLiteral("DTI"), QDate(1, 1, 1)},
-                            {QStringLiteral("DTF"), referencia},
-                            {QStringLiteral("TTRIBUTO"), QStringLiteral("I P T U")},
-                            {QStringLiteral("IIMOVEL"), idImovel}};
-    if (!anos.isEmpty()) {
-        QStringList marcas;
-        for (int i = 0; i < anos.size(); ++i) {
-            const QString nome = QStringLiteral("ANO%1").arg(i + 1);
-            marcas << QLatin1Char(':') + nome;
-            params.insert(nome, anos[i]);
-        }
-        sql += QStringLiteral("AND R_ANO IN (%1)\n").arg(marcas.join(QStringLiteral(", ")));
-    }
-    sql += QStringLiteral("ORDER BY R_TRIBUTO, R_DPAGAMENTO\n");
+    fw::data::Params params{{QStringLiteral("IIMOVEL"), idImovel}};
+    const QString sql = debitosIPTU(QStringLiteral("R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_VALOR, R_DVENCIMENTO, R_TRIBUTO"),
+                                    QStringLiteral(" AND R_IMOVEL = :IIMOVEL"), referencia, anos, params) +
+                        QStringLiteral("ORDER BY R_TRIBUTO, R_DPAGAMENTO\n");
     return LeDebitosCertidao(conexao, sql, params);
+}
+
+QSet<QString> ImoveisComCertidaoPositiva(fw::data::Connection& conexao, const QDate& referencia, const QStringList& anos)
+{
+    fw::data::Params params;
+    const QString sql = debitosIPTU(QStringLiteral("R_IMOVEL"), QStringLiteral(" AND R_VALOR > 0"), referencia, anos, params) +
+                        QStringLiteral("GROUP BY R_IMOVEL\n");
+    return ChavesLidas(conexao, sql, params);
+}
+
+namespace {
+
+// The rows of `sql` run with `params`, open in a dataset.
+struct Leitura {
+    fw::data::Query consulta;
+    fw::data::Provider provedor;
+    fw::data::ClientDataset linhas;
+
+    Leitura(fw::data::Connection& conexao, const QString& sql, const QVariantMap& params)
+        : consulta(&conexao), provedor(&consulta), linhas(&provedor)
+    {
+        consulta.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it) consulta.setParam(it.key(), it.value());
+        linhas.open();
+    }
+};
+
+}  // namespace
+
+QSet<QString> ChavesLidas(fw::data::Connection& conexao, const QString& sql, const QVariantMap& params)
+{
+    Leitura leitura(conexao, sql, params);
+    fw::data::ClientDataset& linhas = leitura.linhas;
+    const fw::data::Field& chave = linhas.field(linhas.fieldNames().value(0));
+    QSet<QString> chaves;
+    for (linhas.first(); !linhas.eof(); linhas.next()) chaves.insert(chave.asString().trimmed());
+    return chaves;
 }
 
 QList<DebitoCertidao> LeDebitosCertidao(fw::data::Connection& conexao, const QString& sql, const QVariantMap& params)
 {
-    fw::data::Query consulta(&conexao);
-    consulta.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) consulta.setParam(it.key(), it.value());
-    fw::data::Provider provedor(&consulta);
-    fw::data::ClientDataset linhas(&provedor);
-    linhas.open();
+    Leitura leitura(conexao, sql, params);
+    fw::data::ClientDataset& linhas = leitura.linhas;
     // The fields found once, not by name on every row.
     const fw::data::Field &imovel = linhas["R_IMOVEL"], &documento = linhas["R_DOCUMENTO"], &parcela = linhas["R_PARCELA"],
                           &ano = linhas["R_ANO"], &tributo = linhas["R_TRIBUTO"], &valor = linhas["R_VALOR"],

@@ -3,6 +3,7 @@
 #include "framework/money/Decimal.h"
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -32,6 +33,14 @@ struct DebitoCertidao {
 // `anos` when it is not empty. Throws fw::data::DatabaseError.
 QList<DebitoCertidao> DebitosCertidao(fw::data::Connection& conexao, const QString& idImovel, const QDate& referencia,
                                       const QStringList& anos = {});
+// The properties whose certificate is positive on `referencia`: an unpaid IPTU debt of `anos` due by then with a
+// final amount above 0, the rows DebitosCertidao reads, for every property in one grouped read. Throws
+// fw::data::DatabaseError.
+QSet<QString> ImoveisComCertidaoPositiva(fw::data::Connection& conexao, const QDate& referencia, const QStringList& anos);
+// The first column of every row of `sql`, trimmed. Throws fw::data::DatabaseError.
+QSet<QString> ChavesLidas(fw::data::Connection& conexao, const QString& sql, const QVariantMap& params);
+// ":ANO1, :ANO2 …" for `anos`, each bound in `params`.
+QString CondicaoAnos(const QStringList& anos, QVariantMap& params);
 // The rows of a statement query over the debt procedures (R_IMOVEL, R_DOCUMENTO, R_PARCELA, R_ANO, R_TRIBUTO,
 // R_VALOR, R_DVENCIMENTO) as debts, in the query's order. Throws fw::data::DatabaseError.
 QList<DebitoCertidao> LeDebitosCertidao(fw::data::Connection& conexao, const QString& sql, const QVariantMap& params);

@@ -5,6 +5,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/runs/BatchRun.h"
 #include "core/startup/dmPrincipal.h"
+#include "documents/DecisaoCertidao.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
 #include "framework/files/FixedWidthRecord.h"
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -25,6 +27,8 @@ namespace reports {
 namespace {
 
 const QString kInformando = QStringLiteral("I N F O R M A N D O");
+
+using Valor = ColunaPortal::Valor;
 
 }  // namespace
 
@@ -40,30 +44,6 @@ QString DataScript(const QDate& data)
     return data.isValid() ? QLatin1Char('\'') + data.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'') : QStringLiteral("NULL");
 }
 
-QByteArray ScriptTLF(fw::data::Connection& conexao, int codigoCliente)
-{
-    const QString orgao = QStringLiteral("%1").arg(codigoCliente, 3, 10, QLatin1Char('0'));
-    QString saida = QStringLiteral("DELETE FROM alvaras WHERE id_orgao = ") + orgao + QStringLiteral(";\r\n");
-    QSqlQuery q = conexao.prepareStatement(QStringLiteral(
-        "SELECT A.IDINSCRICAO, A.PARCELA, A.ANO, A.D_EMISSAO, A.D_VALIDADE, B.I_IDCONTRIBUINTE, C.CONTRIBUINTE, C.NOME_FANTASIA, "
-        "C.ENDERECO, C.BAIRRO, C.CIDADE, C.UF, B.TIPOATIVIDADE, B.D_INICIOATIVIDADES, C.CPF, C.CNPJ, B.IDIMOVEL, A.D_PAGAMENTO "
-        "FROM TLF A LEFT JOIN TLF_INSCRICAO B ON A.IDINSCRICAO = B.IDINSCRICAO "
-        "LEFT JOIN CONTRIBUINTES C ON B.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE"));
-    conexao.run(q);
-    const auto v = [&q](int i, bool semAcentos = false) { return ValorScript(q.value(i).toString(), semAcentos); };
-    while (q.next()) {
-        const QStringList valores{v(0), v(1), v(2), ValorScript(orgao), DataScript(q.value(3).toDate()), DataScript(q.value(4).toDate()),
-                                  v(5), v(6, true), v(7, true), v(8, true), v(9, true), v(10, true), v(11), v(12, true),
-                                  DataScript(q.value(13).toDate()), v(14), v(15), v(16),
-                                  q.value(17).isNull() ? QStringLiteral("'N'") : QStringLiteral("'S'")};
-        saida += QStringLiteral("INSERT INTO alvaras (id_inscricao, parcela, ano, id_orgao, d_emissao, d_validade, id_contribuinte, "
-                                "contribuinte, nome_fantasia, endereco, bairro, cidade, uf, tipoatividade, d_inicioatividades, cpf, "
-                                "cnpj, id_imovel, ativo) values (") +
-                 valores.join(QStringLiteral(", ")) + QStringLiteral(");\r\n");
-    }
-    return fw::win1252::encode(saida);
-}
-
 QString NomeScriptPortal(const QString& radical, const QDate& hoje, const QString& prefeitura)
 {
     QString nome = prefeitura;
@@ -71,15 +51,142 @@ QString NomeScriptPortal(const QString& radical, const QDate& hoje, const QStrin
     return radical + QLatin1Char('_') + hoje.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') + nome + QStringLiteral(".sql");
 }
 
-}  // namespace reports
 
-TFrm_PublicarTLF::TFrm_PublicarTLF(QWidget* owner)
-    : QDialog(owner), LInformando(new QLabel(reports::kInformando, this)), Gauge1(new QProgressBar(this)),
-      BBota(new QPushButton(QStringLiteral("&Publicar no Portal"), this)), Botao_Fechar(new QPushButton(QStringLiteral("&Fechar"), this))
+TabelaPortal TabelaCertidoes()
 {
-    setObjectName(QStringLiteral("Frm_PublicarTLF"));
-    setWindowTitle(QStringLiteral("Publicar TLFs ON-LINE"));
+    return {QStringLiteral("certidoes"),
+            {{QStringLiteral("id")}, {QStringLiteral("id_orgao"), Valor::Orgao}, {QStringLiteral("contribuinte"), Valor::SemAcentos},
+             {QStringLiteral("cpf")}, {QStringLiteral("cnpj")}, {QStringLiteral("tipo")}, {QStringLiteral("ativo")},
+             {QStringLiteral("endereco"), Valor::SemAcentos}, {QStringLiteral("complemento"), Valor::SemAcentos},
+             {QStringLiteral("cep")}, {QStringLiteral("bairro"), Valor::SemAcentos}, {QStringLiteral("uf")},
+             {QStringLiteral("cidade"), Valor::SemAcentos}, {QStringLiteral("negativa"), Valor::Negativa}},
+            // A CPF or CNPJ stored in full, with its punctuation.
+            QStringLiteral("SELECT A.I_IDCONTRIBUINTE AS ID, A.CONTRIBUINTE, A.CPF, A.CNPJ, A.TIPO, CAST('S' AS VARCHAR(1)) AS ATIVO, "
+                           "A.ENDERECO, A.COMPLEMENTO, A.CEP, A.BAIRRO, A.UF, A.CIDADE FROM CONTRIBUINTES A "
+                           "WHERE CHAR_LENGTH(A.CPF) = 14 OR CHAR_LENGTH(A.CNPJ) = 18"),
+            CertidaoPortal::Contribuinte};
+}
+
+TabelaPortal TabelaCertidoesImoveis()
+{
+    return {QStringLiteral("certidoes_imoveis"),
+            {{QStringLiteral("id")}, {QStringLiteral("id_orgao"), Valor::Orgao}, {QStringLiteral("contribuinte"), Valor::SemAcentos},
+             {QStringLiteral("cpf")}, {QStringLiteral("cnpj")}, {QStringLiteral("tipo")}, {QStringLiteral("ativo")},
+             {QStringLiteral("logradouro"), Valor::SemAcentos}, {QStringLiteral("numero"), Valor::SemAcentos},
+             {QStringLiteral("bairro"), Valor::SemAcentos}, {QStringLiteral("cidade"), Valor::Fixo, core::RemoveAcentos(core::CidadePrefeitura)},
+             {QStringLiteral("uf"), Valor::Fixo, core::UFPrefeitura}, {QStringLiteral("negativa"), Valor::Negativa}},
+            QStringLiteral("SELECT A.IDIMOVEL AS ID, B.CONTRIBUINTE, B.CPF, B.CNPJ, B.TIPO, CAST('S' AS VARCHAR(1)) AS ATIVO, "
+                           "C.LOGRADOURO, A.NUMERO, C.BAIRRO FROM IMOVEIS A "
+                           "LEFT JOIN CONTRIBUINTES B ON A.I_IDCONTRIBUINTE = B.I_IDCONTRIBUINTE "
+                           "LEFT JOIN LOGRADOUROS C ON A.I_IDLOGRADOURO = C.I_IDLOGRADOURO"),
+            CertidaoPortal::Imovel};
+}
+
+TabelaPortal TabelaAlvaras()
+{
+    return {QStringLiteral("alvaras"),
+            {{QStringLiteral("id_inscricao")}, {QStringLiteral("parcela")}, {QStringLiteral("ano")},
+             {QStringLiteral("id_orgao"), Valor::Orgao}, {QStringLiteral("d_emissao"), Valor::Data},
+             {QStringLiteral("d_validade"), Valor::Data}, {QStringLiteral("id_contribuinte")},
+             {QStringLiteral("contribuinte"), Valor::SemAcentos}, {QStringLiteral("nome_fantasia"), Valor::SemAcentos},
+             {QStringLiteral("endereco"), Valor::SemAcentos}, {QStringLiteral("bairro"), Valor::SemAcentos},
+             {QStringLiteral("cidade"), Valor::SemAcentos}, {QStringLiteral("uf")}, {QStringLiteral("tipoatividade"), Valor::SemAcentos},
+             {QStringLiteral("d_inicioatividades"), Valor::Data}, {QStringLiteral("cpf")}, {QStringLiteral("cnpj")},
+             {QStringLiteral("id_imovel")}, {QStringLiteral("ativo")}},
+            QStringLiteral("SELECT A.IDINSCRICAO AS ID_INSCRICAO, A.PARCELA, A.ANO, A.D_EMISSAO, A.D_VALIDADE, B.I_IDCONTRIBUINTE, "
+                           "C.CONTRIBUINTE, C.NOME_FANTASIA, C.ENDERECO, C.BAIRRO, C.CIDADE, C.UF, B.TIPOATIVIDADE, "
+                           "B.D_INICIOATIVIDADES, C.CPF, C.CNPJ, B.IDIMOVEL AS ID_IMOVEL, "
+                           "CAST(CASE WHEN A.D_PAGAMENTO IS NULL THEN 'N' ELSE 'S' END AS VARCHAR(1)) AS ATIVO "
+                           "FROM TLF A LEFT JOIN TLF_INSCRICAO B ON A.IDINSCRICAO = B.IDINSCRICAO "
+                           "LEFT JOIN CONTRIBUINTES C ON B.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE"),
+            CertidaoPortal::Nenhuma};
+}
+
+ScriptPortal::ScriptPortal(TabelaPortal tabela, int codigoCliente)
+    : tabela_(std::move(tabela)), orgao_(QStringLiteral("%1").arg(codigoCliente, 3, 10, QLatin1Char('0')))
+{
+}
+
+void ScriptPortal::leRegistros(fw::data::Connection& conexao)
+{
+    QSqlQuery q = conexao.prepareStatement(tabela_.consulta);
+    q.setForwardOnly(true);
+    conexao.run(q);
+    const int colunas = q.record().count();
+    registros_.clear();
+    while (q.next()) {
+        QVector<QVariant> registro(colunas);
+        for (int i = 0; i < colunas; ++i) registro[i] = q.value(i);
+        registros_.push_back(std::move(registro));
+    }
+}
+
+void ScriptPortal::leCertidoes(fw::data::Connection& conexao, const QDate& hoje)
+{
+    positivas_.clear();
+    const QStringList anos = registers::AnosDecisaoCadastro();
+    if (tabela_.certidao == CertidaoPortal::Imovel) positivas_ = registers::ImoveisComCertidaoPositiva(conexao, hoje, anos);
+    if (tabela_.certidao == CertidaoPortal::Contribuinte)
+        for (int contribuinte : documents::ContribuintesComCertidaoPositiva(conexao, hoje, anos))
+            positivas_.insert(QString::number(contribuinte));
+}
+
+QString ScriptPortal::exclusao() const
+{
+    return QStringLiteral("DELETE FROM ") + tabela_.tabela + QStringLiteral(" WHERE id_orgao = ") + orgao_ + QLatin1Char(';');
+}
+
+QString ScriptPortal::inclusao(int registro) const
+{
+    const QVector<QVariant>& r = registros_[size_t(registro)];
+    QStringList nomes, valores;
+    int lido = 0;
+    for (const ColunaPortal& c : tabela_.colunas) {
+        nomes << c.nome;
+        switch (c.valor) {
+        case Valor::Lido: valores << ValorScript(r.value(lido++).toString()); break;
+        case Valor::SemAcentos: valores << ValorScript(r.value(lido++).toString(), true); break;
+        case Valor::Data: valores << DataScript(r.value(lido++).toDate()); break;
+        case Valor::Orgao: valores << ValorScript(orgao_); break;
+        case Valor::Fixo: valores << ValorScript(c.fixo); break;
+        case Valor::Negativa:
+            valores << (positivas_.contains(r.value(0).toString().trimmed()) ? QStringLiteral("'N'") : QStringLiteral("'S'"));
+            break;
+        }
+    }
+    return QStringLiteral("INSERT INTO ") + tabela_.tabela + QStringLiteral(" (") + nomes.join(QStringLiteral(", ")) +
+           QStringLiteral(") values (") + valores.join(QStringLiteral(", ")) + QStringLiteral(");");
+}
+
+QByteArray LinhaScript(const QString& comando)
+{
+    try {
+        return fw::win1252::encode(comando) + "\r\n";
+    } catch (const fw::Error& erro) {
+        throw fw::Error(QStringLiteral("Entre em contato com a Fiscora equivoco 2 : ") + comando + QLatin1Char('\n') + erro.message());
+    }
+}
+
+QByteArray ScriptCompleto(fw::data::Connection& conexao, const TabelaPortal& tabela, int codigoCliente, const QDate& hoje)
+{
+    fw::data::Transaction leitura(conexao);
+    ScriptPortal script(tabela, codigoCliente);
+    script.leRegistros(conexao);
+    script.leCertidoes(conexao, hoje);
+    QByteArray saida = LinhaScript(script.exclusao());
+    for (int i = 0; i < script.registros(); ++i) saida += LinhaScript(script.inclusao(i));
+    return saida;
+}
+
+DialogoPublicacao::DialogoPublicacao(QWidget* owner, const Publicacao& publicacao)
+    : QDialog(owner), LInformando(new QLabel(kInformando, this)), Gauge1(new QProgressBar(this)),
+      BBota(new QPushButton(QStringLiteral("&Publicar no Portal"), this)),
+      Botao_Fechar(new QPushButton(QStringLiteral("&Fechar"), this)), publicacao_(publicacao)
+{
+    setObjectName(publicacao.objeto);
+    setWindowTitle(publicacao.titulo);
     LInformando->setAlignment(Qt::AlignCenter);
+    LInformando->setMinimumWidth(320);
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
     auto* coluna = new QVBoxLayout(this);
@@ -89,34 +196,119 @@ TFrm_PublicarTLF::TFrm_PublicarTLF(QWidget* owner)
     botoes->addWidget(BBota);
     botoes->addWidget(Botao_Fechar);
     coluna->addLayout(botoes);
-    connect(BBota, &QPushButton::clicked, this, &TFrm_PublicarTLF::BBotaClick);
+    connect(BBota, &QPushButton::clicked, this, &DialogoPublicacao::BBotaClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
     fw::ui::installEnterAsTab(this);
 }
 
-void TFrm_PublicarTLF::BBotaClick()
+void DialogoPublicacao::BBotaClick()
 {
-    const QString pasta = fw::files::joinPath(core::DiretorioSistema, QStringLiteral("SCRIPTS_TLF_ONLINE"));
+    // Both buttons stay disabled from the question to the end message, whatever way the run ends.
+    struct Retencao {
+        DialogoPublicacao* d;
+        ~Retencao()
+        {
+            d->BBota->setEnabled(true);
+            d->Botao_Fechar->setEnabled(true);
+            d->LInformando->setText(kInformando);
+        }
+    } retencao{this};
+    BBota->setEnabled(false);
+    Botao_Fechar->setEnabled(false);
+    publica();
+}
+
+void DialogoPublicacao::publica()
+{
+    const QString pasta = fw::files::joinPath(core::DiretorioSistema, publicacao_.pasta);
     QDir().mkpath(pasta);
-    if (!fw::Messages::ask(QStringLiteral("Confirma a publicação dos dados das TLFs ?"), fw::Button::No)) {
+    if (!fw::Messages::askCaptioned(core::NomeEmpresaSuporte, publicacao_.pergunta, fw::Button::No)) {
         fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!"));
         return;
     }
     const QString caminho =
-        fw::files::joinPath(pasta, reports::NomeScriptPortal(QStringLiteral("script_geral_inclusao_tlfs"), core::Hoje(), core::NomePrefeitura));
+        fw::files::joinPath(pasta, NomeScriptPortal(publicacao_.radical, core::Hoje(), core::NomePrefeitura));
     fw::Messages::inform(QDir::toNativeSeparators(caminho));
-    LInformando->setText(QStringLiteral("Publicando - alvaras"));
-    core::BatchRun run(this, Gauge1, *core::dmPrincipal()->KDConnection);
+
+    fw::data::Connection& conexao = *core::dmPrincipal()->KDConnection;
+    ScriptPortal script(publicacao_.tabela(), core::CodigoCliente);
+    const QString tabela = script.tabela().tabela;
+    LInformando->setText(QStringLiteral("Dados - ") + tabela);
+    LInformando->repaint();
+    {
+        fw::data::Transaction leitura(conexao);  // records and debts seen at one moment
+        try {
+            script.leRegistros(conexao);
+        } catch (const fw::Error& erro) {
+            fw::Messages::inform(QStringLiteral("Atenção, erro ao tentar conectar com tabela ") + tabela, erro.message(),
+                                 fw::MessageIcon::Error);
+            return;
+        }
+        try {
+            script.leCertidoes(conexao, core::Hoje());
+        } catch (const fw::Error& erro) {
+            fw::Messages::inform(QStringLiteral("Atenção, erro ao tentar conectar com tabela cálculo"), erro.message(),
+                                 fw::MessageIcon::Error);
+            return;
+        }
+    }
+
+    LInformando->setText(QStringLiteral("Publicando - ") + tabela);
+    core::BatchRun run(this, Gauge1, conexao);
     run.setNothingWrittenText(QStringLiteral("Nenhum arquivo foi gravado."));
-    const bool gravou = run.execute(1, [&](core::BatchRun& r) {
-        const QByteArray script = reports::ScriptTLF(r.connection(), core::CodigoCliente);
-        if (const QString falha = fw::files::writeWholeFile(caminho, script); !falha.isEmpty()) throw fw::Error(falha);
-        r.done();
+    const bool gravou = run.execute(script.registros(), [&](core::BatchRun& r) {
+        QByteArray saida = LinhaScript(script.exclusao());
+        for (int i = 0; i < script.registros(); ++i) {
+            r.row(script.chave(i));
+            saida += LinhaScript(script.inclusao(i));
+            r.done();
+            r.advance();
+        }
+        r.row({});
+        if (const QString falha = fw::files::writeWholeFile(caminho, saida); !falha.isEmpty())
+            throw fw::Error(QStringLiteral("Entre em contato com a Fiscora equivoco 1 : ") + QDir::toNativeSeparators(caminho) +
+                            QLatin1Char('\n') + falha);
     });
-    LInformando->setText(reports::kInformando);
     if (!gravou) return;
     arquivoGerado_ = caminho;
-    fw::Messages::inform(QStringLiteral("Procedimento de geração de script para INCLUSÃO das TLFs, concluído com sucesso!"));
+    fw::Messages::inform(publicacao_.mensagemFinal);
 }
 
+}  // namespace reports
+
+namespace {
+
+const QString kFimContribuintes =
+    QStringLiteral("Procedimento de geração de script para INCLUSÃO dos Contribuintes, concluído com sucesso!");
+
+}  // namespace
+
+TFrm_PublicarCertidao::TFrm_PublicarCertidao(QWidget* owner)
+    : DialogoPublicacao(owner, {QStringLiteral("Frm_PublicarCertidao"), QStringLiteral("Publicar Certidões Negativas ON-LINE"),
+                                QStringLiteral("SCRIPTS_CERTIDAO_ONLINE"), QStringLiteral("script_geral_inclusao"),
+                                QStringLiteral("Confirma a publicação dos dados dos Contribuintes ?"), kFimContribuintes,
+                                &reports::TabelaCertidoes})
+{
+}
+
+TFrm_PublicarCertidaoImovel::TFrm_PublicarCertidaoImovel(QWidget* owner)
+    : DialogoPublicacao(owner, {QStringLiteral("Frm_PublicarCertidaoImovel"),
+                                QStringLiteral("Publicar Certidões Negativas Imóveis ON-LINE"),
+                                QStringLiteral("SCRIPTS_CERTIDAO_ONLINE"), QStringLiteral("script_geral_inclusao_certidoes_imoveis"),
+                                QStringLiteral("Confirma a publicação dos dados dos Imóveis ?"), kFimContribuintes,
+                                &reports::TabelaCertidoesImoveis})
+{
+}
+
+TFrm_PublicarTLF::TFrm_PublicarTLF(QWidget* owner)
+    : DialogoPublicacao(owner, {QStringLiteral("Frm_PublicarTLF"), QStringLiteral("Publicar TLFs ON-LINE"),
+                                QStringLiteral("SCRIPTS_TLF_ONLINE"), QStringLiteral("script_geral_inclusao_tlfs"),
+                                QStringLiteral("Confirma a publicação dos dados das TLFs ?"),
+                                QStringLiteral("Procedimento de geração de script para INCLUSÃO das TLFs, concluído com sucesso!"),
+                                &reports::TabelaAlvaras})
+{
+}
+
+FISCORA_REGISTER_WINDOW(TFrm_PublicarCertidao)
+FISCORA_REGISTER_WINDOW(TFrm_PublicarCertidaoImovel)
 FISCORA_REGISTER_WINDOW(TFrm_PublicarTLF)

@@ -124,6 +124,11 @@ bool Messages::ask(const QString& text, Button preselected, MessageIcon icon)
     return currentSink()->ask({Message::Kind::Ask, currentCaption(), text, icon, preselected});
 }
 
+bool Messages::askCaptioned(const QString& caption, const QString& text, Button preselected, MessageIcon icon)
+{
+    return currentSink()->ask({Message::Kind::Ask, caption.isEmpty() ? currentCaption() : caption, text, icon, preselected});
+}
+
 std::optional<QString> Messages::askText(const QString& caption, const QString& prompt, const QString& initial)
 {
     return currentSink()->askText({Message::Kind::AskText, caption, prompt, MessageIcon::None, Button::Ok}, initial);

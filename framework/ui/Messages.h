@@ -48,6 +48,9 @@ public:
     static void error(const QString& text) { inform(text, MessageIcon::Error); }
     // Yes/No question; destructive questions preselect No.
     static bool ask(const QString& text, Button preselected = Button::No, MessageIcon icon = MessageIcon::Question);
+    // The same under a caption of its own (an empty one is the system title).
+    static bool askCaptioned(const QString& caption, const QString& text, Button preselected = Button::No,
+                             MessageIcon icon = MessageIcon::Question);
     // A one-line input box (caption, prompt, initial text); nullopt when cancelled.
     static std::optional<QString> askText(const QString& caption, const QString& prompt, const QString& initial = {});
 
