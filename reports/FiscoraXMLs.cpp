@@ -12,6 +12,7 @@
 #include "framework/ui/DataControls.h"
 #include "framework/ui/Messages.h"
 #include <QDir>
+#include <algorithm>
 #include <QGridLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -62,8 +63,9 @@ constexpr TabelaXml kTabelas[] = {
 };
 constexpr int kMembros = int(std::size(kTabelas));
 
-// The union over every charge table; the period is bound twice per member.
-QString consultaPagamentos()
+}  // namespace
+
+QString ConsultaPagamentosLiberados()
 {
     QStringList membros;
     for (const TabelaXml& t : kTabelas)
@@ -74,25 +76,47 @@ QString consultaPagamentos()
     return membros.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 5");
 }
 
+namespace {
+
 // The values are codes, labels and digits; a stray markup character still cannot break the file.
-QString textoXml(QString texto)
+QString textoXml(const QString& texto)
 {
-    return texto.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+    const auto marcacao = [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; };
+    if (std::none_of(texto.begin(), texto.end(), marcacao)) return texto;
+    return QString(texto)
+        .replace(QLatin1Char('&'), QStringLiteral("&amp;"))
         .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
         .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
 }
 
-void elemento(QString& saida, const QString& coluna, const QString& valor)
+// One element a line, its tag named once per file.
+class Elementos {
+public:
+    explicit Elementos(const QString& coluna) : abre_(u'<' + core::NomeTagXML(coluna) + u'>'),
+                                                fecha_(QStringLiteral("</") + core::NomeTagXML(coluna) + QStringLiteral(">\r\n")) {}
+    void escreve(QString& saida, const QString& valor) const { saida.append(abre_).append(valor).append(fecha_); }
+
+private:
+    QString abre_, fecha_;
+};
+
+// "dd/mm/yyyy", or nothing for a missing date.
+QString dataXml(const QDate& data)
 {
-    const QString nome = core::NomeTagXML(coluna);
-    saida += QLatin1Char('<') + nome + QLatin1Char('>') + valor + QStringLiteral("</") + nome + QStringLiteral(">\r\n");
+    if (!data.isValid()) return {};
+    QString texto;
+    texto.reserve(10);
+    texto.append(QChar(u'0' + data.day() / 10)).append(QChar(u'0' + data.day() % 10)).append(u'/');
+    texto.append(QChar(u'0' + data.month() / 10)).append(QChar(u'0' + data.month() % 10)).append(u'/');
+    texto.append(QString::number(data.year()).rightJustified(4, u'0'));
+    return texto;
 }
 
 }  // namespace
 
 QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim)
 {
-    QSqlQuery consulta = conexao.prepareStatement(consultaPagamentos());
+    QSqlQuery consulta = conexao.prepareStatement(ConsultaPagamentosLiberados());
     for (int i = 0; i < kMembros; ++i) {
         consulta.addBindValue(inicio);
         consulta.addBindValue(fim);
@@ -109,18 +133,22 @@ QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDa
 
 QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos)
 {
-    QString saida = QStringLiteral("<Fiscora>\r\n");
+    const Elementos codigo(QStringLiteral("CODIGO")), descricao(QStringLiteral("DESCRICAO")), id(QStringLiteral("ID")),
+        codigoBarras(QStringLiteral("CODIGOBARRAS")), data(QStringLiteral("DATA")), valor(QStringLiteral("VALOR"));
+    QString saida;
+    saida.reserve(64 + pagamentos.size() * 256);
+    saida.append(QStringLiteral("<Fiscora>\r\n"));
     for (const PagamentoXml& p : pagamentos) {
-        saida += QStringLiteral("<Pagamento>\r\n");
-        elemento(saida, QStringLiteral("CODIGO"), textoXml(p.codigo));
-        elemento(saida, QStringLiteral("DESCRICAO"), textoXml(p.descricao));
-        elemento(saida, QStringLiteral("ID"), core::SomenteNumeros(p.id));
-        elemento(saida, QStringLiteral("CODIGOBARRAS"), textoXml(p.codigoBarras));
-        elemento(saida, QStringLiteral("DATA"), p.data.isValid() ? p.data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        elemento(saida, QStringLiteral("VALOR"), p.valor.toString(2));
-        saida += QStringLiteral("</Pagamento>\r\n");
+        saida.append(QStringLiteral("<Pagamento>\r\n"));
+        codigo.escreve(saida, textoXml(p.codigo));
+        descricao.escreve(saida, textoXml(p.descricao));
+        id.escreve(saida, core::SomenteNumeros(p.id));
+        codigoBarras.escreve(saida, textoXml(p.codigoBarras));
+        data.escreve(saida, dataXml(p.data));
+        valor.escreve(saida, p.valor.toString(2));
+        saida.append(QStringLiteral("</Pagamento>\r\n"));
     }
-    saida += QStringLiteral("</Fiscora>\r\n");
+    saida.append(QStringLiteral("</Fiscora>\r\n"));
     return fw::win1252::encode(saida);
 }
 

@@ -23,6 +23,9 @@ struct PagamentoXml {
     fw::Decimal valor;     // amount paid; 0 when null
 };
 
+// The union over every charge table that PagamentosLiberados runs; the period is bound (by position) twice per member.
+QString ConsultaPagamentosLiberados();
+
 // The payments released from `inicio` to `fim` (both included) in every charge table, in release-date order.
 QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim);
 

@@ -158,3 +158,21 @@ TEST_F(XmlPagamentos, AFailedWriteLeavesWhatWasThereAndSaysNothingWasWritten)
     EXPECT_TRUE(dialogo->arquivoGerado().isEmpty());
     EXPECT_EQ(dialogo->Gauge1->value(), 0);
 }
+
+// The payments cannot be read (a column of one member gone): the database's reason, the earlier file intact, no
+// success message, the button enabled.
+TEST_F(XmlPagamentos, ADatabaseErrorKeepsTheEarlierFileAndSaysNothingWasWritten)
+{
+    tlf(QStringLiteral("000123"), QStringLiteral("1234.50"), QDate(2022, 3, 15));
+    processa(QStringLiteral("01/03/2022"), QStringLiteral("31/03/2022"));
+    const QByteArray anterior = conteudo(arquivoMarco());
+    ASSERT_TRUE(anterior.contains("<Valor>1234.50</Valor>"));
+
+    exec(QStringLiteral("ALTER TABLE FEIRA_TARIMBA ALTER COLUMN D_LIBERACAO TO D_LIBERACAO_ANTIGA"));
+    processa(QStringLiteral("01/03/2022"), QStringLiteral("31/03/2022"));
+    ASSERT_EQ(mensagens.texts().size(), 1);
+    EXPECT_TRUE(mensagens.last().contains(QStringLiteral("D_LIBERACAO"))) << mensagens.last().toStdString();
+    EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("Nenhum arquivo foi gravado.")));
+    EXPECT_EQ(conteudo(arquivoMarco()), anterior);
+    EXPECT_TRUE(dialogo->Botao_Imprimir->isEnabled());
+}

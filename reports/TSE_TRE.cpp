@@ -10,8 +10,9 @@
 #include "framework/files/FixedWidthRecord.h"
 #include "framework/files/Paths.h"
 #include "framework/text/Win1252.h"
-#include "framework/ui/Messages.h"
+#include "framework/text/PtBr.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/Messages.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTableWidget>
 
 namespace reports {
 
@@ -201,6 +203,16 @@ TFrm_TSE_TRE::TFrm_TSE_TRE(QWidget* owner) : QDialog(owner)
     botoes->addWidget(BGerar);
     botoes->addWidget(BFechar);
     grade->addLayout(botoes, 3, 0, 1, 3);
+    DBGrid1 = new QTableWidget(0, 7, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Nota"), QStringLiteral("Emissão"), QStringLiteral("Total"),
+                                        QStringLiteral("CPF Prestador"), QStringLiteral("CNPJ Prestador"),
+                                        QStringLiteral("Tipo Prestador"), QStringLiteral("CNPJ Tomador")});
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setMinimumHeight(180);
+    DBGrid1->setCornerButtonEnabled(false);
+    grade->addWidget(DBGrid1, 4, 0, 1, 3);
     connect(BGerar, &QPushButton::clicked, this, &TFrm_TSE_TRE::BGerarClick);
     connect(BFechar, &QPushButton::clicked, this, &QDialog::close);
     fw::ui::installEnterAsTab(this);
@@ -233,6 +245,7 @@ void TFrm_TSE_TRE::BGerarClick()
     run.setNothingWrittenText(QStringLiteral("Nenhum arquivo foi gravado."));
     const bool gravou = run.execute(1, [&](core::BatchRun& r) {
         const QList<reports::NotaTseTre> notas = reports::NotasTseTre(r.connection(), p);
+        mostraNotas(notas);
         const QList<reports::PrestadorTseTre> prestadores = reports::PrestadoresTseTre(r.connection(), p);
         const QString falha = fw::files::writeWholeFiles(
             {{fw::files::joinPath(pasta, reports::NomeArquivoNotasTseTre(p)), reports::ArquivoNotasTseTre(p, notas)},
@@ -241,6 +254,17 @@ void TFrm_TSE_TRE::BGerarClick()
         r.done(int(notas.size() + prestadores.size()));
     });
     if (gravou) fw::Messages::inform(QStringLiteral("Atenção, procedimento executado com sucesso!"));
+}
+
+void TFrm_TSE_TRE::mostraNotas(const QList<reports::NotaTseTre>& notas)
+{
+    DBGrid1->setRowCount(int(notas.size()));
+    for (int i = 0; i < notas.size(); ++i) {
+        const reports::NotaTseTre& n = notas[i];
+        const QStringList valores{n.idNota, fw::ptbr::formatDate(n.emissao), fw::ptbr::formatMask(n.total, QStringLiteral("###,###,##0.00")),
+                                  n.cpfPrestador, n.cnpjPrestador, n.tipoPrestador, n.cnpjTomador};
+        for (int c = 0; c < valores.size(); ++c) DBGrid1->setItem(i, c, new QTableWidgetItem(valores[c]));
+    }
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_TSE_TRE)

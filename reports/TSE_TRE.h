@@ -8,6 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 namespace fw::data {
 class Connection;
 }
@@ -60,6 +61,10 @@ public:
     QRadioButton* Tipos[3];
     QPushButton* BGerar;
     QPushButton* BFechar;
+    QTableWidget* DBGrid1;  // the invoices of the last run
 
     void BGerarClick();
+
+private:
+    void mostraNotas(const QList<reports::NotaTseTre>& notas);
 };

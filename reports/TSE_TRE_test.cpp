@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 using reports::testing::RelatoriosFixture;
 
@@ -94,6 +95,12 @@ TEST_F(ArquivoTseTre, OneProviderWithTwoInvoicesGivesTwoInvoiceRecordsAndOneProv
     const QByteArray esperado = cabecalho("100", "ATSEPER", 232) + "2F00011122233344JOSE PRESTADOR" + zeros(86) +
                                 "0101202031122020" + "PRESTADOR SERVI\xC7OS" + zeros(82) + "\r\n" + "9000000001" + brancos(222);
     EXPECT_EQ(prestadores.toStdString(), esperado.toStdString());
+    // The grid shows the run's invoices.
+    ASSERT_EQ(dialogo->DBGrid1->rowCount(), 2);
+    QStringList mostradas;
+    for (int i = 0; i < 2; ++i) mostradas << dialogo->DBGrid1->item(i, 0)->text() + QLatin1Char(' ') + dialogo->DBGrid1->item(i, 2)->text();
+    mostradas.sort();
+    EXPECT_EQ(mostradas, QStringList({"000011 1.234,56", "000012 10,00"}));
 }
 
 TEST_F(ArquivoTseTre, AMonthWithoutInvoicesWritesHeaderAndAZeroTrailer)

@@ -29,13 +29,13 @@ bool canEncode(const QString& text)
 
 QByteArray encode(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* byte = out.data();
     for (QChar c : text) {
         auto b = byteOf(c.unicode());
         if (!b) throw Error(QStringLiteral("O caractere \"%1\" (U+%2) não pode ser gravado em Windows-1252.")
                                 .arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
-        out.append(*b);
+        *byte++ = *b;
     }
     return out;
 }
