@@ -131,7 +131,7 @@ QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDa
     return pagamentos;
 }
 
-QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos)
+QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos, const std::function<void()>& aCadaPagamento)
 {
     const Elementos codigo(QStringLiteral("CODIGO")), descricao(QStringLiteral("DESCRICAO")), id(QStringLiteral("ID")),
         codigoBarras(QStringLiteral("CODIGOBARRAS")), data(QStringLiteral("DATA")), valor(QStringLiteral("VALOR"));
@@ -147,6 +147,7 @@ QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos)
         data.escreve(saida, dataXml(p.data));
         valor.escreve(saida, p.valor.toString(2));
         saida.append(QStringLiteral("</Pagamento>\r\n"));
+        if (aCadaPagamento) aCadaPagamento();
     }
     saida.append(QStringLiteral("</Fiscora>\r\n"));
     return fw::win1252::encode(saida);
@@ -196,11 +197,10 @@ void TFrm_FiscoraXMLs::visualiza()
     const bool gravou = run.execute(1, [&](core::BatchRun& r) {
         const QList<reports::PagamentoXml> pagamentos = reports::PagamentosLiberados(r.connection(), inicio, fim);
         Gauge1->setRange(0, qMax(1, int(pagamentos.size())));
-        const QByteArray conteudo = reports::ConteudoXmlPagamentos(pagamentos);
+        const QByteArray conteudo = reports::ConteudoXmlPagamentos(pagamentos, [&r] { r.advance(); });
         r.row(QDir::toNativeSeparators(caminho));
         if (const QString falha = fw::files::writeWholeFile(caminho, conteudo); !falha.isEmpty()) throw fw::Error(falha);
         r.done(int(pagamentos.size()));
-        r.advance(int(pagamentos.size()));
     });
     if (!gravou) {
         Gauge1->setValue(0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "core/reports/EscolhaRelatorio.h"
 #include "framework/money/Decimal.h"
 #include <QByteArray>
@@ -30,7 +31,8 @@ QString ConsultaPagamentosLiberados();
 QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim);
 
 // The file: "<Fiscora>", a "<Pagamento>" block per payment, "</Fiscora>", lines CR LF, Windows-1252.
-QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos);
+// `aCadaPagamento` is called as each payment is written, to move a gauge.
+QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos, const std::function<void()>& aCadaPagamento = {});
 
 // "Fiscora_<digits of start>_a_<digits of end>.xml" from the texts of the two date edits.
 QString NomeArquivoXml(const QString& textoInicio, const QString& textoFim);

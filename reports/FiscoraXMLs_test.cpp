@@ -1,3 +1,4 @@
+#include "core/runs/BatchRun.h"
 #include "reports/FiscoraXMLs.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/ui/DataControls.h"
@@ -81,7 +82,11 @@ TEST_F(XmlPagamentos, WritesTheReleasesOfThePeriodInReleaseOrder)
     outraTaxa({.id = QStringLiteral("000009"), .ano = QStringLiteral("2022"), .valor = QStringLiteral("5,00"), .vencimento = QDate(2022, 3, 1),
                .pagamento = QDate(2022, 3, 20), .liberacao = QDate(2022, 3, 20)});
 
+    QList<int> passos;  // the gauge counts the payments as they are written
+    core::BatchRun::setStepObserver([&passos](int passo) { passos << passo; });
     processa(QStringLiteral("01/03/2022"), QStringLiteral("31/03/2022"));
+    core::BatchRun::setStepObserver({});
+    EXPECT_EQ(passos, (QList<int>{1, 2, 3, 4}));
 
     EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("XML Gerado com sucesso!")});
     EXPECT_EQ(dialogo->arquivoGerado(), arquivoMarco());
