@@ -1,6 +1,7 @@
 // Settling a FEBRABAN return file of 100,000 payments spread over the 28 charge tables (IPTU the largest), among
 // ten times as many other rows, against the plain driver selecting each row in its known table and updating it,
-// same run. Then the same file again, and the statements sent per payment line through a server on loopback.
+// same run. Then the same file again, and the statements sent and the network round trips made per payment line
+// through a server on loopback (the round trips counted by a relay in front of the server), beside the driver's.
 // The file's reading is timed both ways: its payment lines only (as it was read before the file was checked
 // whole) and with the whole-file checks (line ends, lengths, header, trailer, count, total, check digits).
 #include "bank/Baixa.h"
@@ -9,11 +10,13 @@
 #include "core/runs/BatchRun.h"
 #include "framework/data/Connection.h"
 #include "bench/BestOf.h"
+#include "bench/ContadorIdasVoltas.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/text/Win1252.h"
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -261,14 +264,20 @@ int main(int argc, char** argv)
     fw::testing::FirebirdServer servidor;  // SYSDBA/masterkey, as the schema builder attaches
     const QString remoto = servidor.databaseName(QStringLiteral("REDE.FDB"));
     schema::createDatabase(remoto);
+    ContadorIdasVoltas rele(servidor.port());
     fw::data::Connection c;
-    c.setDatabaseName(remoto);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(servidor.password());
-    c.open();
+    abre(c, rele.databaseName(QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB"))), servidor.password());
     const std::vector<Alvo> alvosRede = povoa(c, pagamentosRede);
+    const auto porLinha = [&](long long desde) { return double(rele.idasVoltas() - desde) / qMax<size_t>(1, alvosRede.size()); };
+    long long desde = rele.idasVoltas();
     const Rodada rede = baixa(c, arquivoDoBanco(alvosRede));
-    std::printf("network mode (loopback server, %zu lines): %lld ms, %d settled, statements per payment line: %.4f (limit 0.02)\n",
-                alvosRede.size(), (long long)rede.ms, rede.baixadas, rede.comandosPorLinha);
+    const double idasVoltas = porLinha(desde);
+    desde = rele.idasVoltas();
+    const qint64 driverRede = driverDireto(c, alvosRede);
+    const double idasVoltasDriver = porLinha(desde);
+    std::printf("network mode (loopback server, %zu lines): %lld ms, %d settled, statements per payment line: %.4f (limit 0.02), "
+                "round trips per payment line %.4f; plain driver %lld ms, round trips per payment line %.4f, ratio %.4f\n",
+                alvosRede.size(), (long long)rede.ms, rede.baixadas, rede.comandosPorLinha, idasVoltas, (long long)driverRede,
+                idasVoltasDriver, idasVoltas / qMax(1e-9, idasVoltasDriver));
     return 0;
 }

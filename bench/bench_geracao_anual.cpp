@@ -1,7 +1,9 @@
 // The yearly TLF generation and its removal over N inscriptions (50,000 unless given), banks "237" and "001", each
 // against the plain driver doing the same writes in one transaction on a fresh copy of one database; the sides take
-// turns, three each, and the median ratio counts. Then the statements sent per row through a server on loopback.
+// turns, three each, and the median ratio counts. Then the statements sent and the network round trips made per row
+// through a server on loopback (the round trips counted by a relay in front of the server).
 #include "bench/BestOf.h"
+#include "bench/ContadorIdasVoltas.h"
 #include "core/Globals.h"
 #include "core/runs/BatchRun.h"
 #include "fees/GeracaoAnual.h"
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -171,27 +175,41 @@ int main(int argc, char** argv)
     }
     const int rede = qMin(n, 5000);
     fw::testing::FirebirdServer servidor;
-    const QString remoto = servidor.databaseName(QStringLiteral("REDE.FDB"));
     if (!QFile::copy(modelo, QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB")))) {
         std::fprintf(stderr, "copy to the server's folder failed\n");
         return 1;
     }
+    ContadorIdasVoltas rele(servidor.port());
     fw::data::Connection c;
-    c.setDatabaseName(remoto);
+    c.setDatabaseName(rele.databaseName(QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB"))));
     c.setPassword(servidor.password());
     c.open();
     c.execute(QStringLiteral("DELETE FROM TLF_INSCRICAO WHERE IDINSCRICAO > LPAD(%1, 6, '0')").arg(rede));
-    const auto porLinha = [&](const fw::data::Connection::StatementCount& antes) {
-        const auto depois = c.statementCount();
-        return double(depois.executed - antes.executed + depois.prepared - antes.prepared) / rede;
+    // What one side sent for the rows: statements through the connection, round trips through the relay.
+    struct Envio {
+        qint64 ms = 0;
+        double comandos = 0, idasVoltas = 0;
     };
-    auto antes = c.statementCount();
-    const qint64 geracao = geraNosso(c, rede);
-    const double comandosGeracao = porLinha(antes);
-    antes = c.statementCount();
-    const qint64 remocao = excluiNosso(c);
-    std::printf("network mode (loopback server, %d inscriptions): generation %lld ms, statements per row %.4f; removal %lld ms, "
-                "statements per row %.4f (limit 0.02)\n",
-                rede, (long long)geracao, comandosGeracao, (long long)remocao, porLinha(antes));
+    const auto mede = [&](const std::function<qint64()>& trabalho) {
+        const auto comandos = c.statementCount();
+        const long long idasVoltas = rele.idasVoltas();
+        Envio e;
+        e.ms = trabalho();
+        const auto depois = c.statementCount();
+        e.comandos = double(depois.executed - comandos.executed + depois.prepared - comandos.prepared) / rede;
+        e.idasVoltas = double(rele.idasVoltas() - idasVoltas) / rede;
+        return e;
+    };
+    const Envio geracao = mede([&] { return geraNosso(c, rede); });
+    const QList<QSqlRecord> rows = linhas(c);
+    const Envio remocao = mede([&] { return excluiNosso(c); });
+    const Envio geracaoDriver = mede([&] { return geraDriver(c, rows); });
+    const Envio remocaoDriver = mede([&] { return excluiDriver(c, rows); });
+    std::printf("network mode (loopback server, %d inscriptions):\n", rede);
+    for (const auto& [oQue, nosso, driver] : {std::tuple{"generation", geracao, geracaoDriver}, std::tuple{"removal", remocao, remocaoDriver}})
+        std::printf("  %s: %lld ms, statements per row %.4f (limit 0.02), round trips per row %.4f; plain driver %lld ms, "
+                    "round trips per row %.4f, ratio %.4f\n",
+                    oQue, (long long)nosso.ms, nosso.comandos, nosso.idasVoltas, (long long)driver.ms, driver.idasVoltas,
+                    nosso.idasVoltas / qMax(1e-9, driver.idasVoltas));
     return 0;
 }
