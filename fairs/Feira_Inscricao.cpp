@@ -213,7 +213,7 @@ public:
             "LEFT JOIN FEIRA_ATIVIDADES C ON A.I_ATIVIDADE = C.I_ATIVIDADE ORDER BY A.IDINSCRICAO"));
         addColumn(QString::fromUtf8("Código"), QStringLiteral("IDINSCRICAO"), 60, Qt::AlignHCenter);
         addColumn(QString::fromUtf8("Cód. Contribuinte"), QStringLiteral("I_IDCONTRIBUINTE"), 100, Qt::AlignHCenter, QStringLiteral("000000"));
-        addColumn(QStringLiteral("Contribuinte"), QStringLiteral("CONTRIBUINTE"), 297);
+        addColumn(QStringLiteral("Contribuinte"), QStringLiteral("CONTRIBUINTE"), 285);
         addColumn(QString::fromUtf8("Cód. Atividade"), QStringLiteral("I_ATIVIDADE"), 100, Qt::AlignHCenter, QStringLiteral("000000"));
         addColumn(QStringLiteral("Atividade"), QStringLiteral("ATIVIDADE"), 250);
         addColumn(QString::fromUtf8("Data Início Atividades"), QStringLiteral("D_INICIOATIVIDADES"), 110, Qt::AlignHCenter);

@@ -24,6 +24,9 @@ public:
             "LEFT JOIN TAXI_PONTOS B ON A.IDPONTO = B.IDPONTO "
             "LEFT JOIN CONTRIBUINTES C ON B.I_IDCONTRIBUINTE = C.I_IDCONTRIBUINTE "
             "WHERE A.D_PAGAMENTO IS NULL AND A.IDPONTO = :UM AND A.PARCELA = :DOIS AND A.ANO = :TRES"));
+        // The point's box first: the second row of amounts moves it down with the rest.
+        setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, QStringLiteral("000000"));
+        setInscricao(QStringLiteral("Ponto Táxi :"), QStringLiteral("IDPONTO"));
         setValores(QList<QList<Valor>>{{{QStringLiteral("Taxa de Ocupação :"), QStringLiteral("N_OCUPACAO")},
                                         {QStringLiteral("Valor ISSQN :"), QStringLiteral("N_ISSQN")},
                                         {QStringLiteral("Valor Táxi :"), QStringLiteral("N_VALOR")},
@@ -32,8 +35,6 @@ public:
                                         {QStringLiteral("Juros :"), QStringLiteral("N_JUROS")},
                                         {QStringLiteral("Desconto :"), QStringLiteral("N_DESCONTO")},
                                         {QStringLiteral("Valor Documento :"), QStringLiteral("N_VALORFINAL")}}});
-        setCodigoContribuinte(QStringLiteral("I_IDCONTRIBUINTE"), {}, QStringLiteral("000000"));
-        setInscricao(QStringLiteral("Ponto Táxi :"), QStringLiteral("IDPONTO"));
     }
 };
 

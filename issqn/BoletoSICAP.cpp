@@ -94,7 +94,7 @@ public:
         PPix = &d.addPicture(QStringLiteral("PPix"), QRectF(160, y, 28, 28));
         d.addPicture(QStringLiteral("LogoPix"), QRectF(150, y, 8, 8)).image = simboloPix();
         d.addField(QStringLiteral("BB_CBARRASN"), QRectF(0, y, 145, 5), QStringLiteral("BB_CBARRASN"), reportFont(10, true));
-        d.addBarCode(QStringLiteral("Barras"), QRectF(0, y + 7, 103, 13)).field = QStringLiteral("BB_CBARRAS");
+        core::parts::barrasDoBanco(d, QStringLiteral("Barras"), y + 7);
         y += 30;
         d.addHorizontalLine(QStringLiteral("Corte"), 0, y, 190);
         d.height = y + 1;
@@ -127,8 +127,7 @@ public:
         r.addPicture(QStringLiteral("LogoPix2"), QRectF(150, y, 8, 8)).image = simboloPix();
         Representacao_Numerica_02 = &r.addField(QStringLiteral("Representacao_Numerica_02"), QRectF(0, y, 145, 5),
                                                 QStringLiteral("BB_CBARRASN"), reportFont(10, true));
-        Barras_01 = &r.addBarCode(QStringLiteral("Barras_01"), QRectF(0, y + 7, 103, 13));
-        Barras_01->field = QStringLiteral("BB_CBARRAS");
+        Barras_01 = &core::parts::barrasDoBanco(r, QStringLiteral("Barras_01"), y + 7);
         r.height = y + 30;
 
         LUsuario = core::parts::addRodape(QR_Relatorio.pageFooter());
@@ -158,7 +157,7 @@ public:
         cdsBoleto->setParam(QStringLiteral("BB_CBARRAS"), b.codigoBarras);
         cdsBoleto->setParam(QStringLiteral("ANO"), b.ano);
         cdsBoleto->open();
-        core::parts::abreOrgao(*cdsOrgao);
+        if (!core::parts::exigeOrgao(*cdsOrgao)) return;
 
         // PageHeaderBand1BeforePrint: both headers, the guide's caption in place of the CNPJ.
         QByteArray logo;
@@ -174,7 +173,7 @@ public:
         const bool semConvenio = core::CodigoBeneficiario == QLatin1String("000000") &&
                                  core::ConvenioArrecadacao == QLatin1String("0000") && core::AgenciaBradesco == QLatin1String("0000");
         Representacao_Numerica_02->enabled = Barras_01->enabled = !semConvenio;
-        QR_Relatorio.pageFrame = fw::report::PageFrame::around(Qt::black, 0.5);
+        QR_Relatorio.pageFrame = core::parts::moldura(Qt::black);
         LUsuario->text = QStringLiteral("Fiscora - sistema de arrecadação municipal - 2026");
         for (fw::report::Picture* p : {PPix, PPix2}) {
             p->image = QImage();

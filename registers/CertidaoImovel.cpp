@@ -1,4 +1,5 @@
 #include "registers/CertidaoImovel.h"
+#include "core/Relogio.h"
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/startup/dmPrincipal.h"
@@ -140,7 +141,7 @@ void EmiteCertidaoImovel(QWidget* owner, const QString& idImovel, OrigemCertidao
         core::TdmPrincipal* dm = core::dmPrincipal();
         if (!dm) throw fw::Error(QStringLiteral("Banco de dados não aberto."));
         const QStringList anos = origem == OrigemCertidao::CadastroImovel ? AnosDecisaoCadastro() : QStringList();
-        positiva = CertidaoPositiva(DebitosCertidao(*dm->KDConnection, idImovel, QDate::currentDate(), anos));
+        positiva = CertidaoPositiva(DebitosCertidao(*dm->KDConnection, idImovel, core::Hoje(), anos));
     } catch (const fw::Error& erro) {
         fw::Messages::error(erro.message());
         return;

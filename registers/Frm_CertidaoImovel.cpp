@@ -1,4 +1,5 @@
 #include "registers/Frm_CertidaoImovel.h"
+#include "core/Relogio.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
 #include "core/startup/dmPrincipal.h"
@@ -27,14 +28,16 @@ struct Coluna {
     const char* campo;
     const char* titulo;
     qreal largura;
-    bool direita;
+    Qt::Alignment alinhamento;
 };
+// Amounts to the right; the due date centred, so it stays apart from the amount before it.
+constexpr Qt::Alignment kEsquerda = Qt::AlignLeft, kDireita = Qt::AlignRight, kCentro = Qt::AlignHCenter;
 const Coluna kColunas[] = {
-    {"IDIMOVEL", "Imóvel / Lote", 30, false}, {"DOCUMENTO", "Documento", 16, false},
-    {"PARCELA", "Parcela", 12, false},        {"ANO", "Ano", 10, false},
-    {"N_VALORFINAL", "Valor", 20, true},      {"LAberto", "Vlr.em Aberto", 22, true},
-    {"LAbertoAtual", "Vlr.em Aberto Atual", 28, true}, {"D_VENCIMENTO", "Vencimento", 20, false},
-    {"TRIBUTO", "Tributo", 28, false},
+    {"IDIMOVEL", "Imóvel / Lote", 30, kEsquerda}, {"DOCUMENTO", "Documento", 16, kEsquerda},
+    {"PARCELA", "Parcela", 12, kEsquerda},        {"ANO", "Ano", 10, kEsquerda},
+    {"N_VALORFINAL", "Valor", 20, kDireita},      {"LAberto", "Vlr.em Aberto", 22, kDireita},
+    {"LAbertoAtual", "Vlr.em Aberto Atual", 28, kDireita}, {"D_VENCIMENTO", "Vencimento", 20, kCentro},
+    {"TRIBUTO", "Tributo", 28, kEsquerda},
 };
 
 QString valor(const fw::Decimal& v) { return fw::ptbr::formatMask(v, kFormatoValor); }
@@ -79,7 +82,7 @@ CertidaoImovel::CertidaoImovel(QWidget* owner, bool positiva) : DocumentReport(o
 
 void CertidaoImovel::preencheTextos(const QVariantMap& parametros)
 {
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = core::Hoje();
     // Set afresh at every issue: a second certificate prints the sentence alone.
     QRRichText1->text = registers::FraseCertidao(positiva_);
     L_DD->text = fw::ptbr::formatDate(hoje);
@@ -99,7 +102,7 @@ TabelaDebitosCertidao::TabelaDebitosCertidao(core::DocumentReport& documento, qr
     sub.band->height = 4.5;
     qreal x = 0;
     for (const Coluna& c : kColunas) {
-        const Qt::Alignment a = c.direita ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop;
+        const Qt::Alignment a = c.alinhamento | Qt::AlignTop;
         b.addLabel(QStringLiteral("Cab_") + QLatin1String(c.campo), QRectF(x, y, c.largura, 4.5), QString::fromUtf8(c.titulo),
                    reportFont(7, true), a);
         sub.band->addField(QLatin1String(c.campo), QRectF(x, 0, c.largura, 4.5), QLatin1String(c.campo), reportFont(7), a);
@@ -138,7 +141,7 @@ void TFrm_Documento28::preencheTextos(const QVariantMap& parametros)
 {
     CertidaoImovel::preencheTextos(parametros);
     fw::data::Connection& conexao = *core::dmPrincipal()->KDConnection;
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = core::Hoje();
     Debitos.preenche(registers::MontaListaCertidao(
         registers::DebitosCertidao(conexao, parametros.value(QStringLiteral("UM")).toString(), hoje), hoje,
         core::IndicesPreco::carrega(conexao)));

@@ -1,5 +1,6 @@
 #include "registers/Frm_Documento29.h"
 #include "registers/Imoveis.h"
+#include "core/Relogio.h"
 #include "framework/text/PtBr.h"
 
 using fw::report::Band;
@@ -95,7 +96,7 @@ TFrm_Documento29::TFrm_Documento29(QWidget* owner) : DocumentReport(owner)
     b.height = y;
     // A code without a property prints the bulletin with the property's places empty.
     b.beforePrint = [this](Band& band, bool&) {
-        L_Hoje->text = fw::ptbr::formatDate(QDate::currentDate());
+        L_Hoje->text = fw::ptbr::formatDate(core::Hoje());
         L_CPFCNPJ->text = band.source->displayText(QStringLiteral("CPF")) + band.source->displayText(QStringLiteral("CNPJ"));
     };
 }

@@ -1,3 +1,4 @@
+#include "core/Relogio.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
 #include "core/reports/DocumentReport.h"
@@ -72,7 +73,7 @@ public:
     {
         L_Data->text = parameters.contains(QStringLiteral("L_Data"))
                            ? parameters.value(QStringLiteral("L_Data")).toString()
-                           : core::DataPorExtensoComDia(core::CidadePrefeitura, QDate::currentDate());
+                           : core::DataPorExtensoComDia(core::CidadePrefeitura, core::Hoje());
     }
 };
 

@@ -64,7 +64,7 @@ public:
         addColumn(QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 650);
         addColumn(QStringLiteral("Nível"), QStringLiteral("I_NIVEL"), 50, Qt::AlignHCenter);
         addColumn(QStringLiteral("Valor"), QStringLiteral("N_VALOR"), 120, Qt::AlignRight, QStringLiteral("###,###,##0.00"));
-        QR_Relatorio.pageFrame = fw::report::PageFrame::around(Qt::black);
+        QR_Relatorio.pageFrame = fw::report::PageFrame::around(Qt::black, 0.2, 1.5);
         QR_Relatorio.pageHeader().color = Qt::white;
         QR_Relatorio.summary().color = Qt::white;
     }

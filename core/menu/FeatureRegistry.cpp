@@ -28,6 +28,7 @@ QStringList FeatureRegistry::names() { return factories().keys(); }
 
 void FeatureRegistry::addReport(const QString& className, ReportOpener opener) { reports().insert(className, std::move(opener)); }
 bool FeatureRegistry::hasReport(const QString& className) { return reports().contains(className); }
+QStringList FeatureRegistry::reportNames() { return reports().keys(); }
 
 bool FeatureRegistry::showReport(const QString& className, QWidget* owner, const QVariantMap& parameters)
 {

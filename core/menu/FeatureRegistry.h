@@ -27,6 +27,7 @@ public:
     using ReportOpener = std::function<void(QWidget* owner, const QVariantMap& parameters)>;
     static void addReport(const QString& className, ReportOpener opener);
     static bool hasReport(const QString& className);
+    static QStringList reportNames();
     // False when the report is not built.
     static bool showReport(const QString& className, QWidget* owner, const QVariantMap& parameters = {});
 };

@@ -336,13 +336,14 @@ fw::report::Band& CartaNotificacao::corpo()
     return blocoDevedor().child();
 }
 
-void CartaNotificacao::prepara(const QVariantMap& parametros)
+bool CartaNotificacao::prepara(const QVariantMap& parametros)
 {
     fw::data::Connection* conexao = parts::conexao();
     sqlEmpresa->setConnection(conexao);
-    parts::abreOrgao(*cdsEmpresa);
+    if (!parts::exigeOrgao(*cdsEmpresa)) return false;
     dados_ = PreparaNotificacoes(*conexao, fonte_, parametros);
     linhas_->refaz();
+    return true;
 }
 
 void CartaNotificacao::abre(QWidget* owner, const QVariantMap& parametros)
@@ -351,8 +352,7 @@ void CartaNotificacao::abre(QWidget* owner, const QVariantMap& parametros)
         fw::data::ClientDataset* cds;
         ~Fecha() { cds->close(); }
     } fecha{cdsEmpresa};
-    prepara(parametros);
-    fw::report::ReportPreview::showModal(QR_Relatorio, owner);
+    if (prepara(parametros)) fw::report::ReportPreview::showModal(QR_Relatorio, owner);
 }
 
 }  // namespace core

@@ -74,7 +74,8 @@ public:
     // shows the preview modally. Throws fw::Error (database errors included).
     void abre(QWidget* owner, const QVariantMap& parametros);
     // Prepares the data without showing anything (the preview is shown by abre).
-    void prepara(const QVariantMap& parametros);
+    // False when the organisation row is missing (the clerk was told).
+    bool prepara(const QVariantMap& parametros);
 
     const Notificacoes& notificacoes() const { return dados_; }
     const FonteNotificacao& fonte() const { return fonte_; }

@@ -23,7 +23,7 @@ public:
             for (int i = 0; i < 5; ++i) {
                 const auto& [caption, field] = flags[line][i];
                 const int left = 8 + 200 * i;
-                addDetailLabel(QStringLiteral("Rotulo_") + QLatin1String(field), QString::fromUtf8(caption), left, top, 100,
+                addDetailLabel(QStringLiteral("Rotulo_") + QLatin1String(field), QString::fromUtf8(caption), left, top, 96,
                                Qt::AlignRight);
                 addColumnAt(QString(), QString::fromLatin1(field), left + 100, top, 100);
             }

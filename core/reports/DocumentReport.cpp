@@ -98,7 +98,8 @@ fw::report::Label& DocumentReport::addTitulo(Band& band, qreal y, const QString&
 fw::report::DataField& DocumentReport::addCampo(Band& band, qreal x, qreal y, const QString& rotulo, qreal larguraRotulo,
                                                 const QString& field, qreal larguraCampo, const QString& formato)
 {
-    band.addLabel(QStringLiteral("Rotulo_") + field, QRectF(x, y, larguraRotulo, 5), rotulo, reportFont(9, true));
+    // The caption keeps a millimetre of its box free, so a long one never runs into its value.
+    band.addLabel(QStringLiteral("Rotulo_") + field, QRectF(x, y, larguraRotulo - 1, 5), rotulo, reportFont(9, true));
     return band.addField(field, QRectF(x + larguraRotulo, y, larguraCampo, 5), field, reportFont(9), Qt::AlignLeft | Qt::AlignTop,
                          formato);
 }
@@ -163,7 +164,7 @@ void DocumentReport::abre(QWidget* owner, const QVariantMap& parameters)
         }
     } fecha{this};
 
-    parts::abreOrgao(*cdsOrgao);
+    if (!parts::exigeOrgao(*cdsOrgao)) return;
     abreLinhas(*cdsDados, *sqlDados, parameters);
     for (auto& lista : listas_) {
         lista->sql->setConnection(connection);
@@ -185,7 +186,7 @@ void DocumentReport::abre(QWidget* owner, const QVariantMap& parameters)
         QR_Relatorio.setOverlayFile(QDir(DiretorioSistema).filePath(QStringLiteral("marcadagua.bmp")),
                                     retanguloMarcaDagua(QR_Relatorio.pageSize()));
     LUsuario->text = CodigoUsuario + QStringLiteral(" - ") + NomeUsuario;
-    QR_Relatorio.pageFrame = fw::report::PageFrame::around(fw::report::namedColor(CorDestaque), 0.5);
+    QR_Relatorio.pageFrame = parts::moldura(fw::report::namedColor(CorDestaque));
     preencheTextos(parameters);
 
     fw::report::ReportPreview::showModal(QR_Relatorio, owner);

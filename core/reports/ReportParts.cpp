@@ -3,6 +3,8 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/data/ClientDataset.h"
+#include "framework/report/BarCode.h"
+#include "framework/ui/Messages.h"
 
 namespace core::parts {
 
@@ -19,12 +21,22 @@ fw::data::Connection* conexao()
     return dm->KDConnection;
 }
 
-void abreOrgao(fw::data::ClientDataset& orgao)
+bool abreOrgao(fw::data::ClientDataset& orgao)
 {
     orgao.close();
     orgao.fetchParams();
     orgao.setParam(QStringLiteral("CNPJ"), CNPJPrefeitura);
     orgao.open();
+    return !orgao.isEmpty();
+}
+
+bool exigeOrgao(fw::data::ClientDataset& orgao)
+{
+    if (abreOrgao(orgao)) return true;
+    orgao.close();
+    fw::Messages::warn(QStringLiteral("Atenção, nenhum órgão cadastrado com o CNPJ %1.\n"
+                                          "Cadastre-o em Órgão antes de imprimir.").arg(CNPJPrefeitura));
+    return false;
 }
 
 Cabecalho addCabecalho(fw::report::Band& band, bool comImagem2)
@@ -57,6 +69,22 @@ void preencheCabecalho(const Cabecalho& c, fw::data::ClientDataset& orgao, QByte
     c.LSetor->text = coluna("SETOR");
     c.LSetor_Endereco->text = coluna("ENDERECO");
     c.LCNPJ->text = QStringLiteral("CNPJ : ") + coluna("CNPJ");
+}
+
+namespace {
+constexpr qreal kFolgaMoldura = 1.5;
+constexpr qreal kLinhaMoldura = 0.5;
+}  // namespace
+
+fw::report::PageFrame moldura(const QColor& cor) { return fw::report::PageFrame::around(cor, kLinhaMoldura, kFolgaMoldura); }
+
+fw::report::BarCode& barrasDoBanco(fw::report::Band& band, const QString& nome, qreal topo)
+{
+    // The white between the frame's inner edge and the first bar: the quiet zone and a millimetre more.
+    const qreal esquerda = fw::report::kQuietZoneMm + 1 - (kFolgaMoldura - kLinhaMoldura / 2);
+    fw::report::BarCode& barras = band.addBarCode(nome, fw::report::bankBarsRect(esquerda, topo));
+    barras.field = QStringLiteral("BB_CBARRAS");
+    return barras;
 }
 
 fw::report::Label* addRodape(fw::report::Band& band)

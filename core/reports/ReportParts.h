@@ -16,8 +16,10 @@ extern const QString kConsultaOrgao;  // the ORGAO row by :CNPJ
 
 // The main connection; throws fw::Error when the database is not open.
 fw::data::Connection* conexao();
-// Opens the organisation row of CNPJPrefeitura.
-void abreOrgao(fw::data::ClientDataset& orgao);
+// Opens the organisation row of CNPJPrefeitura; false when there is none.
+bool abreOrgao(fw::data::ClientDataset& orgao);
+// As abreOrgao, for printouts that cannot print without the row: without it the clerk is told what to register.
+bool exigeOrgao(fw::data::ClientDataset& orgao);
 
 struct Cabecalho {
     fw::report::Picture* Imagem = nullptr;
@@ -29,6 +31,13 @@ Cabecalho addCabecalho(fw::report::Band& band, bool comImagem2);
 // Fills the header from the organisation row: the logo (disabled when empty; `logo` keeps the last one decoded)
 // and the texts. Without the row the texts are empty.
 void preencheCabecalho(const Cabecalho& cabecalho, fw::data::ClientDataset& orgao, QByteArray& logo);
+// The page frame of slips and documents: a line of 0,5 mm drawn 1,5 mm outside the margins, clear of what prints
+// at their edges.
+fw::report::PageFrame moldura(const QColor& cor);
+// A bank code's bars at the standard size (BB_CBARRAS of the band's rows), far enough right of the frame's line for
+// the reader's quiet zone of white.
+fw::report::BarCode& barrasDoBanco(fw::report::Band& band, const QString& nome, qreal topo);
+
 // The page footer with LUsuario.
 fw::report::Label* addRodape(fw::report::Band& band);
 

@@ -24,6 +24,7 @@ constexpr qreal kTopoBanco = 36;
 constexpr qreal kTopoLinhas = 46;
 constexpr qreal kTopoSacado = kTopoLinhas + 9 * kLinha;
 constexpr qreal kAlturaSacado = 30;
+constexpr qreal kDireita = 189;      // right edge of the free texts, clear of the page frame
 const QString kDinheiro = QStringLiteral("###,###,##0.00");
 const QString kData = QStringLiteral("dd/MM/yyyy");
 
@@ -36,6 +37,9 @@ QImage marca(const QColor& fundo, const QColor& letra, const QString& nome, QSiz
     painter.setPen(letra);
     QFont font = reportFont(8, true);
     font.setPixelSize(tamanho.height() / 2);
+    // The name shrinks until it fits with a margin, so no letter is cut off at the picture's edges.
+    while (font.pixelSize() > 6 && QFontMetricsF(font, &image).horizontalAdvance(nome) > tamanho.width() * 0.9)
+        font.setPixelSize(font.pixelSize() - 1);
     painter.setFont(font);
     painter.drawText(image.rect(), Qt::AlignCenter, nome);
     return image;
@@ -95,7 +99,7 @@ SlipReport::SlipReport(QWidget* owner)
     campo(d, {kLarguraReferencia, kTopoReferencia, kLarguraDataDocumento, kLinha}, QStringLiteral("Data Documento :"), QStringLiteral("D_EMISSAO"), kData);
     campo(d, {160, kTopoReferencia, 30, kLinha}, QStringLiteral("Nº Documento :"), QStringLiteral("PARCELA")).name =
         QStringLiteral("NumeroDocumentoContribuinte");
-    d.addLabel(QStringLiteral("LViaContribuinte"), QRectF(100, 28, 90, 4), QStringLiteral("VIA CONTRIBUINTE"), reportFont(8, true),
+    d.addLabel(QStringLiteral("LViaContribuinte"), QRectF(100, 28, kDireita - 100, 4), QStringLiteral("VIA CONTRIBUINTE"), reportFont(8, true),
                Qt::AlignRight | Qt::AlignTop);
     fw::report::Shape& corte = d.addHorizontalLine(QStringLiteral("LinhaCorte"), 0, 33, 190);
     corte.penWidth = 0.1;
@@ -109,7 +113,7 @@ SlipReport::SlipReport(QWidget* owner)
     ImageBradesco->image = marca(QColor(204, 9, 47), Qt::white, QStringLiteral("BRADESCO"));
     LBB_Numero = &d.addLabel(QStringLiteral("LBB_Numero"), QRectF(40, kTopoBanco + 2, 18, 7), {}, reportFont(14, true),
                              Qt::AlignHCenter | Qt::AlignTop);
-    Representacao_Numerica_01 = &d.addField(QStringLiteral("Representacao_Numerica_01"), QRectF(60, kTopoBanco + 3, 130, 6),
+    Representacao_Numerica_01 = &d.addField(QStringLiteral("Representacao_Numerica_01"), QRectF(60, kTopoBanco + 3, kDireita - 60, 6),
                                             QStringLiteral("BB_CBARRASN"), reportFont(11, true), Qt::AlignRight | Qt::AlignTop);
     d.addHorizontalLine(QStringLiteral("LinhaBanco"), 0, kTopoLinhas - 0.5, 190).penWidth = 0.5;
 
@@ -171,11 +175,10 @@ SlipReport::SlipReport(QWidget* owner)
         marca(QColor(50, 188, 173), Qt::white, QStringLiteral("pix"), QSize(90, 90));
     PPix = &d.addPicture(QStringLiteral("PPix"), QRectF(162, kTopoSacado + 2, 26, 26));
 
-    Representacao_Numerica_02 = &d.addField(QStringLiteral("Representacao_Numerica_02"), QRectF(40, kTopoSacado + 32, 150, 5),
+    Representacao_Numerica_02 = &d.addField(QStringLiteral("Representacao_Numerica_02"), QRectF(40, kTopoSacado + 32, kDireita - 40, 5),
                                             QStringLiteral("BB_CBARRASN"), reportFont(10, true), Qt::AlignRight | Qt::AlignTop);
-    Barras = &d.addBarCode(QStringLiteral("Barras"), QRectF(0, kTopoSacado + 38, 103, 13));
-    Barras->field = QStringLiteral("BB_CBARRAS");
-    d.addLabel({}, QRectF(100, kTopoSacado + 52, 90, 4), QStringLiteral("Autenticação mecânica / FICHA DE COMPENSAÇÃO"),
+    Barras = &parts::barrasDoBanco(d, QStringLiteral("Barras"), kTopoSacado + 38);
+    d.addLabel({}, QRectF(100, kTopoSacado + 52, kDireita - 100, 4), QStringLiteral("Autenticação mecânica / FICHA DE COMPENSAÇÃO"),
                reportFont(7), Qt::AlignRight | Qt::AlignTop);
 
     QR_Relatorio.beforePrint = [this](fw::report::Report&) { QR_RelatorioBeforePrint(); };
@@ -405,7 +408,7 @@ void SlipReport::abre(QWidget* owner, const QVariantMap& parameters)
         ~Fecha() { cds->close(); }
     } fechaDados{cdsDados}, fechaOrgao{cdsOrgao};
 
-    parts::abreOrgao(*cdsOrgao);
+    if (!parts::exigeOrgao(*cdsOrgao)) return;
     setParametros(*cdsDados, *sqlDados, parameters);
     cdsDados->open();
     leDebitos(parameters);
@@ -442,7 +445,7 @@ void SlipReport::abre(QWidget* owner, const QVariantMap& parameters)
     LBB_Cedente->text = AgenciaCodigoCedente;
     LCedente->text = cdsOrgao->isEmpty() ? QString() : cdsOrgao->field(QStringLiteral("ORGAO")).asString();
     LUsuario->text = CodigoUsuario + QStringLiteral(" - ") + NomeUsuario;
-    QR_Relatorio.pageFrame = fw::report::PageFrame::around(fw::report::namedColor(CorDestaque), 0.5);
+    QR_Relatorio.pageFrame = parts::moldura(fw::report::namedColor(CorDestaque));
 
     fw::report::ReportPreview::showModal(QR_Relatorio, owner);
 }

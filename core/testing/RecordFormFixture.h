@@ -100,6 +100,11 @@ protected:
         user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("ADMINISTRADOR"));
         user(QStringLiteral("0002"), QStringLiteral("PERITO"), QStringLiteral("AVANÇADO"));
     }
+    // The organisation row every slip and document needs, under the configured CNPJ.
+    void orgao()
+    {
+        exec(QStringLiteral("INSERT INTO ORGAO (CNPJ, ORGAO) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA')"), {{"C", CNPJPrefeitura}});
+    }
     // An office fee of 5.00 in force since 2020.
     void officeFee() { exec(QStringLiteral("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')")); }
     // Answers the next authorisation dialog with a code and password (none: cancels it); counts the dialogs shown.

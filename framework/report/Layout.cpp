@@ -2,6 +2,7 @@
 #include "framework/report/Render.h"
 #include "framework/text/PtBr.h"
 #include <QDateTime>
+#include <cmath>
 #include <QFontMetricsF>
 #include <QTextDocument>
 
@@ -30,6 +31,26 @@ QString fieldText(const DataSource* source, const QString& field, const QString&
     if (isNumeric(v)) return fw::ptbr::formatMask(fw::Decimal::fromVariant(v), format);
     if (auto number = fw::Decimal::parse(v.toString().trimmed())) return fw::ptbr::formatMask(*number, format);
     return v.toString();
+}
+
+// A one-line text wider than its box prints smaller, down to half its size, rather than cut at the box
+// (names and addresses as long as their columns); what still does not fit is cut, and the layout check reports it.
+void shrinkToFit(PageItem& item)
+{
+    if (item.type != PageItem::Type::Text || item.text.isEmpty() || item.clips) return;
+    const qreal scale = referenceDotsPerMm();
+    const qreal available = item.rect.width() * scale;
+    const QFontMetricsF metrics(item.font, referenceDevice());
+    const qreal width = metrics.boundingRect(QRectF(0, 0, 1e7, 1e7), int(item.alignment), item.text).width();
+    if (width <= available || item.font.pointSizeF() <= 0) return;
+    const qreal design = item.font.pointSizeF();
+    qreal size = std::max(design / 2, std::floor(design * available / width * 10) / 10);
+    for (;; size -= 0.1) {
+        item.font.setPointSizeF(size);
+        const QFontMetricsF smaller(item.font, referenceDevice());
+        if (size <= design / 2 || smaller.boundingRect(QRectF(0, 0, 1e7, 1e7), int(item.alignment), item.text).width() <= available)
+            break;
+    }
 }
 
 }  // namespace
@@ -224,12 +245,14 @@ void ReportRun::snapshot(Band& band, qreal height)
     for (const auto& e : band.elements()) {
         if (!e->enabled) continue;
         PageItem item;
+        item.name = e->name;
         item.rect = e->rect.translated(origin);
         auto takeText = [&item](const TextElement& t) {
             item.font = t.font;
             item.color = t.color;
             item.background = t.background;
             item.alignment = t.alignment;
+            item.clips = t.clips;
         };
         switch (e->kind()) {
         case Element::Kind::Label: {
@@ -266,6 +289,7 @@ void ReportRun::snapshot(Band& band, qreal height)
             item.text = r->text;
             item.html = r->html;
             item.justified = r->justified;
+            item.clips = item.clips || !r->grows;
             if (r->grows) item.rect.setHeight(std::max(r->rect.height(), height - r->rect.top()));
             break;
         }
@@ -299,6 +323,7 @@ void ReportRun::snapshot(Band& band, qreal height)
             break;
         }
         }
+        shrinkToFit(item);
         placed.items.push_back(std::move(item));
     }
     page_.bands.push_back(std::move(placed));

@@ -9,7 +9,8 @@ namespace fw::report {
 struct PageItem {
     enum class Type { Text, WrappedText, RichText, Shape, Picture, Bars };
     Type type = Type::Text;
-    QRectF rect;  // on the page, millimetres
+    QString name;  // the element's
+    QRectF rect;   // on the page, millimetres
     QString text;
     QFont font;
     QColor color;
@@ -22,6 +23,7 @@ struct PageItem {
     qreal penWidth = 0;
     QColor brush;
     QImage image;
+    bool clips = false;  // the box cuts a longer text by design
 };
 
 struct PlacedBand {

@@ -154,7 +154,7 @@ void paintPage(QPainter& painter, const Page& page, qreal s)
         paintSides(painter, band.rect, f.top, f.bottom, f.left, f.right, f.color, f.width, s);
     }
     const PageFrame& f = page.frame;
-    paintSides(painter, page.printableArea, f.top, f.bottom, f.left, f.right, f.color, f.width, s);
+    paintSides(painter, f.rectAround(page.printableArea), f.top, f.bottom, f.left, f.right, f.color, f.width, s);
     if (overlayOnTop) paintOverlay(painter, page, s);
     painter.restore();
 }

@@ -37,6 +37,8 @@ public:
     QColor color = Qt::black;
     QColor background;  // invalid: transparent
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    // The box cuts a longer text by design (the layout check does not count it).
+    bool clips = false;
 };
 
 // Fixed text.
@@ -72,7 +74,7 @@ public:
 };
 
 // Paragraphs (plain text, one per line, or HTML) laid out with justified lines when `justified` is set;
-// with `grows` the band grows to fit them, otherwise they are cut at the box.
+// with `grows` the band grows to fit them, otherwise they are cut at the box (a box that clips by design).
 class RichText : public TextElement {
 public:
     Kind kind() const override { return Kind::RichText; }
@@ -130,9 +132,14 @@ struct PageFrame {
     bool top = false, bottom = false, left = false, right = false;
     QColor color = Qt::black;  // invalid: not drawn
     qreal width = 0.2;         // millimetres
+    qreal gap = 0;             // millimetres between the printable area and the line, outside the area
     bool any() const { return top || bottom || left || right; }
-    // All four sides in one colour.
-    static PageFrame around(const QColor& color, qreal width = 0.2) { return {true, true, true, true, color, width}; }
+    QRectF rectAround(const QRectF& printableArea) const { return printableArea.adjusted(-gap, -gap, gap, gap); }
+    // All four sides in one colour; `gap` keeps the line clear of what prints at the edges of the area.
+    static PageFrame around(const QColor& color, qreal width = 0.2, qreal gap = 0)
+    {
+        return {true, true, true, true, color, width, gap};
+    }
 };
 
 // A picture laid over every page after its bands and footer, multiplied with what is printed: white leaves

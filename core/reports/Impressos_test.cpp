@@ -1,0 +1,356 @@
+// Every printout of the system, from its seed: no layout fault on any page, and the rendered text equal to its
+// reference `testdata/<class name>.txt` beside the printout's source. FISCORA_WRITE_REFERENCES=1 writes the
+// references instead (review them in the diff).
+#include "core/menu/MenuTable.h"
+#include "core/testing/SementeImpressos.h"
+#include "framework/report/BarCode.h"
+#include "framework/report/LayoutCheck.h"
+#include "framework/report/Render.h"
+#include "framework/testing/BarCodeReader.h"
+#include "framework/testing/MessageRecorder.h"
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTimer>
+#include <map>
+#include <set>
+
+using namespace core;
+using namespace core::testing;
+
+// Printout names in the test's messages.
+static void PrintTo(const QString& texto, std::ostream* os) { *os << texto.toStdString(); }
+
+namespace {
+
+struct Semente {
+    QVariantMap parametros;  // added to the usual ones (UM, DOIS, TRES, ANO, AANO, TTRIBUTO); a SELECT reads the value
+    QStringList sql;         // run after the seed, before the printout opens
+    QString titulo;          // TituloRelatorio; the menu caption by default
+    // Boxes whose layout faults are known and not mended yet (the element names): their faults are left out, and a
+    // box listed here that no longer has one fails, so the list only shrinks.
+    QStringList pendentes = {};
+};
+
+QVariantMap p(std::initializer_list<std::pair<const char*, QVariant>> valores)
+{
+    QVariantMap mapa;
+    for (const auto& [chave, valor] : valores) mapa.insert(QLatin1String(chave), valor);
+    return mapa;
+}
+
+// One entry per printout. The seed's row 1 of every table has the key 1 ("000001" in a text key of six).
+const std::map<QString, Semente>& sementes()
+{
+    static const std::map<QString, Semente> tabela = {
+        {QStringLiteral("CertidaoContribuinte"), {}},
+        {QStringLiteral("CertidaoImovelIPTU"), {}},
+        {QStringLiteral("TFrm_Boleto1"), {}},
+        {QStringLiteral("TFrm_Boleto10"), {}},
+        {QStringLiteral("TFrm_Boleto11"), {}},
+        {QStringLiteral("TFrm_Boleto12"), {}},
+        {QStringLiteral("TFrm_Boleto13"), {}},
+        {QStringLiteral("TFrm_Boleto14"), {}},
+        {QStringLiteral("TFrm_Boleto15"), {}},
+        {QStringLiteral("TFrm_Boleto16"), {}},
+        {QStringLiteral("TFrm_Boleto17"), {}},
+        {QStringLiteral("TFrm_Boleto18"), {}},
+        {QStringLiteral("TFrm_Boleto19"), {}},
+        {QStringLiteral("TFrm_Boleto2"), {}},
+        {QStringLiteral("TFrm_Boleto20"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto21"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto22"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto23"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto24"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto25"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto26"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto27"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto28"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto29"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
+        {QStringLiteral("TFrm_Boleto3"), {}},
+        {QStringLiteral("TFrm_Boleto30"), {}},
+        {QStringLiteral("TFrm_Boleto31"), {}},
+        {QStringLiteral("TFrm_Boleto32"), {}},
+        {QStringLiteral("TFrm_Boleto4"), {}},
+        {QStringLiteral("TFrm_Boleto5"), {}},
+        {QStringLiteral("TFrm_Boleto6"), {}},
+        {QStringLiteral("TFrm_Boleto7"), {}},
+        {QStringLiteral("TFrm_Boleto8"), {}},
+        {QStringLiteral("TFrm_Boleto9"), {}},
+        {QStringLiteral("TFrm_Boleto_SICAP"), {p({{"CODCONTRIBUINTE", 1}, {"N_VALOR", "9999999.99"}, {"N_TEXPEDIENTE", "9999999.99"}, {"N_MULTA", "9999999.99"},
+                                              {"N_JUROS", "9999999.99"}, {"N_DESCONTO", "9999999.99"}, {"N_VALORFINAL", "9999999.99"},
+                                              {"D_VENCIMENTO", QDate(2024, 12, 31)}, {"DOCUMENTO", "2024.000001.01"},
+                                              {"BB_CBARRAS", "SELECT BB_CBARRAS FROM ISSQN WHERE IDISSQN = '000001'"},
+                                              {"BB_CBARRASN", "SELECT BB_CBARRASN FROM ISSQN WHERE IDISSQN = '000001'"},
+                                              {"BB_ASC", "SELECT BB_ASC FROM ISSQN WHERE IDISSQN = '000001'"},
+                                              {"TITULO", "DAM ISSQN - Imposto Sobre Serviços de Qualquer Natureza"}})}},
+        {QStringLiteral("TFrm_CarneCompletoNovo"), {.parametros = p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}}), .pendentes = {"Barras", "CCONTRIBUINTE", "CLOGRADOURO", "LCPFCanhoto", "LFicha2b", "LFicha3b", "LFicha4b", "LFicha6b", "LFicha7b", "QCONTRIBUINTE"}}},
+        {QStringLiteral("TFrm_CarneCompletoNovo20"), {.parametros = p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}}), .pendentes = {"Barras", "CCONTRIBUINTE", "CLOGRADOURO", "LAreaConstruida", "LCPFBanco", "LCarne", "LFicha2b", "LFicha3b", "LFicha4b", "LFicha6b", "LFicha7b", "QCONTRIBUINTE"}}},
+        {QStringLiteral("TFrm_CarneCompletoNovoPeq"), {.parametros = p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}}), .pendentes = {"Barras", "CCONTRIBUINTE", "CLOGRADOURO", "LCPFCanhoto", "LCarne", "LFicha2b", "LFicha3b", "LFicha4b", "LFicha6b", "LFicha7b", "QCONTRIBUINTE"}}},
+        {QStringLiteral("TFrm_CarneCompletoNovoUnid"), {.parametros = p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}}), .pendentes = {"Barras", "CCONTRIBUINTE", "CLOGRADOURO", "LCPFCanhoto", "LFicha2b", "LFicha3b", "LFicha4b", "LFicha6b", "LFicha7b", "QCONTRIBUINTE"}}},
+        {QStringLiteral("TFrm_CarneIPTUTOPADO"), {p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}})}},
+        {QStringLiteral("TFrm_CarneIPTUTOPADO_Verso"), {.parametros = p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}}), .pendentes = {"QConservacao", "QPedologia", "QSituacao", "QTipoImovel", "QTopografia"}}},
+        {QStringLiteral("TFrm_Documento1"), {}},
+        {QStringLiteral("TFrm_Documento10"), {}},
+        {QStringLiteral("TFrm_Documento11"), {}},
+        {QStringLiteral("TFrm_Documento12"), {}},
+        {QStringLiteral("TFrm_Documento13"), {}},
+        {QStringLiteral("TFrm_Documento14"), {}},
+        {QStringLiteral("TFrm_Documento15"), {}},
+        {QStringLiteral("TFrm_Documento16"), {}},
+        {QStringLiteral("TFrm_Documento17"), {}},
+        {QStringLiteral("TFrm_Documento18"), {}},
+        {QStringLiteral("TFrm_Documento2"), {}},
+        {QStringLiteral("TFrm_Documento22"), {.pendentes = {"ENDERECO"}}},
+        {QStringLiteral("TFrm_Documento27"), {}},
+        {QStringLiteral("TFrm_Documento28"), {}},
+        {QStringLiteral("TFrm_Documento29"), {}},
+        {QStringLiteral("TFrm_Documento3"), {.pendentes = {"BAIRRO_PRESTADOR", "BAIRRO_TOMADOR", "CIDADE_PRESTADOR", "CIDADE_TOMADOR"}}},
+        {QStringLiteral("TFrm_Documento30"), {.pendentes = {"BAIRRO_PRESTADOR", "BAIRRO_TOMADOR", "CIDADE_PRESTADOR", "CIDADE_TOMADOR", "LEMPRESA", "LSetor", "LSetor_Endereco"}}},
+        {QStringLiteral("TFrm_Documento4"), {.pendentes = {"ENDERECOFISCAL", "FABRICANTE", "VEICULO"}}},
+        {QStringLiteral("TFrm_Documento5"), {.pendentes = {"ENDERECO", "TIPOATIVIDADE"}}},
+        {QStringLiteral("TFrm_Documento6"), {}},
+        {QStringLiteral("TFrm_Documento7"), {}},
+        {QStringLiteral("TFrm_Documento8"), {}},
+        {QStringLiteral("TFrm_Documento9"), {}},
+        {QStringLiteral("TFrm_Notificacao_IPTU"), {}},
+        {QStringLiteral("TFrm_Notificacao_IPTU_02"), {}},
+        {QStringLiteral("TFrm_Relatorio10"), {}},
+        {QStringLiteral("TFrm_Relatorio101"), {}},
+        {QStringLiteral("TFrm_Relatorio102"), {}},
+        {QStringLiteral("TFrm_Relatorio11"), {}},
+        {QStringLiteral("TFrm_Relatorio12"), {}},
+        {QStringLiteral("TFrm_Relatorio13"), {}},
+        {QStringLiteral("TFrm_Relatorio14"), {}},
+        {QStringLiteral("TFrm_Relatorio15"), {}},
+        {QStringLiteral("TFrm_Relatorio16"), {}},
+        {QStringLiteral("TFrm_Relatorio17"), {}},
+        {QStringLiteral("TFrm_Relatorio18"), {}},
+        {QStringLiteral("TFrm_Relatorio19"), {}},
+        {QStringLiteral("TFrm_Relatorio20"), {}},
+        {QStringLiteral("TFrm_Relatorio21"), {}},
+        {QStringLiteral("TFrm_Relatorio22"), {}},
+        {QStringLiteral("TFrm_Relatorio23"), {}},
+        {QStringLiteral("TFrm_Relatorio24"), {}},
+        {QStringLiteral("TFrm_Relatorio40"), {}},
+        {QStringLiteral("TFrm_Relatorio41"), {}},
+        {QStringLiteral("TFrm_Relatorio43"), {.pendentes = {"DESCRICAO"}}},
+        {QStringLiteral("TFrm_Relatorio47"), {}},
+        {QStringLiteral("TFrm_Relatorio52"), {}},
+        {QStringLiteral("TFrm_Relatorio56"), {}},
+        {QStringLiteral("TFrm_Relatorio57"), {}},
+        {QStringLiteral("TFrm_Relatorio58"), {}},
+        {QStringLiteral("TFrm_Relatorio59"), {.pendentes = {"FUNCAO", "REGISTRO"}}},
+        {QStringLiteral("TFrm_Relatorio60"), {}},
+        {QStringLiteral("TFrm_Relatorio61"), {}},
+        {QStringLiteral("TFrm_Relatorio62"), {}},
+        {QStringLiteral("TFrm_Relatorio63"), {}},
+        {QStringLiteral("TFrm_Relatorio64"), {}},
+        {QStringLiteral("TFrm_Relatorio65"), {}},
+        {QStringLiteral("TFrm_Relatorio66"), {}},
+        {QStringLiteral("TFrm_Relatorio67"), {}},
+        {QStringLiteral("TFrm_Relatorio68"), {}},
+        {QStringLiteral("TFrm_Relatorio69"), {}},
+        {QStringLiteral("TFrm_Relatorio70"), {}},
+        {QStringLiteral("TFrm_Relatorio71"), {}},
+        {QStringLiteral("TFrm_Relatorio72"), {}},
+        {QStringLiteral("TFrm_Relatorio73"), {}},
+        {QStringLiteral("TFrm_Relatorio74"), {}},
+        {QStringLiteral("TFrm_Relatorio75"), {}},
+        {QStringLiteral("TFrm_Relatorio76"), {}},
+        {QStringLiteral("TFrm_Relatorio77"), {}},
+        {QStringLiteral("TFrm_Relatorio78"), {}},
+        {QStringLiteral("TFrm_Relatorio79"), {}},
+        {QStringLiteral("TFrm_Relatorio80"), {}},
+        {QStringLiteral("TFrm_Relatorio81"), {.pendentes = {"ORGAO", "SETOR"}}},
+        {QStringLiteral("TFrm_Relatorio82"), {}},
+        {QStringLiteral("TFrm_Relatorio83"), {}},
+        {QStringLiteral("TFrm_Relatorio84"), {}},
+        {QStringLiteral("TFrm_Relatorio85"), {}},
+        {QStringLiteral("TFrm_Relatorio89"), {.pendentes = {"B_DETALHEATIVIDADE"}}},
+        {QStringLiteral("TFrm_Relatorio9"), {}},
+        {QStringLiteral("TFrm_Relatorio90"), {.pendentes = {"ATIVIDADE"}}},
+        {QStringLiteral("TFrm_Relatorio91"), {}},
+        {QStringLiteral("TFrm_Relatorio99"), {}},
+    };
+    return tabela;
+}
+
+QStringList nomes()
+{
+    std::set<QString> todos;
+    for (const QString& n : FeatureRegistry::reportNames()) todos.insert(n);
+    for (const auto& [n, s] : sementes()) todos.insert(n);
+    return QStringList(todos.begin(), todos.end());
+}
+
+// The folder of the source that registers each printout.
+const QHash<QString, QString>& pastas()
+{
+    static const QHash<QString, QString> mapa = [] {
+        QHash<QString, QString> m;
+        const QRegularExpression registro(QStringLiteral(R"(^\s*FISCORA_[A-Z_]+\(\s*(\w+))"), QRegularExpression::MultilineOption);
+        const QString raiz = qEnvironmentVariable("FISCORA_SOURCE_DIR");
+        QDirIterator it(raiz, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            if (caminho.endsWith(QLatin1String("_test.cpp")) || caminho.contains(QLatin1String("/build")) ||
+                caminho.contains(QLatin1String("/.git/")))
+                continue;
+            QFile arquivo(caminho);
+            arquivo.open(QIODevice::ReadOnly);
+            const QString texto = QString::fromUtf8(arquivo.readAll());
+            for (auto achado = registro.globalMatch(texto); achado.hasNext();) m.insert(achado.next().captured(1), QFileInfo(caminho).path());
+        }
+        return m;
+    }();
+    return mapa;
+}
+
+const core::menu::MenuItem* itemDoMenu(const QString& nome)
+{
+    for (const core::menu::MenuItem& item : core::menu::menuItems())
+        if (item.window == nome) return &item;
+    return nullptr;
+}
+
+QString semEspacosNoFim(const QString& texto)
+{
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    for (QString& l : linhas) {
+        qsizetype fim = l.size();
+        while (fim > 0 && l.at(fim - 1).isSpace() && l.at(fim - 1) != QLatin1Char('\f')) --fim;
+        l.truncate(fim);
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+// Each bank code's bars on the page rendered at 200 dpi: they read back as the code, at the standard width, with
+// the quiet zone of white on both sides over their whole height. Returns what is wrong, one line each.
+QStringList confereBarras(const fw::report::Page& page)
+{
+    constexpr qreal kDpi = 200;
+    const qreal s = kDpi / 25.4;
+    const QImage imagem = fw::report::renderPage(page, kDpi);
+    const auto escuro = [&imagem](int x, int y) {
+        return x >= 0 && x < imagem.width() && y >= 0 && y < imagem.height() && qGray(imagem.pixel(x, y)) < 128;
+    };
+    QStringList erros;
+    for (const auto& band : page.bands)
+        for (const auto& item : band.items) {
+            if (item.type != fw::report::PageItem::Type::Bars || item.text.isEmpty()) continue;
+            const QString onde = QStringLiteral("page %1, %2: ").arg(page.number).arg(item.name);
+            const int esquerda = qFloor(item.rect.left() * s) - 1, direita = qCeil(item.rect.right() * s) + 1;
+            const int zona = qCeil(fw::report::kQuietZoneMm * s);
+            for (qreal altura : {0.1, 0.5, 0.9}) {
+                const int y = qRound((item.rect.top() + altura * item.rect.height()) * s);
+                int primeiro = esquerda, ultimo = direita;
+                while (primeiro < direita && !escuro(primeiro, y)) ++primeiro;
+                while (ultimo > esquerda && !escuro(ultimo, y)) --ultimo;
+                int brancoEsquerda = 0, brancoDireita = 0;
+                while (brancoEsquerda < zona && !escuro(primeiro - 1 - brancoEsquerda, y)) ++brancoEsquerda;
+                while (brancoDireita < zona && !escuro(ultimo + 1 + brancoDireita, y)) ++brancoDireita;
+                if (brancoEsquerda < zona || brancoDireita < zona)
+                    erros << onde + QStringLiteral("quiet zones %1 mm and %2 mm at %3 of the height")
+                                        .arg(brancoEsquerda / s, 0, 'f', 2).arg(brancoDireita / s, 0, 'f', 2).arg(altura);
+                const QImage linha = imagem.copy(primeiro - zona, y, ultimo - primeiro + 1 + 2 * zona, 1);
+                const QString lido = fw::testing::decodeInterleaved2of5(linha, 0);
+                if (lido != item.text) erros << onde + QStringLiteral("reads %1 for %2").arg(lido, item.text);
+                const qreal largura = (ultimo - primeiro + 1) / s;
+                const qreal padrao = fw::report::interleaved2of5WidthMm(int(item.text.size()));
+                if (qAbs(largura - padrao) > 0.3) erros << onde + QStringLiteral("%1 mm wide for %2 mm").arg(largura).arg(padrao);
+            }
+            if (qAbs(item.rect.height() - fw::report::kBarHeightMm) > 0.01)
+                erros << onde + QStringLiteral("%1 mm tall").arg(item.rect.height());
+        }
+    return erros;
+}
+
+class Impresso : public SementeImpressos, public ::testing::WithParamInterface<QString> {
+protected:
+    QVariant scalar(const QString& sql) { return dm.KDConnection->scalar(sql); }
+};
+
+TEST_P(Impresso, RendersFromItsSeedWithoutLayoutFaultsAsItsReferenceText)
+{
+    const QString nome = GetParam();
+    const auto semente = sementes().find(nome);
+    ASSERT_NE(semente, sementes().end()) << "no seed for " << nome.toStdString() << ": add one to core/reports/testdata/sementes.inc";
+    ASSERT_TRUE(FeatureRegistry::hasReport(nome)) << "seed of a printout that is not registered";
+    const QString pasta = pastas().value(nome);
+    ASSERT_FALSE(pasta.isEmpty()) << "source of " << nome.toStdString() << " not found";
+
+    for (const QString& sql : semente->second.sql) exec(sql);
+    const core::menu::MenuItem* item = itemDoMenu(nome);
+    TituloRelatorio = !semente->second.titulo.isEmpty() ? semente->second.titulo
+                      : item ? core::menu::captionWithoutAccelerator(item->caption)
+                             : QStringLiteral("RELATÓRIO GERAL DE CONTRIBUINTES");
+    FiltroTributo = TributoTodos;
+    QVariantMap parametros = p({{"UM", "000001"}, {"DOIS", "01"}, {"TRES", AnoTrabalho}, {"ANO", AnoTrabalho},
+                                {"AANO", AnoTrabalho}, {"TTRIBUTO", TributoTodos}});
+    // A parameter given as a SELECT takes its value from the seeded rows.
+    for (auto it = semente->second.parametros.begin(); it != semente->second.parametros.end(); ++it)
+        parametros.insert(it.key(), it.value().toString().startsWith(QLatin1String("SELECT ")) ? scalar(it.value().toString())
+                                                                                                : it.value());
+
+    // A window the printout opens on its own is closed, so the run never waits for a clerk.
+    QStringList janelas;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&janelas] {
+        if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            janelas << QString::fromLatin1(janela->metaObject()->className());
+            janela->reject();
+        }
+    });
+    vigia.start(200);
+
+    fw::testing::MessageRecorder mensagens;
+    std::vector<fw::report::LayoutFault> falhas;
+    QStringList barras;
+    QString pdf;
+    onPreview = [&](fw::report::ReportPreview& preview) {
+        for (int i = 0; i < preview.pageCount(); ++i) {
+            for (auto& f : fw::report::checkLayout(*preview.page(i), nome)) falhas.push_back(std::move(f));
+            barras << confereBarras(*preview.page(i));
+        }
+        pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, nome + QStringLiteral(".pdf"));
+    };
+    FeatureRegistry::showReport(nome, nullptr, parametros);
+    vigia.stop();
+    ASSERT_FALSE(pdf.isEmpty()) << "no preview; messages: " << mensagens.texts().join(" | ").toStdString() << "; windows: "
+                              << janelas.join(" ").toStdString();
+    QStringList semFalha = semente->second.pendentes;
+    std::erase_if(falhas, [&](const fw::report::LayoutFault& f) {
+        semFalha.removeAll(f.item);
+        return semente->second.pendentes.contains(f.item);
+    });
+    EXPECT_TRUE(falhas.empty()) << fw::report::describe(falhas).toStdString();
+    barras.removeIf([&](const QString& erro) {
+        const QString item = erro.section(QStringLiteral(", "), 1, 1).section(QLatin1Char(':'), 0, 0);
+        semFalha.removeAll(item);
+        return semente->second.pendentes.contains(item);
+    });
+    EXPECT_TRUE(barras.isEmpty()) << barras.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(semFalha.isEmpty()) << "mended, take them off the seed's list: " << semFalha.join(" ").toStdString();
+
+    const QString texto = semEspacosNoFim(pdfText(pdf));
+    const QString referencia = pasta + QStringLiteral("/testdata/") + nome + QStringLiteral(".txt");
+    if (qEnvironmentVariableIntValue("FISCORA_WRITE_REFERENCES") == 1) {
+        QDir().mkpath(pasta + QStringLiteral("/testdata"));
+        QFile arquivo(referencia);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(texto.toUtf8());
+        return;
+    }
+    QFile arquivo(referencia);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "missing reference " << referencia.toStdString()
+                                                   << " (write it with FISCORA_WRITE_REFERENCES=1 and review it)";
+    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()).toStdString(), texto.toStdString()) << referencia.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Impressos, Impresso, ::testing::ValuesIn(nomes()),
+                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+
+}  // namespace
