@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         ListReportFixture::SetUp();
+        addOrgao(core::CNPJPrefeitura, QStringLiteral("PREFEITURA MUNICIPAL DE BERLAVIA"), {});
         core::AnoTrabalho = QStringLiteral("2023");
         core::AnoDivida1 = QStringLiteral("2018");
         core::DefineHoje(QDate(2023, 6, 15));

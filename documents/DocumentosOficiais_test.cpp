@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         RecordFormFixture::SetUp();
-        orgao();
         core::AnoTrabalho = "2022";
         core::DefineHoje(QDate(2022, 3, 5));
         exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'ANA', '111.444.777-35')");

@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         RecordFormFixture::SetUp();
-        orgao();
         core::AnoTrabalho = "2022";
         core::ReceitaITBI = "1.1.1.8.01.4.0.0";
         exec("INSERT INTO RECEITAS (IDRECEITA, RECEITA) VALUES ('1.1.1.8.01.4.0.0', 'ITBI')");

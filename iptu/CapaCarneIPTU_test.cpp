@@ -30,7 +30,7 @@ protected:
         core::NomePrefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE BERLAVIA");
         core::CNPJPrefeitura = QStringLiteral("11.222.333/0001-81");
         core::AnoDivida1 = QStringLiteral("2019");
-        c().execute("INSERT INTO ORGAO (CNPJ, ORGAO, B_FRENTEVERSO_01, B_FRENTEVERSO_02) VALUES (:C, 'PREFEITURA', "
+        c().execute("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO, B_FRENTEVERSO_01, B_FRENTEVERSO_02) VALUES (:C, 'PREFEITURA', "
                     "'O IPTU financia a cidade.', 'Pague na data certa.')",
                     {{"C", core::CNPJPrefeitura}});
         semeiaImovel(c(), "1.001.001.0001.0001", 1);

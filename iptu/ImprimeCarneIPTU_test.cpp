@@ -34,7 +34,7 @@ protected:
         const char* anos[] = {"2019", "2020", "2021", "2022", "2023"};
         QString* dividas[] = {&core::AnoDivida1, &core::AnoDivida2, &core::AnoDivida3, &core::AnoDivida4, &core::AnoDivida5};
         for (int i = 0; i < 5; ++i) *dividas[i] = QLatin1String(anos[i]);
-        exec("INSERT INTO ORGAO (CNPJ, ORGAO, B_FRENTEVERSO_01, B_FRENTEVERSO_02) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA', "
+        exec("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO, B_FRENTEVERSO_01, B_FRENTEVERSO_02) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA', "
              "'Texto da esquerda.', 'Texto da direita.')",
              {{"C", core::CNPJPrefeitura}});
         semeiaImovel(*dm.KDConnection, kImovel);

@@ -24,7 +24,7 @@ protected:
         RecordFormFixture::SetUp();
         core::CNPJPrefeitura = QStringLiteral("11.222.333/0001-81");
         core::AnoTrabalho = QStringLiteral("2022");
-        c().execute("INSERT INTO ORGAO (CNPJ, ORGAO, SETOR, ENDERECO, ESTADO) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA', "
+        c().execute("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO, SETOR, ENDERECO, ESTADO) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA', "
                     "'SETOR DE ARRECADACAO', 'RUA DA MATRIZ 1', 'ESTADO DO PARANA')",
                     {{"C", core::CNPJPrefeitura}});
         for (const auto& [tabela, mes, percentual] : {std::tuple{"IGPM", "01", "1.00"}, std::tuple{"IPCA", "01", "0.50"},

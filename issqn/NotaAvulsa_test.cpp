@@ -286,7 +286,7 @@ TEST_F(NotaAvulsa, SlipRefusedWhileTypingAndForASettledInvoice)
 TEST_F(NotaAvulsa, PrintoutAndSlipFromThePopup)
 {
     core::CNPJPrefeitura = "12.345.678/0001-90";
-    exec("INSERT INTO ORGAO (CNPJ, ORGAO) VALUES ('12.345.678/0001-90', 'PREFEITURA')");
+    exec("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO) VALUES ('12.345.678/0001-90', 'PREFEITURA')");
     QStringList textos;
     const auto anterior = fw::report::ReportPreview::setInterceptor([&](fw::report::ReportPreview& preview) {
         textos.clear();

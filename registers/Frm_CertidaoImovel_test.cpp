@@ -21,7 +21,7 @@ protected:
         core::CNPJPrefeitura = QStringLiteral("12.345.678/0001-90");
         core::CidadePrefeitura = QStringLiteral("BERLAVIA");
         core::CorDestaque = QStringLiteral("clNavy");
-        dm.KDConnection->execute("INSERT INTO ORGAO (CNPJ, ORGAO) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA')",
+        dm.KDConnection->execute("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA')",
                                  {{"C", core::CNPJPrefeitura}});
     }
     // The text of what the next preview shows (empty when none is shown).

@@ -183,7 +183,7 @@ TEST_F(Charges, PopupPrintsTheSlipTheLicenceAndTheInscriptionDocument)
     nova(f, "01");
     ASSERT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
     core::CNPJPrefeitura = "12.345.678/0001-90";  // the documents print their body under the organisation's row
-    exec("INSERT INTO ORGAO (CNPJ, ORGAO) VALUES ('12.345.678/0001-90', 'PREFEITURA')");
+    exec("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO) VALUES ('12.345.678/0001-90', 'PREFEITURA')");
     QStringList titulos;
     const auto anterior = fw::report::ReportPreview::setInterceptor([&](fw::report::ReportPreview& preview) {
         QString texto;

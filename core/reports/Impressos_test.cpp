@@ -192,17 +192,19 @@ const QHash<QString, QString>& pastas()
     static const QHash<QString, QString> mapa = [] {
         QHash<QString, QString> m;
         const QRegularExpression registro(QStringLiteral(R"(^\s*FISCORA_[A-Z_]+\(\s*(\w+))"), QRegularExpression::MultilineOption);
-        const QString raiz = qEnvironmentVariable("FISCORA_SOURCE_DIR");
-        QDirIterator it(raiz, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            if (caminho.endsWith(QLatin1String("_test.cpp")) || caminho.contains(QLatin1String("/build")) ||
-                caminho.contains(QLatin1String("/.git/")))
-                continue;
-            QFile arquivo(caminho);
-            arquivo.open(QIODevice::ReadOnly);
-            const QString texto = QString::fromUtf8(arquivo.readAll());
-            for (auto achado = registro.globalMatch(texto); achado.hasNext();) m.insert(achado.next().captured(1), QFileInfo(caminho).path());
+        const QDir raiz(qEnvironmentVariable("FISCORA_SOURCE_DIR"));
+        for (const QString& pasta : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (pasta.startsWith(QLatin1String("build")) || pasta.startsWith(QLatin1Char('.'))) continue;
+            QDirIterator it(raiz.filePath(pasta), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString caminho = it.next();
+                if (caminho.endsWith(QLatin1String("_test.cpp"))) continue;
+                QFile arquivo(caminho);
+                if (!arquivo.open(QIODevice::ReadOnly)) continue;
+                const QString texto = QString::fromUtf8(arquivo.readAll());
+                for (auto achado = registro.globalMatch(texto); achado.hasNext();)
+                    m.insert(achado.next().captured(1), QFileInfo(caminho).path());
+            }
         }
         return m;
     }();

@@ -88,7 +88,7 @@ protected:
 
     void addOrgao(const QString& cnpj, const QString& nome, const QByteArray& logo)
     {
-        exec(QStringLiteral("INSERT INTO ORGAO (CNPJ, ORGAO, SETOR, B_LOGOMARCA) VALUES (?, ?, ?, ?)"),
+        exec(QStringLiteral("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO, SETOR, B_LOGOMARCA) VALUES (?, ?, ?, ?) MATCHING (CNPJ)"),
              {cnpj, nome, QStringLiteral("SETOR DE ARRECADACAO"), logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(logo)});
     }
 

@@ -70,6 +70,7 @@ protected:
         CPFUsuario = QStringLiteral("123.456.789-09");
         NomeUsuario = QStringLiteral("MARIA");
         CodigoCliente = 1;
+        orgao();
     }
     void TearDown() override { CodigoCliente = 0; }
 
@@ -103,7 +104,8 @@ protected:
     // The organisation row every slip and document needs, under the configured CNPJ.
     void orgao()
     {
-        exec(QStringLiteral("INSERT INTO ORGAO (CNPJ, ORGAO) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA')"), {{"C", CNPJPrefeitura}});
+        exec(QStringLiteral("UPDATE OR INSERT INTO ORGAO (CNPJ, ORGAO) VALUES (:C, 'PREFEITURA MUNICIPAL DE BERLAVIA') MATCHING (CNPJ)"),
+             {{"C", CNPJPrefeitura}});
     }
     // An office fee of 5.00 in force since 2020.
     void officeFee() { exec(QStringLiteral("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2020-01-01')")); }
