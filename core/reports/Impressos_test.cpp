@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <map>
 #include <set>
@@ -32,6 +33,7 @@ struct Semente {
     // Boxes whose layout faults are known and not mended yet (the element names): their faults are left out, and a
     // box listed here that no longer has one fails, so the list only shrinks.
     QStringList pendentes = {};
+    bool pagas = false;  // every charge row paid in the period (receipts), else every one open
 };
 
 QVariantMap p(std::initializer_list<std::pair<const char*, QVariant>> valores)
@@ -39,6 +41,24 @@ QVariantMap p(std::initializer_list<std::pair<const char*, QVariant>> valores)
     QVariantMap mapa;
     for (const auto& [chave, valor] : valores) mapa.insert(QLatin1String(chave), valor);
     return mapa;
+}
+
+// The period and choices of the receipts, debtors and IPTU period reports: the year of the seed.
+QVariantMap periodo(QVariantMap mais = {})
+{
+    mais.insert(p({{"DTI", QDate(2024, 1, 1)}, {"DTF", QDate(2024, 12, 31)}, {"BBANCO", "00001"},
+                   {"IDRECEITA", "SELECT FIRST 1 IDRECEITA FROM RECEITAS ORDER BY IDRECEITA"},
+                   {"Periodo", "01/01/2024 a 31/12/2024"}}));
+    return mais;
+}
+
+// The seed's first property, by its code and by the parts of its inscription.
+QVariantMap imovel1() { return p({{"UM", "SELECT FIRST 1 IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"}}); }
+QVariantMap partesDoImovel1()
+{
+    return p({{"UM", "SELECT FIRST 1 DISTRITO FROM IMOVEIS ORDER BY IDIMOVEL"}, {"DOIS", "SELECT FIRST 1 SETOR FROM IMOVEIS ORDER BY IDIMOVEL"},
+              {"TRES", "SELECT FIRST 1 QUADRA FROM IMOVEIS ORDER BY IDIMOVEL"}, {"QUATRO", "SELECT FIRST 1 LOTE FROM IMOVEIS ORDER BY IDIMOVEL"},
+              {"CINCO", "SELECT FIRST 1 UNIDADE FROM IMOVEIS ORDER BY IDIMOVEL"}});
 }
 
 // One entry per printout. The seed's row 1 of every table has the key 1 ("000001" in a text key of six).
@@ -174,41 +194,109 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Relatorio90"), {.pendentes = {"ATIVIDADE"}}},
         {QStringLiteral("TFrm_Relatorio91"), {}},
         {QStringLiteral("TFrm_Relatorio99"), {}},
+        // Receipts, debtors, statements, IPTU period and dívida ativa reports.
+        {QStringLiteral("TFrm_Devedores"), {periodo()}},
+        {QStringLiteral("TFrm_DevedoresReceita"), {periodo()}},
+        {QStringLiteral("TFrm_DividaAtivaAno"), {}},
+        {QStringLiteral("TFrm_Extratao"), {periodo(p({{"UM", 1}}))}},
+        {QStringLiteral("TFrm_ExtrataoNota"), {periodo(p({{"UM", 1}}))}},
+        {QStringLiteral("TFrm_Recebimentos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosBancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosComReceita"), {.parametros = periodo(), .pendentes = {"CONTRIBUINTE", "RECEITA"}, .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVA"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVA2"), {.parametros = periodo(), .pendentes = {"CONTRIBUINTE", "RECEITA"}, .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVABancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVALIBERACAO"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVALIBERACAOBancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVALIBERACAOSinte"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVALIBERACAOSinteReceita"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVALIBERACAOSinteReceitaBancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVASinte"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVASinteReceita"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosDATIVASinteReceitaBancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosLiberacao"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosLiberacaoBancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosLiberacaoSinte"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosLiberacaoSinteReceita"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosLiberacaoSinteReceitaBancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosReceita"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosSinte"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosSinteReceita"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosSinteReceitaBancos"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio26"), {}},
+        {QStringLiteral("TFrm_Relatorio27"), {}},
+        {QStringLiteral("TFrm_Relatorio28"), {.parametros = periodo(), .pendentes = {"PROPRIETARIO"}, .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio29"), {.parametros = periodo(), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio30"), {.parametros = periodo(), .pendentes = {"PROPRIETARIO"}}},
+        {QStringLiteral("TFrm_Relatorio31"), {.parametros = periodo(p({{"UM", 1}})), .pendentes = {"PROPRIETARIO"}, .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio32"), {.parametros = periodo(p({{"UM", 1}})), .pendentes = {"PROPRIETARIO"}, .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio33"), {.parametros = periodo(imovel1()), .pendentes = {"PROPRIETARIO"}, .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio34"), {.parametros = periodo(partesDoImovel1()), .pendentes = {"PROPRIETARIO"}, .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio35"), {.parametros = periodo(p({{"UM", 1}})), .pendentes = {"PROPRIETARIO"}}},
+        {QStringLiteral("TFrm_Relatorio36"), {.parametros = periodo(p({{"UM", 1}})), .pendentes = {"PROPRIETARIO"}}},
+        {QStringLiteral("TFrm_Relatorio37"), {.parametros = periodo(imovel1()), .pendentes = {"PROPRIETARIO"}}},
+        {QStringLiteral("TFrm_Relatorio38"), {.parametros = periodo(partesDoImovel1()), .pendentes = {"PROPRIETARIO"}}},
+        {QStringLiteral("TFrm_Relatorio39"), {.parametros = periodo(), .pendentes = {"PROPRIETARIO"}, .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio42"), {.parametros = periodo(p({{"UM", 1}})), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio44"), {.parametros = periodo(p({{"UM", 1}})), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio45"), {.parametros = periodo(imovel1()), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio46"), {.parametros = periodo(partesDoImovel1()), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio54"), {.parametros = periodo(imovel1()), .pendentes = {"PROPRIETARIO"}}},
+        {QStringLiteral("TFrm_ResumoDividaAtiva"), {}},
+        {QStringLiteral("TFrm_ResumoDividaAtivaReceita"), {}},
+        {QStringLiteral("TFrm_ResumoDividaAtivaReceitaAnual"), {p({{"ANO", "2024"}, {"ANOI", 2023}, {"ANOF", 2024}, {"Exercicio", "2023 a 2024"}})}},
     };
     return tabela;
 }
 
-QStringList nomes()
-{
-    std::set<QString> todos;
-    for (const QString& n : FeatureRegistry::reportNames()) todos.insert(n);
-    for (const auto& [n, s] : sementes()) todos.insert(n);
-    return QStringList(todos.begin(), todos.end());
-}
+// Where each printout is registered: the folder of its source, and the names only a test registers.
+struct Registros {
+    QHash<QString, QString> pastas;
+    QSet<QString> deTeste;
+};
 
-// The folder of the source that registers each printout.
-const QHash<QString, QString>& pastas()
+const Registros& registros()
 {
-    static const QHash<QString, QString> mapa = [] {
-        QHash<QString, QString> m;
-        const QRegularExpression registro(QStringLiteral(R"(^\s*FISCORA_[A-Z_]+\(\s*(\w+))"), QRegularExpression::MultilineOption);
+    static const Registros mapa = [] {
+        Registros r;
+        // A registering macro names one printout first, or several (the IPTU selections register three at once).
+        const QRegularExpression registro(QStringLiteral(R"(^\s*FISCORA_[A-Z_]+\(([^)]*))"), QRegularExpression::MultilineOption);
+        const QRegularExpression nome(QStringLiteral(R"(\b[A-Za-z_]\w*\b)"));
         const QDir raiz(qEnvironmentVariable("FISCORA_SOURCE_DIR"));
         for (const QString& pasta : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (pasta.startsWith(QLatin1String("build")) || pasta.startsWith(QLatin1Char('.'))) continue;
             QDirIterator it(raiz.filePath(pasta), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString caminho = it.next();
-                if (caminho.endsWith(QLatin1String("_test.cpp"))) continue;
                 QFile arquivo(caminho);
                 if (!arquivo.open(QIODevice::ReadOnly)) continue;
                 const QString texto = QString::fromUtf8(arquivo.readAll());
-                for (auto achado = registro.globalMatch(texto); achado.hasNext();)
-                    m.insert(achado.next().captured(1), QFileInfo(caminho).path());
+                const bool teste = caminho.endsWith(QLatin1String("_test.cpp"));
+                for (auto achado = registro.globalMatch(texto); achado.hasNext();) {
+                    bool primeiro = true;
+                    for (auto n = nome.globalMatch(achado.next().captured(1)); n.hasNext(); primeiro = false) {
+                        const QString classe = n.next().captured(0);
+                        if (teste) {
+                            if (primeiro) r.deTeste.insert(classe);
+                        } else if (primeiro || !r.pastas.contains(classe)) {
+                            r.pastas.insert(classe, QFileInfo(caminho).path());
+                        }
+                    }
+                }
             }
         }
-        return m;
+        return r;
     }();
     return mapa;
+}
+
+// Every registered printout and every seeded one.
+QStringList nomes()
+{
+    std::set<QString> todos;
+    for (const QString& n : FeatureRegistry::reportNames()) todos.insert(n);
+    for (const auto& [n, s] : sementes()) todos.insert(n);
+    return QStringList(todos.begin(), todos.end());
 }
 
 const core::menu::MenuItem* itemDoMenu(const QString& nome)
@@ -279,11 +367,14 @@ TEST_P(Impresso, RendersFromItsSeedWithoutLayoutFaultsAsItsReferenceText)
 {
     const QString nome = GetParam();
     const auto semente = sementes().find(nome);
-    ASSERT_NE(semente, sementes().end()) << "no seed for " << nome.toStdString() << ": add one to core/reports/testdata/sementes.inc";
+    if (semente == sementes().end() && registros().deTeste.contains(nome) && !registros().pastas.contains(nome))
+        GTEST_SKIP() << "registered by a test";
+    ASSERT_NE(semente, sementes().end()) << "no seed for " << nome.toStdString() << ": add one to sementes() in this file";
     ASSERT_TRUE(FeatureRegistry::hasReport(nome)) << "seed of a printout that is not registered";
-    const QString pasta = pastas().value(nome);
+    const QString pasta = registros().pastas.value(nome);
     ASSERT_FALSE(pasta.isEmpty()) << "source of " << nome.toStdString() << " not found";
 
+    if (semente->second.pagas) pagaCobrancas(*dm.KDConnection);
     for (const QString& sql : semente->second.sql) exec(sql);
     const core::menu::MenuItem* item = itemDoMenu(nome);
     TituloRelatorio = !semente->second.titulo.isEmpty() ? semente->second.titulo

@@ -174,6 +174,26 @@ inline void semeiaTabelas(fw::data::Connection& conexao)
     }
 }
 
+// Every charge row paid on 20/12/2024 by the bank 00001 and released on 23/12/2024, for the receipts reports.
+inline void pagaCobrancas(fw::data::Connection& conexao)
+{
+    QSqlQuery q(conexao.database());
+    q.exec(QStringLiteral("SELECT TRIM(F.RDB$RELATION_NAME), TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS F "
+                          "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
+                          "WHERE R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"));
+    std::map<QString, QStringList> colunas;
+    while (q.next()) colunas[q.value(0).toString()] << q.value(1).toString();
+    for (const auto& [tabela, nomes] : colunas) {
+        if (!nomes.contains(QLatin1String("D_PAGAMENTO"))) continue;
+        QStringList atribuicoes{QStringLiteral("D_PAGAMENTO = '2024-12-20'")};
+        if (nomes.contains(QLatin1String("N_PAGAMENTO")) && nomes.contains(QLatin1String("N_VALORFINAL")))
+            atribuicoes << QStringLiteral("N_PAGAMENTO = N_VALORFINAL");
+        if (nomes.contains(QLatin1String("D_LIBERACAO"))) atribuicoes << QStringLiteral("D_LIBERACAO = '2024-12-23'");
+        if (nomes.contains(QLatin1String("BB_BANCOBAIXA"))) atribuicoes << QStringLiteral("BB_BANCOBAIXA = '00001'");
+        conexao.execute(QStringLiteral("UPDATE %1 SET %2").arg(tabela, atribuicoes.join(QStringLiteral(", "))), {});
+    }
+}
+
 // The fixture of the runner: the list fixture's database and intercepted preview, seeded.
 class SementeImpressos : public ListReportFixture {
 protected:
