@@ -375,6 +375,7 @@ TEST_F(Servicos, PopupsPagesAndRegistration)
 TEST_F(Servicos, SlipFromTheFormAndSettlementByHand)
 {
     core::CNPJPrefeitura = "12.345.678/0001-90";
+    orgao();  // the slip prints under the organisation's row
     user("0002", "PERITO", "AVANÇADO");
     aliquotas(1, QDate(2020, 1, 1), {"5"}, 1);
     QStringList textos;

@@ -7,6 +7,7 @@
 #include "permits/Alvaras.h"
 #include "permits/ImpressosAlvara.h"
 #include "framework/report/Render.h"
+#include "framework/testing/MessageRecorder.h"
 #include <QDir>
 #include <QFile>
 
@@ -252,13 +253,17 @@ TEST_F(ImpressosAlvara, SignatoriesOfTheIssueDateInTheirPlacesBesideTheTaxpayers
     EXPECT_FALSE(imprime("TFrm_Documento6", "000001", "2022").contains(QStringLiteral("PREFEITO")));
 }
 
-TEST_F(ImpressosAlvara, WithoutTheOrganisationRowTheDocumentHasNoBody)
+TEST_F(ImpressosAlvara, WithoutTheOrganisationRowTheDocumentSaysWhatToRegisterAndPrintsNothing)
 {
     exec("DELETE FROM ORGAO");
     lancamento(permits::AlvaraLoteamento, "000001", "2024");
-    const QString t = imprime("TFrm_Documento10", "000001", "2024");
-    EXPECT_FALSE(t.contains(QStringLiteral("CONSTRUTORA BOA OBRA")));
-    EXPECT_EQ(conta(QStringLiteral("A L V A R Á   D E   L O T E A M E N T O")), 0);
+    fw::testing::MessageRecorder messages;
+    bool previa = false;
+    onPreview = [&previa](fw::report::ReportPreview&) { previa = true; };
+    EXPECT_TRUE(core::FeatureRegistry::showReport(QStringLiteral("TFrm_Documento10"), nullptr, {{"UM", "000001"}, {"DOIS", "2024"}}));
+    EXPECT_FALSE(previa);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Cadastre-o em Órgão antes de imprimir."))) << messages.last().toStdString();
 }
 
 TEST_F(ImpressosAlvara, ListsOfTheSixTablesCountTheirRowsOfEveryYear)

@@ -1,6 +1,7 @@
 #include "core/Rotinas.h"
 #include "core/reports/DocumentReport.h"
 #include "framework/report/Render.h"
+#include "framework/testing/MessageRecorder.h"
 #include "tlf/testing/CobrancasTLF.h"
 #include <QDir>
 
@@ -71,12 +72,13 @@ TEST_F(DocumentosTLF, NoSignatoryBeforeTheIssueDateLeavesTheFieldsEmpty)
     EXPECT_FALSE(texto.contains("FUTURO"));
 }
 
-TEST_F(DocumentosTLF, WithoutTheOrganisationRowNoBody)
+TEST_F(DocumentosTLF, WithoutTheOrganisationRowSaysWhatToRegisterAndPrintsNothing)
 {
     exec("DELETE FROM ORGAO");
-    const QString texto = CobrancasTLF::texto(imprime("TFrm_Documento5", kCobranca));
-    EXPECT_FALSE(texto.contains("JOSE DA SILVA"));
-    EXPECT_TRUE(texto.contains("007 - MARIA"));
+    fw::testing::MessageRecorder messages;
+    EXPECT_TRUE(imprime("TFrm_Documento5", kCobranca).isEmpty());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Cadastre-o em Órgão antes de imprimir."))) << messages.last().toStdString();
 }
 
 TEST_F(DocumentosTLF, InscriptionDocumentListsSecondaryAndInformedItemsOfTheChargesYear)

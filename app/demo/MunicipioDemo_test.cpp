@@ -29,6 +29,7 @@ protected:
         ini.close();
         core::InicializaConfiguracao(pasta.path());
         ASSERT_EQ(core::CodigoCliente, 10);
+        exec(QStringLiteral("DELETE FROM ORGAO"));  // the demo goes only into a new database
         demo::semeiaMunicipioDemo(*dm.KDConnection);
     }
     void TearDown() override

@@ -249,6 +249,15 @@ const std::map<QString, Semente>& sementes()
     return tabela;
 }
 
+// The sources' root: FISCORA_SOURCE_DIR, else found from this file's name (relative to the build folder the
+// compiler ran in, the test's parent, in ccache builds).
+QString pastaDasFontes()
+{
+    if (qEnvironmentVariableIsSet("FISCORA_SOURCE_DIR")) return qEnvironmentVariable("FISCORA_SOURCE_DIR");
+    const QString fonte = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(QString::fromUtf8(__FILE__));
+    return QDir::cleanPath(QFileInfo(fonte).path() + QStringLiteral("/../.."));
+}
+
 // Where each printout is registered: the folder of its source, and the names only a test registers.
 struct Registros {
     QHash<QString, QString> pastas;
@@ -262,7 +271,7 @@ const Registros& registros()
         // A registering macro names one printout first, or several (the IPTU selections register three at once).
         const QRegularExpression registro(QStringLiteral(R"(^\s*FISCORA_[A-Z_]+\(([^)]*))"), QRegularExpression::MultilineOption);
         const QRegularExpression nome(QStringLiteral(R"(\b[A-Za-z_]\w*\b)"));
-        const QDir raiz(qEnvironmentVariable("FISCORA_SOURCE_DIR"));
+        const QDir raiz(pastaDasFontes());
         for (const QString& pasta : raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (pasta.startsWith(QLatin1String("build")) || pasta.startsWith(QLatin1Char('.'))) continue;
             QDirIterator it(raiz.filePath(pasta), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
