@@ -202,7 +202,7 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_ExtrataoNota"), {periodo(p({{"UM", 1}}))}},
         {QStringLiteral("TFrm_Recebimentos"), {.parametros = periodo(), .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosBancos"), {.parametros = periodo(), .pagas = true}},
-        {QStringLiteral("TFrm_RecebimentosComReceita"), {.parametros = periodo(), .pendentes = {"CONTRIBUINTE", "RECEITA"}, .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosComReceita"), {.parametros = periodo(), .pendentes = {"CONTRIBUINTE"}, .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosDATIVA"), {.parametros = periodo(), .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosDATIVA2"), {.parametros = periodo(), .pendentes = {"CONTRIBUINTE", "RECEITA"}, .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosDATIVABancos"), {.parametros = periodo(), .pagas = true}},
@@ -245,6 +245,13 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_ResumoDividaAtiva"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceita"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceitaAnual"), {p({{"ANO", "2024"}, {"ANOI", 2023}, {"ANOF", 2024}, {"Exercicio", "2023 a 2024"}})}},
+        // Property listings.
+        {QStringLiteral("TFrm_Relatorio25"), {}},
+        {QStringLiteral("TFrm_Relatorio48"), {p({{"UM", 1}})}},
+        {QStringLiteral("TFrm_Relatorio49"), {p({{"UM", 1}})}},
+        {QStringLiteral("TFrm_Relatorio50"), {imovel1()}},
+        {QStringLiteral("TFrm_Relatorio51"), {partesDoImovel1()}},
+        {QStringLiteral("TFrm_Relatorio103"), {p({{"UM", "SELECT FIRST 1 TIPO FROM IMOVEIS ORDER BY IDIMOVEL"}})}},
     };
     return tabela;
 }
