@@ -202,7 +202,7 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_ExtrataoNota"), {periodo(p({{"UM", 1}}))}},
         {QStringLiteral("TFrm_Recebimentos"), {.parametros = periodo(), .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosBancos"), {.parametros = periodo(), .pagas = true}},
-        {QStringLiteral("TFrm_RecebimentosComReceita"), {.parametros = periodo(), .pendentes = {"CONTRIBUINTE"}, .pagas = true}},
+        {QStringLiteral("TFrm_RecebimentosComReceita"), {.parametros = periodo(), .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosDATIVA"), {.parametros = periodo(), .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosDATIVA2"), {.parametros = periodo(), .pendentes = {"CONTRIBUINTE", "RECEITA"}, .pagas = true}},
         {QStringLiteral("TFrm_RecebimentosDATIVABancos"), {.parametros = periodo(), .pagas = true}},
