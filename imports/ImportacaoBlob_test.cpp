@@ -31,6 +31,7 @@ protected:
                    "INSERT INTO ITBI VALUES ('000001', '2022', 'DESCRIÇÃO', NULL)",
                    "INSERT INTO ALVARAREFORMA VALUES ('000001', '2021', 'ESPECIFICAÇÕES')"},
                   lado);
+        exec("DELETE FROM ORGAO");  // our one organisation row, the one the side database's logo goes into
         exec("INSERT INTO ORGAO (CNPJ, ORGAO) VALUES ('12.345.678/0001-90', 'PREFEITURA')");
         exec("INSERT INTO REQUERIMENTOS (IDREQUERIMENTO, B_TEXTO) VALUES ('D''AV1', NULL)");
         exec("INSERT INTO REQUERIMENTOS (IDREQUERIMENTO, B_TEXTO) VALUES ('000002', 'NOSSO TEXTO')");
