@@ -245,13 +245,35 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_ResumoDividaAtiva"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceita"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceitaAnual"), {p({{"ANO", "2024"}, {"ANOI", 2023}, {"ANOF", 2024}, {"Exercicio", "2023 a 2024"}})}},
-        // Property listings.
+        // Property listings: all, of one taxpayer, street or property, of the seed's first inscription, of one use; each
+        // with the selection's header line its dialog gives and its menu item's title.
         {QStringLiteral("TFrm_Relatorio25"), {}},
-        {QStringLiteral("TFrm_Relatorio48"), {p({{"UM", 1}})}},
-        {QStringLiteral("TFrm_Relatorio49"), {p({{"UM", 1}})}},
-        {QStringLiteral("TFrm_Relatorio50"), {imovel1()}},
-        {QStringLiteral("TFrm_Relatorio51"), {partesDoImovel1()}},
-        {QStringLiteral("TFrm_Relatorio103"), {p({{"UM", "SELECT FIRST 1 TIPO FROM IMOVEIS ORDER BY IDIMOVEL"}})}},
+        {QStringLiteral("TFrm_Relatorio48"),
+         {.parametros = p({{"UM", 1},
+                           {"Contribuinte", "SELECT 'Contribuinte : 000001 - ' || CONTRIBUINTE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1"}}),
+          .titulo = QStringLiteral("Relatório dos Imóveis por Contribuinte")}},
+        {QStringLiteral("TFrm_Relatorio49"),
+         {.parametros = p({{"UM", 1}, {"Logradouro", "SELECT 'Logradouro : 0001 - ' || LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1"}}),
+          .titulo = QStringLiteral("Relatório dos Imóveis por Logradouro")}},
+        {QStringLiteral("TFrm_Relatorio50"),
+         {.parametros = [] {
+              QVariantMap m = imovel1();
+              m.insert(QStringLiteral("Imovel"), QStringLiteral("SELECT FIRST 1 'Imóvel : ' || IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"));
+              return m;
+          }(),
+          .titulo = QStringLiteral("Relatório dos Imóveis por Imóvel")}},
+        {QStringLiteral("TFrm_Relatorio51"),
+         {.parametros = [] {
+              QVariantMap m = partesDoImovel1();
+              m.insert(QStringLiteral("Distrito"), QStringLiteral("SELECT FIRST 1 'Distrito : ' || DISTRITO || ' Setor : ' || SETOR || ' Quadra : ' || "
+                                                                  "QUADRA || ' Lote : ' || LOTE || ' Unidade : ' || UNIDADE FROM IMOVEIS ORDER BY IDIMOVEL"));
+              return m;
+          }(),
+          .titulo = QStringLiteral("Relatório dos Imóveis por Distrito")}},
+        {QStringLiteral("TFrm_Relatorio103"),
+         {.parametros = p({{"UM", "SELECT FIRST 1 TIPO FROM IMOVEIS ORDER BY IDIMOVEL"},
+                           {"Imovel", "SELECT FIRST 1 'Tipo Imóvel : ' || TIPO FROM IMOVEIS ORDER BY IDIMOVEL"}}),
+          .titulo = QStringLiteral("Relatório dos Imóveis por tipo de Imóvel")}},
     };
     return tabela;
 }
