@@ -1,3 +1,4 @@
+#include "framework/report/BarCode.h"
 #include "iptu/CarneIPTU.h"
 #include "core/Globals.h"
 #include "core/charges/RequisicaoPix.h"
@@ -291,9 +292,6 @@ void TFrm_CarneCompletoNovo::montaBoleto(Band& b)
     p.campo(QStringLiteral("BBAIRRO"), x + 74, 55, direita - x - 76, QStringLiteral("BAIRRO"));
     p.rotulo(QStringLiteral("LCPFBanco"), x, 59.5, 18, QStringLiteral("CPF / CNPJ :"));
     L_CPFCNPJ2 = p.rotulo(QStringLiteral("L_CPFCNPJ2"), x + 18, 59.5, 60, {});
-    // The bars keep the bank's 103 mm whatever the strip.
-    Barras = &b.addBarCode(QStringLiteral("Barras"), QRectF(x * s, 68, 103, 13));
-    Barras->field = QStringLiteral("BB_CBARRAS");
 
     const auto caixa = [&](const QString& nome, qreal y, const QString& titulo) {
         b.addShape(nome + QStringLiteral("Caixa"), QRectF(direita * s, y, 45 * s, 7.5), fw::report::Shape::Form::Rectangle);
@@ -317,6 +315,13 @@ void TFrm_CarneCompletoNovo::montaBoleto(Band& b)
         caixa(QStringLiteral("LCaixa%1").arg(++n), yCaixa, titulo);
         yCaixa += 7.5;
     }
+    // The bars keep the bank's width whatever the strip, with the quiet zone of white on both sides: right of the
+    // cut line, and under the right column when the strip is too narrow to keep it beside them.
+    const qreal folga = fw::report::kQuietZoneMm + 0.75;
+    const qreal esquerdaBarras = 54 * s + folga;
+    const bool cabeAoLado = direita * s - (esquerdaBarras + fw::report::interleaved2of5WidthMm(44)) >= folga;
+    Barras = &b.addBarCode(QStringLiteral("Barras"), fw::report::bankBarsRect(esquerdaBarras, cabeAoLado ? 68 : yCaixa + 1));
+    Barras->field = QStringLiteral("BB_CBARRAS");
     PPix = &b.addPicture(QStringLiteral("PPix"), QRectF((direita + 12) * s, yCaixa + 1, 15, 15));
     PPix->enabled = leiaute_.unico;
     if (leiaute_.unico) p.rotulo(QStringLiteral("LPix"), direita + 1, yCaixa + 6, 10, QStringLiteral("PIX"), true);

@@ -34,23 +34,41 @@ QString fieldText(const DataSource* source, const QString& field, const QString&
 }
 
 // A one-line text wider than its box prints smaller, down to half its size, rather than cut at the box
-// (names and addresses as long as their columns); what still does not fit is cut, and the layout check reports it.
+// (names and addresses as long as their columns). One that does not fit even at half its size wraps onto the
+// lines its box holds, at the largest size down to half that fits them; what still does not fit is cut at half
+// its size on one line, and the layout check reports it.
 void shrinkToFit(PageItem& item)
 {
     if (item.type != PageItem::Type::Text || item.text.isEmpty() || item.clips) return;
     const qreal scale = referenceDotsPerMm();
     const qreal available = item.rect.width() * scale;
-    const QFontMetricsF metrics(item.font, referenceDevice());
-    const qreal width = metrics.boundingRect(QRectF(0, 0, 1e7, 1e7), int(item.alignment), item.text).width();
-    if (width <= available || item.font.pointSizeF() <= 0) return;
+    const auto width = [&item](const QFont& font) {
+        return QFontMetricsF(font, referenceDevice()).boundingRect(QRectF(0, 0, 1e7, 1e7), int(item.alignment), item.text).width();
+    };
+    if (item.font.pointSizeF() <= 0 || width(item.font) <= available) return;
     const qreal design = item.font.pointSizeF();
-    qreal size = std::max(design / 2, std::floor(design * available / width * 10) / 10);
-    for (;; size -= 0.1) {
-        item.font.setPointSizeF(size);
-        const QFontMetricsF smaller(item.font, referenceDevice());
-        if (size <= design / 2 || smaller.boundingRect(QRectF(0, 0, 1e7, 1e7), int(item.alignment), item.text).width() <= available)
-            break;
+    QFont font = item.font;
+    for (qreal size = std::max(design / 2, std::floor(design * available / width(item.font) * 10) / 10);; size -= 0.1) {
+        font.setPointSizeF(std::max(size, design / 2));
+        if (width(font) <= available) {
+            item.font = font;
+            return;
+        }
+        if (size <= design / 2) break;
     }
+    const QRectF box(0, 0, available, item.rect.height() * scale);
+    for (qreal size = design; size >= design / 2; size -= 0.1) {
+        font.setPointSizeF(size);
+        const QRectF wrapped =
+            QFontMetricsF(font, referenceDevice()).boundingRect(box, int(item.alignment) | Qt::TextWordWrap, item.text);
+        if (wrapped.width() <= available && wrapped.height() <= box.height()) {
+            item.font = font;
+            item.type = PageItem::Type::WrappedText;
+            return;
+        }
+    }
+    font.setPointSizeF(design / 2);
+    item.font = font;
 }
 
 }  // namespace
