@@ -213,7 +213,8 @@ void TFrm_CarneCompletoNovo::montaFicha(Band& b)
     for (const auto& [primeiro, segundo] : linhas) {
         const qreal largura = segundo ? 70 : w;
         p.rotulo(QStringLiteral("LFicha%1").arg(++n), x, y, largura, QString::fromUtf8(primeiro) + traco);
-        if (segundo) p.rotulo(QStringLiteral("LFicha%1b").arg(n), x + 72, y, w - 72, QString::fromUtf8(segundo) + traco);
+        // The underscores are a line to write on: they fill the box to its end by design.
+        if (segundo) p.rotulo(QStringLiteral("LFicha%1b").arg(n), x + 72, y, w - 72, QString::fromUtf8(segundo) + traco)->clips = true;
         y += 7;
     }
     MENSAGEM_ANUAL = &b.addMemo(QStringLiteral("MENSAGEM_ANUAL"), QRectF(x * s, 74, w * s, 12), {}, p.fonte(true));
