@@ -25,7 +25,9 @@ function(fiscora_module name)
     target_link_libraries(${name}_tests PRIVATE fiscora_all fiscora_testing)
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FISCORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      # One value only: a list here is split into separate properties and the rest is lost. The test main sets
+      # the offscreen platform itself.
+      PROPERTIES ENVIRONMENT "FISCORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                  TIMEOUT 600)
   endif()
 endfunction()
