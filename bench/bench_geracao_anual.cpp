@@ -2,6 +2,7 @@
 // against the plain driver doing the same writes in one transaction on a fresh copy of one database; the sides take
 // turns, three each, and the median ratio counts. Then the statements sent and the network round trips made per row
 // through a server on loopback (the round trips counted by a relay in front of the server).
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/ContadorIdasVoltas.h"
 #include "core/Globals.h"
@@ -24,14 +25,6 @@
 #include <tuple>
 
 namespace {
-
-void abre(fw::data::Connection& c, const QString& nome)
-{
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(QStringLiteral("masterkey"));
-    c.open();
-}
 
 const fees::PedidoGeracaoAnual kPedido{.tributo = fees::TributoAnual::TLF,
                                        .ano = QStringLiteral("2024"),

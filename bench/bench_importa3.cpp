@@ -3,6 +3,7 @@
 // against the plain driver reading the same source queries forward-only and inserting the rows with prepared
 // statements in one transaction (the same column rules applied); each on a fresh copy of one database, three turns
 // each, the median ratio counts.
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
@@ -24,14 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-void abre(fw::data::Connection& c, const QString& nome)
-{
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(QStringLiteral("masterkey"));
-    c.open();
-}
 
 // The old property code of property I (0-based): "1.SS.QQQ.001.01", unique below 100,000.
 const char* kCodigo = "'1.' || LPAD(MOD(:I, 100), 2, '0') || '.' || LPAD(:I / 100, 3, '0') || '.001.01'";

@@ -2,6 +2,7 @@
 // against the plain driver inserting the same rows with prepared statements in one transaction; each side on a fresh
 // copy of one database, three turns each, the median ratio counts. Then the time of reading the table alone, and the
 // import's peak memory at 10,000 and at N rows, each in a process of its own.
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/InsercaoDriver.h"
 #include "bench/MemoriaProcesso.h"
@@ -24,20 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-[[noreturn]] void falha(const char* onde, const QString& motivo)
-{
-    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(motivo));
-    std::exit(1);
-}
-
-void abre(fw::data::Connection& c, const QString& nome)
-{
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(QStringLiteral("masterkey"));
-    c.open();
-}
 
 // Iptu.DB of the working folder: ten instalments for each property, amounts and dates as the older system keeps them.
 void escreveIptu(const QString& pasta, int linhas)

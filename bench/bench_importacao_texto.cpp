@@ -2,6 +2,7 @@
 // given), reading and converting included, against the plain driver inserting the same rows with prepared statements
 // in one transaction; each side on a fresh copy of one database, three turns each, the median ratio counts. Then the
 // import's peak memory at 10,000 and at N lines, each in a process of its own.
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/InsercaoDriver.h"
 #include "bench/MemoriaProcesso.h"
@@ -23,20 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-[[noreturn]] void falha(const char* onde, const QString& motivo)
-{
-    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(motivo));
-    std::exit(1);
-}
-
-void abre(fw::data::Connection& c, const QString& nome)
-{
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(QStringLiteral("masterkey"));
-    c.open();
-}
 
 // A property line of 520 columns, as the older system writes them (about 50 MB for 100,000 lines).
 QByteArray linhaCadimo(int n)

@@ -4,6 +4,7 @@
 //   same 500,000 rows;
 // - calculation against reading the properties and updating their twelve result columns by key;
 // then the statements sent per row written through a server on loopback. The two sides of each figure take turns.
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/MemoriaProcesso.h"
 #include "core/Globals.h"
@@ -36,20 +37,6 @@ const QStringList kColunasIPTU{"IDIMOVEL",      "PARCELA",      "ANO",          
                                "BRADESCO_12"};
 const QStringList kResultados{"N_VTERRENO",    "N_VEDIFICACAO", "N_VVENAL",   "N_ALIQUOTA", "N_IPTU",  "N_VDESCONTO",
                               "N_IPTULIQUIDO", "N_TEXPEDIENTE", "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS", "N_IPTUTOTAL"};
-
-[[noreturn]] void falha(const char* onde, const QString& motivo)
-{
-    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(motivo));
-    std::exit(1);
-}
-
-void abre(fw::data::Connection& c, const QString& nome, const QString& senha = QStringLiteral("masterkey"))
-{
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(senha);
-    c.open();
-}
 
 // Properties whose keys differ in block and lot, so that every bank's document digits differ too; factors and values
 // in force for the calculation.

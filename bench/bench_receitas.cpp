@@ -1,6 +1,7 @@
 // Renumbering of the revenue accounts over 500,000 IPTU rows of five years (four in five rows under an older code),
 // against the plain driver updating the same rows to the same codes by key in one transaction. Both sides start
 // from the same rows (each run is rolled back) and take turns; each figure is the best of its turns.
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "framework/data/Connection.h"
 #include "framework/testing/SystemDatabase.h"
@@ -13,12 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-[[noreturn]] void falha(const char* onde, const QString& motivo)
-{
-    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(motivo));
-    std::exit(1);
-}
 
 constexpr int kLinhas = 500000;
 constexpr int kContas = 40;
