@@ -163,7 +163,7 @@ void TFrm_CarneCompletoNovo::montaFicha(Band& b)
 
     p.rotulo(QStringLiteral("LTerreno"), 10, 31, 100, QStringLiteral("INFORMAÇÕES DO TERRENO"), true);
     p.rotulo(QStringLiteral("LAreaTerreno"), 10, 35.5, 25, QStringLiteral("Área Terreno :"));
-    p.campo(QStringLiteral("QN_AREATERRENO"), 35, 35.5, 18, QStringLiteral("N_AREATERRENO"), kFormatoValor);
+    p.campo(QStringLiteral("QN_AREATERRENO"), 36, 35.5, 17, QStringLiteral("N_AREATERRENO"), kFormatoValor);
     p.rotulo(QStringLiteral("LPedologia"), 60, 35.5, 25, QStringLiteral("Pedologia :"));
     valorFator(QStringLiteral("VFPEDOLOGIA"), 85, 35.5);
     p.rotulo(QStringLiteral("LTopografia"), 10, 40, 25, QStringLiteral("Topografia :"));
@@ -173,7 +173,7 @@ void TFrm_CarneCompletoNovo::montaFicha(Band& b)
 
     p.rotulo(QStringLiteral("LEdificacao"), 10, 46, 100, QStringLiteral("INFORMAÇÕES DA EDIFICAÇAO"), true);
     p.rotulo(QStringLiteral("LAreaConstruida"), 10, 50.5, 25, QStringLiteral("Área Construida :"));
-    p.campo(QStringLiteral("QN_AREACONSTRUIDA"), 35, 50.5, 18, QStringLiteral("N_AREACONSTRUIDA"), kFormatoValor);
+    p.campo(QStringLiteral("QN_AREACONSTRUIDA"), 36, 50.5, 17, QStringLiteral("N_AREACONSTRUIDA"), kFormatoValor);
     p.rotulo(QStringLiteral("LTipoImovel"), 60, 50.5, 25, QStringLiteral("Tipo Imóvel :"));
     valorFator(QStringLiteral("VFTIPOIMOVEL"), 85, 50.5);
     p.rotulo(QStringLiteral("LConservacao"), 10, 55, 25, QStringLiteral("Conservação :"));
@@ -237,13 +237,14 @@ void TFrm_CarneCompletoNovo::montaBoleto(Band& b)
     p.campo(QStringLiteral("CLOGRADOURO"), 0, 27, 40, QStringLiteral("LOGRADOURO"));
     p.campo(QStringLiteral("CNUMERO"), 41, 27, 11, QStringLiteral("NUMERO"));
     p.campo(QStringLiteral("CBAIRRO"), 0, 31, 52, QStringLiteral("BAIRRO"));
-    const qreal xCpf = leiaute_.cpfCanhoto.isEmpty() ? 0 : 15;
-    if (xCpf > 0) p.rotulo(QStringLiteral("LCPFCanhoto"), 0, 35, xCpf, leiaute_.cpfCanhoto);
+    // A caption keeps a little white before its value, so the two read apart.
+    const qreal xCpf = leiaute_.cpfCanhoto.isEmpty() ? 0 : 16;
+    if (xCpf > 0) p.rotulo(QStringLiteral("LCPFCanhoto"), 0, 35, xCpf - 1, leiaute_.cpfCanhoto);
     L_CPFCNPJ = p.rotulo(QStringLiteral("L_CPFCNPJ"), xCpf, 35, 52 - xCpf, {});
     b.addMemo(QStringLiteral("LDAM"), QRectF(0, 39.5, 52 * s, 2 * kLinha), leiaute_.dam, p.fonte(true));
     p.rotulo(QStringLiteral("LReal"), 0, 47.5, 20, QStringLiteral("REAL (R$) "));
     p.rotulo(QStringLiteral("LCarne"), 0, 51.5, 20, QStringLiteral("No DO CARNÊ"));
-    p.campo(QStringLiteral("CCarne"), 20, 51.5, 32, QStringLiteral("IDIMOVEL"));
+    p.campo(QStringLiteral("CCarne"), 21, 51.5, 31, QStringLiteral("IDIMOVEL"));
     struct Conta {
         const char* sinal;
         QString nome;
@@ -292,7 +293,7 @@ void TFrm_CarneCompletoNovo::montaBoleto(Band& b)
     p.campo(QStringLiteral("BNUMERO"), x + 61, 55, 12, QStringLiteral("NUMERO"));
     p.campo(QStringLiteral("BBAIRRO"), x + 74, 55, direita - x - 76, QStringLiteral("BAIRRO"));
     p.rotulo(QStringLiteral("LCPFBanco"), x, 59.5, 18, QStringLiteral("CPF / CNPJ :"));
-    L_CPFCNPJ2 = p.rotulo(QStringLiteral("L_CPFCNPJ2"), x + 18, 59.5, 60, {});
+    L_CPFCNPJ2 = p.rotulo(QStringLiteral("L_CPFCNPJ2"), x + 19, 59.5, 59, {});
 
     const auto caixa = [&](const QString& nome, qreal y, const QString& titulo) {
         b.addShape(nome + QStringLiteral("Caixa"), QRectF(direita * s, y, 45 * s, 7.5), fw::report::Shape::Form::Rectangle);
