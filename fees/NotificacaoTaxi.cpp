@@ -32,16 +32,17 @@ core::FonteNotificacao fonteTaxi()
 core::ModeloCarta modeloTaxi()
 {
     core::ModeloCarta m;
+    // The name, the address and the vehicle wrap onto the lines below them.
     m.devedor = {{QStringLiteral("Inscrição.......:"), QStringLiteral("IDPONTO"), 0},
-                 {QStringLiteral("Contribuinte....:"), QStringLiteral("CONTRIBUINTE"), 0},
-                 {QStringLiteral("Endereço Fiscal.:"), QStringLiteral("ENDERECOFISCAL"), 0},
+                 {.rotulo = QStringLiteral("Contribuinte....:"), .campo = QStringLiteral("CONTRIBUINTE"), .linhas = 2},
+                 {.rotulo = QStringLiteral("Endereço Fiscal.:"), .campo = QStringLiteral("ENDERECOFISCAL"), .linhas = 3},
                  {QStringLiteral("Tipo............:"), QStringLiteral("TIPO"), 0},
                  {QStringLiteral("Início Atividades.:"), QStringLiteral("D_INICIOATIV"), 1},
                  {QStringLiteral("C N H.............:"), QStringLiteral("CNH"), 1},
                  {QStringLiteral("Categoria.........:"), QStringLiteral("CNHCATEGORIA"), 1},
                  {QStringLiteral("Validade..........:"), QStringLiteral("D_CNHVALIDADE"), 1},
                  {QStringLiteral("Cód.Veículo.:"), QStringLiteral("IDVEICULO"), 2},
-                 {QStringLiteral("Veículo.....:"), QStringLiteral("VEICULO"), 2},
+                 {.rotulo = QStringLiteral("Veículo.....:"), .campo = QStringLiteral("VEICULO"), .coluna = 2, .linhas = 2},
                  {QStringLiteral("Placa.......:"), QStringLiteral("PLACA"), 2},
                  {QStringLiteral("Renavam.....:"), QStringLiteral("RENAVAM"), 2}};
     core::VariacaoCarta v;

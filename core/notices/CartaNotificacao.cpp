@@ -22,12 +22,13 @@ struct ColunaDebito {
     qreal esquerda, largura;
     Qt::Alignment alinhamento;
 };
+// Every amount column holds 9.999.999,99 with room to spare before the next one.
 constexpr ColunaDebito kColunas[] = {
     {"Parcelamento", 0, 20, Qt::AlignLeft},   {"Parcela", 20, 13, Qt::AlignHCenter},
     {"Ano", 33, 10, Qt::AlignHCenter},        {"Data Vencimento", 43, 25, Qt::AlignHCenter},
-    {"Débito", 68, 19, Qt::AlignRight},       {"Multa", 87, 17, Qt::AlignRight},
-    {"Juros", 104, 17, Qt::AlignRight},       {"Correção", 121, 20, Qt::AlignRight},
-    {"Taxa", 141, 16, Qt::AlignRight},        {"Total a pagar", 157, 33, Qt::AlignRight},
+    {"Débito", 68, 19, Qt::AlignRight},       {"Multa", 87, 19, Qt::AlignRight},
+    {"Juros", 106, 19, Qt::AlignRight},       {"Correção", 125, 19, Qt::AlignRight},
+    {"Taxa", 144, 19, Qt::AlignRight},        {"Total a pagar", 163, 27, Qt::AlignRight},
 };
 // The same with the infraction fine before the total (its caption is the model's).
 constexpr ColunaDebito kColunasInfracao[] = {
@@ -168,26 +169,30 @@ void CartaNotificacao::montaDevedor(fw::report::Band& band)
     const QFont fonte = modelo_.devedorMonoespacado ? QFont(QStringLiteral("Courier New"), 9) : reportFont(9);
     QFont fonteRotulo = fonte;
     fonteRotulo.setBold(true);
-    std::vector<int> linhas(size_t(colunas), 0);
+    std::vector<int> linhas(size_t(colunas), 0), ultima(size_t(colunas), 0);  // the next free line, the last field's
     qreal altura = 0;
     constexpr qreal kAoLado = 43, kRotuloAoLado = 6;  // a field beside another: its width and its caption's
     for (size_t i = 0; i < modelo_.devedor.size(); ++i) {
         const CampoDevedor& c = modelo_.devedor[i];
         const bool temAoLado = i + 1 < modelo_.devedor.size() && modelo_.devedor[i + 1].aoLado;
-        if (c.aoLado) --linhas[size_t(c.coluna)];
+        const size_t k = size_t(c.coluna);
+        if (!c.aoLado) {
+            ultima[k] = linhas[k];
+            linhas[k] += c.linhas;
+        }
         const qreal inicio = c.coluna * largura + (c.aoLado ? largura - kAoLado : 0);
         const qreal larguraCampo = c.aoLado ? kAoLado : largura - (temAoLado ? kAoLado : 0);
         const qreal larguraRotulo = c.aoLado ? kRotuloAoLado : rotulo;
-        const qreal y = modelo_.topoDevedor + 2 + 5 * linhas[size_t(c.coluna)]++;
+        const qreal y = modelo_.topoDevedor + 2 + 5 * ultima[k];
         band.addLabel(QStringLiteral("Rotulo_") + c.campo, QRectF(inicio, y, larguraRotulo, 4.5), c.rotulo, fonteRotulo);
-        const QRectF caixa(inicio + larguraRotulo + 1, y, larguraCampo - larguraRotulo - 2, 4.5);
+        const QRectF caixa(inicio + larguraRotulo + 1, y, larguraCampo - larguraRotulo - 2, 4.5 + 5 * (c.aoLado ? 0 : c.linhas - 1));
         if (i + 1 == modelo_.devedor.size() && c.formato.isEmpty()) {
             fw::report::WrappingText& texto = band.addWrappingText(c.campo, caixa, {}, fonte);
             texto.field = c.campo;  // a long last field (the activity) makes the block grow
         } else {
             band.addField(c.campo, caixa, c.campo, fonte, Qt::AlignLeft | Qt::AlignTop, c.formato);
         }
-        altura = std::max(altura, y + 5);
+        altura = std::max(altura, y + caixa.height() + 0.5);
     }
     band.height = altura + 2;
 }

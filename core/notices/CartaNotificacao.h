@@ -42,6 +42,7 @@ struct CampoDevedor {
     int coluna = 0;    // 0, 1, 2: side by side
     QString formato;   // display format of dates and numbers, none: as read
     bool aoLado = false;  // on the line of the field before it, at the right end of the column (a house number)
+    int linhas = 1;       // lines of its column it takes: a long name or address wraps onto them
 };
 
 // What the "Data Vencimento" column shows.

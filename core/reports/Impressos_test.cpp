@@ -1,6 +1,7 @@
 // Every printout of the system, from its seed: no layout fault on any page, and the rendered text equal to its
 // reference `testdata/<class name>.txt` beside the printout's source. FISCORA_WRITE_REFERENCES=1 writes the
 // references instead (review them in the diff).
+#include "core/menu/MenuCommands.h"
 #include "core/menu/MenuTable.h"
 #include "core/testing/SementeImpressos.h"
 #include "framework/report/BarCode.h"
@@ -8,10 +9,13 @@
 #include "framework/report/Render.h"
 #include "framework/testing/BarCodeReader.h"
 #include "framework/testing/MessageRecorder.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
@@ -278,6 +282,50 @@ const std::map<QString, Semente>& sementes()
     return tabela;
 }
 
+// The printouts a window builds and previews itself: the window opened through its menu item (which sets its
+// kind), filled as a clerk fills it, its button pressed. The key names the reference beside the window's source.
+struct JanelaImpressa {
+    QString janela;        // the window's class
+    int tipo = 0;          // the menu item's TipoRelatorio
+    QVariantMap campos;    // the control's object name → what the clerk types or picks (a SELECT reads the seed)
+    QString botao = QStringLiteral("Botao_Salvar");
+    Semente semente = {};
+};
+
+// The seed's first row as both ends of a range picked through the search.
+QVariantMap faixa(const QString& codigo) { return p({{"sInicio", codigo}, {"sFim", codigo}}); }
+
+// Every charge and instalment row of the tables due on `dia`.
+QStringList vencidas(std::initializer_list<const char*> tabelas, const char* dia)
+{
+    QStringList sql;
+    for (const char* t : tabelas) sql << QStringLiteral("UPDATE %1 SET D_VENCIMENTO = '%2'").arg(QLatin1String(t), QLatin1String(dia));
+    return sql;
+}
+
+QStringList devedoresTLF()
+{
+    return vencidas({"TLF", "TLF_PARCELAS"}, "2024-11-28") << QStringLiteral("UPDATE TLF_INSCRICAO SET D_FIMATIVIDADES = NULL");
+}
+
+const std::map<QString, JanelaImpressa>& janelasImpressas()
+{
+    static const std::map<QString, JanelaImpressa> tabela = {
+        // Debt notice letters: the seed's first debtor active, its debts and agreement instalments due before the
+        // letter's day (today, or the fixed day of the taxi and ISSQN letters).
+        {QStringLiteral("TFrm_PorTLF_1"), {.janela = QStringLiteral("TFrm_PorTLF"), .tipo = 1, .campos = faixa(QStringLiteral("000001")), .semente = {.sql = devedoresTLF()}}},
+        {QStringLiteral("TFrm_PorTLF_2"), {.janela = QStringLiteral("TFrm_PorTLF"), .tipo = 2, .campos = faixa(QStringLiteral("000001")), .semente = {.sql = devedoresTLF()}}},
+        {QStringLiteral("TFrm_PorTLF_3"), {.janela = QStringLiteral("TFrm_PorTLF"), .tipo = 3, .campos = faixa(QStringLiteral("000001")), .semente = {.sql = devedoresTLF()}}},
+        {QStringLiteral("TFrm_PorTaxi"),
+         {.janela = QStringLiteral("TFrm_PorTaxi"), .tipo = 1, .campos = faixa(QStringLiteral("000001")),
+          .semente = {.sql = vencidas({"TAXI", "TAXI_PARCELAS"}, "2012-12-31")
+                          << QStringLiteral("UPDATE TAXI_PONTOS SET D_FIMATIV = NULL") << QStringLiteral("UPDATE TAXI_TIPOS SET TIPO = 'MOTO TAXI'")}}},
+        {QStringLiteral("TFrm_PorContribuinteISSQN"),
+         {.janela = QStringLiteral("TFrm_PorContribuinteISSQN"), .tipo = 1, .campos = faixa(QStringLiteral("1")), .semente = {.sql = vencidas({"ISSQN", "ISSQN_PARCELAS"}, "2012-12-31")}}},
+    };
+    return tabela;
+}
+
 // The sources' root: FISCORA_SOURCE_DIR, else found from this file's name (relative to the build folder the
 // compiler ran in, the test's parent, in ccache builds).
 QString pastaDasFontes()
@@ -396,10 +444,97 @@ QStringList confereBarras(const fw::report::Page& page)
     return erros;
 }
 
-class Impresso : public SementeImpressos, public ::testing::WithParamInterface<QString> {
+const char* const kTituloPadrao = "RELATÓRIO GERAL DE CONTRIBUINTES";
+
+class ImpressoSemeado : public SementeImpressos {
 protected:
-    QVariant scalar(const QString& sql) { return dm.KDConnection->scalar(sql); }
+    // A value given as a SELECT is read from the seeded rows.
+    QVariant valor(const QVariant& v)
+    {
+        return v.toString().startsWith(QLatin1String("SELECT ")) ? dm.KDConnection->scalar(v.toString()) : v;
+    }
+
+    // The seed's own rows and changes, before anything reads them.
+    void prepara(const Semente& semente)
+    {
+        if (semente.pagas) pagaCobrancas(*dm.KDConnection);
+        for (const QString& sql : semente.sql) exec(sql);
+        FiltroTributo = TributoTodos;
+    }
+
+    // Opens the printout through `abre` and checks its preview: no layout fault, the bank bars, and the rendered
+    // text equal to `<pasta>/testdata/<nome>.txt`. When `conduz` is given, the first window that opens modally is
+    // handed to it (it fills the window and presses its button) and closed after; any other window is closed, so
+    // the run never waits for a clerk.
+    void confere(const QString& nome, const QString& pasta, const Semente& semente, const std::function<void()>& abre,
+                 const std::function<void(QDialog&)>& conduz = {})
+    {
+        QStringList janelas;
+        QDialog* conduzida = nullptr;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!janela || janela == conduzida) return;
+            if (conduz && !conduzida) {
+                conduzida = janela;
+                QTimer::singleShot(0, janela, [&conduz, janela] {
+                    conduz(*janela);
+                    janela->reject();
+                });
+                return;
+            }
+            janelas << QString::fromLatin1(janela->metaObject()->className());
+            janela->reject();
+        });
+        vigia.start(200);
+
+        fw::testing::MessageRecorder mensagens;
+        std::vector<fw::report::LayoutFault> falhas;
+        QStringList barras;
+        QString pdf;
+        onPreview = [&](fw::report::ReportPreview& preview) {
+            for (int i = 0; i < preview.pageCount(); ++i) {
+                for (auto& f : fw::report::checkLayout(*preview.page(i), nome)) falhas.push_back(std::move(f));
+                barras << confereBarras(*preview.page(i));
+            }
+            pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, nome + QStringLiteral(".pdf"));
+        };
+        abre();
+        vigia.stop();
+        onPreview = nullptr;
+        ASSERT_FALSE(pdf.isEmpty()) << "no preview; messages: " << mensagens.texts().join(" | ").toStdString()
+                                  << "; windows: " << janelas.join(" ").toStdString();
+        QStringList semFalha = semente.pendentes;
+        std::erase_if(falhas, [&](const fw::report::LayoutFault& f) {
+            semFalha.removeAll(f.item);
+            return semente.pendentes.contains(f.item);
+        });
+        EXPECT_TRUE(falhas.empty()) << fw::report::describe(falhas).toStdString();
+        barras.removeIf([&](const QString& erro) {
+            const QString item = erro.section(QStringLiteral(", "), 1, 1).section(QLatin1Char(':'), 0, 0);
+            semFalha.removeAll(item);
+            return semente.pendentes.contains(item);
+        });
+        EXPECT_TRUE(barras.isEmpty()) << barras.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(semFalha.isEmpty()) << "mended, take them off the seed's list: " << semFalha.join(" ").toStdString();
+
+        const QString texto = semEspacosNoFim(pdfText(pdf));
+        const QString referencia = pasta + QStringLiteral("/testdata/") + nome + QStringLiteral(".txt");
+        if (qEnvironmentVariableIntValue("FISCORA_WRITE_REFERENCES") == 1) {
+            QDir().mkpath(pasta + QStringLiteral("/testdata"));
+            QFile arquivo(referencia);
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            arquivo.write(texto.toUtf8());
+            return;
+        }
+        QFile arquivo(referencia);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "missing reference " << referencia.toStdString()
+                                                       << " (write it with FISCORA_WRITE_REFERENCES=1 and review it)";
+        EXPECT_EQ(QString::fromUtf8(arquivo.readAll()).toStdString(), texto.toStdString()) << referencia.toStdString();
+    }
 };
+
+class Impresso : public ImpressoSemeado, public ::testing::WithParamInterface<QString> {};
 
 TEST_P(Impresso, RendersFromItsSeedWithoutLayoutFaultsAsItsReferenceText)
 {
@@ -412,76 +547,71 @@ TEST_P(Impresso, RendersFromItsSeedWithoutLayoutFaultsAsItsReferenceText)
     const QString pasta = registros().pastas.value(nome);
     ASSERT_FALSE(pasta.isEmpty()) << "source of " << nome.toStdString() << " not found";
 
-    if (semente->second.pagas) pagaCobrancas(*dm.KDConnection);
-    for (const QString& sql : semente->second.sql) exec(sql);
+    prepara(semente->second);
     const core::menu::MenuItem* item = itemDoMenu(nome);
     TituloRelatorio = !semente->second.titulo.isEmpty() ? semente->second.titulo
                       : item ? core::menu::captionWithoutAccelerator(item->caption)
-                             : QStringLiteral("RELATÓRIO GERAL DE CONTRIBUINTES");
-    FiltroTributo = TributoTodos;
+                             : QString::fromUtf8(kTituloPadrao);
     QVariantMap parametros = p({{"UM", "000001"}, {"DOIS", "01"}, {"TRES", AnoTrabalho}, {"ANO", AnoTrabalho},
                                 {"AANO", AnoTrabalho}, {"TTRIBUTO", TributoTodos}});
-    // A parameter given as a SELECT takes its value from the seeded rows.
     for (auto it = semente->second.parametros.begin(); it != semente->second.parametros.end(); ++it)
-        parametros.insert(it.key(), it.value().toString().startsWith(QLatin1String("SELECT ")) ? scalar(it.value().toString())
-                                                                                                : it.value());
-
-    // A window the printout opens on its own is closed, so the run never waits for a clerk.
-    QStringList janelas;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&janelas] {
-        if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            janelas << QString::fromLatin1(janela->metaObject()->className());
-            janela->reject();
-        }
-    });
-    vigia.start(200);
-
-    fw::testing::MessageRecorder mensagens;
-    std::vector<fw::report::LayoutFault> falhas;
-    QStringList barras;
-    QString pdf;
-    onPreview = [&](fw::report::ReportPreview& preview) {
-        for (int i = 0; i < preview.pageCount(); ++i) {
-            for (auto& f : fw::report::checkLayout(*preview.page(i), nome)) falhas.push_back(std::move(f));
-            barras << confereBarras(*preview.page(i));
-        }
-        pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, nome + QStringLiteral(".pdf"));
-    };
-    FeatureRegistry::showReport(nome, nullptr, parametros);
-    vigia.stop();
-    ASSERT_FALSE(pdf.isEmpty()) << "no preview; messages: " << mensagens.texts().join(" | ").toStdString() << "; windows: "
-                              << janelas.join(" ").toStdString();
-    QStringList semFalha = semente->second.pendentes;
-    std::erase_if(falhas, [&](const fw::report::LayoutFault& f) {
-        semFalha.removeAll(f.item);
-        return semente->second.pendentes.contains(f.item);
-    });
-    EXPECT_TRUE(falhas.empty()) << fw::report::describe(falhas).toStdString();
-    barras.removeIf([&](const QString& erro) {
-        const QString item = erro.section(QStringLiteral(", "), 1, 1).section(QLatin1Char(':'), 0, 0);
-        semFalha.removeAll(item);
-        return semente->second.pendentes.contains(item);
-    });
-    EXPECT_TRUE(barras.isEmpty()) << barras.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(semFalha.isEmpty()) << "mended, take them off the seed's list: " << semFalha.join(" ").toStdString();
-
-    const QString texto = semEspacosNoFim(pdfText(pdf));
-    const QString referencia = pasta + QStringLiteral("/testdata/") + nome + QStringLiteral(".txt");
-    if (qEnvironmentVariableIntValue("FISCORA_WRITE_REFERENCES") == 1) {
-        QDir().mkpath(pasta + QStringLiteral("/testdata"));
-        QFile arquivo(referencia);
-        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        arquivo.write(texto.toUtf8());
-        return;
-    }
-    QFile arquivo(referencia);
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << "missing reference " << referencia.toStdString()
-                                                   << " (write it with FISCORA_WRITE_REFERENCES=1 and review it)";
-    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()).toStdString(), texto.toStdString()) << referencia.toStdString();
+        parametros.insert(it.key(), valor(it.value()));
+    confere(nome, pasta, semente->second, [&] { FeatureRegistry::showReport(nome, nullptr, parametros); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Impressos, Impresso, ::testing::ValuesIn(nomes()),
+                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+
+// The menu item that opens `janela` as the kind `tipo`.
+const core::menu::MenuItem* itemDaJanela(const QString& janela, int tipo)
+{
+    for (const core::menu::MenuItem& item : core::menu::menuItems())
+        if (item.window == janela && item.tipoRelatorio == tipo) return &item;
+    return nullptr;
+}
+
+class Janela : public ImpressoSemeado, public ::testing::WithParamInterface<QString> {};
+
+TEST_P(Janela, FilledAndPressedPreviewsWithoutLayoutFaultsAsItsReferenceText)
+{
+    const QString nome = GetParam();
+    const JanelaImpressa& entrada = janelasImpressas().at(nome);
+    const core::menu::MenuItem* item = itemDaJanela(entrada.janela, entrada.tipo);
+    ASSERT_NE(item, nullptr) << "no menu item opens " << entrada.janela.toStdString() << " as kind " << entrada.tipo;
+    const QString pasta = registros().pastas.value(entrada.janela);
+    ASSERT_FALSE(pasta.isEmpty()) << "source of " << entrada.janela.toStdString() << " not found";
+
+    prepara(entrada.semente);
+    TituloRelatorio = !entrada.semente.titulo.isEmpty() ? entrada.semente.titulo : QString::fromUtf8(kTituloPadrao);
+    std::vector<std::pair<QString, QString>> campos;
+    for (auto it = entrada.campos.begin(); it != entrada.campos.end(); ++it) campos.emplace_back(it.key(), valor(it.value()).toString());
+
+    const auto conduz = [&](QDialog& janela) {
+        for (const auto& [objeto, texto] : campos) {
+            QWidget* campo = janela.findChild<QWidget*>(objeto);
+            if (auto* linha = qobject_cast<QLineEdit*>(campo))
+                linha->setText(texto);
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(campo))
+                memo->setPlainText(texto);
+            else
+                ADD_FAILURE() << "no field " << objeto.toStdString() << " in " << entrada.janela.toStdString();
+        }
+        if (auto* botao = janela.findChild<QAbstractButton*>(entrada.botao))
+            botao->click();
+        else
+            ADD_FAILURE() << "no button " << entrada.botao.toStdString() << " in " << entrada.janela.toStdString();
+    };
+    confere(nome, pasta, entrada.semente, [&] { core::menu::runMenuItem(*item, nullptr); }, conduz);
+}
+
+QStringList nomesDasJanelas()
+{
+    QStringList nomes;
+    for (const auto& [n, j] : janelasImpressas()) nomes << n;
+    return nomes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Impressos, Janela, ::testing::ValuesIn(nomesDasJanelas()),
                          [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
 
 }  // namespace
