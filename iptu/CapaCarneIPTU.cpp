@@ -215,11 +215,11 @@ void TFrm_CarneIPTUTOPADO_Verso::montaCanhoto(Band& b, int n, qreal x, qreal y, 
     canhotos_ << c;
 }
 
-void TFrm_CarneIPTUTOPADO_Verso::abre(const QString& inicio, const QString& fim, const QString& ano, const QString& anoDivida1)
+bool TFrm_CarneIPTUTOPADO_Verso::abre(const QString& inicio, const QString& fim, const QString& ano, const QString& anoDivida1)
 {
     cdsOrgao->close();
     cdsOrgao->provider()->query()->setConnection(core::parts::conexao());
-    core::parts::abreOrgao(*cdsOrgao);
+    if (!core::parts::exigeOrgao(*cdsOrgao)) return false;
     abreImoveis(*cdsDados, inicio, fim);
 
     // The stubs and the earlier debts of the whole range, read once.
@@ -239,6 +239,7 @@ void TFrm_CarneIPTUTOPADO_Verso::abre(const QString& inicio, const QString& fim,
                             "WHERE IDIMOVEL >= :INICIO AND IDIMOVEL <= :FIM AND ANO <> :ANO AND ANO >= :ANODIVIDA1\n"
                             "  AND D_PAGAMENTO IS NULL\nGROUP BY IDIMOVEL\n"),
              anterior, [this](fw::data::ClientDataset& r) { dividas_.insert(r["IDIMOVEL"].asString(), r["VALOR"].asDecimal()); });
+    return true;
 }
 
 void TFrm_CarneIPTUTOPADO_Verso::mostra(QWidget* owner) { fw::report::ReportPreview::showModal(QR_Carne, owner); }
@@ -270,10 +271,9 @@ void ImprimeFrenteCarneIPTU(QWidget* owner, const QString& inicio, const QString
 void ImprimeVersoCarneIPTU(QWidget* owner, const QString& inicio, const QString& fim, const QString& ano)
 {
     TFrm_CarneIPTUTOPADO_Verso form;
-    form.abre(inicio, fim, ano, core::AnoDivida1);
-    const bool orgao = !form.cdsOrgao->isEmpty();
-    form.QRRichText1->text = orgao ? form.cdsOrgao->field(QStringLiteral("B_FRENTEVERSO_01")).asString() : QString();
-    form.QRRichText2->text = orgao ? form.cdsOrgao->field(QStringLiteral("B_FRENTEVERSO_02")).asString() : QString();
+    if (!form.abre(inicio, fim, ano, core::AnoDivida1)) return;
+    form.QRRichText1->text = form.cdsOrgao->field(QStringLiteral("B_FRENTEVERSO_01")).asString();
+    form.QRRichText2->text = form.cdsOrgao->field(QStringLiteral("B_FRENTEVERSO_02")).asString();
     form.Empresa->text = core::NomePrefeitura + QStringLiteral(" - IPTU ") + ano;
     form.mostra(owner);
 }

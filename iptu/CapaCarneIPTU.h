@@ -46,8 +46,8 @@ public:
     ~TFrm_CarneIPTUTOPADO_Verso() override;
 
     // The properties from `inicio` to `fim`, the stubs of `ano`, the warning for unpaid rows of other years from
-    // `anoDivida1` on.
-    void abre(const QString& inicio, const QString& fim, const QString& ano, const QString& anoDivida1);
+    // `anoDivida1` on. False, with the clerk told what to register, when the organisation row is missing.
+    bool abre(const QString& inicio, const QString& fim, const QString& ano, const QString& anoDivida1);
     void mostra(QWidget* owner);
 
     fw::report::Report QR_Carne;

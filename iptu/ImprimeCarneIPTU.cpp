@@ -139,14 +139,13 @@ void TFrm_ImprimeCarneIPTU::imprime()
 void TFrm_ImprimeCarneIPTU::imprimeVerso()
 {
     iptu::TFrm_CarneIPTUTOPADO_Verso verso;
-    verso.abre(sInicio->text(), sFim->text(), iAno->text(), core::AnoDivida1);
-    const bool orgao = !verso.cdsOrgao->isEmpty();
+    if (!verso.abre(sInicio->text(), sFim->text(), iAno->text(), core::AnoDivida1)) return;
     const std::pair<QTextEdit*, fw::report::RichText*> textos[] = {{RichEdit1, verso.QRRichText1}, {RichEdit2, verso.QRRichText2}};
     const char* colunas[] = {"B_FRENTEVERSO_01", "B_FRENTEVERSO_02"};
     for (int i = 0; i < 2; ++i) {
         QTextEdit* editor = textos[i].first;
         editor->clear();
-        editor->setPlainText(orgao ? verso.cdsOrgao->field(QLatin1String(colunas[i])).asString() : QString());
+        editor->setPlainText(verso.cdsOrgao->field(QLatin1String(colunas[i])).asString());
         core::JustificaTexto(editor);
         textos[i].second->text = editor->toPlainText();
         textos[i].second->justified = true;

@@ -88,16 +88,16 @@ TFrm_Notificacao_IPTU::TFrm_Notificacao_IPTU(TextoNotificacao texto, QWidget* ow
                                                     reportFont(8, true));
 }
 
-void TFrm_Notificacao_IPTU::abre(const QString& imovel1, const QString& imovel2, const QStringList& anos)
+bool TFrm_Notificacao_IPTU::abre(const QString& imovel1, const QString& imovel2, const QStringList& anos)
 {
     core::FonteNotificacao fonte = core::FonteNotificacaoIPTU(agora.date(), anos.value(0).toInt());
     fonte.momento = agora;
     setFonte(fonte);
     QVariantMap parametros{{QStringLiteral("PONTO1"), imovel1}, {QStringLiteral("PONTO2"), imovel2}};
     for (int i = 0; i < 6; ++i) parametros.insert(QStringLiteral("ANO%1").arg(6 - i), anos.value(i));
-    prepara(parametros);
-    const QString empresa = cdsEmpresa->isActive() && !cdsEmpresa->isEmpty() ? cdsEmpresa->field(QStringLiteral("ORGAO")).asString() : QString();
-    Texto->text = TextoNotificacaoHtml(texto_, empresa);
+    if (!prepara(parametros)) return false;
+    Texto->text = TextoNotificacaoHtml(texto_, cdsEmpresa->field(QStringLiteral("ORGAO")).asString());
+    return true;
 }
 
 void TFrm_Notificacao_IPTU::mostra(QWidget* owner) { fw::report::ReportPreview::showModal(QR_Relatorio, owner); }
@@ -107,9 +107,9 @@ void ImprimeNotificacaoIPTU(QWidget* owner, TextoNotificacao texto, const QStrin
     std::unique_ptr<TFrm_Notificacao_IPTU> form = texto == TextoNotificacao::Pagamento
                                                       ? std::make_unique<TFrm_Notificacao_IPTU>()
                                                       : std::make_unique<TFrm_Notificacao_IPTU_02>();
-    form->abre(inicio, fim,
-               {core::AnoTrabalho, core::AnoDivida5, core::AnoDivida4, core::AnoDivida3, core::AnoDivida2, core::AnoDivida1});
-    form->mostra(owner);
+    if (form->abre(inicio, fim,
+                   {core::AnoTrabalho, core::AnoDivida5, core::AnoDivida4, core::AnoDivida3, core::AnoDivida2, core::AnoDivida1}))
+        form->mostra(owner);
 }
 
 namespace {

@@ -26,8 +26,9 @@ public:
     explicit TFrm_Notificacao_IPTU(QWidget* owner = nullptr) : TFrm_Notificacao_IPTU(TextoNotificacao::Pagamento, owner) {}
 
     // Prepares the notices of the properties from `imovel1` to `imovel2` (texts) with overdue debts of `anos`
-    // (ANO6, ANO5 … ANO1), at the moment `agora`. Throws fw::Error (database errors included).
-    void abre(const QString& imovel1, const QString& imovel2, const QStringList& anos);
+    // (ANO6, ANO5 … ANO1), at the moment `agora`. False, with the clerk told what to register, when the organisation
+    // row is missing: there is nothing to print. Throws fw::Error (database errors included).
+    bool abre(const QString& imovel1, const QString& imovel2, const QStringList& anos);
     void mostra(QWidget* owner);
 
     // The moment of the print: what is overdue, the reference date and the fee in force. Today (core::Hoje) at

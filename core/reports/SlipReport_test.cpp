@@ -34,12 +34,15 @@ class SemOrgao : public SementeImpressos {};
 TEST_F(SemOrgao, SlipsCertificatesAndDocumentsSayWhatToRegisterAndPrintNothing)
 {
     exec(QStringLiteral("DELETE FROM ORGAO"));
-    for (const char* nome : {"TFrm_Boleto1", "TFrm_Documento28", "TFrm_Documento5"}) {
+    const QString imovel = dm.KDConnection->scalar(QStringLiteral("SELECT MIN(IDIMOVEL) FROM IMOVEIS")).toString();
+    for (const char* nome : {"TFrm_Boleto1", "TFrm_Documento28", "TFrm_Documento5", "TFrm_Notificacao_IPTU",
+                             "TFrm_Notificacao_IPTU_02", "TFrm_CarneIPTUTOPADO_Verso"}) {
         fw::testing::MessageRecorder mensagens;
         bool previa = false;
         onPreview = [&previa](fw::report::ReportPreview&) { previa = true; };
         ASSERT_TRUE(FeatureRegistry::showReport(QLatin1String(nome), nullptr,
-                                                {{"UM", "000001"}, {"DOIS", "01"}, {"TRES", AnoTrabalho}}));
+                                                {{"UM", "000001"}, {"DOIS", "01"}, {"TRES", AnoTrabalho}, {"ANO", AnoTrabalho},
+                                                 {"IMOVEL1", imovel}, {"IMOVEL2", imovel}, {"INICIO", imovel}, {"FIM", imovel}}));
         EXPECT_FALSE(previa) << nome;
         ASSERT_EQ(mensagens.texts().size(), 1) << nome;
         EXPECT_EQ(mensagens.last(), QStringLiteral("Atenção, nenhum órgão cadastrado com o CNPJ %1.\n"
