@@ -29,10 +29,10 @@ ListaPontosPorTipo::ListaPontosPorTipo(QWidget* owner, bool ativos) : ListReport
     addColumn(QStringLiteral("Código"), QStringLiteral("IDPONTO"), 55, Qt::AlignHCenter);
     addColumn(QStringLiteral("Contribuinte"), QStringLiteral("CONTRIBUINTE"), 220);
     addColumn(QStringLiteral("CPF"), QStringLiteral("CPF"), 95, Qt::AlignHCenter);
-    addColumn(QStringLiteral("Veículo"), QStringLiteral("VEICULO"), 120);
+    addWrappingColumn(QStringLiteral("Veículo"), QStringLiteral("VEICULO"), 120);
     addColumn(QStringLiteral("Fabricante"), QStringLiteral("FABRICANTE"), 90);
     addColumn(QStringLiteral("Placa"), QStringLiteral("PLACA"), 65, Qt::AlignHCenter);
-    addColumn(QStringLiteral("Endereço Fiscal"), QStringLiteral("ENDERECOFISCAL"), 200);
+    addWrappingColumn(QStringLiteral("Endereço Fiscal"), QStringLiteral("ENDERECOFISCAL"), 200);
     addColumn(QStringLiteral("Dt. Iníc. Ativ."), QStringLiteral("D_INICIOATIV"), 75, Qt::AlignHCenter);
     addColumn(QStringLiteral("Dt. Fim Ativ."), QStringLiteral("D_FIMATIV"), 75, Qt::AlignHCenter);
     TipoTaxi = &QR_Relatorio.pageHeader().addLabel(QStringLiteral("TipoTaxi"), QRectF(mm(107), mm(88), mm(734), mm(15)), {},

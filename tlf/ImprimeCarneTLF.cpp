@@ -54,7 +54,9 @@ TFrm_ImprimeCarneTLF::TFrm_ImprimeCarneTLF(QWidget* owner) : QDialog(owner)
 
     auto* botoes = new QHBoxLayout;
     Botao_Salvar = new QPushButton(QStringLiteral("&Imprimir Boletos - T L F"), this);
+    Botao_Salvar->setObjectName(QStringLiteral("Botao_Salvar"));
     Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));
     botoes->addWidget(Botao_Salvar);
     botoes->addWidget(Botao_Fechar);
     grade->addLayout(botoes, 3, 0, 1, 3);

@@ -17,7 +17,7 @@ TFrm_Relatorio87::TFrm_Relatorio87(QWidget* owner) : ListReport(owner)
     addColumn(QStringLiteral("CPF"), QStringLiteral("CPF_CONTRIBUINTE"), 95, Qt::AlignHCenter);
     addColumn(QStringLiteral("CNPJ"), QStringLiteral("CNPJ_CONTRIBUINTE"), 115, Qt::AlignHCenter);
     addColumn(QStringLiteral("Endereço"), QStringLiteral("ENDERECO_CONTRIBUINTE"), 250);
-    addColumn(QStringLiteral("Atividade"), QStringLiteral("DESCRICAO"), 200);
+    addWrappingColumn(QStringLiteral("Atividade"), QStringLiteral("DESCRICAO"), 200);
     Atividade = &QR_Relatorio.pageHeader().addLabel(QStringLiteral("Atividade"), QRectF(mm(107), mm(88), mm(734), mm(15)), {},
                                                     fw::report::reportFont(8, true));
 }

@@ -22,7 +22,7 @@ struct ColunaDebito {
     qreal esquerda, largura;
     Qt::Alignment alinhamento;
 };
-// Every amount column holds 9.999.999,99 with room to spare before the next one.
+// In both tables every amount column holds 9.999.999,99 with room to spare before the next one.
 constexpr ColunaDebito kColunas[] = {
     {"Parcelamento", 0, 20, Qt::AlignLeft},   {"Parcela", 20, 13, Qt::AlignHCenter},
     {"Ano", 33, 10, Qt::AlignHCenter},        {"Data Vencimento", 43, 25, Qt::AlignHCenter},
@@ -32,12 +32,12 @@ constexpr ColunaDebito kColunas[] = {
 };
 // The same with the infraction fine before the total (its caption is the model's).
 constexpr ColunaDebito kColunasInfracao[] = {
-    {"Parcelamento", 0, 18, Qt::AlignLeft},   {"Parcela", 18, 11, Qt::AlignHCenter},
-    {"Ano", 29, 9, Qt::AlignHCenter},         {"Data Vencimento", 38, 22, Qt::AlignHCenter},
-    {"Débito", 60, 18, Qt::AlignRight},       {"Multa", 78, 15, Qt::AlignRight},
-    {"Juros", 93, 15, Qt::AlignRight},        {"Correção", 108, 17, Qt::AlignRight},
-    {"Taxa", 125, 14, Qt::AlignRight},        {"", 139, 25, Qt::AlignRight},
-    {"Total a pagar", 164, 26, Qt::AlignRight},
+    {"Parcelamento", 0, 17, Qt::AlignLeft},   {"Parcela", 17, 10, Qt::AlignHCenter},
+    {"Ano", 27, 9, Qt::AlignHCenter},         {"Data Vencimento", 36, 21, Qt::AlignHCenter},
+    {"Débito", 57, 18, Qt::AlignRight},       {"Multa", 75, 18, Qt::AlignRight},
+    {"Juros", 93, 18, Qt::AlignRight},        {"Correção", 111, 18, Qt::AlignRight},
+    {"Taxa", 129, 18, Qt::AlignRight},        {"", 147, 23, Qt::AlignRight},
+    {"Total a pagar", 170, 20, Qt::AlignRight},
 };
 constexpr int kColunaVencimento = 3;
 constexpr int kPrimeiroValor = 4;

@@ -308,6 +308,35 @@ QStringList devedoresTLF()
     return vencidas({"TLF", "TLF_PARCELAS"}, "2024-11-28") << QStringLiteral("UPDATE TLF_INSCRICAO SET D_FIMATIVIDADES = NULL");
 }
 
+QStringList devedoresIPTU()
+{
+    return vencidas({"IPTU", "IPTU_PARCELAS"}, "2024-11-28") << QStringLiteral("UPDATE IMOVEIS SET ISENTOIMUNE = 'N', NULO = 'N'");
+}
+
+// The seed's first property as both ends of the range.
+QVariantMap imovel()
+{
+    const QString primeiro = QStringLiteral("SELECT FIRST 1 IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL");
+    return p({{"sInicio", primeiro}, {"sFim", primeiro}});
+}
+
+// The range of a term, its infraction fine, the last process number used and its legal basis.
+QVariantMap termo(QVariantMap campos)
+{
+    campos.insert(p({{"E_Valor", "9.999.999,99"}, {"E_Valor2", "9998"},
+                     {"Memo1", "Lei Complementar Municipal nº 100/2001 (Código Tributário Municipal), artigos 201 a 215, "
+                               "combinada com a Lei Federal nº 6.830/80 (Lei de Execução Fiscal), artigo 2º, parágrafos 3º "
+                               "a 6º, e com o Código Tributário Nacional, artigos 201 a 204."}}));
+    return campos;
+}
+
+// The seed's first taxi type, picked through the search.
+QVariantMap tipoDeTaxi()
+{
+    return p({{"LCodigo", "SELECT FIRST 1 IDTAXITIPO FROM TAXI_TIPOS ORDER BY IDTAXITIPO"},
+              {"LNome", "SELECT FIRST 1 TIPO FROM TAXI_TIPOS ORDER BY IDTAXITIPO"}});
+}
+
 const std::map<QString, JanelaImpressa>& janelasImpressas()
 {
     static const std::map<QString, JanelaImpressa> tabela = {
@@ -322,6 +351,31 @@ const std::map<QString, JanelaImpressa>& janelasImpressas()
                           << QStringLiteral("UPDATE TAXI_PONTOS SET D_FIMATIV = NULL") << QStringLiteral("UPDATE TAXI_TIPOS SET TIPO = 'MOTO TAXI'")}}},
         {QStringLiteral("TFrm_PorContribuinteISSQN"),
          {.janela = QStringLiteral("TFrm_PorContribuinteISSQN"), .tipo = 1, .campos = faixa(QStringLiteral("1")), .semente = {.sql = vencidas({"ISSQN", "ISSQN_PARCELAS"}, "2012-12-31")}}},
+        // Terms of inscription (kind 1) and certificates (2) of dívida ativa, over the same debtors as the letters.
+        {QStringLiteral("TFrm_Termo_IPTU_1"), {.janela = QStringLiteral("TFrm_Termo_IPTU"), .tipo = 1, .campos = termo(imovel()), .semente = {.sql = devedoresIPTU()}}},
+        {QStringLiteral("TFrm_Termo_IPTU_2"), {.janela = QStringLiteral("TFrm_Termo_IPTU"), .tipo = 2, .campos = termo(imovel()), .semente = {.sql = devedoresIPTU()}}},
+        {QStringLiteral("TFrm_Termo_TLF_1"), {.janela = QStringLiteral("TFrm_Termo_TLF"), .tipo = 1, .campos = termo(faixa(QStringLiteral("1"))), .semente = {.sql = devedoresTLF()}}},
+        {QStringLiteral("TFrm_Termo_TLF_2"), {.janela = QStringLiteral("TFrm_Termo_TLF"), .tipo = 2, .campos = termo(faixa(QStringLiteral("1"))), .semente = {.sql = devedoresTLF()}}},
+        {QStringLiteral("TFrm_Termo_ISSQN_1"),
+         {.janela = QStringLiteral("TFrm_Termo_ISSQN"), .tipo = 1, .campos = termo(faixa(QStringLiteral("1"))), .semente = {.sql = vencidas({"ISSQN", "ISSQN_PARCELAS"}, "2012-12-31")}}},
+        {QStringLiteral("TFrm_Termo_ISSQN_2"),
+         {.janela = QStringLiteral("TFrm_Termo_ISSQN"), .tipo = 2, .campos = termo(faixa(QStringLiteral("1"))), .semente = {.sql = vencidas({"ISSQN", "ISSQN_PARCELAS"}, "2012-12-31")}}},
+        // The TLF slips of the year for the properties of a range.
+        {QStringLiteral("TFrm_ImprimeCarneTLF"),
+         {.janela = QStringLiteral("TFrm_ImprimeCarneTLF"),
+          .campos = p({{"sInicio", "SELECT FIRST 1 IDIMOVEL FROM TLF_INSCRICAO ORDER BY IDINSCRICAO"},
+                       {"sFim", "SELECT FIRST 1 IDIMOVEL FROM TLF_INSCRICAO ORDER BY IDINSCRICAO"}, {"iAno", "2024"}})}},
+        // Lists picked in a dialog: the taxi points of a type (active, inactive), the TLF inscriptions of an activity.
+        {QStringLiteral("TFrm_PorTiposTaxi_1"),
+         {.janela = QStringLiteral("TFrm_PorTiposTaxi"), .tipo = 1, .campos = tipoDeTaxi(), .botao = QStringLiteral("Botao_Novo"),
+          .semente = {.sql = {QStringLiteral("UPDATE TAXI_PONTOS SET D_FIMATIV = NULL")}}}},
+        {QStringLiteral("TFrm_PorTiposTaxi_2"), {.janela = QStringLiteral("TFrm_PorTiposTaxi"), .tipo = 2, .campos = tipoDeTaxi(), .botao = QStringLiteral("Botao_Novo")}},
+        {QStringLiteral("TFrm_PorCalculoTLF"),
+         {.janela = QStringLiteral("TFrm_PorCalculoTLF"), .tipo = 1,
+          .campos = p({{"LCodigo", "SELECT FIRST 1 ITEM FROM CALCULO_TLF ORDER BY ITEM"}, {"LAno", "2024"},
+                       {"LNome", "SELECT FIRST 1 DESCRICAO FROM CALCULO_TLF ORDER BY ITEM"}}),
+          .botao = QStringLiteral("Botao_Novo"),
+          .semente = {.sql = {QStringLiteral("UPDATE TLF_INSCRICAO SET NIVEL1 = (SELECT FIRST 1 ITEM FROM CALCULO_TLF ORDER BY ITEM)")}}}},
     };
     return tabela;
 }

@@ -294,8 +294,14 @@ void SlipReport::setSemPix()
 void SlipReport::addLinhaSacado(const QString& rotulo, const QString& campo)
 {
     const qreal topo = kTopoSacado + 3.5 + 4 * linhasSacado_++;
+    constexpr qreal kInicio = 112;
     Band& d = QR_Relatorio.detail();
-    d.addLabel({}, QRectF(112, topo, 14, 4), rotulo, reportFont(8));
+    // The payer's own field on that line ends before the caption.
+    for (const auto& e : d.elements())
+        if (e->kind() == fw::report::Element::Kind::DataField && qFuzzyCompare(e->rect.top(), topo) && e->rect.left() < kInicio &&
+            e->rect.right() > kInicio - 1)
+            e->rect.setRight(kInicio - 1);
+    d.addLabel({}, QRectF(kInicio, topo, 14, 4), rotulo, reportFont(8));
     d.addField(campo, QRectF(126, topo, 23, 4), campo, reportFont(8));
 }
 
