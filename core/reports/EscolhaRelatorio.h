@@ -107,6 +107,8 @@ public:
     QDate dataFinal() const;
     // "Período : " the start date " à " the end date, as typed.
     QString textoPeriodo() const;
+    // The class name of the report a kind opens; empty for a kind outside the table.
+    QString relatorioDoTipo(int tipo) const { return relatorios_.value(tipo).classe; }
 
 protected:
     // Opens the report of TipoRelatorio from the table with DTI, DTF, TTRIBUTO, the typed fields by name and the

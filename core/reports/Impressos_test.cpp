@@ -3,6 +3,7 @@
 // references instead (review them in the diff).
 #include "core/menu/MenuCommands.h"
 #include "core/menu/MenuTable.h"
+#include "core/reports/EscolhaRelatorio.h"
 #include "core/testing/SementeImpressos.h"
 #include "framework/report/BarCode.h"
 #include "framework/report/LayoutCheck.h"
@@ -33,7 +34,7 @@ namespace {
 struct Semente {
     QVariantMap parametros;  // added to the usual ones (UM, DOIS, TRES, ANO, AANO, TTRIBUTO); a SELECT reads the value
     QStringList sql;         // run after the seed, before the printout opens
-    QString titulo;          // TituloRelatorio; the menu caption by default
+    QString titulo;          // TituloRelatorio; by default the caption of the first menu item that leads to it
     // Boxes whose layout faults are known and not mended yet (the element names): their faults are left out, and a
     // box listed here that no longer has one fails, so the list only shrinks.
     QStringList pendentes = {};
@@ -250,30 +251,26 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_ResumoDividaAtivaReceita"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceitaAnual"), {p({{"ANO", "2024"}, {"ANOI", 2023}, {"ANOF", 2024}, {"Exercicio", "2023 a 2024"}})}},
         // Property listings: all, of one taxpayer, street or property, of the seed's first inscription, of one use; each
-        // with the selection's header line its dialog gives and its menu item's title.
+        // with the selection's header line its dialog gives. The listing of one use opens from a dialog of its own.
         {QStringLiteral("TFrm_Relatorio25"), {}},
         {QStringLiteral("TFrm_Relatorio48"),
          {.parametros = p({{"UM", 1},
-                           {"Contribuinte", "SELECT 'Contribuinte : 000001 - ' || CONTRIBUINTE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1"}}),
-          .titulo = QStringLiteral("Relatório dos Imóveis por Contribuinte")}},
+                           {"Contribuinte", "SELECT 'Contribuinte : 000001 - ' || CONTRIBUINTE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1"}})}},
         {QStringLiteral("TFrm_Relatorio49"),
-         {.parametros = p({{"UM", 1}, {"Logradouro", "SELECT 'Logradouro : 0001 - ' || LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1"}}),
-          .titulo = QStringLiteral("Relatório dos Imóveis por Logradouro")}},
+         {.parametros = p({{"UM", 1}, {"Logradouro", "SELECT 'Logradouro : 0001 - ' || LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1"}})}},
         {QStringLiteral("TFrm_Relatorio50"),
          {.parametros = [] {
               QVariantMap m = imovel1();
               m.insert(QStringLiteral("Imovel"), QStringLiteral("SELECT FIRST 1 'Imóvel : ' || IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"));
               return m;
-          }(),
-          .titulo = QStringLiteral("Relatório dos Imóveis por Imóvel")}},
+          }()}},
         {QStringLiteral("TFrm_Relatorio51"),
          {.parametros = [] {
               QVariantMap m = partesDoImovel1();
               m.insert(QStringLiteral("Distrito"), QStringLiteral("SELECT FIRST 1 'Distrito : ' || DISTRITO || ' Setor : ' || SETOR || ' Quadra : ' || "
                                                                   "QUADRA || ' Lote : ' || LOTE || ' Unidade : ' || UNIDADE FROM IMOVEIS ORDER BY IDIMOVEL"));
               return m;
-          }(),
-          .titulo = QStringLiteral("Relatório dos Imóveis por Distrito")}},
+          }()}},
         {QStringLiteral("TFrm_Relatorio103"),
          {.parametros = p({{"UM", "SELECT FIRST 1 TIPO FROM IMOVEIS ORDER BY IDIMOVEL"},
                            {"Imovel", "SELECT FIRST 1 'Tipo Imóvel : ' || TIPO FROM IMOVEIS ORDER BY IDIMOVEL"}}),
@@ -439,12 +436,40 @@ QStringList nomes()
     return QStringList(todos.begin(), todos.end());
 }
 
-const core::menu::MenuItem* itemDoMenu(const QString& nome)
+// The menu items that lead to each printout, in menu order: an item that opens it, or an item of a report dialog
+// whose kind opens it.
+const QHash<QString, QList<const core::menu::MenuItem*>>& itensQueLevamAo()
 {
-    for (const core::menu::MenuItem& item : core::menu::menuItems())
-        if (item.window == nome) return &item;
-    return nullptr;
+    static const auto mapa = [] {
+        QHash<QString, QList<const core::menu::MenuItem*>> itens;
+        fw::testing::MessageRecorder mensagens;
+        std::map<QString, std::unique_ptr<QDialog>> dialogos;
+        for (const core::menu::MenuItem& item : core::menu::menuItems()) {
+            if (item.kind != core::menu::MenuKind::SelectionDialog) {
+                if (!item.window.isEmpty()) itens[item.window] << &item;
+                continue;
+            }
+            auto& dialogo = dialogos[item.window];
+            if (!dialogo) dialogo.reset(FeatureRegistry::create(item.window, nullptr));
+            if (const auto* escolha = dynamic_cast<const EscolhaRelatorio*>(dialogo.get())) {
+                const QString relatorio = escolha->relatorioDoTipo(item.tipoRelatorio);
+                if (!relatorio.isEmpty()) itens[relatorio] << &item;
+            }
+        }
+        return itens;
+    }();
+    return mapa;
 }
+
+// Whether a menu item sets TituloRelatorio to its caption: a report item, or a report dialog's item with the Title flag.
+bool daOTitulo(const core::menu::MenuItem& item)
+{
+    return item.isReport() || (item.kind == core::menu::MenuKind::SelectionDialog && item.has(core::menu::Title));
+}
+
+// The title of a printout no menu item gives one to (in the program it would print whatever title came last); it
+// must not show in the printout.
+const QString kSemTitulo = QStringLiteral("(TÍTULO DE OUTRO RELATÓRIO)");
 
 QString semEspacosNoFim(const QString& texto)
 {
@@ -497,8 +522,6 @@ QStringList confereBarras(const fw::report::Page& page)
         }
     return erros;
 }
-
-const char* const kTituloPadrao = "RELATÓRIO GERAL DE CONTRIBUINTES";
 
 class ImpressoSemeado : public SementeImpressos {
 protected:
@@ -573,6 +596,7 @@ protected:
         EXPECT_TRUE(semFalha.isEmpty()) << "mended, take them off the seed's list: " << semFalha.join(" ").toStdString();
 
         const QString texto = semEspacosNoFim(pdfText(pdf));
+        EXPECT_FALSE(texto.contains(kSemTitulo)) << "no menu item gives it its title: give its seed one";
         const QString referencia = pasta + QStringLiteral("/testdata/") + nome + QStringLiteral(".txt");
         if (qEnvironmentVariableIntValue("FISCORA_WRITE_REFERENCES") == 1) {
             QDir().mkpath(pasta + QStringLiteral("/testdata"));
@@ -602,10 +626,13 @@ TEST_P(Impresso, RendersFromItsSeedWithoutLayoutFaultsAsItsReferenceText)
     ASSERT_FALSE(pasta.isEmpty()) << "source of " << nome.toStdString() << " not found";
 
     prepara(semente->second);
-    const core::menu::MenuItem* item = itemDoMenu(nome);
-    TituloRelatorio = !semente->second.titulo.isEmpty() ? semente->second.titulo
-                      : item ? core::menu::captionWithoutAccelerator(item->caption)
-                             : QString::fromUtf8(kTituloPadrao);
+    // The title of the first menu item that leads to it; an item that does not set it leaves the last one printed.
+    const auto itens = itensQueLevamAo().value(nome);
+    for (const core::menu::MenuItem* item : itens)
+        EXPECT_TRUE(daOTitulo(*item)) << "\"" << item->caption.toStdString() << "\" opens it without setting its title";
+    TituloRelatorio = !semente->second.titulo.isEmpty()               ? semente->second.titulo
+                      : !itens.isEmpty() && daOTitulo(*itens.first()) ? core::menu::captionWithoutAccelerator(itens.first()->caption)
+                                                                      : kSemTitulo;
     QVariantMap parametros = p({{"UM", "000001"}, {"DOIS", "01"}, {"TRES", AnoTrabalho}, {"ANO", AnoTrabalho},
                                 {"AANO", AnoTrabalho}, {"TTRIBUTO", TributoTodos}});
     for (auto it = semente->second.parametros.begin(); it != semente->second.parametros.end(); ++it)
@@ -636,7 +663,7 @@ TEST_P(Janela, FilledAndPressedPreviewsWithoutLayoutFaultsAsItsReferenceText)
     ASSERT_FALSE(pasta.isEmpty()) << "source of " << entrada.janela.toStdString() << " not found";
 
     prepara(entrada.semente);
-    TituloRelatorio = !entrada.semente.titulo.isEmpty() ? entrada.semente.titulo : QString::fromUtf8(kTituloPadrao);
+    TituloRelatorio = !entrada.semente.titulo.isEmpty() ? entrada.semente.titulo : kSemTitulo;
     std::vector<std::pair<QString, QString>> campos;
     for (auto it = entrada.campos.begin(); it != entrada.campos.end(); ++it) campos.emplace_back(it.key(), valor(it.value()).toString());
 
