@@ -135,7 +135,7 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Documento3"), {}},
         {QStringLiteral("TFrm_Documento30"), {}},
         {QStringLiteral("TFrm_Documento4"), {}},
-        {QStringLiteral("TFrm_Documento5"), {.pendentes = {"TIPOATIVIDADE"}}},
+        {QStringLiteral("TFrm_Documento5"), {}},
         {QStringLiteral("TFrm_Documento6"), {}},
         {QStringLiteral("TFrm_Documento7"), {}},
         {QStringLiteral("TFrm_Documento8"), {}},

@@ -3,6 +3,7 @@
 #include "framework/text/PtBr.h"
 #include <QDateTime>
 #include <cmath>
+#include <optional>
 #include <QFontMetricsF>
 #include <QTextDocument>
 
@@ -33,6 +34,34 @@ QString fieldText(const DataSource* source, const QString& field, const QString&
     return v.toString();
 }
 
+// The largest size, from the item's own down to half of it, at which its text wrapped at blanks fits its box.
+std::optional<QFont> wrappedFit(const PageItem& item)
+{
+    const qreal scale = referenceDotsPerMm();
+    const QRectF box(0, 0, item.rect.width() * scale, item.rect.height() * scale);
+    const qreal design = item.font.pointSizeF();
+    QFont font = item.font;
+    for (qreal size = design; size >= design / 2; size -= 0.1) {
+        font.setPointSizeF(size);
+        const QRectF wrapped =
+            QFontMetricsF(font, referenceDevice()).boundingRect(box, int(item.alignment) | Qt::TextWordWrap, item.text);
+        if (wrapped.width() <= box.width() && wrapped.height() <= box.height()) return font;
+    }
+    return std::nullopt;
+}
+
+// A memo's text taller than its box prints smaller, down to half its size, rather than lose its last lines;
+// what still does not fit is cut at the box at half its size, and the layout check reports it.
+void shrinkMemoToFit(PageItem& item)
+{
+    if (item.text.isEmpty() || item.clips || item.font.pointSizeF() <= 0) return;
+    if (auto font = wrappedFit(item)) {
+        item.font = *font;
+        return;
+    }
+    item.font.setPointSizeF(item.font.pointSizeF() / 2);
+}
+
 // A one-line text wider than its box prints smaller, down to half its size, rather than cut at the box
 // (names and addresses as long as their columns). One that does not fit even at half its size wraps onto the
 // lines its box holds, at the largest size down to half that fits them; what still does not fit is cut at half
@@ -56,16 +85,10 @@ void shrinkToFit(PageItem& item)
         }
         if (size <= design / 2) break;
     }
-    const QRectF box(0, 0, available, item.rect.height() * scale);
-    for (qreal size = design; size >= design / 2; size -= 0.1) {
-        font.setPointSizeF(size);
-        const QRectF wrapped =
-            QFontMetricsF(font, referenceDevice()).boundingRect(box, int(item.alignment) | Qt::TextWordWrap, item.text);
-        if (wrapped.width() <= available && wrapped.height() <= box.height()) {
-            item.font = font;
-            item.type = PageItem::Type::WrappedText;
-            return;
-        }
+    if (auto wrapped = wrappedFit(item)) {
+        item.font = *wrapped;
+        item.type = PageItem::Type::WrappedText;
+        return;
     }
     font.setPointSizeF(design / 2);
     item.font = font;
@@ -290,6 +313,7 @@ void ReportRun::snapshot(Band& band, qreal height)
             takeText(*m);
             item.type = PageItem::Type::WrappedText;
             item.text = m->field.isEmpty() ? m->text : fieldText(data, m->field, {});
+            shrinkMemoToFit(item);
             break;
         }
         case Element::Kind::WrappingText: {

@@ -57,7 +57,8 @@ public:
     QString displayFormat;
 };
 
-// Several lines in a box of fixed height, wrapped and cut at the box; `field` wins over `text` when set.
+// Several lines in a box of fixed height, wrapped; a text too long for it prints smaller, down to half its size,
+// then is cut at the box (unless `clips`, which cuts at once); `field` wins over `text` when set.
 class Memo : public TextElement {
 public:
     Kind kind() const override { return Kind::Memo; }

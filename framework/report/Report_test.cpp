@@ -4,6 +4,7 @@
 #include "framework/report/Colors.h"
 #include "framework/report/Export.h"
 #include "framework/report/Jpeg.h"
+#include "framework/report/LayoutCheck.h"
 #include "framework/report/Preview.h"
 #include "framework/report/Render.h"
 #include "framework/testing/BarCodeReader.h"
@@ -411,6 +412,32 @@ TEST(ReportEngine, WrappingTextGrowsItsBandMemoAndRichTextKeepTheirBoxes)
     const QImage image = renderPage(pages[0], 100);
     const QPointF circle = QPointF(10 + 180, sum->rect.top() + 6) * (100 / 25.4);
     EXPECT_EQ(QColor(image.pixel(circle.toPoint())), QColor(Qt::red));
+}
+
+TEST(ReportEngine, MemoTallerThanItsBoxPrintsSmallerDownToHalfItsSizeThenIsCutAndReported)
+{
+    const QString sentence = QStringLiteral("Comércio varejista de materiais de construção em geral. ");
+    Report report;
+    Band& summary = report.summary();
+    summary.height = 60;
+    summary.addMemo("Cabe", QRectF(0, 0, 60, 10), sentence, reportFont(9));
+    summary.addMemo("Diminui", QRectF(0, 12, 60, 10), sentence.repeated(4), reportFont(9));
+    summary.addMemo("Corta", QRectF(0, 24, 60, 10), sentence.repeated(40), reportFont(9));
+    summary.addMemo("CortaPorDesenho", QRectF(0, 36, 60, 10), sentence.repeated(40), reportFont(9)).clips = true;
+    const auto pages = layout(report);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& items = findBand(pages[0], "SummaryBand1")->items;
+    EXPECT_DOUBLE_EQ(items[0].font.pointSizeF(), 9);
+    EXPECT_LT(items[1].font.pointSizeF(), 9);
+    EXPECT_GE(items[1].font.pointSizeF(), 4.5);
+    EXPECT_GT(wrappedTextHeight(sentence.repeated(4), reportFont(9), 60), 10);
+    EXPECT_LE(wrappedTextHeight(sentence.repeated(4), items[1].font, 60), 10);
+    EXPECT_DOUBLE_EQ(items[2].font.pointSizeF(), 4.5);
+    EXPECT_DOUBLE_EQ(items[3].font.pointSizeF(), 9);
+    const auto faults = checkLayout(pages[0], QStringLiteral("Teste"));
+    ASSERT_EQ(faults.size(), 1u) << describe(faults).toStdString();
+    EXPECT_EQ(faults[0].item, QStringLiteral("Corta"));
+    EXPECT_EQ(faults[0].kind, LayoutFault::Kind::TooTall);
 }
 
 TEST(ReportEngine, PicturesFromBlobAndFileBackgroundAndUnreadablePictures)
