@@ -11,8 +11,10 @@ public:
                                 "FROM ASSINATURAS ORDER BY NOME"));
         addColumn(QStringLiteral("Código"), QStringLiteral("IDASSINATURA"), 60, Qt::AlignHCenter);
         addColumn(QStringLiteral("Nome"), QStringLiteral("NOME"), 289);
-        addColumn(QStringLiteral("Função"), QStringLiteral("FUNCAO"), 120, Qt::AlignHCenter);
-        addColumn(QStringLiteral("Registro"), QStringLiteral("REGISTRO"), 120, Qt::AlignHCenter);
+        // A function or registration longer than its column wraps, smaller, into the room left above the flags.
+        constexpr int kAteAsMarcas = 17;
+        addColumn(QStringLiteral("Função"), QStringLiteral("FUNCAO"), 120, Qt::AlignHCenter).rect.setHeight(mm(kAteAsMarcas));
+        addColumn(QStringLiteral("Registro"), QStringLiteral("REGISTRO"), 120, Qt::AlignHCenter).rect.setHeight(mm(kAteAsMarcas));
         const std::pair<const char*, const char*> flags[2][5] = {
             {{"Ofício : ", "OFICIO"}, {"Declaração : ", "DECLARACAO"}, {"ITBI : ", "ITBI"}, {"Habitese : ", "HABITESE"},
              {"Nota Fiscal : ", "NOTAFISCAL"}},

@@ -167,7 +167,7 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Relatorio56"), {}},
         {QStringLiteral("TFrm_Relatorio57"), {}},
         {QStringLiteral("TFrm_Relatorio58"), {}},
-        {QStringLiteral("TFrm_Relatorio59"), {.pendentes = {"FUNCAO", "REGISTRO"}}},
+        {QStringLiteral("TFrm_Relatorio59"), {}},
         {QStringLiteral("TFrm_Relatorio60"), {}},
         {QStringLiteral("TFrm_Relatorio61"), {}},
         {QStringLiteral("TFrm_Relatorio62"), {}},
