@@ -77,7 +77,8 @@ public:
             "FROM FEIRA_ATIVIDADES A ORDER BY A.I_ATIVIDADE"));
         addColumn(QString::fromUtf8("Código"), QStringLiteral("I_ATIVIDADE"), 60, Qt::AlignHCenter, QStringLiteral("000000"));
         addColumn(QStringLiteral("Atividade"), QStringLiteral("ATIVIDADE"), 350);
-        addColumn(QString::fromUtf8("Descrição"), QStringLiteral("B_DETALHEATIVIDADE"), 550);
+        // Each activity takes one line: a longer description is cut at its column.
+        addColumn(QString::fromUtf8("Descrição"), QStringLiteral("B_DETALHEATIVIDADE"), 550).clips = true;
     }
 };
 

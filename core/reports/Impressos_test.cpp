@@ -194,7 +194,7 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Relatorio83"), {}},
         {QStringLiteral("TFrm_Relatorio84"), {}},
         {QStringLiteral("TFrm_Relatorio85"), {}},
-        {QStringLiteral("TFrm_Relatorio89"), {.pendentes = {"B_DETALHEATIVIDADE"}}},
+        {QStringLiteral("TFrm_Relatorio89"), {}},
         {QStringLiteral("TFrm_Relatorio9"), {}},
         {QStringLiteral("TFrm_Relatorio90"), {}},
         {QStringLiteral("TFrm_Relatorio91"), {}},
