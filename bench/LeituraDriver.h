@@ -1,5 +1,7 @@
 #pragma once
+#include "framework/data/Connection.h"
 #include "framework/data/Query.h"
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -29,4 +31,19 @@ inline std::vector<QVector<QVariant>> leComODriver(QSqlDatabase& d, const QStrin
         }
     }
     return linhas;
+}
+
+// The milliseconds the plain driver takes to read the statements in one transaction; the run stops unless it
+// read `esperadas` rows, so a timing never stands for a failed read.
+inline qint64 tempoDoDriver(fw::data::Connection& c, const QStringList& textos, const QVariantMap& parametros,
+                            int esperadas)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlDatabase d = c.database();
+    d.transaction();
+    const std::vector<QVector<QVariant>> linhas = leComODriver(d, textos, parametros);
+    d.commit();
+    if (int(linhas.size()) != esperadas) qFatal("driver read %d rows, %d expected", int(linhas.size()), esperadas);
+    return t.elapsed();
 }

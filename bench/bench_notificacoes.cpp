@@ -1,6 +1,7 @@
 // TLF debt notices for 2,000 inscriptions with six open debts each (four charges, two agreement instalments):
 // preparing the report's data (debtors, debts, index months, every line updated) against the plain driver
 // reading the same rows. Judged: ratio at most 2.
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/LeituraDriver.h"
 #include "core/Globals.h"
@@ -29,10 +30,13 @@ int main(int argc, char** argv)
     fw::testing::SystemDatabase banco;
     core::TdmPrincipal dm;
     banco.openWith(*dm.KDConnection);
+    ParaNaMensagem::instala();
     core::AnoTrabalho = QStringLiteral("2024");
+    core::CNPJPrefeitura = QStringLiteral("12.345.678/0001-90");
     core::AnoDivida5 = "2023", core::AnoDivida4 = "2022", core::AnoDivida3 = "2021", core::AnoDivida2 = "2020",
     core::AnoDivida1 = "2019";
     fw::data::Connection& c = *dm.KDConnection;
+    c.execute(QStringLiteral("INSERT INTO ORGAO (CNPJ, ORGAO, SETOR) VALUES ('12.345.678/0001-90', 'PREFEITURA', 'ARRECADACAO')"));
     c.execute(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
         "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, ENDERECO) VALUES (:I, 'CONTRIBUINTE ' || :I, 'RUA ' || :I); "
@@ -61,16 +65,7 @@ int main(int argc, char** argv)
                              QStringLiteral("SELECT MES, ANO, N_PERCENTUAL FROM IGPM UNION ALL SELECT MES, ANO, N_PERCENTUAL FROM IPCA")};
 
     // The driver first, so any warming of the cache favours it.
-    const double driver = best(5, [&] {
-        QElapsedTimer t;
-        t.start();
-        QSqlDatabase d = c.database();
-        d.transaction();
-        const std::vector<QVector<QVariant>> linhas = leComODriver(d, textos, parametros);
-        d.commit();
-        if (int(linhas.size()) != kInscricoes * 7 + 312) qFatal("driver read %d rows", int(linhas.size()));
-        return t.elapsed();
-    });
+    const double driver = best(5, [&] { return tempoDoDriver(c, textos, parametros, kInscricoes * 7 + 312); });
 
     const double notificacoes = best(5, [&] {
         QElapsedTimer t;

@@ -3,6 +3,7 @@
 // each with min and max.
 // Judged: ratio at most 1.5.
 #include "bench/BestOf.h"
+#include "bench/LeituraDriver.h"
 #include "bank/Frm_RCB800.h"
 #include "bank/testing/ListaDebitos.h"
 #include "core/Globals.h"
@@ -60,33 +61,10 @@ int main(int argc, char** argv)
     dialogo.Remessa->setText(QStringLiteral("1"));
     const QString arquivo = QDir(pasta.path()).filePath(QStringLiteral("REMESSA_BB/RCB800_00001.REM"));
 
-    const fw::data::ParsedSql selecao = fw::data::parseNamedParameters(dialogo.sqlDados->sql());
     const QVariantMap valores{{"DTI", QDate(2000, 1, 1)}, {"DTF", QDate(2100, 12, 31)}, {"TTRIBUTO", core::TributoTodos},
                               {"ANO1", core::AnoDivida1}, {"ANO2", core::AnoDivida2}, {"ANO3", core::AnoDivida3},
                               {"ANO4", core::AnoDivida4}, {"ANO5", core::AnoDivida5}};
-    const auto leDriver = [&] {
-        QElapsedTimer t;
-        t.start();
-        QSqlDatabase d = c.database();
-        d.transaction();
-        std::vector<QVector<QVariant>> linhas;
-        {
-            QSqlQuery q(d);
-            q.setForwardOnly(true);
-            q.prepare(selecao.text);
-            for (int i = 0; i < selecao.names.size(); ++i) q.bindValue(i, valores.value(selecao.names[i]));
-            if (!q.exec()) qFatal("driver select failed");
-            const int n = q.record().count();
-            while (q.next()) {
-                QVector<QVariant> linha(n);
-                for (int i = 0; i < n; ++i) linha[i] = q.value(i);
-                linhas.push_back(std::move(linha));
-            }
-        }
-        d.commit();
-        if (int(linhas.size()) != kDebitos) qFatal("driver read %d rows", int(linhas.size()));
-        return double(t.elapsed());
-    };
+    const auto leDriver = [&] { return double(tempoDoDriver(c, {dialogo.sqlDados->sql()}, valores, kDebitos)); };
 
     const auto geraLista = [&] {
         mensagens.clear();

@@ -3,6 +3,7 @@
 // driver reading the same rows (judged: at most 2x); how soon the preview shows its first page once the data are
 // prepared (judged: at most 1 s); and the memory per debtor of the data and the preview's first page at 20,000
 // against 2,000 (judged: ratio at most 1.3).
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/LeituraDriver.h"
 #include "core/Globals.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ParaNaMensagem::instala();
     if (argc == 4 && QByteArray(argv[1]) == "--memory") return mede(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
 
     fw::testing::SystemDatabase banco;
@@ -132,16 +134,7 @@ int main(int argc, char** argv)
                              QStringLiteral("SELECT MES, ANO, N_PERCENTUAL FROM IGPM UNION ALL SELECT MES, ANO, N_PERCENTUAL FROM IPCA")};
 
     // The driver first, so any warming of the cache favours it.
-    const double driver = best(3, [&] {
-        QElapsedTimer t;
-        t.start();
-        QSqlDatabase d = c.database();
-        d.transaction();
-        const std::vector<QVector<QVariant>> linhas = leComODriver(d, textos, parametros);
-        d.commit();
-        if (int(linhas.size()) != kImoveis * 7 + 312) qFatal("driver read %d rows", int(linhas.size()));
-        return t.elapsed();
-    });
+    const double driver = best(3, [&] { return tempoDoDriver(c, textos, parametros, kImoveis * 7 + 312); });
 
     const double preparo = best(3, [&] {
         QElapsedTimer t;
