@@ -1,11 +1,13 @@
 #include "framework/report/Render.h"
 #include "framework/report/BarCode.h"
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace fw::report {
 namespace {
@@ -61,6 +63,91 @@ void paintOverlay(QPainter& painter, const Page& page, qreal s)
     painter.restore();
 }
 
+// Texts are cut at their box on paper; a PDF would still hold the cut-off part under its clip (found by a search,
+// copied, read aloud), so only what shows is drawn. What fits draws as it always did; a character or line that
+// the box would cut in part is left out whole.
+constexpr qreal kSlackMm = 0.05;  // rounding of the measures
+
+// A one-line text wider than its box: the characters whose ink lies inside the box where the alignment puts
+// them, drawn where they stood in the whole text.
+void paintCutLine(QPainter& painter, const QRectF& box, int flags, const QString& text, qreal slack)
+{
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal width = line.naturalTextWidth();
+    if (width <= box.width() + slack) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal start = flags & Qt::AlignRight     ? box.width() - width
+                        : flags & Qt::AlignHCenter ? (box.width() - width) / 2
+                                                   : 0;
+    const auto x = [&](int position) { return start + line.cursorToX(position); };
+    int from = 0;
+    while (from < text.size() && x(from) + metrics.leftBearing(text.at(from)) < -slack) from = layout.nextCursorPosition(from);
+    int to = from;
+    for (int next = layout.nextCursorPosition(to);
+         next > to && x(next) - metrics.rightBearing(text.at(next - 1)) <= box.width() + slack; next = layout.nextCursorPosition(to))
+        to = next;
+    const QRectF rest(box.left() + x(from), box.top(), box.right() - box.left() - x(from), box.height());
+    painter.drawText(rest, (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, text.mid(from, to - from));
+}
+
+// The lines of a wrapped text that its box holds, the first one always.
+QString linesThatFit(const QPainter& painter, const QRectF& box, int flags, const QString& text, qreal slack)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const auto fits = [&](const QString& part) { return metrics.boundingRect(box, flags, part).height() <= box.height() + slack; };
+    if (fits(text)) return text;
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QString kept;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        const QString more = text.left(line.textStart() + line.textLength());
+        if (!kept.isEmpty() && !fits(more)) break;
+        kept = more;
+    }
+    layout.endLayout();
+    return kept;
+}
+
+void paintText(QPainter& painter, const PageItem& item, const QRectF& box, qreal s)
+{
+    painter.setFont(item.font);
+    painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
+    const int flags = int(item.alignment);
+    if (item.type == PageItem::Type::WrappedText)
+        painter.drawText(box, flags | Qt::TextWordWrap, linesThatFit(painter, box, flags | Qt::TextWordWrap, item.text, kSlackMm * s));
+    else if (item.text.contains(QLatin1Char('\n')))
+        painter.drawText(box, flags, item.text);
+    else
+        paintCutLine(painter, box, flags, item.text, kSlackMm * s);
+}
+
+// How far down rich text draws (document units): to its box's bottom, or when it is taller, to a hair above the
+// first line that does not fit (lines below the clip's bottom are not drawn at all); the first line always.
+qreal drawnHeight(const QTextDocument& document, qreal height)
+{
+    if (document.size().height() <= height) return height;
+    bool first = true;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i, first = false) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = layout->position().y() + line.y();
+            if (!first && top + line.height() > height) return top - 0.5;
+        }
+    }
+    return height;
+}
+
 }  // namespace
 
 QPaintDevice* referenceDevice()
@@ -114,11 +201,7 @@ void paintPage(QPainter& painter, const Page& page, qreal s)
             case PageItem::Type::Text:
             case PageItem::Type::WrappedText: {
                 if (item.background.isValid()) painter.fillRect(r, item.background);
-                if (item.text.isEmpty()) break;
-                painter.setFont(item.font);
-                painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
-                const int flags = int(item.alignment) | (item.type == PageItem::Type::WrappedText ? Qt::TextWordWrap : 0);
-                painter.drawText(r, flags, item.text);  // cut at the box when it does not fit
+                if (!item.text.isEmpty()) paintText(painter, item, r, s);
                 break;
             }
             case PageItem::Type::RichText: {
@@ -130,8 +213,9 @@ void paintPage(QPainter& painter, const Page& page, qreal s)
                 painter.scale(factor, factor);
                 QAbstractTextDocumentLayout::PaintContext context;
                 context.palette.setColor(QPalette::Text, item.color.isValid() ? item.color : QColor(Qt::black));
-                context.clip = QRectF(0, 0, r.width() / factor, r.height() / factor);
-                painter.setClipRect(context.clip);
+                const QRectF box(0, 0, r.width() / factor, r.height() / factor);
+                painter.setClipRect(box);
+                context.clip = QRectF(0, 0, box.width(), drawnHeight(*document, box.height()));
                 document->documentLayout()->draw(&painter, context);
                 painter.restore();
                 break;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -438,6 +439,81 @@ TEST(ReportEngine, MemoTallerThanItsBoxPrintsSmallerDownToHalfItsSizeThenIsCutAn
     ASSERT_EQ(faults.size(), 1u) << describe(faults).toStdString();
     EXPECT_EQ(faults[0].item, QStringLiteral("Corta"));
     EXPECT_EQ(faults[0].kind, LayoutFault::Kind::TooTall);
+}
+
+// "A01 A02 …": each part of the text can be told apart in the PDF.
+QString numberedWords(char letter, int count)
+{
+    QStringList words;
+    for (int i = 1; i <= count; ++i) words << QStringLiteral("%1%2").arg(letter).arg(i, 2, 10, QLatin1Char('0'));
+    return words.join(' ');
+}
+
+// The PDF's lines holding words of `letter`, blanks closed up.
+QStringList linesOf(const QString& pdf, char letter)
+{
+    QStringList lines;
+    for (const QString& line : pdf.split('\n'))
+        if (line.contains(QRegularExpression(QStringLiteral("\\b%1\\d").arg(letter)))) lines << line.simplified();
+    return lines;
+}
+
+TEST(ReportEngine, PdfHoldsOnlyTheTextThatPrintsInsideItsBox)
+{
+    const QFont font = reportFont(9);
+    const qreal width = 60;
+    Report report;
+    Band& summary = report.summary();
+    summary.height = 80;
+    summary.addLabel("Esquerda", QRectF(0, 0, width, 5), numberedWords('E', 40), font).clips = true;
+    summary.addLabel("Centro", QRectF(0, 8, width, 5), numberedWords('C', 40), font, Qt::AlignHCenter | Qt::AlignVCenter).clips = true;
+    summary.addLabel("Direita", QRectF(0, 16, width, 5), numberedWords('D', 40), font, Qt::AlignRight | Qt::AlignTop).clips = true;
+    summary.addMemo("Quebra", QRectF(0, 26, width, 9), numberedWords('Q', 60), font).clips = true;
+    summary.addRichText("Rica", QRectF(0, 40, width, 9), numberedWords('R', 60), font).grows = false;
+    summary.addLabel("Cabe", QRectF(0, 54, width, 5), numberedWords('F', 5), font);
+    QTemporaryDir dir;
+    exportPdf(report, dir.filePath("caixas.pdf"));
+    const QString pdf = pdfText(dir.filePath("caixas.pdf"));
+
+    // One line: the characters whole inside the box where its alignment puts them, and no more than a
+    // character (and a blank) beyond them would have shown in part.
+    const QFontMetricsF metrics(font, referenceDevice());
+    const qreal box = width * referenceDotsPerMm();
+    const qreal slack = 0.1 * referenceDotsPerMm();
+    const struct {
+        char letter;
+        Qt::Alignment alignment;
+    } lines[] = {{'E', Qt::AlignLeft}, {'C', Qt::AlignHCenter}, {'D', Qt::AlignRight}};
+    for (const auto& [letter, alignment] : lines) {
+        SCOPED_TRACE(letter);
+        const QString whole = numberedWords(letter, 40);
+        const QStringList found = linesOf(pdf, letter);
+        ASSERT_EQ(found.size(), 1) << pdf.toStdString();
+        const QString shown = found[0];
+        const qsizetype from = whole.indexOf(shown);
+        ASSERT_GE(from, 0) << shown.toStdString();
+        const qreal start = alignment == Qt::AlignRight     ? box - metrics.horizontalAdvance(whole)
+                            : alignment == Qt::AlignHCenter ? (box - metrics.horizontalAdvance(whole)) / 2
+                                                            : 0;
+        const auto x = [&](qsizetype position) { return start + metrics.horizontalAdvance(whole.left(position)); };
+        EXPECT_GE(x(from) + metrics.leftBearing(shown.front()), -slack);  // ink whole inside the box
+        EXPECT_LE(x(from + shown.size()) - metrics.rightBearing(shown.back()), box + slack);
+        if (from > 1) EXPECT_LT(x(from - 2), 0);
+        if (from + shown.size() + 2 <= whole.size()) EXPECT_GT(x(from + shown.size() + 2), box);
+        EXPECT_EQ(from == 0, alignment == Qt::AlignLeft);
+        EXPECT_EQ(from + shown.size() == whole.size(), alignment == Qt::AlignRight);
+    }
+
+    // Wrapped and rich text: the first lines, as many as fit whole in the box.
+    const int linesThatFit = int(9 * referenceDotsPerMm() / metrics.lineSpacing());
+    ASSERT_GE(linesThatFit, 1);
+    for (const char letter : {'Q', 'R'}) {
+        SCOPED_TRACE(letter);
+        const QStringList found = linesOf(pdf, letter);
+        EXPECT_EQ(found.size(), linesThatFit) << pdf.toStdString();
+        EXPECT_TRUE(numberedWords(letter, 60).startsWith(found.join(' '))) << found.join('|').toStdString();
+    }
+    EXPECT_EQ(linesOf(pdf, 'F'), QStringList{numberedWords('F', 5)});
 }
 
 TEST(ReportEngine, PicturesFromBlobAndFileBackgroundAndUnreadablePictures)
