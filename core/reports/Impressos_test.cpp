@@ -26,10 +26,23 @@
 using namespace core;
 using namespace core::testing;
 
-// Printout names in the test's messages.
-static void PrintTo(const QString& texto, std::ostream* os) { *os << texto.toStdString(); }
-
 namespace {
+
+// A printout's name as a test's parameter, printed as it reads in listings and failures (gtest prints a bare QString
+// as its 2-byte characters).
+struct Nome {
+    QString texto;
+    friend void PrintTo(const Nome& nome, std::ostream* os) { *os << nome.texto.toStdString(); }
+};
+
+std::vector<Nome> comoParametros(const QStringList& nomes)
+{
+    std::vector<Nome> parametros;
+    for (const QString& nome : nomes) parametros.push_back({nome});
+    return parametros;
+}
+
+std::string nomeDoTeste(const ::testing::TestParamInfo<Nome>& info) { return info.param.texto.toStdString(); }
 
 struct Semente {
     QVariantMap parametros;  // added to the usual ones (UM, DOIS, TRES, ANO, AANO, TTRIBUTO); a SELECT reads the value
@@ -612,11 +625,11 @@ protected:
     }
 };
 
-class Impresso : public ImpressoSemeado, public ::testing::WithParamInterface<QString> {};
+class Impresso : public ImpressoSemeado, public ::testing::WithParamInterface<Nome> {};
 
 TEST_P(Impresso, RendersFromItsSeedWithoutLayoutFaultsAsItsReferenceText)
 {
-    const QString nome = GetParam();
+    const QString nome = GetParam().texto;
     const auto semente = sementes().find(nome);
     if (semente == sementes().end() && registros().deTeste.contains(nome) && !registros().pastas.contains(nome))
         GTEST_SKIP() << "registered by a test";
@@ -640,8 +653,7 @@ TEST_P(Impresso, RendersFromItsSeedWithoutLayoutFaultsAsItsReferenceText)
     confere(nome, pasta, semente->second, [&] { FeatureRegistry::showReport(nome, nullptr, parametros); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Impressos, Impresso, ::testing::ValuesIn(nomes()),
-                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Impressos, Impresso, ::testing::ValuesIn(comoParametros(nomes())), nomeDoTeste);
 
 // The menu item that opens `janela` as the kind `tipo`.
 const core::menu::MenuItem* itemDaJanela(const QString& janela, int tipo)
@@ -651,11 +663,11 @@ const core::menu::MenuItem* itemDaJanela(const QString& janela, int tipo)
     return nullptr;
 }
 
-class Janela : public ImpressoSemeado, public ::testing::WithParamInterface<QString> {};
+class Janela : public ImpressoSemeado, public ::testing::WithParamInterface<Nome> {};
 
 TEST_P(Janela, FilledAndPressedPreviewsWithoutLayoutFaultsAsItsReferenceText)
 {
-    const QString nome = GetParam();
+    const QString nome = GetParam().texto;
     const JanelaImpressa& entrada = janelasImpressas().at(nome);
     const core::menu::MenuItem* item = itemDaJanela(entrada.janela, entrada.tipo);
     ASSERT_NE(item, nullptr) << "no menu item opens " << entrada.janela.toStdString() << " as kind " << entrada.tipo;
@@ -692,7 +704,6 @@ QStringList nomesDasJanelas()
     return nomes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Impressos, Janela, ::testing::ValuesIn(nomesDasJanelas()),
-                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Impressos, Janela, ::testing::ValuesIn(comoParametros(nomesDasJanelas())), nomeDoTeste);
 
 }  // namespace
