@@ -1,6 +1,7 @@
 #include "framework/report/Render.h"
 #include "framework/report/BarCode.h"
 #include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -118,17 +119,33 @@ QString linesThatFit(const QPainter& painter, const QRectF& box, int flags, cons
     return kept;
 }
 
-void paintText(QPainter& painter, const PageItem& item, const QRectF& box, qreal s)
+// The font at the size in pixels the layout measured it on the reference device. Each device rounds a size in
+// points to its own whole pixels, so the same font drawn at 300 dpi (PDF) or at a printer's resolution takes up to
+// 2 % more or less room than the layout gave it, and a text shrunk to fit its box would run past it.
+QFont fontOfTheLayout(const QFont& font)
 {
-    painter.setFont(item.font);
+    QFont sized = font;
+    sized.setPixelSize(QFontInfo(QFont(font, referenceDevice())).pixelSize());
+    return sized;
+}
+
+// Drawn in the reference device's units, scaled to the painter's, so every device draws what the layout measured.
+void paintText(QPainter& painter, const PageItem& item, qreal s)
+{
+    const qreal reference = referenceDotsPerMm();
+    painter.save();
+    painter.scale(s / reference, s / reference);
+    painter.setFont(fontOfTheLayout(item.font));
     painter.setPen(item.color.isValid() ? item.color : QColor(Qt::black));
+    const QRectF box = scaled(item.rect, reference);
     const int flags = int(item.alignment);
     if (item.type == PageItem::Type::WrappedText)
-        painter.drawText(box, flags | Qt::TextWordWrap, linesThatFit(painter, box, flags | Qt::TextWordWrap, item.text, kSlackMm * s));
+        painter.drawText(box, flags | Qt::TextWordWrap, linesThatFit(painter, box, flags | Qt::TextWordWrap, item.text, kSlackMm * reference));
     else if (item.text.contains(QLatin1Char('\n')))
         painter.drawText(box, flags, item.text);
     else
-        paintCutLine(painter, box, flags, item.text, kSlackMm * s);
+        paintCutLine(painter, box, flags, item.text, kSlackMm * reference);
+    painter.restore();
 }
 
 // How far down rich text draws (document units): to its box's bottom, or when it is taller, to a hair above the
@@ -201,7 +218,7 @@ void paintPage(QPainter& painter, const Page& page, qreal s)
             case PageItem::Type::Text:
             case PageItem::Type::WrappedText: {
                 if (item.background.isValid()) painter.fillRect(r, item.background);
-                if (!item.text.isEmpty()) paintText(painter, item, r, s);
+                if (!item.text.isEmpty()) paintText(painter, item, s);
                 break;
             }
             case PageItem::Type::RichText: {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -514,6 +515,88 @@ TEST(ReportEngine, PdfHoldsOnlyTheTextThatPrintsInsideItsBox)
         EXPECT_TRUE(numberedWords(letter, 60).startsWith(found.join(' '))) << found.join('|').toStdString();
     }
     EXPECT_EQ(linesOf(pdf, 'F'), QStringList{numberedWords('F', 5)});
+}
+
+// Lines of the printouts in the sizes they use, each in a box narrower than it so most shrink.
+struct FittedLine {
+    QString text;
+    qreal size;
+    bool bold;
+    qreal share;  // of the text's width at its own size the box is given
+};
+
+const FittedLine kFittedLines[] = {
+    {QStringLiteral("RUA GOVERNADOR JOSÉ MALCHER DE ALBUQUERQUE"), 6, false, 1},
+    {QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA"), 7, false, 0.93},
+    {QStringLiteral("COMÉRCIO VAREJISTA DE MATERIAIS DE CONSTRUÇÃO"), 7, true, 0.87},
+    {QStringLiteral("TRAVESSA DESEMBARGADOR PAULO FROTA, 1234"), 7.5, false, 1},
+    {QStringLiteral("AVENIDA ALMIRANTE BARROSO - CONJ. PARAÍSO DOS PÁSSAROS"), 8, false, 0.91},
+    {QStringLiteral("Vlr.em Aberto Atual: 9.999.999,99"), 8, true, 1},
+    {QStringLiteral("JOSÉ RAIMUNDO DE ALBUQUERQUE VASCONCELOS"), 8.5, true, 0.96},
+    {QStringLiteral("CONSTRUTORA E INCORPORADORA NOSSA SENHORA DE NAZARÉ LTDA"), 9, false, 0.83},
+    {QStringLiteral("ALVARÁ DE LICENÇA PARA LOCALIZAÇÃO E FUNCIONAMENTO"), 9, true, 0.9},
+    {QStringLiteral("PREFEITURA MUNICIPAL - SECRETARIA DE FINANÇAS"), 10, true, 0.97},
+    {QStringLiteral("CERTIDÃO NEGATIVA DE DÉBITOS IMOBILIÁRIOS"), 11, false, 0.94},
+    {QStringLiteral("DOCUMENTO DE ARRECADAÇÃO MUNICIPAL"), 12, true, 0.88},
+};
+
+// Each line in a box exactly as wide as the layout says its text, shrunk to fit, needs.
+void fitLines(Report& report)
+{
+    const qreal scale = referenceDotsPerMm();
+    const auto needs = [](const QFont& font, const QString& text) {
+        return QFontMetricsF(font, referenceDevice()).boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::AlignLeft, text).width() /
+               referenceDotsPerMm();
+    };
+    Report shrinking;
+    Band& given = shrinking.summary();
+    given.height = 6 * std::size(kFittedLines);
+    qreal y = 0;
+    for (const FittedLine& line : kFittedLines) {
+        const QFont font = reportFont(line.size, line.bold);
+        given.addLabel(line.text, QRectF(0, y, needs(font, line.text) * line.share, 5), line.text, font);
+        y += 6;
+    }
+    const auto pages = layout(shrinking);
+    Band& exact = report.summary();
+    exact.height = given.height;
+    for (const PageItem& item : pages.at(0).bands.at(0).items)
+        exact.addLabel(item.name, QRectF(item.rect.left() - shrinking.margins.left(), item.rect.top() - pages[0].bands[0].rect.top(),
+                                          std::ceil(needs(item.font, item.text) * scale) / scale, 5),
+                       item.text, item.font);
+}
+
+QString withoutBlanks(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+// On every device the glyphs take the room the layout measured: a text shrunk to fit its box exactly prints whole
+// (a glyph whose ink leaves its box is not drawn, so a wider glyph run loses its last letters).
+TEST(ReportEngine, TextsFittedToTheirBoxesPrintWholeInPdfAndOnPrinters)
+{
+    QTemporaryDir dir;
+    Report pdf;
+    fitLines(pdf);
+    const auto pages = layout(pdf);
+    for (const PageItem& item : pages.at(0).bands.at(0).items) ASSERT_EQ(item.type, PageItem::Type::Text) << item.name.toStdString();
+    EXPECT_TRUE(checkLayout(pdf).empty()) << describe(checkLayout(pdf)).toStdString();
+    exportPdf(pdf, dir.filePath("justo.pdf"));
+    QStringList outputs{pdfText(dir.filePath("justo.pdf"))};
+    for (const int dpi : {96, 600, 1200}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("impressora%1.pdf").arg(dpi)));
+        Report printed;
+        fitLines(printed);
+        printReport(printed, printer);
+        outputs << pdfText(printer.outputFileName());
+    }
+    for (int device = 0; device < outputs.size(); ++device) {
+        QStringList lines;
+        for (const QString& line : outputs[device].split('\n')) lines << withoutBlanks(line);
+        for (const FittedLine& line : kFittedLines)
+            EXPECT_TRUE(lines.contains(withoutBlanks(line.text)))
+                << "device " << device << ": " << line.text.toStdString() << "\n" << outputs[device].toStdString();
+    }
 }
 
 TEST(ReportEngine, PicturesFromBlobAndFileBackgroundAndUnreadablePictures)
