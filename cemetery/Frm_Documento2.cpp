@@ -22,7 +22,10 @@ public:
             qreal larguraRotulo;
             const char* campo;
             qreal larguraCampo;
+            qreal altura = 5;
         };
+        // Place and cause of death hold up to 500 characters: boxes of several lines, where a long text wraps.
+        constexpr qreal kTextoLongo = 12;
         // One line of label and value pairs each.
         const QList<QList<Par>> linhas{
             {{0, "Lote :", 22, "IDLOTE", 28}, {52, "Documento :", 22, "DOCUMENTO", 18}, {94, "Ano :", 10, "ANO", 12},
@@ -37,16 +40,20 @@ public:
             {{0, "Residia :", 28, "FALECIDO_ENDERECO", 92}, {122, "Bairro :", 16, "FALECIDO_BAIRRO", 52}},
             {{0, "Cidade :", 28, "FALECIDO_CIDADE", 92}, {122, "UF :", 10, "FALECIDO_UF", 10}},
             {{0, "Dt. Óbito :", 28, "D_FALECIDO_OBITO", 40}, {72, "Hora Óbito :", 24, "T_FALECIDO_HORA", 30}},
-            {{0, "Local Óbito :", 28, "FALECIDO_LOCAL", 162}},
-            {{0, "Causa da Morte :", 30, "FALECIDO_CAUSA_MORTE", 160}},
+            {{0, "Local Óbito :", 28, "FALECIDO_LOCAL", 162, kTextoLongo}},
+            {{0, "Causa da Morte :", 30, "FALECIDO_CAUSA_MORTE", 160, kTextoLongo}},
             {{0, "Atestado Assinado por :", 42, "FALECIDO_ATESTADO", 148}}};
         qreal y = 16;
         for (const QList<Par>& linha : linhas) {
             // 2 mm in from the page frame on both sides.
-            for (const Par& p : linha)
+            qreal altura = 5;
+            for (const Par& p : linha) {
                 addCampo(b, p.x + 2, y, QString::fromUtf8(p.rotulo), p.larguraRotulo, QLatin1String(p.campo),
-                         std::min(p.larguraCampo, 186 - p.x - p.larguraRotulo));
-            y += 7;
+                         std::min(p.larguraCampo, 186 - p.x - p.larguraRotulo))
+                    .rect.setHeight(p.altura);
+                altura = std::max(altura, p.altura);
+            }
+            y += altura + 2;
         }
         addSignatario(b, y + 20, 50, 90, core::LocalAssinatura::Unico);
         b.addLabel(QStringLiteral("LAssinatura"), QRectF(50, y + 34, 90, 5),

@@ -70,21 +70,27 @@ QVariantMap periodo(QVariantMap mais = {})
     return mais;
 }
 
-// The seed's first property, by its code and by the parts of its inscription.
-QVariantMap imovel1() { return p({{"UM", "SELECT FIRST 1 IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"}}); }
-QVariantMap partesDoImovel1()
+// The seed's first or second property, by its code and by the parts of its inscription. The second is of the
+// taxpayer and street 2, and its IPTU row is of the year before, so a payment in the seed's year is dívida ativa.
+QString doImovel(const char* coluna, int imovel)
 {
-    return p({{"UM", "SELECT FIRST 1 DISTRITO FROM IMOVEIS ORDER BY IDIMOVEL"}, {"DOIS", "SELECT FIRST 1 SETOR FROM IMOVEIS ORDER BY IDIMOVEL"},
-              {"TRES", "SELECT FIRST 1 QUADRA FROM IMOVEIS ORDER BY IDIMOVEL"}, {"QUATRO", "SELECT FIRST 1 LOTE FROM IMOVEIS ORDER BY IDIMOVEL"},
-              {"CINCO", "SELECT FIRST 1 UNIDADE FROM IMOVEIS ORDER BY IDIMOVEL"}});
+    return QStringLiteral("SELECT FIRST 1 SKIP %1 %2 FROM IMOVEIS ORDER BY IDIMOVEL").arg(imovel - 1).arg(QLatin1String(coluna));
 }
+QVariantMap imovel(int n) { return p({{"UM", doImovel("IDIMOVEL", n)}}); }
+QVariantMap imovel1() { return imovel(1); }
+QVariantMap partesDoImovel(int n)
+{
+    return p({{"UM", doImovel("DISTRITO", n)}, {"DOIS", doImovel("SETOR", n)}, {"TRES", doImovel("QUADRA", n)},
+              {"QUATRO", doImovel("LOTE", n)}, {"CINCO", doImovel("UNIDADE", n)}});
+}
+QVariantMap partesDoImovel1() { return partesDoImovel(1); }
 
 // One entry per printout. The seed's row 1 of every table has the key 1 ("000001" in a text key of six).
 const std::map<QString, Semente>& sementes()
 {
     static const std::map<QString, Semente> tabela = {
-        {QStringLiteral("CertidaoContribuinte"), {}},
-        {QStringLiteral("CertidaoImovelIPTU"), {}},
+        {QStringLiteral("CertidaoContribuinte"), {p({{"CONTRIB", 1}, {"DOIS", "2024"}})}},
+        {QStringLiteral("CertidaoImovelIPTU"), {p({{"IDIMOVEL", "SELECT FIRST 1 IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"}})}},
         {QStringLiteral("TFrm_Boleto1"), {}},
         {QStringLiteral("TFrm_Boleto10"), {}},
         {QStringLiteral("TFrm_Boleto11"), {}},
@@ -130,29 +136,29 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_CarneCompletoNovoUnid"), {.parametros = p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}})}},
         {QStringLiteral("TFrm_CarneIPTUTOPADO"), {p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}})}},
         {QStringLiteral("TFrm_CarneIPTUTOPADO_Verso"), {.parametros = p({{"ID", "0000000000000000001"}, {"PARC", "01"}, {"INICIO", "0000000000000000001"}, {"FIM", "0000000000000000002"}, {"TEXTO1", "PAGÁVEL EM QUALQUER AGÊNCIA BANCÁRIA ATÉ O VENCIMENTO"}})}},
-        {QStringLiteral("TFrm_Documento1"), {}},
-        {QStringLiteral("TFrm_Documento10"), {}},
-        {QStringLiteral("TFrm_Documento11"), {}},
-        {QStringLiteral("TFrm_Documento12"), {}},
+        {QStringLiteral("TFrm_Documento1"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Documento10"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Documento11"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Documento12"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Documento13"), {}},
         {QStringLiteral("TFrm_Documento14"), {}},
         {QStringLiteral("TFrm_Documento15"), {}},
-        {QStringLiteral("TFrm_Documento16"), {}},
-        {QStringLiteral("TFrm_Documento17"), {}},
-        {QStringLiteral("TFrm_Documento18"), {}},
-        {QStringLiteral("TFrm_Documento2"), {}},
+        {QStringLiteral("TFrm_Documento16"), {p({{"UM", "SELECT FIRST 1 IDLOTE FROM LOTESVENDAS ORDER BY IDLOTE"}, {"DOIS", "000001"}})}},
+        {QStringLiteral("TFrm_Documento17"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Documento18"), {p({{"UM", "000002"}, {"DOIS", "2023"}})}},  // of the taxpayer 2, whose charges are due
+        {QStringLiteral("TFrm_Documento2"), {p({{"UM", "SELECT FIRST 1 IDLOTE FROM LOTESGUIAS ORDER BY IDLOTE"}, {"DOIS", "000001"}})}},
         {QStringLiteral("TFrm_Documento22"), {}},
-        {QStringLiteral("TFrm_Documento27"), {}},
-        {QStringLiteral("TFrm_Documento28"), {}},
-        {QStringLiteral("TFrm_Documento29"), {}},
+        {QStringLiteral("TFrm_Documento27"), {imovel1()}},
+        {QStringLiteral("TFrm_Documento28"), {imovel(2)}},  // its IPTU is due and open
+        {QStringLiteral("TFrm_Documento29"), {imovel1()}},
         {QStringLiteral("TFrm_Documento3"), {}},
         {QStringLiteral("TFrm_Documento30"), {}},
         {QStringLiteral("TFrm_Documento4"), {}},
         {QStringLiteral("TFrm_Documento5"), {}},
-        {QStringLiteral("TFrm_Documento6"), {}},
-        {QStringLiteral("TFrm_Documento7"), {}},
-        {QStringLiteral("TFrm_Documento8"), {}},
-        {QStringLiteral("TFrm_Documento9"), {}},
+        {QStringLiteral("TFrm_Documento6"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Documento7"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Documento8"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Documento9"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Notificacao_IPTU"), {}},
         {QStringLiteral("TFrm_Notificacao_IPTU_02"), {}},
         {QStringLiteral("TFrm_Relatorio10"), {}},
@@ -173,7 +179,7 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Relatorio23"), {}},
         {QStringLiteral("TFrm_Relatorio24"), {}},
         {QStringLiteral("TFrm_Relatorio40"), {}},
-        {QStringLiteral("TFrm_Relatorio41"), {}},
+        {QStringLiteral("TFrm_Relatorio41"), {.sql = {"UPDATE TLF_INSCRICAO SET D_FIMATIVIDADES = NULL"}}},
         {QStringLiteral("TFrm_Relatorio43"), {}},
         {QStringLiteral("TFrm_Relatorio47"), {}},
         {QStringLiteral("TFrm_Relatorio52"), {}},
@@ -255,10 +261,10 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Relatorio37"), {.parametros = periodo(imovel1())}},
         {QStringLiteral("TFrm_Relatorio38"), {.parametros = periodo(partesDoImovel1())}},
         {QStringLiteral("TFrm_Relatorio39"), {.parametros = periodo(), .pagas = true}},
-        {QStringLiteral("TFrm_Relatorio42"), {.parametros = periodo(p({{"UM", 1}})), .pagas = true}},
-        {QStringLiteral("TFrm_Relatorio44"), {.parametros = periodo(p({{"UM", 1}})), .pagas = true}},
-        {QStringLiteral("TFrm_Relatorio45"), {.parametros = periodo(imovel1()), .pagas = true}},
-        {QStringLiteral("TFrm_Relatorio46"), {.parametros = periodo(partesDoImovel1()), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio42"), {.parametros = periodo(p({{"UM", 2}})), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio44"), {.parametros = periodo(p({{"UM", 2}})), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio45"), {.parametros = periodo(imovel(2)), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio46"), {.parametros = periodo(partesDoImovel(2)), .pagas = true}},
         {QStringLiteral("TFrm_Relatorio54"), {.parametros = periodo(imovel1())}},
         {QStringLiteral("TFrm_ResumoDividaAtiva"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceita"), {}},
