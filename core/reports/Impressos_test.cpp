@@ -85,6 +85,17 @@ QVariantMap partesDoImovel(int n)
 }
 QVariantMap partesDoImovel1() { return partesDoImovel(1); }
 
+// The slips of the seed's first agreement of a family, of the seed's year; its first instalment row is given the
+// agreement's number, so the slip reaches the agreement's totals and its debtor.
+Semente parcelamento(const char* familia)
+{
+    return {.parametros = p({{"DOIS", "2024"}, {"TRES", "001"}}),
+            .sql = {QStringLiteral("UPDATE %1_PARCELAS SET PARCELAMENTO = '000001' WHERE PARCELA = '001'").arg(QLatin1String(familia))}};
+}
+
+// The seed's flags of two characters read 'SS': its properties would all be exempt and void.
+const QString kImoveisTributados = QStringLiteral("UPDATE IMOVEIS SET ISENTOIMUNE = 'N', NULO = 'N'");
+
 // One entry per printout. The seed's row 1 of every table has the key 1 ("000001" in a text key of six).
 const std::map<QString, Semente>& sementes()
 {
@@ -92,37 +103,37 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("CertidaoContribuinte"), {p({{"CONTRIB", 1}, {"DOIS", "2024"}})}},
         {QStringLiteral("CertidaoImovelIPTU"), {p({{"IDIMOVEL", "SELECT FIRST 1 IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"}})}},
         {QStringLiteral("TFrm_Boleto1"), {}},
-        {QStringLiteral("TFrm_Boleto10"), {}},
-        {QStringLiteral("TFrm_Boleto11"), {}},
-        {QStringLiteral("TFrm_Boleto12"), {}},
-        {QStringLiteral("TFrm_Boleto13"), {}},
-        {QStringLiteral("TFrm_Boleto14"), {}},
-        {QStringLiteral("TFrm_Boleto15"), {}},
+        {QStringLiteral("TFrm_Boleto10"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto11"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto12"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto13"), {p({{"UM", "00000000001"}, {"DOIS", "000001"}})}},
+        {QStringLiteral("TFrm_Boleto14"), {p({{"UM", "00000000001"}, {"DOIS", "000001"}})}},
+        {QStringLiteral("TFrm_Boleto15"), {p({{"UM", "00000000001"}, {"DOIS", "000001"}})}},
         {QStringLiteral("TFrm_Boleto16"), {}},
-        {QStringLiteral("TFrm_Boleto17"), {}},
-        {QStringLiteral("TFrm_Boleto18"), {}},
-        {QStringLiteral("TFrm_Boleto19"), {}},
-        {QStringLiteral("TFrm_Boleto2"), {}},
-        {QStringLiteral("TFrm_Boleto20"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto21"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto22"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto23"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto24"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto25"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto26"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto27"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto28"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto29"), {p({{"DOIS", "2024"}, {"TRES", "001"}})}},
-        {QStringLiteral("TFrm_Boleto3"), {}},
-        {QStringLiteral("TFrm_Boleto30"), {}},
-        {QStringLiteral("TFrm_Boleto31"), {}},
-        {QStringLiteral("TFrm_Boleto32"), {}},
-        {QStringLiteral("TFrm_Boleto4"), {}},
-        {QStringLiteral("TFrm_Boleto5"), {}},
+        {QStringLiteral("TFrm_Boleto17"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto18"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto19"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto2"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto20"), parcelamento("IPTU")},
+        {QStringLiteral("TFrm_Boleto21"), parcelamento("IPTU")},
+        {QStringLiteral("TFrm_Boleto22"), parcelamento("ISSQN")},
+        {QStringLiteral("TFrm_Boleto23"), parcelamento("ISSQN")},
+        {QStringLiteral("TFrm_Boleto24"), parcelamento("OUTRASTAXAS")},
+        {QStringLiteral("TFrm_Boleto25"), parcelamento("OUTRASTAXAS")},
+        {QStringLiteral("TFrm_Boleto26"), parcelamento("TAXI")},
+        {QStringLiteral("TFrm_Boleto27"), parcelamento("TAXI")},
+        {QStringLiteral("TFrm_Boleto28"), parcelamento("TLF")},
+        {QStringLiteral("TFrm_Boleto29"), parcelamento("TLF")},
+        {QStringLiteral("TFrm_Boleto3"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto30"), {p({{"DOIS", "001"}})}},
+        {QStringLiteral("TFrm_Boleto31"), {p({{"DOIS", "001"}})}},
+        {QStringLiteral("TFrm_Boleto32"), {p({{"DOIS", "001"}})}},
+        {QStringLiteral("TFrm_Boleto4"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto5"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Boleto6"), {}},
-        {QStringLiteral("TFrm_Boleto7"), {}},
-        {QStringLiteral("TFrm_Boleto8"), {}},
-        {QStringLiteral("TFrm_Boleto9"), {}},
+        {QStringLiteral("TFrm_Boleto7"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto8"), {p({{"DOIS", "2024"}})}},
+        {QStringLiteral("TFrm_Boleto9"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Boleto_SICAP"), {p({{"CODCONTRIBUINTE", 1}, {"N_VALOR", "9999999.99"}, {"N_TEXPEDIENTE", "9999999.99"}, {"N_MULTA", "9999999.99"},
                                               {"N_JUROS", "9999999.99"}, {"N_DESCONTO", "9999999.99"}, {"N_VALORFINAL", "9999999.99"},
                                               {"D_VENCIMENTO", QDate(2024, 12, 31)}, {"DOCUMENTO", "2024.000001.01"},
@@ -142,7 +153,12 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Documento12"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Documento13"), {}},
         {QStringLiteral("TFrm_Documento14"), {}},
-        {QStringLiteral("TFrm_Documento15"), {}},
+        {QStringLiteral("TFrm_Documento15"),  // the letter's window passes its row's values
+         {p({{"IDOFICIO", "000001"}, {"ANO", "2024"}, {"D_EMISSAO", QDate(2024, 12, 31)},
+             {"B_TEXTO", "SELECT OFICIO FROM OFICIOS WHERE IDOFICIO = '000001'"},
+             {"DESTINO_EXMO", "SELECT DESTINO_EXMO FROM OFICIOS WHERE IDOFICIO = '000001'"},
+             {"DESTINO_FUNCAO", "SELECT DESTINO_FUNCAO FROM OFICIOS WHERE IDOFICIO = '000001'"},
+             {"DESTINO_NOME", "SELECT DESTINO_NOME FROM OFICIOS WHERE IDOFICIO = '000001'"}})}},
         {QStringLiteral("TFrm_Documento16"), {p({{"UM", "SELECT FIRST 1 IDLOTE FROM LOTESVENDAS ORDER BY IDLOTE"}, {"DOIS", "000001"}})}},
         {QStringLiteral("TFrm_Documento17"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Documento18"), {p({{"UM", "000002"}, {"DOIS", "2023"}})}},  // of the taxpayer 2, whose charges are due
@@ -159,8 +175,8 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Documento7"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Documento8"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Documento9"), {p({{"DOIS", "2024"}})}},
-        {QStringLiteral("TFrm_Notificacao_IPTU"), {}},
-        {QStringLiteral("TFrm_Notificacao_IPTU_02"), {}},
+        {QStringLiteral("TFrm_Notificacao_IPTU"), {.parametros = p({{"IMOVEL1", "0000000000000000001"}, {"IMOVEL2", "0000000000000000002"}}), .sql = {kImoveisTributados}}},
+        {QStringLiteral("TFrm_Notificacao_IPTU_02"), {.parametros = p({{"IMOVEL1", "0000000000000000001"}, {"IMOVEL2", "0000000000000000002"}}), .sql = {kImoveisTributados}}},
         {QStringLiteral("TFrm_Relatorio10"), {}},
         {QStringLiteral("TFrm_Relatorio101"), {}},
         {QStringLiteral("TFrm_Relatorio102"), {}},
@@ -542,6 +558,45 @@ QStringList confereBarras(const fw::report::Page& page)
     return erros;
 }
 
+// The data fields a printout printed, and those of them left empty: a seed that does not reach the printout's row
+// prints its captions with no values, or no row at all, and its checks pass on an empty page.
+struct Campos {
+    bool declarados = false;
+    int impressos = 0;
+    QStringList vazios;
+};
+
+bool temCampos(const fw::report::Band* band)
+{
+    if (!band) return false;
+    for (const auto& e : band->elements())
+        if (e->kind() == fw::report::Element::Kind::DataField) return true;
+    return false;
+}
+
+bool temCampos(const fw::report::Report& relatorio)
+{
+    using K = fw::report::Band::Kind;
+    for (K k : {K::PageHeader, K::Title, K::ColumnHeader, K::Detail, K::Summary, K::PageFooter})
+        if (temCampos(relatorio.band(k))) return true;
+    for (const auto& g : relatorio.groups())
+        if (temCampos(g->header.get()) || temCampos(g->footer.get())) return true;
+    for (const auto& d : relatorio.subDetails())
+        if (temCampos(d->band.get()) || temCampos(d->footerBand())) return true;
+    return false;
+}
+
+void contaCampos(const fw::report::Report& relatorio, const fw::report::Page& page, Campos& campos)
+{
+    for (const auto& band : page.bands)
+        for (const auto& item : band.items) {
+            const fw::report::Element* e = relatorio.element(item.name);
+            if (!e || e->kind() != fw::report::Element::Kind::DataField) continue;
+            ++campos.impressos;
+            if (item.text.trimmed().isEmpty()) campos.vazios << item.name;
+        }
+}
+
 class ImpressoSemeado : public SementeImpressos {
 protected:
     // A value given as a SELECT is read from the seeded rows.
@@ -587,12 +642,15 @@ protected:
         fw::testing::MessageRecorder mensagens;
         std::vector<fw::report::LayoutFault> falhas;
         QStringList barras;
+        Campos campos;
         QString pdf;
         onPreview = [&](fw::report::ReportPreview& preview) {
             for (int i = 0; i < preview.pageCount(); ++i) {
                 for (auto& f : fw::report::checkLayout(*preview.page(i), nome)) falhas.push_back(std::move(f));
                 barras << confereBarras(*preview.page(i));
+                contaCampos(preview.report(), *preview.page(i), campos);
             }
+            campos.declarados = temCampos(preview.report());
             pdf = exportFromPreview(preview, fw::report::ExportFormat::Pdf, nome + QStringLiteral(".pdf"));
         };
         abre();
@@ -614,6 +672,9 @@ protected:
         EXPECT_TRUE(barras.isEmpty()) << barras.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(semFalha.isEmpty()) << "mended, take them off the seed's list: " << semFalha.join(" ").toStdString();
 
+        EXPECT_TRUE(!campos.declarados || campos.impressos > 0) << "no row printed: give its seed the key its window passes";
+        EXPECT_LE(campos.vazios.size() * 2, campos.impressos)
+            << "most fields printed empty, the seed does not reach its row: " << campos.vazios.join(u' ').toStdString();
         const QString texto = semEspacosNoFim(pdfText(pdf));
         EXPECT_FALSE(texto.contains(kSemTitulo)) << "no menu item gives it its title: give its seed one";
         const QString referencia = pasta + QStringLiteral("/testdata/") + nome + QStringLiteral(".txt");

@@ -271,7 +271,8 @@ void SlipReport::setCodigoContribuinte(const QString& campo, const QString& rotu
 void SlipReport::setReferencia(const QString& campo)
 {
     LReferencia->enabled = false;
-    QR_Relatorio.detail().addField(campo, LReferencia->rect, campo, LReferencia->font, LReferencia->alignment);
+    // A box of the slip's grid, which cannot grow: a reference longer than it (up to 500 characters) is cut there.
+    QR_Relatorio.detail().addField(campo, LReferencia->rect, campo, LReferencia->font, LReferencia->alignment).clips = true;
 }
 
 void SlipReport::setReferenciaSemInscricao()
