@@ -1,10 +1,14 @@
 #pragma once
 // What every benchmark does alike: stop with the reason when a step fails or a message box would wait for a clerk,
-// and open a database as the server's administrator.
+// open a database as the server's administrator, and start each run from a fresh copy of a model database.
 #include "framework/data/Connection.h"
 #include "framework/ui/Messages.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,3 +34,30 @@ inline void abre(fw::data::Connection& c, const QString& nome, const QString& se
     c.setPassword(senha);
     c.open();
 }
+
+// Fresh copies of a model database beside it, one per run, so every run starts from the same rows.
+class CopiasDoModelo {
+public:
+    explicit CopiasDoModelo(QString modelo) : modelo_(std::move(modelo)) {}
+
+    // A new copy under a name of its own; a copy that fails stops the benchmark.
+    QString nova()
+    {
+        const QString nome = QFileInfo(modelo_).dir().filePath(QStringLiteral("COPIA%1.FDB").arg(++numero_));
+        if (!QFile::copy(modelo_, nome)) falha("copy", nome);
+        feitas_ << nome;
+        return nome;
+    }
+
+    // Removes the copies made so far, so big runs do not fill the disk.
+    void removeFeitas()
+    {
+        for (const QString& nome : std::as_const(feitas_)) QFile::remove(nome);
+        feitas_.clear();
+    }
+
+private:
+    QString modelo_;
+    int numero_ = 0;
+    QStringList feitas_;
+};

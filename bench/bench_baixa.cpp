@@ -9,6 +9,7 @@
 #include "bank/testing/Retornos.h"
 #include "core/runs/BatchRun.h"
 #include "framework/data/Connection.h"
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/ContadorIdasVoltas.h"
 #include "framework/testing/DatabaseFixtures.h"
@@ -184,14 +185,6 @@ qint64 driverDireto(fw::data::Connection& c, const std::vector<Alvo>& alvos)
     db.commit();
     if (gravadas != int(alvos.size())) std::fprintf(stderr, "driver settled %d of %zu\n", gravadas, alvos.size());
     return t.elapsed();
-}
-
-void abre(fw::data::Connection& c, const QString& nome, const QString& senha = QStringLiteral("masterkey"))
-{
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(senha);
-    c.open();
 }
 
 }  // namespace

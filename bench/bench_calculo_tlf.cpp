@@ -1,6 +1,7 @@
 // A year of 20,000 TLF value-table items copied into a new year with +10 % and then deleted, through the two
 // year tools, each against the plain driver doing the same rows in one transaction (one prepared statement per
 // row), same database; median of three with min and max.
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
@@ -28,11 +29,7 @@ struct Linha {
     QVariantList valores;  // ITEM, DESCRICAO, N_VALOR, I_NIVEL, DIGITADO, ALTERADO
 };
 
-void falha(const char* onde, const QSqlQuery& q)
-{
-    std::fprintf(stderr, "%s: %s\n", onde, qPrintable(q.lastError().text()));
-    std::exit(1);
-}
+[[noreturn]] void falha(const char* onde, const QSqlQuery& q) { falha(onde, q.lastError().text()); }
 
 qint64 copiaDireta(QSqlDatabase db, const QString& origem, const QString& destino)
 {

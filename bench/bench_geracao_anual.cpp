@@ -125,12 +125,7 @@ int main(int argc, char** argv)
     core::ContaBradesco = QStringLiteral("0012345");
     core::DigitoContaBradesco = QStringLiteral("7");
     core::ReceitaTLF = QStringLiteral("1121010000000001");
-    int copia = 0;
-    const auto nova = [&] {
-        const QString nome = pasta.filePath(QStringLiteral("C%1.FDB").arg(++copia));
-        QFile::copy(modelo, nome);
-        return nome;
-    };
+    CopiasDoModelo copias(modelo);
     std::printf("TLF inscriptions: %d\n", n);
     const auto imprime = [](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& driver) {
         const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
@@ -144,14 +139,14 @@ int main(int argc, char** argv)
             QList<QSqlRecord> rows;
             {
                 fw::data::Connection c;
-                abre(c, nova());
+                abre(c, copias.nova());
                 g[0].push_back(double(geraNosso(c, n)));
                 rows = linhas(c);
                 e[0].push_back(double(excluiNosso(c)));
             }
             {
                 fw::data::Connection c;
-                abre(c, nova());
+                abre(c, copias.nova());
                 g[1].push_back(double(geraDriver(c, rows)));
                 e[1].push_back(double(excluiDriver(c, rows)));
             }

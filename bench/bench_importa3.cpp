@@ -186,12 +186,7 @@ int main(int argc, char** argv)
     criaLado(lado, pessoas, imoveis, iptu, inscricoes, tlf);
     const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
-    int copia = 0;
-    const auto nova = [&] {
-        const QString nome = pasta.filePath(QStringLiteral("C%1.FDB").arg(++copia));
-        QFile::copy(modelo, nome);
-        return nome;
-    };
+    CopiasDoModelo copias(modelo);
     core::TdmPrincipal dm;
     dm.ConectaAntigo->setUserName(QStringLiteral("SYSDBA"));
     dm.ConectaAntigo->setPassword(QStringLiteral("masterkey"));
@@ -199,8 +194,8 @@ int main(int argc, char** argv)
                 imoveis, iptu, inscricoes, tlf);
     std::vector<double> nosso, driver;
     for (int turno = 0; turno < 3; ++turno) {
-        nosso.push_back(double(importaNosso(dm, nova())));
-        driver.push_back(double(importaDriver(dm, lado, nova())));
+        nosso.push_back(double(importaNosso(dm, copias.nova())));
+        driver.push_back(double(importaDriver(dm, lado, copias.nova())));
     }
     const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
     std::printf("  import: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms (%.0f-%.0f), ratio %.2f (%.2f-%.2f) (limit 1.5)\n",

@@ -3,6 +3,7 @@
 // reading the same rows forward-only and inserting them with prepared statements in one transaction; each on a
 // fresh copy of one database, three turns each, the median ratio counts. Then the statements per row written when
 // the program's database is on a server on loopback (the side file stays local).
+#include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
@@ -34,14 +35,6 @@ const QStringList kImoveis{"IDIMOVEL", "I_IDCONTRIBUINTE", "I_IDLOGRADOURO", "N_
                            "N_TEXPEDIENTE", "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS", "N_IPTUTOTAL", "N_VTERRENO",
                            "N_VEDIFICACAO", "NUMERO", "TIPO", "IDCONSERVACAO", "IDPEDOLOGIA", "IDTOPOGRAFIA",
                            "IDSITUACAO", "IDTIPOIMOVEL", "ISENTOIMUNE", "NULO"};
-
-void abre(fw::data::Connection& c, const QString& nome, const QString& senha = QStringLiteral("masterkey"))
-{
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(senha);
-    c.open();
-}
 
 // The side database: the three registers of the program's schema filled with realistic, accented rows.
 void criaLado(const QString& arquivo, int ruas, int pessoas)
@@ -140,19 +133,14 @@ int main(int argc, char** argv)
     criaLado(pasta.filePath(QStringLiteral("ANTIGO.FDB")), ruas, pessoas);
     const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
-    int copia = 0;
-    const auto nova = [&] {
-        const QString nome = pasta.filePath(QStringLiteral("C%1.FDB").arg(++copia));
-        QFile::copy(modelo, nome);
-        return nome;
-    };
+    CopiasDoModelo copias(modelo);
     core::TdmPrincipal dm;
     dm.ConectaAntigo->setUserName(QStringLiteral("SYSDBA"));
     std::printf("general import: %d streets, %d taxpayers, %d properties\n", ruas, pessoas, pessoas);
     std::vector<double> nosso, driver;
     for (int turno = 0; turno < 3; ++turno) {
-        nosso.push_back(double(importaNosso(dm, nova(), QStringLiteral("masterkey"))));
-        driver.push_back(double(importaDriver(pasta.filePath(QStringLiteral("ANTIGO.FDB")), nova())));
+        nosso.push_back(double(importaNosso(dm, copias.nova(), QStringLiteral("masterkey"))));
+        driver.push_back(double(importaDriver(pasta.filePath(QStringLiteral("ANTIGO.FDB")), copias.nova())));
     }
     const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
     std::printf("  import: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms (%.0f-%.0f), ratio %.2f (%.2f-%.2f) (limit 1.5)\n",

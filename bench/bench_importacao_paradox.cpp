@@ -105,12 +105,7 @@ int main(int argc, char** argv)
     const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
     escreveIptu(pasta.path(), linhas);
-    int copia = 0;
-    const auto copiaNova = [&] {
-        const QString nome = pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(++copia));
-        if (!QFile::copy(modelo, nome)) falha("copy", nome);
-        return nome;
-    };
+    CopiasDoModelo copias(modelo);
     std::printf("Iptu.DB rows: %d (%.0f MB)\n", linhas, QFileInfo(pasta.filePath("Iptu.DB")).size() / 1048576.0);
     std::fflush(stdout);
 
@@ -119,18 +114,17 @@ int main(int argc, char** argv)
     for (int vez = 0; vez < 3; ++vez) {
         {
             fw::data::Connection c;
-            abre(c, copiaNova());
+            abre(c, copias.nova());
             nosso.push_back(double(importa(c)));
             if (tabelas.isEmpty()) tabelas << leTabela(c, QStringLiteral("IPTU"), secaoIptu().colunas);
         }
         {
             fw::data::Connection c;
-            abre(c, copiaNova());
+            abre(c, copias.nova());
             driver.push_back(double(insereComODriver(c, tabelas)));
         }
         leitura.push_back(double(leSozinha(pasta.path())));
-        QFile::remove(pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(copia - 1)));
-        QFile::remove(pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(copia)));
+        copias.removeFeitas();
     }
     const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver), l = Figure::of(leitura);
     std::printf("rows written: %lld\n", static_cast<long long>(tabelas.value(0).linhas.size()));

@@ -115,12 +115,7 @@ int main(int argc, char** argv)
     const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
     escreveArquivo(pasta.path(), linhas);
-    int copia = 0;
-    const auto copiaNova = [&] {
-        const QString nome = pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(++copia));
-        if (!QFile::copy(modelo, nome)) falha("copy", nome);
-        return nome;
-    };
+    CopiasDoModelo copias(modelo);
     std::printf("CADIMO lines: %d (%.0f MB)\n", linhas, QFileInfo(pasta.filePath("a/CADIMO_QZ.TXT")).size() / 1048576.0);
     std::fflush(stdout);
 
@@ -130,7 +125,7 @@ int main(int argc, char** argv)
     for (int vez = 0; vez < 3; ++vez) {
         {
             fw::data::Connection c;
-            abre(c, copiaNova());
+            abre(c, copias.nova());
             const Rodada r = importa(c, pasta.path());
             escritas = r.linhas;
             if (tabelas.isEmpty()) tabelas = linhasImportadas(c);
@@ -138,11 +133,10 @@ int main(int argc, char** argv)
         }
         {
             fw::data::Connection c;
-            abre(c, copiaNova());
+            abre(c, copias.nova());
             driver.push_back(double(insereComODriver(c, tabelas)));
         }
-        QFile::remove(pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(copia - 1)));
-        QFile::remove(pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(copia)));
+        copias.removeFeitas();
     }
     const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
     std::printf("rows written: %lld\n", static_cast<long long>(escritas));

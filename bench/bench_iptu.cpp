@@ -209,12 +209,7 @@ int main(int argc, char** argv)
         povoa(c, imoveis);
     }
     schema::setForcedWrites(modelo, true);
-    int copia = 0;
-    const auto copiaNova = [&] {
-        const QString nome = pasta.filePath(QStringLiteral("COPIA%1.FDB").arg(++copia));
-        if (!QFile::copy(modelo, nome)) falha("copy", nome);
-        return nome;
-    };
+    CopiasDoModelo copias(modelo);
     std::printf("properties: %d, instalments each: 10\n", imoveis);
     std::fflush(stdout);
 
@@ -245,7 +240,7 @@ int main(int argc, char** argv)
             3,
             [&] {
                 fw::data::Connection c;
-                abre(c, copiaNova());
+                abre(c, copias.nova());
                 const Rodada r = gera(c, imoveis);
                 geradas = r.linhas;
                 if (linhas.isEmpty()) linhas = linhasGeradas(c);
@@ -253,7 +248,7 @@ int main(int argc, char** argv)
             },
             [&] {
                 fw::data::Connection c;
-                abre(c, copiaNova());
+                abre(c, copias.nova());
                 return insercaoDireta(c, linhas);
             });
         std::printf("bank %s, %d rows generated, median of 3 (min-max):\n", banco, geradas);
@@ -262,7 +257,7 @@ int main(int argc, char** argv)
 
     {
         // The same database twice: first with no open row, then with the first run's rows still open.
-        const QString banco = copiaNova();
+        const QString banco = copias.nova();
         // The generation of one year in a process of its own (this program with "--memoria").
         const double primeiro = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2023")});
         const double segundo = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2024")});
@@ -278,14 +273,14 @@ int main(int argc, char** argv)
         3,
         [&] {
             fw::data::Connection c;
-            abre(c, copiaNova());
+            abre(c, copias.nova());
             const Rodada r = calcula(c, imoveis);
             calculados = r.linhas;
             return r.ms;
         },
         [&] {
             fw::data::Connection c;
-            abre(c, copiaNova());
+            abre(c, copias.nova());
             return atualizacaoDireta(c);
         });
     std::printf("calculation of %d properties, median of 3 (min-max):\n", calculados);

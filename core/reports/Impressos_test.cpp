@@ -77,13 +77,11 @@ QString doImovel(const char* coluna, int imovel)
     return QStringLiteral("SELECT FIRST 1 SKIP %1 %2 FROM IMOVEIS ORDER BY IDIMOVEL").arg(imovel - 1).arg(QLatin1String(coluna));
 }
 QVariantMap imovel(int n) { return p({{"UM", doImovel("IDIMOVEL", n)}}); }
-QVariantMap imovel1() { return imovel(1); }
 QVariantMap partesDoImovel(int n)
 {
     return p({{"UM", doImovel("DISTRITO", n)}, {"DOIS", doImovel("SETOR", n)}, {"TRES", doImovel("QUADRA", n)},
               {"QUATRO", doImovel("LOTE", n)}, {"CINCO", doImovel("UNIDADE", n)}});
 }
-QVariantMap partesDoImovel1() { return partesDoImovel(1); }
 
 // The slips of the seed's first agreement of a family, of the seed's year; its first instalment row is given the
 // agreement's number, so the slip reaches the agreement's totals and its debtor.
@@ -101,7 +99,7 @@ const std::map<QString, Semente>& sementes()
 {
     static const std::map<QString, Semente> tabela = {
         {QStringLiteral("CertidaoContribuinte"), {p({{"CONTRIB", 1}, {"DOIS", "2024"}})}},
-        {QStringLiteral("CertidaoImovelIPTU"), {p({{"IDIMOVEL", "SELECT FIRST 1 IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"}})}},
+        {QStringLiteral("CertidaoImovelIPTU"), {p({{"IDIMOVEL", doImovel("IDIMOVEL", 1)}})}},
         {QStringLiteral("TFrm_Boleto1"), {}},
         {QStringLiteral("TFrm_Boleto10"), {p({{"DOIS", "2024"}})}},
         {QStringLiteral("TFrm_Boleto11"), {p({{"DOIS", "2024"}})}},
@@ -164,9 +162,9 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Documento18"), {p({{"UM", "000002"}, {"DOIS", "2023"}})}},  // of the taxpayer 2, whose charges are due
         {QStringLiteral("TFrm_Documento2"), {p({{"UM", "SELECT FIRST 1 IDLOTE FROM LOTESGUIAS ORDER BY IDLOTE"}, {"DOIS", "000001"}})}},
         {QStringLiteral("TFrm_Documento22"), {}},
-        {QStringLiteral("TFrm_Documento27"), {imovel1()}},
+        {QStringLiteral("TFrm_Documento27"), {imovel(1)}},
         {QStringLiteral("TFrm_Documento28"), {imovel(2)}},  // its IPTU is due and open
-        {QStringLiteral("TFrm_Documento29"), {imovel1()}},
+        {QStringLiteral("TFrm_Documento29"), {imovel(1)}},
         {QStringLiteral("TFrm_Documento3"), {}},
         {QStringLiteral("TFrm_Documento30"), {}},
         {QStringLiteral("TFrm_Documento4"), {}},
@@ -270,18 +268,18 @@ const std::map<QString, Semente>& sementes()
         {QStringLiteral("TFrm_Relatorio30"), {.parametros = periodo()}},
         {QStringLiteral("TFrm_Relatorio31"), {.parametros = periodo(p({{"UM", 1}})), .pagas = true}},
         {QStringLiteral("TFrm_Relatorio32"), {.parametros = periodo(p({{"UM", 1}})), .pagas = true}},
-        {QStringLiteral("TFrm_Relatorio33"), {.parametros = periodo(imovel1()), .pagas = true}},
-        {QStringLiteral("TFrm_Relatorio34"), {.parametros = periodo(partesDoImovel1()), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio33"), {.parametros = periodo(imovel(1)), .pagas = true}},
+        {QStringLiteral("TFrm_Relatorio34"), {.parametros = periodo(partesDoImovel(1)), .pagas = true}},
         {QStringLiteral("TFrm_Relatorio35"), {.parametros = periodo(p({{"UM", 1}}))}},
         {QStringLiteral("TFrm_Relatorio36"), {.parametros = periodo(p({{"UM", 1}}))}},
-        {QStringLiteral("TFrm_Relatorio37"), {.parametros = periodo(imovel1())}},
-        {QStringLiteral("TFrm_Relatorio38"), {.parametros = periodo(partesDoImovel1())}},
+        {QStringLiteral("TFrm_Relatorio37"), {.parametros = periodo(imovel(1))}},
+        {QStringLiteral("TFrm_Relatorio38"), {.parametros = periodo(partesDoImovel(1))}},
         {QStringLiteral("TFrm_Relatorio39"), {.parametros = periodo(), .pagas = true}},
         {QStringLiteral("TFrm_Relatorio42"), {.parametros = periodo(p({{"UM", 2}})), .pagas = true}},
         {QStringLiteral("TFrm_Relatorio44"), {.parametros = periodo(p({{"UM", 2}})), .pagas = true}},
         {QStringLiteral("TFrm_Relatorio45"), {.parametros = periodo(imovel(2)), .pagas = true}},
         {QStringLiteral("TFrm_Relatorio46"), {.parametros = periodo(partesDoImovel(2)), .pagas = true}},
-        {QStringLiteral("TFrm_Relatorio54"), {.parametros = periodo(imovel1())}},
+        {QStringLiteral("TFrm_Relatorio54"), {.parametros = periodo(imovel(1))}},
         {QStringLiteral("TFrm_ResumoDividaAtiva"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceita"), {}},
         {QStringLiteral("TFrm_ResumoDividaAtivaReceitaAnual"), {p({{"ANO", "2024"}, {"ANOI", 2023}, {"ANOF", 2024}, {"Exercicio", "2023 a 2024"}})}},
@@ -295,19 +293,19 @@ const std::map<QString, Semente>& sementes()
          {.parametros = p({{"UM", 1}, {"Logradouro", "SELECT 'Logradouro : 0001 - ' || LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1"}})}},
         {QStringLiteral("TFrm_Relatorio50"),
          {.parametros = [] {
-              QVariantMap m = imovel1();
+              QVariantMap m = imovel(1);
               m.insert(QStringLiteral("Imovel"), QStringLiteral("SELECT FIRST 1 'Imóvel : ' || IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL"));
               return m;
           }()}},
         {QStringLiteral("TFrm_Relatorio51"),
          {.parametros = [] {
-              QVariantMap m = partesDoImovel1();
+              QVariantMap m = partesDoImovel(1);
               m.insert(QStringLiteral("Distrito"), QStringLiteral("SELECT FIRST 1 'Distrito : ' || DISTRITO || ' Setor : ' || SETOR || ' Quadra : ' || "
                                                                   "QUADRA || ' Lote : ' || LOTE || ' Unidade : ' || UNIDADE FROM IMOVEIS ORDER BY IDIMOVEL"));
               return m;
           }()}},
         {QStringLiteral("TFrm_Relatorio103"),
-         {.parametros = p({{"UM", "SELECT FIRST 1 TIPO FROM IMOVEIS ORDER BY IDIMOVEL"},
+         {.parametros = p({{"UM", doImovel("TIPO", 1)},
                            {"Imovel", "SELECT FIRST 1 'Tipo Imóvel : ' || TIPO FROM IMOVEIS ORDER BY IDIMOVEL"}}),
           .titulo = QStringLiteral("Relatório dos Imóveis por tipo de Imóvel")}},
     };
@@ -346,9 +344,9 @@ QStringList devedoresIPTU()
 }
 
 // The seed's first property as both ends of the range.
-QVariantMap imovel()
+QVariantMap faixaDoPrimeiroImovel()
 {
-    const QString primeiro = QStringLiteral("SELECT FIRST 1 IDIMOVEL FROM IMOVEIS ORDER BY IDIMOVEL");
+    const QString primeiro = doImovel("IDIMOVEL", 1);
     return p({{"sInicio", primeiro}, {"sFim", primeiro}});
 }
 
@@ -384,8 +382,8 @@ const std::map<QString, JanelaImpressa>& janelasImpressas()
         {QStringLiteral("TFrm_PorContribuinteISSQN"),
          {.janela = QStringLiteral("TFrm_PorContribuinteISSQN"), .tipo = 1, .campos = faixa(QStringLiteral("1")), .semente = {.sql = vencidas({"ISSQN", "ISSQN_PARCELAS"}, "2012-12-31")}}},
         // Terms of inscription (kind 1) and certificates (2) of dívida ativa, over the same debtors as the letters.
-        {QStringLiteral("TFrm_Termo_IPTU_1"), {.janela = QStringLiteral("TFrm_Termo_IPTU"), .tipo = 1, .campos = termo(imovel()), .semente = {.sql = devedoresIPTU()}}},
-        {QStringLiteral("TFrm_Termo_IPTU_2"), {.janela = QStringLiteral("TFrm_Termo_IPTU"), .tipo = 2, .campos = termo(imovel()), .semente = {.sql = devedoresIPTU()}}},
+        {QStringLiteral("TFrm_Termo_IPTU_1"), {.janela = QStringLiteral("TFrm_Termo_IPTU"), .tipo = 1, .campos = termo(faixaDoPrimeiroImovel()), .semente = {.sql = devedoresIPTU()}}},
+        {QStringLiteral("TFrm_Termo_IPTU_2"), {.janela = QStringLiteral("TFrm_Termo_IPTU"), .tipo = 2, .campos = termo(faixaDoPrimeiroImovel()), .semente = {.sql = devedoresIPTU()}}},
         {QStringLiteral("TFrm_Termo_TLF_1"), {.janela = QStringLiteral("TFrm_Termo_TLF"), .tipo = 1, .campos = termo(faixa(QStringLiteral("1"))), .semente = {.sql = devedoresTLF()}}},
         {QStringLiteral("TFrm_Termo_TLF_2"), {.janela = QStringLiteral("TFrm_Termo_TLF"), .tipo = 2, .campos = termo(faixa(QStringLiteral("1"))), .semente = {.sql = devedoresTLF()}}},
         {QStringLiteral("TFrm_Termo_ISSQN_1"),
