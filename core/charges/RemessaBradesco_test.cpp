@@ -11,6 +11,7 @@
 #include "framework/testing/Typing.h"
 #include "framework/ui/DateEdit.h"
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -28,9 +29,12 @@ QByteArray leArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Beside this file; __FILE__ is relative to the build folder (the test's parent) when the compiler was given a
+// relative path, as ccache does.
 QString golden(const char* nome)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("testdata/") + QLatin1String(nome));
+    const QString fonte = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(QStringLiteral(__FILE__));
+    return QFileInfo(fonte).dir().filePath(QStringLiteral("testdata/") + QLatin1String(nome));
 }
 
 // Characters `de` to `ate` (1-based, both included) of a record.

@@ -12,8 +12,16 @@ int CodigoSaidaSolicitado();
 // For tests that run several program ends in one process.
 void LimpaFimDoPrograma();
 
-// SIGTERM (a shutdown of the workstation, a service manager) ends the program as a terminate request does:
-// the message loop and any modal window end and the database module closes the database on the way out.
+// SIGTERM (a shutdown of the workstation, a service manager, `kill`) and SIGINT (Ctrl+C in the terminal that
+// started it) end the program as a terminate request does: the message loop and any modal window end and the
+// database module closes the database on the way out, so the next start finds it free.
 void EncerraComSinalDeTermino();
+
+// Called first thing in the program, before any thread exists: SIGTERM and SIGINT are blocked in every thread
+// and taken by one thread of ours that passes them to the message loop. The Firebird client library reacts to
+// these signals on its own, stopping the engine from one of its threads while the program closes its
+// connection; the two raced and left the process spinning inside the engine, holding the engine's lock, so
+// every later start on the machine waited. Taken here, the signals never reach the library.
+void ReservaSinaisDeTermino();
 
 }  // namespace core

@@ -27,6 +27,7 @@ void pausaAbertura()
 
 int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
 {
+    LimpaFimDoPrograma();
     InicializaConfiguracao();
     fw::Messages::setCaption(TituloSistema);
     const QString recusa = MotivoRecusaInicio();
@@ -35,11 +36,15 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
         return 1;
     }
 
+    // From the splash on, a signal ends the program by the ordinary way out, closing the database.
+    EncerraComSinalDeTermino();
     TFrm_Abertura abertura;
     abertura.show();
     abertura.repaint();
     QCoreApplication::processEvents();
     pausaAbertura();
+    QCoreApplication::processEvents();
+    if (FimDoProgramaSolicitado()) return CodigoSaidaSolicitado();
 
     TdmPrincipal modulo;  // the one database module, dmPrincipal(), alive until the program ends
     if (!FeatureRegistry::has(janelaPrincipal)) {
@@ -47,7 +52,6 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
                              fw::MessageIcon::Information);
         return 1;
     }
-    EncerraComSinalDeTermino();
     try {
         std::unique_ptr<QDialog> principal(FeatureRegistry::create(janelaPrincipal, nullptr));
         if (!principal) return 1;
@@ -67,6 +71,7 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
 
 int runProgram(int argc, char** argv)
 {
+    ReservaSinaisDeTermino();
     QApplication app(argc, argv);
     fw::ui::prepareDesktop(app);
     return ExecutaBlocoPrincipal();

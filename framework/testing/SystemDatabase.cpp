@@ -3,6 +3,7 @@
 #include "framework/data/Connection.h"
 #include "schema/SchemaBuilder.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
 #include <memory>
@@ -11,12 +12,16 @@ namespace fw::testing {
 
 namespace {
 
-// The scripts run once per test program; every fixture gets its own copy of that pristine file.
+// The build makes the model database once (schema/tools); a test program run outside a build folder that
+// has it makes its own, once per process. Every fixture gets its own copy of that pristine file.
 QString templateDatabase()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     static QString path;
     if (path.isEmpty()) {
+#ifdef FISCORA_MODEL_DATABASE
+        if (QFileInfo::exists(QStringLiteral(FISCORA_MODEL_DATABASE))) return path = QStringLiteral(FISCORA_MODEL_DATABASE);
+#endif
         dir = std::make_unique<QTemporaryDir>();
         if (!dir->isValid()) throw fw::Error(QStringLiteral("Pasta temporária não criada"));
         const QString file = dir->filePath(QStringLiteral("MODELO.FDB"));

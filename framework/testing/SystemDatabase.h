@@ -9,7 +9,7 @@ class Connection;
 
 namespace fw::testing {
 
-// A fresh database of the whole system, made by the schema scripts (once per test program, then copied)
+// A fresh database of the whole system: a copy of the model database the build makes from the schema scripts
 // in a temporary folder that is removed with the object. open() gives a QIBASE connection to it (closed and removed with the object too).
 class SystemDatabase {
 public:
