@@ -2,6 +2,15 @@
 # and one test executable per folder from its *_test.cpp files.
 set(FISCORA_MODULES "" CACHE INTERNAL "")
 
+# Qt, the standard library and GoogleTest, parsed once per library or test program instead of once per source
+# file. (Test programs cannot share one: Qt's test library defines each one's own build folder.)
+set(FISCORA_PRECOMPILED
+    <QString> <QStringList> <QVariant> <QVariantMap> <QDate> <QDateTime> <QList> <QHash> <QMap> <QSet> <QPointer>
+    <QFile> <QDir> <QFileInfo> <QRegularExpression> <QTimer> <QSqlDatabase> <QSqlQuery> <QSqlRecord> <QSqlError>
+    <QApplication> <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QGridLayout> <QVBoxLayout>
+    <QHBoxLayout> <QKeyEvent> <QPainter> <functional> <map> <memory> <optional> <vector>)
+set(FISCORA_TEST_PRECOMPILED ${FISCORA_PRECOMPILED} <QTemporaryDir> <QTest> <gtest/gtest.h>)
+
 function(fiscora_module name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -17,12 +26,14 @@ function(fiscora_module name)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_precompile_headers(${name} PRIVATE ${FISCORA_PRECOMPILED})
   set(FISCORA_MODULES ${FISCORA_MODULES} ${name} CACHE INTERNAL "")
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE fiscora_all fiscora_testing)
+    target_precompile_headers(${name}_tests PRIVATE ${FISCORA_TEST_PRECOMPILED})
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60
       # One value only: a list here is split into separate properties and the rest is lost. The test main sets

@@ -219,7 +219,9 @@ protected:
         NomeUsuario = QStringLiteral("MARIA APARECIDA DA CONCEIÇÃO CAVALCANTI");
         CPFUsuario = QStringLiteral("123.456.789-09");
         DefineHoje(QDate(2024, 12, 20));
-        semeiaTabelas(*dm.KDConnection);
+        // Seeding every table takes longer than most printouts: it is done once per build, each test copies it.
+        db.replaceWith(fw::testing::SystemDatabase::madeOnce(QStringLiteral("SEMENTE_IMPRESSOS"), semeiaTabelas),
+                       *dm.KDConnection);
     }
 
     void TearDown() override

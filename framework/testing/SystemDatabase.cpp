@@ -3,7 +3,11 @@
 #include "framework/data/Connection.h"
 #include "schema/SchemaBuilder.h"
 #include <QFile>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 #include <atomic>
 #include <memory>
@@ -30,6 +34,15 @@ QString templateDatabase()
         path = file;
     }
     return path;
+}
+
+void openAsAdministrator(fw::data::Connection& connection, const QString& path)
+{
+    connection.setDatabaseName(path);
+    connection.setUserName(QStringLiteral("SYSDBA"));
+    connection.setPassword(QStringLiteral("masterkey"));
+    connection.setRole(QString());
+    connection.open();
 }
 
 }  // namespace
@@ -71,11 +84,49 @@ QSqlDatabase SystemDatabase::open()
 
 void SystemDatabase::openWith(fw::data::Connection& connection) const
 {
-    connection.setDatabaseName(path_);
-    connection.setUserName(QStringLiteral("SYSDBA"));
-    connection.setPassword(QStringLiteral("masterkey"));
-    connection.setRole(QString());
-    connection.open();
+    openAsAdministrator(connection, path_);
+}
+
+void SystemDatabase::replaceWith(const QString& file, fw::data::Connection& connection)
+{
+    connection.close();
+    QFile::remove(path_);
+    if (!QFile::copy(file, path_))
+        throw fw::Error(QStringLiteral("Não foi possível copiar o banco de dados de teste %1 para %2").arg(file, path_));
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    openWith(connection);
+}
+
+QString SystemDatabase::madeOnce(const QString& name, const std::function<void(fw::data::Connection&)>& fill)
+{
+    // Named after the test program's build and the model it starts from, so a new build makes it again.
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QFileInfo model(templateDatabase());
+    const QString key = QString::number(qHash(QStringLiteral("%1 %2 %3 %4").arg(program.filePath())
+                                                   .arg(program.lastModified().toMSecsSinceEpoch())
+                                                   .arg(program.size())
+                                                   .arg(model.lastModified().toMSecsSinceEpoch())), 16);
+    const QDir folder = model.dir();
+    const QString path = folder.filePath(QStringLiteral("%1-%2.FDB").arg(name, key));
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) throw fw::Error(QStringLiteral("Banco de dados de teste %1 bloqueado").arg(path));
+    if (QFileInfo::exists(path)) return path;
+    for (const QString& old : folder.entryList({name + QStringLiteral("-*.FDB")}, QDir::Files))
+        QFile::remove(folder.filePath(old));
+    const QString partial = path + QStringLiteral(".parcial");
+    QFile::remove(partial);
+    if (!QFile::copy(model.filePath(), partial))
+        throw fw::Error(QStringLiteral("Não foi possível copiar o banco de dados de teste para %1").arg(partial));
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        fw::data::Connection connection;
+        openAsAdministrator(connection, partial);
+        fill(connection);
+        connection.close();
+    }
+    if (!QFile::rename(partial, path)) throw fw::Error(QStringLiteral("Não foi possível gravar %1").arg(path));
+    return path;
 }
 
 }  // namespace fw::testing

@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace fw::data {
 class Connection;
@@ -27,6 +28,14 @@ public:
 
     // Points the program's connection at this database as SYSDBA, without a role, and opens it.
     void openWith(fw::data::Connection& connection) const;
+
+    // Replaces this database by a copy of `file` (closing `connection` first and opening it again on the copy).
+    void replaceWith(const QString& file, fw::data::Connection& connection);
+
+    // A database made once per build of the running test program: the model database filled by `fill`, kept
+    // beside the model under `name` and shared by every test of the program that asks for it (the first one
+    // makes it, the others wait for it). For seeds that cost more than the tests that read them.
+    static QString madeOnce(const QString& name, const std::function<void(fw::data::Connection&)>& fill);
 
 private:
     QTemporaryDir dir_;
