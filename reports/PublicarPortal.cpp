@@ -175,17 +175,6 @@ QByteArray LinhaScript(const QString& comando)
     }
 }
 
-QByteArray ScriptCompleto(fw::data::Connection& conexao, const TabelaPortal& tabela, int codigoCliente, const QDate& hoje)
-{
-    fw::data::Transaction leitura(conexao);
-    ScriptPortal script(tabela, codigoCliente);
-    script.leRegistros(conexao);
-    script.leCertidoes(conexao, hoje);
-    QByteArray saida = LinhaScript(script.exclusao());
-    for (int i = 0; i < script.registros(); ++i) saida += LinhaScript(script.inclusao(i));
-    return saida;
-}
-
 DialogoPublicacao::DialogoPublicacao(QWidget* owner, const Publicacao& publicacao)
     : QDialog(owner), LInformando(new QLabel(kInformando, this)), Gauge1(new QProgressBar(this)),
       BBota(new QPushButton(QStringLiteral("&Publicar no Portal"), this)),

@@ -92,9 +92,6 @@ private:
 // byte in it.
 QByteArray LinhaScript(const QString& comando);
 
-// The whole script of `tabela` as of `hoje`. Throws fw::Error (database errors included).
-QByteArray ScriptCompleto(fw::data::Connection& conexao, const TabelaPortal& tabela, int codigoCliente, const QDate& hoje);
-
 // What the three publishing dialogs differ in.
 struct Publicacao {
     QString objeto, titulo, pasta, radical, pergunta, mensagemFinal;
