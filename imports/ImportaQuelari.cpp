@@ -5,7 +5,6 @@
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
 #include "framework/files/Workbook.h"
-#include "framework/ui/Messages.h"
 #include "imports/FonteTabela.h"
 #include <QDir>
 #include <QFileInfo>

@@ -63,7 +63,7 @@ public:
 
 private:
     template <typename Parse>
-    void readPart(const QString& entry, const QString& what, Parse&& parse) const;
+    void readPart(const QString& entry, const QString& unreadable, Parse&& parse) const;
 
     struct SheetPart {
         QString name;
