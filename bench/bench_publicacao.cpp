@@ -3,10 +3,12 @@
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/files/FixedWidthRecord.h"
+#include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include "reports/FiscoraXMLs.h"
 #include "reports/PublicarPortal.h"
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -55,7 +57,8 @@ void imprime(const char* oQue, double nosso, double driver)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     fw::testing::SystemDatabase database;
     core::TdmPrincipal dm;
     database.openWith(*dm.KDConnection);
@@ -142,14 +145,26 @@ int main(int argc, char** argv)
         db.commit();
         return ms;
     });
+    // The clerk's own run: the publishing dialog answered Yes, from the click to its file in place.
+    core::DiretorioSistema = pasta.path();
+    core::CodigoCliente = 22;
+    core::NomePrefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE BENCH");
+    fw::testing::MessageRecorder mensagens;
     int linhas = 0;
     const double script = best(kRuns, [&] {
+        TFrm_PublicarCertidao dialogo;
+        mensagens.answer(true);
         QElapsedTimer t;
         t.start();
-        const QByteArray texto = reports::ScriptCompleto(conexao, tabela, 22, hoje);
-        fw::files::writeWholeFile(pasta.filePath(QStringLiteral("script.sql")), texto);
-        linhas = int(texto.count('\n'));
-        return t.elapsed();
+        dialogo.BBotaClick();
+        const qint64 ms = t.elapsed();
+        QFile arquivo(dialogo.arquivoGerado());
+        if (dialogo.arquivoGerado().isEmpty() || !arquivo.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "publishing failed: %s\n", qPrintable(mensagens.last()));
+            std::exit(1);
+        }
+        linhas = int(arquivo.readAll().count('\n'));
+        return ms;
     });
     std::printf("taxpayers' certificate script, %d taxpayers, %d charges (%d statements; the driver read %d values):\n",
                 kContribuintes, kCobrancas, linhas, registros + abertos);

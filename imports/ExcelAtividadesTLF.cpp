@@ -4,6 +4,7 @@
 #include "core/runs/BatchRun.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
+#include "framework/ErrorText.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/data/Connection.h"
 #include "framework/data/Query.h"
@@ -11,6 +12,7 @@
 #include "framework/files/Workbook.h"
 #include "framework/ui/DBGrid.h"
 #include "framework/ui/Messages.h"
+#include "imports/FormImportacao.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +48,7 @@ PlanilhaAtividades LeAtividadesTLF(fw::files::Workbook& planilha, const ColunasA
         }
         const auto valor = folha.number(linha, colunas.valor);
         if (!valor.value)
-            throw fw::Error(QStringLiteral("Célula %1%2 \"%3\": %4. Nenhuma atividade foi alterada.")
+            throw fw::Error(QStringLiteral("Célula %1%2 \"%3\": %4.")
                                 .arg(colunas.valor.toUpper())
                                 .arg(linha)
                                 .arg(textoValor, valor.refusal));
@@ -149,18 +151,15 @@ void TFrm_ExcelAtividadesTLF::Botao_GerarClick()
     }
     const QString caminho = fw::files::findPath(core::DiretorioSistema, QStringLiteral("Excel/AtividadesTLF.xlsx"));
     std::optional<fw::files::Workbook> planilha;
-    try {
-        planilha.emplace(caminho);
-    } catch (const fw::Error& erro) {
-        fw::Messages::informCaptioned(QStringLiteral("Erro"), QStringLiteral("Versão do Ms-ExcelIncompatível"),
-                                      fw::MessageIcon::Warning, erro.message());
-        return;
-    }
     imports::PlanilhaAtividades lido;
     try {
+        planilha.emplace(caminho);
         lido = imports::LeAtividadesTLF(*planilha, colunas);
-    } catch (const fw::Error& erro) {
-        fw::Messages::error(erro.message());
+    } catch (const fw::files::ForeignWorkbook& erro) {
+        imports::versaoIncompativel(erro).mostra();
+        return;
+    } catch (...) {
+        fw::Messages::error(fw::currentErrorText() + QStringLiteral(" Nenhuma atividade foi alterada."));
         return;
     }
     const fw::data::Params ano{{QStringLiteral("ANO"), imports::kAnoAtividadesTLF}};

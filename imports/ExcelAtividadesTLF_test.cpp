@@ -94,7 +94,17 @@ TEST_F(AtividadesTLF, NothingChangesOnAnEmptyRangeABadValueAWrongPasswordOrAMiss
         EXPECT_EQ(messages.texts(), QStringList{c.mensagem}) << c.inicio << "-" << c.fim;
         EXPECT_EQ(tabela(), antes);
     }
-    QFile::remove(pasta.filePath("Excel/AtividadesTLF.xlsx"));
+    // a missing workbook says so; only a file of another version gets the old system's box
+    const QString caminho = pasta.filePath("Excel/AtividadesTLF.xlsx");
+    QFile::remove(caminho);
+    messages.clear();
+    roda();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Planilha %1 não encontrada. Nenhuma atividade foi alterada.")
+                                                .arg(QDir::toNativeSeparators(caminho))});
+    QFile antiga(caminho);
+    ASSERT_TRUE(antiga.open(QIODevice::WriteOnly));
+    antiga.write("ID;PWXL;N;E\r\n");  // a spreadsheet of another kind under the workbook's name
+    antiga.close();
     messages.clear();
     roda();
     ASSERT_EQ(messages.messages().size(), 1u);

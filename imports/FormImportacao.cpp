@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/runs/BatchRun.h"
 #include "core/startup/dmPrincipal.h"
+#include "framework/ErrorText.h"
 #include "framework/data/Connection.h"
 #include "framework/files/Paths.h"
 #include "framework/ui/DisabledWhile.h"
@@ -19,6 +20,17 @@ namespace imports {
 
 namespace {
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!");
+const QString kNadaAlterado = QStringLiteral("Nada foi alterado.");
+}
+
+void RecusaComCaixa::mostra() const
+{
+    fw::Messages::informCaptioned(legenda_, message(), fw::MessageIcon::Warning, detalhe_);
+}
+
+RecusaComCaixa versaoIncompativel(const fw::Error& causa)
+{
+    return RecusaComCaixa(QStringLiteral("Erro"), QStringLiteral("Versão do Ms-ExcelIncompatível"), causa.message());
 }
 
 const QString FormImportacao::Ociosa = QStringLiteral("I M P O R T A Ç Ã O");
@@ -113,13 +125,17 @@ void FormImportacao::B_ImportarClick()
         importacao = std::make_unique<Importacao>(banco(), secoes());
         importacao->verifica();
         pergunta = importacao->perguntaEsvaziamento();
-    } catch (const fw::Error& erro) {
-        fw::Messages::inform(kCancelado + QStringLiteral("\r\r") + erro.message() + QStringLiteral("\r\rNada foi alterado."));
+    } catch (const RecusaComCaixa& recusa) {
+        recusa.mostra();
+        return;
+    } catch (...) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r\r") + fw::currentErrorText() + QStringLiteral("\r\r") + kNadaAlterado);
         return;
     }
     if (!pergunta.isEmpty() && !fw::Messages::ask(pergunta, fw::Button::No)) return;
 
     core::BatchRun execucao(this, Gauge1, banco());
+    execucao.setNothingWrittenText(kNadaAlterado);
     const bool gravou = execucao.execute(int(qMin<qint64>(importacao->passos(), INT_MAX)), [&](core::BatchRun& r) {
         importacao->executa(r, [this](const QString& legenda) {
             LImporta->setText(legenda);

@@ -13,6 +13,23 @@ class Connection;
 
 namespace imports {
 
+// A refusal an import words in a box of its own (the old system's boxes under their own caption): thrown from
+// secoes(), the frame shows that box alone, once, and nothing changes.
+class RecusaComCaixa : public fw::Error {
+public:
+    RecusaComCaixa(const QString& legenda, const QString& texto, const QString& detalhe = {})
+        : fw::Error(texto), legenda_(legenda), detalhe_(detalhe) {}
+    void mostra() const;
+
+private:
+    QString legenda_;
+    QString detalhe_;
+};
+
+// The old system's box for a workbook of another version: "Versão do Ms-ExcelIncompatível" under "Erro", with what
+// the file is beneath it.
+RecusaComCaixa versaoIncompativel(const fw::Error& causa);
+
 // The form every legacy import shares: the maintenance password, the gauge, "Importação" and "Fechar     ", and
 // the status caption ("I M P O R T A Ç Ã O" idle, the running section, "F I M  -  " and the section at its end).
 // An import declares its caption, its password, its side database and its sections; the run is the frame's:
@@ -21,8 +38,9 @@ namespace imports {
 //     target column checked before anything changes;
 //  3. the question naming the tables to be emptied with their rows and cascades, No preselected;
 //  4. one transaction: each section empties its table (or appends, or updates by key) and streams its source;
-//  5. "Importação concluida!" with the true counts of every section and the refused rows listed; a failure rolls
-//     everything back and says where it happened.
+//  5. "Importação concluida!" with the true counts of every section and the refused rows listed; a failure of any
+//     kind (the program's own errors, lack of memory, anything else thrown) rolls everything back and says where it
+//     happened and why, in one box ending "Nada foi alterado.".
 class FormImportacao : public QDialog {
     Q_OBJECT
 public:
@@ -52,8 +70,9 @@ protected:
     };
     FormImportacao(QWidget* owner, const Desenho& desenho);
 
-    // The sections of a run, asked once the side database is open. A fw::Error thrown here is shown to the clerk
-    // ("Atenção, procedimento cancelado!" and its text) and nothing changes.
+    // The sections of a run, asked once the side database is open. Whatever is thrown here is shown to the clerk
+    // ("Atenção, procedimento cancelado!", a fw::Error's text or what else went wrong, "Nada foi alterado."; a
+    // RecusaComCaixa its own box) and nothing changes.
     virtual QList<Secao> secoes() = 0;
     // The side database (ConectaAntigo), open during secoes() and the run, and left open after it.
     fw::data::Connection& lateral() const;

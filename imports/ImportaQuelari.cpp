@@ -5,7 +5,6 @@
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
 #include "framework/files/Workbook.h"
-#include "framework/ui/Messages.h"
 #include "imports/FonteTabela.h"
 #include <QDir>
 #include <QFileInfo>
@@ -146,10 +145,8 @@ QList<imports::Secao> TFrm_ImportaQuelari::secoes()
     std::shared_ptr<fw::files::Workbook> planilha;
     try {
         planilha = std::make_shared<fw::files::Workbook>(caminho);
-    } catch (const fw::Error& erro) {
-        fw::Messages::informCaptioned(QStringLiteral("Erro"), QStringLiteral("Versão do Ms-ExcelIncompatível"),
-                                      fw::MessageIcon::Warning, erro.message());
-        throw;
+    } catch (const fw::files::ForeignWorkbook& erro) {
+        throw imports::versaoIncompativel(erro);  // a missing or damaged workbook is the frame's to tell
     }
     if (planilha->sheetCount() < kFolhas)
         throw fw::Error(QStringLiteral("A pasta de trabalho %1 tem %2 planilha(s); a importação lê %3.")

@@ -90,13 +90,79 @@ TEST_F(ImportaQuelari, AWorkbookWithFewerSheetsOrNoneChangesNothing)
     EXPECT_TRUE(messages.last().contains("iptu2012.xlsx") && messages.last().contains("37")) << messages.last().toStdString();
     EXPECT_EQ(count("LOGRADOUROS"), 1);
 
-    QFile::remove(lado.filePath("DADOSQUELARI/iptu2012.xlsx"));
+    // a missing workbook says so; only a file of another version gets the old system's box; each once
+    const QString caminho = lado.filePath("DADOSQUELARI/iptu2012.xlsx");
+    QFile::remove(caminho);
     messages.clear();
     importa(form, "manut");
-    ASSERT_FALSE(messages.messages().empty());
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.last().toStdString(),
+              QStringLiteral("Atenção, procedimento cancelado!\r\rPlanilha %1 não encontrada.\r\rNada foi alterado.")
+                  .arg(QDir::toNativeSeparators(lado.filePath("DadosQuelari/IPTU2012.xlsx")))
+                  .toStdString());  // the name looked for
+
+    QFile antiga(caminho);
+    ASSERT_TRUE(antiga.open(QIODevice::WriteOnly));
+    antiga.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));  // an Excel 97-2003 file
+    antiga.close();
+    messages.clear();
+    importa(form, "manut");
+    ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages().front().caption, "Erro");
     EXPECT_EQ(messages.messages().front().text, "Versão do Ms-ExcelIncompatível");
+    EXPECT_TRUE(messages.messages().front().detail.contains("iptu2012.xlsx")) << messages.messages().front().detail.toStdString();
     EXPECT_EQ(count("LOGRADOUROS"), 1);
+}
+
+// A workbook whose first sheet inflates far beyond any real one, small on disk: refused with the size it exceeds
+// before anything changes, in one box, and the program goes on.
+TEST_F(ImportaQuelari, AWorkbookThatInflatesBeyondItsBoundChangesNothing)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    const QByteArray cabeca = R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    const auto bomba = fw::testing::deflatedRepeat(cabeca, "<row/>", qint64(300) << 20);
+    const struct {
+        qint64 declarada;
+        const char* motivo;
+    } casos[] = {
+        {-1, "tem 300 MB descompactada, acima do limite de 256 MB por entrada"},
+        {4096, "descompacta além dos 4096 bytes que declara"},
+    };
+    const QString caminho = lado.filePath("DADOSQUELARI/iptu2012.xlsx");
+    for (const auto& c : casos) {
+        QString folhas, relacoes;
+        QList<fw::testing::RawZipEntry> entradas;
+        for (int f = 1; f <= 38; ++f) {
+            folhas += QStringLiteral("<sheet name=\"Rua %1\" sheetId=\"%1\" r:id=\"rId%1\"/>").arg(f);
+            relacoes += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                       "relationships/worksheet\" Target=\"worksheets/sheet%1.xml\"/>").arg(f);
+            entradas << fw::testing::RawZipEntry{QStringLiteral("xl/worksheets/sheet%1.xml").arg(f),
+                                                 f == 1 ? bomba : fw::testing::deflated(cabeca + "</sheetData></worksheet>"),
+                                                 f == 1 ? c.declarada : -1};
+        }
+        entradas << fw::testing::RawZipEntry{"xl/workbook.xml", fw::testing::deflated(
+            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"http://schemas."
+            "openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + folhas.toUtf8() + "</sheets></workbook>")};
+        entradas << fw::testing::RawZipEntry{"xl/_rels/workbook.xml.rels", fw::testing::deflated(
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + relacoes.toUtf8() +
+            "</Relationships>")};
+        fw::testing::writeRawZip(caminho, entradas);
+        TFrm_ImportaQuelari form;
+        messages.clear();
+        messages.answer(true);
+        importa(form, "manut");
+        ASSERT_EQ(messages.messages().size(), 1u) << messages.texts().join('\n').toStdString();
+        EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento cancelado!\r\rPlanilha %1 inválida: entrada "
+                                                  "\"xl/worksheets/sheet1.xml\" %2\r\rNada foi alterado.")
+                                       .arg(QDir::toNativeSeparators(caminho), QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(count("LOGRADOUROS"), 1);
+    }
+    grava();
+    TFrm_ImportaQuelari form;
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
 }
 
 TEST_F(ImportaQuelari, ItsMenuItemOpensItForAdministrators)

@@ -7,6 +7,7 @@
 #include "core/startup/dmPrincipal.h"
 #include "documents/DecisaoCertidao.h"
 #include "framework/Error.h"
+#include "framework/ErrorText.h"
 #include "framework/data/Connection.h"
 #include "framework/files/FixedWidthRecord.h"
 #include "framework/files/Paths.h"
@@ -35,8 +36,15 @@ using Valor = ColunaPortal::Valor;
 QString ValorScript(const QString& texto, bool semAcentos)
 {
     if (texto.isEmpty() || texto == QLatin1String("NULL")) return QStringLiteral("NULL");
-    const QString citado = QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    return semAcentos ? core::RemoveAcentos(citado) : citado;
+    QString valor = semAcentos ? core::RemoveAcentos(texto) : texto;
+    valor.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : valor) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char('\\'))
+            c = QLatin1Char('/');  // no quoted spelling of a backslash reads alike where it escapes and where not
+    }
+    return QLatin1Char('\'') + valor.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 QString DataScript(const QDate& data)
@@ -167,17 +175,6 @@ QByteArray LinhaScript(const QString& comando)
     }
 }
 
-QByteArray ScriptCompleto(fw::data::Connection& conexao, const TabelaPortal& tabela, int codigoCliente, const QDate& hoje)
-{
-    fw::data::Transaction leitura(conexao);
-    ScriptPortal script(tabela, codigoCliente);
-    script.leRegistros(conexao);
-    script.leCertidoes(conexao, hoje);
-    QByteArray saida = LinhaScript(script.exclusao());
-    for (int i = 0; i < script.registros(); ++i) saida += LinhaScript(script.inclusao(i));
-    return saida;
-}
-
 DialogoPublicacao::DialogoPublicacao(QWidget* owner, const Publicacao& publicacao)
     : QDialog(owner), LInformando(new QLabel(kInformando, this)), Gauge1(new QProgressBar(this)),
       BBota(new QPushButton(QStringLiteral("&Publicar no Portal"), this)),
@@ -239,15 +236,15 @@ void DialogoPublicacao::publica()
         fw::data::Transaction leitura(conexao);  // records and debts seen at one moment
         try {
             script.leRegistros(conexao);
-        } catch (const fw::Error& erro) {
-            fw::Messages::inform(QStringLiteral("Atenção, erro ao tentar conectar com tabela ") + tabela, erro.message(),
+        } catch (...) {
+            fw::Messages::inform(QStringLiteral("Atenção, erro ao tentar conectar com tabela ") + tabela, fw::currentErrorText(),
                                  fw::MessageIcon::Error);
             return;
         }
         try {
             script.leCertidoes(conexao, core::Hoje());
-        } catch (const fw::Error& erro) {
-            fw::Messages::inform(QStringLiteral("Atenção, erro ao tentar conectar com tabela cálculo"), erro.message(),
+        } catch (...) {
+            fw::Messages::inform(QStringLiteral("Atenção, erro ao tentar conectar com tabela cálculo"), fw::currentErrorText(),
                                  fw::MessageIcon::Error);
             return;
         }

@@ -20,7 +20,9 @@ class Connection;
 namespace reports {
 
 // A value of a portal statement: empty or "NULL" gives the bare keyword NULL, anything else goes between single
-// quotes with its quotes doubled; `semAcentos` columns lose their accents.
+// quotes with its quotes doubled, so that an engine reads it the same whether or not a backslash escapes there: a
+// backslash becomes "/", a line break (CR LF, or either alone) or any other control character a blank, so that every
+// statement stays on its line; `semAcentos` columns lose their accents.
 QString ValorScript(const QString& texto, bool semAcentos = false);
 // A date of a portal statement: 'yyyy-mm-dd', or NULL when there is none.
 QString DataScript(const QDate& data);
@@ -89,9 +91,6 @@ private:
 // A statement line in the code page of the file. Throws fw::Error naming the statement when a character has no
 // byte in it.
 QByteArray LinhaScript(const QString& comando);
-
-// The whole script of `tabela` as of `hoje`. Throws fw::Error (database errors included).
-QByteArray ScriptCompleto(fw::data::Connection& conexao, const TabelaPortal& tabela, int codigoCliente, const QDate& hoje);
 
 // What the three publishing dialogs differ in.
 struct Publicacao {

@@ -7,6 +7,7 @@
 #include "reports/testing/RelatoriosFixture.h"
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
 
 using reports::testing::RelatoriosFixture;
@@ -23,6 +24,9 @@ TEST(ValorScript, NullBareQuotesDoubledAccentsRemovedWhereAsked)
         {QStringLiteral("D'ÁVILA"), true, QStringLiteral("'D''AVILA'")},
         {QStringLiteral("São"), false, QStringLiteral("'São'")},
         {QStringLiteral("123"), false, QStringLiteral("'123'")},
+        {QStringLiteral("X\\'); DELETE FROM certidoes; -- "), false, QStringLiteral("'X/''); DELETE FROM certidoes; -- '")},
+        {QStringLiteral("JOÃO DA SILVA\\"), true, QStringLiteral("'JOAO DA SILVA/'")},
+        {QStringLiteral("MARIA\r\nDA\nPAZ\tLTDA\u2028ME\x01"), false, QStringLiteral("'MARIA DA PAZ LTDA ME '")},
     };
     for (const auto& c : casos) EXPECT_EQ(reports::ValorScript(c.texto, c.semAcentos), c.esperado) << c.texto.toStdString();
     EXPECT_EQ(reports::DataScript(QDate(2022, 3, 5)), QStringLiteral("'2022-03-05'"));
@@ -173,6 +177,93 @@ TEST_F(ScriptCertidoes, TaxpayersWithAFullCpfOrCnpjOneInsertEachQuotesDoubledEmp
     EXPECT_TRUE(dialogo.Botao_Fechar->isEnabled());
     EXPECT_EQ(dialogo.LInformando->text(), QStringLiteral("I N F O R M A N D O"));
     core::NomeEmpresaSuporte.clear();
+}
+
+namespace {
+
+// A script line as an engine reads it: the statement's text with "?" for each quoted value, the values, and what
+// follows its ';'. Where `barraEscapa` a backslash takes the next character as it is (MySQL's default reading);
+// otherwise it stands for itself (standard SQL). A quote doubled is a quote in both.
+struct Lido {
+    QString comando;
+    QStringList valores;
+    QString depois;
+};
+
+Lido le(const QString& linha, bool barraEscapa)
+{
+    Lido r;
+    qsizetype i = 0;
+    while (i < linha.size()) {
+        if (linha[i] == QLatin1Char(';')) {
+            r.depois = linha.mid(i + 1);
+            return r;
+        }
+        if (linha[i] != QLatin1Char('\'')) {
+            r.comando += linha[i++];
+            continue;
+        }
+        QString valor;
+        for (++i;; ++i) {
+            if (i >= linha.size()) {
+                r.depois = QStringLiteral("<aspas abertas>");
+                return r;
+            }
+            if (barraEscapa && linha[i] == QLatin1Char('\\') && i + 1 < linha.size()) {
+                valor += linha[++i];
+            } else if (linha[i] == QLatin1Char('\'') && i + 1 < linha.size() && linha[i + 1] == QLatin1Char('\'')) {
+                valor += linha[++i];
+            } else if (linha[i] == QLatin1Char('\'')) {
+                ++i;
+                break;
+            } else {
+                valor += linha[i];
+            }
+        }
+        r.comando += QLatin1Char('?');
+        r.valores << valor;
+    }
+    r.depois = QStringLiteral("<sem ;>");
+    return r;
+}
+
+}  // namespace
+
+// Names that break a script an engine reads with backslash escapes, or that break its lines: each record is still
+// one statement per line that both readings take alike, its name as the clerk sees it bar the backslash and breaks.
+TEST_F(ScriptCertidoes, EveryStatementReadsTheSameWithAndWithoutBackslashEscapes)
+{
+    const struct {
+        int id;
+        QString nome;
+        QString lido;
+    } casos[] = {
+        {10, QStringLiteral("X\\'); DELETE FROM certidoes; -- "), QStringLiteral("X/'); DELETE FROM certidoes; -- ")},
+        {11, QStringLiteral("JOSÉ DA SILVA\\"), QStringLiteral("JOSE DA SILVA/")},
+        {12, QStringLiteral("MARIA\r\nDELETE FROM certidoes;"), QStringLiteral("MARIA DELETE FROM certidoes;")},
+    };
+    for (const auto& c : casos) {
+        contribuinte(c.id, c.nome, QStringLiteral("111.222.333-%1").arg(c.id));
+        exec(QStringLiteral("UPDATE CONTRIBUINTES SET ENDERECO = ? WHERE I_IDCONTRIBUINTE = ?"), {c.nome, c.id});
+    }
+    TFrm_PublicarCertidao dialogo;
+    const QStringList linhas = QString::fromLatin1(publica(dialogo, arquivo)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(linhas.size(), 5) << linhas.join('|').toStdString();  // DELETE, three INSERTs and the end
+    EXPECT_EQ(linhas.last(), QString());
+    QMap<QString, QString> nomes;  // id → the name both readings take, the first line aside
+    for (const QString& linha : linhas.mid(1, 3)) {
+        SCOPED_TRACE(linha.toStdString());
+        const Lido padrao = le(linha, false), escapado = le(linha, true);
+        EXPECT_EQ(padrao.comando, escapado.comando);
+        EXPECT_EQ(padrao.valores, escapado.valores);
+        EXPECT_EQ(padrao.depois, QString());
+        EXPECT_EQ(escapado.depois, QString());
+        // id, id_orgao, contribuinte, cpf, tipo, ativo, endereco, negativa; the others bare NULLs
+        ASSERT_EQ(escapado.valores.size(), 8);
+        EXPECT_EQ(escapado.valores[6], escapado.valores[2]);
+        nomes[escapado.valores[0]] = escapado.valores[2];
+    }
+    for (const auto& c : casos) EXPECT_EQ(nomes.value(QString::number(c.id)), c.lido) << c.id;
 }
 
 TEST_F(ScriptCertidoes, NoRecordsGivesTheDeleteLineOnlyAndTheGaugeCountsTheRecordsWritten)

@@ -1,5 +1,6 @@
 #include "core/runs/BatchRun.h"
 #include "framework/Error.h"
+#include "framework/ErrorText.h"
 #include "framework/data/Connection.h"
 #include "framework/ui/Messages.h"
 #include <QAbstractButton>
@@ -19,12 +20,6 @@ std::function<void(int)>& stepObserver()
 {
     static std::function<void(int)> observer;
     return observer;
-}
-
-QString reasonOf(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const fw::Error*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
 }
 
 }  // namespace
@@ -104,8 +99,8 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
             fw::data::Transaction transaction(connection_);
             work(*this);
             transaction.commit();
-        } catch (const std::exception& error) {
-            failure_ = BatchFailure{currentRow_, reasonOf(error)};
+        } catch (...) {  // whatever it was, the run is rolled back and the clerk told
+            failure_ = BatchFailure{currentRow_, fw::currentErrorText()};
         }
         closeRequested = guard.closeRequested();
     }

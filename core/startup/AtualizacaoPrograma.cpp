@@ -79,7 +79,7 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
     const QString programa = arquivoPrograma();
     const QString nomePrograma = QFileInfo(programa).fileName();
     bool temPrograma = false;
-    for (const auto& entrada : fw::zip::verify(arquivoBaixado()))
+    for (const auto& entrada : fw::zip::list(arquivoBaixado()))  // extractAll verifies every entry
         if (!entrada.directory && entrada.name == nomePrograma) temPrograma = true;
     if (!temPrograma) throw fw::Error(QStringLiteral("o pacote não contém o programa %1").arg(nomePrograma));
 

@@ -3,10 +3,13 @@
 #include "framework/files/ZipArchive.h"
 #include "framework/money/ShownNumber.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <memory>
 
 namespace fw::files {
 namespace {
@@ -108,26 +111,56 @@ fw::ptbr::TypedNumber Worksheet::number(int row, const QString& column) const
     }
 }
 
+template <typename Parse>
+void Workbook::readPart(const QString& entry, const QString& unreadable, Parse&& parse) const
+{
+    std::unique_ptr<zip::EntryReader> in;
+    try {
+        in = std::make_unique<zip::EntryReader>(path_, entry);
+    } catch (const Error& e) {
+        refuse(path_, e.message());
+    }
+    QXmlStreamReader xml(in.get());
+    try {
+        parse(xml);
+    } catch (const Error&) {
+        if (!in->failure().isEmpty()) refuse(path_, in->failure());  // the cut-off text was only its symptom
+        throw;
+    }
+    if (!in->failure().isEmpty()) refuse(path_, in->failure());
+    if (xml.hasError()) refuse(path_, QStringLiteral("%1 (%2)").arg(unreadable, xml.errorString()));
+    try {
+        in->finish();
+    } catch (const Error& e) {
+        refuse(path_, e.message());
+    }
+}
+
 Workbook::Workbook(const QString& path) : path_(path)
 {
-    if (!QFileInfo(path).isFile()) throw Error(QStringLiteral("Planilha %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile()) throw Error(QStringLiteral("Planilha %1 não encontrada.").arg(shown));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) refuse(path, QStringLiteral("não pôde ser lida (%1)").arg(file.errorString()));
+    const QByteArray head = file.read(4);
+    file.close();
+    if (head == QByteArray("\xD0\xCF\x11\xE0", 4))
+        throw ForeignWorkbook(QStringLiteral("Planilha %1 é de uma versão do Excel anterior a 2007 (.xls); salve-a como "
+                                             "pasta de trabalho do Excel (.xlsx).").arg(shown));
+    const ForeignWorkbook notAWorkbook(QStringLiteral("Planilha %1 não é uma pasta de trabalho do Excel (.xlsx).").arg(shown));
+    if (!head.startsWith("PK")) throw notAWorkbook;
+    std::vector<zip::Entry> entries;
     try {
-        zip::verify(path);
+        entries = zip::list(path);
     } catch (const Error& e) {
         refuse(path, e.message());
     }
-    const auto entry = [&](const QString& name) {
-        try {
-            return zip::readEntry(path, name);
-        } catch (const Error& e) {
-            refuse(path, e.message());
-        }
-    };
+    if (std::none_of(entries.begin(), entries.end(), [](const zip::Entry& e) { return e.name == QLatin1String("xl/workbook.xml"); }))
+        throw notAWorkbook;
 
     QHash<QString, QString> targets;  // relationship id → entry
     QString sharedStringsEntry;
-    {
-        QXmlStreamReader xml(entry(QStringLiteral("xl/_rels/workbook.xml.rels")));
+    readPart(QStringLiteral("xl/_rels/workbook.xml.rels"), QStringLiteral("relações da pasta ilegíveis"), [&](QXmlStreamReader& xml) {
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship")) continue;
@@ -137,10 +170,8 @@ Workbook::Workbook(const QString& path) : path_(path)
             targets.insert(a.value(QLatin1String("Id")).toString(), part);
             if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings"))) sharedStringsEntry = part;
         }
-        if (xml.hasError()) refuse(path, QStringLiteral("relações da pasta ilegíveis (%1)").arg(xml.errorString()));
-    }
-    {
-        QXmlStreamReader xml(entry(QStringLiteral("xl/workbook.xml")));
+    });
+    readPart(QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/workbook.xml ilegível"), [&](QXmlStreamReader& xml) {
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement() || xml.name() != QLatin1String("sheet")) continue;
@@ -149,15 +180,14 @@ Workbook::Workbook(const QString& path) : path_(path)
             if (part.isEmpty()) refuse(path, QStringLiteral("a planilha \"%1\" não tem conteúdo").arg(name));
             sheets_.push_back({name, part, nullptr});
         }
-        if (xml.hasError()) refuse(path, QStringLiteral("xl/workbook.xml ilegível (%1)").arg(xml.errorString()));
-    }
+    });
     if (!sharedStringsEntry.isEmpty()) {
-        QXmlStreamReader xml(entry(sharedStringsEntry));
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("si")) sharedStrings_ << stringItem(xml);
-        }
-        if (xml.hasError()) refuse(path, QStringLiteral("%1 ilegível (%2)").arg(sharedStringsEntry, xml.errorString()));
+        readPart(sharedStringsEntry, sharedStringsEntry + QStringLiteral(" ilegível"), [&](QXmlStreamReader& xml) {
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("si")) sharedStrings_ << stringItem(xml);
+            }
+        });
     }
 }
 
@@ -176,84 +206,77 @@ const Worksheet& Workbook::sheet(int index)
         refuse(path_, QStringLiteral("a pasta tem %1 planilha(s), falta a de número %2").arg(sheetCount()).arg(index));
     SheetPart& part = sheets_[index - 1];
     if (part.read) return *part.read;
-    QByteArray content;
-    try {
-        content = zip::readEntry(path_, part.entry);
-    } catch (const Error& e) {
-        refuse(path_, e.message());
-    }
     auto sheet = std::make_unique<Worksheet>();
     sheet->name_ = part.name;
-    QXmlStreamReader xml(content);
-    int row = 0;
-    int column = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement()) continue;
-        if (xml.name() == QLatin1String("row")) {
-            bool ok = false;
-            const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = ok ? r : row + 1;
-            column = 0;
-            continue;
-        }
-        if (xml.name() != QLatin1String("c")) continue;
-        const auto attributes = xml.attributes();
-        int r = 0, c = 0;
-        if (splitReference(attributes.value(QLatin1String("r")), r, c)) {
-            row = r;
-            column = c;
-        } else {
-            ++column;
-        }
-        const QString type = attributes.value(QLatin1String("t")).toString();
-        QString value;
-        bool hasValue = false;
-        Worksheet::Cell cell;
+    readPart(part.entry, QStringLiteral("planilha \"%1\" ilegível").arg(part.name), [&](QXmlStreamReader& xml) {
+        int row = 0;
+        int column = 0;
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
             if (!xml.isStartElement()) continue;
-            if (xml.name() == QLatin1String("v")) {
-                value = xml.readElementText();
-                hasValue = true;
-            } else if (xml.name() == QLatin1String("is")) {
-                value = stringItem(xml);
-                hasValue = true;
-            } else {
-                xml.skipCurrentElement();  // the formula itself: its last value is in <v>
+            if (xml.name() == QLatin1String("row")) {
+                bool ok = false;
+                const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+                row = ok ? r : row + 1;
+                column = 0;
+                continue;
             }
+            if (xml.name() != QLatin1String("c")) continue;
+            const auto attributes = xml.attributes();
+            int r = 0, c = 0;
+            if (splitReference(attributes.value(QLatin1String("r")), r, c)) {
+                row = r;
+                column = c;
+            } else {
+                ++column;
+            }
+            const QString type = attributes.value(QLatin1String("t")).toString();
+            QString value;
+            bool hasValue = false;
+            Worksheet::Cell cell;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
+                if (!xml.isStartElement()) continue;
+                if (xml.name() == QLatin1String("v")) {
+                    value = xml.readElementText();
+                    hasValue = true;
+                } else if (xml.name() == QLatin1String("is")) {
+                    value = stringItem(xml);
+                    hasValue = true;
+                } else {
+                    xml.skipCurrentElement();  // the formula itself: its last value is in <v>
+                }
+            }
+            if (!hasValue || xml.hasError()) continue;
+            const auto bad = [&] {
+                refuse(path_, QStringLiteral("planilha \"%1\", célula %2: valor ilegível \"%3\"")
+                                  .arg(part.name, attributes.value(QLatin1String("r")).toString(), value));
+            };
+            if (type == QLatin1String("s")) {
+                bool ok = false;
+                const int i = value.toInt(&ok);
+                if (!ok || i < 0 || i >= sharedStrings_.size()) bad();
+                cell.text = sharedStrings_[i];
+            } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
+                cell.text = value;
+            } else if (type == QLatin1String("b")) {
+                cell.kind = Worksheet::Cell::Kind::Boolean;
+                cell.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
+            } else if (type == QLatin1String("e")) {
+                cell.kind = Worksheet::Cell::Kind::Error;
+                cell.text = value;
+            } else if (type.isEmpty() || type == QLatin1String("n")) {
+                bool ok = false;
+                cell.kind = Worksheet::Cell::Kind::Number;
+                cell.number = value.trimmed().toDouble(&ok);  // the file's numbers use a point, whatever the locale
+                if (!ok) bad();
+            } else {
+                cell.text = value;  // a date written as ISO text: kept as written
+            }
+            sheet->cells_.insert(Worksheet::key(row, column), std::move(cell));
         }
-        if (!hasValue) continue;
-        const auto bad = [&] {
-            refuse(path_, QStringLiteral("planilha \"%1\", célula %2: valor ilegível \"%3\"")
-                              .arg(part.name, attributes.value(QLatin1String("r")).toString(), value));
-        };
-        if (type == QLatin1String("s")) {
-            bool ok = false;
-            const int i = value.toInt(&ok);
-            if (!ok || i < 0 || i >= sharedStrings_.size()) bad();
-            cell.text = sharedStrings_[i];
-        } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
-            cell.text = value;
-        } else if (type == QLatin1String("b")) {
-            cell.kind = Worksheet::Cell::Kind::Boolean;
-            cell.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
-        } else if (type == QLatin1String("e")) {
-            cell.kind = Worksheet::Cell::Kind::Error;
-            cell.text = value;
-        } else if (type.isEmpty() || type == QLatin1String("n")) {
-            bool ok = false;
-            cell.kind = Worksheet::Cell::Kind::Number;
-            cell.number = value.trimmed().toDouble(&ok);  // the file's numbers use a point, whatever the locale
-            if (!ok) bad();
-        } else {
-            cell.text = value;  // a date written as ISO text: kept as written
-        }
-        sheet->cells_.insert(Worksheet::key(row, column), std::move(cell));
-    }
-    if (xml.hasError())
-        refuse(path_, QStringLiteral("planilha \"%1\" ilegível (%2)").arg(part.name, xml.errorString()));
+    });
     part.read = std::move(sheet);
     return *part.read;
 }

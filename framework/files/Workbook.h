@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Error.h"
 #include "framework/text/PtBr.h"
 #include <QHash>
 #include <QString>
@@ -8,7 +9,14 @@
 
 namespace fw::files {
 
-// One sheet of a workbook, read whole.
+// A file that is not a workbook of this version (an .xls of an Excel before 2007, another program's file): the
+// caller may ask for another version where a damaged workbook is refused as such.
+class ForeignWorkbook : public fw::Error {
+public:
+    using fw::Error::Error;
+};
+
+// One sheet of a workbook, its cells held (the sheet's text is read as it inflates, never whole).
 class Worksheet {
 public:
     const QString& name() const { return name_; }
@@ -41,18 +49,22 @@ private:
 // booleans and the values formulas last computed.
 class Workbook {
 public:
-    // Opens the workbook and checks every part of it. Throws fw::Error naming the file when it is missing, is not
-    // a workbook or is damaged.
+    // Opens the workbook: its archive's directory checked against the bounds of fw::zip::Limits, its sheets listed
+    // and its shared strings read. Each part is checked as it is read, once. Throws ForeignWorkbook when the file is
+    // not a workbook of this version, fw::Error naming the file when it is missing or damaged.
     explicit Workbook(const QString& path);
     ~Workbook();
 
     const QString& path() const { return path_; }
     int sheetCount() const { return int(sheets_.size()); }
     QStringList sheetNames() const;
-    // The sheet at `index` (from 1, in the workbook's order), read at its first use. Throws fw::Error.
+    // The sheet at `index` (from 1, in the workbook's order), read and checked at its first use. Throws fw::Error.
     const Worksheet& sheet(int index);
 
 private:
+    template <typename Parse>
+    void readPart(const QString& entry, const QString& unreadable, Parse&& parse) const;
+
     struct SheetPart {
         QString name;
         QString entry;

@@ -160,3 +160,47 @@ TEST(Workbook, AMissingDamagedOrForeignFileIsRefusedByName)
     }
     EXPECT_TRUE(errorOpening(damaged).contains("CRC"));
 }
+
+// Only a file that is not a workbook of this version asks for another version; a missing or damaged one is
+// refused as what it is.
+TEST(Workbook, OnlyAFileOfAnotherKindIsAForeignWorkbook)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(folder.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString damaged = folder.filePath("danificada.xlsx");
+    fw::testing::writeZip(damaged, handMadeWorkbook());
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.resize(f.size() - 30));  // the directory's end is cut off
+    }
+    const QString noWorkbook = folder.filePath("sem.xlsx");
+    fw::testing::writeZip(noWorkbook, {{"content.xml", "<office:document/>"}});
+    const struct {
+        QString path;
+        bool foreign;
+        const char* says;
+    } cases[] = {
+        {write("antiga.xlsx", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')), true, "anterior a 2007"},
+        {write("texto.xlsx", "não é uma planilha"), true, "não é uma pasta de trabalho do Excel"},
+        {noWorkbook, true, "não é uma pasta de trabalho do Excel"},
+        {damaged, false, "inválida"},
+        {folder.filePath("nenhuma.xlsx"), false, "não encontrada"},
+    };
+    for (const auto& c : cases) {
+        try {
+            fw::files::Workbook book(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const fw::files::ForeignWorkbook& e) {
+            EXPECT_TRUE(c.foreign) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QFileInfo(c.path).fileName()) && e.message().contains(c.says)) << e.message().toStdString();
+        } catch (const fw::Error& e) {
+            EXPECT_FALSE(c.foreign) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QFileInfo(c.path).fileName()) && e.message().contains(c.says)) << e.message().toStdString();
+        }
+    }
+}

@@ -12,6 +12,7 @@ extern "C" {
 #include <shapefil.h>
 #include <xlsxwriter.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace fw::testing {
 namespace {
@@ -167,6 +168,84 @@ void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& 
             zipWriteInFileInZip(zip, content.constData(), unsigned(content.size())) != ZIP_OK ||
             zipCloseFileInZip(zip) != ZIP_OK)
             failed(name, path);
+    }
+    zipClose(zip, nullptr);
+}
+
+namespace {
+
+// Raw deflate of the pieces handed to it; a full flush after each piece lets a piece's bytes be repeated.
+class Deflater {
+public:
+    Deflater()
+    {
+        if (deflateInit2(&stream_, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) failed(QStringLiteral("deflateInit2"), {});
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    QByteArray piece(const QByteArray& bytes, int flush)
+    {
+        QByteArray out;
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+        stream_.avail_in = uInt(bytes.size());
+        char buffer[65536];
+        int status = Z_OK;
+        do {
+            stream_.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream_.avail_out = sizeof buffer;
+            status = deflate(&stream_, flush);
+            if (status == Z_STREAM_ERROR) failed(QStringLiteral("deflate"), {});
+            out.append(buffer, qsizetype(sizeof buffer - stream_.avail_out));
+        } while (stream_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        return out;
+    }
+
+private:
+    z_stream stream_{};
+};
+
+quint32 crcOf(const QByteArray& bytes)
+{
+    return quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+}
+
+}  // namespace
+
+Deflated deflated(const QByteArray& content)
+{
+    Deflater d;
+    return {d.piece(content, Z_FINISH), content.size(), crcOf(content)};
+}
+
+Deflated deflatedRepeat(const QByteArray& head, const QByteArray& unit, qint64 size)
+{
+    QByteArray block;
+    while (block.size() < (1 << 20)) block += unit;
+    Deflater d;
+    Deflated r{d.piece(head, Z_FULL_FLUSH), head.size(), crcOf(head)};
+    const QByteArray blockDeflated = d.piece(block, Z_FULL_FLUSH);
+    const uLong blockCrc = crcOf(block);
+    while (r.size < size) {
+        r.data += blockDeflated;
+        r.crc = quint32(crc32_combine(r.crc, blockCrc, z_off_t(block.size())));
+        r.size += block.size();
+    }
+    r.data += d.piece({}, Z_FINISH);
+    return r;
+}
+
+void writeRawZip(const QString& path, const QList<RawZipEntry>& entries)
+{
+    QFile::remove(path);
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip) failed(QStringLiteral("zipOpen64"), path);
+    for (const RawZipEntry& e : entries) {
+        zip_fileinfo info{};
+        const qint64 declared = e.declaredSize < 0 ? e.content.size : e.declaredSize;
+        if (zipOpenNewFileInZip2_64(zip, e.name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 1, e.zip64 ? 1 : 0) != ZIP_OK ||
+            zipWriteInFileInZip(zip, e.content.data.constData(), unsigned(e.content.data.size())) != ZIP_OK ||
+            zipCloseFileInZipRaw64(zip, ZPOS64_T(declared), e.content.crc) != ZIP_OK)
+            failed(e.name, path);
     }
     zipClose(zip, nullptr);
 }

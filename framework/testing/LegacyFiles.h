@@ -54,6 +54,31 @@ void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool
 // A zip archive of the given entries (name, content), in that order, stored or deflated, through minizip.
 void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries, bool compress = true);
 
+// Deflated bytes (raw deflate, as a zip entry holds them) with the size and CRC of what they inflate to.
+struct Deflated {
+    QByteArray data;
+    qint64 size = 0;
+    quint32 crc = 0;
+};
+
+// `content` deflated.
+Deflated deflated(const QByteArray& content);
+// `head`, then `unit` repeated until the whole is at least `size` bytes, deflated without ever being held: about
+// 1 KB on disk per MB, for archives that inflate far beyond their own size.
+Deflated deflatedRepeat(const QByteArray& head, const QByteArray& unit, qint64 size);
+
+// An entry as a damaged or hostile archive holds it: its deflated data under the inflated size its headers declare
+// (the true one when `declaredSize` is negative), with zip64 headers when asked.
+struct RawZipEntry {
+    QString name;
+    Deflated content;
+    qint64 declaredSize = -1;
+    bool zip64 = false;
+};
+
+// A zip archive of the entries as given, in that order, through minizip.
+void writeRawZip(const QString& path, const QList<RawZipEntry>& entries);
+
 }  // namespace fw::testing
 
 Q_DECLARE_METATYPE(fw::testing::CellFormula)
