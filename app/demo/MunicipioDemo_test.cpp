@@ -12,6 +12,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/startup/Configuracao.h"
 #include "core/testing/RecordFormFixture.h"
+#include "framework/data/ResultColumns.h"
 #include "framework/report/Jpeg.h"
 #include "iptu/CalculoIPTU.h"
 #include "iptu/DocumentoIPTU.h"
@@ -200,9 +201,11 @@ TEST_F(MunicipioDemo, OpenDebtsOfEarlierYearsCarryTheBankDocumentsTheProgramBuil
         const QString& tabela = descritor.Tabela;
         QSqlQuery q(dm.KDConnection->database());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ANO, %2").arg(tabela, descritor.ColunasChave.join(','))));
+        const QSqlRecord colunas = fw::data::resultColumns(q);
         int linhas = 0;
         while (q.next()) {
-            const QSqlRecord linha = q.record();
+            QSqlRecord linha = colunas;
+            for (int i = 0; i < linha.count(); ++i) linha.setValue(i, q.value(i));
             const core::LeColuna le = [&](const QString& coluna) {
                 return coluna == descritor.ColunaValor ? QVariant::fromValue(fw::data::decimalValue(linha.field(coluna)))
                                                        : linha.value(coluna);
