@@ -1,9 +1,12 @@
 // Fills the demo folder's new database with the demonstration municipality: fiscora-demo-seed PATH
-// Production databases are made by fiscora-newdb alone and stay empty.
+// Production databases are made by fiscora-newdb alone and stay empty. The bank documents of the seeded debts are
+// built under the configuration of the database's folder (its clientes.ini), as the program started there builds them.
 #include "app/demo/MunicipioDemo.h"
+#include "core/startup/Configuracao.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -18,6 +21,11 @@ int main(int argc, char** argv)
     }
     if (!QFile::exists(args.at(1))) {
         std::fprintf(stderr, "O banco %s não existe; crie-o antes com fiscora-newdb.\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    core::InicializaConfiguracao(QFileInfo(args.at(1)).absolutePath());
+    if (const QString recusa = core::MotivoRecusaInicio(); !recusa.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(recusa));
         return 1;
     }
     try {

@@ -1,7 +1,8 @@
-// The yearly TLF generation and its removal over N inscriptions (50,000 unless given), banks "237" and "001", each
-// against the plain driver doing the same writes in one transaction on a fresh copy of one database; the sides take
-// turns, three each, and the median ratio counts. Then the statements sent and the network round trips made per row
-// through a server on loopback (the round trips counted by a relay in front of the server).
+// The yearly generation of the TLF, the taxi fee and the cemetery lots, and its removal, over N debtors each
+// (50,000 unless given), banks "237" and "001", each against the plain driver doing the same writes in one
+// transaction on a fresh copy of one database; the sides take turns, three each, and the median ratio counts. Then
+// the statements sent and the network round trips made per row through a server on loopback (the round trips
+// counted by a relay in front of the server).
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/ContadorIdasVoltas.h"
@@ -9,6 +10,7 @@
 #include "core/runs/BatchRun.h"
 #include "fees/GeracaoAnual.h"
 #include "framework/data/Connection.h"
+#include "framework/data/ResultColumns.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include "schema/SchemaBuilder.h"
@@ -26,34 +28,67 @@
 
 namespace {
 
-const fees::PedidoGeracaoAnual kPedido{.tributo = fees::TributoAnual::TLF,
-                                       .ano = QStringLiteral("2024"),
-                                       .vencimento = QDate(2024, 3, 15),
-                                       .desconto = fw::Decimal::fromCents(1000)};
+const QString kAno = QStringLiteral("2024");
 
-qint64 geraNosso(fw::data::Connection& c, int n)
+// One yearly charge as the benchmark drives it: its run, its charge table and key, and how its debtors are made.
+struct Cobranca {
+    const char* nome;
+    fees::TributoAnual tributo;
+    QString tabela;
+    QStringList chave;
+    QString devedores;  // the debtor register
+    QString chaveDevedor;
+    // The n-th debtor's key (I from 0) and the register's other columns, as an INSERT's column list and values.
+    QString expressaoChave, colunas, valores;
+};
+
+const Cobranca kCobrancas[] = {
+    {"TLF", fees::TributoAnual::TLF, QStringLiteral("TLF"), {QStringLiteral("IDINSCRICAO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")},
+     QStringLiteral("TLF_INSCRICAO"), QStringLiteral("IDINSCRICAO"), QStringLiteral("LPAD(:I + 1, 6, '0')"),
+     QStringLiteral("NIVEL1, ISENTO"), QStringLiteral("'A1', 'N'")},
+    {"taxi", fees::TributoAnual::Taxi, QStringLiteral("TAXI"), {QStringLiteral("IDPONTO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")},
+     QStringLiteral("TAXI_PONTOS"), QStringLiteral("IDPONTO"), QStringLiteral("LPAD(:I + 1, 6, '0')"),
+     QStringLiteral("IDTAXITIPO, IDVEICULO"), QStringLiteral("'01', '000001'")},
+    // Lots "cc.0qq.0lll": the Bradesco number takes the cemetery's last digit, the block's last two and the lot's
+    // last three, so these keep every lot's number its own up to a million lots.
+    {"cemetery", fees::TributoAnual::Cemiterio, QStringLiteral("LOTESTAXAS"),
+     {QStringLiteral("IDLOTE"), QStringLiteral("DOCUMENTO"), QStringLiteral("ANO")}, QStringLiteral("LOTES"), QStringLiteral("IDLOTE"),
+     QStringLiteral("LPAD(:I / 100000, 2, '0') || '.' || LPAD(MOD(:I / 1000, 100), 3, '0') || '.' || LPAD(MOD(:I, 1000), 4, '0')"),
+     QStringLiteral("ISENTO"), QStringLiteral("'N'")},
+};
+
+fees::PedidoGeracaoAnual pedido(const Cobranca& cobranca)
+{
+    return {.tributo = cobranca.tributo, .ano = kAno, .vencimento = QDate(2024, 3, 15), .desconto = fw::Decimal::fromCents(1000)};
+}
+
+qint64 geraNosso(fw::data::Connection& c, const Cobranca& cobranca, int n)
 {
     QElapsedTimer t;
     t.start();
     core::BatchRun run(nullptr, nullptr, c);
-    if (!run.execute(n, [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, kPedido); }) || run.counts().done != n) {
-        std::fprintf(stderr, "generation failed\n");
-        std::exit(1);
-    }
+    if (!run.execute(n, [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, pedido(cobranca)); }) || run.counts().done != n)
+        falha("generation", QString::fromLatin1(cobranca.nome));
     return t.elapsed();
 }
 
-// The generated rows, column for column, as the plain driver will write them.
-QList<QSqlRecord> linhas(fw::data::Connection& c)
+// The generated rows, column for column, as the plain driver will write them: one query, the columns described once.
+QList<QSqlRecord> linhas(fw::data::Connection& c, const Cobranca& cobranca)
 {
     QSqlQuery q(c.database());
-    q.exec(QStringLiteral("SELECT * FROM TLF"));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM ") + cobranca.tabela)) falha("read", cobranca.tabela);
+    const QSqlRecord colunas = fw::data::resultColumns(q);
     QList<QSqlRecord> r;
-    while (q.next()) r << q.record();
+    while (q.next()) {
+        QSqlRecord linha = colunas;
+        for (int i = 0; i < linha.count(); ++i) linha.setValue(i, q.value(i));
+        r << linha;
+    }
     return r;
 }
 
-qint64 geraDriver(fw::data::Connection& c, const QList<QSqlRecord>& rows)
+qint64 geraDriver(fw::data::Connection& c, const Cobranca& cobranca, const QList<QSqlRecord>& rows)
 {
     QStringList colunas, marcas;
     for (int i = 0; i < rows[0].count(); ++i)
@@ -62,41 +97,51 @@ qint64 geraDriver(fw::data::Connection& c, const QList<QSqlRecord>& rows)
     t.start();
     c.database().transaction();
     QSqlQuery q(c.database());
-    q.prepare(QStringLiteral("INSERT INTO TLF (%1) VALUES (%2)").arg(colunas.join(','), marcas.join(',')));
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(cobranca.tabela, colunas.join(','), marcas.join(',')));
     for (const QSqlRecord& r : rows) {
         for (int i = 0; i < colunas.size(); ++i) q.bindValue(i, r.value(colunas[i]));
-        if (!q.exec()) std::exit(2);
+        if (!q.exec()) falha("driver insert", cobranca.tabela);
     }
     c.database().commit();
     return t.elapsed();
 }
 
-qint64 excluiNosso(fw::data::Connection& c)
+qint64 excluiNosso(fw::data::Connection& c, const Cobranca& cobranca)
 {
-    const QList<QStringList> chaves = fees::CobrancasAnuaisAbertas(c, fees::TributoAnual::TLF, QStringLiteral("2024"));
+    const QList<QStringList> chaves = fees::CobrancasAnuaisAbertas(c, cobranca.tributo, kAno);
     QElapsedTimer t;
     t.start();
     core::BatchRun run(nullptr, nullptr, c);
-    run.execute(int(chaves.size()),
-                [&](core::BatchRun& r) { fees::ExcluiCobrancasAnuais(r, fees::TributoAnual::TLF, QStringLiteral("2024"), chaves); });
+    if (!run.execute(int(chaves.size()), [&](core::BatchRun& r) { fees::ExcluiCobrancasAnuais(r, cobranca.tributo, kAno, chaves); }) ||
+        run.counts().done != chaves.size())
+        falha("removal", QString::fromLatin1(cobranca.nome));
     return t.elapsed();
 }
 
-qint64 excluiDriver(fw::data::Connection& c, const QList<QSqlRecord>& rows)
+qint64 excluiDriver(fw::data::Connection& c, const Cobranca& cobranca, const QList<QSqlRecord>& rows)
 {
     QElapsedTimer t;
     t.start();
     c.database().transaction();
     QSqlQuery q(c.database());
-    q.prepare(QStringLiteral("DELETE FROM TLF WHERE IDINSCRICAO = ? AND PARCELA = ? AND ANO = ?"));
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?").arg(cobranca.tabela, cobranca.chave[0],
+                                                                                         cobranca.chave[1], cobranca.chave[2]));
     for (const QSqlRecord& r : rows) {
-        q.bindValue(0, r.value(QStringLiteral("IDINSCRICAO")));
-        q.bindValue(1, r.value(QStringLiteral("PARCELA")));
-        q.bindValue(2, r.value(QStringLiteral("ANO")));
-        if (!q.exec()) std::exit(3);
+        for (int i = 0; i < 3; ++i) q.bindValue(i, r.value(cobranca.chave[i]));
+        if (!q.exec()) falha("driver delete", cobranca.tabela);
     }
     c.database().commit();
     return t.elapsed();
+}
+
+// Keeps the first `n` debtors of the charge in key order.
+void mantemDevedores(fw::data::Connection& c, const Cobranca& cobranca, int n)
+{
+    const QVariant ultima = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP %1 %2 FROM %3 ORDER BY %2")
+                                         .arg(n - 1)
+                                         .arg(cobranca.chaveDevedor, cobranca.devedores));
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 > :ULTIMA").arg(cobranca.devedores, cobranca.chaveDevedor),
+              {{QStringLiteral("ULTIMA"), ultima}});
 }
 
 }  // namespace
@@ -106,18 +151,26 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     fw::testing::MessageRecorder mensagens;
     const int n = argc > 1 ? std::atoi(argv[1]) : 50000;
+    if (n < 1 || n > 1000000) falha("size", QStringLiteral("1 to 1,000,000 debtors"));
     QTemporaryDir pasta;
     const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
     {
         fw::data::Connection c;
         abre(c, modelo);
-        c.execute(QStringLiteral("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5, '2000-01-01')"));
-        c.execute(QStringLiteral("INSERT INTO CALCULO_TLF (ITEM, ANO, N_VALOR) VALUES ('A1', '2024', 200)"));
-        c.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                                 "INSERT INTO TLF_INSCRICAO (IDINSCRICAO, NIVEL1, ISENTO) VALUES (LPAD(:I + 1, 6, '0'), 'A1', 'N'); "
-                                 "I = I + 1; END END")
-                      .arg(n));
+        for (const char* sql : {"INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5, '2000-01-01')",
+                                "INSERT INTO CALCULO_TLF (ITEM, ANO, N_VALOR) VALUES ('A1', '2024', 200)",
+                                "INSERT INTO TAXI_TIPOS (IDTAXITIPO, TIPO) VALUES ('01', 'COMUM')",
+                                "INSERT INTO CALCULO_TAXI (ANO, IDTAXITIPO, N_VALORISS, N_PERCENTUAL) VALUES ('2024', '01', 80, 1.50)",
+                                "INSERT INTO VEICULOS (IDVEICULO, N_AREA_OCUPACAO) VALUES ('000001', 12)",
+                                "INSERT INTO CALCULO_CEMITERIO (ANO, N_TAXAANUAL) VALUES ('2024', 50)"})
+            c.execute(QString::fromLatin1(sql));
+        for (const Cobranca& cobranca : kCobrancas)
+            c.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                     "INSERT INTO %2 (%3, %4) VALUES (%5, %6); I = I + 1; END END")
+                          .arg(n)
+                          .arg(cobranca.devedores, cobranca.chaveDevedor, cobranca.colunas, cobranca.expressaoChave,
+                               cobranca.valores));
     }
     core::ConvenioArrecadacao = QStringLiteral("1234");
     core::AgenciaBradesco = QStringLiteral("1234");
@@ -125,36 +178,40 @@ int main(int argc, char** argv)
     core::ContaBradesco = QStringLiteral("0012345");
     core::DigitoContaBradesco = QStringLiteral("7");
     core::ReceitaTLF = QStringLiteral("1121010000000001");
+    core::ReceitaFeira = QStringLiteral("1121010000000005");
+    core::ReceitaISSQN = QStringLiteral("1118023000000000");
+    core::ReceitaCemiterio = QStringLiteral("1122010000000001");
     CopiasDoModelo copias(modelo);
-    std::printf("TLF inscriptions: %d\n", n);
-    const auto imprime = [](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& driver) {
-        const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
-        std::printf("  %s: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, ratio %.2f (%.2f-%.2f)\n", oQue, f.median, f.min,
-                    f.max, d.median, r.median, r.min, r.max);
-    };
+    std::printf("debtors per charge: %d\n", n);
     for (const char* banco : {"237", "001"}) {
         core::CodigoBanco = QString::fromLatin1(banco);
-        std::vector<double> g[2], e[2];
-        for (int turno = 0; turno < 3; ++turno) {
-            QList<QSqlRecord> rows;
-            {
-                fw::data::Connection c;
-                abre(c, copias.nova());
-                g[0].push_back(double(geraNosso(c, n)));
-                rows = linhas(c);
-                e[0].push_back(double(excluiNosso(c)));
+        for (const Cobranca& cobranca : kCobrancas) {
+            std::vector<double> g[2], e[2];
+            for (int turno = 0; turno < 3; ++turno) {
+                QList<QSqlRecord> rows;
+                {
+                    fw::data::Connection c;
+                    abre(c, copias.nova());
+                    g[0].push_back(double(geraNosso(c, cobranca, n)));
+                    rows = linhas(c, cobranca);
+                    e[0].push_back(double(excluiNosso(c, cobranca)));
+                }
+                {
+                    fw::data::Connection c;
+                    abre(c, copias.nova());
+                    g[1].push_back(double(geraDriver(c, cobranca, rows)));
+                    e[1].push_back(double(excluiDriver(c, cobranca, rows)));
+                }
+                copias.removeFeitas();
             }
-            {
-                fw::data::Connection c;
-                abre(c, copias.nova());
-                g[1].push_back(double(geraDriver(c, rows)));
-                e[1].push_back(double(excluiDriver(c, rows)));
+            for (const auto& [oQue, lado] : {std::pair{"generation", g}, std::pair{"removal", e}}) {
+                const Figure f = Figure::of(lado[0]), d = Figure::of(lado[1]), r = Figure::ratio(lado[0], lado[1]);
+                std::printf("%s, bank %s, %s, median of 3 (min-max): %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, "
+                            "ratio %.2f (%.2f-%.2f)\n",
+                            cobranca.nome, banco, oQue, f.median, f.min, f.max, d.median, r.median, r.min, r.max);
             }
+            std::fflush(stdout);
         }
-        std::printf("bank %s, median of 3 (min-max):\n", banco);
-        imprime("generation", g[0], g[1]);
-        imprime("removal", e[0], e[1]);
-        std::fflush(stdout);
     }
 
     if (!fw::testing::FirebirdServer::available()) {
@@ -163,16 +220,13 @@ int main(int argc, char** argv)
     }
     const int rede = qMin(n, 5000);
     fw::testing::FirebirdServer servidor;
-    if (!QFile::copy(modelo, QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB")))) {
-        std::fprintf(stderr, "copy to the server's folder failed\n");
-        return 1;
-    }
+    if (!QFile::copy(modelo, QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB"))))
+        falha("copy", servidor.dataFolder());
     ContadorIdasVoltas rele(servidor.port());
     fw::data::Connection c;
     c.setDatabaseName(rele.databaseName(QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB"))));
     c.setPassword(servidor.password());
     c.open();
-    c.execute(QStringLiteral("DELETE FROM TLF_INSCRICAO WHERE IDINSCRICAO > LPAD(%1, 6, '0')").arg(rede));
     // What one side sent for the rows: statements through the connection, round trips through the relay.
     struct Envio {
         qint64 ms = 0;
@@ -188,16 +242,21 @@ int main(int argc, char** argv)
         e.idasVoltas = double(rele.idasVoltas() - idasVoltas) / rede;
         return e;
     };
-    const Envio geracao = mede([&] { return geraNosso(c, rede); });
-    const QList<QSqlRecord> rows = linhas(c);
-    const Envio remocao = mede([&] { return excluiNosso(c); });
-    const Envio geracaoDriver = mede([&] { return geraDriver(c, rows); });
-    const Envio remocaoDriver = mede([&] { return excluiDriver(c, rows); });
-    std::printf("network mode (loopback server, %d inscriptions):\n", rede);
-    for (const auto& [oQue, nosso, driver] : {std::tuple{"generation", geracao, geracaoDriver}, std::tuple{"removal", remocao, remocaoDriver}})
-        std::printf("  %s: %lld ms, statements per row %.4f (limit 0.02), round trips per row %.4f; plain driver %lld ms, "
-                    "round trips per row %.4f, ratio %.4f\n",
-                    oQue, (long long)nosso.ms, nosso.comandos, nosso.idasVoltas, (long long)driver.ms, driver.idasVoltas,
-                    nosso.idasVoltas / qMax(1e-9, driver.idasVoltas));
+    std::printf("network mode (loopback server, %d debtors per charge):\n", rede);
+    for (const Cobranca& cobranca : kCobrancas) {
+        mantemDevedores(c, cobranca, rede);
+        const Envio geracao = mede([&] { return geraNosso(c, cobranca, rede); });
+        const QList<QSqlRecord> rows = linhas(c, cobranca);
+        const Envio remocao = mede([&] { return excluiNosso(c, cobranca); });
+        const Envio geracaoDriver = mede([&] { return geraDriver(c, cobranca, rows); });
+        const Envio remocaoDriver = mede([&] { return excluiDriver(c, cobranca, rows); });
+        for (const auto& [oQue, nosso, driver] :
+             {std::tuple{"generation", geracao, geracaoDriver}, std::tuple{"removal", remocao, remocaoDriver}})
+            std::printf("  %s, %s: %lld ms, statements per row %.4f (limit 0.02), round trips per row %.4f; plain driver "
+                        "%lld ms, round trips per row %.4f, ratio %.4f\n",
+                        cobranca.nome, oQue, (long long)nosso.ms, nosso.comandos, nosso.idasVoltas, (long long)driver.ms,
+                        driver.idasVoltas, nosso.idasVoltas / qMax(1e-9, driver.idasVoltas));
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -1,7 +1,12 @@
 #include "app/demo/MunicipioDemo.h"
+#include "core/Globals.h"
+#include "core/charges/CodigosGemeos.h"
+#include "core/charges/DescritorTLF.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
+#include "framework/data/SqlValues.h"
 #include "framework/report/Jpeg.h"
+#include "iptu/DocumentoIPTU.h"
 #include "schema/SchemaBuilder.h"
 #include <QFile>
 #include <QPainter>
@@ -11,6 +16,56 @@
 static void registraSemente() { Q_INIT_RESOURCE(demo); }
 
 namespace demo {
+namespace {
+
+// The demo is the installation of this client code: its organisation's CNPJ and its bank agreement.
+constexpr int kClienteDemo = 10;
+
+// Gives every seeded row of the descriptor's table that has no bar code the bank document the program builds for
+// it, each code checked against the table's open rows as a generation checks them.
+void completaDocumentos(fw::data::Connection& conexao, const core::DescritorCobranca& descritor)
+{
+    const QStringList lidas = descritor.ColunasChave + QStringList{descritor.ColunaVencimento, descritor.ColunaValor};
+    QSqlQuery q = fw::data::detail::prepare(
+        conexao, QStringLiteral("SELECT %1 FROM %2 WHERE BB_CBARRAS IS NULL").arg(lidas.join(QStringLiteral(", ")), descritor.Tabela), {});
+    conexao.run(q);
+    QList<QVariantMap> linhas;
+    while (q.next()) {
+        QVariantMap linha;
+        for (int i = 0; i < lidas.size(); ++i) linha.insert(lidas[i], q.value(i));
+        linha.insert(descritor.ColunaValor, QVariant::fromValue(fw::data::decimalValue(q.value(int(lidas.size()) - 1), 2)));
+        linhas << linha;
+    }
+    core::GuardaCodigosGemeos guarda(conexao, descritor);
+    QStringList onde;
+    for (const QString& coluna : descritor.ColunasChave) onde << QStringLiteral("%1 = :CHAVE_%1").arg(coluna);
+    for (const QVariantMap& linha : linhas) {
+        const core::LeColuna le = [&](const QString& coluna) { return linha.value(coluna); };
+        QStringList chave, atribuicoes;
+        fw::data::Params valores;
+        for (const QString& coluna : descritor.ColunasChave) {
+            chave << linha.value(coluna).toString();
+            valores.insert(QStringLiteral("CHAVE_") + coluna, linha.value(coluna));
+        }
+        core::DocumentoGerado documento;
+        try {
+            documento = core::DocumentoDaLinha(descritor, le);
+            guarda.confere(chave, documento);
+        } catch (const fw::Error& recusa) {
+            throw fw::Error(QStringLiteral("%1 %2: %3").arg(descritor.Tabela, core::DescricaoChave(descritor, le), recusa.message()));
+        }
+        for (const auto& [coluna, texto] : documento.colunas()) {
+            atribuicoes << QStringLiteral("%1 = :%1").arg(coluna);
+            // A code the bank's builder leaves empty is stored as NULL, as the generations store it.
+            valores.insert(coluna, texto.isEmpty() ? QVariant() : QVariant(texto));
+        }
+        conexao.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(descritor.Tabela, atribuicoes.join(QStringLiteral(", ")), onde.join(QStringLiteral(" AND "))),
+                        valores);
+    }
+}
+
+}  // namespace
 
 QImage logomarcaDemo()
 {
@@ -41,6 +96,10 @@ QImage logomarcaDemo()
 void semeiaMunicipioDemo(fw::data::Connection& conexao)
 {
     registraSemente();
+    if (core::CodigoCliente != kClienteDemo)
+        throw fw::Error(QStringLiteral("A demonstração é a instalação do cliente %1; o clientes.ini lido dá o código %2.")
+                            .arg(kClienteDemo)
+                            .arg(core::CodigoCliente));
     QFile arquivo(QStringLiteral(":/demo/MunicipioDemo.sql"));
     if (!arquivo.open(QIODevice::ReadOnly)) throw fw::Error(QStringLiteral("Semente da demonstração ausente."));
     const QString script = QString::fromUtf8(arquivo.readAll());
@@ -54,6 +113,8 @@ void semeiaMunicipioDemo(fw::data::Connection& conexao)
             throw fw::Error(erro.message() + QStringLiteral("\n") + comando.left(200));
         }
     }
+    completaDocumentos(conexao, iptu::DescritorIPTU());
+    completaDocumentos(conexao, core::DescritorTLF());
     conexao.execute(QStringLiteral("UPDATE ORGAO SET B_LOGOMARCA = :LOGO"),
                     {{QStringLiteral("LOGO"), fw::jpeg::encode(logomarcaDemo(), 90)}});
     transacao.commit();

@@ -1,18 +1,31 @@
 #include "app/demo/MunicipioDemo.h"
+#include "agreements/Frm_SUPER.h"
 #include "bank/Frm_Baixar.h"
 #include "bank/testing/Retornos.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
+#include "core/charges/CodigoBarras.h"
+#include "core/charges/DescritorTLF.h"
 #include "core/charges/DigitosVerificadores.h"
+#include "core/EdicaoDialogo.h"
+#include "core/debts/Frm_Super1.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/startup/Configuracao.h"
 #include "core/testing/RecordFormFixture.h"
+#include "framework/data/ResultColumns.h"
 #include "framework/report/Jpeg.h"
 #include "iptu/CalculoIPTU.h"
+#include "iptu/DocumentoIPTU.h"
 #include "iptu/GeracaoIPTU.h"
 #include "iptu/ImprimeCarneIPTU.h"
 #include "iptu/testing/ImpressaoTeste.h"
 #include "framework/ui/DateEdit.h"
+#include "reports/DialogoTermo.h"
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -36,7 +49,15 @@ protected:
     {
         core::BancoBaixa = 0;
         core::TipoRelatorio = 0;
+        core::DefineHoje({});
         RecordFormFixture::TearDown();
+    }
+    // The open debts of the years before the working one that an agreement takes (AnoDivida1 on).
+    int dividasAnteriores(const QString& tabela, const QString& onde = QStringLiteral("1=1"), fw::data::Params params = {})
+    {
+        params.insert(QStringLiteral("DE"), core::AnoDivida1);
+        params.insert(QStringLiteral("ATE"), core::AnoTrabalho);
+        return count(tabela, QStringLiteral("ANO >= :DE AND ANO < :ATE AND D_PAGAMENTO IS NULL AND (%1)").arg(onde), params);
     }
     QStringList coluna(const QString& sql)
     {
@@ -95,6 +116,11 @@ TEST_F(MunicipioDemo, TheYearsMainRoadRunsWithoutRegisteringAnything)
     ASSERT_TRUE(messages.last().contains(QStringLiteral("%1 imóvel(is) calculado(s)").arg(imoveis)))
         << core::testing::joined(messages.texts());
     EXPECT_EQ(count("IMOVEIS", "N_IPTUTOTAL > 0 AND N_IPTUTOTAL = N_IPTULIQUIDO + N_TAXAS"), imoveis);
+    // Every property is valued, its sector with a location factor in force.
+    EXPECT_EQ(count("IMOVEIS I", "NOT EXISTS (SELECT 1 FROM VFLOCALIZACAO V WHERE V.DISTRITO = I.DISTRITO AND V.SETOR = I.SETOR "
+                                 "AND V.D_DATA <= CURRENT_DATE AND V.N_VALOR > 0)"),
+              0);
+    EXPECT_EQ(count("IMOVEIS", "N_VVENAL > 0 AND N_IPTU > 0"), imoveis);
 
     // Generation of the year's three instalments.
     TFrm_GerarIPTU geracao;
@@ -148,4 +174,204 @@ TEST_F(MunicipioDemo, TheYearsMainRoadRunsWithoutRegisteringAnything)
                      {{"B", pago}})
                   .toString(),
               valor.toString(2) + QStringLiteral(" 2022-03-15"));
+}
+
+TEST_F(MunicipioDemo, OpenDebtsOfEarlierYearsCarryTheBankDocumentsTheProgramBuilds)
+{
+    EXPECT_GE(dividasAnteriores("IPTU"), 6);
+    EXPECT_GE(dividasAnteriores("TLF"), 3);
+    EXPECT_GE(scalar("SELECT COUNT(DISTINCT IDIMOVEL) FROM IPTU WHERE ANO < :A", {{"A", core::AnoTrabalho}}).toInt(), 3);
+    EXPECT_GE(scalar("SELECT COUNT(DISTINCT IDINSCRICAO) FROM TLF WHERE ANO < :A", {{"A", core::AnoTrabalho}}).toInt(), 2);
+    // Amounts as the generations compose them: IPTU net of its discount plus its three fees; the TLF of the value
+    // table of its year plus the expedient fee.
+    EXPECT_EQ(count("IPTU", "N_VALORFINAL <= 0 OR N_IPTULIQUIDO <> N_VALOR - N_DESCONTO OR N_TAXAS <> N_TEXPEDIENTE + "
+                            "N_TLIMPEZA + N_TMELHORIA OR N_VALORFINAL <> N_IPTULIQUIDO + N_TAXAS OR N_ORIGINAL <> N_VALORFINAL "
+                            "OR D_ORIGINAL <> D_VENCIMENTO OR IDRECEITA <> :R",
+                    {{"R", core::ReceitaIPTU}}),
+              0);
+    EXPECT_EQ(count("TLF T", "T.N_VALORFINAL <> T.N_VALOR + T.N_TEXPEDIENTE - T.N_DESCONTO OR T.IDRECEITA <> :R OR NOT EXISTS "
+                             "(SELECT 1 FROM TLF_INSCRICAO I JOIN CALCULO_TLF C ON C.ITEM = I.NIVEL1 AND C.ANO = T.ANO "
+                             "WHERE I.IDINSCRICAO = T.IDINSCRICAO AND C.N_VALOR = T.N_VALOR)",
+                    {{"R", core::ReceitaTLF}}),
+              0);
+
+    // Each row's bank columns are the document the charge layer builds from its key, due date and value under
+    // the demo's bank, and its bar code carries the value and a right check digit.
+    for (const core::DescritorCobranca& descritor : {iptu::DescritorIPTU(), core::DescritorTLF()}) {
+        const QString& tabela = descritor.Tabela;
+        QSqlQuery q(dm.KDConnection->database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ANO, %2").arg(tabela, descritor.ColunasChave.join(','))));
+        const QSqlRecord colunas = fw::data::resultColumns(q);
+        int linhas = 0;
+        while (q.next()) {
+            QSqlRecord linha = colunas;
+            for (int i = 0; i < linha.count(); ++i) linha.setValue(i, q.value(i));
+            const core::LeColuna le = [&](const QString& coluna) {
+                return coluna == descritor.ColunaValor ? QVariant::fromValue(fw::data::decimalValue(linha.field(coluna)))
+                                                       : linha.value(coluna);
+            };
+            const QString chave = tabela + QLatin1Char(' ') + core::DescricaoChave(descritor, le);
+            SCOPED_TRACE(chave.toStdString());
+            ++linhas;
+            const core::DocumentoGerado esperado = core::DocumentoDaLinha(descritor, le);
+            for (const auto& [coluna, valor] : esperado.colunas()) EXPECT_EQ(linha.value(coluna).toString(), valor) << coluna.toStdString();
+            const QString barras = linha.value(QStringLiteral("BB_CBARRAS")).toString();
+            ASSERT_EQ(barras.size(), 44);
+            EXPECT_EQ(barras.mid(3, 1), core::CalculaDVModulo10(barras.left(3) + barras.mid(4)));
+            EXPECT_EQ(barras.mid(4, 11).toLongLong(), fw::data::decimalValue(linha.field(QStringLiteral("N_VALORFINAL"))).cents());
+            EXPECT_EQ(linha.value(QStringLiteral("BB_CBARRASN")).toString(), core::LinhaDigitavelArrecadacao(barras));
+        }
+        EXPECT_EQ(linhas, count(tabela)) << tabela.toStdString();
+    }
+}
+
+TEST_F(MunicipioDemo, AnAgreementOfEarlierYearsDebtsIsTakenWithoutRegisteringAnything)
+{
+    core::DefineHoje(QDate(core::AnoTrabalho.toInt(), 6, 15));
+    // Each wizard brings the debtor's open debts of the five years before the working one.
+    struct Caso {
+        const char* classe;
+        const char* tabela;
+        const char* coluna;
+        const char* digitado;  // the debtor key as the clerk types it
+        const char* chave;
+        const char* contribuinte;
+    };
+    const Caso casos[] = {{"TFrm_SUPER_TLF", "TLF", "IDINSCRICAO", "1", "000001", "MERCADINHO BOA VIZINHANÇA LTDA"},
+                          {"TFrm_SUPER_IPTU", "IPTU", "IDIMOVEL", "100100100020001", "1.001.001.0002.0001", "BRUNO CARVALHO LIMA"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        const QString onde = QStringLiteral("%1 = :C").arg(QLatin1String(c.coluna));
+        const fw::data::Params devedor{{"C", QString::fromUtf8(c.chave)}};
+        const int dividas = dividasAnteriores(QString::fromLatin1(c.tabela), onde, devedor);
+        ASSERT_GE(dividas, 2);
+        std::unique_ptr<QDialog> janela(core::FeatureRegistry::create(QString::fromLatin1(c.classe), nullptr));
+        auto* f = qobject_cast<agreements::FormularioParcelamento*>(janela.get());
+        ASSERT_NE(f, nullptr);
+        core::testing::showActive(*f);
+        messages.clear();
+        f->Botao_Novo->click();
+        auto* chave = f->findChild<fw::ui::DBEdit*>(QStringLiteral("C1J"));
+        core::testing::typeAndLeave(chave, QString::fromLatin1(c.digitado), f->Botao_Salvar);
+        EXPECT_EQ(shown(*f, QStringLiteral("FIXO2J")), QString::fromUtf8(c.contribuinte));
+        f->Botao_Salvar->click();
+        ASSERT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+        f->PageControl1->setCurrentWidget(f->TabPasso2);
+        messages.answer(true);
+        f->BTraz->click();
+        ASSERT_EQ(messages.last(), QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(dividas));
+        EXPECT_EQ(dividasAnteriores(QString::fromLatin1(c.tabela), onde, devedor), 0);
+        EXPECT_EQ(count(f->modulo()->familia().TabelaAParcelar, onde, devedor), dividas);
+        if (QLatin1String(c.tabela) != QLatin1String("IPTU")) continue;
+
+        // The IPTU agreement to its instalments: fine, interest and correction to today; three instalments from
+        // today; the instalments with the bank's documents.
+        f->PageControl1->setCurrentWidget(f->TabPasso3);
+        messages.clear();
+        messages.answer(true);
+        for (int i = 0; i < dividas; ++i) messages.answerText(QStringLiteral("2"));
+        f->SpeedButton2->click();
+        const QString totais = f->modulo()->familia().TabelaTotais;
+        const fw::Money base = scalar("SELECT SUM(N_VALOR + N_TLIMPEZA + N_TMELHORIA) FROM IPTU_APARCELAR").value<fw::Money>();
+        EXPECT_EQ(scalar("SELECT N_VALOR FROM " + totais).value<fw::Money>(), base) << core::testing::joined(messages.texts());
+        EXPECT_GT(scalar("SELECT N_MULTA FROM " + totais).value<fw::Money>(), fw::Money());
+        EXPECT_GT(scalar("SELECT N_JUROS FROM " + totais).value<fw::Money>(), fw::Money());
+        QTimer::singleShot(0, &guard, [] {
+            auto* dialogo = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            QApplication::setActiveWindow(dialogo);
+            dialogo->E_Parcelas->setFocus();
+            dialogo->E_Parcelas->setText(QStringLiteral("3"));
+            dialogo->Botao_Lancar->click();
+        });
+        messages.clear();
+        f->SpeedButton3->click();
+        EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+        messages.answer(true);
+        f->SpeedButton4->click();
+        EXPECT_EQ(messages.last(), QStringLiteral("Procedimento concluído.\r\rParcelas geradas: 3"));
+        EXPECT_EQ(count("IPTU_PARCELAS", "CHAR_LENGTH(BB_CBARRAS) = 44 AND BB_CBARRASN IS NOT NULL AND D_VENCIMENTO >= :H",
+                        {{"H", core::Hoje()}}),
+                  3);
+        EXPECT_EQ(scalar("SELECT SUM(N_VALOR) FROM IPTU_PARCELAS").value<fw::Money>(),
+                  scalar("SELECT N_VALORFINAL FROM " + totais).value<fw::Money>());
+    }
+}
+
+TEST_F(MunicipioDemo, TheDividaAtivaListAndTermsNameEveryDebtor)
+{
+    QSqlQuery q(dm.KDConnection->database());
+    // The general list of each earlier year: every open debt of the year, IPTU and TLF.
+    for (int ano = core::AnoDivida1.toInt(); ano < core::AnoTrabalho.toInt(); ++ano) {
+        SCOPED_TRACE(ano);
+        const QString exercicio = QString::number(ano);
+        const iptu::testing::Impressao lista = iptu::testing::capturaImpressao([&] {
+            core::TituloRelatorio = QStringLiteral("G E R A L - Dívida Ativa por Ano");
+            core::FeatureRegistry::showReport(QStringLiteral("TFrm_DividaAtivaAno"), nullptr,
+                                              {{QStringLiteral("AANO"), exercicio}, {QStringLiteral("TTRIBUTO"), core::TributoTodos}});
+        });
+        ASSERT_TRUE(lista.mostrada);
+        // A line per debt: the property (of the inscription), the document (the inscription), instalment and year.
+        ASSERT_TRUE(q.prepare(QStringLiteral("SELECT IDIMOVEL, '000000', PARCELA FROM IPTU WHERE ANO = :A UNION ALL SELECT "
+                                             "I.IDIMOVEL, T.IDINSCRICAO, T.PARCELA FROM TLF T JOIN TLF_INSCRICAO I ON "
+                                             "I.IDINSCRICAO = T.IDINSCRICAO WHERE T.ANO = :A")));
+        q.bindValue(QStringLiteral(":A"), exercicio);
+        ASSERT_TRUE(q.exec());
+        int dividas = 0;
+        for (; q.next(); ++dividas) {
+            const QString linha =
+                QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), exercicio);
+            EXPECT_TRUE(lista.texto.simplified().contains(linha)) << linha.toStdString();
+        }
+        EXPECT_GT(dividas, 0);
+        EXPECT_TRUE(lista.texto.simplified().contains(QStringLiteral("Total de Registros : %1").arg(dividas, 3, 10, QLatin1Char('0'))))
+            << lista.texto.toStdString();
+    }
+
+    // The terms of inscription over every property and every taxpayer name each debtor with a debt.
+    const auto termo = [&](DialogoTermo& dialogo, const QString& inicio, const QString& fim) {
+        dialogo.show();
+        dialogo.Memo1->setPlainText(QStringLiteral("Código Tributário Municipal."));
+        core::TipoRelatorio = 1;
+        dialogo.sInicio->setText(inicio);
+        dialogo.sFim->setText(fim);
+        return iptu::testing::capturaImpressao([&] { dialogo.Botao_Salvar->click(); });
+    };
+    TFrm_Termo_IPTU iptu;
+    const iptu::testing::Impressao imoveis = termo(iptu, QStringLiteral("1.000.000.0000.0000"), QStringLiteral("9.999.999.9999.9999"));
+    TFrm_Termo_TLF tlf;
+    const iptu::testing::Impressao inscricoes = termo(tlf, QStringLiteral("000001"), QStringLiteral("999999"));
+    for (const auto& [impressao, sql] :
+         {std::pair{&imoveis, "SELECT DISTINCT C.CONTRIBUINTE, D.IDIMOVEL FROM IPTU D JOIN IMOVEIS I ON I.IDIMOVEL = D.IDIMOVEL "
+                              "JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE"},
+          std::pair{&inscricoes, "SELECT DISTINCT C.CONTRIBUINTE, D.IDINSCRICAO FROM TLF D JOIN TLF_INSCRICAO I ON "
+                                 "I.IDINSCRICAO = D.IDINSCRICAO JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE"}}) {
+        ASSERT_TRUE(impressao->mostrada) << core::testing::joined(messages.texts());
+        ASSERT_TRUE(q.exec(QString::fromLatin1(sql)));
+        int devedores = 0;
+        for (; q.next(); ++devedores) {
+            EXPECT_TRUE(impressao->texto.contains(q.value(0).toString())) << q.value(0).toString().toStdString();
+            EXPECT_TRUE(impressao->texto.contains(q.value(1).toString())) << q.value(1).toString().toStdString();
+        }
+        EXPECT_GE(devedores, 2);
+        EXPECT_EQ(int(impressao->paginas.size()), devedores);
+    }
+}
+
+TEST_F(MunicipioDemo, TheSeedGoesOnlyUnderTheDemosClientIntoADatabaseWithoutAnOrganisation)
+{
+    const int dividas = count("IPTU");
+    const std::pair<int, QString> casos[] = {{1, QStringLiteral("cliente 10; o clientes.ini lido dá o código 1")},
+                                             {10, QStringLiteral("já tem um órgão cadastrado")}};
+    for (const auto& [cliente, motivo] : casos) {
+        core::CodigoCliente = cliente;
+        try {
+            demo::semeiaMunicipioDemo(*dm.KDConnection);
+            ADD_FAILURE() << cliente;
+        } catch (const fw::Error& recusa) {
+            EXPECT_TRUE(recusa.message().contains(motivo)) << recusa.message().toStdString();
+        }
+    }
+    EXPECT_EQ(count("ORGAO"), 1);
+    EXPECT_EQ(count("IPTU"), dividas);
 }

@@ -4,7 +4,9 @@ namespace core {
 
 DescritorCobranca DescritorTLF()
 {
-    return {.CodigoTributo = QStringLiteral("05"),
+    return {.Tabela = QStringLiteral("TLF"),
+            .ColunasChave = {QStringLiteral("IDINSCRICAO"), QStringLiteral("PARCELA"), QStringLiteral("ANO")},
+            .CodigoTributo = QStringLiteral("05"),
             .Identificacao = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("ANO")}, {QStringLiteral("PARCELA")}},
             .IdentificacaoBradesco = {{QStringLiteral("IDINSCRICAO")}, {QStringLiteral("PARCELA")}, QuartoDigitoAno()},
             .DescricaoPix = QStringLiteral("TLF")};

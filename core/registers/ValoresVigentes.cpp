@@ -2,6 +2,7 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
+#include "framework/data/ResultColumns.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -251,7 +252,12 @@ QSqlRecord linhaVigente(const QSqlDatabase& db, const QString& sql, const QDate&
     if (!query.prepare(sql)) throw fw::Error(query.lastError().text());
     query.bindValue(QStringLiteral(":DATA"), referencia);
     if (!query.exec()) throw fw::Error(query.lastError().text());
-    return query.next() ? query.record() : QSqlRecord();
+    if (!query.next()) return {};
+    // The driver's record() asks the catalogue once per scaled column on every call; the statement's own
+    // description gives the same columns.
+    QSqlRecord linha = fw::data::resultColumns(query);
+    for (int i = 0; i < linha.count(); ++i) linha.setValue(i, query.value(i));
+    return linha;
 }
 
 QString colunasNumeradas(const QString& modelo, int quantidade)
