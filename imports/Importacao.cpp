@@ -6,9 +6,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
+#include <algorithm>
 
 namespace imports {
 
@@ -399,8 +401,14 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
             execucao.advance(int(agora - passo));
             passo = agora;
         }
-        if (secao.pula && secao.pula(linha)) {
+        if (const QString motivo = fonte.motivoDoPulo(); !motivo.isEmpty() || (secao.pula && secao.pula(linha))) {
             ++contagem.puladas;
+            if (!motivo.isEmpty()) {
+                auto& motivos = contagem.motivosDoPulo;
+                const auto visto = std::find_if(motivos.begin(), motivos.end(), [&](const auto& m) { return m.first == motivo; });
+                if (visto != motivos.end()) ++visto->second;
+                else motivos.append({motivo, 1});
+            }
             continue;
         }
         convertidos.clear();
@@ -430,10 +438,13 @@ QString Importacao::resumo(const QString& titulo) const
 {
     QString texto = titulo;
     if (!contagens_.isEmpty()) texto += QLatin1Char('\r');  // a blank line between the title and the counts
-    for (const ContagemSecao& c : contagens_)
+    for (const ContagemSecao& c : contagens_) {
         texto += QStringLiteral("\r%1: %2 lido(s), %3 importado(s), %4 já existente(s), %5 pulado(s), %6 recusado(s)")
                      .arg(c.legenda, milhar(c.lidas), milhar(c.importadas), milhar(c.jaPresentes), milhar(c.puladas),
                           milhar(c.recusadas));
+        for (const auto& [motivo, quantos] : c.motivosDoPulo)
+            texto += QStringLiteral("\r    %1 pulado(s): %2").arg(milhar(quantos), motivo);
+    }
     return texto;
 }
 
