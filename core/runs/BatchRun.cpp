@@ -105,7 +105,8 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
             work(*this);
             transaction.commit();
         } catch (const std::exception& error) {
-            failure_ = BatchFailure{currentRow_, reasonOf(error)};
+            const auto* own = dynamic_cast<const fw::Error*>(&error);
+            failure_ = BatchFailure{currentRow_, reasonOf(error), own ? own->detail() : QString()};
         }
         closeRequested = guard.closeRequested();
     }
@@ -114,7 +115,7 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         QString text = QStringLiteral("Atenção, procedimento cancelado!\r\r");
         if (!failure_->row.isEmpty()) text += failure_->row + QLatin1Char('\r');
         text += failure_->reason + QStringLiteral("\r\r") + nothingWritten_;
-        fw::Messages::error(text);
+        fw::Messages::inform(text, failure_->detail, fw::MessageIcon::Error);
     } else if (gauge_) {
         gauge_->setValue(gauge_->maximum());
     }
