@@ -103,7 +103,7 @@ const QList<Campo>& inteiros(SecaoEspecial secao)
     static const QList<Campo> nota{cadfis::Nota, cadfis::Emissao, cadfis::Quantidade, cadfis::Total, cadfis::Subtotal,
                                    cadfis::Aliquota};
     static const QList<Campo> contribuinteTLF{cadcom::Pessoa, cadcom::Cnpj};
-    static const QList<Campo> inscricao{cadcom::Inscricao, cadcom::Imovel};
+    static const QList<Campo> inscricao{cadcom::Inscricao};  // the property code, last on the line, may be left off
     static const QList<Campo> tlf{{"IDINSCRICAO", 3, 8}, debito::Blocos}, itbi{{"IDITBI", 3, 8}, debito::Blocos},
         iptu{debito::Imovel, debito::Blocos};
     static const QList<Campo> baixaIPTU{arqdia::Data, arqdia::Tipo, arqdia::Ano, arqdia::Parcela, arqdia::Imovel,
@@ -395,8 +395,10 @@ QList<QVariantList> LinhasDaSecao::contribuinteTLF(QStringView linha, int numero
 QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero) const
 {
     using namespace cadcom;
-    // Every inscription arrives, one without a property code too: its licence-fee debts refer to it.
-    return {{comoTexto(Inscricao.em(linha)), iniciais_.tlf + numero, chaveImovel(Imovel.em(linha)), kNao}};
+    // Every inscription arrives, one without a property code too (blank, or left off the line's end): its
+    // licence-fee debts refer to it.
+    const QString codigo = decide(linha, Imovel).toString().leftJustified(Imovel.tamanho());
+    return {{comoTexto(Inscricao.em(linha)), iniciais_.tlf + numero, chaveImovel(codigo), kNao}};
 }
 
 QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)

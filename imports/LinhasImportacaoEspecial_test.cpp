@@ -233,6 +233,9 @@ TEST(LinhasImportacaoEspecial, InscriptionsPointToTheTaxpayerOfTheirOwnLine)
     EXPECT_EQ(inscricoes[4][0]["I_IDCONTRIBUINTE"].toInt(), 14);
     EXPECT_EQ(inscricoes[4][0].texto("IDINSCRICAO"), QStringLiteral("000005"));
     EXPECT_EQ(inscricoes[4][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0001"));
+    // a line that leaves its blank property code off is an inscription without one
+    EXPECT_EQ(um(S::InscricaoTLF, Linha().em(1, comercio("06", "000006")).ate(273), iniciais).texto("IDIMOVEL"),
+              QStringLiteral("0.000.000.0000.    "));
     EXPECT_EQ(contribuintes[0][0].texto("CNPJ"), QStringLiteral("12.345.678/0001-99"));
 }
 
