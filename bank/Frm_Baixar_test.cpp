@@ -192,6 +192,8 @@ TEST_F(Baixar, AFileThatIsNotWholeWritesNothingAndSaysWhy)
     semTrailer.removeLast();
     contaErrada.last() = trailerFebraban(6, 6000);
     totalErrado.last() = trailerFebraban(5, 5000);
+    QStringList valorIlegivel = febraban;
+    valorIlegivel[1] = linhaFebraban(barras(1), "000000001X", "00");
     semSequencia.removeAt(2);
     curta[3].remove(75, 1);  // the nosso número shifted by one column
     longa[3].insert(75, u'0');
@@ -203,6 +205,7 @@ TEST_F(Baixar, AFileThatIsNotWholeWritesNothingAndSaysWhy)
         {semTrailer, 1, "Linha 4: o arquivo termina sem o trailer (registro Z)"},
         {contaErrada, 1, "Linha 5: o trailer conta 6 registros, o arquivo tem 5"},
         {totalErrado, 1, "Linha 5: o trailer soma 50,00, os registros G somam 60,00"},
+        {valorIlegivel, 1, "Linha 2: valor ilegível\rLinha 5: o trailer soma 60,00, os registros G somam 50,00"},
         {semSequencia, 2237, "Linha 3: número sequencial \"000004\", esperado 000003"},
         {curta, 2237, "Linha 4: linha com 399 colunas, são necessárias 400"},
         {longa, 2237, "Linha 4: linha com 401 colunas, são necessárias 400"},

@@ -68,7 +68,7 @@ DebitoRcb800 debito(const QString& tipo, const QString& cpf, const QString& cnpj
     return d;
 }
 
-// The detail of the Part's table, field by field.
+// A detail record of the debit list, field by field in the order the bank reads them.
 QString detalheEsperado(const QString& documento14, const QString& pessoa, const QString& linha, int sequencia)
 {
     return QStringLiteral("2") + kNome.leftJustified(60) + QStringLiteral("01") + documento14 +

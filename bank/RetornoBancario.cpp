@@ -96,8 +96,8 @@ void confereArquivo(const QStringList& linhas, LayoutRetorno layout, ArquivoReto
     for (int i = 0; i < total; ++i) {
         const QStringView linha = linhas[i];
         const int numero = i + 1;
-        if (linha.size() > c.registro || linha.size() < colunasMinimas(linha, layout))
-            p << problema(numero, textoDoTamanho(linha.size(), c.registro));
+        const bool tamanhoErrado = linha.size() > c.registro || linha.size() < colunasMinimas(linha, layout);
+        if (tamanhoErrado) p << problema(numero, textoDoTamanho(linha.size(), c.registro));
         if (i > 0 && tipo(linha) == c.cabecalho)
             p << problema(numero, QStringLiteral("cabeçalho fora do início do arquivo"));
         if (i > 0 && i < total - 1 && tipo(linha) == c.trailer)
@@ -114,6 +114,7 @@ void confereArquivo(const QStringList& linhas, LayoutRetorno layout, ArquivoReto
         if (!cnab && tipo(linha) == u'G') {
             const QStringView valor = cut(linha, c.reais, c.tamanhoReais + 2);
             if (valor.size() == c.tamanhoReais + 2 && somenteDigitos(valor)) somaCentavos += valor.toLongLong();
+            else if (!tamanhoErrado) p << problema(numero, QStringLiteral("valor ilegível"));  // the line's own fault, not the sum's
         }
     }
 

@@ -191,6 +191,8 @@ TEST(RetornoBancario, OnlyAWholeFileMayBeSettled)
     linhaLonga[1] += u'0';
     linhaCurta[2] = linhaCurta[2].left(60);
     QStringList dobrado = inteiro + inteiro;
+    QStringList valorIlegivel = arquivoFebraban("001", {linhaFebraban(barras(1), "00000000X0", "00"), g[1]});
+    valorIlegivel.last() = inteiro.last();
 
     QStringList cnab = arquivoCnab({linhaCnab("00000000011", "0000000001000"), linhaCnab("00000000012", "0000000001000"),
                                     linhaCnab("00000000013", "0000000001000")});
@@ -212,6 +214,7 @@ TEST(RetornoBancario, OnlyAWholeFileMayBeSettled)
         {semCabecalho, Febraban, {"Linha 1: falta o cabeçalho (registro A)", "Linha 3: o trailer conta 4 registros, o arquivo tem 3"}},
         {linhaLonga, Febraban, {"Linha 2: linha com 151 colunas, são necessárias 150"}},
         {linhaCurta, Febraban, {"Linha 3: linha com 60 colunas, são necessárias 150", "Linha 4: o trailer soma 30,00, os registros G somam 10,00"}},
+        {valorIlegivel, Febraban, {"Linha 2: valor ilegível", "Linha 4: o trailer soma 30,00, os registros G somam 20,00"}},
         {dobrado, Febraban, {"Linha 4: trailer antes do fim do arquivo", "Linha 5: cabeçalho fora do início do arquivo",
                              "Linha 8: o trailer conta 4 registros, o arquivo tem 8", "Linha 8: o trailer soma 30,00, os registros G somam 60,00"}},
         {cnabSemLinha, Cnab, {"Linha 3: número sequencial \"000004\", esperado 000003"}},

@@ -7,7 +7,8 @@
 
 // The process-wide values of the system: the configuration record filled once at start,
 // the log-in state, and the selection and result values that menus, dialogs and forms hand to each other.
-// They keep the system's own names so every Part's text reads straight onto the code.
+// They keep the names the clerks, the database columns and the old files use, so a value is found by the name
+// it is known by.
 namespace core {
 
 // Configuration record (filled by InicializaConfiguracao).

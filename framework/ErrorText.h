@@ -23,4 +23,17 @@ inline QString currentErrorText()
     }
 }
 
+// The details a project error carries for the message box (the engine's own words, the statement); empty for any
+// other failure. Call it only inside a catch block.
+inline QString currentErrorDetail()
+{
+    try {
+        throw;
+    } catch (const Error& e) {
+        return e.detail();
+    } catch (...) {
+        return {};
+    }
+}
+
 }  // namespace fw

@@ -1,6 +1,8 @@
 #include "imports/FonteTextoFixo.h"
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
+#include "imports/TextoFixo.h"
+#include <algorithm>
 
 namespace imports {
 
@@ -34,43 +36,90 @@ qint64 FonteTextoFixo::passoAtual() const
 
 bool FonteTextoFixo::proxima(QVariantList& valores)
 {
-    if (pendentes_.isEmpty()) {
-        if (arquivo_->number() == 0 && aoComecar_) aoComecar_(caminho_);
-        if (!arquivo_->next()) return false;
-        if (arquivo_->lineLooksUtf8())
-            throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).")
-                                .arg(caminho_).arg(arquivo_->number()));
-        try {
-            pendentes_ = linhas_.registros(arquivo_->line());
-        } catch (const fw::Error& erro) {
-            throw fw::Error(QStringLiteral("arquivo %1, linha %2: %3").arg(caminho_).arg(arquivo_->number()).arg(erro.message()));
-        }
-        if (pendentes_.isEmpty()) {
-            valores.clear();
-            ++entregues_;
-            return true;
-        }
-    }
-    valores = pendentes_.takeFirst();
+    motivo_.clear();
+    while (pendentes_.isEmpty())
+        if (!leLinha()) return false;
+    const Pendente p = pendentes_.takeFirst();
+    valores = p.valores;
+    linhaEntregue_ = p.linha;
+    motivo_ = p.pulo;
     ++entregues_;
     return true;
 }
 
+bool FonteTextoFixo::leLinha()
+{
+    if (arquivo_->number() == 0 && aoComecar_) aoComecar_(caminho_);
+    if (!arquivo_->next()) {
+        confereFim();
+        return false;
+    }
+    const int numero = arquivo_->number();
+    if (arquivo_->lineLooksBinary())
+        throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_, QString::number(numero)));
+    if (arquivo_->lineLooksUtf8())
+        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).")
+                            .arg(caminho_, QString::number(numero)));
+    const QString& linha = arquivo_->line();
+    if (texto::emBranco(linha)) {
+        emBranco_.append({numero, int(linha.size())});
+        return true;
+    }
+    for (const auto& [branca, tamanho] : std::as_const(emBranco_)) le(QString(tamanho, u' '), branca);
+    emBranco_.clear();
+    le(linha, numero);
+    return true;
+}
+
+void FonteTextoFixo::le(QStringView linha, int numero)
+{
+    QList<QVariantList> registros;
+    try {
+        registros = linhas_.registros(linha);
+    } catch (const fw::Error& erro) {
+        throw fw::Error(QStringLiteral("arquivo %1, linha %2: %3").arg(caminho_, QString::number(numero), erro.message()));
+    }
+    ++lidas_;
+    if (registros.isEmpty()) {
+        pendentes_.append({{}, numero, linhas_.pulo()});
+        const auto conta = std::find_if(pulos_.begin(), pulos_.end(), [&](const auto& p) { return p.first == linhas_.pulo(); });
+        if (conta != pulos_.end()) ++conta->second;
+        else pulos_.append({linhas_.pulo(), 1});
+        return;
+    }
+    registros_ += registros.size();
+    for (QVariantList& valores : registros) pendentes_.append({std::move(valores), numero, {}});
+}
+
+void FonteTextoFixo::confereFim() const
+{
+    const DeclaracaoSecao& d = declaracao(secao_);
+    if (d.escrita != Escrita::Substitui || lidas_ == 0 || registros_ > 0) return;
+    QStringList porque;
+    for (const auto& [motivo, quantas] : pulos_) porque << QStringLiteral("%1, %2").arg(QString::number(quantas), motivo);
+    throw fw::Error(QStringLiteral("o arquivo %1 tem %2 linha(s) e nenhuma dá um registro de %3, que seria apenas "
+                                   "esvaziada. Pulada(s): %4.")
+                        .arg(caminho_, QString::number(lidas_), d.tabela, porque.join(QStringLiteral("; "))));
+}
+
 QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
 {
-    // a row handed over is named by the line it came from; one not yet read by the line it will come from
-    const int linha = arquivo_ ? arquivo_->number() : 0;
-    return QStringLiteral("linha %1").arg(numero <= entregues_ || !pendentes_.isEmpty() ? linha : linha + 1);
+    // a row handed over is named by its line; the next one by the line it will come from
+    if (numero <= entregues_) return QStringLiteral("linha %1").arg(linhaEntregue_);
+    if (!pendentes_.isEmpty()) return QStringLiteral("linha %1").arg(pendentes_.first().linha);
+    return QStringLiteral("linha %1").arg((arquivo_ ? arquivo_->number() : 0) + 1);
 }
 
 namespace {
 
-// A file that holds no line (a missing one is named when its source opens).
+// A file that holds no line but blank ones (a missing one is named when its source opens).
 bool semLinhas(const QString& caminho)
 {
     try {
         fw::files::LineReader arquivo(caminho);
-        return !arquivo.next();
+        while (arquivo.next())
+            if (!texto::emBranco(arquivo.line())) return false;
+        return true;
     } catch (const fw::Error&) {
         return false;
     }
@@ -130,7 +179,6 @@ Secao secaoTextoFixo(SecaoEspecial qual, const QString& pasta, const NumerosInic
         break;
     }
     if (d.escrita != Escrita::Substitui) secao.chave = d.colunas.mid(0, d.chaves);
-    secao.pula = [](const Linha& linha) { return linha.tamanho() == 0; };  // the empty row of a skipped line
     secao.fonte = [qual, caminho, iniciais, aoComecar] {
         return std::make_unique<FonteTextoFixo>(qual, caminho, iniciais, aoComecar);
     };

@@ -10,8 +10,9 @@ namespace imports {
 
 // The rows of one section of the special import, read from its fixed-width file one line at a time: a line hands
 // over the rows the section writes from it (a debt line one per instalment block); a line the section skips hands
-// over one empty row, which the section skips and counts. A line written in UTF-8, or one the section cannot
-// read (LinhasDaSecao), stops the import with its number.
+// over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines. A file that is
+// no text, a line written in UTF-8, or one the section cannot read (LinhasDaSecao) stops the import with its
+// number; so does a file with lines that gives no row to a section that empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:
     // `aoComecar` is told the file's path when its first line is read.
@@ -26,15 +27,30 @@ public:
     bool proxima(QVariantList& valores) override;
     // The line the next row comes from.
     QString nomeDoRegistro(qint64 numero) const override;
+    QString motivoDoPulo() const override { return motivo_; }
 
 private:
+    struct Pendente {
+        QVariantList valores;  // empty for a skipped line
+        int linha = 0;
+        QString pulo;
+    };
+    bool leLinha();
+    void le(QStringView linha, int numero);
+    void confereFim() const;
+
     SecaoEspecial secao_;
     QString caminho_;
     LinhasDaSecao linhas_;
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
-    QList<QVariantList> pendentes_;  // rows of the current line not yet handed over
-    qint64 entregues_ = 0;           // rows handed over so far
+    QList<Pendente> pendentes_;               // rows of the lines read, not yet handed over
+    QList<std::pair<int, int>> emBranco_;     // blank lines not yet known to lie before another: number, length
+    qint64 entregues_ = 0;                    // rows handed over so far
+    int linhaEntregue_ = 0;                   // the line of the last one
+    QString motivo_;                          // why the last one is skipped
+    qint64 lidas_ = 0, registros_ = 0;        // lines read (trailing blank ones left out) and the rows they gave
+    QList<std::pair<QString, qint64>> pulos_;  // skipped lines by reason, in the order met
 };
 
 // The section of the special import that reads `secao`'s file in the folder "a" under `pasta` (whatever the case

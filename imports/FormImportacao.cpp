@@ -93,13 +93,23 @@ bool FormImportacao::abreLateral()
         fw::Messages::inform(kCancelado + QStringLiteral("\r\rArquivo não encontrado: ") + caminho);
         return false;
     }
+    // Firebird reads a name with a colon as "server:path" and would look for a server.
+    if (caminho.contains(QLatin1Char(':'))) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r\rO banco de dados ") + caminho
+                             + QStringLiteral(" não pode ser aberto: o caminho da pasta de trabalho tem \":\", que o "
+                                              "Firebird lê como o nome de um servidor. Use uma pasta de trabalho sem \":\" "
+                                              "no caminho.\r\rNada foi alterado."));
+        return false;
+    }
     conexao.setDatabaseName(caminho);
     conexao.setCharacterSet(QStringLiteral("WIN1252"));
     try {
         conexao.open();
     } catch (const fw::Error& erro) {
+        // the engine's own words, in English, only in the details
         fw::Messages::inform(kCancelado + QStringLiteral("\r\rO arquivo ") + caminho
-                             + QStringLiteral(" não pôde ser aberto como banco de dados:\r") + erro.message());
+                                 + QStringLiteral(" não pôde ser aberto como banco de dados do Firebird.\r\rNada foi alterado."),
+                             erro.message());
         return false;
     }
     return true;
@@ -129,7 +139,8 @@ void FormImportacao::B_ImportarClick()
         recusa.mostra();
         return;
     } catch (...) {
-        fw::Messages::inform(kCancelado + QStringLiteral("\r\r") + fw::currentErrorText() + QStringLiteral("\r\r") + kNadaAlterado);
+        fw::Messages::inform(kCancelado + QStringLiteral("\r\r") + fw::currentErrorText() + QStringLiteral("\r\r") + kNadaAlterado,
+                             fw::currentErrorDetail());
         return;
     }
     if (!pergunta.isEmpty() && !fw::Messages::ask(pergunta, fw::Button::No)) return;

@@ -1,6 +1,7 @@
 #include "imports/Importa3.h"
 #include "core/Globals.h"
 #include "core/menu/FeatureRegistry.h"
+#include "imports/ChaveImovel.h"
 #include "imports/Mapeamento.h"
 
 using imports::De;
@@ -61,14 +62,6 @@ TFrm_Importa3::TFrm_Importa3(QWidget* owner)
     resize(607, 231);
 }
 
-QString TFrm_Importa3::chaveAlargada(const QString& p)
-{
-    return QStringLiteral("SUBSTRING(%1COD_IMOVEL FROM 1 FOR 1) || '.0' || SUBSTRING(%1COD_IMOVEL FROM 3 FOR 2) || '.' || "
-                          "SUBSTRING(%1COD_IMOVEL FROM 6 FOR 3) || '.0' || SUBSTRING(%1COD_IMOVEL FROM 10 FOR 3) || '.00' || "
-                          "SUBSTRING(%1COD_IMOVEL FROM 14 FOR 2)")
-        .arg(p);
-}
-
 QList<imports::Secao> TFrm_Importa3::secoes()
 {
     using imports::colunasDeCobranca;
@@ -78,6 +71,10 @@ QList<imports::Secao> TFrm_Importa3::secoes()
     const QString recentes = QStringLiteral("WHERE ANO") + kAnoDeCorte;
     const QString recentesA = QStringLiteral("WHERE A.ANO") + kAnoDeCorte;
     const auto numerada = [] { return imports::regras::numerada(6); };
+    // The old property code (of the joined table "A." when `prefixo` says so) widened to our key.
+    const auto imovel = [](const char* prefixo = "") {
+        return De("IDIMOVEL", QString::fromLatin1(prefixo) + QStringLiteral("COD_IMOVEL"), imports::chaveImovel(imports::ChaveImovel15));
+    };
     QList<imports::Secao> secoes;
 
     secoes << secaoMapeada(lado, QStringLiteral("L O G R A D O U R O S"), QStringLiteral("LOGRADOUROS"),
@@ -92,7 +89,7 @@ QList<imports::Secao> TFrm_Importa3::secoes()
 
     secoes << secaoMapeada(
         lado, QStringLiteral("I M Ó V E I S"), QStringLiteral("IMOVEIS"),
-        {{"IDIMOVEL", chaveAlargada()}, {"I_IDCONTRIBUINTE", "COD_CONTRIBUINTE"}, {"I_IDLOGRADOURO", "COD_LOGRADOURO"},
+        {imovel(), {"I_IDCONTRIBUINTE", "COD_CONTRIBUINTE"}, {"I_IDLOGRADOURO", "COD_LOGRADOURO"},
          {"N_AREATERRENO", "AREA_TERRENO"}, {"N_AREACONSTRUIDA", "AREA_EDIFICADA"}, {"N_VVENAL", "VALOR_VENAL"},
          {"N_ALIQUOTA", "ALIQUOTA"}, {"N_IPTU", "VALOR_IPTU"}, {"N_PDESCONTO", "0"}, {"N_VDESCONTO", "0"},
          {"N_IPTULIQUIDO", "VALOR_IPTU"}, {"N_TEXPEDIENTE", "0"}, {"N_TLIMPEZA", "0"}, {"N_TMELHORIA", "0"},
@@ -104,7 +101,7 @@ QList<imports::Secao> TFrm_Importa3::secoes()
         QStringLiteral("FROM IMOVEIS"));
 
     secoes << secaoMapeada(lado, QStringLiteral("I P T U"), QStringLiteral("IPTU"),
-                           QList<De>{{"IDIMOVEL", chaveAlargada()}, "PARCELA", "ANO", {"N_VALOR", "VALOR_BASE"},
+                           QList<De>{imovel(), "PARCELA", "ANO", {"N_VALOR", "VALOR_BASE"},
                                      {"N_DESCONTO", "VALOR_DESCONTO"}, {"N_IPTULIQUIDO", "VALOR_BASE"},
                                      {"N_TEXPEDIENTE", "VALOR_TAXAS"}, {"N_TLIMPEZA", "0"}, {"N_TMELHORIA", "0"},
                                      {"N_TAXAS", "VALOR_TAXAS"}, {"N_MULTA", "0"}, {"N_JUROS", "0"}, {"N_VALORFINAL", "VALOR"},
@@ -116,14 +113,14 @@ QList<imports::Secao> TFrm_Importa3::secoes()
 
     secoes << secaoMapeada(lado, QStringLiteral("H A B I T E S E"), QStringLiteral("HABITESE"),
                            colunasDeCobranca(QStringLiteral("A."))
-                               + QList<De>{{"IDHABITESE", numerada()}, {"ANO", "A.ANO"}, {"IDIMOVEL", chaveAlargada("A.")},
+                               + QList<De>{{"IDHABITESE", numerada()}, {"ANO", "A.ANO"}, imovel("A."),
                                            {"I_IDCONTRIBUINTE", "B.COD_CONTRIBUINTE"}, {"IDRECEITA", receita(core::ReceitaHabitese)}},
                            QStringLiteral("FROM HABITESE A LEFT JOIN IMOVEIS B ON A.COD_IMOVEL = B.COD_IMOVEL ") + recentesA);
 
     // The memos (OBS, DESCRICAOIMOVEL) make the frame send each row by itself.
     secoes << secaoMapeada(lado, QStringLiteral("I T B I"), QStringLiteral("ITBI"),
                            colunasDeCobranca(QStringLiteral("A."))
-                               + QList<De>{{"IDIMOVEL", chaveAlargada("A.")}, {"IDITBI", numerada()}, {"ANO", "A.ANO"},
+                               + QList<De>{imovel("A."), {"IDITBI", numerada()}, {"ANO", "A.ANO"},
                                            {"ISENTO", fixo("N")}, {"N_ALIQUOTASF", "A.ALIQUOTA"}, {"N_VIMOVEL", "A.VALOR_DECLARADO"},
                                            {"N_VSEMFINANC", "A.VALOR_DECLARADO"}, {"N_ITBISF", "A.VALOR_BASE"},
                                            {"N_ITBI", "A.VALOR_BASE"}, {"UTILIZACAO", "A.UTILIZACAO_IMOVEL"},
@@ -157,7 +154,7 @@ QList<imports::Secao> TFrm_Importa3::secoes()
     secoes << secaoMapeada(lado, QStringLiteral("I N S C R I Ç Ã O  T L F"), QStringLiteral("TLF_INSCRICAO"),
                            {{"IDINSCRICAO", "COD_MERCANTIL", preenche(6)}, {"I_IDCONTRIBUINTE", "COD_CONTRIBUINTE"},
                             {"D_INICIOATIVIDADES", "DT_INICIO_ATIV"}, {"D_FIMATIVIDADES", "DT_FIM_ATIV"},
-                            {"IDIMOVEL", chaveAlargada()}, {"TIPOATIVIDADE", "DETALHE_ATIVIDADE"}, {"ISENTO", fixo("N")}},
+                            imovel(), {"TIPOATIVIDADE", "DETALHE_ATIVIDADE"}, {"ISENTO", fixo("N")}},
                            QStringLiteral("FROM MERCANTIL"));
 
     secoes << secaoMapeada(lado, QStringLiteral("T L F"), QStringLiteral("TLF"),

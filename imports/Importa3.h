@@ -9,9 +9,6 @@ class TFrm_Importa3 : public imports::FormImportacao {
     Q_OBJECT
 public:
     explicit TFrm_Importa3(QWidget* owner = nullptr);
-    // The old 15-character property code "D.SS.QQQ.LLL.UU" of a table (prefix "A." when joined) widened to the
-    // key "D.0SS.QQQ.0LLL.00UU", as a side-query expression.
-    static QString chaveAlargada(const QString& prefixo = {});
 
 protected:
     QList<imports::Secao> secoes() override;

@@ -1,5 +1,6 @@
 #include "imports/ImportaMolvaia.h"
 #include "core/menu/FeatureRegistry.h"
+#include "imports/ChaveImovel.h"
 #include "imports/Mapeamento.h"
 
 using imports::fixo;
@@ -25,8 +26,7 @@ QList<imports::Secao> TFrm_ImportaMolvaia::secoes()
                               porChave),
         imports::secaoMapeada(
             lado, QStringLiteral("I M Ó V E I S"), QStringLiteral("IMOVEIS"),
-            {{"IDIMOVEL", "SUBSTRING(ID_IMOVEL FROM 1 FOR 2) || '0' || SUBSTRING(ID_IMOVEL FROM 3 FOR 12) || '0' || "
-                          "SUBSTRING(ID_IMOVEL FROM 15 FOR 3)"},
+            {{"IDIMOVEL", "ID_IMOVEL", imports::chaveImovel(imports::ChaveImovel17)},
              {"I_IDCONTRIBUINTE", dono}, {"I_IDLOGRADOURO", "COD_LOGRADOURO"}, {"N_AREATERRENO", "AREA_TERRENO"},
              {"N_AREACONSTRUIDA", "AREA_CONSTRUIDO"}, {"N_VVENAL", "VALOR_VENAL"}, {"N_ALIQUOTA", "ALIQUOTA"},
              {"N_IPTU", "VALOR_IPTU"}, {"N_PDESCONTO", "0"}, {"N_VDESCONTO", "0"}, {"N_IPTULIQUIDO", "VALOR_IPTU_LIQUIDO"},

@@ -1,20 +1,12 @@
 #include "imports/ImportaRUVENA.h"
 #include "core/menu/FeatureRegistry.h"
+#include "imports/ChaveImovel.h"
 #include "imports/FonteTabela.h"
 
 using fw::files::FieldType;
 using imports::FonteTabela;
 using imports::Linha;
 using imports::centavos;
-
-namespace imports {
-
-QString ChaveImovelRuvena(const QString& codigo)
-{
-    return codigo.mid(0, 2) + QLatin1Char('0') + codigo.mid(2, 12) + QLatin1Char('0') + codigo.mid(14, 3);
-}
-
-}  // namespace imports
 
 namespace {
 
@@ -129,7 +121,7 @@ QList<imports::Secao> imports::SecoesRuvena()
         return expediente + centavos(l.valor(imoveis::Taxa_Limpeza)) + centavos(l.valor(imoveis::Taxa_Iluminacao));
     };
     casas.regras["IDIMOVEL"] = [](const Linha& l) {
-        return QVariant(imports::ChaveImovelRuvena(l.valor(imoveis::Cod_Imovel).toString()));
+        return QVariant(imports::ChaveImovel17(l.valor(imoveis::Cod_Imovel).toString()));
     };
     casas.regras["I_IDCONTRIBUINTE"] = legado::numeroDaLinha();
     casas.regras["I_IDLOGRADOURO"] = legado::inteiroObrigatorio(imoveis::Cod_Logradouro, QStringLiteral("Cod_Logradouro"));
@@ -164,7 +156,7 @@ QList<imports::Secao> imports::SecoesRuvena()
         return centavos(l.valor(iptu::Valor_IPTU)) - centavos(l.valor(iptu::Valor_Desconto));
     };
     debitos.regras["IDIMOVEL"] = [](const Linha& l) {
-        return QVariant(imports::ChaveImovelRuvena(l.valor(iptu::Cod_Imovel).toString()));
+        return QVariant(imports::ChaveImovel17(l.valor(iptu::Cod_Imovel).toString()));
     };
     debitos.regras["PARCELA"] = imports::regras::posicao(iptu::Parcela);
     debitos.regras["ANO"] = imports::regras::posicao(iptu::Ano);

@@ -2,9 +2,6 @@
 #include "imports/FormImportacao.h"
 
 namespace imports {
-// The older system's 17-character property code widened to ours: a "0" before the sector and the unit
-// (1.01.001.0001.001 → 1.001.001.0001.0001).
-QString ChaveImovelRuvena(const QString& codigo);
 // The four sections: streets, owners, properties and IPTU debts, from the tables of the working folder.
 QList<Secao> SecoesRuvena();
 }  // namespace imports

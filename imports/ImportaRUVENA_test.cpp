@@ -1,4 +1,5 @@
 #include "framework/testing/LegacyFiles.h"
+#include "imports/ChaveImovel.h"
 #include "imports/ImportaRUVENA.h"
 #include "imports/testing/ImportacaoFixture.h"
 #include <QFile>
@@ -163,5 +164,5 @@ TEST_F(ImportaRUVENA, ItsMenuItemOpensItForAdministrators)
 {
     core::UsuarioAdministrador = true;
     EXPECT_EQ(abre("Importação - Ruvena", "TFrm_ImportaRUVENA"), "TFrm_ImportaRUVENA");
-    EXPECT_EQ(imports::ChaveImovelRuvena("1.01.001.0001.001"), "1.001.001.0001.0001");
+    EXPECT_EQ(imports::ChaveImovel17("1.01.001.0001.001"), "1.001.001.0001.0001");
 }

@@ -92,6 +92,19 @@ TEST_F(ImportaTOMERU, ImportsStreetsOwnersAndPropertiesWithTheIPTURuleAndNinetee
     EXPECT_EQ(imports::ChaveImovelTomeru("9101001000101").size(), 19);
 }
 
+TEST_F(ImportaTOMERU, AreasFilledWithAsterisksAreNoAreas)
+{
+    fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), camposBci,
+                                 {propriedade("9101001000301", "ANA", QVariant(), "************", "   *********", 87.5)});
+    TFrm_ImportaTOMERU form;
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    // as a property without areas: the source amount 87.50 is the IPTU
+    EXPECT_TRUE(QString::fromStdString(tudo()).endsWith("\n1.001.001.0003.0001|1|7|1.00|87.50|87.50|5.00|5.00|92.50|87.50|0.00|  12"))
+        << tudo();
+}
+
 TEST_F(ImportaTOMERU, ABciWithAFieldMovedChangesNothing)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");

@@ -1,5 +1,6 @@
 #include "imports/Importa.h"
 #include "imports/testing/ImportacaoFixture.h"
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 
@@ -126,6 +127,61 @@ TEST_F(Importa, AWrongPasswordOrAMissingOrDamagedSideFileChangesNothing)
     EXPECT_TRUE(messages.last().contains(lado.filePath("antigo.fdb"))) << messages.last().toStdString();
     EXPECT_TRUE(messages.last().contains("não pôde ser aberto")) << messages.last().toStdString();
     EXPECT_EQ(conteudo(), antes);
+}
+
+TEST_F(Importa, TheSideDatabaseSpeaksPortugueseAndKeepsTheEnginesWordsForTheDetails)
+{
+    antigoRun({"ALTER TABLE IMOVEIS DROP NUMERO"});
+    const QString antes = conteudo();
+    TFrm_Importa form;
+    importa(form, "manut");
+    const fw::Message falta = messages.messages().back();
+    EXPECT_EQ(falta.text.toStdString(), "Atenção, procedimento cancelado!\r\rI M Ó V E I S: o banco de dados de origem não "
+                                        "pôde ser lido: falta nele a coluna NUMERO que a importação lê.\r\rNada foi alterado.");
+    EXPECT_TRUE(falta.detail.contains("Column unknown")) << falta.detail.toStdString();
+    EXPECT_TRUE(falta.detail.contains("NUMERO")) << falta.detail.toStdString();
+
+    lados.clear();
+    QFile texto(lado.filePath("ANTIGO.FDB"));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    texto.write(QByteArray(8192, 'x'));
+    texto.close();
+    messages.clear();
+    importa(form, "manut");
+    const fw::Message naoAbre = messages.messages().back();
+    EXPECT_EQ(naoAbre.text.toStdString(), ("Atenção, procedimento cancelado!\r\rO arquivo " + lado.filePath("ANTIGO.FDB") +
+                                           " não pôde ser aberto como banco de dados do Firebird.\r\rNada foi alterado.")
+                                              .toStdString());
+    EXPECT_FALSE(naoAbre.detail.isEmpty());
+    EXPECT_EQ(conteudo(), antes);
+}
+
+TEST_F(Importa, AWorkingFolderWithABackslashOpensAndOneWithAColonIsRefusedSayingWhy)
+{
+    lados.clear();  // closed, so that it can be copied
+    const QString barra = lado.filePath("pasta\\um"), doisPontos = lado.filePath("pasta:dois");
+    for (const QString& pasta : {barra, doisPontos}) {
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        ASSERT_TRUE(QFile::copy(lado.filePath("ANTIGO.FDB"), pasta + "/antigo.fdb"));
+    }
+    const QString antes = conteudo();
+    TFrm_Importa form;
+    core::DiretorioSistema = doisPontos;
+    importa(form, "manut");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.last().toStdString(),
+              ("Atenção, procedimento cancelado!\r\rO banco de dados " + doisPontos +
+               "/antigo.fdb não pode ser aberto: o caminho da pasta de trabalho tem \":\", que o Firebird lê como o nome de um "
+               "servidor. Use uma pasta de trabalho sem \":\" no caminho.\r\rNada foi alterado.")
+                  .toStdString());
+    EXPECT_EQ(conteudo(), antes);
+
+    core::DiretorioSistema = barra;
+    messages.clear();
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_EQ(conteudo().toStdString(), kImportado);
 }
 
 TEST_F(Importa, ARowTheDatabaseRefusesIsListedWithItsNumberAndReasonAndTheOthersAreImported)

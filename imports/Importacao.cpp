@@ -6,9 +6,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
+#include <algorithm>
 
 namespace imports {
 
@@ -256,7 +258,7 @@ void Importacao::verifica()
             for (int i = 0; i < p->colunasFonte.size(); ++i) p->posicoes.insert(p->colunasFonte[i].toUpper(), i);
             p->passos = p->fonte->passos();
         } catch (const fw::Error& erro) {
-            throw fw::Error(QStringLiteral("%1: %2").arg(nome, erro.message()));
+            throw fw::Error(QStringLiteral("%1: %2").arg(nome, erro.message()), erro.detail());
         }
         preparadas_.push_back(std::move(p));
     }
@@ -399,8 +401,14 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
             execucao.advance(int(agora - passo));
             passo = agora;
         }
-        if (secao.pula && secao.pula(linha)) {
+        if (const QString motivo = fonte.motivoDoPulo(); !motivo.isEmpty() || (secao.pula && secao.pula(linha))) {
             ++contagem.puladas;
+            if (!motivo.isEmpty()) {
+                auto& motivos = contagem.motivosDoPulo;
+                const auto visto = std::find_if(motivos.begin(), motivos.end(), [&](const auto& m) { return m.first == motivo; });
+                if (visto != motivos.end()) ++visto->second;
+                else motivos.append({motivo, 1});
+            }
             continue;
         }
         convertidos.clear();
@@ -413,7 +421,7 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
                 } catch (const Recusa&) {
                     throw;
                 } catch (const fw::Error& erro) {
-                    throw fw::Error(QStringLiteral("Campo %1: %2").arg(coluna.nome, erro.message()));
+                    throw fw::Error(QStringLiteral("Campo %1: %2").arg(coluna.nome, erro.message()), erro.detail());
                 }
             }
         } catch (const Recusa& recusa) {
@@ -430,10 +438,13 @@ QString Importacao::resumo(const QString& titulo) const
 {
     QString texto = titulo;
     if (!contagens_.isEmpty()) texto += QLatin1Char('\r');  // a blank line between the title and the counts
-    for (const ContagemSecao& c : contagens_)
+    for (const ContagemSecao& c : contagens_) {
         texto += QStringLiteral("\r%1: %2 lido(s), %3 importado(s), %4 já existente(s), %5 pulado(s), %6 recusado(s)")
                      .arg(c.legenda, milhar(c.lidas), milhar(c.importadas), milhar(c.jaPresentes), milhar(c.puladas),
                           milhar(c.recusadas));
+        for (const auto& [motivo, quantos] : c.motivosDoPulo)
+            texto += QStringLiteral("\r    %1 pulado(s): %2").arg(milhar(quantos), motivo);
+    }
     return texto;
 }
 
@@ -451,11 +462,41 @@ ConsultaLateral::ConsultaLateral(fw::data::Connection& conexao, QString sql, QVa
 
 ConsultaLateral::~ConsultaLateral() = default;
 
+namespace {
+
+// A failure of the side database in the clerk's words; the engine's own text, in English, goes to the details.
+fw::Error falhaLateral(const fw::data::DatabaseError& erro, const QString& sql, bool aMeio = false)
+{
+    QString texto = aMeio ? QStringLiteral("a leitura do banco de dados de origem parou no meio")
+                          : QStringLiteral("o banco de dados de origem não pôde ser lido");
+    // The engine names what is missing after its own words ("Table unknown - ALVARAS - At line 1").
+    const auto nome = [&](const QString& depoisDe) {
+        static const QRegularExpression partes(QStringLiteral("\\s+-\\s+|\\n"));
+        const QStringList linhas = erro.message().split(partes);
+        const qsizetype i = linhas.indexOf(depoisDe);
+        return i >= 0 && i + 1 < linhas.size() ? QStringLiteral(" %1").arg(linhas[i + 1].trimmed()) : QString();
+    };
+    switch (erro.sqlCode()) {
+    case -204: texto += QStringLiteral(": falta nele a tabela%1 que a importação lê").arg(nome(QStringLiteral("Table unknown"))); break;
+    case -206: texto += QStringLiteral(": falta nele a coluna%1 que a importação lê").arg(nome(QStringLiteral("Column unknown"))); break;
+    default:
+        if (erro.isConnectionLost()) texto += QStringLiteral(": a conexão com ele caiu");
+        break;
+    }
+    return fw::Error(texto + QLatin1Char('.'), erro.message() + QStringLiteral("\n\n") + sql);
+}
+
+}  // namespace
+
 void ConsultaLateral::abre()
 {
     estado_ = std::make_unique<Estado>();
-    estado_->consulta = fw::data::detail::prepare(conexao_, sql_, parametros_);
-    conexao_.run(estado_->consulta);  // its columns are known once it runs; the rows are fetched one by one later
+    try {
+        estado_->consulta = fw::data::detail::prepare(conexao_, sql_, parametros_);
+        conexao_.run(estado_->consulta);  // its columns are known once it runs; the rows are fetched one by one later
+    } catch (const fw::data::DatabaseError& erro) {
+        throw falhaLateral(erro, sql_);
+    }
     lerColunas(estado_->consulta.record());
     lidas_ = 0;
 }
@@ -477,16 +518,20 @@ qint64 ConsultaLateral::passos()
     // The derived table names its columns, so that unnamed expressions of the query do not stop the count.
     QStringList nomes;
     for (qsizetype i = 1; i <= qMax<qsizetype>(1, colunas_.size()); ++i) nomes << QStringLiteral("C%1").arg(i);
-    return conexao_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS CONTADAS (%2)").arg(sql_, nomes.join(QStringLiteral(", "))),
-                           parametros_)
-        .toLongLong();
+    try {
+        return conexao_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS CONTADAS (%2)").arg(sql_, nomes.join(QStringLiteral(", "))),
+                               parametros_)
+            .toLongLong();
+    } catch (const fw::data::DatabaseError& erro) {
+        throw falhaLateral(erro, sql_);
+    }
 }
 
 bool ConsultaLateral::proxima(QVariantList& valores)
 {
     QSqlQuery& q = estado_->consulta;
     if (!q.next()) {
-        if (q.lastError().isValid()) throw fw::data::detail::toError(q.lastError(), QStringLiteral("Leitura interrompida."));
+        if (q.lastError().isValid()) throw falhaLateral(fw::data::detail::toError(q.lastError()), sql_, true);
         return false;
     }
     ++lidas_;

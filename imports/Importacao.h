@@ -59,6 +59,8 @@ public:
     virtual bool proxima(QVariantList& valores) = 0;
     // How a row is named in messages.
     virtual QString nomeDoRegistro(qint64 numero) const { return QStringLiteral("registro %1").arg(numero); }
+    // Why the row just handed over is to be skipped, when the source itself skips it; empty for a row to write.
+    virtual QString motivoDoPulo() const { return {}; }
 };
 
 // Thrown by a rule (or a source) for a row that is not to be written: the row is listed as refused with the
@@ -134,6 +136,7 @@ struct ContagemSecao {
     qint64 jaPresentes = 0;
     qint64 puladas = 0;
     qint64 recusadas = 0;
+    QList<std::pair<QString, qint64>> motivosDoPulo;  // the skipped rows by the reason their source gave, in order
 };
 
 // The sections of one import, checked and then run.

@@ -35,6 +35,13 @@ QString debito(const QString& codigo, int blocos, int escritos, const QString& p
     return l;
 }
 
+QString nota(const QString& tomador, const QString& numero)
+{
+    return Linha().em(1, tomador).em(123, "12345678000199").em(137, "2").em(176, numero).em(182, "PRESTADOR")
+        .em(318, "1").em(307, "98765432100").em(375, "05032014").em(464, "00000150").em(472, "00").em(1241, "03")
+        .em(1243, "33");
+}
+
 QString comercio(const QString& inicio, const QString& inscricao)
 {
     return Linha().em(1, inicio).em(89, "1").em(92, "00012345678901").em(160, inscricao).em(174, "LOJA").em(278, "0001");
@@ -68,6 +75,28 @@ protected:
         messages.clear();
         messages.answer(true);
         importa(form, QStringLiteral("manut"));
+    }
+
+    // One row in each table the sections write, and what they all hold.
+    void umaLinhaEmCadaTabela()
+    {
+        for (const char* sql : {"INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')",
+                                "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (1, 'ANTIGO')",
+                                "INSERT INTO IMOVEIS (IDIMOVEL) VALUES ('9.999.999.9999.9999')",
+                                "INSERT INTO NOTAAVULSA (IDNOTA, ANO) VALUES ('000099', '2014')",
+                                "INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000099')",
+                                "INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('000099', '01', '2014')",
+                                "INSERT INTO ITBI (IDITBI, ANO) VALUES ('000099', '2014')",
+                                "INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO) VALUES ('9.999.999.9999.9999', '01', '2014')"})
+            exec(QString::fromLatin1(sql));
+    }
+    QString tabelas()
+    {
+        QStringList linhas;
+        for (const char* tabela : {"LOGRADOUROS", "CONTRIBUINTES", "IMOVEIS", "NOTAAVULSA", "TLF_INSCRICAO", "TLF", "ITBI", "IPTU"})
+            linhas << QStringLiteral("%1: %2").arg(QString::fromLatin1(tabela)).arg(count(QString::fromLatin1(tabela)));
+        linhas << scalar("SELECT LOGRADOURO FROM LOGRADOUROS").toString() << scalar("SELECT CONTRIBUINTE FROM CONTRIBUINTES").toString();
+        return linhas.join(u'\n');
     }
 
     // Counts of one section from the closing message.
@@ -223,6 +252,77 @@ TEST_F(ImportacaoEspecial, AMissingOrUtf8FileChangesNothing)
     EXPECT_EQ(scalar("SELECT LOGRADOURO FROM LOGRADOUROS").toString(), "VELHA");
 }
 
+// Files as an old system leaves them damaged, each given to the section that reads it: refused naming the file,
+// the line and the field, with every table as it was.
+TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
+{
+    umaLinhaEmCadaTabela();
+    const QString antes = tabelas();
+    const QByteArray binario = QByteArrayLiteral("PK\x03\x04\x14\x00\x06\x00\xc3\xa7\x00\x00[Content_Types].xml\r\n\x00\x01");
+    const auto linhas = [](const QStringList& l) { return (l.join("\r\n") + "\r\n").toLatin1(); };
+    const struct { S secao; QByteArray conteudo; QStringList partes; } casos[] = {
+        {S::Logradouros, linhas({"00000007RUA A", "0000"}), {"TABLOG_QZ.TXT, linha 2", "corta I_IDLOGRADOURO (colunas 1-8)"}},
+        {S::Logradouros, binario, {"TABLOG_QZ.TXT não é um arquivo de texto (linha 1)"}},
+        {S::ContribuintesImoveis, linhas({imovel("0001"), imovel("0002").left(320)}),
+         {"CADIMO_QZ.TXT, linha 2", "a linha tem 320 colunas e termina antes de CPF (colunas 321-331)"}},
+        {S::Imoveis, linhas({imovel("0001"), imovel("0002").left(460)}),
+         {"CADIMO_QZ.TXT, linha 2", "a linha tem 460 colunas e corta N_VVENAL (colunas 457-464)"}},
+        {S::Imoveis, linhas({imovel("0001").left(100), imovel("0002").left(100)}),
+         {"CADIMO_QZ.TXT tem 2 linha(s) e nenhuma dá um registro de IMOVEIS",
+          "Pulada(s): 2, linha sem código do imóvel (colunas 362-365)."}},
+        {S::ContribuintesTomadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(130)}),
+         {"CADFIS_QZ.TXT, linha 2", "corta CNPJ (colunas 123-136)"}},
+        {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(310)}),
+         {"CADFIS_QZ.TXT, linha 2", "corta CNPJ (colunas 304-317)"}},
+        {S::Notas, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(470)}),
+         {"CADFIS_QZ.TXT, linha 2", "corta N_TOTALNOTA (colunas 464-473)"}},
+        {S::Notas, linhas({nota("  ", "000001"), nota("  ", "000002")}),
+         {"nenhuma dá um registro de NOTAAVULSA", "2, linha vazia ou começada por dois brancos (colunas 1-2)"}},
+        {S::ContribuintesTLF, linhas({comercio("01", "000011"), comercio("02", "000012").left(100)}),
+         {"CADCOM_QZ.TXT, linha 2", "corta CNPJ (colunas 92-105)"}},
+        {S::InscricaoTLF, linhas({comercio("01", "000011"), comercio("02", "000012").left(280)}),
+         {"CADCOM_QZ.TXT, linha 2", "corta IDIMOVEL (colunas 278-281)"}},
+        {S::TLF, linhas({debito("000099", 1, 1), debito("000099", 1, 1).left(11)}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "corta quantidade de parcelas (colunas 9-13)"}},
+        {S::ITBI, linhas({debito("000123", 2, 2).left(150)}), {"DEBITOI_QZ_ITBI.TXT, linha 1", "2 parcelas pedem 183"}},
+        {S::IPTU, linhas({debito("000123", 1, 1), "", debito("000124", 1, 1)}),
+         {"DEBITON_QZ_IPTU.TXT, linha 2", "a linha tem 0 colunas e termina antes de IDIMOVEL (colunas 5-8)"}},
+        {S::BaixaIPTU, linhas({pagamento("01", "000123"), pagamento("01", "000124").left(30)}),
+         {"ARQDIA_QZ.TXT, linha 2", "corta N_PAGAMENTO (colunas 27-36)"}},
+        {S::BaixaTLF, linhas({pagamento("07", "000099"), pagamento("07", "000099", "02").left(40)}),
+         {"ARQDIA_QZ.TXT, linha 2", "corta N_MULTA (colunas 37-46)"}},
+        {S::BaixaITBI, linhas({pagamento("08", "000099"), pagamento("08", "000099").left(20)}),
+         {"ARQDIA_QZ.TXT, linha 2", "termina antes de IDITBI (colunas 21-26)"}},
+    };
+    for (const auto& c : casos) {
+        const imports::DeclaracaoSecao& d = imports::declaracao(c.secao);
+        QFile f(lado.filePath(QStringLiteral("a/") + d.arquivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        TFrm_ImportacaoEspecial form;
+        executa(form, {c.secao});
+        const QString falha = messages.last();
+        for (const QString& parte : c.partes) EXPECT_TRUE(falha.contains(parte)) << d.legenda.toStdString() << ": " << falha.toStdString();
+        EXPECT_TRUE(falha.startsWith("Atenção, procedimento cancelado!")) << falha.toStdString();
+        EXPECT_EQ(tabelas(), antes) << d.legenda.toStdString();
+        f.remove();
+    }
+}
+
+TEST_F(ImportacaoEspecial, BlankLinesAtTheEndAreNoLinesAndTheSkippedOnesAreCountedWithTheirReason)
+{
+    arquivo("CADIMO_QZ.TXT", {imovel("0001"), imovel("    "), imovel("0003"), "", "     "});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const QString fim = messages.last();
+    EXPECT_EQ(contagem(fim, "CONTRIBUINTES DOS IMÓVEIS"), "3 lido(s), 3 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)")
+        << fim.toStdString();
+    EXPECT_EQ(contagem(fim, "IMÓVEIS"), "3 lido(s), 2 importado(s), 0 já existente(s), 1 pulado(s), 0 recusado(s)");
+    EXPECT_TRUE(fim.contains("recusado(s)\r    1 pulado(s): linha sem código do imóvel (colunas 362-365)")) << fim.toStdString();
+    EXPECT_EQ(count("IMOVEIS"), 2);
+}
+
 TEST_F(ImportacaoEspecial, AnEmptyFileLeavesAReplacedTableAsItWas)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
@@ -236,11 +336,6 @@ TEST_F(ImportacaoEspecial, AnEmptyFileLeavesAReplacedTableAsItWas)
 
 TEST_F(ImportacaoEspecial, InvoicePartiesInvoicesTaxpayersAndInscriptions)
 {
-    auto nota = [](const QString& tomador, const QString& numero) {
-        return QString(Linha().em(1, tomador).em(123, "12345678000199").em(137, "2").em(176, numero).em(182, "PRESTADOR")
-            .em(318, "1").em(307, "98765432100").em(375, "05032014").em(464, "00000150").em(472, "00").em(1241, "03")
-            .em(1243, "33"));
-    };
     arquivo("CADFIS_QZ.TXT", {nota("TOMADOR UM", "000001"), nota("  ", "000002"), nota("TOMADOR TRES", "000003")});
     arquivo("CADCOM_QZ.TXT", {comercio("01", "000011"), comercio("  ", "000012"), comercio("03", "000013")});
     TFrm_ImportacaoEspecial form;

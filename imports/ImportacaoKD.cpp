@@ -2,6 +2,8 @@
 #include "core/menu/FeatureRegistry.h"
 #include "framework/data/Connection.h"
 #include "framework/data/SqlValues.h"
+#include "imports/ChaveImovel.h"
+#include "imports/Mapeamento.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -89,15 +91,15 @@ QList<imports::Secao> TFrm_ImportacaoKDAntigo::secoes()
                      "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS", "N_MULTA", "N_JUROS", "N_VALORFINAL", "D_VENCIMENTO",
                      "N_PAGAMENTO", "D_PAGAMENTO", "D_LIBERACAO", "D_ORIGINAL", "N_ORIGINAL", "BB_NOSSONUM",
                      "BB_CBARRAS", "BB_CBARRASN", "BB_ASC", "BB_CEDENTE"};
-    // The old code "D.SS.QQQ.LLL.UU" widened part by part to the key "D.0SS.QQQ.0LLL.00UU".
     const QString sql = QStringLiteral(
-        "SELECT SUBSTRING(COD_IMOVEL FROM 1 FOR 1) || '.0' || SUBSTRING(COD_IMOVEL FROM 3 FOR 2) || '.' || "
-        "SUBSTRING(COD_IMOVEL FROM 6 FOR 3) || '.0' || SUBSTRING(COD_IMOVEL FROM 10 FOR 3) || '.00' || "
-        "SUBSTRING(COD_IMOVEL FROM 14 FOR 2), PARCELA, ANO, VALOR_BASE, VALOR_DESCONTO, VALOR, VALOR_TAXAS, 0, 0, "
+        "SELECT COD_IMOVEL, PARCELA, ANO, VALOR_BASE, VALOR_DESCONTO, VALOR, VALOR_TAXAS, 0, 0, "
         "VALOR_TAXAS, 0, 0, VALOR, DT_VENCIMENTO, VALOR_PAGO, DT_PAGAMENTO, DT_LIBERACAO, DT_VENCIMENTO, VALOR, "
         "B_NOSSONUM, B_CBARRAS, B_CBARRASN, B_ASC, '' FROM IPTU");
     fw::data::Connection& lado = lateral();
     secao.fonte = [&lado, sql] { return std::make_unique<imports::ConsultaLateral>(lado, sql); };
+    secao.regras["IDIMOVEL"] = [chave = imports::chaveImovel(imports::ChaveImovel15)](const imports::Linha& l) {
+        return chave(l.valor(0));
+    };
     secao.modo = imports::Secao::Modo::Acrescenta;
     secao.chave = {"IDIMOVEL", "PARCELA", "ANO"};
     return {secao};

@@ -32,11 +32,130 @@ const fw::Decimal kFatorVenal = fw::Decimal::fromString(QStringLiteral("1.635"))
 const fw::Money kTaxaExpediente = fw::Decimal::fromCents(297);
 const fw::Decimal kFatorLimpeza = fw::Decimal::fromString(QStringLiteral("0.15"));
 
-// Sections 4 to 7 skip an empty line and one that begins with two blanks.
+// A field of a line: the column it is written to (its name in messages) and its columns, counted from 1.
+struct Campo {
+    const char* nome;
+    int de, ate;
+
+    int tamanho() const { return ate - de + 1; }
+    QStringView em(QStringView linha) const { return cut(linha, de, tamanho()); }
+    // The same field of the instalment block `o` columns further on.
+    Campo adiante(int o) const { return {nome, de + o, ate + o}; }
+    // "N_VVENAL (colunas 457-464)", "TIPO (coluna 97)"
+    QString rotulo() const
+    {
+        if (de == ate) return QStringLiteral("%1 (coluna %2)").arg(QString::fromLatin1(nome)).arg(de);
+        return QStringLiteral("%1 (colunas %2-%3)").arg(QString::fromLatin1(nome)).arg(de).arg(ate);
+    }
+    // The line ends inside the field: some of its columns are there, not all.
+    bool cortadoPor(QStringView linha) const { return linha.size() >= de && linha.size() < ate; }
+};
+
+// The fields of the eight files. A text field may end a line short, as a writer that drops trailing blanks leaves
+// it; every other field changes its value when cut, so a line must hold it whole (Secao::inteiros below).
+namespace tablog {
+constexpr Campo Chave{"I_IDLOGRADOURO", 1, 8}, Nome{"LOGRADOURO", 9, 38}, Bairro{"BAIRRO", 42, 71};
+}
+namespace cadimo {
+constexpr Campo Dono{"CONTRIBUINTE", 13, 42}, Pessoa{"TIPO", 97, 97}, Uso{"TIPO", 130, 131}, Numero{"NUMERO", 142, 146},
+    Logradouro{"I_IDLOGRADOURO", 180, 187}, Endereco{"CORRESPONDENCIA_ENDERECO", 189, 221},
+    NumeroEndereco{"CORRESPONDENCIA_NUMERO", 223, 227}, Bairro{"CORRESPONDENCIA_BAIRRO", 240, 259},
+    Cidade{"CORRESPONDENCIA_CIDADE", 261, 280}, UF{"CORRESPONDENCIA_UF", 282, 283}, Cep{"CORRESPONDENCIA_CEP", 285, 292},
+    Cnpj{"CNPJ", 306, 319}, Cpf{"CPF", 321, 331}, Codigo{"IDIMOVEL", 362, 365}, Venal{"N_VVENAL", 457, 464},
+    Tipo{"IDTIPOIMOVEL", 512, 513};
+}
+namespace cadfis {
+// The taker's fields; the provider's stand 181 columns further on.
+constexpr int kPrestador = 181;
+constexpr Campo Inicio{"CONTRIBUINTE", 1, 2}, Nome{"CONTRIBUINTE", 1, 40}, Endereco{"ENDERECO", 41, 100},
+    Cidade{"CIDADE", 101, 120}, UF{"UF", 121, 122}, Cnpj{"CNPJ", 123, 136}, Cpf{"CPF", 126, 136}, Pessoa{"TIPO", 137, 137},
+    Nota{"IDNOTA", 176, 181}, Emissao{"D_EMISSAO", 375, 382}, Quantidade{"N_QUANTIDADE1", 421, 426},
+    Descricao{"DESCRICAO1", 431, 463}, Total{"N_TOTALNOTA", 464, 473}, Unitario{"N_VUNITARIO1", 464, 473},
+    Subtotal{"N_VSUBTOTAL1", 474, 483}, Aliquota{"N_ALIQUOTA", 1241, 1244};
+constexpr int kDescricoes = 10, kEntreDescricoes = 63;
+}
+namespace cadcom {
+constexpr Campo Pessoa{"TIPO", 89, 89}, Cnpj{"CNPJ", 92, 105}, Cpf{"CPF", 95, 105},
+    Inscricao{"IDINSCRICAO", 160, 165}, Nome{"CONTRIBUINTE", 174, 273}, Imovel{"IDIMOVEL", 278, 281};
+}
+namespace debito {
+// The header, then blocks of 85 columns: the fields of the first block.
+constexpr Campo Devedor{"", 3, 8}, Imovel{"IDIMOVEL", 5, 8}, Blocos{"quantidade de parcelas", 9, 13},
+    Vencimento{"D_VENCIMENTO", 14, 21}, Valor{"N_VALOR", 22, 31}, Ano{"ANO", 32, 35}, Pagamento{"D_PAGAMENTO", 59, 66},
+    Pago{"N_PAGAMENTO", 67, 76}, Parcela{"PARCELA", 94, 95};
+constexpr int kCabecalho = 13, kBloco = 85;
+}
+namespace arqdia {
+constexpr Campo Data{"D_PAGAMENTO", 1, 8}, Tipo{"tipo de tributo", 9, 10}, Ano{"ANO", 11, 14}, Parcela{"PARCELA", 17, 18},
+    Inscricao{"IDINSCRICAO", 21, 26}, Itbi{"IDITBI", 21, 26}, Imovel{"IDIMOVEL", 23, 26}, Total{"N_PAGAMENTO", 27, 36},
+    Multa{"N_MULTA", 37, 46};
+}
+
+// The fields whose value a cut would change, by section, in the order of their columns.
+const QList<Campo>& inteiros(SecaoEspecial secao)
+{
+    using S = SecaoEspecial;
+    static const QList<Campo> logradouro{tablog::Chave};
+    static const QList<Campo> dono{cadimo::Pessoa, cadimo::Cnpj, cadimo::Cpf};
+    static const QList<Campo> imovel{cadimo::Uso, cadimo::Logradouro, cadimo::Cep, cadimo::Codigo, cadimo::Venal, cadimo::Tipo};
+    static const QList<Campo> tomador{cadfis::Cnpj, cadfis::Pessoa};
+    static const QList<Campo> prestador{cadfis::Cnpj.adiante(cadfis::kPrestador), cadfis::Pessoa.adiante(cadfis::kPrestador)};
+    static const QList<Campo> nota{cadfis::Nota, cadfis::Emissao, cadfis::Quantidade, cadfis::Total, cadfis::Subtotal,
+                                   cadfis::Aliquota};
+    static const QList<Campo> contribuinteTLF{cadcom::Pessoa, cadcom::Cnpj};
+    static const QList<Campo> inscricao{cadcom::Inscricao};  // the property code, last on the line, may be left off
+    static const QList<Campo> tlf{{"IDINSCRICAO", 3, 8}, debito::Blocos}, itbi{{"IDITBI", 3, 8}, debito::Blocos},
+        iptu{debito::Imovel, debito::Blocos};
+    static const QList<Campo> baixaIPTU{arqdia::Data, arqdia::Tipo, arqdia::Ano, arqdia::Parcela, arqdia::Imovel,
+                                        arqdia::Total, arqdia::Multa};
+    static const QList<Campo> baixaTLF{arqdia::Data, arqdia::Tipo, arqdia::Ano, arqdia::Parcela, arqdia::Inscricao,
+                                       arqdia::Total, arqdia::Multa};
+    static const QList<Campo> baixaITBI{arqdia::Data, arqdia::Tipo, arqdia::Ano, arqdia::Itbi, arqdia::Total};
+    switch (secao) {
+    case S::Logradouros: return logradouro;
+    case S::ContribuintesImoveis: return dono;
+    case S::Imoveis: return imovel;
+    case S::ContribuintesTomadores: return tomador;
+    case S::ContribuintesPrestadores: return prestador;
+    case S::Notas: return nota;
+    case S::ContribuintesTLF: return contribuinteTLF;
+    case S::InscricaoTLF: return inscricao;
+    case S::TLF: return tlf;
+    case S::ITBI: return itbi;
+    case S::IPTU: return iptu;
+    case S::BaixaIPTU: return baixaIPTU;
+    case S::BaixaTLF: return baixaTLF;
+    case S::BaixaITBI: return baixaITBI;
+    }
+    return logradouro;
+}
+
+[[noreturn]] void recusaCurta(QStringView linha, const Campo& campo)
+{
+    const QString onde = campo.cortadoPor(linha) ? QStringLiteral("corta") : QStringLiteral("termina antes de");
+    throw fw::Error(QStringLiteral("a linha tem %1 colunas e %2 %3.").arg(linha.size()).arg(onde, campo.rotulo()));
+}
+
+// A line must hold whole every field its section reads but its texts.
+void exigeInteiros(QStringView linha, SecaoEspecial secao)
+{
+    for (const Campo& campo : inteiros(secao))
+        if (linha.size() < campo.ate) recusaCurta(linha, campo);
+}
+
+// A field that decides whether a line is skipped is read as blank when the line ends before it, never when it cuts it.
+QStringView decide(QStringView linha, const Campo& campo)
+{
+    if (campo.cortadoPor(linha)) recusaCurta(linha, campo);
+    return campo.em(linha);
+}
+
+// Sections 4 to 8 skip an empty line and one that begins with two blanks.
 bool semContribuinte(QStringView linha)
 {
-    return emBranco(cut(linha, 1, 2));
+    return emBranco(decide(linha, cadfis::Inicio));
 }
+const QString kSemContribuinte = QStringLiteral("linha vazia ou começada por dois brancos (colunas 1-2)");
 
 QString tipoImovel(QStringView codigo)
 {
@@ -73,21 +192,15 @@ QVariant valor(const fw::Decimal& d)
 
 const QString kNao = QStringLiteral("N");
 
-// "N_VVENAL (colunas 457-464)"
-QString campo(const QString& nome, int de, int ate)
+// An amount written as its integer digits and two decimals.
+fw::Decimal exigido(QStringView linha, const Campo& c)
 {
-    return QStringLiteral("%1 (colunas %2-%3)").arg(nome).arg(de).arg(ate);
+    return numeroExigido(c.rotulo(), cut(linha, c.de, c.tamanho() - 2), cut(linha, c.ate - 1, 2));
 }
 
-fw::Decimal exigido(const QString& nome, QStringView linha, int inteiro, int decimais)
+fw::Decimal ouZero(QStringView linha, const Campo& c)
 {
-    return numeroExigido(campo(nome, inteiro, decimais + 1), cut(linha, inteiro, decimais - inteiro),
-                         cut(linha, decimais, 2));
-}
-
-fw::Decimal ouZero(QStringView linha, int inteiro, int decimais)
-{
-    return numeroOuZero(cut(linha, inteiro, decimais - inteiro), cut(linha, decimais, 2));
+    return numeroOuZero(cut(linha, c.de, c.tamanho() - 2), cut(linha, c.ate - 1, 2));
 }
 
 }  // namespace
@@ -149,129 +262,172 @@ LinhasDaSecao::LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciai
 
 QList<QVariantList> LinhasDaSecao::registros(QStringView linha)
 {
+    pulo_.clear();
+    QList<QVariantList> lidos = le(linha);
+    if (lidos.isEmpty() && pulo_.isEmpty()) pulo_ = QStringLiteral("linha sem registro");
+    return lidos;
+}
+
+QList<QVariantList> LinhasDaSecao::le(QStringView linha)
+{
+    using S = SecaoEspecial;
     switch (secao_) {
-    case SecaoEspecial::Logradouros: return logradouro(linha);
-    case SecaoEspecial::ContribuintesImoveis: return contribuinteImovel(linha, numera());
-    case SecaoEspecial::Imoveis: return imovel(linha, numera());
-    case SecaoEspecial::ContribuintesTomadores:
-    case SecaoEspecial::ContribuintesPrestadores:
-        if (semContribuinte(linha)) return {};
-        return contribuinteNota(linha, numera(), secao_ == SecaoEspecial::ContribuintesPrestadores);
-    case SecaoEspecial::Notas:
-        if (semContribuinte(linha)) return {};
-        return nota(linha, numera());
-    case SecaoEspecial::ContribuintesTLF:
-        if (semContribuinte(linha)) return {};
-        return contribuinteTLF(linha, numera());
-    case SecaoEspecial::InscricaoTLF:
-        // Numbered as the taxpayers of the same file, so an inscription points to the taxpayer of its own line.
-        if (semContribuinte(linha)) return {};
-        return inscricao(linha, numera());
-    case SecaoEspecial::TLF:
-    case SecaoEspecial::ITBI:
-    case SecaoEspecial::IPTU: return debitos(linha);
-    case SecaoEspecial::BaixaIPTU:
-    case SecaoEspecial::BaixaTLF: return baixa(linha);
-    case SecaoEspecial::BaixaITBI: return baixaITBI(linha);
+    case S::ContribuintesTomadores:
+    case S::ContribuintesPrestadores:
+    case S::Notas:
+    case S::ContribuintesTLF:
+    case S::InscricaoTLF:
+        // Section 8 skips the lines section 7 skips and is numbered as its taxpayers, so an inscription points to
+        // the taxpayer of its own line.
+        if (semContribuinte(linha)) {
+            pulo_ = kSemContribuinte;
+            return {};
+        }
+        break;
+    case S::Imoveis:
+        if (emBranco(decide(linha, cadimo::Codigo))) {
+            pulo_ = QStringLiteral("linha sem código do imóvel (colunas %1-%2)").arg(cadimo::Codigo.de).arg(cadimo::Codigo.ate);
+            ++numerados_;  // the owner's number is used up all the same
+            return {};
+        }
+        break;
+    case S::BaixaIPTU:
+    case S::BaixaTLF:
+    case S::BaixaITBI: {
+        const QStringView tipo = decide(linha, arqdia::Tipo);
+        const bool tomado = secao_ == S::BaixaIPTU ? tipo == u"01" || tipo == u"02"
+                                                   : tipo == QStringView(secao_ == S::BaixaTLF ? u"07" : u"08");
+        if (!tomado) {
+            pulo_ = QStringLiteral("pagamento de outro tributo (colunas %1-%2)").arg(arqdia::Tipo.de).arg(arqdia::Tipo.ate);
+            return {};
+        }
+        break;
+    }
+    default: break;
+    }
+    exigeInteiros(linha, secao_);
+    switch (secao_) {
+    case S::Logradouros: return logradouro(linha);
+    case S::ContribuintesImoveis: return contribuinteImovel(linha, numera());
+    case S::Imoveis: return imovel(linha, numera());
+    case S::ContribuintesTomadores:
+    case S::ContribuintesPrestadores: return contribuinteNota(linha, numera(), secao_ == S::ContribuintesPrestadores);
+    case S::Notas: return nota(linha, numera());
+    case S::ContribuintesTLF: return contribuinteTLF(linha, numera());
+    case S::InscricaoTLF: return inscricao(linha, numera());
+    case S::TLF:
+    case S::ITBI:
+    case S::IPTU: return debitos(linha);
+    case S::BaixaIPTU:
+    case S::BaixaTLF: return baixa(linha);
+    case S::BaixaITBI: return baixaITBI(linha);
     }
     return {};
 }
 
 QList<QVariantList> LinhasDaSecao::logradouro(QStringView linha) const
 {
-    return {{inteiroOuZero(cut(linha, 1, 8)), comoTexto(cut(linha, 9, 30)), comoTexto(cut(linha, 42, 30))}};
+    using namespace tablog;
+    return {{inteiroOuZero(Chave.em(linha)), comoTexto(Nome.em(linha)), comoTexto(Bairro.em(linha))}};
 }
 
 QList<QVariantList> LinhasDaSecao::contribuinteImovel(QStringView linha, int numero) const
 {
-    return {{iniciais_.imoveis + numero, pessoa(cut(linha, 97, 1) == u"1"), cpf(cut(linha, 321, 11)),
-             cnpj(cut(linha, 306, 14)), comoTexto(cut(linha, 13, 30))}};
+    using namespace cadimo;
+    return {{iniciais_.imoveis + numero, pessoa(Pessoa.em(linha) == u"1"), cpf(Cpf.em(linha)), cnpj(Cnpj.em(linha)),
+             comoTexto(Dono.em(linha))}};
 }
 
 QList<QVariantList> LinhasDaSecao::imovel(QStringView linha, int numero) const
 {
-    const QStringView codigo = cut(linha, 362, 4);
-    if (emBranco(codigo)) return {};
-    const fw::Money venal = exigido("N_VVENAL", linha, 457, 463).timesRounded(kFatorVenal, 2, Rounding::HalfAwayFromZero);
+    using namespace cadimo;
+    const fw::Money venal = exigido(linha, Venal).timesRounded(kFatorVenal, 2, Rounding::HalfAwayFromZero);
     const fw::Decimal aliquota(1);
     const fw::Money iptu = core::IPTUPelaAliquota(venal, aliquota);
     const fw::Money limpeza = iptu.timesRounded(kFatorLimpeza, 2, Rounding::HalfAwayFromZero);
     const fw::Money taxas = kTaxaExpediente + limpeza;
     const fw::Money zero;
-    return {{chaveImovel(codigo), iniciais_.imoveis + numero, inteiroOuZero(cut(linha, 180, 8)),
-             comoTexto(cut(linha, 142, 5)), comoTexto(cut(linha, 189, 33)), comoTexto(cut(linha, 223, 5)),
-             comoTexto(cut(linha, 240, 20)), cep(cut(linha, 285, 8)), comoTexto(cut(linha, 261, 20)),
-             comoTexto(cut(linha, 282, 2)), "EC01", "TP02", "TT01", "TS02", tipoImovel(cut(linha, 512, 2)),
-             usoImovel(cut(linha, 130, 2)), valor(zero), valor(zero), kNao, kNao, valor(zero), valor(zero),
-             valor(venal), valor(aliquota), valor(iptu), valor(zero), valor(zero), valor(iptu),
-             valor(kTaxaExpediente), valor(limpeza), valor(zero), valor(taxas), valor(iptu + taxas)}};
+    return {{chaveImovel(Codigo.em(linha)), iniciais_.imoveis + numero, inteiroOuZero(Logradouro.em(linha)),
+             comoTexto(Numero.em(linha)), comoTexto(Endereco.em(linha)), comoTexto(NumeroEndereco.em(linha)),
+             comoTexto(Bairro.em(linha)), cep(Cep.em(linha)), comoTexto(Cidade.em(linha)), comoTexto(UF.em(linha)),
+             "EC01", "TP02", "TT01", "TS02", tipoImovel(Tipo.em(linha)), usoImovel(Uso.em(linha)), valor(zero),
+             valor(zero), kNao, kNao, valor(zero), valor(zero), valor(venal), valor(aliquota), valor(iptu), valor(zero),
+             valor(zero), valor(iptu), valor(kTaxaExpediente), valor(limpeza), valor(zero), valor(taxas),
+             valor(iptu + taxas)}};
 }
 
 QList<QVariantList> LinhasDaSecao::contribuinteNota(QStringView linha, int numero, bool prestador) const
 {
-    const int d = prestador ? 181 : 0;  // the provider's fields stand 181 columns after the taker's
-    const bool fisica = cut(linha, 137 + d, 1) == u"1";
-    return {{(prestador ? iniciais_.prestadores : iniciais_.tomadores) + numero, comoTexto(cut(linha, 1 + d, 40)),
-             pessoa(fisica), fisica ? QVariant(cpf(cut(linha, 126 + d, 11))) : QVariant(),
-             fisica ? QVariant() : QVariant(cnpj(cut(linha, 123 + d, 14))), comoTexto(cut(linha, 41 + d, 60)),
-             comoTexto(cut(linha, 101 + d, 20)), comoTexto(cut(linha, 121 + d, 2))}};
+    using namespace cadfis;
+    const int d = prestador ? kPrestador : 0;
+    const bool fisica = Pessoa.adiante(d).em(linha) == u"1";
+    return {{(prestador ? iniciais_.prestadores : iniciais_.tomadores) + numero, comoTexto(Nome.adiante(d).em(linha)),
+             pessoa(fisica), fisica ? QVariant(cpf(Cpf.adiante(d).em(linha))) : QVariant(),
+             fisica ? QVariant() : QVariant(cnpj(Cnpj.adiante(d).em(linha))), comoTexto(Endereco.adiante(d).em(linha)),
+             comoTexto(Cidade.adiante(d).em(linha)), comoTexto(UF.adiante(d).em(linha))}};
 }
 
 QList<QVariantList> LinhasDaSecao::nota(QStringView linha, int numero) const
 {
-    const fw::Money total = exigido("N_TOTALNOTA", linha, 464, 472);
-    const fw::Decimal aliquota = ouZero(linha, 1241, 1243);
+    using namespace cadfis;
+    const fw::Money total = exigido(linha, Total);
+    const fw::Decimal aliquota = ouZero(linha, Aliquota);
     const fw::Money imposto = core::TruncaDuasCasas(total * aliquota / fw::Decimal(100));
-    const QDate emissao = data(cut(linha, 375, 8));
+    const QDate emissao = data(Emissao.em(linha));
     QString descricao;
-    for (int k = 0; k < 10; ++k) descricao += cut(linha, 431 + 63 * k, 33);
+    for (int k = 0; k < kDescricoes; ++k) descricao += Descricao.adiante(kEntreDescricoes * k).em(linha);
     const fw::Money zero;
-    return {{comoTexto(cut(linha, 176, 6)), valorData(emissao), iniciais_.prestadores + numero,
-             iniciais_.tomadores + numero, valor(numeroOuZero(cut(linha, 421, 6))), descricao,
-             valor(ouZero(linha, 464, 472)), valor(ouZero(linha, 474, 482)),
-             QString::number(emissao.isValid() ? emissao.year() : 1899), kNao, kNao, valor(total), valor(zero),
-             valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(aliquota), valor(imposto),
-             valor(imposto)}};
+    return {{comoTexto(Nota.em(linha)), valorData(emissao), iniciais_.prestadores + numero, iniciais_.tomadores + numero,
+             valor(numeroOuZero(Quantidade.em(linha))), descricao, valor(ouZero(linha, Unitario)),
+             valor(ouZero(linha, Subtotal)), QString::number(emissao.isValid() ? emissao.year() : 1899), kNao, kNao,
+             valor(total), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(aliquota),
+             valor(imposto), valor(imposto)}};
 }
 
 QList<QVariantList> LinhasDaSecao::contribuinteTLF(QStringView linha, int numero) const
 {
-    const bool fisica = cut(linha, 89, 1) == u"1";
-    return {{iniciais_.tlf + numero, comoTexto(cut(linha, 174, 100)), pessoa(fisica),
-             fisica ? QVariant(cpf(cut(linha, 95, 11))) : QVariant(),
-             fisica ? QVariant() : QVariant(cnpj(cut(linha, 92, 14)))}};
+    using namespace cadcom;
+    const bool fisica = Pessoa.em(linha) == u"1";
+    return {{iniciais_.tlf + numero, comoTexto(Nome.em(linha)), pessoa(fisica),
+             fisica ? QVariant(cpf(Cpf.em(linha))) : QVariant(), fisica ? QVariant() : QVariant(cnpj(Cnpj.em(linha)))}};
 }
 
 QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero) const
 {
-    // Every inscription arrives, one without a property code too: its licence-fee debts refer to it.
-    return {{comoTexto(cut(linha, 160, 6)), iniciais_.tlf + numero, chaveImovel(cut(linha, 278, 4)), kNao}};
+    using namespace cadcom;
+    // Every inscription arrives, one without a property code too (blank, or left off the line's end): its
+    // licence-fee debts refer to it.
+    const QString codigo = decide(linha, Imovel).toString().leftJustified(Imovel.tamanho());
+    return {{comoTexto(Inscricao.em(linha)), iniciais_.tlf + numero, chaveImovel(codigo), kNao}};
 }
 
-QList<QVariantList> LinhasDaSecao::debitos(QStringView linha) const
+QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
 {
-    const auto blocos = inteiro(cut(linha, 9, 5));
-    if (!blocos)
-        throw fw::Error(QStringLiteral("%1: \"%2\" não é um número.")
-                            .arg(campo("quantidade de parcelas", 9, 13), cut(linha, 9, 5)));
-    const qsizetype necessarias = 13 + 85 * qsizetype(qMax(*blocos, 0));
+    using namespace debito;
+    const auto blocos = inteiro(Blocos.em(linha));
+    if (!blocos) throw fw::Error(QStringLiteral("%1: \"%2\" não é um número.").arg(Blocos.rotulo(), Blocos.em(linha)));
+    const qsizetype necessarias = kCabecalho + kBloco * qsizetype(qMax(*blocos, 0));
     if (linha.size() < necessarias)
         throw fw::Error(QStringLiteral("a linha tem %1 colunas; %2 parcelas pedem %3.")
                             .arg(linha.size()).arg(*blocos).arg(necessarias));
+    if (*blocos <= 0) {
+        pulo_ = QStringLiteral("devedor sem parcelas (colunas %1-%2)").arg(Blocos.de).arg(Blocos.ate);
+        return {};
+    }
     const bool itbi = secao_ == SecaoEspecial::ITBI, iptu = secao_ == SecaoEspecial::IPTU;
     const fw::Money zero;
     QList<QVariantList> linhas;
     for (int j = 0; j < *blocos; ++j) {
-        const int o = 85 * j;  // block j stands 85 columns after block j - 1
-        const fw::Money valorBloco = itbi ? ouZero(linha, 22 + o, 30 + o) : exigido("N_VALOR", linha, 22 + o, 30 + o);
-        const fw::Money pago = iptu ? zero : ouZero(linha, 67 + o, 75 + o);
-        const QVariant parcela = comoTexto(cut(linha, 94 + o, 2)), ano = comoTexto(cut(linha, 32 + o, 4));
+        const int o = kBloco * j;
+        const fw::Money valorBloco = itbi ? ouZero(linha, Valor.adiante(o)) : exigido(linha, Valor.adiante(o));
+        const fw::Money pago = iptu ? zero : ouZero(linha, Pago.adiante(o));
+        const QVariant parcela = comoTexto(Parcela.adiante(o).em(linha)), ano = comoTexto(Ano.adiante(o).em(linha));
         QVariantList registro;
-        if (secao_ == SecaoEspecial::TLF) registro << comoTexto(cut(linha, 3, 6)) << parcela << ano;
-        else if (itbi) registro << comoTexto(cut(linha, 3, 6)) << ano << chaveImovel(cut(linha, 5, 4));
-        else registro << chaveImovel(cut(linha, 5, 4)) << parcela << ano;
-        registro << valorData(data(cut(linha, 14 + o, 8), Data1899::Vazia))
-                 << valorData(data(cut(linha, 59 + o, 8), Data1899::Vazia)) << valor(zero) << valor(zero)
+        if (secao_ == SecaoEspecial::TLF) registro << comoTexto(Devedor.em(linha)) << parcela << ano;
+        else if (itbi) registro << comoTexto(Devedor.em(linha)) << ano << chaveImovel(Imovel.em(linha));
+        else registro << chaveImovel(Imovel.em(linha)) << parcela << ano;
+        registro << valorData(data(Vencimento.adiante(o).em(linha), Data1899::Vazia))
+                 << valorData(data(Pagamento.adiante(o).em(linha), Data1899::Vazia)) << valor(zero) << valor(zero)
                  << valor(zero) << valor(zero) << valor(valorBloco) << valor(valorBloco) << valor(pago);
         if (iptu) registro << valor(valorBloco) << valor(zero) << valor(zero) << valor(zero);
         linhas << registro;
@@ -281,15 +437,14 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha) const
 
 QList<QVariantList> LinhasDaSecao::baixa(QStringView linha) const
 {
+    using namespace arqdia;
     const bool iptu = secao_ == SecaoEspecial::BaixaIPTU;
-    const QStringView tipo = cut(linha, 9, 2);
-    if (iptu ? (tipo != u"01" && tipo != u"02") : tipo != u"07") return {};
-    const fw::Money total = exigido("N_PAGAMENTO", linha, 27, 35);
-    const fw::Money multa = exigido("N_MULTA", linha, 37, 45);
-    const QDate pagamento = dataAnoMesDia(cut(linha, 1, 8), Data1899::Vazia);
+    const fw::Money total = exigido(linha, Total);
+    const fw::Money multa = exigido(linha, Multa);
+    const QDate pagamento = dataAnoMesDia(Data.em(linha), Data1899::Vazia);
     const fw::Money zero;
-    QVariantList registro{iptu ? QVariant(chaveImovel(cut(linha, 23, 4))) : comoTexto(cut(linha, 21, 6)),
-                          comoTexto(cut(linha, 17, 2)), comoTexto(cut(linha, 11, 4)), valor(total - multa), valor(total),
+    QVariantList registro{iptu ? QVariant(chaveImovel(Imovel.em(linha))) : comoTexto(Inscricao.em(linha)),
+                          comoTexto(Parcela.em(linha)), comoTexto(Ano.em(linha)), valor(total - multa), valor(total),
                           valorData(pagamento), pagamento.isValid() ? pagamento : kSemData, valor(zero)};
     if (iptu) registro << valor(zero) << valor(zero);
     registro << valor(multa) << valor(zero) << valor(zero) << valor(total);
@@ -299,10 +454,9 @@ QList<QVariantList> LinhasDaSecao::baixa(QStringView linha) const
 
 QList<QVariantList> LinhasDaSecao::baixaITBI(QStringView linha) const
 {
-    if (cut(linha, 9, 2) != u"08") return {};
-    const fw::Money total = exigido("N_PAGAMENTO", linha, 27, 35);
-    return {{comoTexto(cut(linha, 21, 6)), comoTexto(cut(linha, 11, 4)), valor(total),
-             valorData(dataAnoMesDia(cut(linha, 1, 8), Data1899::Vazia))}};
+    using namespace arqdia;
+    return {{comoTexto(Itbi.em(linha)), comoTexto(Ano.em(linha)), valor(exigido(linha, Total)),
+             valorData(dataAnoMesDia(Data.em(linha), Data1899::Vazia))}};
 }
 
 }  // namespace imports

@@ -67,11 +67,15 @@ class LinhasDaSecao {
 public:
     LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciais);
 
-    // Throws fw::Error naming the field when the line is damaged: a debt line shorter than its blocks, or a text
-    // that must be a number and is not.
+    // Throws fw::Error naming the field when the line is damaged: a line that ends before the last column of a
+    // field its section reads (a text at the end of the line excepted: a writer may drop its trailing blanks), a
+    // debt line shorter than its blocks, or a text that must be a number and is not.
     QList<QVariantList> registros(QStringView linha);
+    // Why the last line read gave no row ("linha sem código do imóvel (colunas 362-365)").
+    const QString& pulo() const { return pulo_; }
 
 private:
+    QList<QVariantList> le(QStringView linha);
     QList<QVariantList> logradouro(QStringView linha) const;
     QList<QVariantList> contribuinteImovel(QStringView linha, int numero) const;
     QList<QVariantList> imovel(QStringView linha, int numero) const;
@@ -79,7 +83,7 @@ private:
     QList<QVariantList> nota(QStringView linha, int numero) const;
     QList<QVariantList> contribuinteTLF(QStringView linha, int numero) const;
     QList<QVariantList> inscricao(QStringView linha, int numero) const;
-    QList<QVariantList> debitos(QStringView linha) const;
+    QList<QVariantList> debitos(QStringView linha);
     QList<QVariantList> baixa(QStringView linha) const;
     QList<QVariantList> baixaITBI(QStringView linha) const;
 
@@ -89,6 +93,7 @@ private:
     SecaoEspecial secao_;
     NumerosIniciais iniciais_;
     int numerados_ = 0;
+    QString pulo_;
 };
 
 }  // namespace imports

@@ -198,10 +198,12 @@ TEST(LinhasImportacaoEspecial, InvoicesAndTheirParties)
 
 TEST(LinhasImportacaoEspecial, AShortInvoiceLine)
 {
-    const Registro n = um(S::Notas, Linha().em(1, nota("TOMADOR")).ate(500).em(375, "99999999"));
+    // Cut before its rate, the line would give a tax of 0: it is refused.
+    EXPECT_EQ(mensagemDe(S::Notas, Linha().em(1, nota("TOMADOR")).ate(500)),
+              QStringLiteral("a linha tem 500 colunas e termina antes de N_ALIQUOTA (colunas 1241-1244)."));
+    const Registro n = um(S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "99999999").em(1241, "    "));
     EXPECT_EQ(n.valor("N_ALIQUOTA"), QStringLiteral("0.00"));
     EXPECT_EQ(n.valor("N_VALOR"), QStringLiteral("0.00"));
-    EXPECT_EQ(n.texto("DESCRICAO1").size(), 33 + (500 - 494 + 1));
     EXPECT_TRUE(n["D_EMISSAO"].isNull());
     EXPECT_EQ(n.texto("ANO"), QStringLiteral("1899"));
     EXPECT_EQ(mensagemDe(S::Notas, Linha().em(1, nota("TOMADOR")).em(464, "0000015X")),
@@ -231,6 +233,9 @@ TEST(LinhasImportacaoEspecial, InscriptionsPointToTheTaxpayerOfTheirOwnLine)
     EXPECT_EQ(inscricoes[4][0]["I_IDCONTRIBUINTE"].toInt(), 14);
     EXPECT_EQ(inscricoes[4][0].texto("IDINSCRICAO"), QStringLiteral("000005"));
     EXPECT_EQ(inscricoes[4][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0001"));
+    // a line that leaves its blank property code off is an inscription without one
+    EXPECT_EQ(um(S::InscricaoTLF, Linha().em(1, comercio("06", "000006")).ate(273), iniciais).texto("IDIMOVEL"),
+              QStringLiteral("0.000.000.0000.    "));
     EXPECT_EQ(contribuintes[0][0].texto("CNPJ"), QStringLiteral("12.345.678/0001-99"));
 }
 
@@ -345,6 +350,59 @@ TEST(LinhasImportacaoEspecial, PaymentsOfOtherKindsAreNotRead)
     EXPECT_TRUE(le(S::BaixaTLF, {pagamento("20140305", "01", "0000011000", "0000001000")})[0].isEmpty());
     EXPECT_EQ(mensagemDe(S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "00000010X0")),
               QStringLiteral("N_MULTA (colunas 37-46): \"00000010,X0\" não é um número."));
+}
+
+// Every section refuses a line that ends inside or before a field it reads, texts at the end of a line excepted;
+// a line its own test skips is skipped with the reason, however short.
+TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
+{
+    const QString blocos = debito("000777", "00002", {kAberto, kPago});
+    const struct { S secao; QString linha; QString mensagem; QString pulo; } casos[] = {
+        {S::Logradouros, "0000", "a linha tem 4 colunas e corta I_IDLOGRADOURO (colunas 1-8).", ""},
+        {S::Logradouros, Linha().em(1, "00000012").em(9, "RUA"), "", ""},  // a short name: its blanks dropped
+        {S::ContribuintesImoveis, Linha().em(1, imovel("0001")).ate(320),
+         "a linha tem 320 colunas e termina antes de CPF (colunas 321-331).", ""},
+        {S::Imoveis, Linha().em(1, imovel("0001")).ate(460), "a linha tem 460 colunas e corta N_VVENAL (colunas 457-464).", ""},
+        {S::Imoveis, Linha().em(1, imovel("0001")).ate(500),
+         "a linha tem 500 colunas e termina antes de IDTIPOIMOVEL (colunas 512-513).", ""},
+        {S::Imoveis, Linha().em(1, imovel("0001")).ate(363), "a linha tem 363 colunas e corta IDIMOVEL (colunas 362-365).", ""},
+        {S::Imoveis, Linha().em(1, imovel("0001")).ate(100), "", "linha sem código do imóvel (colunas 362-365)"},
+        {S::ContribuintesTomadores, Linha().em(1, nota("TOMADOR")).ate(130),
+         "a linha tem 130 colunas e corta CNPJ (colunas 123-136).", ""},
+        {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317),
+         "a linha tem 317 colunas e termina antes de TIPO (coluna 318).", ""},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).ate(470), "a linha tem 470 colunas e corta N_TOTALNOTA (colunas 464-473).", ""},
+        {S::Notas, Linha().em(1, nota("  ")).ate(5), "", "linha vazia ou começada por dois brancos (colunas 1-2)"},
+        {S::ContribuintesTLF, Linha().em(1, comercio("01", "000001")).ate(100),
+         "a linha tem 100 colunas e corta CNPJ (colunas 92-105).", ""},
+        {S::InscricaoTLF, Linha().em(1, comercio("01", "000001")).ate(280),
+         "a linha tem 280 colunas e corta IDIMOVEL (colunas 278-281).", ""},
+        {S::TLF, blocos.left(11), "a linha tem 11 colunas e corta quantidade de parcelas (colunas 9-13).", ""},
+        {S::ITBI, blocos.left(150), "a linha tem 150 colunas; 2 parcelas pedem 183.", ""},
+        {S::IPTU, debito("000777", "00000", {}), "", "devedor sem parcelas (colunas 9-13)"},
+        {S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000").left(30),
+         "a linha tem 30 colunas e corta N_PAGAMENTO (colunas 27-36).", ""},
+        {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000001000").left(40),
+         "a linha tem 40 colunas e corta N_MULTA (colunas 37-46).", ""},
+        {S::BaixaTLF, pagamento("20140305", "01", "0000011000", "0000001000").left(20), "",
+         "pagamento de outro tributo (colunas 9-10)"},
+        {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000").left(20),
+         "a linha tem 20 colunas e termina antes de IDITBI (colunas 21-26).", ""},
+        {S::BaixaITBI, QStringLiteral("201403050"), "a linha tem 9 colunas e corta tipo de tributo (colunas 9-10).", ""},
+    };
+    for (const auto& c : casos) {
+        LinhasDaSecao leitor(c.secao, {});
+        QString mensagem;
+        QList<QVariantList> lidos;
+        try {
+            lidos = leitor.registros(c.linha);
+        } catch (const fw::Error& e) {
+            mensagem = e.message();
+        }
+        EXPECT_EQ(mensagem, c.mensagem) << imports::declaracao(c.secao).legenda.toStdString() << ": " << c.linha.size();
+        EXPECT_EQ(mensagem.isEmpty() && lidos.isEmpty() ? leitor.pulo() : QString(), c.pulo)
+            << imports::declaracao(c.secao).legenda.toStdString();
+    }
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ De::Conversao preenche(int tamanho)
     return [tamanho](const QVariant& valor) { return valor.isNull() ? QVariant() : QVariant(preenchida(valor, tamanho)); };
 }
 
+De::Conversao chaveImovel(QString (*regra)(const QString&))
+{
+    return [regra](const QVariant& codigo) { return codigo.isNull() ? QVariant() : QVariant(regra(codigo.toString())); };
+}
+
 QList<De> colunasDoBanco(const QString& prefixo)
 {
     return {{"BB_NOSSONUM", prefixo + QStringLiteral("B_NOSSONUM")},

@@ -39,6 +39,10 @@ Secao secaoMapeada(fw::data::Connection& lateral, const QString& legenda, const 
 // missing: no reference to a key "000000" that nothing has).
 De::Conversao preenche(int tamanho);
 
+// A conversion of an old property code into our key by `regra` (ChaveImovel15, ChaveImovel17); a missing code stays
+// missing.
+De::Conversao chaveImovel(QString (*regra)(const QString&));
+
 // The columns every charge table takes from an old charge row of the usual names (VALOR_BASE, VALOR_TAXAS,
 // VALOR_MULTA, VALOR_JUROS, VALOR_DESCONTO, VALOR, VALOR_PAGO, DT_EMISSAO, DT_VENCIMENTO, DT_PAGAMENTO,
 // DT_LIBERACAO and the four bank columns B_NOSSONUM, B_CBARRAS, B_CBARRASN, B_ASC), `prefixo` naming the old

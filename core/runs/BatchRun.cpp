@@ -100,7 +100,7 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
             work(*this);
             transaction.commit();
         } catch (...) {  // whatever it was, the run is rolled back and the clerk told
-            failure_ = BatchFailure{currentRow_, fw::currentErrorText()};
+            failure_ = BatchFailure{currentRow_, fw::currentErrorText(), fw::currentErrorDetail()};
         }
         closeRequested = guard.closeRequested();
     }
@@ -109,7 +109,7 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         QString text = QStringLiteral("Atenção, procedimento cancelado!\r\r");
         if (!failure_->row.isEmpty()) text += failure_->row + QLatin1Char('\r');
         text += failure_->reason + QStringLiteral("\r\r") + nothingWritten_;
-        fw::Messages::error(text);
+        fw::Messages::inform(text, failure_->detail, fw::MessageIcon::Error);
     } else if (gauge_) {
         gauge_->setValue(gauge_->maximum());
     }

@@ -30,6 +30,7 @@ struct BatchCounts {
 struct BatchFailure {
     QString row;
     QString reason;
+    QString detail;  // shown in the message's details (fw::Error::detail)
 };
 
 // The frame every batch run of the system stands on (yearly calculations and generations, removals, agreement

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <shapefil.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace fw::files {
@@ -148,6 +149,8 @@ private:
             return decodeText(text, codePage_);
         }
         case 'N': case 'F': {
+            // several writers fill an empty number with asterisks, as others leave it blank
+            if (std::all_of(trimmed.cbegin(), trimmed.cend(), [](char c) { return c == '*'; })) return {};
             static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
             const QString text = QString::fromLatin1(trimmed);
             const auto value = plain.match(text).hasMatch() ? Decimal::parse(text) : std::nullopt;

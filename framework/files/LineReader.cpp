@@ -43,6 +43,15 @@ bool looksLikeUtf8(QByteArrayView bytes)
     return false;
 }
 
+bool looksLikeBinary(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\v' && b != '\f' && b != '\r' && b != 0x1A) return true;
+    }
+    return false;
+}
+
 LineReader::LineReader(const QString& path) : path_(path), file_(path)
 {
     if (!file_.open(QIODevice::ReadOnly))

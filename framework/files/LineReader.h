@@ -14,6 +14,9 @@ QStringView cut(QStringView line, int start, int length);
 // True when the bytes hold a character written in UTF-8 with two or more bytes (an accented letter, say), or
 // begin with the UTF-8 byte-order mark. Text in Windows-1252 practically never forms such a sequence.
 bool looksLikeUtf8(QByteArrayView bytes);
+// True when the bytes hold a control character no text line holds (a NUL, say): what a database, a picture or an
+// archive holds. Tabs, form feed, a carriage return and the end-of-file mark (Ctrl-Z) are text.
+bool looksLikeBinary(QByteArrayView bytes);
 
 // A text file read one line at a time, never whole, so memory stays flat whatever its size. Lines end with CR LF or
 // LF, the last one maybe with nothing; a lone end-of-file mark (Ctrl-Z) closing the file is not a line. The text is
@@ -35,6 +38,8 @@ public:
     int number() const { return number_; }
     // Whether the current line was written in UTF-8 (looksLikeUtf8).
     bool lineLooksUtf8() const { return looksLikeUtf8(bytes_); }
+    // Whether the current line is no text (looksLikeBinary).
+    bool lineLooksBinary() const { return looksLikeBinary(bytes_); }
 
     // Bytes read so far and the file's size, to move a gauge.
     qint64 position() const { return file_.pos(); }

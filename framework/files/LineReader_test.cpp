@@ -76,6 +76,17 @@ TEST(LineReader, LooksLikeUtf8)
     for (const auto& c : cases) EXPECT_EQ(fw::files::looksLikeUtf8(c.bytes), c.utf8) << c.bytes.toStdString();
 }
 
+TEST(LineReader, LooksLikeBinary)
+{
+    const struct { QByteArray bytes; bool binary; } cases[] = {
+        {QByteArrayLiteral("PK\x03\x04\x14\x00"), true},         // a zip archive, a workbook
+        {QByteArrayLiteral("\x01\x00\x39\x30"), true},            // a database page
+        {QByteArrayLiteral("\xFF\xD8\xFF\xE0\x00\x10JFIF"), true}, // a picture
+        {"RUA\tDAS FLORES\f", false}, {"PRA\xc7" "A\r", false}, {"FIM\x1A", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::files::looksLikeBinary(c.bytes), c.binary) << c.bytes.toHex().toStdString();
+}
+
 TEST(LineReader, CutsAreOneBasedUntrimmedAndClipped)
 {
     const QString line = QStringLiteral("12345678 RUA A ");

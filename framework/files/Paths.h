@@ -4,7 +4,8 @@
 namespace fw::files {
 
 // Joins a folder and a relative name written with either separator ("REMESSA_BB\\RCB800_00001.REM" or
-// "qrcode/envio.json"). Names keep their exact case: the program's files are found on case-sensitive file systems.
+// "qrcode/envio.json"). The folder is a path of this system, taken as it stands (a backslash in it belongs to a
+// folder's name). Names keep their exact case: the program's files are found on case-sensitive file systems.
 QString joinPath(const QString& folder, const QString& relative);
 
 // The file or folder `relative` under `folder` whatever the case of its name and of the folders on its way (files

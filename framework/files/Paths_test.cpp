@@ -16,6 +16,7 @@ TEST(Paths, JoinPath)
         {"/", "TELA_PRINCIPAL.JPG", "/TELA_PRINCIPAL.JPG"},
         {"", "Limpa.JPG", "Limpa.JPG"},
         {"/srv/fiscora", "", "/srv/fiscora"},
+        {"/srv/fis\\cora", "a\\ANTIGO.FDB", "/srv/fis\\cora/a/ANTIGO.FDB"},  // a backslash in a folder's name stays
     };
     for (const auto& c : cases) EXPECT_EQ(fw::files::joinPath(c.folder, c.relative), c.joined);
 }

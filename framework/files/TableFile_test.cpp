@@ -103,6 +103,22 @@ TEST_F(TableFiles, DbaseReadsEveryTypeAndNullKeepsLeadingBlanksAndSkipsDeletedRe
     EXPECT_EQ(readAll(*table), (QStringList{"1|  0101|1234.5|10/03/2012", "3|<null>|<null>|<null>", "4|Z|87.5|31/12/1999"}));
 }
 
+TEST_F(TableFiles, ADbaseNumberOfAsterisksIsEmptyLikeABlankOne)
+{
+    const struct { QString escrito; QString lido; } casos[] = {
+        {"************", "<null>"}, {"     *******", "<null>"}, {"*", "<null>"}, {"            ", "<null>"},
+        {"     1234.50", "1234.5"}, {"      12*4.5", "registro 1, campo VALOR: número inválido \"12*4.5\""},
+        {"        -***", "registro 1, campo VALOR: número inválido \"-***\""},
+    };
+    for (const auto& c : casos) {
+        fw::testing::writeDbaseTable(path("VALORES.DBF"), dbaseFields, {{"A", c.escrito, QVariant()}});
+        QStringList lidas;
+        const QString erro = errorOf([&] { lidas = readAll(*fw::files::openDbaseTable(path("VALORES.DBF"))); });
+        EXPECT_EQ(erro.isEmpty() ? lidas.value(0).section(u'|', 2, 2) : erro.section(QStringLiteral(": "), 1, -1),
+                  c.lido) << c.escrito.toStdString();
+    }
+}
+
 TEST_F(TableFiles, AMissingDamagedOrTruncatedTableIsRefusedByName)
 {
     QList<fw::testing::LegacyRow> rows;
