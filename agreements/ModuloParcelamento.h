@@ -48,12 +48,24 @@ public:
     // The debtor's look-ups into the header row being edited (emptied for a key no register row has).
     void cdsDadosChaveDevedorChange();
 
+    // The headers the wizard saved new through this module, in the order saved.
+    const QStringList& cabecalhosNovos() const { return cabecalhosNovos_; }
+    // Deletes those of them that nothing ever took up (no totals row, no moved or given-back debt, no instalment
+    // carries their number), each in one statement, and forgets them all; returns how many went. Their numbers are
+    // free again for MAX+1. Throws fw::Error when the database refuses.
+    int apagaCabecalhosNovosVazios();
+
+    void afterSave() override;
+
 protected:
     void declareFields(fw::data::ClientDataset& row) override;
+    void derived(fw::data::ClientDataset& row) override;
 
 private:
     const FamiliaParcelamento& familia_;
     std::unique_ptr<core::ColunasCobranca> colunasParcelas_;
+    bool postandoNovo_ = false;  // the header being saved is a new one
+    QStringList cabecalhosNovos_;
 };
 
 // The module of a family by its name ("TLF" …).
