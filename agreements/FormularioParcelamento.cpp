@@ -371,6 +371,12 @@ bool FormularioParcelamento::mayChange()
     return false;
 }
 
+bool FormularioParcelamento::confirmDeletion()
+{
+    modulo_->esqueceCabecalhoNovo(cdsDados()->field(QStringLiteral("IDREGISTRO")).asString());
+    return true;
+}
+
 void FormularioParcelamento::SpeedButton1Click()
 {
     const bool escolheu = core::abrePesquisa(modulo_->familia().PesquisaDevedor, this);

@@ -84,6 +84,7 @@ public:
 
 protected:
     bool mayChange() override;
+    bool confirmDeletion() override;
     void afterRowShown() override { recarregaDependentes(); }
 
 private:

@@ -290,7 +290,8 @@ TEST_F(AgreementWizard, StepButtonsRefuseWhatTheAgreementHasNotReached)
 }
 
 // Leaving a wizard right after step 1 takes its new header away again and the next agreement gets the same number;
-// an empty header of another session, and one whose debts were moved in, or in and back, stay.
+// an empty header of another session, one whose debts were moved in, or in and back, and one another station
+// numbered after the clerk deleted the wizard's stay.
 TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
 {
     dm.KDConnection->execute("INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('1.001.001.0001.0001', 7)");
@@ -353,4 +354,19 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
         f.Botao_Fechar->click();
         EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001'"), 1);
     }
+
+    // A header deleted in the wizard gives its number back: another station's new header of that number stays.
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    f.Botao_Novo->click();
+    typeAndLeave(edit(f, "C1J"), "46", f.Botao_Salvar);
+    f.Botao_Salvar->click();
+    ASSERT_EQ(registro(f), "000002");
+    authoriseWith("1", "CHEFE");
+    messages.answer(true);
+    f.Botao_Excluir->click();
+    ASSERT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 0);
+    cabecalho("000002", "000046");
+    f.Botao_Fechar->click();
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 1);
 }

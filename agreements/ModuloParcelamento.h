@@ -54,6 +54,8 @@ public:
     // carries their number), each in one statement, and forgets them all; returns how many went. Their numbers are
     // free again for MAX+1. Throws fw::Error when the database refuses.
     int apagaCabecalhosNovosVazios();
+    // A header the clerk deletes is no longer this wizard's: its number may go to another station's new header.
+    void esqueceCabecalhoNovo(const QString& numero) { cabecalhosNovos_.removeAll(numero); }
 
     void afterSave() override;
 
