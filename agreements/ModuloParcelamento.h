@@ -15,7 +15,8 @@ namespace agreements {
 //   sqlDestino → dspDestino → cdsDestino     the moved debts (X_APARCELAR), :UM number and :DOIS year
 //   sqlParcelas → dspParcelas → cdsParcelas  the instalments (X_PARCELAS), :UM number and :DOIS year
 // A new header is numbered MAX+1 (taken again at its post); a changed debtor key is filled and its look-ups
-// read; a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here.
+// read; a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here
+// but the removal, on request, of the wizard's own headers left empty.
 class ModuloParcelamento : public fw::forms::RecordModule {
     Q_OBJECT
 public:
