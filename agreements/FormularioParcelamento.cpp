@@ -350,6 +350,16 @@ void FormularioParcelamento::Botao_TrazOuDevolveClick()
     BDevolve->setEnabled(!semTotais);
 }
 
+void FormularioParcelamento::done(int resultado)
+{
+    try {
+        modulo_->apagaCabecalhosNovosVazios();
+    } catch (const fw::Error& erro) {
+        fw::Messages::error(erro.message());
+    }
+    RecordForm::done(resultado);
+}
+
 // Changing or deleting a header is for agreements whose debts were not moved in: the totals row is read afresh,
 // since another workstation may have moved them in meanwhile.
 bool FormularioParcelamento::mayChange()
@@ -359,6 +369,12 @@ bool FormularioParcelamento::mayChange()
     if (!Passo2Efetuado) return true;
     fw::Messages::inform(kCancelado + QStringLiteral("2º passo efetuado."));
     return false;
+}
+
+bool FormularioParcelamento::confirmDeletion()
+{
+    modulo_->esqueceCabecalhoNovo(cdsDados()->field(QStringLiteral("IDREGISTRO")).asString());
+    return true;
 }
 
 void FormularioParcelamento::SpeedButton1Click()

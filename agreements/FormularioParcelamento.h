@@ -78,8 +78,13 @@ public:
     bool permitePassos1a3();
     bool permiteCancelarParcelas();
 
+    // Leaving the wizard takes away the headers saved in it whose debts were never moved in, so no empty agreement
+    // stays behind; a refusal of the database is told and the wizard closes all the same.
+    void done(int resultado) override;
+
 protected:
     bool mayChange() override;
+    bool confirmDeletion() override;
     void afterRowShown() override { recarregaDependentes(); }
 
 private:

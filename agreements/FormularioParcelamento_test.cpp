@@ -288,3 +288,85 @@ TEST_F(AgreementWizard, StepButtonsRefuseWhatTheAgreementHasNotReached)
     EXPECT_EQ(messages.texts(), (QStringList{"Atenção, procedimento cancelado!\r\r1º passo não efetuado.",
                                              "Atenção, procedimento cancelado!\r\rNão existem parcelas geradas a cancelar."}));
 }
+
+// Leaving a wizard right after step 1 takes its new header away again and the next agreement gets the same number;
+// an empty header of another session, one whose debts were moved in, or in and back, and one another station
+// numbered after the clerk deleted the wizard's stay.
+TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
+{
+    dm.KDConnection->execute("INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('1.001.001.0001.0001', 7)");
+    const struct {
+        const char* classe;
+        const char* anterior;  // the debtor key of the older empty header 000001
+        const char* digitado;  // the key the clerk types for the new one
+    } casos[] = {{"TFrm_SUPER_TLF", "000046", "45"},
+                 {"TFrm_SUPER_ISSQN", "7", "7"},
+                 {"TFrm_SUPER_IPTU", "1.001.001.0001.0001", "100100100010001"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.classe);
+        for (int vez = 0; vez < 2; ++vez) {
+            std::unique_ptr<QDialog> janela(core::FeatureRegistry::create(c.classe, nullptr));
+            auto* f = qobject_cast<FormularioParcelamento*>(janela.get());
+            ASSERT_NE(f, nullptr);
+            const agreements::FamiliaParcelamento& familia = f->modulo()->familia();
+            const QString cabecalho = familia.TabelaCabecalho;
+            if (vez == 0)
+                exec(QStringLiteral("INSERT INTO %1 (IDREGISTRO, %2) VALUES ('000001', :C)").arg(cabecalho, familia.ChaveDevedor),
+                     {{"C", c.anterior}});
+            showActive(*f);
+            messages.clear();
+            f->Botao_Novo->click();
+            typeAndLeave(edit(*f, "C1J"), c.digitado, f->Botao_Salvar);
+            f->Botao_Salvar->click();
+            ASSERT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+            EXPECT_EQ(registro(*f), "000002");  // the second time too: the number was not used up
+            EXPECT_EQ(count(cabecalho), 2);
+            // Closed by its button, then by the window's own close.
+            if (vez == 0) f->Botao_Fechar->click();
+            else f->close();
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(count(cabecalho), 1);
+            EXPECT_EQ(count(cabecalho, "IDREGISTRO = '000001'"), 1);
+        }
+    }
+
+    // The debts moved in, or moved in and given back (their rows keep the number): the agreement stays.
+    divida("2020");
+    for (bool devolve : {false, true}) {
+        SCOPED_TRACE(devolve ? "given back" : "moved in");
+        exec("DELETE FROM SUPER_TLF");
+        exec("UPDATE TLF SET PARCELAMENTO = NULL, PARCELAMENTOANO = NULL");
+        TFrm_SUPER_TLF f;
+        showActive(f);
+        f.Botao_Novo->click();
+        typeAndLeave(edit(f, "C1J"), "45", f.Botao_Salvar);
+        f.Botao_Salvar->click();
+        ASSERT_EQ(registro(f), "000001");
+        messages.answer(true);
+        f.BTraz->click();
+        ASSERT_EQ(count("TLF_APARCELAR"), 1);
+        if (devolve) {
+            messages.answer(true);
+            f.BDevolve->click();
+            ASSERT_EQ(count("SUPER_TLF2"), 0);
+            ASSERT_EQ(count("TLF", "PARCELAMENTO = '000001'"), 1);
+        }
+        f.Botao_Fechar->click();
+        EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001'"), 1);
+    }
+
+    // A header deleted in the wizard gives its number back: another station's new header of that number stays.
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    f.Botao_Novo->click();
+    typeAndLeave(edit(f, "C1J"), "46", f.Botao_Salvar);
+    f.Botao_Salvar->click();
+    ASSERT_EQ(registro(f), "000002");
+    authoriseWith("1", "CHEFE");
+    messages.answer(true);
+    f.Botao_Excluir->click();
+    ASSERT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 0);
+    cabecalho("000002", "000046");
+    f.Botao_Fechar->click();
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 1);
+}

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "framework/Error.h"
+#include <utility>
 
 using fw::data::ClientDataset;
 using fw::data::Field;
@@ -142,6 +143,30 @@ void ModuloParcelamento::abreParcelas(const QString& idRegistro, const QString& 
 }
 
 void ModuloParcelamento::carregaCodigosAbertos() { colunasParcelas_->carregaCodigosAbertos(); }
+
+void ModuloParcelamento::derived(ClientDataset& row) { postandoNovo_ = row.state() == ClientDataset::State::Insert; }
+
+void ModuloParcelamento::afterSave()
+{
+    if (postandoNovo_) cabecalhosNovos_ << cdsDados->field(QStringLiteral("IDREGISTRO")).asString();
+    postandoNovo_ = false;
+}
+
+int ModuloParcelamento::apagaCabecalhosNovosVazios()
+{
+    const FamiliaParcelamento& f = familia_;
+    // Also the debts given back keep the number as their trace, so a header they passed through stays.
+    const QString sql = QStringLiteral("DELETE FROM %1 A WHERE A.IDREGISTRO = :R\n"
+                                       "  AND NOT EXISTS (SELECT 1 FROM %2 B WHERE B.IDREGISTRO = A.IDREGISTRO)\n"
+                                       "  AND NOT EXISTS (SELECT 1 FROM %3 C WHERE C.PARCELAMENTO = A.IDREGISTRO)\n"
+                                       "  AND NOT EXISTS (SELECT 1 FROM %4 D WHERE D.PARCELAMENTO = A.IDREGISTRO)\n"
+                                       "  AND NOT EXISTS (SELECT 1 FROM %5 E WHERE E.PARCELAMENTO = A.IDREGISTRO)")
+                            .arg(f.TabelaCabecalho, f.TabelaTotais, f.TabelaAParcelar, f.TabelaParcelas, f.TabelaOrigem);
+    const QStringList numeros = std::exchange(cabecalhosNovos_, {});
+    int apagados = 0;
+    for (const QString& numero : numeros) apagados += sqlDados->connection()->execute(sql, {{QStringLiteral("R"), numero}});
+    return apagados;
+}
 
 void ModuloParcelamento::declareFields(ClientDataset& row)
 {

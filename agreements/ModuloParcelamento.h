@@ -15,7 +15,8 @@ namespace agreements {
 //   sqlDestino → dspDestino → cdsDestino     the moved debts (X_APARCELAR), :UM number and :DOIS year
 //   sqlParcelas → dspParcelas → cdsParcelas  the instalments (X_PARCELAS), :UM number and :DOIS year
 // A new header is numbered MAX+1 (taken again at its post); a changed debtor key is filled and its look-ups
-// read; a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here.
+// read; a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here
+// but the removal, on request, of the wizard's own headers left empty.
 class ModuloParcelamento : public fw::forms::RecordModule {
     Q_OBJECT
 public:
@@ -48,12 +49,26 @@ public:
     // The debtor's look-ups into the header row being edited (emptied for a key no register row has).
     void cdsDadosChaveDevedorChange();
 
+    // The headers the wizard saved new through this module, in the order saved.
+    const QStringList& cabecalhosNovos() const { return cabecalhosNovos_; }
+    // Deletes those of them that nothing ever took up (no totals row, no moved or given-back debt, no instalment
+    // carries their number), each in one statement, and forgets them all; returns how many went. Their numbers are
+    // free again for MAX+1. Throws fw::Error when the database refuses.
+    int apagaCabecalhosNovosVazios();
+    // A header the clerk deletes is no longer this wizard's: its number may go to another station's new header.
+    void esqueceCabecalhoNovo(const QString& numero) { cabecalhosNovos_.removeAll(numero); }
+
+    void afterSave() override;
+
 protected:
     void declareFields(fw::data::ClientDataset& row) override;
+    void derived(fw::data::ClientDataset& row) override;
 
 private:
     const FamiliaParcelamento& familia_;
     std::unique_ptr<core::ColunasCobranca> colunasParcelas_;
+    bool postandoNovo_ = false;  // the header being saved is a new one
+    QStringList cabecalhosNovos_;
 };
 
 // The module of a family by its name ("TLF" …).

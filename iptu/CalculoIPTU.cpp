@@ -56,7 +56,7 @@ int ImoveisParaCalculo(fw::data::Connection& conexao)
     return conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM IMOVEIS")).toInt();
 }
 
-void CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
+QStringList CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
 {
     fw::data::Connection& conexao = execucao.connection();
     const core::ValoresVigentes vigentes = core::ValoresVigentes::carrega(conexao);
@@ -65,9 +65,9 @@ void CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
     const core::RegraAvaliacao regra = core::RegraAvaliacaoCampoACampo();
 
     QSqlQuery q = fw::data::detail::prepare(conexao, QStringLiteral("SELECT A.") + kLidas.join(QStringLiteral(", A."))
-                                                         + QStringLiteral(" FROM IMOVEIS A"), {});
+                                                         + QStringLiteral(" FROM IMOVEIS A ORDER BY A.IDIMOVEL"), {});
     conexao.run(q);
-    QStringList nomes;
+    QStringList nomes, semFatorLocalizacao;
     core::EnvioEmBlocos envio(conexao, execucao, camposGravados(), atualizacao(), [&](int linha, int desfecho) {
         if (desfecho > 0) return execucao.done();
         // Deleted by another station since it was read.
@@ -109,7 +109,11 @@ void CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
                                              .valorTerreno = numero(13),
                                              .valorEdificacao = numero(14),
                                              .valorVenal = numero(15)};
-            a = core::AvaliaImovel(dados, vigentes.avaliacao(chaves, hoje), regra);
+            const core::ValoresAvaliacao valores = vigentes.avaliacao(chaves, hoje);
+            const bool tributavel = dados.isentoImune != QLatin1String("S") && dados.nulo != QLatin1String("S");
+            if (regra == core::RegraAvaliacao::Completa && tributavel && valores.fatorLocalizacao.isZero())
+                semFatorLocalizacao << QStringLiteral("Imóvel %1: distrito %2, setor %3").arg(id, chaves.distrito, chaves.setor);
+            a = core::AvaliaImovel(dados, valores, regra);
         }
         QVariantList valores{id, QVariant::fromValue(pDesconto)};
         for (const fw::Decimal& v : {a.vTerreno, a.vEdificacao, a.vVenal, a.aliquota, a.iptu, a.vDesconto, a.iptuLiquido,
@@ -119,6 +123,7 @@ void CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
         execucao.advance();
     }
     envio.conclui();
+    return semFatorLocalizacao;
 }
 
 }  // namespace iptu
@@ -159,13 +164,17 @@ void TFrm_CalcularIPTU::Botao_NovoClick()
     }
     PDesconto->setReadOnly(true);
     core::BatchRun execucao(this, Gauge1, conexao);
-    const bool gravou = execucao.execute(imoveis, [&](core::BatchRun& r) { iptu::CalculaIPTU(r, *desconto.value); });
+    QStringList semFatorLocalizacao;
+    const bool gravou = execucao.execute(
+        imoveis, [&](core::BatchRun& r) { semFatorLocalizacao = iptu::CalculaIPTU(r, *desconto.value); });
     PDesconto->setReadOnly(false);
     if (!gravou) return;
     const core::BatchCounts& n = execucao.counts();
-    QString texto = QStringLiteral("Procedimento realizado com sucesso!\r\r%1 imóvel(is) calculado(s).").arg(n.done);
-    if (n.refused > 0) texto += QStringLiteral("\r%1 imóvel(is) não encontrado(s):\r").arg(n.refused) + n.refusals.join(QLatin1Char('\r'));
-    fw::Messages::inform(texto);
+    fw::Messages::inform(
+        QStringLiteral("Procedimento realizado com sucesso!\r\r%1 imóvel(is) calculado(s).").arg(n.done) +
+        iptu::Lista(QStringLiteral("%1 imóvel(is) sem fator de localização, IPTU 0,00:").arg(semFatorLocalizacao.size()),
+                    semFatorLocalizacao) +
+        iptu::Lista(QStringLiteral("%1 imóvel(is) não encontrado(s):").arg(n.refused), n.refusals));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_CalcularIPTU)

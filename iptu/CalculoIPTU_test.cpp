@@ -129,3 +129,35 @@ TEST_F(CalculoIPTU, ADiscountThatIsNotANumberRunsNothing)
         EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!")) << messages.last().toStdString();
     }
 }
+
+// A taxable property whose district and sector have no location factor in force (none, only a future one, or 0) is
+// valued at 0,00 as the rule says, and the closing message counts and names it; exempt ones and the clients keeping
+// their own amounts are not listed.
+TEST_F(CalculoIPTU, TheClosingMessageListsThePropertiesWithoutALocationFactor)
+{
+    fw::data::Connection& c = *dm.KDConnection;
+    valorFator(c, Fator::Localizacao, {"1", "003"}, 2, "1.00", QDate(2099, 1, 1));
+    valorFator(c, Fator::Localizacao, {"1", "004"}, 3, "0.00", QDate(2020, 1, 1));
+    const struct {
+        int imovel;
+        const char* setor;
+        const char* isento;
+    } semFator[] = {{2, "002", "N"}, {4, "003", "N"}, {5, "004", "N"}, {1, "002", "S"}};
+    for (const auto& s : semFator)
+        exec("UPDATE IMOVEIS SET SETOR = :S, ISENTOIMUNE = :E WHERE IDIMOVEL = :I",
+             {{"S", s.setor}, {"E", s.isento}, {"I", imovel(s.imovel)}});
+    TFrm_CalcularIPTU janela;
+    calcula(janela, "0");
+    EXPECT_EQ(messages.last(), "Procedimento realizado com sucesso!\r\r5 imóvel(is) calculado(s).\r"
+                               "3 imóvel(is) sem fator de localização, IPTU 0,00:\r"
+                               "Imóvel 1.001.002.0001.0001: distrito 1, setor 002\r"
+                               "Imóvel 1.001.004.0001.0001: distrito 1, setor 003\r"
+                               "Imóvel 1.001.005.0001.0001: distrito 1, setor 004");
+    EXPECT_EQ(valores(imovel(2)), "15000.00 10000.00 0.00 1.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 ANTES");
+    EXPECT_EQ(valores(imovel(3)), "15000.00 10000.00 25000.00 1.00 250.00 0.00 0.00 250.00 5.00 2.00 3.00 10.00 260.00 ANTES");
+
+    CodigoCliente = 19;
+    messages.clear();
+    calcula(janela, "0");
+    EXPECT_EQ(messages.last(), "Procedimento realizado com sucesso!\r\r5 imóvel(is) calculado(s).");
+}

@@ -8,6 +8,7 @@
 #include "core/runs/EnvioEmBlocos.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/SqlValues.h"
+#include "framework/text/PtBr.h"
 #include "framework/ui/Messages.h"
 #include "iptu/DocumentoIPTU.h"
 #include "framework/ui/DateEdit.h"
@@ -65,7 +66,7 @@ QList<Imovel> leImoveis(fw::data::Connection& conexao, const PedidoGeracaoIPTU& 
 {
     QString sql = QStringLiteral("SELECT A.IDIMOVEL");
     for (const ColunaValor& c : kValores) sql += QStringLiteral(", A.") + QLatin1String(c.doImovel);
-    sql += QLatin1Char(' ') + kTributaveis + condicao(pedido, QStringLiteral("A.IDIMOVEL"));
+    sql += QLatin1Char(' ') + kTributaveis + condicao(pedido, QStringLiteral("A.IDIMOVEL")) + QStringLiteral(" ORDER BY A.IDIMOVEL");
     QSqlQuery q = fw::data::detail::prepare(conexao, sql, parametrosFaixa(pedido));
     conexao.run(q);
     QList<Imovel> imoveis;
@@ -205,6 +206,12 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
     for (const Imovel& imovel : imoveis) {
         const QString nomeImovel = QStringLiteral("Imóvel %1").arg(imovel.id);
         execucao.row(nomeImovel);
+        // Nothing to charge (its valuation came to 0,00): no instalments of 0,00.
+        if (imovel.valores.total <= fw::Money()) {
+            execucao.skip(QStringLiteral("valor total %1").arg(fw::ptbr::formatMoney(imovel.valores.total)));
+            execucao.advance();
+            continue;
+        }
         const QList<ValoresIPTU> partes = DivideValoresIPTU(imovel.valores, pedido.parcelas);
         for (int k = 1; k <= pedido.parcelas; ++k) {
             const QString parcela = pedido.parcelaUnicaZero && pedido.parcelas == 1
@@ -311,6 +318,7 @@ void JanelaGeracaoIPTU::Botao_SalvarClick()
                              .arg(n.done)
                              .arg(pedido.ano)
                              .arg(n.alreadyThere)
+                         + iptu::Lista(QStringLiteral("%1 imóvel(is) sem valor a cobrar, não gerado(s):").arg(n.skipped), n.skips)
                          + iptu::Recusas(n));
 }
 

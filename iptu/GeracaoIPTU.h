@@ -41,7 +41,8 @@ QList<ValoresIPTU> DivideValoresIPTU(const ValoresIPTU& imovel, int parcelas);
 int ImoveisParaGeracao(fw::data::Connection& conexao, const PedidoGeracaoIPTU& pedido);
 
 // Writes, inside the run's transaction, each property's instalments: its eight amounts each split on its own, the
-// monthly due dates, and the bank document through the IPTU descriptor (no PIX request). A key already in IPTU is
+// monthly due dates, and the bank document through the IPTU descriptor (no PIX request). A property whose total is
+// 0,00 or less gets none and is counted and named as skipped. A key already in IPTU is
 // left alone and counted as already there; a row whose document the charge layer refuses (a code an open row
 // holds) is not written and is counted and named as refused; anything else the database refuses throws to the
 // run, which rolls everything back. The gauge moves per property.

@@ -338,6 +338,37 @@ TEST_F(GeracaoIPTU, ARowWhoseBankNumberAnOpenRowHoldsIsRefusedAndNamed)
     EXPECT_FALSE(coluna("BRADESCO_06", imovel(1), "01").toString().isEmpty());
 }
 
+// A property whose valuation came to 0,00 (or was never made) gets no instalments of 0,00: the run goes past it and
+// the closing message counts and names it, in both windows.
+TEST_F(GeracaoIPTU, APropertyWithNothingToChargeGetsNoInstalmentsAndIsCountedAsSkipped)
+{
+    exec("UPDATE IMOVEIS SET N_IPTU = 0, N_VDESCONTO = 0, N_IPTULIQUIDO = 0, N_TEXPEDIENTE = 0, N_TLIMPEZA = 0, "
+         "N_TMELHORIA = 0, N_TAXAS = 0, N_IPTUTOTAL = 0 WHERE IDIMOVEL = :I",
+         {{"I", imovel(2)}});
+    exec("UPDATE IMOVEIS SET N_IPTUTOTAL = NULL WHERE IDIMOVEL = :I", {{"I", imovel(3)}});
+    TFrm_GerarIPTU janela;
+    gera(janela, "2", QDate(2023, 1, 31));
+    EXPECT_EQ(count("IPTU"), 2);
+    EXPECT_EQ(count("IPTU", "IDIMOVEL = :I", {{"I", imovel(1)}}), 2);
+    EXPECT_EQ(messages.last(), QStringLiteral("Procedimento realizado com sucesso!\r\r2 parcela(s) gerada(s) para o ano 2023.\r"
+                                              "0 parcela(s) já existente(s), mantida(s) sem alteração.\r"
+                                              "2 imóvel(is) sem valor a cobrar, não gerado(s):\r"
+                                              "Imóvel 1.001.002.0001.0001: valor total 0,00\r"
+                                              "Imóvel 1.001.003.0001.0001: valor total 0,00"));
+    EXPECT_EQ(janela.Gauge1->value(), janela.Gauge1->maximum());
+    EXPECT_EQ(janela.Gauge1->maximum(), 3);
+
+    TFrm_GerarIPTU_Inscricao faixa;
+    faixa.sInicio->setText(imovel(2));
+    faixa.sFim->setText(imovel(2));
+    gera(faixa, "1", QDate(2023, 5, 10));
+    EXPECT_EQ(count("IPTU"), 2);
+    EXPECT_EQ(messages.last(), QStringLiteral("Procedimento realizado com sucesso!\r\r0 parcela(s) gerada(s) para o ano 2023.\r"
+                                              "0 parcela(s) já existente(s), mantida(s) sem alteração.\r"
+                                              "1 imóvel(is) sem valor a cobrar, não gerado(s):\r"
+                                              "Imóvel 1.001.002.0001.0001: valor total 0,00"));
+}
+
 // On a server every block is one round trip: far fewer statements than rows, for the generation and the calculation.
 TEST(GeracaoIPTURede, SendsItsRowsInBlocksToTheServer)
 {

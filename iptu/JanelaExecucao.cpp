@@ -20,7 +20,7 @@
 namespace iptu {
 
 namespace {
-constexpr int kRecusasListadas = 20;
+constexpr int kLinhasListadas = 20;
 }
 
 JanelaExecucao::JanelaExecucao(QDialog* janela) : janela_(janela)
@@ -170,15 +170,18 @@ QString NadaNoIntervalo(const QString& oQue)
     return QStringLiteral("Atenção, procedimento cancelado! %1 no intervalo informado.").arg(oQue);
 }
 
+QString Lista(const QString& cabecalho, const QStringList& linhas)
+{
+    if (linhas.isEmpty()) return {};
+    QString texto = QLatin1Char('\r') + cabecalho;
+    for (qsizetype i = 0; i < qMin<qsizetype>(kLinhasListadas, linhas.size()); ++i) texto += QLatin1Char('\r') + linhas[i];
+    if (linhas.size() > kLinhasListadas) texto += QStringLiteral("\r… e mais %1.").arg(linhas.size() - kLinhasListadas);
+    return texto;
+}
+
 QString Recusas(const core::BatchCounts& contagem)
 {
-    if (contagem.refusals.isEmpty()) return {};
-    QString texto = QStringLiteral("\r%1 parcela(s) recusada(s):").arg(contagem.refused);
-    for (qsizetype i = 0; i < qMin<qsizetype>(kRecusasListadas, contagem.refusals.size()); ++i)
-        texto += QLatin1Char('\r') + contagem.refusals[i];
-    if (contagem.refusals.size() > kRecusasListadas)
-        texto += QStringLiteral("\r… e mais %1.").arg(contagem.refusals.size() - kRecusasListadas);
-    return texto;
+    return Lista(QStringLiteral("%1 parcela(s) recusada(s):").arg(contagem.refused), contagem.refusals);
 }
 
 }  // namespace iptu

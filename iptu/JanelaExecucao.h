@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QGridLayout;
@@ -80,7 +81,9 @@ protected:
 bool SomenteDigitos(const QString& texto, int minimo, int maximo);
 // "Atenção, procedimento cancelado! <o que> no intervalo informado."
 QString NadaNoIntervalo(const QString& oQue);
-// The refused rows of a run, one a line after a blank line (the first twenty and how many more); empty without.
+// `cabecalho` on a line of its own, then the lines one each (the first twenty and how many more); empty without lines.
+QString Lista(const QString& cabecalho, const QStringList& linhas);
+// The refused rows of a run, listed so.
 QString Recusas(const core::BatchCounts& contagem);
 
 }  // namespace iptu

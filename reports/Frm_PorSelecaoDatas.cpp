@@ -99,8 +99,8 @@ QMap<int, Escolha::Relatorio> relatoriosDoImovel()
 }  // namespace
 
 // Every pick fills the owner's code ("000000" for a property without owner): it tells that a property was picked.
-TFrm_PorImovelDatas::TFrm_PorImovelDatas(QWidget* owner)
-    : EscolhaRelatorio(owner, {.nome = QStringLiteral("Frm_PorImovelDatas"),
+TFrm_PorImovelDatas::TFrm_PorImovelDatas(QWidget* owner, const QString& nome, const QMap<int, Relatorio>& relatorios)
+    : EscolhaRelatorio(owner, {.nome = nome,
                                .titulo = QStringLiteral("Informe o Período do Imóvel"),
                                .pesquisa = QStringLiteral("TFrm_PesquisaImovel"),
                                .campos = camposImovel(),
@@ -114,10 +114,20 @@ TFrm_PorImovelDatas::TFrm_PorImovelDatas(QWidget* owner)
                                    },
                                .datas = true,
                                .inicioPadrao = primeiroDeJaneiro,
-                               .relatorios = relatoriosDoImovel()}),
+                               .relatorios = relatorios}),
       LImovel(campo(0)), LCodigo(campo(8)), LNome(campo(9)), LLogradouro(campo(11)), LNumero(campo(12))
 {
     LNome->setMinimumWidth(320);
+}
+
+TFrm_PorImovelDatas::TFrm_PorImovelDatas(QWidget* owner)
+    : TFrm_PorImovelDatas(owner, QStringLiteral("Frm_PorImovelDatas"), relatoriosDoImovel())
+{
+}
+
+TFrm_PorImovelDatas2::TFrm_PorImovelDatas2(QWidget* owner)
+    : TFrm_PorImovelDatas(owner, QStringLiteral("Frm_PorImovelDatas2"), {})
+{
 }
 
 TFrm_PorDistritoDatas::TFrm_PorDistritoDatas(QWidget* owner)
@@ -141,4 +151,5 @@ TFrm_PorDistritoDatas::TFrm_PorDistritoDatas(QWidget* owner)
 FISCORA_REGISTER_WINDOW(TFrm_PorContribuinteDatas)
 FISCORA_REGISTER_WINDOW(TFrm_PorLogradouroDatas)
 FISCORA_REGISTER_WINDOW(TFrm_PorImovelDatas)
+FISCORA_REGISTER_WINDOW(TFrm_PorImovelDatas2)
 FISCORA_REGISTER_WINDOW(TFrm_PorDistritoDatas)

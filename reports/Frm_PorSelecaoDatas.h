@@ -24,6 +24,19 @@ class TFrm_PorImovelDatas : public core::EscolhaRelatorio {
 public:
     explicit TFrm_PorImovelDatas(QWidget* owner = nullptr);
     QLineEdit *LImovel, *LCodigo, *LNome, *LLogradouro, *LNumero;
+
+protected:
+    TFrm_PorImovelDatas(QWidget* owner, const QString& nome, const QMap<int, Relatorio>& relatorios);
+};
+
+// The same dialog behind the hidden negative-certificate item: it checks the pick and both dates, refusing as its
+// sibling does, and then prints nothing; it reads neither the kind nor the title.
+class TFrm_PorImovelDatas2 : public TFrm_PorImovelDatas {
+public:
+    explicit TFrm_PorImovelDatas2(QWidget* owner = nullptr);
+
+protected:
+    void visualiza() override {}
 };
 
 // "Informe o Período do Distrito": the IPTU reports (kinds 1–3) of the properties of the typed district, sector,

@@ -193,3 +193,57 @@ TEST_F(DialogosPorSelecao, EveryMenuItemOfTheFourDialogsPreviewsItsReport)
     for (int tipo : {0, 27}) visualiza(dialogo, tipo);
     EXPECT_EQ(previews, antes);
 }
+
+// The hidden "Certidao Negativa do Imóvel" opens its own property-and-period dialog: it refuses a missing property,
+// start or end date, in this order, and otherwise prints nothing and says nothing, whatever kind the menu set.
+TEST_F(DialogosPorSelecao, TheNegativeCertificateItemChecksPropertyAndPeriodAndPrintsNothing)
+{
+    const core::menu::MenuItem* item = nullptr;
+    for (const core::menu::MenuItem& i : core::menu::menuItems())
+        if (i.caption == QStringLiteral("Certidao Negativa do Imóvel")) item = &i;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(core::menu::isAvailable(*item));
+
+    const struct {
+        const char* procura;  // the property found in the search; none: nothing picked
+        const char* inicio;
+        const char* fim;
+        const char* recusa;   // none: accepted
+    } casos[] = {{nullptr, "01/01/2022", "31/07/2022", "Informe Imóvel."},
+                 {nullptr, "", "", "Informe Imóvel."},
+                 {"1", "", "31/07/2022", "Informe Data Inicial."},
+                 {"1", "", "", "Informe Data Inicial."},
+                 {"1", "01/01/2022", "", "Informe Data Final."},
+                 {"1", "01/01/2022", "31/07/2022", nullptr},
+                 {"2", "15/03/2022", "31/07/2022", nullptr}};
+    QObject guarda;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.procura ? c.procura : "-") + " " + c.inicio + " " + c.fim);
+        mensagens.clear();
+        QString aberta;
+        QStringList periodoInicial;
+        QString foco;
+        QTimer::singleShot(0, &guarda, [&] {
+            auto* dialogo = dynamic_cast<TFrm_PorImovelDatas2*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            aberta = dialogo->windowTitle();
+            periodoInicial = {dialogo->DataInicial->displayText(), dialogo->DataFinal->displayText()};
+            if (c.procura) pesquisa(*dialogo, QString::fromLatin1(c.procura));
+            dialogo->DataInicial->setText(QString::fromLatin1(c.inicio));
+            dialogo->DataFinal->setText(QString::fromLatin1(c.fim));
+            dialogo->Botao_NovoClick();
+            foco = dialogo->focusWidget() ? dialogo->focusWidget()->objectName() : QString();
+            if (!c.recusa) EXPECT_EQ(dialogo->LImovel->text(), c.procura == QLatin1String("1") ? kImovel : QStringLiteral("2.002.002.0002.0002"));
+            dialogo->Botao_Fechar->click();
+        });
+        core::menu::runMenuItem(*item, nullptr);
+        EXPECT_EQ(aberta, QStringLiteral("Informe o Período do Imóvel"));
+        EXPECT_EQ(periodoInicial, (QStringList{QStringLiteral("01/01/2022"), QStringLiteral("31/07/2022")}));
+        EXPECT_EQ(core::TipoRelatorio, 1);
+        if (c.recusa) EXPECT_EQ(mensagens.texts(), QStringList{kCancelado + QString::fromUtf8(c.recusa)});
+        else EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join(QLatin1Char('|')).toStdString();
+        if (c.recusa && QByteArray(c.recusa).contains("Data"))
+            EXPECT_EQ(foco, QByteArray(c.recusa).contains("Inicial") ? QStringLiteral("DataInicial") : QStringLiteral("DataFinal"));
+    }
+    EXPECT_EQ(previews, 0);
+}

@@ -44,8 +44,9 @@ TFrm_Relatorio27::TFrm_Relatorio27(QWidget* owner) : ListReport(owner)
                   {"G E R A L", "GERAL", "GERALIPTU"}};
     int total = 1;
     for (const auto& g : grupos) {
+        // Clear of the header's top rule, which would swallow the tilde of "Ã".
         addColumnCaption(QStringLiteral("Grupo_") + QString::fromLatin1(g.contagem), QString::fromUtf8(g.grupo),
-                         nextColumnLeft(), 0, 2 * 110 + kColumnGap, Qt::AlignHCenter);
+                         nextColumnLeft(), 3, 2 * 110 + kColumnGap, Qt::AlignHCenter);
         const auto& imoveis = addColumn(QStringLiteral("Imóveis"), QString::fromLatin1(g.contagem), 110, Qt::AlignRight, kContagem);
         const auto& iptu = addColumn(QStringLiteral("I P T U"), QString::fromLatin1(g.valor), 110, Qt::AlignRight, kMoeda);
         addColumnTotal(imoveis, QStringLiteral("t%1").arg(total++), kContagem);

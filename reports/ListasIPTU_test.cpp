@@ -1,4 +1,7 @@
 #include "reports/testing/RelatoriosFixture.h"
+#include "framework/report/Render.h"
+#include <QImage>
+#include <map>
 
 using reports::testing::RelatoriosFixture;
 
@@ -39,6 +42,41 @@ TEST_F(ListasIPTU, AnEmptyRegisterPrintsTheGroupCaptionsAndZeroTotals)
     EXPECT_EQ(linha(texto, QStringLiteral("EDIFICADOS")), QStringLiteral("NÃO EDIFICADOS EDIFICADOS GERAL"));
     EXPECT_EQ(linha(texto, QStringLiteral("Distrito")), QStringLiteral("Distrito Setor Imóveis IPTU Imóveis IPTU Imóveis IPTU"));
     EXPECT_EQ(linha(texto, QStringLiteral("TOTAL")), QStringLiteral("TOTAL 0 0,00 0 0,00 0 0,00")) << texto.toStdString();
+}
+
+// The spaced-out group captions print below the header's top rule with white between them, so the tilde of
+// "N Ã O" stays a tilde and is not swallowed by the rule.
+TEST_F(ListasIPTU, TheDistrictSummarysGroupCaptionsPrintClearOfTheHeadersRule)
+{
+    constexpr qreal kDpi = 300;
+    const qreal pontosPorMm = kDpi / 25.4;
+    std::map<QString, int> linhasLivres;  // caption → blank pixel rows between the rule and its first ink
+    onPreview = [&](fw::report::ReportPreview& preview) {
+        const fw::report::Page& pagina = *preview.page(0);
+        const fw::report::PlacedBand* cabecalho = band(pagina, QStringLiteral("ColumnHeaderBand1"));
+        ASSERT_NE(cabecalho, nullptr);
+        const QImage imagem = fw::report::renderPage(pagina, kDpi);
+        const auto escura = [&](int x, int y) { return qGray(imagem.pixel(x, y)) < 96; };
+        for (const fw::report::PageItem& item : cabecalho->items) {
+            if (!item.name.startsWith(QStringLiteral("Grupo_"))) continue;
+            const int x0 = qRound(item.rect.left() * pontosPorMm), x1 = qRound(item.rect.right() * pontosPorMm);
+            const auto temTinta = [&](int y) {
+                for (int x = x0; x < x1; ++x)
+                    if (escura(x, y)) return true;
+                return false;
+            };
+            int y = qRound(cabecalho->rect.top() * pontosPorMm) - 3;
+            while (!temTinta(y)) ++y;  // down to the rule
+            while (temTinta(y)) ++y;   // through it
+            int livres = 0;
+            for (; !temTinta(y); ++y) ++livres;
+            linhasLivres[item.text] = livres;
+        }
+    };
+    openList(QStringLiteral("TFrm_Relatorio27"), QStringLiteral("Relatório de Teste"));
+    onPreview = nullptr;
+    ASSERT_EQ(linhasLivres.size(), 3u);
+    for (const auto& [legenda, livres] : linhasLivres) EXPECT_GE(livres, 6) << legenda.toStdString();  // 0,5 mm
 }
 
 TEST_F(ListasIPTU, TheIptuListPrintsEveryRowWithItsOwnerAndOnlyTheCounter)

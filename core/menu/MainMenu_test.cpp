@@ -771,6 +771,17 @@ TEST(MenuTree, ItemOfAnUnbuiltWindowIsShownDisabled)
     EXPECT_EQ(count.enabled + count.waiting, commands + 1);  // and "Empresas" of the exit button
 }
 
+// With every module loaded, each of the 398 commands of the menu, hidden ones included, opens the window or report
+// it names: none waits for one that is not built.
+TEST(MenuTree, EveryCommandOpensTheWindowOrReportItNames)
+{
+    const auto count = core::countMainMenuItems();
+    EXPECT_EQ(count.waitingTargets(), QStringList());
+    EXPECT_EQ(count.waiting, 0);
+    EXPECT_EQ(count.enabled, 398);
+    EXPECT_TRUE(isAvailable(find(u"Certidao Negativa do Imóvel"_s, u"TFrm_PorImovelDatas2"_s)));
+}
+
 // A window that stands in for any registered one: it counts its instances and records what it saw when shown.
 struct Shown {
     QString className, title, botaoSalvar, qualTributo, gerarOuExcluir;

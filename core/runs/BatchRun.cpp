@@ -150,7 +150,18 @@ void BatchRun::alreadyThere(int rows)
 void BatchRun::refuse(const QString& reason)
 {
     ++counts_.refused;
-    counts_.refusals << (currentRow_.isEmpty() ? reason : currentRow_ + QStringLiteral(": ") + reason);
+    counts_.refusals << named(reason);
+}
+
+void BatchRun::skip(const QString& reason)
+{
+    ++counts_.skipped;
+    counts_.skips << named(reason);
+}
+
+QString BatchRun::named(const QString& reason) const
+{
+    return currentRow_.isEmpty() ? reason : currentRow_ + QStringLiteral(": ") + reason;
 }
 
 void BatchRun::setStepObserver(std::function<void(int step)> observer)

@@ -24,6 +24,8 @@ struct BatchCounts {
     int alreadyThere = 0;  // rows found already written and left alone
     int refused = 0;       // rows not written, each named in refusals
     QStringList refusals;  // "row: reason", in the order met
+    int skipped = 0;       // rows the run's own rule leaves out, each named in skips
+    QStringList skips;     // "row: reason", in the order met
 };
 
 // The row that stopped a run and the database's reason.
@@ -39,7 +41,7 @@ struct BatchFailure {
 //   waits until the run has ended;
 // - the work runs in one transaction: committed when the work returns, rolled back when it throws;
 // - the gauge moves per row while the window keeps painting (repaints at most every 50 ms);
-// - the counts say what was done, what was already there and what was refused;
+// - the counts say what was done, what was already there, what was left out by rule and what was refused;
 // - a failure shows the row being worked on and the database's reason, and that nothing was written.
 //
 //     BatchRun run(this, Gauge1, *conexao);
@@ -74,6 +76,7 @@ public:
     void done(int rows = 1);
     void alreadyThere(int rows = 1);
     void refuse(const QString& reason);  // the current row is not written, and the run goes on
+    void skip(const QString& reason);    // the current row is left out by the run's rule, and the run goes on
 
     const BatchCounts& counts() const { return counts_; }
     const std::optional<BatchFailure>& failure() const { return failure_; }
@@ -85,6 +88,7 @@ public:
 private:
     class Guard;
     void showProgress();
+    QString named(const QString& reason) const;  // "row: reason"
 
     QPointer<QWidget> window_;
     QPointer<QProgressBar> gauge_;

@@ -31,8 +31,9 @@ protected:
     int rows() { return db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM LINHA")).toInt(); }
     bool anyEnabled() { return iniciar->isEnabled() || fechar->isEnabled() || opcao->isEnabled() || inativo->isEnabled(); }
 
-    // Writes rows 1..n; row `existing` counts as already there and row `skipped` is refused without writing.
-    std::function<void(BatchRun&)> writes(int n, int existing = 0, int skipped = 0)
+    // Writes rows 1..n; row `existing` counts as already there, row `skipped` is refused and row `leftOut` left out
+    // by rule, neither written.
+    std::function<void(BatchRun&)> writes(int n, int existing = 0, int skipped = 0, int leftOut = 0)
     {
         return [=, this](BatchRun& run) {
             EXPECT_FALSE(anyEnabled());
@@ -40,6 +41,7 @@ protected:
                 run.row(QStringLiteral("Linha %1").arg(i));
                 if (i == existing) run.alreadyThere();
                 else if (i == skipped) run.refuse(QStringLiteral("valor fora da faixa"));
+                else if (i == leftOut) run.skip(QStringLiteral("valor zero"));
                 else {
                     run.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (:I, :I)"), {{"I", i}});
                     run.done();
@@ -60,12 +62,14 @@ protected:
 TEST_F(BatchRunTest, CommitsTheWholeRunWithTrueCountsAndRestoresTheButtons)
 {
     BatchRun run(&window, gauge, db.connection());
-    ASSERT_TRUE(run.execute(5, writes(5, 2, 3)));
-    EXPECT_EQ(rows(), 1 + 3);
-    EXPECT_EQ(run.counts().done, 3);
+    ASSERT_TRUE(run.execute(5, writes(5, 2, 3, 4)));
+    EXPECT_EQ(rows(), 1 + 2);
+    EXPECT_EQ(run.counts().done, 2);
     EXPECT_EQ(run.counts().alreadyThere, 1);
     EXPECT_EQ(run.counts().refused, 1);
     EXPECT_EQ(run.counts().refusals, QStringList{QStringLiteral("Linha 3: valor fora da faixa")});
+    EXPECT_EQ(run.counts().skipped, 1);
+    EXPECT_EQ(run.counts().skips, QStringList{QStringLiteral("Linha 4: valor zero")});
     EXPECT_EQ(gauge->value(), gauge->maximum());
     EXPECT_EQ(gauge->maximum(), 5);
     EXPECT_TRUE(iniciar->isEnabled() && fechar->isEnabled() && opcao->isEnabled());
