@@ -12,6 +12,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ValueEdit.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,7 +99,7 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
     }
     if (configuracao.escolhaDepoisDasDatas) poeCampos();
     for (const CampoDigitado& c : configuracao.digitados) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new fw::ui::ValueEdit(this);
         edit->setObjectName(c.nome);
         if (!c.mascara.isEmpty()) edit->setInputMask(fw::ui::masks::toInputMask(c.mascara));
         if (c.tamanho > 0) edit->setMaxLength(c.tamanho);

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/data/ClientDataset.h"
+#include "framework/ui/ValueEdit.h"
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -81,7 +82,8 @@ private:
 
 // Single-line edit: plain text (limited to the field's width), numbers, dates (mask "##/##/####") or text with an
 // edit mask (masks::CPF, masks::CNPJ, masks::CEP, masks::ChaveImovel), optionally in upper case or with a key filter.
-class DBEdit : public QLineEdit, public DataControl {
+// A number, amount, date or masked text is selected whole whenever the edit is entered (ValueEdit); plain text is not.
+class DBEdit : public ValueEdit, public DataControl {
     Q_OBJECT
 public:
     explicit DBEdit(const QString& name, QWidget* parent = nullptr);
@@ -114,6 +116,7 @@ signals:
 
 protected:
     void showValue(const data::Field* field) override;
+    bool selectsOnEntry() const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -148,9 +151,6 @@ class DBDateEdit : public DBEdit {
 public:
     explicit DBDateEdit(const QString& name, QWidget* parent = nullptr);
     void showCalendar();
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void pick(const QDate& date);
