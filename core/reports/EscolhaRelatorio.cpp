@@ -175,6 +175,8 @@ bool EscolhaRelatorio::confere()
         if (vazia(DataFinal)) return recusa(DataFinal, kCancelado + QStringLiteral("Informe Data Final."));
         if (!dataDe(DataFinal).isValid())
             return recusa(DataFinal, QStringLiteral("Atenção, data final inválida!\nInforme Data Final."));
+        if (dataDe(DataInicial) > dataDe(DataFinal))
+            return recusa(DataInicial, QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente."));
     }
     if (escolhaDepoisDasDatas_ && escolhaFalta()) {
         fw::Messages::inform(semEscolha_);
