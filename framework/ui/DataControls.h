@@ -62,6 +62,8 @@ public:
     void refresh();
     // Typing puts a browsed row into editing (the controls of a nested detail, edited while its master is).
     void setAutoEdit(bool autoEdit) { autoEdit_ = autoEdit; }
+    // Whether the control holds what the clerk typed or ticked and has not yet written into the field.
+    virtual bool hasUnwrittenInput() const { return false; }
 
 protected:
     virtual void showValue(const data::Field* field) = 0;
@@ -109,6 +111,7 @@ public:
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
     bool isEmptyForMandatory() const override;
+    bool hasUnwrittenInput() const override { return typedSinceShown(); }
 
 signals:
     // The edit lost the focus, after its value went to the field (the form's exit handler).
@@ -268,6 +271,7 @@ public:
     bool isReadOnlyState() const override { return readOnly_; }
     // Empty only when the text it writes when ticked is empty.
     bool isEmptyForMandatory() const override { return valueChecked_.isEmpty(); }
+    bool hasUnwrittenInput() const override { return pending_; }
 
 protected:
     void showValue(const data::Field* field) override;
