@@ -2,7 +2,6 @@
 #include "framework/money/Decimal.h"
 #include <QDialog>
 
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -11,6 +10,9 @@ class BatchRun;
 }
 namespace fw::data {
 class Connection;
+}
+namespace fw::ui {
+class CalcEdit;
 }
 
 namespace iptu {
@@ -31,7 +33,7 @@ class TFrm_CalcularIPTU : public QDialog {
 public:
     explicit TFrm_CalcularIPTU(QWidget* owner = nullptr);
 
-    QLineEdit* PDesconto;  // "0"
+    fw::ui::CalcEdit* PDesconto;  // "0,00", a percentage
     QPushButton* Botao_Novo;
     QPushButton* Botao_Fechar;
     QProgressBar* Gauge1;

@@ -10,6 +10,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 namespace fw::ui {
+class CalcEdit;
 class DateEdit;
 }
 
@@ -27,6 +28,8 @@ public:
 
     // A label and a sky-blue edit.
     QLineEdit* edit(const QString& nome, const QString& rotulo);
+    // A label and a sky-blue percentage edit (0,00 to 100,00), showing "0,00".
+    fw::ui::CalcEdit* percentual(const QString& nome, const QString& rotulo);
     fw::ui::DateEdit* data(const QString& nome, const QString& rotulo);
     // A read-only grey key box, not a tab stop, with its "..." search button.
     QLineEdit* chave(const QString& nome, const QString& rotulo, QToolButton*& pesquisa, const QString& nomePesquisa);
@@ -34,6 +37,7 @@ public:
     QPushButton* botao(const QString& nome, const QString& texto);
 
 private:
+    void poe(const QString& rotulo, QLineEdit* edit);
     QDialog* janela_;
     QGridLayout* campos_;
     QHBoxLayout* botoes_;

@@ -250,7 +250,7 @@ void DBEdit::showValue(const data::Field* f)
     }
     if (f && f->type() == data::FieldType::String && mask_.isEmpty() && f->size() > 0) setMaxLength(f->size());
     QString text;
-    if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->displayText();
+    if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->screenText();
     if (f && f->type() == data::FieldType::Date && f->isNull()) text.clear();
     if (upper_) text = text.toUpper();  // a value the program wrote shows as it will be stored
     if (f && f->type() == data::FieldType::Decimal) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
