@@ -10,6 +10,7 @@
 #include "iptu/GeracaoIPTU.h"
 #include "iptu/ImprimeCarneIPTU.h"
 #include "iptu/testing/ImpressaoTeste.h"
+#include "framework/ui/CalcEdit.h"
 #include "framework/ui/DateEdit.h"
 #include <QFile>
 #include <QLineEdit>
