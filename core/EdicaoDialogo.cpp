@@ -56,7 +56,7 @@ void PintaCampo(QWidget* campo, const QColor& cor)
 }
 
 EditValor::EditValor(const QString& nome, const QString& mascara, int casas, QWidget* parent)
-    : QLineEdit(parent), mascara_(mascara), casas_(casas)
+    : ValueEdit(parent), mascara_(mascara), casas_(casas)
 {
     setObjectName(nome);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -85,13 +85,13 @@ void EditValor::focusInEvent(QFocusEvent* event)
         setText(fw::ptbr::formatNumber(valor_, casas_).remove(QLatin1Char('.')));
         lidoPorUltimo_ = text();
     }
-    QLineEdit::focusInEvent(event);
+    ValueEdit::focusInEvent(event);
 }
 
 void EditValor::focusOutEvent(QFocusEvent* event)
 {
     const bool lido = leTexto();
-    QLineEdit::focusOutEvent(event);
+    ValueEdit::focusOutEvent(event);
     if (!lido) {  // the refused text stays, to be mended, and so does the focus
         if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) setFocus();
         return;

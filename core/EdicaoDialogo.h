@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/money/Decimal.h"
+#include "framework/ui/ValueEdit.h"
 #include <QColor>
 #include <QLineEdit>
 #include <functional>
@@ -22,7 +23,7 @@ void ExigeAoSair(QLineEdit* campo, std::function<bool(const QString&)> valido, c
 // when the focus leaves. A text that is not a number, has more decimals than the edit, or lies beyond what the
 // column it feeds holds (an INTEGER without decimals, a NUMERIC(15,n) with n) is refused with a message: the edit
 // keeps the text and the focus, and the value stays the last one read.
-class EditValor : public QLineEdit {
+class EditValor : public fw::ui::ValueEdit {
     Q_OBJECT
 public:
     EditValor(const QString& nome, const QString& mascara, int casas, QWidget* parent = nullptr);

@@ -9,12 +9,12 @@
 #include "framework/data/Connection.h"
 #include "framework/data/SqlValues.h"
 #include "framework/text/PtBr.h"
+#include "framework/ui/CalcEdit.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -95,8 +95,7 @@ TFrm_VerificaAliquota::TFrm_VerificaAliquota(QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
     layout->addLayout(campos);
-    PDesconto = new QLineEdit(QStringLiteral("0"), this);
-    PDesconto->setObjectName(QStringLiteral("PDesconto"));
+    PDesconto = fw::ui::CalcEdit::percentage(QStringLiteral("PDesconto"), this);
     PDesconto->setStyleSheet(QStringLiteral("background: #87CEEB;"));
     auto* rotulo = new QLabel(QStringLiteral("% &Desconto"), this);
     rotulo->setBuddy(PDesconto);
@@ -115,7 +114,7 @@ TFrm_VerificaAliquota::TFrm_VerificaAliquota(QWidget* owner) : QDialog(owner)
 
 void TFrm_VerificaAliquota::Botao_NovoClick()
 {
-    const fw::ptbr::TypedNumber lido = fw::ptbr::readNumber(PDesconto->text().trimmed(), 2);
+    const fw::ptbr::TypedNumber lido = PDesconto->read();
     if (!lido.value) {
         fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\r\r% Desconto: ") + lido.refusal);
         PDesconto->setFocus();

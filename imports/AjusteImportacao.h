@@ -1,7 +1,10 @@
 #pragma once
 #include <QDialog>
 
-class QLineEdit;
+namespace fw::ui {
+class CalcEdit;
+}
+
 class QProgressBar;
 class QPushButton;
 
@@ -23,7 +26,7 @@ class TFrm_VerificaAliquota : public QDialog {
     Q_OBJECT
 public:
     explicit TFrm_VerificaAliquota(QWidget* owner = nullptr);
-    QLineEdit* PDesconto;
+    fw::ui::CalcEdit* PDesconto;  // "0,00", a percentage
     QProgressBar* Gauge1;
     QPushButton* Botao_Novo;
     QPushButton* Botao_Fechar;

@@ -2,6 +2,7 @@
 #include "core/Relogio.h"
 #include "core/testing/RecordFormFixture.h"
 #include "core/testing/ValoresVigentesSeed.h"
+#include "framework/ui/CalcEdit.h"
 #include <QLineEdit>
 #include <QProgressBar>
 

@@ -7,10 +7,10 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/data/SqlValues.h"
 #include "framework/text/PtBr.h"
+#include "framework/ui/CalcEdit.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "iptu/JanelaExecucao.h"
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -134,8 +134,7 @@ TFrm_CalcularIPTU::TFrm_CalcularIPTU(QWidget* owner) : QDialog(owner)
     setModal(true);
     setWindowTitle(QStringLiteral("Calcular IPTU"));
     iptu::JanelaExecucao janela(this);
-    PDesconto = janela.edit(QStringLiteral("PDesconto"), QStringLiteral("% Desconto"));
-    PDesconto->setText(QStringLiteral("0"));
+    PDesconto = janela.percentual(QStringLiteral("PDesconto"), QStringLiteral("% Desconto"));
     QFont negrito = PDesconto->font();
     negrito.setBold(true);
     PDesconto->setFont(negrito);
@@ -150,7 +149,7 @@ TFrm_CalcularIPTU::TFrm_CalcularIPTU(QWidget* owner) : QDialog(owner)
 void TFrm_CalcularIPTU::Botao_NovoClick()
 {
     // Read once before the first property, and locked while the run goes: every property gets the same discount.
-    const fw::ptbr::TypedNumber desconto = fw::ptbr::readNumber(PDesconto->text().trimmed(), 2);
+    const fw::ptbr::TypedNumber desconto = PDesconto->read();
     if (!desconto.value) {
         fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado! \r %1").arg(desconto.refusal));
         PDesconto->setFocus();

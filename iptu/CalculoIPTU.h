@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QStringList>
 
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -12,6 +11,9 @@ class BatchRun;
 }
 namespace fw::data {
 class Connection;
+}
+namespace fw::ui {
+class CalcEdit;
 }
 
 namespace iptu {
@@ -34,7 +36,7 @@ class TFrm_CalcularIPTU : public QDialog {
 public:
     explicit TFrm_CalcularIPTU(QWidget* owner = nullptr);
 
-    QLineEdit* PDesconto;  // "0"
+    fw::ui::CalcEdit* PDesconto;  // "0,00", a percentage
     QPushButton* Botao_Novo;
     QPushButton* Botao_Fechar;
     QProgressBar* Gauge1;

@@ -1,4 +1,5 @@
 #include "iptu/CalculoIPTU.h"
+#include "framework/ui/CalcEdit.h"
 #include "core/runs/BatchRun.h"
 #include "core/testing/RecordFormFixture.h"
 #include "core/testing/ValoresVigentesSeed.h"
@@ -160,4 +161,20 @@ TEST_F(CalculoIPTU, TheClosingMessageListsThePropertiesWithoutALocationFactor)
     messages.clear();
     calcula(janela, "0");
     EXPECT_EQ(messages.last(), "Procedimento realizado com sucesso!\r\r5 imóvel(is) calculado(s).");
+}
+
+TEST_F(CalculoIPTU, TheDiscountShowsAsMoneyAndBeyondAWholeNamesThePercentageLimit)
+{
+    TFrm_CalcularIPTU janela;
+    EXPECT_EQ(janela.PDesconto->text(), "0,00");
+    const QString antes = soma();
+    for (const char* texto : {"100,01", "150", "-5"}) {
+        SCOPED_TRACE(texto);
+        messages.clear();
+        calcula(janela, texto);
+        EXPECT_EQ(soma(), antes);
+        EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado! \r está fora do limite do campo (0,00 a 100,00)");
+    }
+    calcula(janela, "100");
+    EXPECT_TRUE(messages.last().contains("5 imóvel(is) calculado(s)")) << messages.last().toStdString();
 }

@@ -3,8 +3,10 @@
 #include "core/Globals.h"
 #include "core/menu/Selecao.h"
 #include "core/runs/BatchRun.h"
+#include "framework/ui/CalcEdit.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/DateEdit.h"
+#include "framework/ui/ValueEdit.h"
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -36,15 +38,27 @@ JanelaExecucao::JanelaExecucao(QDialog* janela) : janela_(janela)
 
 QLineEdit* JanelaExecucao::edit(const QString& nome, const QString& rotulo)
 {
+    auto* edit = new fw::ui::ValueEdit(janela_);  // counts and years: typing replaces what the edit shows
+    edit->setObjectName(nome);
+    poe(rotulo, edit);
+    return edit;
+}
+
+fw::ui::CalcEdit* JanelaExecucao::percentual(const QString& nome, const QString& rotulo)
+{
+    auto* edit = fw::ui::CalcEdit::percentage(nome, janela_);
+    poe(rotulo, edit);
+    return edit;
+}
+
+void JanelaExecucao::poe(const QString& rotulo, QLineEdit* edit)
+{
     const int linha = campos_->rowCount();
     auto* label = new QLabel(rotulo, janela_);
-    auto* edit = new QLineEdit(janela_);
-    edit->setObjectName(nome);
     core::PintaCampo(edit, core::CorCampoEditavel);
     label->setBuddy(edit);
     campos_->addWidget(label, linha, 0, Qt::AlignRight);
     campos_->addWidget(edit, linha, 1);
-    return edit;
 }
 
 fw::ui::DateEdit* JanelaExecucao::data(const QString& nome, const QString& rotulo)

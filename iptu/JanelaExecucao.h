@@ -11,6 +11,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 namespace fw::ui {
+class CalcEdit;
 class DateEdit;
 }
 
@@ -28,6 +29,8 @@ public:
 
     // A label and a sky-blue edit.
     QLineEdit* edit(const QString& nome, const QString& rotulo);
+    // A label and a sky-blue percentage edit (0,00 to 100,00), showing "0,00".
+    fw::ui::CalcEdit* percentual(const QString& nome, const QString& rotulo);
     fw::ui::DateEdit* data(const QString& nome, const QString& rotulo);
     // A read-only grey key box, not a tab stop, with its "..." search button.
     QLineEdit* chave(const QString& nome, const QString& rotulo, QToolButton*& pesquisa, const QString& nomePesquisa);
@@ -35,6 +38,7 @@ public:
     QPushButton* botao(const QString& nome, const QString& texto);
 
 private:
+    void poe(const QString& rotulo, QLineEdit* edit);
     QDialog* janela_;
     QGridLayout* campos_;
     QHBoxLayout* botoes_;

@@ -119,6 +119,7 @@ void TdmImoveis::declareFields(ClientDataset& row)
         row[QLatin1String(fator.coluna)].onChange = [this, tabela, nome](Field& codigo) { preencheFator(codigo, tabela, nome); };
     }
     for (const char* coluna : kEntradasAvaliacao) row[QLatin1String(coluna)].onChange = [this](Field&) { cdsDadosDISTRITOChange(); };
+    row[QStringLiteral("N_PDESCONTO")].setRange(fw::ptbr::NumberRange::percentage(2));
 }
 
 void TdmImoveis::cdsDadosIDIMOVELChange()

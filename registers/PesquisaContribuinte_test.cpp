@@ -1,6 +1,7 @@
 #include "core/testing/RecordFormFixture.h"
 #include "registers/PesquisaContribuinte.h"
 #include <QLabel>
+#include <QTest>
 
 using namespace core::testing;
 
@@ -112,4 +113,29 @@ TEST_F(TaxpayerSearch, ClosingWithoutChoosingReturnsNothing)
     EXPECT_FALSE(search([](TFrm_PesquisaContribuinte& d) { d.DBGrid1DblClick(); }));
     EXPECT_TRUE(core::RetornoPesquisa[0].isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// From the search box by keys alone: Down enters the grid on the row shown (the first while nothing is typed, the
+// nearest once something is), each further Down moves one row on, and Enter picks the row.
+TEST_F(TaxpayerSearch, DownDownEnterFromTheSearchBoxPicksTheSecondRow)
+{
+    const struct {
+        const char* typed;
+        const char* picked;
+    } cases[] = {
+        {"", "000007"},    // ANA, JOANA
+        {"JO", "000045"},  // JOANA, JOSE
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(search([&c](TFrm_PesquisaContribuinte& d) {
+            showActive(d);
+            ASSERT_EQ(QApplication::focusWidget(), d.Procura);
+            QTest::keyClicks(d.Procura, QString::fromLatin1(c.typed));
+            QTest::keyClick(d.Procura, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }));
+        EXPECT_EQ(core::RetornoPesquisa[0], QString::fromLatin1(c.picked));
+    }
 }

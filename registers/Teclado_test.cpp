@@ -1,6 +1,6 @@
 // A clerk at the keyboard in the register forms: Enter moves on and reaches Salvar, a refused value keeps the
-// focus, a masked key takes its first digit at its first place, a blank mandatory field is named, and the
-// window's close button acts as Fechar.
+// focus, a masked key takes its first digit at its first place, a blank mandatory field is named, the window's
+// close button acts as Fechar, Esc closes or cancels, and a click into an amount selects it like Tab does.
 #include "registers/Aliquotas.h"
 #include "registers/Contribuintes.h"
 #include "registers/Imoveis.h"
@@ -133,4 +133,105 @@ TEST_F(Keyboard, TheCloseButtonClosesABrowsingFormAndKeepsOneWhoseRowIsBeingType
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(messages.texts().size(), 1);
+}
+
+TEST_F(Keyboard, AClickIntoAnAreaSelectsItSoTheTypedNumberReplacesIt)
+{
+    TFrm_Imoveis form;
+    novo(form);
+    auto* terreno = static_cast<QLineEdit*>(control(form, "C28"));
+    EXPECT_EQ(terreno->text(), "0,00");
+    QTest::mouseClick(terreno, Qt::LeftButton, {}, QPoint(4, terreno->height() / 2));  // left of the right-aligned text
+    ASSERT_EQ(focused(), "C28");
+    typeIn(terreno, "360");
+    enter();
+    EXPECT_EQ(form.cdsDados()->field("N_AREATERRENO").asString(), "360.00");
+    EXPECT_EQ(shown(form, "C28"), "360,00");
+}
+
+TEST_F(Keyboard, APercentageShowsAsMoneyAndIsRefusedBeyondItsOwnLimit)
+{
+    TFrm_Imoveis form;
+    novo(form);
+    EXPECT_EQ(shown(form, "c100"), "0,00");
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* message;
+    } cases[] = {
+        {"12,5", "12.50", ""},
+        {"100", "100.00", ""},
+        {"100,01", "100.00", "Campo % Desconto: '100,01' está fora do limite do campo (0,00 a 100,00)."},
+        {"-1", "100.00", "Campo % Desconto: '-1' está fora do limite do campo (0,00 a 100,00)."},
+        {"99999999999", "100.00", "Campo % Desconto: '99999999999' está fora do limite do campo (0,00 a 100,00)."},
+    };
+    auto* desconto = static_cast<QLineEdit*>(control(form, "c100"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        desconto->setFocus();
+        typeIn(desconto, c.typed);
+        enter();
+        EXPECT_EQ(form.cdsDados()->field("N_PDESCONTO").asString(), c.stored);
+        EXPECT_EQ(messages.texts().join('|'), c.message);
+    }
+}
+
+TEST_F(Keyboard, EscClosesABrowsingFormAndDropsTheRowBeingTypedAskingWhenSomethingWasTyped)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, BAIRRO) VALUES (1, 'RUA VELHA', 'CENTRO')");
+    enum class Start { Browsing, Novo, Alterar };
+    const struct {
+        const char* what;
+        Start start;
+        const char* typed;  // into the focused field before Esc
+        bool answer;        // Yes to the question, when it comes
+        bool asked;
+        State after;
+        const char* logradouro;  // the row's field after Esc
+    } cases[] = {
+        {"browsing", Start::Browsing, "", false, false, State::Browse, "RUA VELHA"},
+        {"new row untouched", Start::Novo, "", false, false, State::Browse, "RUA VELHA"},
+        {"new row typed, kept", Start::Novo, "RUA NOVA", false, true, State::Insert, "RUA NOVA"},
+        {"new row typed, dropped", Start::Novo, "RUA NOVA", true, true, State::Browse, "RUA VELHA"},
+        {"edit untouched", Start::Alterar, "", false, false, State::Browse, "RUA VELHA"},
+        {"edit typed, dropped", Start::Alterar, "RUA TROCADA", true, true, State::Browse, "RUA VELHA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        TFrm_Logradouros form;
+        form.module()->openRow({1});
+        core::testing::showActive(form);
+        if (c.start == Start::Novo) novo(form);
+        if (c.start == Start::Alterar) form.Botao_Alterar->click();
+        if (*c.typed) retype(QApplication::focusWidget(), c.typed);
+        if (c.asked) messages.answer(c.answer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EQ(messages.messages().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(messages.messages()[0].kind, fw::Message::Kind::Ask);
+            EXPECT_EQ(messages.messages()[0].text, "Confirma o cancelamento da digitação ?");
+            EXPECT_EQ(messages.messages()[0].preselected, fw::Button::No);
+        }
+        EXPECT_EQ(form.isVisible(), c.start != Start::Browsing);
+        EXPECT_EQ(form.cdsDados()->state(), c.after);
+        EXPECT_EQ(form.cdsDados()->field("LOGRADOURO").asString(), c.logradouro);
+        EXPECT_EQ(count("LOGRADOUROS"), 1);
+        EXPECT_EQ(scalar("SELECT LOGRADOURO FROM LOGRADOUROS").toString(), "RUA VELHA");
+        if (c.after == State::Insert) form.Botao_Cancelar->click();
+    }
+}
+
+TEST_F(Keyboard, EscAsksWhenANumberIsTypedButNotYetWritten)
+{
+    TFrm_Imoveis form;
+    novo(form);
+    auto* terreno = control(form, "C28");
+    terreno->setFocus();
+    typeIn(terreno, "360");
+    QTest::keyClick(terreno, Qt::Key_Escape);  // answered No
+    EXPECT_EQ(messages.texts(), QStringList{"Confirma o cancelamento da digitação ?"});
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ(shown(form, "C28"), "360");
 }

@@ -182,11 +182,6 @@ void TFrm_FiscoraXMLs::visualiza()
 {
     const QDate inicio = dataInicial();
     const QDate fim = dataFinal();
-    if (inicio > fim) {
-        fw::Messages::inform(QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente."));
-        DataInicial->setFocus();
-        return;
-    }
     const QString caminho = fw::files::joinPath(
         fw::files::joinPath(core::DiretorioSistema, QStringLiteral("FiscoraXMLs")),
         reports::NomeArquivoXml(DataInicial->displayText(), DataFinal->displayText()));

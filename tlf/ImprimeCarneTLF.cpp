@@ -5,6 +5,7 @@
 #include "framework/Error.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ValueEdit.h"
 #include "tlf/Frm_Boleto1.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ TFrm_ImprimeCarneTLF::TFrm_ImprimeCarneTLF(QWidget* owner) : QDialog(owner)
     auto* grade = new QGridLayout(this);
     auto linha = [&](int row, const QString& rotulo, QLineEdit*& edit, const QString& nome, QToolButton** botao) {
         grade->addWidget(new QLabel(rotulo, this), row, 0);
-        edit = new QLineEdit(this);
+        edit = new fw::ui::ValueEdit(this);  // codes and the masked year: typing replaces what is shown
         edit->setObjectName(nome);
         grade->addWidget(edit, row, 1);
         if (botao) {

@@ -19,6 +19,7 @@
 #include "iptu/GeracaoIPTU.h"
 #include "iptu/ImprimeCarneIPTU.h"
 #include "iptu/testing/ImpressaoTeste.h"
+#include "framework/ui/CalcEdit.h"
 #include "framework/ui/DateEdit.h"
 #include "reports/DialogoTermo.h"
 #include <QFile>

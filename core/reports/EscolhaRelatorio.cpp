@@ -12,6 +12,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ValueEdit.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,7 +99,7 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
     }
     if (configuracao.escolhaDepoisDasDatas) poeCampos();
     for (const CampoDigitado& c : configuracao.digitados) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new fw::ui::ValueEdit(this);
         edit->setObjectName(c.nome);
         if (!c.mascara.isEmpty()) edit->setInputMask(fw::ui::masks::toInputMask(c.mascara));
         if (c.tamanho > 0) edit->setMaxLength(c.tamanho);
@@ -174,6 +175,8 @@ bool EscolhaRelatorio::confere()
         if (vazia(DataFinal)) return recusa(DataFinal, kCancelado + QStringLiteral("Informe Data Final."));
         if (!dataDe(DataFinal).isValid())
             return recusa(DataFinal, QStringLiteral("Atenção, data final inválida!\nInforme Data Final."));
+        if (dataDe(DataInicial) > dataDe(DataFinal))
+            return recusa(DataInicial, QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente."));
     }
     if (escolhaDepoisDasDatas_ && escolhaFalta()) {
         fw::Messages::inform(semEscolha_);

@@ -25,8 +25,9 @@ namespace core {
 // - typed fields (years, district parts);
 // - the report of each kind (TipoRelatorio), opened by class name with the period, the tribute and the header's
 //   period line; a kind outside the table opens nothing. A window may instead open its report in visualiza().
-// Checks run in this order: the pick, the start date, the end date, the typed fields; a refusal says
-// "Atenção, procedimento cancelado!" with what is missing on a second line. Both buttons are disabled while the
+// Checks run in this order: the pick, the start date, the end date, the period (a start after the end is refused
+// with "Atenção, data inicial > que data final!"), the typed fields; a missing value is refused with
+// "Atenção, procedimento cancelado!" and what is missing on a second line. Both buttons are disabled while the
 // preview is open and enabled again however it ends; an error is shown and the dialog stays open.
 //   TFrm_PorCalculoTLF(QWidget* owner) : EscolhaRelatorio(owner, {.nome = …, .titulo = …, .pesquisa = …, .campos = …})
 class EscolhaRelatorio : public QDialog {

@@ -103,6 +103,10 @@ TFrm_Senha::TFrm_Senha(QWidget* owner) : QDialog(owner)
         Campo2->setText(maiusculas);
         Campo2->setCursorPosition(cursor);
     });
+    // With the working period already chosen, Enter after the password logs in at once.
+    connect(Campo2, &QLineEdit::returnPressed, this, [this] {
+        if (Campo3->currentIndex() >= 0) Botao_EntrarClick();
+    });
     connect(Botao_Entrar, &QPushButton::clicked, this, &TFrm_Senha::Botao_EntrarClick);
     connect(Botao_Cancelar, &QPushButton::clicked, this, &TFrm_Senha::Botao_CancelarClick);
     fw::ui::installEnterAsTab(this);  // leaving the code field runs its look-up
@@ -177,6 +181,7 @@ void TFrm_Senha::Botao_EntrarClick()
 {
     if (CampoE4->text().isEmpty()) {
         fw::Messages::inform(QStringLiteral("Primeiro informe usuário válido!"));
+        Campo1->setFocus();
         return;
     }
     if (!senhaConfere()) {

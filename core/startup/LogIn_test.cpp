@@ -219,28 +219,57 @@ TEST_F(SenhaFixture, AdministratorLogsInAndTheWindowShowsWhoAndWhen)
     EXPECT_EQ(label->text(), "| 2022 | 12.345.678/0001-90 | PREFEITURA MUNICIPAL DE TESTE |");
 }
 
-TEST_F(SenhaFixture, EnterWalksTheFieldsAndPressesEntrar)
+// Enter moves from the code (looking the user up) to the password; with the working period already chosen one
+// Enter after the password logs in, and without a period list Enter walks on to Entrar as Tab does.
+TEST_F(SenhaFixture, EnterWalksTheFieldsAndOneEnterAfterThePasswordLogsIn)
 {
-    QApplication::setActiveWindow(dialog.get());
-    dialog->Campo1->setFocus();
-    dialog->Campo1->setText("7");
     auto enterOn = [](QWidget* w) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w, &press);
         QApplication::processEvents();
     };
-    enterOn(dialog->Campo1);  // leaving the code looks the user up
-    EXPECT_EQ(dialog->Campo1->text(), "0007");
-    ASSERT_EQ(QApplication::focusWidget(), dialog->Campo2);
-    typeInto(dialog->Campo2, "senha1");
-    enterOn(dialog->Campo2);
-    ASSERT_EQ(QApplication::focusWidget(), dialog->Campo3);
-    enterOn(dialog->Campo3);
-    ASSERT_EQ(QApplication::focusWidget(), dialog->Botao_Entrar);
-    enterOn(dialog->Botao_Entrar);
-    EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(NomeUsuario, "JOAO DA SILVA");
+    const struct {
+        const char* what;
+        QStringList periods;
+        const char* password;
+        QString message;  // empty: logged in
+        int entersAfterThePassword;
+    } cases[] = {
+        {"period chosen", {"12/2022", "12/2021"}, "senha1", {}, 1},
+        {"wrong password", {"12/2022"}, "senha", "Atenção, senha inválida!", 1},
+        {"no period list", {}, "senha1", {}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        NomeUsuario.clear();
+        PeriodosTrabalho = c.periods;
+        dialog = std::make_unique<TFrm_Senha>(&owner);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        dialog->Campo1->setFocus();
+        dialog->Campo1->setText("7");
+        enterOn(dialog->Campo1);  // leaving the code looks the user up
+        EXPECT_EQ(dialog->Campo1->text(), "0007");
+        ASSERT_EQ(QApplication::focusWidget(), dialog->Campo2);
+        typeInto(dialog->Campo2, c.password);
+        enterOn(dialog->Campo2);
+        if (c.entersAfterThePassword == 3) {
+            ASSERT_EQ(QApplication::focusWidget(), dialog->Campo3);
+            enterOn(dialog->Campo3);
+            ASSERT_EQ(QApplication::focusWidget(), dialog->Botao_Entrar);
+            enterOn(dialog->Botao_Entrar);
+        }
+        EXPECT_EQ(messages.texts().join('|'), c.message);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(NomeUsuario, "JOAO DA SILVA");
+        } else {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), dialog->Campo2);
+            EXPECT_TRUE(NomeUsuario.isEmpty());
+        }
+    }
 }
 
 TEST_F(SenhaFixture, WorkingPeriodGivesMonthYearAndTheFiveDebtYears)

@@ -115,6 +115,8 @@ QVariant Field::toStorage(const QVariant& v) const
 
 QString Field::outOfRange(const Decimal& value) const
 {
+    if (range_ && (type_ == FieldType::Integer || type_ == FieldType::Decimal))
+        return ptbr::refusalOutside(type_ == FieldType::Decimal ? value.rounded(scale_) : value, *range_);
     if (type_ == FieldType::Integer) return ptbr::refusalOutside(value, ptbr::NumberRange::ofInteger(bytes_ ? bytes_ : 8));
     if (type_ != FieldType::Decimal || scale_ <= 0) return {};
     // A NUMERIC column of the update table by its declared digits; any other by what 64 bits hold at its scale.
@@ -316,6 +318,11 @@ QByteArray Field::asBytes() const
 QString Field::displayText() const
 {
     return dataset_->displayTextAt(dataset_->recNo(), index_);
+}
+
+QString Field::screenText() const
+{
+    return dataset_->screenTextAt(dataset_->recNo(), index_);
 }
 
 void Field::setValue(const QVariant& value)
@@ -659,6 +666,14 @@ void ClientDataset::fillField(Field& field, const std::vector<QVariant>& values)
     for (size_t i = 0; i < values.size(); ++i) order_[i]->values[field.index()] = field.toStorage(field.normalise(values[i]));
     indexKeysValid_ = false;
     emit reset();
+}
+
+QString ClientDataset::screenTextAt(int recNo, int fieldIndex) const
+{
+    const Field& f = *fields_[fieldIndex];
+    if (f.type_ != FieldType::Decimal || !f.displayFormat_.isEmpty()) return displayTextAt(recNo, fieldIndex);
+    const QVariant v = valueAt(recNo, fieldIndex);
+    return v.isNull() ? QString() : ptbr::formatNumber(v.value<Decimal>(), f.scale_);
 }
 
 QString ClientDataset::displayTextAt(int recNo, int fieldIndex) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/data/Query.h"
 #include "framework/money/Decimal.h"
+#include "framework/text/PtBr.h"
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QSqlRecord;
@@ -60,12 +62,17 @@ public:
     QTime asTime() const;
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
-    // The value formatted by the display format (what grids and edits show).
+    // The value formatted by the display format (what printouts show).
     QString displayText() const;
+    // What grids and edits show: the display text, an amount without a display format as pt-BR money ("1.234,56").
+    QString screenText() const;
 
-    // Why the column cannot hold a number (beyond its INTEGER, SMALLINT or NUMERIC(p,s), at the field's scale),
-    // in words that follow the typed text; empty when it can, and for fields that are not numbers.
+    // Why the column cannot hold a number (beyond its INTEGER, SMALLINT or NUMERIC(p,s), at the field's scale,
+    // or beyond the field's own range), in words that follow the typed text; empty when it can, and for fields
+    // that are not numbers.
     QString outOfRange(const Decimal& value) const;
+    // A range narrower than the column's, named by outOfRange: a percentage's 0 to 100.
+    void setRange(const ptbr::NumberRange& range) { range_ = range; }
 
     // Stores a value converted to the field's type (the dataset must be in Insert or Edit).
     // Throws fw::Error for a value that cannot be converted, a number the column cannot hold or text outside
@@ -98,6 +105,7 @@ private:
     bool guardsUpdates_ = false;
     QString displayFormat_;
     QString displayLabel_;
+    std::optional<ptbr::NumberRange> range_;
     bool declared_ = false;
     bool nativeType_ = false;  // type taken from the column (no prefix), not from the name
 };
@@ -168,6 +176,7 @@ public:
     // Throws fw::Error outside Browse or when the count of values is not the count of rows.
     void fillField(Field& field, const std::vector<QVariant>& values);
     QString displayTextAt(int recNo, int fieldIndex) const;
+    QString screenTextAt(int recNo, int fieldIndex) const;
 
     // Row editing. append() adds at the end, insert() before the current row; both enter Insert and run onAfterInsert.
     void append();

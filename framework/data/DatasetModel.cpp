@@ -50,7 +50,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !dataset_ || role != Qt::DisplayRole) return QVariant();
     const Field* field = dataset_->findField(fieldName(index.column()));
     if (!field) return QVariant();
-    return dataset_->displayTextAt(index.row() + 1, field->index());
+    return dataset_->screenTextAt(index.row() + 1, field->index());
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -68,6 +68,16 @@ QList<QVariantList> rowsOf(const data::ClientDataset& ds)
     return rows;
 }
 
+// The current row's values, then the rows of each detail.
+QList<QVariantList> rowAndDetails(const data::ClientDataset& ds, const RecordModule& module)
+{
+    QVariantList row;
+    for (int i = 0; i < ds.fieldCount(); ++i) row << ds.field(i).value();
+    QList<QVariantList> rows{row};
+    for (const data::ClientDataset* detail : module.details()) rows << rowsOf(*detail);
+    return rows;
+}
+
 // Makes a detail hold `rows` again (its pending changes were dropped with the master's): rows it holds that
 // are not among them go, and those missing come back as new rows.
 void restoreRows(data::ClientDataset& detail, QList<QVariantList> rows)
@@ -555,6 +565,9 @@ void RecordForm::Botao_AtivaDesativaClick()
     for (const auto& [action, group] : followingActions_)
         if (action) action->setEnabled(enabledFor(group));
 
+    if (browsing) untyped_.reset();
+    else if (!untyped_) rememberUntyped();
+
     QString caption = Titulo->text();
     if (inserting) caption += QStringLiteral(" - Incluindo");
     else if (!browsing) caption += QStringLiteral(" - Alterando");
@@ -684,6 +697,7 @@ void RecordForm::Botao_NovoClick()
     Botao_AtivaDesativaClick();
     focusFirst(settings_.focusAfterNovo, QLatin1Char('K'), true);
     afterNovo();
+    rememberUntyped();
 }
 
 void RecordForm::Botao_AlterarClick()
@@ -693,6 +707,7 @@ void RecordForm::Botao_AlterarClick()
     Botao_AtivaDesativaClick();
     focusFirst(settings_.focusAfterAlterar, QLatin1Char('C'), false);
     afterAlterar();
+    rememberUntyped();
 }
 
 void RecordForm::Botao_CancelarClick()
@@ -869,8 +884,33 @@ void RecordForm::showEvent(QShowEvent* event)
 
 void RecordForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) return;  // closed only through Fechar
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        escape();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void RecordForm::escape()
+{
+    if (Botao_Fechar->isEnabled()) {
+        Botao_Fechar->click();
+        return;
+    }
+    if (!Botao_Cancelar->isEnabled()) return;
+    if (somethingTyped() &&
+        !Messages::ask(QStringLiteral("Confirma o cancelamento da digitação ?"), Button::No, MessageIcon::Question))
+        return;
+    Botao_Cancelar->click();
+}
+
+void RecordForm::rememberUntyped() { untyped_ = rowAndDetails(*cdsDados(), *module_); }
+
+bool RecordForm::somethingTyped() const
+{
+    for (const ui::DataControl* control : dataControls())
+        if (control->hasUnwrittenInput()) return true;
+    return !untyped_ || rowAndDetails(*cdsDados(), *module_) != *untyped_;
 }
 
 // The window's close button acts as Fechar: it closes a browsing window and keeps one whose row is being typed.

@@ -282,6 +282,12 @@ private:
     // After a failed Save: no pending change survives, and the row is back in insert or edit with what was typed.
     void restoreAfterFailedSave(bool wasInsert, int recNo, const QVariantList& values);
     void failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values);
+    // Esc: closes a browsing form as Fechar does; drops the row being inserted or edited as Cancelar does, asking
+    // first when the clerk typed something into it.
+    void escape();
+    // The row and its details as the insert or edit left them before the clerk typed.
+    void rememberUntyped();
+    bool somethingTyped() const;
 
     RecordFormSettings settings_;
     RecordModule* module_;
@@ -306,6 +312,7 @@ private:
     void lockTypedRow(data::ClientDataset* detail);
     QHash<data::ClientDataset*, DetailFields> detailFields_;
     QHash<const ui::DataControl*, bool> editableByDesign_;  // controls outside the K/C rule, as first switched
+    std::optional<QList<QVariantList>> untyped_;  // the row, then each detail's rows (rememberUntyped)
 };
 
 }  // namespace fw::forms

@@ -64,6 +64,9 @@ void SearchDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     cdsPesquisa->setIndexFieldName(settings_.sortField);
+    // The list opens on its first row, so Down from the search box enters the grid there and Down, Down, Enter
+    // picks the second row.
+    if (cdsPesquisa->isActive() && !cdsPesquisa->isEmpty()) cdsPesquisa->first();
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
         if (DBGrid1->columnField(i).compare(settings_.sortField, Qt::CaseInsensitive) == 0)
             LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(i));

@@ -136,6 +136,8 @@ NumberRange NumberRange::ofNumeric(int precision, int scale)
     return {Decimal::fromRaw(-highest), Decimal::fromRaw(highest), scale};
 }
 
+NumberRange NumberRange::percentage(int decimals) { return {Decimal(), Decimal(100), decimals}; }
+
 QString refusalOutside(const Decimal& value, const NumberRange& range)
 {
     if (range.contains(value)) return {};

@@ -37,6 +37,8 @@ struct NumberRange {
     static NumberRange ofInteger(int bytes);
     // NUMERIC(p,s): up to p digits, s of them decimals (9.999.999.999.999,99 at 15,2).
     static NumberRange ofNumeric(int precision, int scale);
+    // A percentage of a whole: 0 to 100, with `decimals` decimals.
+    static NumberRange percentage(int decimals);
 };
 // Why a number is refused by its range, in words that follow the typed text
 // ("está fora do limite do campo (-32.768 a 32.767)"); empty when the range holds it.

@@ -8,7 +8,7 @@
 namespace fw::ui {
 
 CalcEdit::CalcEdit(const QString& name, const QString& displayMask, QWidget* parent)
-    : QLineEdit(parent), mask_(displayMask)
+    : ValueEdit(parent), mask_(displayMask)
 {
     setObjectName(name);
     setAlignment(Qt::AlignRight);
@@ -19,10 +19,25 @@ CalcEdit::CalcEdit(const QString& name, const QString& displayMask, QWidget* par
     setValue(Decimal());
 }
 
+CalcEdit* CalcEdit::percentage(const QString& name, QWidget* parent)
+{
+    auto* edit = new CalcEdit(name, QStringLiteral("##0.00"), parent);
+    edit->setRange(ptbr::NumberRange::percentage(2));
+    return edit;
+}
+
 std::optional<Decimal> CalcEdit::value() const
 {
     if (text().trimmed().isEmpty()) return Decimal();
-    return ptbr::readNumber(text().trimmed()).value;
+    return read().value;
+}
+
+ptbr::TypedNumber CalcEdit::read() const
+{
+    ptbr::TypedNumber number = ptbr::readNumber(text().trimmed(), range_ ? range_->decimals : -1);
+    if (number.value && range_)
+        if (QString beyond = ptbr::refusalOutside(*number.value, *range_); !beyond.isEmpty()) return {{}, beyond};
+    return number;
 }
 
 void CalcEdit::setValue(const Decimal& value) { setText(ptbr::formatMask(value, mask_)); }
@@ -40,7 +55,7 @@ void CalcEdit::showCalculator()
 void CalcEdit::focusOutEvent(QFocusEvent* event)
 {
     if (const auto typed = value()) setValue(*typed);
-    QLineEdit::focusOutEvent(event);
+    ValueEdit::focusOutEvent(event);
 }
 
 }  // namespace fw::ui

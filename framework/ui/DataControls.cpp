@@ -172,7 +172,7 @@ DBEdit* DBEdit::displayOnly(const QString& name, QWidget* parent)
     return edit;
 }
 
-DBEdit::DBEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
+DBEdit::DBEdit(const QString& name, QWidget* parent) : ValueEdit(parent)
 {
     setObjectName(name);
     connect(this, &QLineEdit::textEdited, this, [this] {
@@ -250,7 +250,7 @@ void DBEdit::showValue(const data::Field* f)
     }
     if (f && f->type() == data::FieldType::String && mask_.isEmpty() && f->size() > 0) setMaxLength(f->size());
     QString text;
-    if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->displayText();
+    if (f && !f->isNull()) text = f->type() == data::FieldType::String ? f->asString() : f->screenText();
     if (f && f->type() == data::FieldType::Date && f->isNull()) text.clear();
     if (upper_) text = text.toUpper();  // a value the program wrote shows as it will be stored
     if (f && f->type() == data::FieldType::Decimal) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -323,14 +323,14 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
         if (f->type() == data::FieldType::Decimal && swallowsKey(*event, &signedMoneyKey)) return;
         if (f->type() == data::FieldType::Integer && swallowsKey(*event, &signedNumberKey)) return;
     }
-    QLineEdit::keyPressEvent(event);
+    ValueEdit::keyPressEvent(event);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     const bool commit = editing() && !isReadOnly() && (readsWhole() ? typedSinceShown() : pending_ || !commitOnExit_);
     if (commit && commitText(true)) refresh();
-    QLineEdit::focusOutEvent(event);
+    ValueEdit::focusOutEvent(event);
     if (!isRefused()) {
         emit exited();
         return;
@@ -343,10 +343,15 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     }
 }
 
+bool DBEdit::selectsOnEntry() const
+{
+    return !isReadOnly() && (readsWhole() || !mask_.isEmpty());
+}
+
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
-    QLineEdit::focusInEvent(event);
-    homeWhenBlank();
+    ValueEdit::focusInEvent(event);
+    if (!hasSelectedText()) homeWhenBlank();
 }
 
 // A blank masked edit takes the first digit typed at its first place, however it was reached.
@@ -372,12 +377,6 @@ void DBDateEdit::pick(const QDate& date)
 {
     setText(ptbr::formatDate(date));
     if (dataset() && commitText(true)) refresh();  // an edit without a field just keeps the date
-}
-
-void DBDateEdit::focusInEvent(QFocusEvent* event)
-{
-    DBEdit::focusInEvent(event);
-    if (!isReadOnly()) enterDate(this, event);
 }
 
 // ---- DBCalcEdit

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/data/ClientDataset.h"
+#include "framework/ui/ValueEdit.h"
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -61,6 +62,8 @@ public:
     void refresh();
     // Typing puts a browsed row into editing (the controls of a nested detail, edited while its master is).
     void setAutoEdit(bool autoEdit) { autoEdit_ = autoEdit; }
+    // Whether the control holds what the clerk typed or ticked and has not yet written into the field.
+    virtual bool hasUnwrittenInput() const { return false; }
 
 protected:
     virtual void showValue(const data::Field* field) = 0;
@@ -81,7 +84,8 @@ private:
 
 // Single-line edit: plain text (limited to the field's width), numbers, dates (mask "##/##/####") or text with an
 // edit mask (masks::CPF, masks::CNPJ, masks::CEP, masks::ChaveImovel), optionally in upper case or with a key filter.
-class DBEdit : public QLineEdit, public DataControl {
+// A number, amount, date or masked text is selected whole whenever the edit is entered (ValueEdit); plain text is not.
+class DBEdit : public ValueEdit, public DataControl {
     Q_OBJECT
 public:
     explicit DBEdit(const QString& name, QWidget* parent = nullptr);
@@ -107,6 +111,7 @@ public:
     void setReadOnlyState(bool readOnly) override { setReadOnly(readOnly); }
     bool isReadOnlyState() const override { return isReadOnly(); }
     bool isEmptyForMandatory() const override;
+    bool hasUnwrittenInput() const override { return typedSinceShown(); }
 
 signals:
     // The edit lost the focus, after its value went to the field (the form's exit handler).
@@ -114,6 +119,7 @@ signals:
 
 protected:
     void showValue(const data::Field* field) override;
+    bool selectsOnEntry() const override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -148,9 +154,6 @@ class DBDateEdit : public DBEdit {
 public:
     explicit DBDateEdit(const QString& name, QWidget* parent = nullptr);
     void showCalendar();
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void pick(const QDate& date);
@@ -268,6 +271,7 @@ public:
     bool isReadOnlyState() const override { return readOnly_; }
     // Empty only when the text it writes when ticked is empty.
     bool isEmptyForMandatory() const override { return valueChecked_.isEmpty(); }
+    bool hasUnwrittenInput() const override { return pending_; }
 
 protected:
     void showValue(const data::Field* field) override;

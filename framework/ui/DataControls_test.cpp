@@ -155,3 +155,11 @@ TEST_F(TypedValues, ADateTypedAfterTabReplacesTheWholeDate)
     }
     EXPECT_TRUE(messages.texts().isEmpty());
 }
+
+TEST_F(TypedValues, AnAmountWithoutADisplayFormatShowsAsPtBrMoney)
+{
+    EXPECT_EQ(valor->text(), QStringLiteral("10,00"));
+    cds.field("N_VALOR").setValue(QVariant::fromValue(fw::Decimal::fromCents(-123456789)));
+    EXPECT_EQ(valor->text(), QStringLiteral("-1.234.567,89"));
+    EXPECT_EQ(cds.field("N_VALOR").displayText(), QStringLiteral("-1234567,89"));  // printouts keep their own formats
+}

@@ -35,13 +35,6 @@ void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked)
     QObject::connect(button, &QAction::triggered, edit, [edit, picked = std::move(picked)] { popUpCalendar(edit, picked); });
 }
 
-void enterDate(QLineEdit* edit, const QFocusEvent* event)
-{
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-        edit->selectAll();
-}
-
 QDate typedDate(const QLineEdit* edit)
 {
     return edit->hasAcceptableInput() ? ptbr::parseDate(edit->text()) : QDate();
@@ -54,7 +47,7 @@ bool isDateBlank(const QLineEdit* edit)
 
 // ---- DateEdit
 
-DateEdit::DateEdit(const QString& name, QWidget* parent) : QLineEdit(parent)
+DateEdit::DateEdit(const QString& name, QWidget* parent) : ValueEdit(parent)
 {
     setObjectName(name);
     setUpDateTyping(this, [this](const QDate& date) { setDate(date); });
@@ -105,15 +98,9 @@ bool DateEdit::confirm()
     return true;
 }
 
-void DateEdit::focusInEvent(QFocusEvent* event)
-{
-    QLineEdit::focusInEvent(event);
-    enterDate(this, event);
-}
-
 void DateEdit::focusOutEvent(QFocusEvent* event)
 {
-    QLineEdit::focusOutEvent(event);
+    ValueEdit::focusOutEvent(event);
     // A calendar or another window taking the focus is no leaving; a refused text keeps the focus until mended.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
     if (refuses()) setFocus();

@@ -1,20 +1,18 @@
 #pragma once
+#include "framework/ui/ValueEdit.h"
 #include <QDate>
-#include <QLineEdit>
 #include <functional>
 #include <initializer_list>
 
-// How a date is typed, the same in the record forms and in the dialogs: the mask "##/##/####", entered from the
-// keyboard (Tab, Enter) the typing starts at the first place and replaces the whole date, and a calendar button.
+// How a date is typed, the same in the record forms and in the dialogs: the mask "##/##/####", the whole date
+// selected however the edit is entered so the typing replaces it from the first place (ValueEdit), and a calendar
+// button.
 namespace fw::ui {
 
 // Puts the date mask and the calendar button on `edit`; the calendar hands the date picked to `picked`.
 void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked);
 // Opens the calendar under `edit` on its date (today when it holds none); a click hands the date to `picked`.
 void popUpCalendar(QLineEdit* edit, const std::function<void(const QDate&)>& picked);
-// Selects the whole date when the edit was entered from the keyboard, so what is typed replaces it from the
-// first place (called by the edit's focusInEvent after QLineEdit's own).
-void enterDate(QLineEdit* edit, const QFocusEvent* event);
 // The date a masked edit holds: null unless every place is typed and the date exists.
 QDate typedDate(const QLineEdit* edit);
 // Whether no place of the masked date holds a digit.
@@ -23,7 +21,7 @@ bool isDateBlank(const QLineEdit* edit);
 // The date edit of the dialogs (a date typed outside a record page). A typed text that is not a date is refused
 // when the edit is left: the clerk is told, naming the field by its label, and the edit keeps the text and the
 // focus; date() is then null, so nothing runs on a date the clerk did not mean. An empty edit is left quietly.
-class DateEdit : public QLineEdit {
+class DateEdit : public ValueEdit {
     Q_OBJECT
 public:
     explicit DateEdit(const QString& name, QWidget* parent = nullptr);
@@ -39,7 +37,6 @@ public:
     void showCalendar();
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
