@@ -12,6 +12,7 @@
 #include "framework/report/Preview.h"
 #include "issqn/Frm_IRenda.h"
 #include "issqn/Frm_ISSQN.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QMenu>
 
@@ -337,7 +338,7 @@ TEST_F(Servicos, PopupsPagesAndRegistration)
     TFrm_IRenda ir;
     const auto itens = [](QMenu* menu) {
         QStringList t;
-        for (QAction* a : menu->actions()) t << a->text();
+        for (QAction* a : menu->actions()) t << fw::ui::withoutAccelerator(a->text());
         return t;
     };
     const QStringList comuns{"Boleto", "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros",
