@@ -115,7 +115,6 @@ TFrm_LimpaBancoGeral::TFrm_LimpaBancoGeral(QWidget* owner) : QDialog(owner)
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    Gauge1->setAlignment(Qt::AlignCenter);
     BitBtn1 = new QPushButton(QStringLiteral("Limpa Banco"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
