@@ -369,14 +369,15 @@ TEST_F(Alvaras, TabOrderAndTheLockedAmounts)
 TEST_F(Alvaras, PopupsInTheirOrderOnEachKind)
 {
     const QStringList depois{"Boleto", "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros",
-                             "Liberação - Desconto"};
+                             "Liberação - Desconto", "Baixa Manual", "Remover Baixa"};
     for (const auto& [classe, documento] : {std::pair{"TFrm_AlvaraDemolicao", "Alvará de Demolição"},
                                             std::pair{"TFrm_AlvaraLoteamento", "Alvará de Loteamento"},
                                             std::pair{"TFrm_AlvaraOutros", "Alvará Outros"},
                                             std::pair{"TFrm_Habitese", "Habite-se"}}) {
         auto form = abre(classe);
         QStringList itens;
-        for (QAction* a : form->Acoes->PopupMenu1->actions()) itens << fw::ui::withoutAccelerator(a->text());
+        for (QAction* a : form->Acoes->PopupMenu1->actions())
+            if (!a->isSeparator()) itens << fw::ui::withoutAccelerator(a->text());
         EXPECT_EQ(itens, QStringList{QString::fromUtf8(documento)} + depois) << classe;
         itens.clear();
         for (QAction* a : form->Acoes->PopupMenu2->actions()) itens << fw::ui::withoutAccelerator(a->text());

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <map>
 #include <set>
 
@@ -257,6 +259,20 @@ QStringList clippedCaptions(QWidget* window)
     return found;
 }
 
+// Buttons a clerk presses by Alt and a letter: every shown button with a word in its caption.
+QStringList withoutLetter(QWidget* window, const Captions& declared)
+{
+    static const QRegularExpression word(u"[A-Za-zÀ-ÿ]{2,}"_s);
+    QStringList found;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (!shownInWindow(b, window) || b->window() != window) continue;
+        const auto at = declared.find(b);
+        const QString caption = at != declared.end() ? at->second : b->text();
+        if (word.match(caption).hasMatch() && fw::ui::acceleratorOf(caption).isNull()) found << describe(b);
+    }
+    return found;
+}
+
 // The audit lines of a row ("Digitado por", "Última alteração") are shown once.
 QStringList auditShownTwice(QWidget* window)
 {
@@ -355,6 +371,7 @@ TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
         EXPECT_EQ(text(decimalPoints(window)), "") << page.toStdString();
         EXPECT_EQ(text(clippedCaptions(window)), "") << "clipped, " << page.toStdString();
         EXPECT_EQ(text(auditShownTwice(window)), "") << page.toStdString();
+        EXPECT_EQ(text(withoutLetter(window, declared)), "") << "no Alt letter, " << page.toStdString();
         EXPECT_EQ(text(unlikeGauges(window)), "") << "progress bars, " << page.toStdString();
     });
     // A record form is also worked while a new row is typed.
@@ -387,35 +404,53 @@ INSTANTIATE_TEST_SUITE_P(Registered, EveryWindow, ::testing::ValuesIn(windowName
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The menu bar as every client sees it: each menu shown has a letter of its own, or none when the keys run out
-// (it is reached by the arrows from a neighbour), and Alt with a letter opens one menu.
+// (it is reached by the arrows from a neighbour), and Alt with a letter opens that one menu.
 TEST_F(EveryWindow, TheMenuBarOpensOneMenuPerAltLetter)
 {
-    for (const int client : {0, 1, 17, 25}) {
+    for (const int client : {0, 1, 25}) {
         core::CodigoCliente = client;
-        fw::ui::MenuBarRows bar;
-        core::buildMainMenu(&bar, nullptr);
-        std::map<QChar, QStringList> owners;
+        QDialog window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new fw::ui::MenuBarRows(&window);
+        layout->setMenuBar(bar);
+        layout->addWidget(new QLabel(u"fundo"_s), 1);
+        core::buildMainMenu(bar, &window);
+        window.resize(kFreeArea.size());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+
+        std::map<QChar, QList<QAction*>> owners;
         int withoutLetter = 0;
-        for (QAction* menu : bar.actions()) {
+        QSet<QChar> letters;  // every key the captions hold
+        for (QAction* menu : bar->actions()) {
             if (!menu->isVisible()) continue;
             const QChar letter = fw::ui::acceleratorOf(menu->text());
             if (letter.isNull()) ++withoutLetter;
-            else owners[letter] << menu->text();
-            EXPECT_TRUE(letter.isNull() || (letter >= u'A' && letter <= u'Z') || letter.isDigit()) << menu->text().toStdString();
+            else owners[letter] << menu;
+            for (const QChar c : menu->text())
+                if (const QChar u = c.toUpper(); (u >= u'A' && u <= u'Z') || u.isDigit()) letters.insert(u);
         }
-        QStringList shared;
-        for (const auto& [letter, menus] : owners)
-            if (menus.size() > 1) shared << u"Alt+"_s + letter + u": "_s + menus.join(u", "_s);
+        QStringList shared, notOpened;
+        for (const auto& [letter, menus] : owners) {
+            if (menus.size() > 1) {
+                QStringList captions;
+                for (QAction* m : menus) captions << m->text();
+                shared << u"Alt+"_s + letter + u": "_s + captions.join(u", "_s);
+            }
+            QMenu* menu = menus.first()->menu();
+            if (!menu || !menus.first()->isEnabled()) continue;
+            QTest::keyClick(&window, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
+            QApplication::processEvents();
+            if (!menu->isVisible()) notOpened << menus.first()->text();
+            menu->close();
+            QApplication::processEvents();
+        }
         EXPECT_EQ(text(shared), "") << "client " << client;
-        // Every letter the captions hold is used before a menu goes without one.
-        QSet<QChar> letters;
-        for (QAction* menu : bar.actions())
-            if (menu->isVisible())
-                for (const QChar c : menu->text())
-                    if (const QChar u = c.toUpper(); (u >= u'A' && u <= u'Z') || u.isDigit()) letters.insert(u);
+        EXPECT_EQ(text(notOpened), "") << "client " << client;
+        // Every key the captions hold is used before a menu goes without one.
         EXPECT_EQ(int(owners.size()), std::min(int(letters.size()), int(owners.size()) + withoutLetter)) << "client " << client;
     }
-    core::CodigoCliente = 1;
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ SchemaUpdateForm::Settings atualizacao(const QString& list, const QString& capti
     return {.list = list,
             .caption = caption,
             .runName = QStringLiteral("FBAtualiza"),
-            .runCaption = caption,
+            .runCaption = u'&' + caption,
             .closeName = QStringLiteral("FBSair"),
-            .closeCaption = QStringLiteral("Fechar"),
+            .closeCaption = QStringLiteral("&Fechar"),
             .reopenConnection = reopenConnection,
             .closeWhileRunning = false};
 }
