@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -43,12 +43,14 @@ using namespace Qt::StringLiterals;
 
 std::string text(const QStringList& found) { return found.join(u" | "_s).toStdString(); }
 
-QString describe(const QWidget* w)
+// The control's name with its caption (as declared, when given).
+QString describe(const QWidget* w, QString text = {})
 {
-    QString text;
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
-    else if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
-    else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    if (text.isEmpty()) {
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+        else if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    }
     const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return text.isEmpty() ? name : name + u" \""_s + text + u'"';
 }
@@ -86,8 +88,8 @@ std::map<QChar, QStringList> accelerators(QWidget* window, const Captions& decla
         if (!shownInWindow(w, window) || w->window() != window) continue;
         if (qobject_cast<QMenuBar*>(w->parentWidget())) continue;  // the menu bar's letters open its menus
         const auto found = declared.find(w);
-        const QChar letter = fw::ui::acceleratorOf(found != declared.end() ? found->second : captionOf(w));
-        if (!letter.isNull()) owners[letter] << describe(w);
+        const QString caption = found != declared.end() ? found->second : captionOf(w);
+        if (const QChar letter = fw::ui::acceleratorOf(caption); !letter.isNull()) owners[letter] << describe(w, caption);
         if (auto* bar = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < bar->count(); ++i)
                 if (bar->isTabVisible(i))
@@ -268,7 +270,7 @@ QStringList withoutLetter(QWidget* window, const Captions& declared)
         if (!shownInWindow(b, window) || b->window() != window) continue;
         const auto at = declared.find(b);
         const QString caption = at != declared.end() ? at->second : b->text();
-        if (word.match(caption).hasMatch() && fw::ui::acceleratorOf(caption).isNull()) found << describe(b);
+        if (word.match(caption).hasMatch() && fw::ui::acceleratorOf(caption).isNull()) found << describe(b, caption);
     }
     return found;
 }
