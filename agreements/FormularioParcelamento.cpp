@@ -173,8 +173,8 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     auto* passo2 = new QVBoxLayout(TabPasso2);
     passo2->addWidget(faixa(TabPasso2));
     auto* movimento = new QHBoxLayout;
-    BTraz = botao(TabPasso2, QStringLiteral("BTraz"), QStringLiteral("Traz dívida ativa"));
-    BDevolve = botao(TabPasso2, QStringLiteral("BDevolve"), QStringLiteral("Devolve dívida ativa"));
+    BTraz = botao(TabPasso2, QStringLiteral("BTraz"), QStringLiteral("&Traz dívida ativa"));
+    BDevolve = botao(TabPasso2, QStringLiteral("BDevolve"), QStringLiteral("&Devolve dívida ativa"));
     Gauge1 = new QProgressBar(TabPasso2);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     movimento->addWidget(BTraz);
@@ -212,10 +212,10 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     auto* passo3 = new QVBoxLayout(TabPasso3);
     passo3->addWidget(faixa(TabPasso3));
     auto* passos = new QHBoxLayout;
-    SpeedButton2 = botao(TabPasso3, QStringLiteral("SpeedButton2"), kPasso1);
-    SpeedButton3 = botao(TabPasso3, QStringLiteral("SpeedButton3"), kPasso2);
-    SpeedButton4 = botao(TabPasso3, QStringLiteral("SpeedButton4"), kPasso3);
-    SpeedButton5 = botao(TabPasso3, QStringLiteral("SpeedButton5"), kPasso4);
+    SpeedButton2 = botao(TabPasso3, QStringLiteral("SpeedButton2"), u'&' + kPasso1);
+    SpeedButton3 = botao(TabPasso3, QStringLiteral("SpeedButton3"), u'&' + kPasso2);
+    SpeedButton4 = botao(TabPasso3, QStringLiteral("SpeedButton4"), u'&' + kPasso3);
+    SpeedButton5 = botao(TabPasso3, QStringLiteral("SpeedButton5"), u'&' + kPasso4);
     for (QPushButton* b : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) passos->addWidget(b);
     Gauge2 = new QProgressBar(TabPasso3);
     Gauge2->setObjectName(QStringLiteral("Gauge2"));

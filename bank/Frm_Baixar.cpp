@@ -97,13 +97,13 @@ TFrm_Baixar::TFrm_Baixar(QWidget* owner) : QDialog(owner)
     Label1 = new QLabel(QStringLiteral("Escolha Arquivo :"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    Button1 = new QPushButton(QStringLiteral("Procurar"), this);
+    Button1 = new QPushButton(QStringLiteral("&Procurar"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Arquivo = new QLabel(kInformeArquivo, this);
     Arquivo->setObjectName(QStringLiteral("Arquivo"));
     Arquivo->setAlignment(Qt::AlignCenter);
     Arquivo->setStyleSheet(QStringLiteral("background: teal; color: white; font-weight: bold; padding: 4px;"));
-    Botao_Imprimir = new QPushButton(QStringLiteral("Processar Arquivo"), this);
+    Botao_Imprimir = new QPushButton(QStringLiteral("Processar &Arquivo"), this);
     Botao_Imprimir->setObjectName(QStringLiteral("Botao_Imprimir"));
     Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     Botao_Fechar->setObjectName(QStringLiteral("Botao_Fechar"));

@@ -6,6 +6,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -147,8 +148,8 @@ TEST_F(CobrancasLote, EachPopupBeginsWithTheRowsOwnDocument)
         TFrm_LotesCobranca f(nullptr, *cobranca);
         const QList<QAction*> itens = f.Acoes->PopupMenu1->actions();
         ASSERT_GE(itens.size(), 2);
-        EXPECT_EQ(itens[0]->text(), QString::fromUtf8(primeiro));
-        if (cobranca != &cemetery::Taxas) EXPECT_EQ(itens[1]->text(), "Boleto");
+        EXPECT_EQ(fw::ui::withoutAccelerator(itens[0]->text()), QString::fromUtf8(primeiro));
+        if (cobranca != &cemetery::Taxas) EXPECT_EQ(fw::ui::withoutAccelerator(itens[1]->text()), "Boleto");
     }
 }
 

@@ -139,8 +139,6 @@ core::MenuCobranca acoes()
             .guardaRemoverBaixa = core::Autorizacao::Administrador};
 }
 
-// A control that shows its field and is never typed in (silver, skipped by Tab and Enter).
-
 }  // namespace
 
 TFrm_Certidao::TFrm_Certidao(QWidget* owner) : RecordForm(owner, configuracao(), new TdmCertidao)
@@ -182,9 +180,6 @@ TFrm_Certidao::TFrm_Certidao(QWidget* owner) : RecordForm(owner, configuracao(),
     addDisplayOnly(QStringLiteral("Data Liberação"), QStringLiteral("oiiiii3"), QStringLiteral("D_LIBERACAO"), nullptr, 10, 1);
     addDisplayOnly(QStringLiteral("Pagamento"), QStringLiteral("oiii4"), QStringLiteral("N_PAGAMENTO"), nullptr, 10, 2);
     addDisplayOnly(QStringLiteral("Data Pagamento"), QStringLiteral("oiiiii5"), QStringLiteral("D_PAGAMENTO"), nullptr, 10, 3);
-    addDisplayOnly(QStringLiteral("Digitado por :"), QStringLiteral("DBEdit1"), QStringLiteral("DIGITADO"), nullptr, 12, 0, 3);
-    addDisplayOnly(QStringLiteral("Última alteração realizada por :"), QStringLiteral("DBEdit2"), QStringLiteral("ALTERADO"),
-        nullptr, 12, 3, 3);
 
     QList<QWidget*> ordem{c21j, c22, c1j, C90J, c100, c77};
     ordem << valores << c50j << Botao_Salvar;

@@ -10,6 +10,9 @@
 #include "documents/Certidao.h"
 #include "framework/report/Preview.h"
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
@@ -209,4 +212,41 @@ TEST_F(Certidao, TheMenuItemsFindTheFormAndTheList)
 {
     const QStringList esperando = core::countMainMenuItems().waitingTargets();
     for (const char* nome : {"TFrm_Certidao", "TFrm_Relatorio91"}) EXPECT_FALSE(esperando.contains(QString::fromLatin1(nome))) << nome;
+}
+
+// By keyboard: the context-menu key and Shift+F10 open the certificate's menu from a field or a button of the
+// record, its letters choose the certificate or its slip, and Ctrl+P prints the certificate from anywhere.
+TEST_F(Certidao, ThePrintoutsOpenFromTheKeyboard)
+{
+    exec("INSERT INTO CERTIDAO (IDCERTIDAO, ANO, I_IDCONTRIBUINTE, N_VALORFINAL, D_EMISSAO, D_VENCIMENTO) "
+         "VALUES ('000001', '2022', 1, 5, '2022-01-10', '2022-01-10')");
+    TFrm_Certidao form;
+    core::testing::showActive(form);
+    form.module()->openRow({"000001", "2022"});
+    QStringList vistos;
+    const auto anterior = fw::report::ReportPreview::setInterceptor(
+        [&](fw::report::ReportPreview& p) { vistos << p.report().title; });
+
+    const struct {
+        const char* foco;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        Qt::Key letra;
+    } casos[] = {{"C21J", Qt::Key_Menu, Qt::NoModifier, Qt::Key_C},
+                 {"Botao_Novo", Qt::Key_F10, Qt::ShiftModifier, Qt::Key_B}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.foco);
+        form.findChild<QWidget*>(c.foco)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, c.modificadores);
+        ASSERT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(form.Acoes->PopupMenu1));
+        QTest::keyClick(form.Acoes->PopupMenu1, c.letra);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    form.findChild<QWidget*>("C100")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    fw::report::ReportPreview::setInterceptor(anterior);
+
+    ASSERT_EQ(vistos.size(), 3) << core::testing::joined(messages.texts());
+    EXPECT_NE(vistos[0], vistos[1]);  // the certificate, then its slip
+    EXPECT_EQ(vistos[2], vistos[0]);
 }

@@ -5,6 +5,7 @@
 #include "core/menu/Selecao.h"
 #include "core/registers/ContribuinteDaLinha.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/ui/ContextMenuKeys.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
 #include <QApplication>
@@ -146,6 +147,7 @@ FormularioDocumento::FormularioDocumento(QWidget* owner, ModuloDocumento* modulo
     PopupMenu1 = addPopupMenu();
     AlvardeConstruo1 = PopupMenu1->addAction(e.Nome);
     AlvardeConstruo1->setObjectName(QStringLiteral("AlvardeConstruo1"));
+    fw::ui::setMainPrintout(this, AlvardeConstruo1);
     connect(AlvardeConstruo1, &QAction::triggered, this, &FormularioDocumento::AlvardeConstruo1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &FormularioDocumento::SpeedButton2Click);
 }

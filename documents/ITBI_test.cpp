@@ -12,6 +12,7 @@
 #include "framework/forms/SearchDialog.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/report/Preview.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -313,9 +314,11 @@ TEST_F(ITBI, SearchPagesAndRegistration)
     EXPECT_EQ(form.TabPesquisaS->normalised("CNPJ_TRANSMITENTE", "12345678000195"), "12.345.678/0001-95");
     EXPECT_EQ(form.TabPesquisaS->normalised("ADQUIRENTE", "AN"), "AN");
     QStringList itens;
-    for (QAction* a : form.Acoes->PopupMenu1->actions()) itens << a->text();
+    for (QAction* a : form.Acoes->PopupMenu1->actions())
+        if (!a->isSeparator()) itens << fw::ui::withoutAccelerator(a->text());
     EXPECT_EQ(itens, (QStringList{"Guia de informação do ITBI", "Boleto", "Liberação - Taxa Expediente", "Liberação - Multa",
-                                  "Liberação - Juros", "Liberação - Desconto", "Torna Isento / Não Isento"}));
+                                  "Liberação - Juros", "Liberação - Desconto", "Torna Isento / Não Isento", "Baixa Manual",
+                                  "Remover Baixa"}));
 }
 
 TEST_F(ITBI, GuideAndSlipFromThePopupUnderTheirGuards)

@@ -170,7 +170,7 @@ TEST_F(Cadastros, FeeButtonsRefuseWhileTypingOrWithoutAnInscription)
         b->click();
         EXPECT_EQ(messages.last(), "Atenção, primeiro selecione ou cadastre algum Registro!") << b->objectName().toStdString();
     }
-    EXPECT_EQ(f.BitBtn5->text(), "&Abate de Animais");
+    EXPECT_EQ(f.BitBtn5->text(), "A&bate de Animais");
     EXPECT_EQ(f.BitBtn6->text(), "&Metros");
     EXPECT_EQ(f.BitBtn7->text(), "&Tarimba");
     f.Botao_NovoClick();

@@ -7,6 +7,7 @@
 #include "core/testing/Valores.h"
 #include "fairs/FeiraTaloes.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -215,11 +216,12 @@ TEST_F(Feira, PopupHasNoFineNorRemittanceAndSettlesByHand)
     TFrm_Feira form;
     core::testing::showActive(form);
     QStringList itens;
-    for (QAction* a : form.Acoes->PopupMenu1->actions()) itens << a->text();
+    for (QAction* a : form.Acoes->PopupMenu1->actions())
+        if (!a->isSeparator()) itens << fw::ui::withoutAccelerator(a->text());
     EXPECT_EQ(itens, (QStringList{"Boleto", "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros",
-                                  "Liberação - Desconto"}));
+                                  "Liberação - Desconto", "Baixa Manual", "Remover Baixa"}));
     itens.clear();
-    for (QAction* a : form.Acoes->PopupMenu2->actions()) itens << a->text();
+    for (QAction* a : form.Acoes->PopupMenu2->actions()) itens << fw::ui::withoutAccelerator(a->text());
     EXPECT_EQ(itens, (QStringList{"Baixa Manual", "Remover Baixa"}));
 
     cobra(form, "100.00", QDate(2024, 3, 5));

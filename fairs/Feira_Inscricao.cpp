@@ -157,7 +157,7 @@ TFrm_Feira_Inscricao::TFrm_Feira_Inscricao(QWidget* owner)
     auto* largos = new QWidget;
     auto* fila = new QHBoxLayout(largos);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->addWidget(BitBtn5 = botaoTaxa(QStringLiteral("BitBtn5"), QStringLiteral("&Abate de Animais"), QStringLiteral("TFrm_Feira_Abate")));
+    fila->addWidget(BitBtn5 = botaoTaxa(QStringLiteral("BitBtn5"), QStringLiteral("A&bate de Animais"), QStringLiteral("TFrm_Feira_Abate")));
     fila->addWidget(BitBtn6 = botaoTaxa(QStringLiteral("BitBtn6"), QStringLiteral("&Metros"), QStringLiteral("TFrm_Feira_Metros")));
     fila->addWidget(BitBtn7 = botaoTaxa(QStringLiteral("BitBtn7"), QStringLiteral("&Tarimba"), QStringLiteral("TFrm_Feira_Tarimba")));
     place(QString(), largos, 8, 0, 5);

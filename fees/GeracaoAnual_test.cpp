@@ -206,7 +206,7 @@ TEST_F(GeracaoAnual, EachGenerationItemOfTheMenuOpensTheWindowDressedForItsTribu
         });
         core::menu::runMenuItem(*achado, nullptr);
         const QString d = QString::number(item.desconto), v = QString::number(item.vencimento);
-        EXPECT_EQ(visto, (QStringList{legenda, legenda, item.tributo, item.modo, d, d, v, v, "2022"})) << item.legenda;
+        EXPECT_EQ(visto, (QStringList{legenda, u'&' + legenda, item.tributo, item.modo, d, d, v, v, "2022"})) << item.legenda;
     }
     core::UsuarioAdministrador = false;
 }

@@ -202,12 +202,14 @@ TEST_F(OutrasTaxas, PopupReleasesFinesSettlesAndRemits)
     TFrm_OutrasTaxas form;
     core::testing::showActive(form);
     QStringList itens;
-    for (QAction* a : form.Acoes->PopupMenu1->actions()) itens << a->text();
-    EXPECT_EQ(itens, (QStringList{"Boleto", "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros",
-                                  "Liberação - Desconto", "Calcular Multa e Juros", "Remessa do Banco Bradesco"}));
+    for (QAction* a : form.Acoes->PopupMenu1->actions())
+        if (!a->isSeparator()) itens << a->text();
+    EXPECT_EQ(itens, (QStringList{"&Boleto", "&Liberação - Taxa Expediente", "Liberação - &Multa", "Liberação - &Juros",
+                                  "Liberação - &Desconto", "&Calcular Multa e Juros", "&Remessa do Banco Bradesco",
+                                  "B&aixa Manual", "R&emover Baixa"}));
     itens.clear();
     for (QAction* a : form.Acoes->PopupMenu2->actions()) itens << a->text();
-    EXPECT_EQ(itens, (QStringList{"Baixa Manual", "Remover Baixa"}));
+    EXPECT_EQ(itens, (QStringList{"B&aixa Manual", "R&emover Baixa"}));
 
     emite(form, "100.00", QDate::currentDate().addDays(-400));
     ASSERT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());

@@ -244,12 +244,13 @@ TEST_F(Taxi, PopupFineAndInterestAndTheSettlement)
     core::testing::showActive(form);
     QStringList itens;
     for (QAction* a : form.Acoes->PopupMenu1->actions()) itens << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(itens, (QStringList{"Alvará de Licença para Táxi", "Boleto", "Liberação - Taxa Expediente",
-                                  "Liberação - Multa", "Liberação - Juros", "Liberação - Desconto",
-                                  "Calcular Multa e Juros", "-", "CSV - TAXISTAS Auxílio"}));
+    EXPECT_EQ(itens, (QStringList{"&Alvará de Licença para Táxi", "&Boleto", "&Liberação - Taxa Expediente",
+                                  "Liberação - &Multa", "Liberação - &Juros", "Liberação - &Desconto",
+                                  "&Calcular Multa e Juros", "-", "CSV - &TAXISTAS Auxílio", "-", "Ba&ixa Manual",
+                                  "&Remover Baixa"}));
     itens.clear();
     for (QAction* a : form.Acoes->PopupMenu2->actions()) itens << a->text();
-    EXPECT_EQ(itens, (QStringList{"Baixa Manual", "Remover Baixa"}));
+    EXPECT_EQ(itens, (QStringList{"Ba&ixa Manual", "&Remover Baixa"}));
 
     emite(form, "00", "2022", QDate::currentDate().addDays(-400), "0.00");
     ASSERT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());

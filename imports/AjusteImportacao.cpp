@@ -25,7 +25,6 @@ QProgressBar* gaugeVermelho(QWidget* dono)
 {
     auto* gauge = new QProgressBar(dono);
     gauge->setObjectName(QStringLiteral("Gauge1"));
-    gauge->setTextVisible(false);
     gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: red; }"));
     return gauge;
 }

@@ -52,12 +52,11 @@ FormImportacao::FormImportacao(QWidget* owner, const Desenho& desenho) : QDialog
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setMinimumHeight(50);
-    Gauge1->setTextVisible(false);
     Gauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: red; }"));
-    B_Importar = new QPushButton(QStringLiteral("Importação"), this);
+    B_Importar = new QPushButton(QStringLiteral("&Importação"), this);
     B_Importar->setObjectName(QStringLiteral("B_Importar"));
     B_Importar->setDefault(true);
-    B_Fechar = new QPushButton(QStringLiteral("Fechar     "), this);
+    B_Fechar = new QPushButton(QStringLiteral("&Fechar     "), this);
     B_Fechar->setObjectName(QStringLiteral("B_Fechar"));
     LImporta = new QLabel(desenho_.ociosa, this);
     LImporta->setObjectName(QStringLiteral("LImporta"));

@@ -77,7 +77,7 @@ TEST_F(Importa, CopiesTheThreeRegistersWithNullDatesKeptAndNullNumbersAsZeroAndA
     TFrm_Importa form;
     form.show();
     EXPECT_EQ(form.LImporta->text(), "I M P O R T A Ç Ã O");
-    EXPECT_EQ(form.B_Fechar->text(), "Fechar     ");
+    EXPECT_EQ(form.B_Fechar->text(), "&Fechar     ");
     EXPECT_EQ(form.Senha->echoMode(), QLineEdit::Password);
     for (int vez = 1; vez <= 2; ++vez) {
         messages.clear();

@@ -11,6 +11,7 @@
 #include "framework/forms/SearchPages.h"
 #include "iptu/Frm_IPTU.h"
 #include "registers/testing/ImovelSeed.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include "framework/ui/DateEdit.h"
 #include <QDir>
@@ -289,12 +290,12 @@ TEST_F(IPTUForm, PopupAsDeclaredAndInertItems)
 {
     TFrm_IPTU form;
     QStringList legendas;
-    for (QAction* a : form.acoes->PopupMenu1->actions()) legendas << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : form.acoes->PopupMenu1->actions()) legendas << (a->isSeparator() ? "-" : fw::ui::withoutAccelerator(a->text()));
     EXPECT_EQ(legendas, QStringList({"Boleto", "Liberação - IPTU", "Liberação - Desconto", "Liberação - Taxa Expediente",
                                      "Liberação - Taxa Limpeza", "Liberação - Taxa Melhoria", "Liberação - Multa",
                                      "Liberação - Juros", "CND - Certidão Negativa de Débitos", "Calcular Multa e Juros",
                                      "Gerar Boleto um a um", "-", "Parcelamento do IPTU", "-", "Remessa Banco Bradesco",
-                                     "Remessa Banco Bradesco - Data"}));
+                                     "Remessa Banco Bradesco - Data", "-", "Baixa Manual", "Remover Baixa"}));
     for (const char* inerte : {"Gerar Boleto um a um", "Parcelamento do IPTU"}) escolhe(form, inerte);
     EXPECT_TRUE(messages.texts().isEmpty());
     for (const char* nome : {"TFrm_IPTU", "TFrm_MostraIPTU"}) EXPECT_TRUE(FeatureRegistry::has(nome)) << nome;

@@ -80,9 +80,9 @@ TFrm_ParcelaIPTUExercicio::TFrm_ParcelaIPTUExercicio(QWidget* owner) : QDialog(o
         passos->addWidget(b);
         return b;
     };
-    SpeedButton2 = passo("SpeedButton2", QStringLiteral("1 - Escolhe imóvel para parcelamento"));
-    SpeedButton3 = passo("SpeedButton3", QStringLiteral("2 - Informa Desconto, Quant.Parcelas e Data 1ª Parcela"));
-    SpeedButton4 = passo("SpeedButton4", QStringLiteral("3 - Gera Parcelamento / Apaga parcela 00(se houver)"));
+    SpeedButton2 = passo("SpeedButton2", QStringLiteral("&1 - Escolhe imóvel para parcelamento"));
+    SpeedButton3 = passo("SpeedButton3", QStringLiteral("&2 - Informa Desconto, Quant.Parcelas e Data 1ª Parcela"));
+    SpeedButton4 = passo("SpeedButton4", QStringLiteral("&3 - Gera Parcelamento / Apaga parcela 00(se houver)"));
     layout->addLayout(passos);
 
     auto* campos = new QGridLayout;
@@ -163,7 +163,7 @@ TFrm_ParcelaIPTUExercicio::TFrm_ParcelaIPTUExercicio(QWidget* owner) : QDialog(o
 
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
-    B_Fechar = new QPushButton(QStringLiteral("Fechar     "), this);
+    B_Fechar = new QPushButton(QStringLiteral("&Fechar     "), this);
     B_Fechar->setObjectName(QStringLiteral("B_Fechar"));
     B_Fechar->setAutoDefault(false);
     rodape->addWidget(B_Fechar);

@@ -229,7 +229,7 @@ TFrm_Parcelamento_IPTU::TFrm_Parcelamento_IPTU(QWidget* owner)
     DBGrid5->setAllColumnsColor(fw::ui::CorBloqueado);
     baixo->addWidget(DBGrid5, 1, 0);
     auto* direita = new QVBoxLayout;
-    BitBtn5 = new QPushButton(QStringLiteral("GERAR PARCELAMENTO"), TabSheet1);
+    BitBtn5 = new QPushButton(QStringLiteral("&GERAR PARCELAMENTO"), TabSheet1);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
     BitBtn5->setAutoDefault(false);
     Memo1 = new QPlainTextEdit(TabSheet1);

@@ -12,6 +12,7 @@
 #include "framework/report/Preview.h"
 #include "issqn/Frm_IRenda.h"
 #include "issqn/Frm_ISSQN.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QMenu>
 
@@ -337,13 +338,16 @@ TEST_F(Servicos, PopupsPagesAndRegistration)
     TFrm_IRenda ir;
     const auto itens = [](QMenu* menu) {
         QStringList t;
-        for (QAction* a : menu->actions()) t << a->text();
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) t << fw::ui::withoutAccelerator(a->text());
         return t;
     };
     const QStringList comuns{"Boleto", "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros",
                              "Liberação - Desconto"};
-    EXPECT_EQ(itens(issqn.Acoes->PopupMenu1), comuns + QStringList({"Calcular Multa e Juros", "Remessa Banco Bradesco"}));
-    EXPECT_EQ(itens(ir.Acoes->PopupMenu1), comuns);
+    const QStringList baixa{"Baixa Manual", "Remover Baixa"};
+    EXPECT_EQ(itens(issqn.Acoes->PopupMenu1),
+              comuns + QStringList({"Calcular Multa e Juros", "Remessa Banco Bradesco"}) + baixa);
+    EXPECT_EQ(itens(ir.Acoes->PopupMenu1), comuns + baixa);
     EXPECT_EQ(itens(ir.Acoes->PopupMenu2), (QStringList{"Baixa Manual", "Remover Baixa"}));
     EXPECT_EQ(issqn.windowTitle(), "Imposto Sobre Serviços de Qualquer Natureza");
     EXPECT_EQ(ir.windowTitle(), "IR - Imposto de Renda");

@@ -10,6 +10,7 @@
 #include "framework/forms/SearchPages.h"
 #include "permits/Alvaras.h"
 #include "core/Rotinas.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
@@ -368,17 +369,18 @@ TEST_F(Alvaras, TabOrderAndTheLockedAmounts)
 TEST_F(Alvaras, PopupsInTheirOrderOnEachKind)
 {
     const QStringList depois{"Boleto", "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros",
-                             "Liberação - Desconto"};
+                             "Liberação - Desconto", "Baixa Manual", "Remover Baixa"};
     for (const auto& [classe, documento] : {std::pair{"TFrm_AlvaraDemolicao", "Alvará de Demolição"},
                                             std::pair{"TFrm_AlvaraLoteamento", "Alvará de Loteamento"},
                                             std::pair{"TFrm_AlvaraOutros", "Alvará Outros"},
                                             std::pair{"TFrm_Habitese", "Habite-se"}}) {
         auto form = abre(classe);
         QStringList itens;
-        for (QAction* a : form->Acoes->PopupMenu1->actions()) itens << a->text();
+        for (QAction* a : form->Acoes->PopupMenu1->actions())
+            if (!a->isSeparator()) itens << fw::ui::withoutAccelerator(a->text());
         EXPECT_EQ(itens, QStringList{QString::fromUtf8(documento)} + depois) << classe;
         itens.clear();
-        for (QAction* a : form->Acoes->PopupMenu2->actions()) itens << a->text();
+        for (QAction* a : form->Acoes->PopupMenu2->actions()) itens << fw::ui::withoutAccelerator(a->text());
         EXPECT_EQ(itens, (QStringList{"Baixa Manual", "Remover Baixa"}));
         for (const char* campo : {"oiiiii3", "oiii4", "oiiiii5"})
             EXPECT_EQ(control(*form, campo)->contextMenuPolicy(), Qt::CustomContextMenu) << campo;

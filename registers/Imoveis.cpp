@@ -9,6 +9,7 @@
 #include "core/registers/ChaveImovel.h"
 #include "framework/Error.h"
 #include "framework/text/PtBr.h"
+#include "framework/ui/ContextMenuKeys.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
@@ -465,6 +466,7 @@ TFrm_Imoveis::TFrm_Imoveis(QWidget* owner) : RecordForm(owner, configuracao(), n
     CNDCertidoNegativadeDbitos1->setObjectName(QStringLiteral("CNDCertidoNegativadeDbitos1"));
     BCIBoletimdeCadastramentoImobilirio1 = PopupMenu1->addAction(QStringLiteral("B C I - Boletim de Cadastramento Imobiliário"));
     BCIBoletimdeCadastramentoImobilirio1->setObjectName(QStringLiteral("BCIBoletimdeCadastramentoImobilirio1"));
+    fw::ui::setMainPrintout(this, CNDCertidoNegativadeDbitos1);
 
     connect(SpeedButton1, &QPushButton::clicked, this,
             [this] { escolhe(QStringLiteral("TFrm_PesquisaContribuinte"), campo("I_IDCONTRIBUINTE")); });

@@ -175,7 +175,7 @@ TFrm_FiscoraXMLs::TFrm_FiscoraXMLs(QWidget* owner)
     grade->removeItem(botoes);
     grade->addWidget(Gauge1, ultima, 0, 1, 3);
     grade->addItem(botoes, ultima + 1, 0, 1, 3);
-    Botao_Imprimir->setText(QStringLiteral("Processar Arquivo"));
+    Botao_Imprimir->setText(QStringLiteral("&Processar Arquivo"));
 }
 
 void TFrm_FiscoraXMLs::visualiza()

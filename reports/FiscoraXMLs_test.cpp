@@ -66,7 +66,7 @@ TEST_F(XmlPagamentos, OpensWithTodayAndFitsTheScreen)
     EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Fiscora XMLs"));
     EXPECT_EQ(dialogo->DataInicial->displayText(), QStringLiteral("31/07/2022"));
     EXPECT_EQ(dialogo->DataFinal->displayText(), QStringLiteral("31/07/2022"));
-    EXPECT_EQ(dialogo->Botao_Imprimir->text(), QStringLiteral("Processar Arquivo"));
+    EXPECT_EQ(dialogo->Botao_Imprimir->text(), QStringLiteral("&Processar Arquivo"));
     EXPECT_EQ(dialogo->Gauge1->value(), 0);
     EXPECT_LE(dialogo->frameGeometry().width(), 1366);
     EXPECT_LE(dialogo->frameGeometry().height(), 768);

@@ -196,8 +196,8 @@ TFrm_TSE_TRE::TFrm_TSE_TRE(QWidget* owner) : QDialog(owner)
     for (int i = 0; i < 3; ++i) linhaTipos->addWidget(Tipos[i] = new QRadioButton(itens[i], grupo));
     Tipos[2]->setChecked(true);
     grade->addWidget(grupo, 2, 0, 1, 3);
-    BGerar = new QPushButton(QStringLiteral("Gerar"), this);
-    BFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    BGerar = new QPushButton(QStringLiteral("&Gerar"), this);
+    BFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(BGerar);

@@ -110,13 +110,6 @@ TFrm_TabelaAliquotas::TFrm_TabelaAliquotas(QWidget* owner, const TabelaAliquotas
         caixas << caixa;
     }
     QWidget::setTabOrder(data, primeira);
-
-    add(QStringLiteral("Digitado por :"), new fw::ui::DBEdit(QStringLiteral("Digitado")), QStringLiteral("DIGITADO"),
-        nullptr, topo + 9, 0, 6)
-        ->setReadOnly(true);
-    add(QStringLiteral("Última alteração realizada por :"), new fw::ui::DBEdit(QStringLiteral("Alterado")),
-        QStringLiteral("ALTERADO"), nullptr, topo + 11, 0, 6)
-        ->setReadOnly(true);
 }
 
 TdmAliquotaISSQN::TdmAliquotaISSQN(QObject* parent) : TdmTabelaAliquotas(AliquotaISSQN, parent) {}

@@ -77,8 +77,6 @@ TFrm_IRRF::TFrm_IRRF(QWidget* owner)
     addEdit(QStringLiteral("Dedução por Dependente"), QStringLiteral("C17"), QStringLiteral("N_DEDUCAODEPENDENTE"));
     addEdit(QStringLiteral("Data"), QStringLiteral("C18"), QStringLiteral("D_DATA"))->setEditMask(fw::ui::masks::Data);
     addEdit(QStringLiteral("Alíquota IRRF - Pessoa Jurídica"), QStringLiteral("C100"), QStringLiteral("N_ALIQUOTAJURIDICA"));
-    addComputedKey(QStringLiteral("Digitado por :"), QStringLiteral("Digitado"), QStringLiteral("DIGITADO"));
-    addComputedKey(QStringLiteral("Último alteração feita por :"), QStringLiteral("Ultimo"), QStringLiteral("ULTIMO"));
 }
 
 bool TFrm_IRRF::formChecks()

@@ -104,7 +104,7 @@ FerramentaAnoCalculoTLF::FerramentaAnoCalculoTLF(QWidget* owner, const QString& 
     auto* botoes = new QHBoxLayout;
     B_Importar = new QPushButton(rotuloExecutar, this);
     B_Importar->setObjectName(QStringLiteral("B_Importar"));
-    B_Fechar = new QPushButton(QStringLiteral("Fechar     "), this);
+    B_Fechar = new QPushButton(QStringLiteral("&Fechar     "), this);
     B_Fechar->setObjectName(QStringLiteral("B_Fechar"));
     // Enter moves on from the edits; it never starts the run by itself.
     for (QPushButton* botao : {B_Importar, B_Fechar}) botao->setAutoDefault(false);
@@ -175,7 +175,7 @@ void FerramentaAnoCalculoTLF::abreAno(ClientDataset& dataset, const QString& ano
 
 TFrm_RepeteCalculoTLF::TFrm_RepeteCalculoTLF(QWidget* owner)
     : FerramentaAnoCalculoTLF(owner, QStringLiteral("Repete Itens do Cálculo da TLF para outro exercício"),
-                              QStringLiteral("Geração "))
+                              QStringLiteral("&Geração "))
 {
     setObjectName(QStringLiteral("Frm_RepeteCalculoTLF"));
     E_AnoOrigem = addAno(QStringLiteral("E_AnoOrigem"), QStringLiteral("Ano - Origem"));
@@ -256,7 +256,7 @@ void TFrm_RepeteCalculoTLF::B_ImportarClick()
 
 TFrm_ExcluiCalculoTLF::TFrm_ExcluiCalculoTLF(QWidget* owner)
     : FerramentaAnoCalculoTLF(owner, QStringLiteral("Exclui Itens do Cálculo da TLF por exercício"),
-                              QStringLiteral("Exclusão  "))
+                              QStringLiteral("&Exclusão  "))
 {
     setObjectName(QStringLiteral("Frm_ExcluiCalculoTLF"));
     E_Ano = addAno(QStringLiteral("E_Ano"), QStringLiteral("Ano"));

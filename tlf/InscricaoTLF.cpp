@@ -215,9 +215,9 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addWidget(BitBtn5 = botaoLargo(QStringLiteral("BitBtn5"), v.legendaCobrancas, QStringLiteral("TFrm_TLF")));
     if (v.itensDeAtividade) {
-        fila->addWidget(BitBtn6 = botaoLargo(QStringLiteral("BitBtn6"), QString::fromUtf8("&C N A E S - Secundários"),
+        fila->addWidget(BitBtn6 = botaoLargo(QStringLiteral("BitBtn6"), QString::fromUtf8("C N A E S - Sec&undários"),
                                              QStringLiteral("TFrm_TLF_CNAES")));
-        fila->addWidget(BitBtn7 = botaoLargo(QStringLiteral("BitBtn7"), QString::fromUtf8("&C N A E S - Secundários - Informados"),
+        fila->addWidget(BitBtn7 = botaoLargo(QStringLiteral("BitBtn7"), QString::fromUtf8("C N A E S - Secundários - &Informados"),
                                              QStringLiteral("TFrm_TLF_CNAESINF")));
     }
     place(QString(), largos, 12, 0, 5);

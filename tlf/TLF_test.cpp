@@ -10,6 +10,7 @@
 #include "tlf/InscricaoTLF.h"
 #include "tlf/TLF.h"
 #include "tlf/testing/TlfFixture.h"
+#include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QMenu>
 
@@ -201,9 +202,11 @@ TEST_F(Charges, PopupPrintsTheSlipTheLicenceAndTheInscriptionDocument)
     EXPECT_TRUE(titulos[2].contains("I N S C R I Ç Ã O")) << titulos[2].toStdString();
     const QStringList ordem{"Alvará de Licença para Localização e Funcionamento", "Inscrição Municipal", "Boleto",
                             "Liberação - Taxa Expediente", "Liberação - Multa", "Liberação - Juros", "Liberação - Desconto",
-                            "Calcular Multa e Juros", "Remessa Banco Bradesco", "Remessa Banco Bradesco - Período"};
+                            "Calcular Multa e Juros", "Remessa Banco Bradesco", "Remessa Banco Bradesco - Período",
+                            "Baixa Manual", "Remover Baixa"};
     QStringList itens;
-    for (QAction* a : f.acoes->PopupMenu1->actions()) itens << a->text();
+    for (QAction* a : f.acoes->PopupMenu1->actions())
+        if (!a->isSeparator()) itens << fw::ui::withoutAccelerator(a->text());
     EXPECT_EQ(itens, ordem);
 }
 

@@ -7,6 +7,8 @@
 #include "framework/data/ClientDataset.h"
 #include "framework/forms/RecordForm.h"
 #include "framework/text/PtBr.h"
+#include "framework/ui/Accelerators.h"
+#include "framework/ui/ContextMenuKeys.h"
 #include "framework/ui/Messages.h"
 #include <QApplication>
 #include <QMenu>
@@ -117,6 +119,17 @@ AcoesCobranca::AcoesCobranca(fw::forms::RecordForm& form, MenuCobranca menu)
     }
     connect(PopupMenu2->addAction(QStringLiteral("Baixa Manual")), &QAction::triggered, this, &AcoesCobranca::baixaManual);
     connect(PopupMenu2->addAction(QStringLiteral("Remover Baixa")), &QAction::triggered, this, &AcoesCobranca::removeBaixa);
+    // The settlement fields never take the focus: the form's popup offers their items too, last, so the keyboard
+    // reaches every action from the focused record.
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions(PopupMenu2->actions());
+    // By keyboard: a letter for each item, and the first printout (the charge's document) at Ctrl+P.
+    for (QMenu* menu : {PopupMenu1, PopupMenu2}) fw::ui::giveMenuAccelerators(menu);
+    for (qsizetype i = 0; i < menu_.itens.size(); ++i)
+        if (menu_.itens[i].acao == AcaoCobranca::Impressao) {
+            fw::ui::setMainPrintout(&form_, PopupMenu1->actions().at(i));
+            break;
+        }
 
     // A printout whose window is not built yet cannot be chosen.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
@@ -149,7 +162,7 @@ QAction* AcoesCobranca::item(const QString& legenda) const
 {
     for (QMenu* menu : {PopupMenu1, PopupMenu2})
         for (QAction* acao : menu->actions())
-            if (acao->text() == legenda) return acao;
+            if (fw::ui::withoutAccelerator(acao->text()) == legenda) return acao;
     return nullptr;
 }
 

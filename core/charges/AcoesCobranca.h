@@ -103,15 +103,16 @@ struct MenuCobranca {
 };
 
 // Built at the end of the form's constructor, once its controls exist; owned by the form. Refusals of an
-// authorisation show the form's own text (FormMessages::authorisationRefused).
+// authorisation show the form's own text (FormMessages::authorisationRefused). The popups open by the right click,
+// the context-menu key and Shift+F10, their items have letters, and the first printout runs by Ctrl+P.
 class AcoesCobranca : public QObject {
     Q_OBJECT
 public:
     AcoesCobranca(fw::forms::RecordForm& form, MenuCobranca menu);
 
-    QMenu* PopupMenu1;  // the form's popup
+    QMenu* PopupMenu1;  // the form's popup, ending with the settlement fields' items
     QMenu* PopupMenu2;  // the settlement fields' popup
-    // The item of either popup with this caption (nullptr when none).
+    // The item of either popup with this caption, its letter aside (nullptr when none).
     QAction* item(const QString& legenda) const;
 
     void imprime(const ImpressaoCobranca& impressao);

@@ -120,12 +120,15 @@ TEST_F(ChargeActions, ItemsInTheDeclaredOrderAndTheSettlementMenu)
     Cobranca form(menuTLF());
     QStringList legendas;
     for (QAction* a : form.acoes->PopupMenu1->actions()) legendas << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(legendas, QStringList({"Boleto", "Liberação - Multa", "Liberação - Desconto", "Certidão",
-                                     "Calcular Multa e Juros", "Nada", "-", "Remessa Banco Bradesco",
-                                     "Remessa Banco Bradesco - Data"}));
+    // Each item with a letter of its own, the settlement fields' items last (those fields never take the focus),
+    // and the first printout at Ctrl+P.
+    EXPECT_EQ(legendas, QStringList({"&Boleto", "&Liberação - Multa", "Liberação - &Desconto", "&Certidão",
+                                     "Calcular &Multa e Juros", "&Nada", "-", "&Remessa Banco Bradesco",
+                                     "R&emessa Banco Bradesco - Data", "-", "B&aixa Manual", "Rem&over Baixa"}));
+    EXPECT_EQ(form.acoes->item("Boleto")->shortcut(), QKeySequence("Ctrl+P"));
     legendas.clear();
     for (QAction* a : form.acoes->PopupMenu2->actions()) legendas << a->text();
-    EXPECT_EQ(legendas, QStringList({"Baixa Manual", "Remover Baixa"}));
+    EXPECT_EQ(legendas, QStringList({"B&aixa Manual", "Rem&over Baixa"}));
     // The right click: the settlement field its own menu, the other fields and the form the popup.
     for (const char* nome : {"DBEdit5", "C600J"})
         EXPECT_EQ(form.findChild<QWidget*>(nome)->contextMenuPolicy(), Qt::CustomContextMenu) << nome;

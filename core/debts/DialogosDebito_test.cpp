@@ -171,7 +171,7 @@ TEST(DialogosDebito, Super1HandsBackTheFieldsHoweverItCloses)
 {
     core::TFrm_Super1 dialogo;
     EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Desconto, Parcelas e Vencimento 1ª Parcela"));
-    EXPECT_EQ(dialogo.Botao_Lancar->text(), QStringLiteral("Lançar"));
+    EXPECT_EQ(dialogo.Botao_Lancar->text(), QStringLiteral("&Lançar"));
     dialogo.preenche(dec("1234.56"), 12, QDate(2022, 4, 10), QDate(2022, 3, 15));
     EXPECT_EQ(dialogo.E_Desconto->text(), QStringLiteral("R$ 1.234,56"));
     EXPECT_EQ(dialogo.E_Parcelas->text(), QStringLiteral("12"));

@@ -19,7 +19,7 @@ TFrm_Super1::TFrm_Super1(QWidget* owner) : QDialog(owner)
     E_Parcelas = new EditValor(QStringLiteral("E_Parcelas"), QStringLiteral("###,###,##0"), 0, this);
     E_Vencimento = new fw::ui::DateEdit(QStringLiteral("E_Vencimento"), this);
     E_Emissao = new fw::ui::DateEdit(QStringLiteral("E_Emissao"), this);
-    Botao_Lancar = new QPushButton(QStringLiteral("Lançar"), this);
+    Botao_Lancar = new QPushButton(QStringLiteral("&Lançar"), this);
     Botao_Lancar->setObjectName(QStringLiteral("Botao_Lancar"));
     Botao_Lancar->setAutoDefault(false);
 

@@ -1,22 +1,29 @@
-// Every registered window opened as the menu opens it, on a clerk's 1366 × 768 screen: it lies within the screen,
-// no two of its controls answer the same Alt letter, and the keyboard reaches every control that takes input.
+// Every registered window opened as the menu opens it, on a clerk's 1366 × 768 screen with a 40 px taskbar: it lies
+// within the 1366 × 728 left free, no two of its controls declare the same Alt letter, the keyboard reaches every
+// control that takes input, and its captions show whole. The menu bar opens one menu per Alt letter.
 #include "core/menu/FeatureRegistry.h"
+#include "core/menu/MainMenu.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/Desktop.h"
+#include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -26,6 +33,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <map>
 #include <set>
 
@@ -35,31 +43,53 @@ using namespace Qt::StringLiterals;
 
 std::string text(const QStringList& found) { return found.join(u" | "_s).toStdString(); }
 
-QString describe(const QWidget* w)
+// The control's name with its caption (as declared, when given).
+QString describe(const QWidget* w, QString text = {})
 {
-    QString text;
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
-    else if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
-    else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    if (text.isEmpty()) {
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+        else if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    }
     const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return text.isEmpty() ? name : name + u" \""_s + text + u'"';
 }
 
 bool shownInWindow(const QWidget* w, const QWidget* window) { return w->isVisibleTo(window) && w->isVisible(); }
 
+// The free area of a clerk's 1366 × 768 screen above a 40 px taskbar.
+const QRect kFreeArea(0, 0, 1366, 728);
+
+QString captionOf(const QWidget* w)
+{
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && l->buddy()) return l->text();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    return {};
+}
+
+// The captions as the window declares them, before the desktop moves the letters of those that clash: a letter
+// given way at show is one the clerk learns wrongly from a form that changes.
+using Captions = std::map<const QWidget*, QString>;
+Captions declaredCaptions(const QWidget* window)
+{
+    Captions captions;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (const QString caption = captionOf(w); !caption.isEmpty()) captions[w] = caption;
+    return captions;
+}
+
 // The Alt letters the window answers while its current pages are shown: captions of visible buttons, group
 // boxes and labels that lead to a control, and the titles of the pages of its tab bars.
-std::map<QChar, QStringList> accelerators(QWidget* window)
+std::map<QChar, QStringList> accelerators(QWidget* window, const Captions& declared)
 {
     std::map<QChar, QStringList> owners;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!shownInWindow(w, window) || w->window() != window) continue;
         if (qobject_cast<QMenuBar*>(w->parentWidget())) continue;  // the menu bar's letters open its menus
-        QChar letter;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) letter = fw::ui::acceleratorOf(b->text());
-        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) letter = fw::ui::acceleratorOf(l->text());
-        else if (auto* g = qobject_cast<QGroupBox*>(w)) letter = fw::ui::acceleratorOf(g->title());
-        if (!letter.isNull()) owners[letter] << describe(w);
+        const auto found = declared.find(w);
+        const QString caption = found != declared.end() ? found->second : captionOf(w);
+        if (const QChar letter = fw::ui::acceleratorOf(caption); !letter.isNull()) owners[letter] << describe(w, caption);
         if (auto* bar = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < bar->count(); ++i)
                 if (bar->isTabVisible(i))
@@ -162,10 +192,10 @@ QStringList unreached(QWidget* window)
     return missing;
 }
 
-QStringList clashes(QWidget* window)
+QStringList clashes(QWidget* window, const Captions& declared)
 {
     QStringList found;
-    for (const auto& [letter, owners] : accelerators(window))
+    for (const auto& [letter, owners] : accelerators(window, declared))
         if (owners.size() > 1) found << u"Alt+"_s + letter + u": "_s + owners.join(u", "_s);
     return found;
 }
@@ -184,7 +214,7 @@ QStringList decimalPoints(QWidget* window)
 QStringList outsideTheScreen(QWidget* window)
 {
     QStringList found;
-    const QRect area = window->screen()->availableGeometry();
+    const QRect area = kFreeArea;
     if (!area.contains(window->frameGeometry()))
         found << u"window %1x%2 at %3,%4"_s.arg(window->frameGeometry().width())
                      .arg(window->frameGeometry().height())
@@ -206,6 +236,60 @@ QStringList outsideTheScreen(QWidget* window)
         if (!area.contains(global) || !window->rect().contains(QRect(b->mapTo(window, QPoint(0, 0)), b->size())))
             found << describe(b);
     }
+    return found;
+}
+
+// Captions cut at their control's edge: a button's text without white clear of its frame on each side, a box's
+// text wider than its control.
+QStringList clippedCaptions(QWidget* window)
+{
+    constexpr int kFrameAndWhite = 8;  // frame, focus frame and a little white, each side of a button's caption
+    QStringList found;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shownInWindow(b, window) || b->window() != window || b->text().isEmpty()) continue;
+        const int text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+        int room = 0;
+        if (qobject_cast<QPushButton*>(b)) {
+            room = b->width() - 2 * kFrameAndWhite - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        } else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
+            room = b->width() - (b->sizeHint().width() - text);
+        } else {
+            continue;
+        }
+        if (text > room) found << describe(b) + u" %1 px short"_s.arg(text - room);
+    }
+    return found;
+}
+
+// Buttons a clerk presses by Alt and a letter: every shown button with a word in its caption.
+QStringList withoutLetter(QWidget* window, const Captions& declared)
+{
+    static const QRegularExpression word(u"[A-Za-zÀ-ÿ]{2,}"_s);
+    QStringList found;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (!shownInWindow(b, window) || b->window() != window) continue;
+        const auto at = declared.find(b);
+        const QString caption = at != declared.end() ? at->second : b->text();
+        if (word.match(caption).hasMatch() && fw::ui::acceleratorOf(caption).isNull()) found << describe(b, caption);
+    }
+    return found;
+}
+
+// The audit lines of a row ("Digitado por", "Última alteração") are shown once.
+QStringList auditShownTwice(QWidget* window)
+{
+    int shown = 0;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (shownInWindow(l, window) && l->text().startsWith(u"Digitado por"_s)) ++shown;
+    return shown > 1 ? QStringList{u"\"Digitado por\" %1 times"_s.arg(shown)} : QStringList{};
+}
+
+// Progress bars look alike: the percentage in the middle.
+QStringList unlikeGauges(QWidget* window)
+{
+    QStringList found;
+    for (QProgressBar* bar : window->findChildren<QProgressBar*>())
+        if (shownInWindow(bar, window) && (!bar->isTextVisible() || bar->alignment() != Qt::AlignCenter)) found << describe(bar);
     return found;
 }
 
@@ -262,23 +346,35 @@ void forEachPage(QWidget* window, const std::function<void(const QString& page)>
     }
 }
 
+// Fits the window into the free area as the desktop does at show, then lets its layout settle.
+void fitToFreeArea(QWidget* window)
+{
+    fw::ui::fitToArea(window, kFreeArea);
+    QApplication::processEvents();
+}
+
 TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
 {
     const QString name = QString::fromStdString(GetParam());
     QDialog* window = core::FeatureRegistry::create(name, nullptr);
     ASSERT_NE(window, nullptr);
     std::unique_ptr<QDialog> owned(window);
+    const Captions declared = declaredCaptions(window);
     ModalCloser closer(window);
     window->show();
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
+    fitToFreeArea(window);
 
-    // Dialogs whose plain date edits still keep Tab to themselves (their date edits are being replaced).
     EXPECT_EQ(text(outsideTheScreen(window)), "") << "outside the screen";
     forEachPage(window, [&](const QString& page) {
-        EXPECT_EQ(text(clashes(window)), "") << page.toStdString();
+        EXPECT_EQ(text(clashes(window, declared)), "") << page.toStdString();
         EXPECT_EQ(text(unreached(window)), "") << "not reached by Tab, " << page.toStdString();
         EXPECT_EQ(text(decimalPoints(window)), "") << page.toStdString();
+        EXPECT_EQ(text(clippedCaptions(window)), "") << "clipped, " << page.toStdString();
+        EXPECT_EQ(text(auditShownTwice(window)), "") << page.toStdString();
+        EXPECT_EQ(text(withoutLetter(window, declared)), "") << "no Alt letter, " << page.toStdString();
+        EXPECT_EQ(text(unlikeGauges(window)), "") << "progress bars, " << page.toStdString();
     });
     // A record form is also worked while a new row is typed.
     if (auto* form = qobject_cast<fw::forms::RecordForm*>(window); form && form->Botao_Novo->isEnabled()) {
@@ -286,8 +382,9 @@ TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
         form->Botao_Novo->click();
         QApplication::processEvents();
         if (form->Botao_Cancelar->isEnabled()) {
+            fitToFreeArea(window);
             EXPECT_EQ(text(outsideTheScreen(window)), "") << "outside the screen, new row";
-            EXPECT_EQ(text(clashes(window)), "") << "new row";
+            EXPECT_EQ(text(clashes(window, declared)), "") << "new row";
             EXPECT_EQ(text(unreached(window)), "") << "not reached by Tab, new row";
             EXPECT_EQ(text(decimalPoints(window)), "") << "new row";
             form->Botao_Cancelar->click();
@@ -307,6 +404,56 @@ std::vector<std::string> windowNames()
 
 INSTANTIATE_TEST_SUITE_P(Registered, EveryWindow, ::testing::ValuesIn(windowNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The menu bar as every client sees it: each menu shown has a letter of its own, or none when the keys run out
+// (it is reached by the arrows from a neighbour), and Alt with a letter opens that one menu.
+TEST_F(EveryWindow, TheMenuBarOpensOneMenuPerAltLetter)
+{
+    for (const int client : {0, 1, 25}) {
+        core::CodigoCliente = client;
+        QDialog window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new fw::ui::MenuBarRows(&window);
+        layout->setMenuBar(bar);
+        layout->addWidget(new QLabel(u"fundo"_s), 1);
+        core::buildMainMenu(bar, &window);
+        window.resize(kFreeArea.size());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+
+        std::map<QChar, QList<QAction*>> owners;
+        int withoutLetter = 0;
+        QSet<QChar> letters;  // every key the captions hold
+        for (QAction* menu : bar->actions()) {
+            if (!menu->isVisible()) continue;
+            const QChar letter = fw::ui::acceleratorOf(menu->text());
+            if (letter.isNull()) ++withoutLetter;
+            else owners[letter] << menu;
+            for (const QChar c : menu->text())
+                if (const QChar u = c.toUpper(); (u >= u'A' && u <= u'Z') || u.isDigit()) letters.insert(u);
+        }
+        QStringList shared, notOpened;
+        for (const auto& [letter, menus] : owners) {
+            if (menus.size() > 1) {
+                QStringList captions;
+                for (QAction* m : menus) captions << m->text();
+                shared << u"Alt+"_s + letter + u": "_s + captions.join(u", "_s);
+            }
+            QMenu* menu = menus.first()->menu();
+            if (!menu || !menus.first()->isEnabled()) continue;
+            QTest::keyClick(&window, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')), Qt::AltModifier);
+            QApplication::processEvents();
+            if (!menu->isVisible()) notOpened << menus.first()->text();
+            menu->close();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(text(shared), "") << "client " << client;
+        EXPECT_EQ(text(notOpened), "") << "client " << client;
+        // Every key the captions hold is used before a menu goes without one.
+        EXPECT_EQ(int(owners.size()), std::min(int(letters.size()), int(owners.size()) + withoutLetter)) << "client " << client;
+    }
+}
 
 }  // namespace
 

@@ -142,7 +142,7 @@ void abreGeracao(const menu::MenuItem& item, QWidget* owner)
     if (!administrador(kExclusivoAdministrador)) return;
     showWindow(item.window, owner, false, [&](QDialog* w) {
         w->setWindowTitle(TituloRelatorio);
-        setChildText(w, u"Botao_Salvar"_s, TituloRelatorio);
+        setChildText(w, u"Botao_Salvar"_s, fw::ui::captionsWithAccelerators({TituloRelatorio}).first());  // "&Gerar - T L F"
         setChildText(w, u"QualTributo"_s, item.qualTributo);
         setChildText(w, u"GerarOuExcluir"_s, item.gerarOuExcluir);
         if (item.qualTributo == u"1"_s && item.gerarOuExcluir == u"G"_s) {
@@ -297,7 +297,8 @@ void buildMenuBar(fw::ui::MenuBarRows* bar, QWidget* owner, const std::function<
 {
     const auto& items = menuItems();
     std::vector<QMenu*> menus(items.size(), nullptr);
-    // Accelerators are given per menu (the bar is one), among the items shown for this client.
+    // Accelerators are given per menu (the bar is one), among the items shown for this client; Alt and a letter
+    // open one menu of the bar, never several in turn.
     std::vector<QString> captions(items.size());
     {
         std::map<int, std::vector<int>> menuRows;
@@ -308,7 +309,8 @@ void buildMenuBar(fw::ui::MenuBarRows* bar, QWidget* owner, const std::function<
         for (const auto& [parent, rows] : menuRows) {
             QStringList group;
             for (int row : rows) group << items[row].caption;
-            const QStringList withKeys = captionsWithAccelerators(group);
+            const QStringList withKeys =
+                captionsWithAccelerators(group, parent < 0 ? fw::ui::KeySharing::None : fw::ui::KeySharing::Allowed);
             for (size_t k = 0; k < rows.size(); ++k) captions[rows[k]] = withKeys[qsizetype(k)];
         }
     }

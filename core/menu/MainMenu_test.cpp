@@ -612,7 +612,9 @@ std::vector<const MenuItem*> commandRows()
 const MenuItem& find(const QString& caption, const QString& window = {})
 {
     for (const auto& item : menuItems())
-        if (item.kind != MenuKind::SubMenu && item.caption == caption && (window.isEmpty() || item.window == window)) return item;
+        if (item.kind != MenuKind::SubMenu && captionWithoutAccelerator(item.caption) == caption &&
+            (window.isEmpty() || item.window == window))
+            return item;
     throw std::runtime_error("no item " + caption.toStdString());
 }
 
@@ -629,7 +631,7 @@ TEST(MenuTree, EveryItemMatchesTheMenuTables)
         const Expected& e = expected[i];
         SCOPED_TRACE(QStringLiteral("row %1 \"%2\"").arg(i).arg(e.caption).toStdString());
         EXPECT_EQ(item.level, e.level);
-        EXPECT_EQ(item.caption, e.caption);
+        EXPECT_EQ(captionWithoutAccelerator(item.caption), e.caption);
         EXPECT_TRUE(e.kind.startsWith(kindOf(item))) << kindOf(item).toStdString() << " vs " << e.kind.toStdString();
         EXPECT_EQ(item.window, e.window);
         EXPECT_EQ(item.tipoRelatorio, e.tipo);
@@ -728,7 +730,7 @@ TEST(MenuTree, ParentAndOrderFollowTheDepths)
     EXPECT_EQ(importa.order, 1);
     const MenuItem& gestao = items[items[find(u"Relatório das Assinaturas"_s).parent].parent];
     EXPECT_EQ(gestao.caption, u"Assinaturas"_s);
-    EXPECT_EQ(items[gestao.parent].caption, u"Gestão"_s);
+    EXPECT_EQ(captionWithoutAccelerator(items[gestao.parent].caption), u"Gestão"_s);
     EXPECT_EQ(items[gestao.parent].order, 22);
 }
 
@@ -951,22 +953,25 @@ TEST(MenuAccelerators, EachCaptionTakesAFreeKeyCapitalInitialsFirst)
     EXPECT_EQ(captionsWithAccelerators({u"Ab"_s, u"Ba"_s, u"Ba"_s}), (QStringList{u"&Ab"_s, u"&Ba"_s, u"&Ba"_s}));
 }
 
-TEST(MenuAccelerators, TopLevelMenusEachHaveAKeyAndAllDisabledSubMenusAreDisabled)
+TEST(MenuAccelerators, TopLevelMenusEachHaveAKeyOfTheirOwnWhileKeysLastAndAllDisabledSubMenusAreDisabled)
 {
     core::CodigoCliente = 0;
     fw::ui::MenuBarRows bar;
     buildMenuBar(&bar, nullptr, [](const MenuItem& item) { return item.window != u"TFrm_Relatorio81"_s; });
-    QStringList keys;
-    for (QAction* menu : bar.actions()) {
-        const QString text = menu->text();
-        ASSERT_EQ(text.count(u'&'), 1) << text.toStdString();
-        keys << text.mid(text.indexOf(u'&') + 1, 1).toUpper();
-    }
-    EXPECT_EQ(keys.size(), 26);
-    // The 26 captions hold only 21 different letters, so a few menus share a key.
-    EXPECT_GE(QSet<QString>(keys.begin(), keys.end()).size(), 19);
-    EXPECT_EQ(bar.actions().first()->text(), u"Ó&rgão"_s);
-    EXPECT_EQ(bar.actions().last()->text(), u"&Sair"_s);
+    QStringList captions;
+    for (QAction* menu : bar.actions()) captions << menu->text();
+    // The 26 captions hold only 21 different letters: 21 menus get one of their own, five none (the arrows reach
+    // them from a neighbour), and Alt with a letter never opens two menus in turn.
+    const QStringList expected{u"Ó&rgão"_s,          u"&Contribuintes"_s,  u"Relatórios &Eventuais"_s,
+                               u"Relatór&ios Bancos"_s, u"Certidão &Negativa"_s, u"&Habite-se / IPTU / ITBI"_s,
+                               u"Nota de Ser&viço"_s,   u"&Alvarás"_s,          u"&Outras Taxas"_s,
+                               u"ISS&QN"_s,             u"I R R &F"_s,          u"&T L F"_s,
+                               u"Tá&xi"_s,              u"Feira &Livre"_s,      u"Ce&mitérios"_s,
+                               u"Transmissão - XMLs"_s, u"&Documentos"_s,       u"&Bancos"_s,
+                               u"A&poio"_s,             u"Refatoração"_s,       u"Apoio M."_s,
+                               u"&Gestão"_s,            u"Geração"_s,           u"&Usuários"_s,
+                               u"Acesso Remoto"_s,      u"&Sair"_s};
+    EXPECT_EQ(captions, expected);
     // "Órgão" > "Relatórios" holds only the organisation list, which is not available here.
     QMenu* orgao = bar.actions().first()->menu();
     ASSERT_TRUE(orgao);
@@ -1169,7 +1174,7 @@ TEST_F(MenuCommands, GenerationItemsDressTheSharedWindow)
     run(find(u"Excluir - T Á X I "_s));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].title, u"Gerar - T L F"_s);
-    EXPECT_EQ(shown[0].botaoSalvar, u"Gerar - T L F"_s);
+    EXPECT_EQ(shown[0].botaoSalvar, u"&Gerar - T L F"_s);
     EXPECT_EQ(shown[0].qualTributo, u"1"_s);
     EXPECT_EQ(shown[0].gerarOuExcluir, u"G"_s);
     EXPECT_FALSE(shown[0].hidden.contains(u"PDesconto"_s));

@@ -69,21 +69,23 @@ void parametro(std::vector<MenuItem>& t, QString caption, QString window, QStrin
     t.push_back(list(3, std::move(report), std::move(reportWindow)));
 }
 
+// The menus of the bar mark their letters: each its own, chosen for the menus a clerk opens most; the 26 captions
+// hold 21 letters, so five seldom-opened menus have none and are reached by the arrows.
 std::vector<MenuItem> table()
 {
     const QString datas = u"TFrm_Datas"_s, porContribuinte = u"TFrm_PorContribuinteDatas"_s, dividaAno = u"TFrm_DividaAtivaAno"_s;
     std::vector<MenuItem> t{
-        menu(u"Órgão"_s),
+        menu(u"Ó&rgão"_s),
         form(1, u"Órgão"_s, u"TFrm_Orgao"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório dos Órgãos"_s, u"TFrm_Relatorio81"_s, SemOrgao),
-        menu(u"Contribuintes"_s),
+        menu(u"&Contribuintes"_s),
         form(1, u"Contribuintes..."_s, u"TFrm_Contribuintes"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório dos Contribuintes"_s, u"TFrm_Relatorio11"_s, 0),
         dialog(2, u"E X T R A T O  do Contribuinte - G E R A L"_s, u"TFrm_PorContribuinteDatas"_s, 4, u""_s, Title),
 
-        menu(u"Relatórios Eventuais"_s),
+        menu(u"Relatórios &Eventuais"_s),
         dialog(1, u"G E R A L - Recebimentos por Período com Receitas"_s, u"TFrm_DatasReceita"_s, 5, {}, Title)
             .hiding({u"idReceita"_s, u"Receita"_s, u"Label3"_s, u"Label4"_s, u"SpeedButton1"_s}),
         dialog(1, u"G E R A L - Recebimentos por Período"_s, datas, 5, {}, Title),
@@ -106,7 +108,7 @@ std::vector<MenuItem> table()
         year(1, u"Resumo Dívida Ativa por Ano / Receita"_s, u"TFrm_ResumoDividaAtivaReceita"_s, YearTributo::None, {}),
         dialog(1, u"Resumo Dívida Ativa por Período / Receita"_s, u"TFrm_PorAno"_s, 1, {}, Title),
 
-        menu(u"Relatórios Bancos"_s),
+        menu(u"Relatór&ios Bancos"_s),
         dialog(1, u"G E R A L - Recebimentos por Período"_s, u"TFrm_DatasBancos"_s, 1, {}, Title),
         dialog(1, u"G E R A L - Recebimento por Período - Liberação"_s, u"TFrm_DatasBancos"_s, 2, {}, Title),
         dialog(1, u"G E R A L - Recebimentos por Período(Síntetico) / Receita"_s, u"TFrm_DatasBancos"_s, 3, {}, Title),
@@ -116,7 +118,7 @@ std::vector<MenuItem> table()
         dialog(1, u"G E R A L - Recebimentos Dívida Ativa por Período(Síntetico) / Receita"_s, u"TFrm_DatasBancos"_s, 7, {}, Title),
         dialog(1, u"G E R A L - Recebimento Dívida Ativa por Período - Liberação(Síntetico) / Receita"_s, u"TFrm_DatasBancos"_s, 8, {}, Title),
 
-        menu(u"Certidão Negativa"_s),
+        menu(u"Certidão &Negativa"_s),
         form(1, u"Certidão Negativa"_s, u"TFrm_Certidao"_s, RecordForm),
         sub(1, u"Relatórios"_s),
         list(2, u"Relatório Certidões Negativas"_s, u"TFrm_Relatorio91"_s),
@@ -128,7 +130,7 @@ std::vector<MenuItem> table()
         dialog(2, u"E X T R A T O  do Contribuinte - G E R A L"_s, porContribuinte, 4, {}, Title),
 
 
-        menu(u"Habite-se / IPTU / ITBI"_s),
+        menu(u"&Habite-se / IPTU / ITBI"_s),
         form(1, u"Logradouros..."_s, u"TFrm_Logradouros"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório dos Logradouros"_s, u"TFrm_Relatorio10"_s, 0),
@@ -205,7 +207,7 @@ std::vector<MenuItem> table()
         dialog(2, u"I T B I - Recebimentos Dívida Ativa por Período"_s, u"TFrm_Datas"_s, 10, u"I T B I"_s, Title),
         dialog(2, u"E X T R A T O  do Contribuinte - I T B I"_s, u"TFrm_PorContribuinteDatas"_s, 7, u""_s, Title),
         dialog(2, u"E X T R A T O  do Contribuinte - G E R A L"_s, u"TFrm_PorContribuinteDatas"_s, 4, u""_s, Title),
-        menu(u"Nota de Serviço"_s),
+        menu(u"Nota de Ser&viço"_s),
         form(1, u"Nota Fiscal de Serviços - Avulsa"_s, u"TFrm_NotaAvulsa"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório da Nota Fiscal de Serviços - Avulsa"_s, u"TFrm_Relatorio70"_s, 0),
@@ -216,7 +218,7 @@ std::vector<MenuItem> table()
         dialog(2, u"E X T R A T O  do Contribuinte - Nota Fiscal de Serviços - Avulsa"_s, u"TFrm_PorContribuinteDatas"_s, 8, u""_s, Title),
         dialog(2, u"E X T R A T O  do Contribuinte - G E R A L"_s, u"TFrm_PorContribuinteDatas"_s, 4, u""_s, Title),
         dialog(2, u"E X T R A T O  por Contribuinte - Nota Fiscal de Serviços - Avulsa"_s, u"TFrm_PorContribuinteDatas"_s, 26, u""_s, Title),
-        menu(u"Alvarás"_s),
+        menu(u"&Alvarás"_s),
         form(1, u"Alvarás Descontinuado..."_s, u"TFrm_Alvaras"_s, RecordForm | Hidden),
         sub(1, u"Relatórios Descontinuado..."_s, Hidden),
         list(2, u"Relatório dos Alvarás"_s, u"TFrm_Relatorio60"_s, Hidden | SemOrgao),
@@ -281,7 +283,7 @@ std::vector<MenuItem> table()
         dialog(2, u"Alvará Outros - Recebimentos Dívida Ativa por Período"_s, u"TFrm_Datas"_s, 10, u"ALVARA OUTROS"_s, Title),
         dialog(2, u"E X T R A T O  do Contribuinte - Alvará Outros"_s, u"TFrm_PorContribuinteDatas"_s, 13, u""_s, Title),
         dialog(2, u"E X T R A T O  do Contribuinte - G E R A L"_s, u"TFrm_PorContribuinteDatas"_s, 4, u""_s, Title),
-        menu(u"Outras Taxas"_s),
+        menu(u"&Outras Taxas"_s),
         form(1, u"Outras Taxas"_s, u"TFrm_OutrasTaxas"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório de Outras Taxas"_s, u"TFrm_Relatorio61"_s, 0),
@@ -297,7 +299,7 @@ std::vector<MenuItem> table()
         form(1, u"Parcelamento - Dívida Ativa Outras Taxas"_s, u"TFrm_SUPER_OUTRASTAXAS"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         dialog(2, u"E X T R A T O  do Contribuinte - Outras Taxas Parcelamento"_s, u"TFrm_PorContribuinteDatas"_s, 25, u"OUTRAS TAXAS - PARCELAMENTO"_s, Title),
-        menu(u"ISSQN"_s),
+        menu(u"ISS&QN"_s),
         form(1, u"ISSQN"_s, u"TFrm_ISSQN"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório de ISSQN"_s, u"TFrm_Relatorio62"_s, 0),
@@ -314,7 +316,7 @@ std::vector<MenuItem> table()
         form(1, u"Parcelamento - Dívida Ativa ISSQN"_s, u"TFrm_SUPER_ISSQN"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         dialog(2, u"E X T R A T O  do Contribuinte - ISSQN Parcelamento"_s, u"TFrm_PorContribuinteDatas"_s, 25, u"ISSQN - PARCELAMENTO"_s, Title),
-        menu(u"I R R F"_s),
+        menu(u"I R R &F"_s),
         form(1, u"I R R F"_s, u"TFrm_IRenda"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório de I R R F"_s, u"TFrm_Relatorio82"_s, 0),
@@ -324,7 +326,7 @@ std::vector<MenuItem> table()
         dialog(2, u"I R R F - Recebimentos Dívida Ativa por Período"_s, u"TFrm_Datas"_s, 10, u"IMPOSTO DE RENDA"_s, Title),
         dialog(2, u"E X T R A T O  do Contribuinte - I R R F"_s, u"TFrm_PorContribuinteDatas"_s, 17, u""_s, Title),
         dialog(2, u"E X T R A T O  do Contribuinte - G E R A L"_s, u"TFrm_PorContribuinteDatas"_s, 4, u""_s, Title),
-        menu(u"T L F"_s),
+        menu(u"&T L F"_s),
         form(1, u"Inscrição TLF... (desabilitado)"_s, u"TFrm_TLF_Inscricao"_s, RecordForm | Hidden),
         sep(1, Hidden),
         form(1, u"Arrecadação - TLF(desabilitado)"_s, u"TFrm_TLF"_s, RecordForm | Hidden),
@@ -351,7 +353,7 @@ std::vector<MenuItem> table()
         form(1, u"Parcelamento - Dívida Ativa TLF"_s, u"TFrm_SUPER_TLF"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         dialog(2, u"E X T R A T O  do Contribuinte - TLF Parcelamento"_s, u"TFrm_PorContribuinteDatas"_s, 25, u"T L F - PARCELAMENTO"_s, Title),
-        menu(u"Táxi"_s),
+        menu(u"Tá&xi"_s),
         form(1, u"Veículos"_s, u"TFrm_Veiculos"_s, RecordForm),
         sub(1, u"Relatórios"_s, 0),
         list(2, u"Relatório dos Veículos"_s, u"TFrm_Relatorio56"_s, 0),
@@ -373,7 +375,7 @@ std::vector<MenuItem> table()
         dialog(2, u"E X T R A T O  do Contribuinte - TAXI Parcelamento"_s, u"TFrm_PorContribuinteDatas"_s, 25, u"T A X I - PARCELAMENTO"_s, Title),
 
 
-        menu(u"Feira Livre"_s),
+        menu(u"Feira &Livre"_s),
         form(1, u"Controle de Talões"_s, u"TFrm_Taloes"_s, RecordForm),
         sub(1, u"Relatórios"_s),
         list(2, u"Relatório dos Talões"_s, u"TFrm_Relatorio47"_s),
@@ -395,7 +397,7 @@ std::vector<MenuItem> table()
         sub(2, u"Relatórios"_s),
         list(3, u"Relatório de Feira - Inscrições"_s, u"TFrm_Relatorio90"_s),
 
-        menu(u"Cemitérios"_s),
+        menu(u"Ce&mitérios"_s),
         form(1, u"Cemitérios"_s, u"TFrm_Cemiterios"_s, RecordForm),
         sub(1, u"Relatórios"_s),
         list(2, u"Relatório dos Cemitérios"_s, u"TFrm_Relatorio79"_s),
@@ -427,7 +429,7 @@ std::vector<MenuItem> table()
         menu(u"Transmissão - XMLs"_s),
         form(1, u"Gerar XMLs..."_s, u"TFrm_FiscoraXMLs"_s).step(MenuStep::PastaXML),
 
-        menu(u"Documentos"_s),
+        menu(u"&Documentos"_s),
         form(1, u"Requerimento"_s, u"TFrm_Requerimentos"_s, RecordForm),
         sub(1, u"Relatórios"_s),
         list(2, u"Relatório dos Requerimentos"_s, u"TFrm_Relatorio65"_s),
@@ -438,7 +440,7 @@ std::vector<MenuItem> table()
         sub(1, u"Relatórios"_s),
         list(2, u"Relatório das Declarações"_s, u"TFrm_Relatorio63"_s),
 
-        menu(u"Bancos"_s),
+        menu(u"&Bancos"_s),
         command(1, u"Identificação do Tributo no Código de Barras"_s, MenuStep::CodigosTributo),
         sub(1, u"Baixar Remessa Bancária"_s),
         baixa(2, u"Banco do Brasil"_s, 1),
@@ -448,7 +450,7 @@ std::vector<MenuItem> table()
         baixa(2, u"Banco do Nordeste"_s, 4),
         form(1, u"RCB800 - Banco do Brasil - Arrecadação via Lista de Débitos"_s, u"TFrm_RCB800"_s).step(MenuStep::PastaRemessaBB),
 
-        menu(u"Apoio"_s),
+        menu(u"A&poio"_s),
         form(1, u"Atualizar Banco de Dados"_s, u"TFrm_AtualizarBanco"_s).step(MenuStep::AtualizaBanco),
         form(1, u"Atualizar Banco de Dados II"_s, u"TFrm_AtualizarBancoII"_s).step(MenuStep::AtualizaBanco),
         form(1, u"Atualizar Banco de Dados III"_s, u"TFrm_AtualizarBancoIII"_s).step(MenuStep::AtualizaBanco),
@@ -489,7 +491,7 @@ std::vector<MenuItem> table()
         none(1, u"Mostra Usuário"_s),
     };
 
-    t.push_back(menu(u"Gestão"_s));
+    t.push_back(menu(u"&Gestão"_s));
     t.push_back(sub(1, u"Alíquotas"_s));
     parametro(t, u"Alíquota Terreno..."_s, u"TFrm_AliquotaT"_s, u"Relatório Alíquota Terreno"_s, u"TFrm_Relatorio12"_s);
     parametro(t, u"Alíquota Edificação..."_s, u"TFrm_AliquotaE"_s, u"Relatório Alíquota Edificação"_s, u"TFrm_Relatorio13"_s);
@@ -557,7 +559,7 @@ std::vector<MenuItem> table()
         sub(1, u"TSE / TRE"_s),
         form(2, u"TSE / TRE - 2020/2022"_s, u"TFrm_TSE_TRE"_s).step(MenuStep::PastaTSE),
 
-        menu(u"Usuários"_s),
+        menu(u"&Usuários"_s),
         form(1, u"Usuários..."_s, u"TFrm_Usuarios"_s, RecordForm | AdminOnly).step(MenuStep::Usuarios),
         sub(1, u"Relatórios"_s),
         list(2, u"Relatório dos Usuários"_s, u"TFrm_Relatorio9"_s),
@@ -565,7 +567,7 @@ std::vector<MenuItem> table()
         menu(u"Acesso Remoto"_s),
         command(1, u"Acesso Remoto"_s, MenuStep::AcessoRemoto),
 
-        command(0, u"Sair"_s, MenuStep::Sair),
+        command(0, u"&Sair"_s, MenuStep::Sair),
         command(0, u"Empresas"_s, MenuStep::Empresas, Popup),
     };
     t.insert(t.end(), rest.begin(), rest.end());
@@ -616,47 +618,6 @@ QString captionWithoutAccelerator(const QString& caption)
     const auto at = text.indexOf(u'&');
     if (at >= 0) text.remove(at, 1);
     return text;
-}
-
-namespace {
-
-// Positions of a caption's possible keys in the order they are tried: the capitals and digits that begin its words,
-// then its other letters and digits; accented letters are not keys.
-QList<qsizetype> keyPositions(const QString& caption)
-{
-    auto isKey = [](QChar c) {
-        const QChar upper = c.toUpper();
-        return (upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9');
-    };
-    QList<qsizetype> positions;
-    for (qsizetype i = 0; i < caption.size(); ++i)
-        if ((i == 0 || caption[i - 1].isSpace()) && (caption[i].isUpper() || caption[i].isDigit()) && isKey(caption[i]))
-            positions << i;
-    for (qsizetype i = 0; i < caption.size(); ++i)
-        if (isKey(caption[i]) && !positions.contains(i)) positions << i;
-    return positions;
-}
-
-}  // namespace
-
-QStringList captionsWithAccelerators(const QStringList& captions)
-{
-    QSet<QChar> used;
-    QStringList result;
-    for (const QString& caption : captions) {
-        const QList<qsizetype> positions = keyPositions(caption);
-        qsizetype chosen = -1;
-        for (const qsizetype at : positions)
-            if (!used.contains(caption[at].toUpper())) {
-                chosen = at;
-                break;
-            }
-        // More captions than keys: this one shares its first key (Alt and the key then go from one to the next).
-        if (chosen < 0 && !positions.isEmpty()) chosen = positions.first();
-        if (chosen >= 0) used.insert(caption[chosen].toUpper());
-        result << (chosen < 0 ? caption : caption.left(chosen) + u'&' + caption.mid(chosen));
-    }
-    return result;
 }
 
 }  // namespace core::menu

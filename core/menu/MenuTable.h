@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/ui/Accelerators.h"
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -95,10 +96,7 @@ const std::vector<MenuItem>& menuItems();
 
 // The caption without its first "&" (the report title taken from a menu caption).
 QString captionWithoutAccelerator(const QString& caption);
-// The captions of one menu (or of the menu bar) with the accelerators the menu gives them, top to bottom: each
-// caption takes the first key not taken above it, trying the capitals and digits that begin its words before its
-// other letters and digits (accented letters are not keys). A caption whose keys are all taken shares its first
-// key (Alt with that key then opens the captions sharing it in turn); one without letters stays as it is.
-QStringList captionsWithAccelerators(const QStringList& captions);
+// The captions of a menu with their letters: sub-menus may share a key, the menu bar's captions never do.
+using fw::ui::captionsWithAccelerators;
 
 }  // namespace core::menu

@@ -109,12 +109,12 @@ TFrm_Orgao::TFrm_Orgao(QWidget* owner)
     Imagem->setFrameShape(QFrame::Box);
     Imagem->setScaledContents(true);
     logoLayout->addWidget(Imagem, 0, 0, 3, 1);
-    Botao_Inserir_Foto = new QPushButton(QStringLiteral("Escolha Foto"), TabSheet1);
+    Botao_Inserir_Foto = new QPushButton(QStringLiteral("Esco&lha Foto"), TabSheet1);
     Botao_Inserir_Foto->setObjectName(QStringLiteral("Botao_Inserir_Foto"));
-    Botao_WebCam = new QPushButton(QStringLiteral("Fotografar com Webcam"), TabSheet1);
+    Botao_WebCam = new QPushButton(QStringLiteral("Fotografar com &Webcam"), TabSheet1);
     Botao_WebCam->setObjectName(QStringLiteral("Botao_WebCam"));
     Botao_WebCam->setStyleSheet(QStringLiteral("color: red;"));
-    Botao_Ver_FOTO = new QPushButton(QStringLiteral("Ver Foto"), TabSheet1);
+    Botao_Ver_FOTO = new QPushButton(QStringLiteral("&Ver Foto"), TabSheet1);
     Botao_Ver_FOTO->setObjectName(QStringLiteral("Botao_Ver_FOTO"));
     Botao_Ver_FOTO->setVisible(false);
     logoLayout->addWidget(Botao_Inserir_Foto, 0, 1);

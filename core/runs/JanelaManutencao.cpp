@@ -28,7 +28,6 @@ JanelaManutencao::JanelaManutencao(QWidget* owner, const QString& nome, const QS
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    Gauge1->setAlignment(Qt::AlignCenter);
     Botao_Gerar = new QPushButton(botao, this);
     Botao_Gerar->setObjectName(QStringLiteral("Botao_Gerar"));
     Botao_Fechar = new QPushButton(QStringLiteral("&Fechar"), this);

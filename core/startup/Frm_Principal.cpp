@@ -7,6 +7,8 @@
 #include "core/startup/dmPrincipal.h"
 #include "core/menu/MainMenu.h"
 #include "framework/Error.h"
+#include "framework/ui/Accelerators.h"
+#include "framework/ui/ContextMenuKeys.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
@@ -108,9 +110,12 @@ TFrm_Principal::TFrm_Principal(QWidget* owner) : QDialog(owner)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(QStringLiteral("Empresas"), this, [] { showClientList(); });
+    fw::ui::giveMenuAccelerators(PopupMenu1);
     SpeedButton1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SpeedButton1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& ponto) { PopupMenu1->popup(SpeedButton1->mapToGlobal(ponto)); });
+    // The toolbar never takes the focus: the context-menu key and Shift+F10 open the exit button's menu.
+    fw::ui::setKeyboardMenuControl(SpeedButton1);
     // A button waits, disabled, until its window is built.
     const std::pair<QToolButton*, QString> janelas[] = {
         {SpeedButton12, kContribuintes}, {SpeedButton2, kImoveis},           {SpeedButton6, kUsuarios},

@@ -57,7 +57,6 @@ SchemaUpdateForm::SchemaUpdateForm(const Settings& settings, QWidget* owner) : Q
     barra.setColor(QPalette::Highlight, settings.blue ? QColor(Qt::blue) : QColor(Qt::red));
     barra.setColor(QPalette::HighlightedText, Qt::white);
     Gauge1->setPalette(barra);
-    Gauge1->setAlignment(Qt::AlignCenter);
     botaoFechar = new QPushButton(settings.closeCaption, this);
     botaoFechar->setObjectName(settings.closeName);
     botaoFechar->setAutoDefault(false);
@@ -113,9 +112,9 @@ SchemaUpdateForm::Settings atualizacao(const QString& list, const QString& capti
     return {.list = list,
             .caption = caption,
             .runName = QStringLiteral("FBAtualiza"),
-            .runCaption = caption,
+            .runCaption = u'&' + caption,
             .closeName = QStringLiteral("FBSair"),
-            .closeCaption = QStringLiteral("Fechar"),
+            .closeCaption = QStringLiteral("&Fechar"),
             .reopenConnection = reopenConnection,
             .closeWhileRunning = false};
 }

@@ -54,9 +54,9 @@ TEST(FormulariosAtualizacao, DeclaramTituloBotoesELista)
         const char* textoFechar;
     };
     const Caso casos[] = {
-        {"TFrm_AtualizarBanco", "Atualizar Banco de Dados", "FBAtualiza", "Atualizar Banco de Dados", "FBSair", "Fechar"},
-        {"TFrm_AtualizarBancoII", "Atualizar Banco de Dados II", "FBAtualiza", "Atualizar Banco de Dados II", "FBSair", "Fechar"},
-        {"TFrm_AtualizarBancoIII", "Atualizar Banco de Dados", "FBAtualiza", "Atualizar Banco de Dados", "FBSair", "Fechar"},
+        {"TFrm_AtualizarBanco", "Atualizar Banco de Dados", "FBAtualiza", "&Atualizar Banco de Dados", "FBSair", "&Fechar"},
+        {"TFrm_AtualizarBancoII", "Atualizar Banco de Dados II", "FBAtualiza", "&Atualizar Banco de Dados II", "FBSair", "&Fechar"},
+        {"TFrm_AtualizarBancoIII", "Atualizar Banco de Dados", "FBAtualiza", "&Atualizar Banco de Dados", "FBSair", "&Fechar"},
         {"TFrm_IndicesNovos", "Refatoração - 01", "Botao_Atualiza", "&Refatorar", "Botao_Fechar", "&Fechar"},
         {"TFrm_SPNovas", "Refatoração - 02", "Botao_Atualiza", "&Refatorar", "Botao_Fechar", "&Fechar"},
     };

@@ -115,11 +115,10 @@ TFrm_LimpaBancoGeral::TFrm_LimpaBancoGeral(QWidget* owner) : QDialog(owner)
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    Gauge1->setAlignment(Qt::AlignCenter);
-    BitBtn1 = new QPushButton(QStringLiteral("Limpa Banco"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&Limpa Banco"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Fechar"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
 

@@ -3,6 +3,7 @@
 #include "framework/data/Connection.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/ui/Accelerators.h"
+#include "framework/ui/ContextMenuKeys.h"
 #include "framework/ui/Desktop.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
@@ -255,6 +256,7 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
     module_->openRow(settings_.openingKey);
 
     ui::installEnterAsTab(this);
+    ui::installContextMenuKeys();
 }
 
 RecordForm::~RecordForm() = default;
@@ -513,6 +515,7 @@ QMenu* RecordForm::addPopupMenu(QWidget* target)
 {
     if (!target) target = TabCadastro;
     auto* menu = new QMenu(target);
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { ui::giveMenuAccelerators(menu); });
     target->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(target, &QWidget::customContextMenuRequested, menu,
             [menu, target](const QPoint& pos) { menu->popup(target->mapToGlobal(pos)); });

@@ -245,7 +245,8 @@ protected:
     // Extra buttons, actions and widgets that follow the state switch.
     void follow(QWidget* widget, StateGroup group);
     void follow(QAction* action, StateGroup group);
-    // A popup menu shown on right click over `target` (the record page when null).
+    // A popup menu shown on right click over `target` (the record page when null), and by the context-menu key and
+    // Shift+F10 from a control in it; its items get letters of their own.
     QMenu* addPopupMenu(QWidget* target = nullptr);
     // A button of the form's own in the record page's button row.
     QPushButton* addButton(const QString& name, const QString& caption, StateGroup group);

@@ -1,10 +1,13 @@
 #include "framework/ui/Accelerators.h"
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QHash>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <algorithm>
@@ -23,6 +26,13 @@ qsizetype markerAt(const QString& caption)
         ++i;
     }
     return -1;
+}
+
+// Whether the caption marks a letter or digit of its own.
+bool marksKey(const QString& caption)
+{
+    const qsizetype at = markerAt(caption);
+    return at >= 0 && caption[at + 1].isLetterOrNumber();
 }
 
 QString captionOf(const QWidget* w)
@@ -83,7 +93,114 @@ struct Held {
     Pages pages;
 };
 
+// Positions of a caption's possible keys in the order they are tried: the capitals and digits that begin its words,
+// then its other letters and digits; accented letters are not keys.
+QList<qsizetype> keyPositions(const QString& caption)
+{
+    auto isKey = [](QChar c) {
+        const QChar upper = c.toUpper();
+        return (upper >= u'A' && upper <= u'Z') || (upper >= u'0' && upper <= u'9');
+    };
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if ((i == 0 || caption[i - 1].isSpace()) && (caption[i].isUpper() || caption[i].isDigit()) && isKey(caption[i]))
+            positions << i;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (isKey(caption[i]) && !positions.contains(i)) positions << i;
+    return positions;
+}
+
+// Keys for the captions of one menu: each caption its first free key; when none is free and `giveWay`, a key another
+// caption gives up for one of its own further keys (so no caption goes without that could have one).
+class KeyMatching {
+public:
+    KeyMatching(const QStringList& captions, bool giveWay) : captions_(captions), chosen_(captions.size(), -1), giveWay_(giveWay)
+    {
+        for (qsizetype i = 0; i < captions_.size(); ++i)
+            if (marksKey(captions_[i])) holder_.insert(acceleratorOf(captions_[i]), -1);
+        for (qsizetype i = 0; i < captions_.size(); ++i) {
+            if (marksKey(captions_[i])) continue;
+            QSet<QChar> tried;
+            place(i, tried);
+        }
+    }
+    // Position of the caption's key, -1 when it has none or marks its own.
+    qsizetype chosen(qsizetype i) const { return chosen_[std::size_t(i)]; }
+
+private:
+    QChar keyAt(qsizetype i, qsizetype at) const { return captions_[i][at].toUpper(); }
+    void take(qsizetype i, qsizetype at)
+    {
+        chosen_[std::size_t(i)] = at;
+        holder_.insert(keyAt(i, at), i);
+    }
+    bool place(qsizetype i, QSet<QChar>& tried)
+    {
+        const QList<qsizetype> positions = keyPositions(captions_[i]);
+        for (const qsizetype at : positions)
+            if (!holder_.contains(keyAt(i, at)) && !tried.contains(keyAt(i, at))) {
+                take(i, at);
+                return true;
+            }
+        if (!giveWay_) return false;
+        for (const qsizetype at : positions) {
+            const QChar key = keyAt(i, at);
+            if (tried.contains(key)) continue;
+            tried.insert(key);
+            const qsizetype other = holder_.value(key, -1);
+            if (other >= 0 && place(other, tried)) {
+                take(i, at);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const QStringList& captions_;
+    std::vector<qsizetype> chosen_;
+    bool giveWay_;
+    QHash<QChar, qsizetype> holder_;  // key → caption holding it; -1 for a caption that marks its own
+};
+
 }  // namespace
+
+QString withoutAccelerator(const QString& caption)
+{
+    QString plain = caption;
+    if (const qsizetype at = markerAt(caption); at >= 0) plain.remove(at, 1);
+    return plain.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+QStringList captionsWithAccelerators(const QStringList& captions, KeySharing sharing)
+{
+    // Shared keys let every caption keep the first free key it meets; distinct ones make earlier captions give way.
+    const KeyMatching keys(captions, sharing == KeySharing::None);
+    QStringList result;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const QString& caption = captions[i];
+        qsizetype chosen = keys.chosen(i);
+        if (chosen < 0 && sharing == KeySharing::Allowed && !marksKey(caption)) {
+            const QList<qsizetype> positions = keyPositions(caption);
+            if (!positions.isEmpty()) chosen = positions.first();
+        }
+        result << (chosen < 0 ? caption : caption.left(chosen) + u'&' + caption.mid(chosen));
+    }
+    return result;
+}
+
+void giveMenuAccelerators(QMenu* menu)
+{
+    QList<QAction*> items;
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isVisible()) {
+            items << action;
+            captions << action->text();
+        }
+    const QStringList withKeys = captionsWithAccelerators(captions);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (withKeys[i] != captions[i]) items[i]->setText(withKeys[i]);
+}
 
 QChar acceleratorOf(const QString& caption)
 {

@@ -51,3 +51,26 @@ TEST(Accelerators, ALaterControlGivesWayToTheKeptLettersAndToThoseBeforeItInTabO
     EXPECT_EQ(fw::ui::acceleratorOf(u"S && &t"_s), u'T');
     EXPECT_TRUE(fw::ui::acceleratorOf(u"A && B"_s).isNull());
 }
+
+TEST(Accelerators, TheCaptionsOfAMenuTakeTheirLettersSharedOrDistinct)
+{
+    using fw::ui::KeySharing;
+    const struct {
+        QStringList captions;
+        KeySharing sharing;
+        QStringList expected;
+    } cases[] = {
+        // A caption whose keys are all taken shares its first one, or goes without.
+        {{u"Ab"_s, u"Ba"_s, u"Ba"_s}, KeySharing::Allowed, {u"&Ab"_s, u"&Ba"_s, u"&Ba"_s}},
+        {{u"Ab"_s, u"Ba"_s, u"Ba"_s}, KeySharing::None, {u"&Ab"_s, u"&Ba"_s, u"Ba"_s}},
+        // Distinct: an earlier caption gives way when it has a further free key.
+        {{u"Ab"_s, u"A"_s}, KeySharing::Allowed, {u"&Ab"_s, u"&A"_s}},
+        {{u"Ab"_s, u"A"_s}, KeySharing::None, {u"A&b"_s, u"&A"_s}},
+        // A caption that marks its letter keeps it, and the others keep off it.
+        {{u"Sair"_s, u"Sa&ir"_s}, KeySharing::None, {u"&Sair"_s, u"Sa&ir"_s}},
+        {{u"Sa&ir"_s, u"Sobre"_s, u"Ir"_s}, KeySharing::None, {u"Sa&ir"_s, u"&Sobre"_s, u"I&r"_s}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::ui::captionsWithAccelerators(c.captions, c.sharing), c.expected) << c.captions.join(u", "_s).toStdString();
+    EXPECT_EQ(fw::ui::withoutAccelerator(u"Recebimentos && &Outros"_s), u"Recebimentos & Outros"_s);
+}

@@ -1,16 +1,19 @@
 #include "framework/ui/Desktop.h"
 #include "framework/ui/Accelerators.h"
+#include "framework/ui/ContextMenuKeys.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleOption>
 #include <QTranslator>
 #include <QWindow>
+#include <algorithm>
 
 namespace fw::ui {
 namespace {
@@ -19,29 +22,45 @@ namespace {
 constexpr int kTitleBarButtons = 140;
 // The usual width of a window manager's border, kept free until the window's own frame is known.
 constexpr int kWindowBorder = 4;
+// Width of the frame drawn inside a focused button's edge.
+constexpr int kFocusFrame = 2;
+// White kept on each side of a button's caption, clear of the focus frame drawn inside its edge.
+constexpr int kCaptionPadding = 6;
 
 class ClerkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
+    // Every progress bar shows its percentage in its middle, also one whose chunk has a colour of its own.
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setAlignment(Qt::AlignCenter);
+    }
+    using QProxyStyle::polish;
+
+    // A button asks for room for its caption and the white either side, so a layout that gives it only what it
+    // asks for never cuts its caption at the frame.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_PushButton)
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && !button->text.isEmpty())
+                result.rwidth() = std::max(result.width(), size.width() + 2 * (kCaptionPadding + kFocusFrame));
+        return result;
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
-        if (element == CE_ProgressBarLabel) {
-            if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option)) {
-                QStyleOptionProgressBar centred(*bar);
-                centred.textAlignment = Qt::AlignCenter;
-                QProxyStyle::drawControl(element, &centred, painter, widget);
-                return;
-            }
-        }
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_PushButton && (option->state & State_HasFocus) && (option->state & State_Enabled)) {
             painter->save();
-            QPen pen(option->palette.color(QPalette::Highlight), 2);
+            QPen pen(option->palette.color(QPalette::Highlight), kFocusFrame);
             painter->setPen(pen);
             painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(option->rect).adjusted(2, 2, -2, -2), 3, 3);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(kFocusFrame, kFocusFrame, -kFocusFrame, -kFocusFrame), 3, 3);
             painter->restore();
         }
     }
@@ -123,7 +142,11 @@ int widthForTitle(const QWidget* window, const QString& title)
 void fitToScreen(QWidget* window)
 {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (screen) fitToArea(window, screen->availableGeometry());
+}
+
+void fitToArea(QWidget* window, const QRect& area)
+{
     // Pages that took their controls after they were first laid out have asked for more room only by posted
     // requests: those run first, so the size asked for is the whole form's.
     for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -133,7 +156,6 @@ void fitToScreen(QWidget* window)
     QMargins frame(kWindowBorder, titleBar, kWindowBorder, kWindowBorder);
     if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
         frame = handle->frameMargins();
-    const QRect area = screen->availableGeometry();
     // A window Qt sized by itself was held to two thirds of the screen: it may take what its layout asks for.
     // A window given its size is widened and lengthened, within the screen, so its fields show without scrolling.
     QSize size = window->sizeHint().expandedTo(window->size());
@@ -157,6 +179,7 @@ void prepareDesktop(QApplication& app)
     loadQtTranslations(app);
     app.setStyle(new ClerkStyle(QStringLiteral("Fusion")));
     app.installEventFilter(new WindowFitter(&app));
+    installContextMenuKeys();
 }
 
 }  // namespace fw::ui
