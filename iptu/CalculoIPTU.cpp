@@ -8,6 +8,7 @@
 #include "framework/data/SqlValues.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/CalcEdit.h"
+#include "framework/ui/DataControls.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "iptu/JanelaExecucao.h"
@@ -151,7 +152,8 @@ void TFrm_CalcularIPTU::Botao_NovoClick()
     // Read once before the first property, and locked while the run goes: every property gets the same discount.
     const fw::ptbr::TypedNumber desconto = PDesconto->read();
     if (!desconto.value) {
-        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado! \r %1").arg(desconto.refusal));
+        fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\r\r") +
+                             fw::ui::refusedText(QStringLiteral("% Desconto"), PDesconto->text().trimmed(), desconto.refusal));
         PDesconto->setFocus();
         return;
     }

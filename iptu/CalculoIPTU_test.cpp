@@ -173,7 +173,7 @@ TEST_F(CalculoIPTU, TheDiscountShowsAsMoneyAndBeyondAWholeNamesThePercentageLimi
         messages.clear();
         calcula(janela, texto);
         EXPECT_EQ(soma(), antes);
-        EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado! \r está fora do limite do campo (0,00 a 100,00)");
+        EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento cancelado!\r\rCampo % Desconto: '%1' está fora do limite do campo (0,00 a 100,00).").arg(QString::fromUtf8(texto)));
     }
     calcula(janela, "100");
     EXPECT_TRUE(messages.last().contains("5 imóvel(is) calculado(s)")) << messages.last().toStdString();
