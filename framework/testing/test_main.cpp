@@ -1,7 +1,47 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The folder of the ICU library this process already holds (Qt links it), or empty.
+std::string loadedIcuFolder()
+{
+    std::string folder;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            const size_t slash = path.rfind('/');
+            if (slash == std::string_view::npos || !path.substr(slash + 1).starts_with("libicuuc.so")) return 0;
+            *static_cast<std::string*>(found) = std::string(path.substr(0, slash + 1));
+            return 1;
+        },
+        &folder);
+    return folder;
+}
+
+}  // namespace
+
+// At its first attachment in a process the embedded engine looks for ICU by trying some 470 versioned library names one
+// after another. Each bare name sends the loader through its cache, which it maps and unmaps again, and each
+// unmapping in a process whose engine threads already run stops every core for a TLB flush: about a third of a
+// short test's time. Test programs start thousands of processes, so here the engine's bare ICU names are looked
+// for only in the folder of the ICU already loaded, where the one that exists is found as before.
+extern "C" void* dlopen(const char* name, int flags)
+{
+    using Open = void* (*)(const char*, int);
+    static const Open system = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    static const std::string icuFolder = loadedIcuFolder();
+    const std::string_view wanted = name ? name : "";
+    if (!icuFolder.empty() && wanted.starts_with("libicu") && wanted.find('/') == std::string_view::npos)
+        return system((icuFolder + name).c_str(), flags);
+    return system(name, flags);
+}
 
 // Every test executable runs with a QApplication on the offscreen platform, so forms work without a screen; its
 // one screen is a clerk's, 1366 × 768.
