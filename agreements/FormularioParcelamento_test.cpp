@@ -43,6 +43,13 @@ protected:
     }
     static fw::ui::DBEdit* edit(FormularioParcelamento& f, const char* nome) { return f.findChild<fw::ui::DBEdit*>(nome); }
     QString registro(FormularioParcelamento& f) { return (*f.cdsDados())["IDREGISTRO"].asString(); }
+    // Step 1 as a clerk does it: a new header, the debtor's key typed, saved.
+    static void salvaNovo(FormularioParcelamento& f, const char* chave)
+    {
+        f.Botao_Novo->click();
+        typeAndLeave(edit(f, "C1J"), chave, f.Botao_Salvar);
+        f.Botao_Salvar->click();
+    }
 };
 
 }  // namespace
@@ -193,9 +200,7 @@ TEST_F(AgreementWizard, DeletionIsAuthorisedConfirmedAndBringsBackTheHeaderShown
     cabecalho("000001", "000045");
     TFrm_SUPER_TLF f;
     showActive(f);
-    f.Botao_Novo->click();
-    typeAndLeave(edit(f, "C1J"), "46", f.Botao_Salvar);
-    f.Botao_Salvar->click();
+    salvaNovo(f, "46");
     ASSERT_EQ(registro(f), "000002");
 
     authoriseWith({}, {});
@@ -315,9 +320,7 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
                      {{"C", c.anterior}});
             showActive(*f);
             messages.clear();
-            f->Botao_Novo->click();
-            typeAndLeave(edit(*f, "C1J"), c.digitado, f->Botao_Salvar);
-            f->Botao_Salvar->click();
+            salvaNovo(*f, c.digitado);
             ASSERT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
             EXPECT_EQ(registro(*f), "000002");  // the second time too: the number was not used up
             EXPECT_EQ(count(cabecalho), 2);
@@ -338,9 +341,7 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
         exec("UPDATE TLF SET PARCELAMENTO = NULL, PARCELAMENTOANO = NULL");
         TFrm_SUPER_TLF f;
         showActive(f);
-        f.Botao_Novo->click();
-        typeAndLeave(edit(f, "C1J"), "45", f.Botao_Salvar);
-        f.Botao_Salvar->click();
+        salvaNovo(f, "45");
         ASSERT_EQ(registro(f), "000001");
         messages.answer(true);
         f.BTraz->click();
@@ -358,9 +359,7 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
     // A header deleted in the wizard gives its number back: another station's new header of that number stays.
     TFrm_SUPER_TLF f;
     showActive(f);
-    f.Botao_Novo->click();
-    typeAndLeave(edit(f, "C1J"), "46", f.Botao_Salvar);
-    f.Botao_Salvar->click();
+    salvaNovo(f, "46");
     ASSERT_EQ(registro(f), "000002");
     authoriseWith("1", "CHEFE");
     messages.answer(true);
