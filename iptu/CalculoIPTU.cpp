@@ -153,7 +153,7 @@ void TFrm_CalcularIPTU::Botao_NovoClick()
     const fw::ptbr::TypedNumber desconto = PDesconto->read();
     if (!desconto.value) {
         fw::Messages::inform(QStringLiteral("Atenção, procedimento cancelado!\r\r") +
-                             fw::ui::refusedText(QStringLiteral("% Desconto"), PDesconto->text().trimmed(), desconto.refusal));
+                             fw::ui::refusedText(fw::ui::labelOf(PDesconto), PDesconto->text().trimmed(), desconto.refusal));
         PDesconto->setFocus();
         return;
     }
