@@ -52,21 +52,77 @@ bool looksLikeBinary(QByteArrayView bytes)
     return false;
 }
 
-LineReader::LineReader(const QString& path) : path_(path), file_(path)
+LineReader::LineReader(const QString& path, qsizetype maxLineBytes)
+    : path_(path), file_(path), maxLineBytes_(qMax<qsizetype>(1, maxLineBytes))
 {
     if (!file_.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, file_.errorString()));
 }
 
+bool LineReader::fill()
+{
+    constexpr qsizetype piece = 64 * 1024;
+    if (start_ > 0) {
+        buffer_.remove(0, start_);
+        start_ = 0;
+    }
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + piece);
+    const qint64 got = file_.read(buffer_.data() + kept, piece);
+    if (got < 0) {
+        buffer_.resize(kept);
+        throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, file_.errorString()));
+    }
+    buffer_.resize(kept + got);
+    return got > 0;
+}
+
 bool LineReader::next()
 {
-    if (file_.atEnd()) return false;
-    bytes_ = file_.readLine();
-    if (bytes_.isEmpty() && !file_.atEnd())
-        throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, file_.errorString()));
-    if (bytes_.endsWith('\n')) bytes_.chop(1);
-    if (bytes_.endsWith('\r')) bytes_.chop(1);
-    if (bytes_ == "\x1A" && file_.atEnd()) return false;
+    qsizetype scanned = start_;  // the bytes before it hold no break
+    qsizetype end = -1;
+    for (;;) {
+        // A break may stand right after the longest line allowed, no further.
+        const qsizetype limit = qMin(buffer_.size(), start_ + maxLineBytes_ + 1);
+        for (; scanned < limit && end < 0; ++scanned) {
+            const char c = buffer_.at(scanned);
+            if (c == '\n' || c == '\r') end = scanned;
+        }
+        if (end >= 0) break;
+        if (scanned - start_ > maxLineBytes_)
+            throw Error(QStringLiteral("A linha %1 do arquivo %2 passa de %3 caracteres, mais do que uma linha deste "
+                                       "arquivo pode ter: o arquivo não é do tipo esperado ou está danificado.")
+                            .arg(number_ + 1)
+                            .arg(path_)
+                            .arg(maxLineBytes_));
+        const qsizetype offset = scanned - start_;
+        const bool more = fill();
+        scanned = start_ + offset;
+        if (!more) break;
+    }
+    qsizetype next;
+    if (end >= 0) {
+        next = end + 1;
+        // A CR LF split between two pieces of the file is still one break.
+        if (buffer_.at(end) == '\r') {
+            if (next == buffer_.size()) {
+                const qsizetype offset = end - start_;
+                fill();
+                end = start_ + offset;
+                next = end + 1;
+            }
+            if (next < buffer_.size() && buffer_.at(next) == '\n') ++next;
+        }
+    } else {
+        if (start_ == buffer_.size()) return false;
+        end = next = buffer_.size();
+        if (end - start_ == 1 && buffer_.at(start_) == '\x1A') {
+            start_ = next;
+            return false;
+        }
+    }
+    bytes_ = buffer_.mid(start_, end - start_);
+    start_ = next;
     line_ = win1252::decode(bytes_);
     ++number_;
     return true;

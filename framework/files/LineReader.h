@@ -18,18 +18,26 @@ bool looksLikeUtf8(QByteArrayView bytes);
 // archive holds. Tabs, form feed, a carriage return and the end-of-file mark (Ctrl-Z) are text.
 bool looksLikeBinary(QByteArrayView bytes);
 
-// A text file read one line at a time, never whole, so memory stays flat whatever its size. Lines end with CR LF or
-// LF, the last one maybe with nothing; a lone end-of-file mark (Ctrl-Z) closing the file is not a line. The text is
-// Windows-1252.
+// A text file read one line at a time, never whole, so memory stays flat whatever its size. A line ends with CR LF,
+// LF or a lone CR (files saved on an old Mac or by some exports), the last one maybe with nothing; a lone end-of-file
+// mark (Ctrl-Z) closing the file is not a line. The text is Windows-1252.
 //
-//     LineReader arquivo(caminho);
+// The caller bounds a line's length: a line longer than `maxLineBytes` (its break not counted) is refused as soon as
+// that many bytes are seen without a break, so a file that is no text of its kind, or has lost its breaks, never
+// makes memory grow with it.
+//
+//     LineReader arquivo(caminho, 400);
 //     while (arquivo.next()) use(arquivo.number(), arquivo.line());
 class LineReader {
 public:
-    // Throws fw::Error naming the path when the file cannot be opened.
-    explicit LineReader(const QString& path);
+    // Longer than any line of the files this program reads.
+    static constexpr qsizetype defaultMaxLineBytes = 64 * 1024;
 
-    // Moves to the next line; false at the end of the file. Throws fw::Error when the file cannot be read.
+    // Throws fw::Error naming the path when the file cannot be opened.
+    explicit LineReader(const QString& path, qsizetype maxLineBytes = defaultMaxLineBytes);
+
+    // Moves to the next line; false at the end of the file. Throws fw::Error when the file cannot be read, or when
+    // the line passes maxLineBytes (the message names the file, the line's number and the bound).
     bool next();
     const QString& line() const { return line_; }
     // The line's bytes as they stand in the file, without the break.
@@ -41,14 +49,21 @@ public:
     // Whether the current line is no text (looksLikeBinary).
     bool lineLooksBinary() const { return looksLikeBinary(bytes_); }
 
-    // Bytes read so far and the file's size, to move a gauge.
-    qint64 position() const { return file_.pos(); }
+    // Bytes read so far (the lines given and their breaks) and the file's size, to move a gauge.
+    qint64 position() const { return file_.pos() - (buffer_.size() - start_); }
     qint64 size() const { return file_.size(); }
     const QString& path() const { return path_; }
+    qsizetype maxLineBytes() const { return maxLineBytes_; }
 
 private:
+    // Appends the next piece of the file to the buffer; false at its end.
+    bool fill();
+
     QString path_;
     QFile file_;
+    qsizetype maxLineBytes_;
+    QByteArray buffer_;  // read ahead; the unread part starts at start_
+    qsizetype start_ = 0;
     QByteArray bytes_;
     QString line_;
     int number_ = 0;

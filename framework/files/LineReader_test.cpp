@@ -17,9 +17,9 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& contents)
     return path;
 }
 
-QStringList readAll(const QString& path)
+QStringList readAll(const QString& path, qsizetype maxLineBytes = LineReader::defaultMaxLineBytes)
 {
-    LineReader reader(path);
+    LineReader reader(path, maxLineBytes);
     QStringList lines;
     while (reader.next()) {
         EXPECT_EQ(reader.number(), lines.size() + 1);
@@ -38,9 +38,51 @@ TEST(LineReader, LineBreaksAndTheLastLine)
         {"  AB  \r\n", {"  AB  "}},
         {"AB\r\n\x1A", {"AB"}},
         {"", {}},
+        {"AB\rCD\rEF", {"AB", "CD", "EF"}},              // an old Mac's breaks
+        {"AB\r\rCD\r", {"AB", "", "CD"}},
+        {"AB\r\n\nCD\rEF\n", {"AB", "", "CD", "EF"}},   // mixed
+        {"AB\n\rCD", {"AB", "", "CD"}},                  // LF CR is two breaks
+        {"AB\r\x1A", {"AB"}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) EXPECT_EQ(readAll(writeFile(dir, c.contents)), c.lines) << c.contents.toStdString();
+}
+
+TEST(LineReader, ACarriageReturnAndItsLineFeedInTwoPiecesOfTheFileAreOneBreak)
+{
+    QTemporaryDir dir;
+    for (const qsizetype before : {qsizetype(64 * 1024 - 1), qsizetype(64 * 1024), qsizetype(128 * 1024 - 1)}) {
+        const QByteArray longLine(before, 'A');
+        EXPECT_EQ(readAll(writeFile(dir, longLine + "\r\nX\r\n"), 256 * 1024),
+                  QStringList({QString::fromLatin1(longLine), QStringLiteral("X")}))
+            << before;
+    }
+}
+
+TEST(LineReader, ALineLongerThanItsBoundIsRefusedNamingFileLineAndBound)
+{
+    const QByteArray fine(100, '1');
+    const struct { QByteArray contents; int line; } cases[] = {
+        {fine + "\r\n" + QByteArray(101, '2') + "\r\n", 2},
+        {fine + "\n" + fine + "\n" + QByteArray(4 * 1024 * 1024, '3'), 3},  // megabytes and no break
+        {fine + "\r" + QByteArray(3 * 1024 * 1024, '\0') + "\r" + fine, 2},
+        {QByteArray(101, 'X'), 1},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = writeFile(dir, c.contents);
+        try {
+            readAll(path, 100);
+            FAIL() << "read line " << c.line;
+        } catch (const fw::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("A linha %1 do arquivo %2 passa de 100 caracteres, mais do que uma "
+                                                  "linha deste arquivo pode ter: o arquivo não é do tipo esperado ou "
+                                                  "está danificado.")
+                                       .arg(c.line)
+                                       .arg(path));
+        }
+    }
+    EXPECT_EQ(readAll(writeFile(dir, fine + "\r" + fine), 100).size(), 2);  // the bound itself is allowed
 }
 
 TEST(LineReader, ReadsWindows1252)
