@@ -1,4 +1,5 @@
 #include "framework/files/Paths.h"
+#include "framework/Error.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -34,6 +35,12 @@ QString findPath(const QString& folder, const QString& relative)
         found = joinPath(found, match);
     }
     return found;
+}
+
+void refuseFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        throw Error(QStringLiteral("%1 é uma pasta, não um arquivo.").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace fw::files

@@ -13,4 +13,8 @@ QString joinPath(const QString& folder, const QString& relative);
 // An exact match wins; when nothing matches, joinPath(folder, relative), so that a message names what was looked for.
 QString findPath(const QString& folder, const QString& relative);
 
+// Throws fw::Error when `path` is a folder: where a file is expected, a folder of its name is told as what it is,
+// neither as a file missing nor in the words of the library that failed to read it.
+void refuseFolder(const QString& path);
+
 }  // namespace fw::files

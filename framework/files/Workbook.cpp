@@ -1,5 +1,6 @@
 #include "framework/files/Workbook.h"
 #include "framework/Error.h"
+#include "framework/files/Paths.h"
 #include "framework/files/ZipArchive.h"
 #include "framework/money/ShownNumber.h"
 #include <QDir>
@@ -14,9 +15,10 @@
 namespace fw::files {
 namespace {
 
-[[noreturn]] void refuse(const QString& path, const QString& reason)
+// `detail`, a library's own words, goes to the message's details.
+[[noreturn]] void refuse(const QString& path, const QString& reason, const QString& detail = {})
 {
-    throw Error(QStringLiteral("Planilha %1 inválida: %2").arg(QDir::toNativeSeparators(path), reason));
+    throw Error(QStringLiteral("Planilha %1 inválida: %2").arg(QDir::toNativeSeparators(path), reason), detail);
 }
 
 // The text of a string item (<si> or <is>): its plain <t> or the <t> of each run, phonetic hints left out.
@@ -45,16 +47,29 @@ QString relationshipId(const QXmlStreamAttributes& attributes)
     return {};
 }
 
-// "A1" → row 1, column 1; false when the reference is not a cell's.
+// The largest sheet a spreadsheet holds: columns A to XFD, rows 1 to 1.048.576.
+constexpr int kLastColumn = 16384, kLastRow = 1048576;
+
+// A row number as written: digits without a leading zero, 1 to kLastRow; 0 when it is none.
+int rowNumber(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 7 || digits.front() == u'0') return 0;
+    int n = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') return 0;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n <= kLastRow ? n : 0;
+}
+
+// "A1" → row 1, column 1; false when the reference is not a cell's of a sheet.
 bool splitReference(QStringView reference, int& row, int& column)
 {
-    int i = 0;
-    QString letters;
-    while (i < reference.size() && reference[i].isLetter()) letters += reference[i++];
-    column = Worksheet::columnNumber(letters);
-    bool ok = false;
-    row = reference.mid(i).toInt(&ok);
-    return ok && column > 0 && row > 0;
+    qsizetype i = 0;
+    while (i < reference.size() && reference[i] >= u'A' && reference[i] <= u'Z') ++i;
+    column = Worksheet::columnNumber(reference.first(i).toString());
+    row = rowNumber(reference.sliced(i));
+    return column > 0 && row > 0;
 }
 
 }  // namespace
@@ -68,7 +83,7 @@ int Worksheet::columnNumber(const QString& letters)
         if (u < u'A' || u > u'Z') return 0;
         n = n * 26 + (u - u'A' + 1);
     }
-    return n;
+    return n <= kLastColumn ? n : 0;
 }
 
 const Worksheet::Cell* Worksheet::cell(int row, const QString& column) const
@@ -128,7 +143,7 @@ void Workbook::readPart(const QString& entry, const QString& unreadable, Parse&&
         throw;
     }
     if (!in->failure().isEmpty()) refuse(path_, in->failure());
-    if (xml.hasError()) refuse(path_, QStringLiteral("%1 (%2)").arg(unreadable, xml.errorString()));
+    if (xml.hasError()) refuse(path_, unreadable, xml.errorString());
     try {
         in->finish();
     } catch (const Error& e) {
@@ -139,9 +154,10 @@ void Workbook::readPart(const QString& entry, const QString& unreadable, Parse&&
 Workbook::Workbook(const QString& path) : path_(path)
 {
     const QString shown = QDir::toNativeSeparators(path);
+    refuseFolder(path);
     if (!QFileInfo(path).isFile()) throw Error(QStringLiteral("Planilha %1 não encontrada.").arg(shown));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) refuse(path, QStringLiteral("não pôde ser lida (%1)").arg(file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) refuse(path, QStringLiteral("não pôde ser lida"), file.errorString());
     const QByteArray head = file.read(4);
     file.close();
     if (head == QByteArray("\xD0\xCF\x11\xE0", 4))
@@ -166,7 +182,7 @@ Workbook::Workbook(const QString& path) : path_(path)
             if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship")) continue;
             const auto a = xml.attributes();
             const QString target = a.value(QLatin1String("Target")).toString();
-            const QString part = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QDir::cleanPath(QStringLiteral("xl/") + target);
+            const QString part = QDir::cleanPath(target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target);
             targets.insert(a.value(QLatin1String("Id")).toString(), part);
             if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings"))) sharedStringsEntry = part;
         }
@@ -215,20 +231,32 @@ const Worksheet& Workbook::sheet(int index)
             xml.readNext();
             if (!xml.isStartElement()) continue;
             if (xml.name() == QLatin1String("row")) {
-                bool ok = false;
-                const int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-                row = ok ? r : row + 1;
+                const QXmlStreamAttributes rowAttributes = xml.attributes();
+                const QStringView r = rowAttributes.value(QLatin1String("r"));
+                row = r.isNull() ? row + 1 : rowNumber(r);
+                if (row <= 0 || row > kLastRow)
+                    refuse(path_, QStringLiteral("planilha \"%1\", linha \"%2\": número de linha inválido")
+                                      .arg(part.name, r.isNull() ? QString::number(row) : r.toString()));
                 column = 0;
                 continue;
             }
             if (xml.name() != QLatin1String("c")) continue;
             const auto attributes = xml.attributes();
-            int r = 0, c = 0;
-            if (splitReference(attributes.value(QLatin1String("r")), r, c)) {
-                row = r;
-                column = c;
+            // A cell read at another place than its own would give its value to another field: refused.
+            const QStringView reference = attributes.value(QLatin1String("r"));
+            if (reference.isNull()) {
+                if (++column > kLastColumn)
+                    refuse(path_, QStringLiteral("planilha \"%1\", linha %2: mais colunas que uma planilha pode ter")
+                                      .arg(part.name).arg(row));
             } else {
-                ++column;
+                int r = 0;
+                if (!splitReference(reference, r, column))
+                    refuse(path_, QStringLiteral("planilha \"%1\", célula \"%2\": referência de célula inválida")
+                                      .arg(part.name, reference.toString()));
+                if (r != row)
+                    refuse(path_, QStringLiteral("planilha \"%1\", célula \"%2\": fora da sua linha (%3)")
+                                      .arg(part.name, reference.toString())
+                                      .arg(row));
             }
             const QString type = attributes.value(QLatin1String("t")).toString();
             QString value;

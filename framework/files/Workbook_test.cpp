@@ -1,6 +1,7 @@
 #include "framework/Error.h"
 #include "framework/files/Workbook.h"
 #include "framework/testing/LegacyFiles.h"
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -130,6 +131,58 @@ TEST(Workbook, SheetsComeInTheWorkbooksOrderNotByFileName)
     } catch (const fw::Error& e) {
         EXPECT_TRUE(e.message().contains("ordem.xlsx") && e.message().contains("3")) << e.message().toStdString();
     }
+}
+
+namespace {
+
+// The rows of Primeira (sheet2.xml) replaced by `rows`.
+QList<std::pair<QString, QByteArray>> workbookWithRows(const QByteArray& rows)
+{
+    auto entries = handMadeWorkbook();
+    for (auto& [name, bytes] : entries)
+        if (name == "xl/worksheets/sheet2.xml")
+            bytes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + rows + "</sheetData></worksheet>";
+    return entries;
+}
+
+}  // namespace
+
+// A cell is read at its own place or the workbook is refused: never as a neighbour's value.
+TEST(Workbook, ACellReferenceThatIsNoCellOfItsRowIsRefused)
+{
+    const struct { QByteArray rows; const char* says; } cases[] = {
+        {R"(<row r="11"><c r="A11"><v>7</v></c><c r="ZZZZ11"><v>99999</v></c></row>)",
+         "planilha \"Primeira\", célula \"ZZZZ11\": referência de célula inválida"},
+        {R"(<row r="99"><c r="B99999999"><v>777</v></c></row>)",
+         "planilha \"Primeira\", célula \"B99999999\": referência de célula inválida"},
+        {R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)", "célula \"XFE1\": referência de célula inválida"},
+        {R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)", "célula \"A1048577\": referência de célula inválida"},
+        {R"(<row r="1"><c r="A0"><v>1</v></c></row>)", "célula \"A0\": referência de célula inválida"},
+        {R"(<row r="1"><c r="11"><v>1</v></c></row>)", "célula \"11\": referência de célula inválida"},
+        {R"(<row r="1"><c r="A01"><v>1</v></c></row>)", "célula \"A01\": referência de célula inválida"},
+        {R"(<row r="1"><c r=""><v>1</v></c></row>)", "célula \"\": referência de célula inválida"},
+        {R"(<row r="1"><c r="B2"><v>1</v></c></row>)", "célula \"B2\": fora da sua linha (1)"},
+        {R"(<row r="0"><c><v>1</v></c></row>)", "planilha \"Primeira\", linha \"0\": número de linha inválido"},
+        {R"(<row r="1048577"><c><v>1</v></c></row>)", "linha \"1048577\": número de linha inválido"},
+        {R"(<row r="1"><c r="XFD1"><v>1</v></c><c><v>2</v></c></row>)",
+         "planilha \"Primeira\", linha 1: mais colunas que uma planilha pode ter"},
+        {R"(<row r="1048576"><c r="A1048576"><v>1</v></c></row><row><c><v>2</v></c></row>)",
+         "planilha \"Primeira\", linha \"1048577\": número de linha inválido"},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("celulas.xlsx");
+    for (const auto& c : cases) {
+        fw::testing::writeZip(path, workbookWithRows(c.rows));
+        const QString message = errorOpening(path);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Planilha %1 inválida: ").arg(QDir::toNativeSeparators(path))) &&
+                    message.contains(QString::fromUtf8(c.says)))
+            << c.rows.toStdString() << " -> " << message.toStdString();
+    }
+    fw::testing::writeZip(path, workbookWithRows(R"(<row r="1048576"><c r="XFC1048576"><v>5</v></c><c><v>6</v></c></row>)"));
+    fw::files::Workbook book(path);
+    EXPECT_EQ(book.sheet(1).text(1048576, "XFC"), "5");
+    EXPECT_EQ(book.sheet(1).text(1048576, "XFD"), "6");
 }
 
 TEST(Workbook, AMissingDamagedOrForeignFileIsRefusedByName)

@@ -113,7 +113,9 @@ Record currentRecord(unzFile zip, const Limits& limits)
     if ((info.version >> 8) == kUnixHost) r.entry.unixMode = static_cast<int>((info.external_fa >> 16) & 0777);
     r.crc = info.crc;
     r.method = static_cast<int>(info.compression_method);
-    if (r.entry.directory) return r;
+    // A folder holds nothing: one that declares data is no folder, and meets every limit like any entry.
+    if (r.entry.directory && r.entry.size > 0)
+        throw Error(QStringLiteral("entrada \"%1\" é uma pasta e declara %2 de dados").arg(r.entry.name, shownSize(r.entry.size)));
     if (r.method != kStored && r.method != Z_DEFLATED)
         throw Error(QStringLiteral("entrada \"%1\" compactada por um método não suportado (%2)").arg(r.entry.name).arg(r.method));
     if (r.entry.size > limits.entrySize)

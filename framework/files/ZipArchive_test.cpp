@@ -27,8 +27,11 @@ const QByteArray kSheetHead = R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
 const QByteArray kEmptyRow = "<row/>";
 
-// A workbook of one sheet whose sheet is `sheet`, its size declared as given.
-QList<RawZipEntry> workbookWithSheet(const Deflated& sheet, qint64 declaredSize = -1, bool zip64 = false)
+// A workbook of one sheet whose sheet is `sheet`, its size declared as given, under the entry `entry` that the
+// workbook's relationship names as `target`.
+QList<RawZipEntry> workbookWithSheet(const Deflated& sheet, qint64 declaredSize = -1, bool zip64 = false,
+                                     const QByteArray& target = "worksheets/sheet1.xml",
+                                     const QString& entry = QStringLiteral("xl/worksheets/sheet1.xml"))
 {
     return {
         {"xl/workbook.xml", fw::testing::deflated(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -37,9 +40,10 @@ QList<RawZipEntry> workbookWithSheet(const Deflated& sheet, qint64 declaredSize 
 <sheet name="Plan1" sheetId="1" r:id="rId1"/></sheets></workbook>)")},
         {"xl/_rels/workbook.xml.rels", fw::testing::deflated(R"(<?xml version="1.0" encoding="UTF-8"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target=")" +
+                                               target + R"("/>
 </Relationships>)")},
-        {"xl/worksheets/sheet1.xml", sheet, declaredSize, zip64},
+        {entry, sheet, declaredSize, zip64},
     };
 }
 
@@ -108,4 +112,43 @@ TEST(ZipArchive, TheArchiveAsAWholeIsBoundedAndEntriesWithinTheirBoundsReadWhole
 
     limits.totalSize = 5 * kMB;
     EXPECT_EQ(refusal([&] { fw::zip::list(path, limits); }), "o arquivo tem mais de 5 MB descompactado, acima do limite");
+}
+
+// A folder entry holds nothing: one that declares data is refused before anything inflates, whether or not a
+// relationship leads to it; a relationship's absolute target is cleaned as a relative one is.
+TEST(ZipArchive, AFolderEntryThatHoldsDataIsRefusedAndAnAbsoluteTargetIsCleaned)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pasta.xlsx"));
+    const Deflated bomb = fw::testing::deflatedRepeat(kSheetHead, kEmptyRow, 300 * kMB);
+    const Deflated sheet = fw::testing::deflated(kSheetHead + R"(<row r="1"><c r="A1"><v>7</v></c></row></sheetData></worksheet>)");
+    const struct {
+        const char* what;
+        QList<RawZipEntry> entries;
+        const char* message;  // empty: the sheet reads 7 in A1
+    } cases[] = {
+        {"a folder holding a bomb", workbookWithSheet(bomb, 600 * kMB, false, "/xl/worksheets/s/", "xl/worksheets/s/"),
+         "entrada \"xl/worksheets/s/\" é uma pasta e declara 600 MB de dados"},
+        {"a folder holding a sheet", workbookWithSheet(sheet, -1, false, "/xl/worksheets/s/", "xl/worksheets/s/"),
+         "é uma pasta e declara"},
+        {"a folder declaring nothing", workbookWithSheet(bomb, 0, false, "/xl/worksheets/s/", "xl/worksheets/s/"),
+         "entrada \"xl/worksheets/s\" não encontrada"},
+        {"an absolute target to be cleaned", workbookWithSheet(sheet, -1, false, "/xl/./worksheets//sheet1.xml"), ""},
+        {"a relative one", workbookWithSheet(sheet, -1, false, "../xl/worksheets/sheet1.xml"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw::testing::writeRawZip(path, c.entries);
+        QString text;
+        const QString opened = refusal([&] {
+            fw::files::Workbook book(path);
+            text = book.sheet(1).text(1, "A");
+        });
+        if (*c.message) {
+            EXPECT_TRUE(opened.contains(QString::fromUtf8(c.message))) << opened.toStdString();
+        } else {
+            EXPECT_EQ(opened, QString());
+            EXPECT_EQ(text, "7");
+        }
+    }
 }
