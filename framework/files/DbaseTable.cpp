@@ -1,4 +1,5 @@
 #include "framework/Error.h"
+#include "framework/files/Paths.h"
 #include "framework/files/TableFile.h"
 #include "framework/text/CodePage.h"
 #include <QDir>
@@ -85,11 +86,20 @@ QString decodeText(const QByteArray& bytes, int codePage)
     return codePage == kUtf8 ? QString::fromUtf8(bytes) : decodeCodePage(bytes, codePage);
 }
 
+int lastByte(const QString& path)
+{
+    QFile file(path);
+    char c = 0;
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - 1) || !file.getChar(&c)) return -1;
+    return static_cast<unsigned char>(c);
+}
+
 class DbaseTable final : public TableFile {
 public:
     explicit DbaseTable(const QString& path) : TableFile(path)
     {
         const QFileInfo info(path);
+        refuseFolder(path);
         if (!info.isFile()) throw Error(QStringLiteral("Tabela %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
         SAHooks hooks;
         SASetupDefaultHooks(&hooks);
@@ -98,11 +108,18 @@ public:
         lastShapelibMessage.clear();
         openingPath = path;
         dbf_.reset(DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks));
-        if (!dbf_) fail(reason(QStringLiteral("cabeçalho ilegível")));
+        if (!dbf_) fail(QStringLiteral("cabeçalho ilegível"), lastShapelibMessage);
         const DBFInfo* head = dbf_.get();
         if (head->nFields <= 0 || head->nRecordLength <= 1) fail(QStringLiteral("cabeçalho ilegível"));
-        if (info.size() < qint64(head->nHeaderLength) + qint64(head->nRecords) * head->nRecordLength)
-            fail(QStringLiteral("o arquivo está truncado"));
+        const qint64 counted = qint64(head->nHeaderLength) + qint64(head->nRecords) * head->nRecordLength;
+        if (info.size() < counted) fail(QStringLiteral("o arquivo está truncado"));
+        // Records the header leaves uncounted would be lost without a word; the end-of-file mark is no record.
+        qint64 beyond = info.size() - counted;
+        if (beyond > 0 && lastByte(path) == 0x1A) --beyond;
+        if (const qint64 more = beyond / head->nRecordLength; more > 0)
+            fail(QStringLiteral("o cabeçalho conta %1 registro(s), mas o arquivo tem %2")
+                     .arg(head->nRecords)
+                     .arg(head->nRecords + more));
         codePage_ = codePageOf(dbf_.get());
         for (int i = 0; i < head->nFields; ++i) {
             char name[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -121,7 +138,7 @@ protected:
             if (next_ >= head->nRecords) return false;
             lastShapelibMessage.clear();
             const char* raw = DBFReadTuple(dbf_.get(), next_);
-            if (!raw) fail(reason(QStringLiteral("registro %1 ilegível").arg(next_ + 1)));
+            if (!raw) fail(QStringLiteral("registro %1 ilegível").arg(next_ + 1), lastShapelibMessage);
             record = ++next_;
             if (raw[0] == '*') continue;  // deleted
             row.assign(fields_.size(), QVariant());
@@ -168,11 +185,6 @@ private:
         default:
             return decodeText(bytes.trimmed(), codePage_);
         }
-    }
-
-    QString reason(const QString& fallback) const
-    {
-        return lastShapelibMessage.isEmpty() ? fallback : fallback + QStringLiteral(" (") + lastShapelibMessage + QLatin1Char(')');
     }
 
     struct Close {

@@ -1,5 +1,6 @@
 #include "framework/files/LineReader.h"
 #include "framework/Error.h"
+#include "framework/files/Paths.h"
 #include "framework/text/Win1252.h"
 
 namespace fw::files {
@@ -55,8 +56,11 @@ bool looksLikeBinary(QByteArrayView bytes)
 LineReader::LineReader(const QString& path, qsizetype maxLineBytes)
     : path_(path), file_(path), maxLineBytes_(qMax<qsizetype>(1, maxLineBytes))
 {
-    if (!file_.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, file_.errorString()));
+    refuseFolder(path);
+    if (!file_.open(QIODevice::ReadOnly)) {
+        if (!file_.exists()) throw Error(QStringLiteral("O arquivo %1 não foi encontrado.").arg(path), file_.errorString());
+        throw Error(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path), file_.errorString());
+    }
 }
 
 bool LineReader::fill()
@@ -71,7 +75,7 @@ bool LineReader::fill()
     const qint64 got = file_.read(buffer_.data() + kept, piece);
     if (got < 0) {
         buffer_.resize(kept);
-        throw Error(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, file_.errorString()));
+        throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
     }
     buffer_.resize(kept + got);
     return got > 0;

@@ -1,4 +1,5 @@
 #include "framework/Error.h"
+#include "framework/files/Paths.h"
 #include "framework/files/TableFile.h"
 #include "framework/money/ShownNumber.h"
 #include "framework/text/Win1252.h"
@@ -12,6 +13,9 @@ extern "C" {
 
 namespace fw::files {
 namespace {
+
+// The bytes a data block begins with (next and previous block, size of its records), before its records.
+constexpr qint64 kBlockHeader = 6;
 
 // Paradox keeps a date as days counted from 1 January of the year 1 (day 1).
 constexpr qint64 kJulianDayBeforeYearOne = 1721425;
@@ -44,20 +48,41 @@ public:
     explicit ParadoxTable(const QString& path) : TableFile(path)
     {
         const QFileInfo info(path);
+        refuseFolder(path);
         if (!info.isFile()) throw Error(QStringLiteral("Tabela %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
         doc_.reset(PX_new3(keepMessage, nullptr, nullptr, nullptr, &lastMessage_));
         if (!doc_ || PX_open_file(doc_.get(), QFile::encodeName(path).constData()) < 0)
-            fail(reason(QStringLiteral("cabeçalho ilegível")));
+            fail(QStringLiteral("cabeçalho ilegível"), lastMessage_);
         opened_ = true;
         const pxhead_t* head = doc_->px_head;
         if (!head || head->px_numfields <= 0 || head->px_recordsize <= 0) fail(QStringLiteral("cabeçalho ilegível"));
         const qint64 blockSize = qint64(head->px_maxtablesize) * 1024;
         if (info.size() < head->px_headersize + qint64(head->px_fileblocks) * blockSize)
             fail(QStringLiteral("o arquivo está truncado"));
+        // A header that lies about its record size would have its fields read outside the record: every field
+        // must lie inside it, and the record inside its block, before any value is read.
+        if (head->px_recordsize > blockSize - kBlockHeader)
+            fail(QStringLiteral("o cabeçalho declara registros de %1 bytes, maiores que os blocos de %2 bytes")
+                     .arg(head->px_recordsize)
+                     .arg(blockSize));
         utf8_ = head->px_doscodepage > 0 && PX_set_targetencoding(doc_.get(), "UTF-8") >= 0;
         pxfield_t* field = PX_get_fields(doc_.get());
-        for (int i = 0; i < head->px_numfields; ++i, ++field)
+        qint64 offset = 0;
+        for (int i = 0; i < head->px_numfields; ++i, ++field) {
             fields_ << TableField{i, QString::fromLatin1(field->px_fname), typeOf(field->px_ftype)};
+            if (field->px_flen <= 0 || offset + field->px_flen > head->px_recordsize)
+                fail(QStringLiteral("o campo %1 (%2 bytes a partir do byte %3) não cabe nos registros de %4 bytes que "
+                                    "o cabeçalho declara")
+                         .arg(fields_.last().name)
+                         .arg(field->px_flen)
+                         .arg(offset)
+                         .arg(head->px_recordsize));
+            offset += field->px_flen;
+        }
+        if (offset != head->px_recordsize)
+            fail(QStringLiteral("o cabeçalho declara registros de %1 bytes, mas os campos somam %2")
+                     .arg(head->px_recordsize)
+                     .arg(offset));
         rows_ = PX_get_num_records(doc_.get());
         buffer_.resize(head->px_recordsize);
     }
@@ -70,7 +95,7 @@ protected:
         if (next_ >= rows_) return false;
         lastMessage_.clear();
         if (!PX_get_record(doc_.get(), next_, buffer_.data()))
-            fail(reason(QStringLiteral("registro %1 ilegível").arg(next_ + 1)));
+            fail(QStringLiteral("registro %1 ilegível").arg(next_ + 1), lastMessage_);
         record = ++next_;
         row.assign(fields_.size(), QVariant());
         char* data = buffer_.data();
@@ -81,7 +106,7 @@ protected:
             case pxfAlpha: {
                 char* text = nullptr;
                 if (PX_get_data_alpha(doc_.get(), data, field->px_flen, &text) < 0)
-                    fail(reason(QStringLiteral("registro %1, campo %2 ilegível").arg(record).arg(fields_[i].name)));
+                    fail(QStringLiteral("registro %1, campo %2 ilegível").arg(record).arg(fields_[i].name), lastMessage_);
                 if (text) {
                     QString s = utf8_ ? QString::fromUtf8(text) : win1252::decode(QByteArray(text));
                     doc_->free(doc_.get(), text);
@@ -114,8 +139,6 @@ protected:
     }
 
 private:
-    QString reason(const QString& fallback) const { return lastMessage_.isEmpty() ? fallback : fallback + QStringLiteral(" (") + lastMessage_ + QLatin1Char(')'); }
-
     struct Release {
         bool* opened;
         void operator()(pxdoc_t* doc) const

@@ -93,9 +93,9 @@ QDate TableFile::date(int position) const
     return v.metaType() == QMetaType::fromType<QDate>() ? v.toDate() : QDate();
 }
 
-void TableFile::fail(const QString& reason) const
+void TableFile::fail(const QString& reason, const QString& detail) const
 {
-    throw Error(QStringLiteral("Tabela %1 danificada: %2").arg(QDir::toNativeSeparators(path_), reason));
+    throw Error(QStringLiteral("Tabela %1 danificada: %2").arg(QDir::toNativeSeparators(path_), reason), detail);
 }
 
 }  // namespace fw::files

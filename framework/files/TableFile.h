@@ -60,7 +60,8 @@ protected:
     TableFile(const QString& path) : path_(path) {}
     // Reads the row after the current one into row_; false at the end. `record` is the row's number from 1.
     virtual bool readNext(std::vector<QVariant>& row, int& record) = 0;
-    [[noreturn]] void fail(const QString& reason) const;
+    // Throws fw::Error saying the table is damaged and why; `detail` (a library's own words) goes to the details.
+    [[noreturn]] void fail(const QString& reason, const QString& detail = {}) const;
 
     QList<TableField> fields_;
 
@@ -70,10 +71,10 @@ private:
     int record_ = 0;
 };
 
-// Opens a Paradox table (.DB). Throws fw::Error naming the file when it is missing, damaged or truncated.
+// Opens a Paradox table (.DB). Throws fw::Error naming the file when it is missing, a folder, damaged or truncated.
 std::unique_ptr<TableFile> openParadoxTable(const QString& path);
 // Opens a dBASE table (.DBF); deleted records are skipped when read. Throws fw::Error naming the file when it is
-// missing, damaged or truncated.
+// missing, a folder, damaged, truncated or holds more records than its header counts.
 std::unique_ptr<TableFile> openDbaseTable(const QString& path);
 
 }  // namespace fw::files

@@ -1,9 +1,11 @@
 #include "framework/Error.h"
 #include "framework/files/TableFile.h"
 #include "framework/testing/LegacyFiles.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 
 using fw::files::FieldType;
 using fw::testing::LegacyField;
@@ -160,4 +162,91 @@ TEST_F(TableFiles, ATableWithAFieldMovedIsRefusedNamingIt)
     EXPECT_TRUE(errorOf([&] { paradox->requireFields({{1, "Logradouro", FieldType::Text}}); }).contains("Logradouro (número)"));
     EXPECT_TRUE(errorOf([&] { paradox->requireFields({{5, "Bairro", FieldType::Text}}); }).contains("Bairro"));
     EXPECT_EQ(errorOf([&] { paradox->requireFields({{0, "COD_LOGRADOURO", FieldType::Text}}); }), "");
+}
+
+namespace {
+
+// The file's bytes, changed by `change`.
+void patch(const QString& path, const std::function<void(QByteArray&)>& change)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    change(bytes);
+    f.resize(0);
+    f.seek(0);
+    f.write(bytes);
+}
+
+void putLittleEndian(QByteArray& bytes, int at, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+// Damaged tables built from a sound one, each refused naming the file and what is wrong, in Portuguese, with a
+// library's own English only in the details; or read right.
+TEST_F(TableFiles, AHeaderThatLiesOrAFolderInPlaceOfTheTableIsRefusedInPortuguese)
+{
+    const QList<fw::testing::LegacyRow> rows{{"A", 1.0, QDate(2000, 1, 1)}, {"B", 2.0, QDate(2000, 1, 2)}};
+    const auto dbase = [&](const QString& name, const std::function<void(QByteArray&)>& change) {
+        fw::testing::writeDbaseTable(path(name), dbaseFields, rows);
+        patch(path(name), change);
+        return name;
+    };
+    const auto paradox = [&](const QString& name, const std::function<void(QByteArray&)>& change) {
+        fw::testing::writeParadoxTable(path(name), paradoxFields, rows);
+        patch(path(name), change);
+        return name;
+    };
+    // dBASE: the records counted at bytes 4-7, the record's length at 10-11; Paradox: the record size at 0-1
+    const auto recordLength = [&](const QString& name) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(12);
+        return int(quint8(head[10])) | int(quint8(head[11])) << 8;
+    };
+    QDir(folder.path()).mkdir("PASTA.DBF");
+    QDir(folder.path()).mkdir("Pasta.DB");
+    const QString sound = dbase("SOUND.DBF", [](QByteArray&) {});
+    const int length = recordLength(sound);
+    const struct { QString name; const char* says; int rows; } cases[] = {
+        {dbase("MENOS.DBF", [](QByteArray& b) { putLittleEndian(b, 4, 1, 4); }),
+         "danificada: o cabeçalho conta 1 registro(s), mas o arquivo tem 2", 0},
+        {dbase("SEMFIM.DBF", [](QByteArray& b) { if (b.endsWith('\x1A')) b.chop(1); }), "", 2},
+        {dbase("COMFIM.DBF", [](QByteArray& b) { if (!b.endsWith('\x1A')) b.append('\x1A'); }), "", 2},
+        {dbase("DOISFINS.DBF", [&](QByteArray& b) { b.append(QByteArray(length, '\x1A')); }),
+         "danificada: o cabeçalho conta 2 registro(s), mas o arquivo tem 3", 0},
+        {"PASTA.DBF", "PASTA.DBF é uma pasta, não um arquivo.", 0},
+        {paradox("Menor.DB", [](QByteArray& b) { putLittleEndian(b, 0, 4, 2); }),
+         "danificada: o campo Codigo (10 bytes a partir do byte 0) não cabe nos registros de 4 bytes que o cabeçalho "
+         "declara", 0},
+        {paradox("Maior.DB", [](QByteArray& b) { putLittleEndian(b, 0, quint8(b[0]) + 40, 2); }),
+         "danificada: o cabeçalho declara registros de", 0},
+        {paradox("Gigante.DB", [](QByteArray& b) { putLittleEndian(b, 0, 0xFFF0, 2); }), "danificada: o", 0},
+        {"Pasta.DB", "Pasta.DB é uma pasta, não um arquivo.", 0},
+    };
+    for (const auto& c : cases) {
+        QStringList read;
+        const QString message = errorOf([&] {
+            auto table = c.name.endsWith(".DB") ? fw::files::openParadoxTable(path(c.name)) : fw::files::openDbaseTable(path(c.name));
+            read = readAll(*table);
+        });
+        EXPECT_TRUE(*c.says ? message.contains(c.name) && message.contains(QString::fromUtf8(c.says)) : message.isEmpty())
+            << c.name.toStdString() << ": " << message.toStdString();
+        EXPECT_EQ(read.size(), c.rows) << c.name.toStdString();
+    }
+}
+
+// The library's English ("Paradox file has unknown table size", "Could not find record") goes to the details.
+TEST_F(TableFiles, ALibrarysOwnWordsGoToTheDetailsOnly)
+{
+    writeText(path("Lixo.DB"), QByteArray(4096, '\0'));
+    try {
+        fw::files::openParadoxTable(path("Lixo.DB"));
+        FAIL();
+    } catch (const fw::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tabela %1 danificada: cabeçalho ilegível").arg(QDir::toNativeSeparators(path("Lixo.DB"))));
+    }
 }
