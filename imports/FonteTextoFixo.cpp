@@ -16,7 +16,7 @@ FonteTextoFixo::~FonteTextoFixo() = default;
 
 void FonteTextoFixo::abre()
 {
-    arquivo_ = std::make_unique<fw::files::LineReader>(caminho_);
+    arquivo_ = std::make_unique<fw::files::LineReader>(caminho_, maiorLinha(secao_));
 }
 
 QStringList FonteTextoFixo::colunas() const
@@ -112,11 +112,11 @@ QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
 
 namespace {
 
-// A file that holds no line but blank ones (a missing one is named when its source opens).
-bool semLinhas(const QString& caminho)
+// A file that holds no line but blank ones (a missing or damaged one is named when its source opens).
+bool semLinhas(const QString& caminho, SecaoEspecial secao)
 {
     try {
-        fw::files::LineReader arquivo(caminho);
+        fw::files::LineReader arquivo(caminho, maiorLinha(secao));
         while (arquivo.next())
             if (!texto::emBranco(arquivo.line())) return false;
         return true;
@@ -163,7 +163,7 @@ Secao secaoTextoFixo(SecaoEspecial qual, const QString& pasta, const NumerosInic
     switch (d.escrita) {
     case Escrita::Substitui:
         secao.modo = Secao::Modo::Substitui;
-        if (semLinhas(caminho)) {
+        if (semLinhas(caminho, qual)) {
             secao.modo = Secao::Modo::Acrescenta;
             avisos << QStringLiteral("%1 não tem linhas: a tabela %2 fica como está.").arg(caminho, d.tabela);
         }

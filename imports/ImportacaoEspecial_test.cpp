@@ -267,6 +267,14 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"CADIMO_QZ.TXT, linha 2", "a linha tem 320 colunas e termina antes de CPF (colunas 321-331)"}},
         {S::Imoveis, linhas({imovel("0001"), imovel("0002").left(460)}),
          {"CADIMO_QZ.TXT, linha 2", "a linha tem 460 colunas e corta N_VVENAL (colunas 457-464)"}},
+        {S::Imoveis, linhas({imovel("0001"), imovel("0002") + QString(4000, u'9')}),
+         {"A linha 2 do arquivo", "CADIMO_QZ.TXT passa de 4096 caracteres"}},
+        {S::Logradouros, "00000007RUA A\r\n" + QByteArray(3 * 1024 * 1024, 'X'),
+         {"A linha 2 do arquivo", "TABLOG_QZ.TXT passa de 4096 caracteres"}},
+        {S::TLF, linhas({debito("000099", 1, 1), debito("000099", 1, 1).replace(13, 8, "1503202X")}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "D_VENCIMENTO (colunas 14-21): \"1503202X\" não é uma data (oito dígitos)"}},
+        {S::BaixaIPTU, linhas({pagamento("01", "000123"), pagamento("01", "000124").replace(0, 8, "0102 021")}),
+         {"ARQDIA_QZ.TXT, linha 2", "D_PAGAMENTO (colunas 1-8): \"0102 021\" não é uma data (oito dígitos)"}},
         {S::Imoveis, linhas({imovel("0001").left(100), imovel("0002").left(100)}),
          {"CADIMO_QZ.TXT tem 2 linha(s) e nenhuma dá um registro de IMOVEIS",
           "Pulada(s): 2, linha sem código do imóvel (colunas 362-365)."}},
@@ -321,6 +329,28 @@ TEST_F(ImportacaoEspecial, BlankLinesAtTheEndAreNoLinesAndTheSkippedOnesAreCount
     EXPECT_EQ(contagem(fim, "IMÓVEIS"), "3 lido(s), 2 importado(s), 0 já existente(s), 1 pulado(s), 0 recusado(s)");
     EXPECT_TRUE(fim.contains("recusado(s)\r    1 pulado(s): linha sem código do imóvel (colunas 362-365)")) << fim.toStdString();
     EXPECT_EQ(count("IMOVEIS"), 2);
+}
+
+// Lines ended by a lone CR, as an old Mac writes them, are lines like any other.
+TEST_F(ImportacaoEspecial, LinesEndedByALoneCarriageReturnAreEachALine)
+{
+    arquivo("CADIMO_QZ.TXT", {imovel("0001"), imovel("0002"), imovel("0003")}, "\r");
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    EXPECT_EQ(contagem(messages.last(), "IMÓVEIS"), "3 lido(s), 3 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)")
+        << messages.last().toStdString();
+    EXPECT_EQ(count("IMOVEIS"), 3);
+}
+
+TEST_F(ImportacaoEspecial, AFolderInPlaceOfItsFileIsToldAsAFolderAndChangesNothing)
+{
+    umaLinhaEmCadaTabela();
+    const QString antes = tabelas();
+    ASSERT_TRUE(QDir(lado.path()).mkpath(QStringLiteral("a/CADIMO_QZ.TXT")));
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    EXPECT_TRUE(messages.last().contains("CADIMO_QZ.TXT é uma pasta, não um arquivo.")) << messages.last().toStdString();
+    EXPECT_EQ(tabelas(), antes);
 }
 
 TEST_F(ImportacaoEspecial, AnEmptyFileLeavesAReplacedTableAsItWas)

@@ -198,6 +198,12 @@ fw::Decimal exigido(QStringView linha, const Campo& c)
     return numeroExigido(c.rotulo(), cut(linha, c.de, c.tamanho() - 2), cut(linha, c.ate - 1, 2));
 }
 
+// A due or payment date of a debt file, where 30/12/1899 stands for none.
+QDate dataDe(QStringView linha, const Campo& c)
+{
+    return data(c.rotulo(), c.em(linha), Data1899::Vazia);
+}
+
 fw::Decimal ouZero(QStringView linha, const Campo& c)
 {
     return numeroOuZero(cut(linha, c.de, c.tamanho() - 2), cut(linha, c.ate - 1, 2));
@@ -253,6 +259,17 @@ const std::array<DeclaracaoSecao, 14>& secoesEspeciais()
 const DeclaracaoSecao& declaracao(SecaoEspecial secao)
 {
     return secoesEspeciais()[static_cast<int>(secao) - 1];
+}
+
+qsizetype maiorLinha(SecaoEspecial secao)
+{
+    using S = SecaoEspecial;
+    if (secao == S::TLF || secao == S::ITBI || secao == S::IPTU) {
+        qsizetype blocos = 1;
+        for (int i = 0; i < debito::Blocos.tamanho(); ++i) blocos *= 10;
+        return debito::kCabecalho + debito::kBloco * (blocos - 1);
+    }
+    return 4 * 1024;  // CADFIS, the longest, reads up to column 1244
 }
 
 LinhasDaSecao::LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciais)
@@ -373,7 +390,7 @@ QList<QVariantList> LinhasDaSecao::nota(QStringView linha, int numero) const
     const fw::Money total = exigido(linha, Total);
     const fw::Decimal aliquota = ouZero(linha, Aliquota);
     const fw::Money imposto = core::TruncaDuasCasas(total * aliquota / fw::Decimal(100));
-    const QDate emissao = data(Emissao.em(linha));
+    const QDate emissao = data(Emissao.rotulo(), Emissao.em(linha));
     QString descricao;
     for (int k = 0; k < kDescricoes; ++k) descricao += Descricao.adiante(kEntreDescricoes * k).em(linha);
     const fw::Money zero;
@@ -392,12 +409,16 @@ QList<QVariantList> LinhasDaSecao::contribuinteTLF(QStringView linha, int numero
              fisica ? QVariant(cpf(Cpf.em(linha))) : QVariant(), fisica ? QVariant() : QVariant(cnpj(Cnpj.em(linha)))}};
 }
 
-QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero) const
+QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero)
 {
     using namespace cadcom;
-    // Every inscription arrives, one without a property code too (blank, or left off the line's end): its
-    // licence-fee debts refer to it.
-    const QString codigo = decide(linha, Imovel).toString().leftJustified(Imovel.tamanho());
+    // A line without a property code (blank, or left off the line's end) gives no inscription; its number is used
+    // up all the same.
+    const QStringView codigo = decide(linha, Imovel);
+    if (emBranco(codigo)) {
+        pulo_ = QStringLiteral("inscrição sem código do imóvel (colunas %1-%2)").arg(Imovel.de).arg(Imovel.ate);
+        return {};
+    }
     return {{comoTexto(Inscricao.em(linha)), iniciais_.tlf + numero, chaveImovel(codigo), kNao}};
 }
 
@@ -426,9 +447,9 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
         if (secao_ == SecaoEspecial::TLF) registro << comoTexto(Devedor.em(linha)) << parcela << ano;
         else if (itbi) registro << comoTexto(Devedor.em(linha)) << ano << chaveImovel(Imovel.em(linha));
         else registro << chaveImovel(Imovel.em(linha)) << parcela << ano;
-        registro << valorData(data(Vencimento.adiante(o).em(linha), Data1899::Vazia))
-                 << valorData(data(Pagamento.adiante(o).em(linha), Data1899::Vazia)) << valor(zero) << valor(zero)
-                 << valor(zero) << valor(zero) << valor(valorBloco) << valor(valorBloco) << valor(pago);
+        registro << valorData(dataDe(linha, Vencimento.adiante(o))) << valorData(dataDe(linha, Pagamento.adiante(o)))
+                 << valor(zero) << valor(zero) << valor(zero) << valor(zero) << valor(valorBloco) << valor(valorBloco)
+                 << valor(pago);
         if (iptu) registro << valor(valorBloco) << valor(zero) << valor(zero) << valor(zero);
         linhas << registro;
     }
@@ -441,7 +462,7 @@ QList<QVariantList> LinhasDaSecao::baixa(QStringView linha) const
     const bool iptu = secao_ == SecaoEspecial::BaixaIPTU;
     const fw::Money total = exigido(linha, Total);
     const fw::Money multa = exigido(linha, Multa);
-    const QDate pagamento = dataAnoMesDia(Data.em(linha), Data1899::Vazia);
+    const QDate pagamento = dataAnoMesDia(Data.rotulo(), Data.em(linha), Data1899::Vazia);
     const fw::Money zero;
     QVariantList registro{iptu ? QVariant(chaveImovel(Imovel.em(linha))) : comoTexto(Inscricao.em(linha)),
                           comoTexto(Parcela.em(linha)), comoTexto(Ano.em(linha)), valor(total - multa), valor(total),
@@ -456,7 +477,7 @@ QList<QVariantList> LinhasDaSecao::baixaITBI(QStringView linha) const
 {
     using namespace arqdia;
     return {{comoTexto(Itbi.em(linha)), comoTexto(Ano.em(linha)), valor(exigido(linha, Total)),
-             valorData(dataAnoMesDia(Data.em(linha), Data1899::Vazia))}};
+             valorData(dataAnoMesDia(Data.rotulo(), Data.em(linha), Data1899::Vazia))}};
 }
 
 }  // namespace imports

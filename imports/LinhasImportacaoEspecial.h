@@ -59,6 +59,9 @@ struct NumerosIniciais {
 // The fourteen sections in the order they always run.
 const std::array<DeclaracaoSecao, 14>& secoesEspeciais();
 const DeclaracaoSecao& declaracao(SecaoEspecial secao);
+// The longest line a section's file could ever need: a debt line with as many instalment blocks as its count can
+// say; any other a few times the farthest column of the longest layout. A longer line is no line of that file.
+qsizetype maiorLinha(SecaoEspecial secao);
 
 // The lines of one section's file, read in order: each gives the rows the section writes from it (values in the
 // order of the section's columns; a null QVariant is NULL), none when the section skips the line. A taxpayer key
@@ -82,7 +85,7 @@ private:
     QList<QVariantList> contribuinteNota(QStringView linha, int numero, bool prestador) const;
     QList<QVariantList> nota(QStringView linha, int numero) const;
     QList<QVariantList> contribuinteTLF(QStringView linha, int numero) const;
-    QList<QVariantList> inscricao(QStringView linha, int numero) const;
+    QList<QVariantList> inscricao(QStringView linha, int numero);
     QList<QVariantList> debitos(QStringView linha);
     QList<QVariantList> baixa(QStringView linha) const;
     QList<QVariantList> baixaITBI(QStringView linha) const;

@@ -228,14 +228,10 @@ TEST(LinhasImportacaoEspecial, InscriptionsPointToTheTaxpayerOfTheirOwnLine)
     EXPECT_EQ(contribuintes[2][0]["I_IDCONTRIBUINTE"].toInt(), 12);
     EXPECT_EQ(inscricoes[2][0]["I_IDCONTRIBUINTE"].toInt(), 12);
     EXPECT_EQ(contribuintes[3][0]["I_IDCONTRIBUINTE"].toInt(), 13);
-    EXPECT_EQ(inscricoes[3][0]["I_IDCONTRIBUINTE"].toInt(), 13);  // no property code: still an inscription
-    EXPECT_EQ(inscricoes[3][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.    "));
+    EXPECT_TRUE(inscricoes[3].isEmpty());  // no property code: no inscription, its number used up
     EXPECT_EQ(inscricoes[4][0]["I_IDCONTRIBUINTE"].toInt(), 14);
     EXPECT_EQ(inscricoes[4][0].texto("IDINSCRICAO"), QStringLiteral("000005"));
     EXPECT_EQ(inscricoes[4][0].texto("IDIMOVEL"), QStringLiteral("0.000.000.0000.0001"));
-    // a line that leaves its blank property code off is an inscription without one
-    EXPECT_EQ(um(S::InscricaoTLF, Linha().em(1, comercio("06", "000006")).ate(273), iniciais).texto("IDIMOVEL"),
-              QStringLiteral("0.000.000.0000.    "));
     EXPECT_EQ(contribuintes[0][0].texto("CNPJ"), QStringLiteral("12.345.678/0001-99"));
 }
 
@@ -377,6 +373,10 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
          "a linha tem 100 colunas e corta CNPJ (colunas 92-105).", ""},
         {S::InscricaoTLF, Linha().em(1, comercio("01", "000001")).ate(280),
          "a linha tem 280 colunas e corta IDIMOVEL (colunas 278-281).", ""},
+        {S::InscricaoTLF, Linha().em(1, comercio("01", "000001", "    ")), "",
+         "inscrição sem código do imóvel (colunas 278-281)"},
+        {S::InscricaoTLF, Linha().em(1, comercio("01", "000001")).ate(273), "",
+         "inscrição sem código do imóvel (colunas 278-281)"},
         {S::TLF, blocos.left(11), "a linha tem 11 colunas e corta quantidade de parcelas (colunas 9-13).", ""},
         {S::ITBI, blocos.left(150), "a linha tem 150 colunas; 2 parcelas pedem 183.", ""},
         {S::IPTU, debito("000777", "00000", {}), "", "devedor sem parcelas (colunas 9-13)"},
@@ -389,6 +389,15 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
         {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000").left(20),
          "a linha tem 20 colunas e termina antes de IDITBI (colunas 21-26).", ""},
         {S::BaixaITBI, QStringLiteral("201403050"), "a linha tem 9 colunas e corta tipo de tributo (colunas 9-10).", ""},
+        // a date is eight digits or blanks, never another date
+        {S::TLF, debito("000777", "00001", {{"1503202X", "00000100", "00", "2020", "", "", "", "01"}}),
+         "D_VENCIMENTO (colunas 14-21): \"1503202X\" não é uma data (oito dígitos).", ""},
+        {S::IPTU, debito("000777", "00002", {kAberto, {"15032020", "00000100", "00", "2020", "0102 021", "", "", "02"}}),
+         "D_PAGAMENTO (colunas 144-151): \"0102 021\" não é uma data (oito dígitos).", ""},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "05-03-14"),
+         "D_EMISSAO (colunas 375-382): \"05-03-14\" não é uma data (oito dígitos).", ""},
+        {S::BaixaIPTU, pagamento("2014030 ", "01", "0000011000", "0000001000"),
+         "D_PAGAMENTO (colunas 1-8): \"2014030 \" não é uma data (oito dígitos).", ""},
     };
     for (const auto& c : casos) {
         LinhasDaSecao leitor(c.secao, {});

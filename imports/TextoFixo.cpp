@@ -46,10 +46,19 @@ std::optional<fw::Decimal> numeroDoTexto(QStringView texto)
     return fw::Decimal::fromRaw(negativo ? -bruto : bruto);
 }
 
-QDate dataDosDigitos(const QString& texto, Data1899 regra)
+// The eight digits of a date field, or nothing for a blank one.
+std::optional<QStringView> oitoDigitos(const QString& campo, QStringView corte)
 {
-    const QString d = fw::ui::masks::fill(texto, fw::ui::masks::Data);
-    const QDate lida(d.mid(6, 4).toInt(), d.mid(3, 2).toInt(), d.mid(0, 2).toInt());
+    if (semBrancos(corte).isEmpty()) return std::nullopt;
+    bool digitos = corte.size() == 8;
+    for (qsizetype i = 0; digitos && i < corte.size(); ++i) digitos = digito(corte[i]);
+    if (!digitos) throw fw::Error(QStringLiteral("%1: \"%2\" não é uma data (oito dígitos).").arg(campo, corte));
+    return corte;
+}
+
+QDate dataLida(int ano, int mes, int dia, Data1899 regra)
+{
+    const QDate lida(ano, mes, dia);
     if (!lida.isValid() || (regra == Data1899::Vazia && lida == kSemData)) return {};
     return lida;
 }
@@ -103,15 +112,18 @@ fw::Decimal numeroExigido(const QString& campo, QStringView inteiro, QStringView
     throw fw::Error(QStringLiteral("%1: \"%2,%3\" não é um número.").arg(campo, inteiro, decimais));
 }
 
-QDate data(QStringView corte, Data1899 regra)
+QDate data(const QString& campo, QStringView corte, Data1899 regra)
 {
-    return dataDosDigitos(fw::ui::masks::digits(corte.toString()), regra);
+    const auto d = oitoDigitos(campo, corte);
+    if (!d) return {};
+    return dataLida(d->mid(4, 4).toInt(), d->mid(2, 2).toInt(), d->mid(0, 2).toInt(), regra);
 }
 
-QDate dataAnoMesDia(QStringView corte, Data1899 regra)
+QDate dataAnoMesDia(const QString& campo, QStringView corte, Data1899 regra)
 {
-    const QString ano = corte.mid(0, 4).toString(), mes = corte.mid(4, 2).toString(), dia = corte.mid(6, 2).toString();
-    return dataDosDigitos(fw::ui::masks::digits(dia + mes + ano), regra);
+    const auto d = oitoDigitos(campo, corte);
+    if (!d) return {};
+    return dataLida(d->mid(0, 4).toInt(), d->mid(4, 2).toInt(), d->mid(6, 2).toInt(), regra);
 }
 
 QVariant valorData(const QDate& data)

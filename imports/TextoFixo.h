@@ -31,11 +31,12 @@ fw::Decimal numeroExigido(const QString& campo, QStringView inteiro, QStringView
 // What a missing date is written as in the debt and payment files.
 inline const QDate kSemData{1899, 12, 30};
 enum class Data1899 { Vale, Vazia };
-// D_ columns: the digits of the cut laid from the left into "##/##/####" (a missing digit is "0") and read as
-// day/month/year; a null date when that is no calendar date, or, with Data1899::Vazia, when it is 30/12/1899.
-QDate data(QStringView corte, Data1899 regra = Data1899::Vale);
-// The same for a date written year, month, day in eight columns ("20140305").
-QDate dataAnoMesDia(QStringView corte, Data1899 regra);
+// D_ columns: eight digits read as day/month/year; a null date when they are no calendar date, or, with
+// Data1899::Vazia, when they are 30/12/1899; a null date too for a cut of blanks only (or empty: a line that ends
+// before it). Anything else throws fw::Error naming `campo` and the text, for a date must never become another.
+QDate data(const QString& campo, QStringView corte, Data1899 regra = Data1899::Vale);
+// The same for a date written year, month, day ("20140305").
+QDate dataAnoMesDia(const QString& campo, QStringView corte, Data1899 regra);
 // A date as a column value: a null date is NULL.
 QVariant valorData(const QDate& data);
 

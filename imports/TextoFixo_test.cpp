@@ -51,22 +51,38 @@ TEST(TextoFixo, AmountsFromTheirIntegerAndDecimalPieces)
     }
 }
 
-TEST(TextoFixo, DatesLaidIntoTheMask)
+TEST(TextoFixo, DatesAreEightDigitsOrBlanks)
 {
-    const struct { const char* corte; Data1899 regra; QDate data; } casos[] = {
-        {"05032014", Data1899::Vale, QDate(2014, 3, 5)},
-        {"31022014", Data1899::Vale, QDate()},
-        {"00000000", Data1899::Vale, QDate()},
-        {"", Data1899::Vale, QDate()},
-        {"0503", Data1899::Vale, QDate()},               // 05/03/0000
-        {"05/03/2014", Data1899::Vale, QDate(2014, 3, 5)}, // only the digits count
-        {"30121899", Data1899::Vale, QDate(1899, 12, 30)},
-        {"30121899", Data1899::Vazia, QDate()},
+    const QString campo = QStringLiteral("D_VENCIMENTO (colunas 14-21)");
+    const struct { const char* corte; Data1899 regra; QDate data; const char* erro; } casos[] = {
+        {"05032014", Data1899::Vale, QDate(2014, 3, 5), ""},
+        {"31022014", Data1899::Vale, QDate(), ""},  // eight digits but no calendar date: empty
+        {"00000000", Data1899::Vale, QDate(), ""},
+        {"", Data1899::Vale, QDate(), ""},
+        {"        ", Data1899::Vale, QDate(), ""},
+        {"30121899", Data1899::Vale, QDate(1899, 12, 30), ""},
+        {"30121899", Data1899::Vazia, QDate(), ""},
+        {"1503202X", Data1899::Vale, QDate(), "\"1503202X\" não é uma data (oito dígitos)."},
+        {"0102 021", Data1899::Vale, QDate(), "\"0102 021\" não é uma data (oito dígitos)."},
+        {"05/03/14", Data1899::Vale, QDate(), "\"05/03/14\" não é uma data (oito dígitos)."},
+        {"0503", Data1899::Vale, QDate(), "\"0503\" não é uma data (oito dígitos)."},
+        {" 5032014", Data1899::Vale, QDate(), "\" 5032014\" não é uma data (oito dígitos)."},
     };
-    for (const auto& c : casos) EXPECT_EQ(data(QString::fromLatin1(c.corte), c.regra), c.data) << c.corte;
-    EXPECT_EQ(dataAnoMesDia(u"20140305", Data1899::Vazia), QDate(2014, 3, 5));
-    EXPECT_EQ(dataAnoMesDia(u"18991230", Data1899::Vazia), QDate());
-    EXPECT_EQ(dataAnoMesDia(u"05031420", Data1899::Vazia), QDate());
+    for (const auto& c : casos) {
+        QString erro;
+        QDate lida;
+        try {
+            lida = data(campo, QString::fromLatin1(c.corte), c.regra);
+        } catch (const fw::Error& e) {
+            erro = e.message();
+        }
+        EXPECT_EQ(lida, c.data) << c.corte;
+        EXPECT_EQ(erro, *c.erro ? campo + QStringLiteral(": ") + QString::fromUtf8(c.erro) : QString()) << c.corte;
+    }
+    EXPECT_EQ(dataAnoMesDia(campo, u"20140305", Data1899::Vazia), QDate(2014, 3, 5));
+    EXPECT_EQ(dataAnoMesDia(campo, u"18991230", Data1899::Vazia), QDate());
+    EXPECT_EQ(dataAnoMesDia(campo, u"05031420", Data1899::Vazia), QDate());
+    EXPECT_THROW(dataAnoMesDia(campo, u"2014O305", Data1899::Vazia), fw::Error);
     EXPECT_TRUE(valorData(QDate()).isNull());
 }
 
