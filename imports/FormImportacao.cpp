@@ -88,6 +88,11 @@ bool FormImportacao::abreLateral()
     const QString caminho = fw::files::findPath(core::DiretorioSistema, desenho_.bancoLateral);
     fw::data::Connection& conexao = lateral();
     conexao.close();
+    if (QFileInfo(caminho).isDir()) {
+        fw::Messages::inform(kCancelado + QStringLiteral("\r\r") + caminho
+                             + QStringLiteral(" é uma pasta, não um banco de dados.\r\rNada foi alterado."));
+        return false;
+    }
     if (!QFileInfo(caminho).isFile()) {
         fw::Messages::inform(kCancelado + QStringLiteral("\r\rArquivo não encontrado: ") + caminho);
         return false;

@@ -105,6 +105,25 @@ TEST_F(ImportaTOMERU, AreasFilledWithAsterisksAreNoAreas)
         << tudo();
 }
 
+// A value wider than its column: refused naming the record, the field and the column's limit, nothing written.
+TEST_F(ImportaTOMERU, AVenalValueBeyondItsColumnIsRefusedNamingTheFieldAndItsLimit)
+{
+    QList<LegacyField> largos = camposBci;
+    largos[14] = {"BCI_VVEN", 'N', 19, 2};
+    fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), largos,
+                                 {propriedade("9101001000101", "ANA", QVariant(), QVariant(), 120.0, 30000.0),
+                                  propriedade("9101001000201", "BIA", QVariant(), QVariant(), 120.0, "9999999999999999.99")});
+    TFrm_ImportaTOMERU form;
+    messages.answer(true);
+    importa(form, "manut");
+    const QString falha = messages.last() + '\n' + messages.messages().back().detail;
+    EXPECT_TRUE(falha.contains("registro 2")) << falha.toStdString();
+    EXPECT_TRUE(falha.contains("Campo N_VVENAL: o valor 9.999.999.999.999.999,99 está fora do limite do campo "
+                               "(-9.999.999.999.999,99 a 9.999.999.999.999,99)"))
+        << falha.toStdString();
+    EXPECT_EQ(tudo(), "");
+}
+
 TEST_F(ImportaTOMERU, ABciWithAFieldMovedChangesNothing)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");

@@ -136,7 +136,26 @@ struct Catalogo {
     int escala = 0;
     int tamanho = 0;
     int subtipo = 0;
+    int precisao = 0;  // digits of a NUMERIC or DECIMAL
 };
+
+// What a SMALLINT, INTEGER or BIGINT column holds, scaled or not; none for any other type.
+std::optional<fw::ptbr::NumberRange> limiteDe(const Catalogo& c)
+{
+    const int bytes = c.tipo == 7 ? 2 : c.tipo == 8 ? 4 : c.tipo == 16 ? 8 : 0;
+    if (bytes == 0) return std::nullopt;
+    if (c.escala == 0 && c.precisao == 0) return fw::ptbr::NumberRange::ofInteger(bytes);
+    return fw::ptbr::NumberRange::ofNumeric(c.precisao > 0 ? c.precisao : bytes == 2 ? 4 : bytes == 4 ? 9 : 18, -c.escala);
+}
+
+// The value as the column would keep it, refused when the column cannot hold it (the engine would refuse it
+// without naming the column).
+void confereLimite(const fw::Decimal& valor, const ColunaDestino& destino)
+{
+    if (!destino.limite) return;
+    if (const QString recusa = fw::ptbr::refusalOutside(valor, *destino.limite); !recusa.isEmpty())
+        throw fw::Error(QStringLiteral("o valor %1 %2").arg(fw::ptbr::formatNumber(valor, destino.limite->decimals), recusa));
+}
 
 core::CampoBloco campoDe(const QString& nome, const Catalogo& c)
 {
@@ -169,8 +188,16 @@ QString milhar(qint64 n)
 QVariant converte(const QVariant& valor, const ColunaDestino& destino)
 {
     switch (destino.campo.tipo) {
-    case Tipo::Inteiro: return inteiro(valor);
-    case Tipo::Numero: return QVariant::fromValue(decimal(valor, destino.campo.escala));
+    case Tipo::Inteiro: {
+        const qlonglong n = inteiro(valor);
+        confereLimite(fw::Decimal(static_cast<long long>(n)), destino);
+        return n;
+    }
+    case Tipo::Numero: {
+        const fw::Decimal d = decimal(valor, destino.campo.escala);
+        confereLimite(d, destino);
+        return QVariant::fromValue(d);
+    }
     case Tipo::Data: return data(valor);
     case Tipo::Hora:
         if (valor.isNull() || valor.metaType().id() == QMetaType::QTime) return valor;
@@ -229,20 +256,21 @@ void Importacao::verifica()
         QSqlQuery q = fw::data::detail::prepare(
             destino_,
             QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SCALE, 0), "
-                           "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_SUB_TYPE, 0) "
+                           "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_PRECISION, 0) "
                            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                            "WHERE RF.RDB$RELATION_NAME = :TABELA"),
             {{QStringLiteral("TABELA"), secao.tabela.toUpper()}});
         destino_.run(q);
         while (q.next())
-            catalogo.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
+            catalogo.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                                                    q.value(4).toInt(), q.value(5).toInt()});
         if (catalogo.isEmpty()) throw fw::Error(QStringLiteral("%1: a tabela %2 não existe no banco de dados.").arg(nome, secao.tabela));
         for (int i = 0; i < secao.colunas.size(); ++i) {
             const QString coluna = secao.colunas[i].toUpper();
             const auto it = catalogo.constFind(coluna);
             if (it == catalogo.cend())
                 throw fw::Error(QStringLiteral("%1: a tabela %2 não tem a coluna %3.").arg(nome, secao.tabela, coluna));
-            p->destino.append({coluna, i, campoDe(coluna, *it), secao.nuloFica.contains(coluna, Qt::CaseInsensitive)});
+            p->destino.append({coluna, i, campoDe(coluna, *it), secao.nuloFica.contains(coluna, Qt::CaseInsensitive), limiteDe(*it)});
             const auto regra = secao.regras.constFind(coluna);
             p->regras.append(regra != secao.regras.cend() ? *regra : regras::posicao(i));
         }
@@ -486,6 +514,14 @@ fw::Error falhaLateral(const fw::data::DatabaseError& erro, const QString& sql, 
     return fw::Error(texto + QLatin1Char('.'), erro.message() + QStringLiteral("\n\n") + sql);
 }
 
+// The names a derived table gives the query's columns, so that its unnamed expressions can be selected too.
+QStringList nomesDerivados(qsizetype quantas)
+{
+    QStringList nomes;
+    for (qsizetype i = 1; i <= quantas; ++i) nomes << QStringLiteral("C%1").arg(i);
+    return nomes;
+}
+
 }  // namespace
 
 void ConsultaLateral::abre()
@@ -494,10 +530,22 @@ void ConsultaLateral::abre()
     try {
         estado_->consulta = fw::data::detail::prepare(conexao_, sql_, parametros_);
         conexao_.run(estado_->consulta);  // its columns are known once it runs; the rows are fetched one by one later
+        lerColunas(estado_->consulta.record());
+        // The driver reads a scaled numeric through a double, which loses a NUMERIC(18,2)'s last digits: such
+        // columns are read again as the engine's exact text.
+        if (std::any_of(estado_->escalas.cbegin(), estado_->escalas.cend(), [](int e) { return e > 0; })) {
+            const QStringList nomes = nomesDerivados(estado_->escalas.size());
+            QStringList lidas;
+            for (qsizetype i = 0; i < nomes.size(); ++i)
+                lidas << (estado_->escalas[i] > 0 ? QStringLiteral("CAST(%1 AS VARCHAR(48))").arg(nomes[i]) : nomes[i]);
+            const QString exata = QStringLiteral("SELECT %1 FROM (%2) AS LIDAS (%3)")
+                                      .arg(lidas.join(QStringLiteral(", ")), sql_, nomes.join(QStringLiteral(", ")));
+            estado_->consulta = fw::data::detail::prepare(conexao_, exata, parametros_);
+            conexao_.run(estado_->consulta);
+        }
     } catch (const fw::data::DatabaseError& erro) {
         throw falhaLateral(erro, sql_);
     }
-    lerColunas(estado_->consulta.record());
     lidas_ = 0;
 }
 
@@ -507,7 +555,7 @@ void ConsultaLateral::lerColunas(const QSqlRecord& registro)
     estado_->escalas.clear();
     for (int i = 0; i < registro.count(); ++i) {
         colunas_ << registro.fieldName(i).toUpper();
-        // Scaled numerics come from the driver as doubles; only they are read at their scale.
+        // Scaled numerics are described as doubles; only they are read at their scale.
         const QSqlField campo = registro.field(i);
         estado_->escalas << (campo.metaType().id() == QMetaType::Double ? qMax(0, campo.precision()) : 0);
     }
@@ -516,8 +564,7 @@ void ConsultaLateral::lerColunas(const QSqlRecord& registro)
 qint64 ConsultaLateral::passos()
 {
     // The derived table names its columns, so that unnamed expressions of the query do not stop the count.
-    QStringList nomes;
-    for (qsizetype i = 1; i <= qMax<qsizetype>(1, colunas_.size()); ++i) nomes << QStringLiteral("C%1").arg(i);
+    const QStringList nomes = nomesDerivados(qMax<qsizetype>(1, colunas_.size()));
     try {
         return conexao_.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS CONTADAS (%2)").arg(sql_, nomes.join(QStringLiteral(", "))),
                                parametros_)

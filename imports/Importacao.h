@@ -1,6 +1,7 @@
 #pragma once
 #include "core/runs/EnvioEmBlocos.h"
 #include "framework/Error.h"
+#include "framework/text/PtBr.h"
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace core {
 class BatchRun;
@@ -76,6 +78,8 @@ struct ColunaDestino {
     int posicao = 0;           // in the section's column list
     core::CampoBloco campo;    // how its values travel (by the name's prefix, else the column's type)
     bool nuloFica = false;     // a null stays null (Secao::nuloFica)
+    // The numbers the column holds (a NUMERIC's digits, an integer's width); none for any other column.
+    std::optional<fw::ptbr::NumberRange> limite;
 };
 
 // What a column gets from a source row. The result is then converted by the prefix copy of the target column:

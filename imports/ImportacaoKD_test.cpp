@@ -63,6 +63,27 @@ TEST_F(ImportacaoKDAtual, ReplacesTLFWithTheSideRowsPairedByNameAndListsARowWhos
     EXPECT_EQ(count("TLF_PARCELAS"), 0);  // another table of ours, untouched
 }
 
+// A side NUMERIC(18,2) is read exactly, and a value beyond our NUMERIC(15,2) stops the import naming the row, the
+// field and the column's limit, in place of the engine's overflow that names none.
+TEST_F(ImportacaoKDAtual, ASideNumberBeyondOurColumnIsRefusedNamingTheFieldAndItsLimit)
+{
+    antigoRun({"CREATE TABLE TLF (IDINSCRICAO VARCHAR(6) NOT NULL, PARCELA VARCHAR(2) NOT NULL, ANO VARCHAR(4) NOT NULL, "
+               "N_VALOR NUMERIC(18,2), D_VENCIMENTO DATE, D_PAGAMENTO DATE)",
+               "INSERT INTO TLF VALUES ('000001', '00', '2023', 9999999999999.99, NULL, NULL)",
+               "INSERT INTO TLF VALUES ('000001', '01', '2023', 9999999999999999.99, NULL, NULL)"});
+    const QString antes = tlf();
+    TFrm_ImportacaoKDAtual form;
+    messages.answer(true);
+    importa(form, "manut");
+    const QString falha = messages.last() + '\n' + messages.messages().back().detail;
+    EXPECT_TRUE(falha.contains("registro 2")) << falha.toStdString();
+    EXPECT_TRUE(falha.contains("Campo N_VALOR: o valor 9.999.999.999.999.999,99 está fora do limite do campo "
+                               "(-9.999.999.999.999,99 a 9.999.999.999.999,99)"))
+        << falha.toStdString();
+    EXPECT_FALSE(falha.contains("overflow")) << falha.toStdString();
+    EXPECT_EQ(tlf(), antes);
+}
+
 TEST_F(ImportacaoKDAtual, WithoutASideTLFOursStaysAsItWasAndTheClerkIsTold)
 {
     antigoRun({"CREATE TABLE TLF_PARCELAS (IDINSCRICAO VARCHAR(6))"});

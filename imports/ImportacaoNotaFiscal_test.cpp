@@ -1,6 +1,7 @@
 #include "imports/ImportacaoNotaFiscal.h"
 #include "imports/testing/EsquemaOutroFornecedor.h"
 #include "imports/testing/ImportacaoFixture.h"
+#include <QDir>
 
 using imports::testing::ImportacaoFixture;
 
@@ -73,6 +74,19 @@ TEST_F(ImportacaoNotaFiscal, AMissingSideFileIsNamedAndChangesNothing)
     importa(form, "manut");
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_TRUE(messages.last().contains(lado.filePath(kVelho))) << messages.last().toStdString();
+    EXPECT_EQ(count("NOTAAVULSA"), 1);
+}
+
+TEST_F(ImportacaoNotaFiscal, AFolderInPlaceOfTheSideFileIsToldAsAFolder)
+{
+    lados.clear();
+    QFile::remove(lado.filePath(kVelho));
+    QDir(lado.path()).mkdir(kVelho);
+    TFrm_ImportacaoNotaFiscal form;
+    importa(form, "manut");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.last(), QStringLiteral("Atenção, procedimento cancelado!\r\r%1 é uma pasta, não um banco de dados."
+                                              "\r\rNada foi alterado.").arg(lado.filePath(kVelho)));
     EXPECT_EQ(count("NOTAAVULSA"), 1);
 }
 
