@@ -80,6 +80,21 @@ TEST_F(ImportaQuelari, BuildsStreetsOwnersAndPropertiesFromTheBlocksOfEverySheet
     EXPECT_EQ(count("LOGRADOUROS"), 38);
 }
 
+TEST_F(ImportaQuelari, AFolderInPlaceOfTheWorkbookIsToldAsAFolder)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    ASSERT_TRUE(QDir(lado.path()).mkpath("DADOSQUELARI/iptu2012.xlsx"));
+    TFrm_ImportaQuelari form;
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.last().toStdString(),
+              QStringLiteral("Atenção, procedimento cancelado!\r\r%1 é uma pasta, não um arquivo.\r\rNada foi alterado.")
+                  .arg(QDir::toNativeSeparators(lado.filePath("DADOSQUELARI/iptu2012.xlsx")))
+                  .toStdString());
+    EXPECT_EQ(count("LOGRADOUROS"), 1);
+}
+
 TEST_F(ImportaQuelari, AWorkbookWithFewerSheetsOrNoneChangesNothing)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
