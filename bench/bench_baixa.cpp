@@ -115,7 +115,7 @@ Rodada baixa(fw::data::Connection& c, const QByteArray& arquivo)
 {
     QElapsedTimer t;
     t.start();
-    const ArquivoRetorno retorno = leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
+    const ArquivoRetorno retorno = testing::leConteudo(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
     core::BatchRun execucao(nullptr, nullptr, c);
     Baixa baixa(c, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
     std::vector<ResultadoLinha> resultados;
@@ -241,7 +241,7 @@ int main(int argc, char** argv)
     const double depois = best(5, [&] {
         QElapsedTimer t;
         t.start();
-        lidas += leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1).pagamentos.size();
+        lidas += testing::leConteudo(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1).pagamentos.size();
         return t.nsecsElapsed() / 1000;
     });
     std::printf("file read, payment lines only (as before its checks): %.1f ms\n", antes / 1000);
