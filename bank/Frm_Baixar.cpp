@@ -217,7 +217,7 @@ void TFrm_Baixar::Botao_ImprimirClick()
         return;
     }
     if (retorno.outroLayout) {
-        fw::Messages::inform(kCancelado + QStringLiteral("Arquivo no leiaute %1, não é %2 (leiaute %3).")
+        fw::Messages::inform(kCancelado + QStringLiteral("Arquivo no leiaute %1; %2 lê o leiaute %3.")
                                               .arg(nomeLayout(*retorno.outroLayout), core::NomeBancoBaixa, nomeLayout(layout)));
         return;
     }

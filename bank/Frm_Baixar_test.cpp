@@ -431,8 +431,8 @@ TEST_F(Baixar, AFileOfAnotherLayoutOrDatedAheadOrTooBigIsRefusedWholeWithItsReas
         QString nome;
         QString mensagem;
     } casos[] = {
-        {arquivo(cnab), 237, "Bradesco", cancelado + "Arquivo no leiaute CNAB 400 do Bradesco, não é Bradesco (leiaute FEBRABAN de arrecadação)."},
-        {arquivo(febraban), 2237, "Bradesco - CNAB 400", cancelado + "Arquivo no leiaute FEBRABAN de arrecadação, não é Bradesco - CNAB 400 (leiaute CNAB 400 do Bradesco)."},
+        {arquivo(cnab), 237, "Bradesco", cancelado + "Arquivo no leiaute CNAB 400 do Bradesco; Bradesco lê o leiaute FEBRABAN de arrecadação."},
+        {arquivo(febraban), 2237, "Bradesco - CNAB 400", cancelado + "Arquivo no leiaute FEBRABAN de arrecadação; Bradesco - CNAB 400 lê o leiaute CNAB 400 do Bradesco."},
         {arquivo(adiante), 237, "Bradesco", cancelado + "Arquivo incompleto ou alterado; nenhum registro foi baixado:\r"
                                                         "Linha 2: pagamento em 31/12/2099, depois da data do arquivo (20/03/2022)"},
         {grande, 237, "Bradesco", cancelado + "Arquivo não pode ser lido:\r" + grande + "\rO arquivo tem 2.048 MB; um arquivo de retorno não passa de 64 MB."},
