@@ -39,14 +39,14 @@ QString textoIni(QByteArrayView bytes)
     return fw::win1252::decode(bytes.toByteArray());
 }
 
-// Notepad's "Unicode": a UTF-16 byte-order mark, or every other byte zero.
+// Notepad's "Unicode": a UTF-16 byte-order mark, or every other byte zero and the others not.
 bool emUtf16(QByteArrayView primeiraLinha)
 {
     if (primeiraLinha.startsWith("\xFF\xFE") || primeiraLinha.startsWith("\xFE\xFF")) return true;
     if (primeiraLinha.size() < 2) return false;
     bool paresZero = true, imparesZero = true;
     for (qsizetype i = 0; i < primeiraLinha.size(); ++i) (i % 2 ? imparesZero : paresZero) &= primeiraLinha[i] == '\0';
-    return paresZero || imparesZero;
+    return paresZero != imparesZero;  // all zero is no text at all
 }
 
 // The keys of one section of an INI file, fed one line at a time, names in lower case. The first occurrence of a

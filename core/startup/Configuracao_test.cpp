@@ -315,8 +315,10 @@ TEST_F(Configuracao, ArquivoSemCodigoLegivelDizPorQue)
         EXPECT_EQ(CodigoCliente, 0);
         EXPECT_TRUE(MotivoRecusaInicio().startsWith(c.motivo)) << MotivoRecusaInicio().toStdString();
     }
-    iniciaCom(aleatorio);
-    EXPECT_TRUE(MotivoRecusaInicio().startsWith(semCodigo + "O arquivo não é texto: a linha ")) << MotivoRecusaInicio().toStdString();
+    for (const QByteArray& binario : {aleatorio, QByteArray(64, '\0')}) {
+        iniciaCom(binario);
+        EXPECT_TRUE(MotivoRecusaInicio().startsWith(semCodigo + "O arquivo não é texto: a linha 1 ")) << MotivoRecusaInicio().toStdString();
+    }
 
     // Lines ended by a lone CR, as an old Mac editor writes them.
     iniciaCom("[dados_cliente]\rcodigo=10\ripnome=srv\r");
