@@ -38,7 +38,7 @@ struct Resultado {
 
 Resultado baixa(fw::data::Connection& c, const QByteArray& arquivo, int espera)
 {
-    const ArquivoRetorno retorno = leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
+    const ArquivoRetorno retorno = leConteudo(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
     core::BatchRun execucao(nullptr, nullptr, c);
     Baixa baixa(c, LayoutRetorno::RetornoArrecadacaoFebraban, 1, espera);
     Resultado r;

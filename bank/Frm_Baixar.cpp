@@ -4,10 +4,11 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/runs/BatchRun.h"
 #include "core/startup/dmPrincipal.h"
+#include "core/Relogio.h"
+#include "framework/ErrorText.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -65,12 +66,14 @@ QString motivoNaLista(const LinhaPagamento& linha, const ResultadoLinha& resulta
 const QString kCancelado = QStringLiteral("Atenção, procedimento cancelado!\r\r");
 
 // The file is read whole or not at all: what is missing or does not match, the first ones when there are many.
-QString mensagemArquivoIncompleto(const QStringList& problemas)
+QString mensagemArquivoIncompleto(const ArquivoRetorno& retorno)
 {
     const int kMostrados = 10;
+    const QStringList& problemas = retorno.problemas;
     QString texto = kCancelado + QStringLiteral("Arquivo incompleto ou alterado; nenhum registro foi baixado:\r")
                     + problemas.mid(0, kMostrados).join(u'\r');
-    if (problemas.size() > kMostrados) texto += QStringLiteral("\re mais %1 problema(s).").arg(problemas.size() - kMostrados);
+    const qsizetype outros = qMax<qsizetype>(0, problemas.size() - kMostrados) + retorno.outrosProblemas;
+    if (outros > 0) texto += QStringLiteral("\re mais %1 problema(s).").arg(outros);
     return texto;
 }
 
@@ -195,14 +198,13 @@ void TFrm_Baixar::Botao_ImprimirClick()
     L3->setText(QStringLiteral("Registros não Baixados "));
     Gauge1->setValue(0);
 
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        fw::Messages::error(kCancelado + QStringLiteral("Arquivo não pode ser lido:\r%1\r%2").arg(caminho, arquivo.errorString()));
+    ArquivoRetorno retorno;
+    try {
+        retorno = leRetorno(caminho, layout, core::BancoBaixa, core::Hoje());
+    } catch (...) {  // a file that cannot be read right, or memory that ran out, refuses the run
+        fw::Messages::inform(kCancelado + fw::currentErrorText(), fw::currentErrorDetail(), fw::MessageIcon::Error);
         return;
     }
-    const QByteArray conteudo = arquivo.readAll();
-    arquivo.close();
-    const ArquivoRetorno retorno = leRetorno(conteudo, layout, core::BancoBaixa);
     if (retorno.linhasLidas == 0) {
         fw::Messages::error(kCancelado + QStringLiteral("Arquivo vazio:\r%1").arg(caminho));
         return;
@@ -214,12 +216,17 @@ void TFrm_Baixar::Botao_ImprimirClick()
         fw::Messages::inform(kCancelado + QStringLiteral("Arquivo de remessa, não de retorno."));
         return;
     }
+    if (retorno.outroLayout) {
+        fw::Messages::inform(kCancelado + QStringLiteral("Arquivo no leiaute %1; %2 lê o leiaute %3.")
+                                              .arg(nomeLayout(*retorno.outroLayout), core::NomeBancoBaixa, nomeLayout(layout)));
+        return;
+    }
     if (retorno.temCabecalho && !retorno.cabecalhoAceito) {
         fw::Messages::inform(kCancelado + QStringLiteral("Arquivo remessa, não é ") + core::NomeBancoBaixa);
         return;
     }
     if (!retorno.inteiro()) {
-        fw::Messages::inform(mensagemArquivoIncompleto(retorno.problemas));
+        fw::Messages::inform(mensagemArquivoIncompleto(retorno));
         return;
     }
 

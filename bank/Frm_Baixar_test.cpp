@@ -410,6 +410,43 @@ TEST_F(Baixar, BadInputChangesNothing)
     EXPECT_EQ(form.L1->text(), "00  Registros a Processar ");
 }
 
+// Each file the window refuses before it writes a thing, with the clerk's message.
+TEST_F(Baixar, AFileOfAnotherLayoutOrDatedAheadOrTooBigIsRefusedWholeWithItsReason)
+{
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000001", "2022"}, barras(1), "10.00", "00000000011");
+    const QStringList febraban = arquivoFebraban("237", {linhaFebraban(barras(1), "0000000010", "00")});
+    const QStringList cnab = arquivoCnab({linhaCnab("00000000011", "0000000001000")});
+    QStringList adiante = arquivoFebraban("237", {linhaFebraban(barras(1), "0000000010", "00", "20991231")});
+    adiante.first() = cabecalhoFebraban("237", "2", "20220320");
+    const QString grande = pasta.filePath("grande.ret");
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(2LL * 1024 * 1024 * 1024));  // sparse: nothing written on disk
+    }
+    const QString cancelado = "Atenção, procedimento cancelado!\r\r";
+    const struct {
+        QString caminho;
+        int banco;
+        QString nome;
+        QString mensagem;
+    } casos[] = {
+        {arquivo(cnab), 237, "Bradesco", cancelado + "Arquivo no leiaute CNAB 400 do Bradesco; Bradesco lê o leiaute FEBRABAN de arrecadação."},
+        {arquivo(febraban), 2237, "Bradesco - CNAB 400", cancelado + "Arquivo no leiaute FEBRABAN de arrecadação; Bradesco - CNAB 400 lê o leiaute CNAB 400 do Bradesco."},
+        {arquivo(adiante), 237, "Bradesco", cancelado + "Arquivo incompleto ou alterado; nenhum registro foi baixado:\r"
+                                                        "Linha 2: pagamento em 31/12/2099, depois da data do arquivo (20/03/2022)"},
+        {grande, 237, "Bradesco", cancelado + "Arquivo não pode ser lido:\r" + grande + "\rO arquivo tem 2.048 MB; um arquivo de retorno não passa de 64 MB."},
+        {pasta.path(), 237, "Bradesco", cancelado + "Arquivo não pode ser lido:\r" + pasta.path() + "\rÉ uma pasta, não um arquivo."},
+    };
+    for (const auto& c : casos) {
+        escolheBanco(c.banco, c.nome);
+        processa(c.caminho);
+        EXPECT_EQ(messages.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(pagosEm("CERTIDAO"), 0) << c.mensagem.toStdString();
+        EXPECT_TRUE(TFrm_Baixar::entradas(form.LB_Baixado).isEmpty());
+    }
+}
+
 TEST(Baixa, CountsAndTargets)
 {
     EXPECT_EQ(formataContagem(0), "00");

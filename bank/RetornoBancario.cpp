@@ -2,7 +2,9 @@
 #include "core/charges/DigitosVerificadores.h"
 #include "framework/files/LineReader.h"
 #include "framework/text/PtBr.h"
-#include "framework/text/Win1252.h"
+#include "framework/Error.h"
+#include <QFile>
+#include <QFileInfo>
 
 namespace bank {
 
@@ -36,18 +38,22 @@ struct Colunas {
     int reais, tamanhoReais, centavos;
     int registro;                  // columns of every record
     QChar cabecalho, trailer;      // record types of the first and the last line
+    int dataArquivo;               // the header's generation date, in the layout's date form
 };
 
 const Colunas& colunas(LayoutRetorno layout)
 {
-    static const Colunas febraban{38, 44, 22, 30, 8, 82, 10, 92, 150, u'A', u'Z'};
-    static const Colunas cnab{71, 11, 111, 296, 6, 254, 11, 265, 400, u'0', u'9'};
+    static const Colunas febraban{38, 44, 22, 30, 8, 82, 10, 92, 150, u'A', u'Z', 66};
+    static const Colunas cnab{71, 11, 111, 296, 6, 254, 11, 265, 400, u'0', u'9', 95};
     return layout == LayoutRetorno::RetornoBradescoCnab400 ? cnab : febraban;
 }
 
-// The shortest a record may be: a line that lost only its trailing blanks still holds every field. FEBRABAN
-// records end in blank filler after their last field (header: bank code; "G": amount; "Z": total); CNAB 400
-// records end in their sequence number, so they are never shorter.
+QDate dataDoLayout(QStringView linha, int coluna, LayoutRetorno layout)
+{
+    const QStringView texto = cut(linha, coluna, colunas(layout).tamanhoData);
+    return layout == LayoutRetorno::RetornoBradescoCnab400 ? dataDiaMesAno(texto) : dataAnoMesDia(texto);
+}
+
 int colunasMinimas(QStringView linha, LayoutRetorno layout)
 {
     if (layout == LayoutRetorno::RetornoBradescoCnab400) return 400;
@@ -59,7 +65,7 @@ int colunasMinimas(QStringView linha, LayoutRetorno layout)
     }
 }
 
-QString problema(int linha, const QString& texto)
+QString textoDoProblema(int linha, const QString& texto)
 {
     return QStringLiteral("Linha %1: %2").arg(linha).arg(texto);
 }
@@ -77,60 +83,16 @@ bool cabecalhoDeRemessa(QStringView linha, LayoutRetorno layout)
     return cut(linha, 2, 1) == u"1" || (layout == LayoutRetorno::RetornoArrecadacaoFebraban && cut(linha, 16, 6) == u"RCB800");
 }
 
-// Count, total and sequence: what tells a whole file from a cut or altered one.
-void confereArquivo(const QStringList& linhas, LayoutRetorno layout, ArquivoRetorno& arquivo)
+// The header of the other layout: a FEBRABAN header is an "A" record of at most 150 columns, a CNAB 400 one a
+// "0" record of 400.
+bool cabecalhoDoOutroLayout(QStringView linha, LayoutRetorno layout)
 {
-    const Colunas& c = colunas(layout);
-    const bool cnab = layout == LayoutRetorno::RetornoBradescoCnab400;
-    const int total = int(linhas.size());
-    QStringList& p = arquivo.problemas;
-    if (tipo(linhas.first()) != c.cabecalho)
-        p << problema(1, QStringLiteral("falta o cabeçalho (registro %1)").arg(c.cabecalho));
-    const QStringView ultima = linhas.last();
-    const bool temTrailer = total > 1 && tipo(ultima) == c.trailer;
-    if (!temTrailer)
-        p << problema(total, QStringLiteral("o arquivo termina sem o trailer (registro %1)").arg(c.trailer));
-
-    qint64 somaCentavos = 0;
-    bool sequenciaConferida = false;
-    for (int i = 0; i < total; ++i) {
-        const QStringView linha = linhas[i];
-        const int numero = i + 1;
-        const bool tamanhoErrado = linha.size() > c.registro || linha.size() < colunasMinimas(linha, layout);
-        if (tamanhoErrado) p << problema(numero, textoDoTamanho(linha.size(), c.registro));
-        if (i > 0 && tipo(linha) == c.cabecalho)
-            p << problema(numero, QStringLiteral("cabeçalho fora do início do arquivo"));
-        if (i > 0 && i < total - 1 && tipo(linha) == c.trailer)
-            p << problema(numero, QStringLiteral("trailer antes do fim do arquivo"));
-        if (cnab && !sequenciaConferida) {
-            const QStringView sequencia = cut(linha, 395, 6);
-            if (sequencia.size() != 6 || !somenteDigitos(sequencia) || sequencia.toInt() != numero) {
-                p << problema(numero, QStringLiteral("número sequencial \"%1\", esperado %2")
-                                          .arg(sequencia.toString())
-                                          .arg(numero, 6, 10, QLatin1Char('0')));
-                sequenciaConferida = true;  // after a gap every number is off: the first one says it
-            }
-        }
-        if (!cnab && tipo(linha) == u'G') {
-            const QStringView valor = cut(linha, c.reais, c.tamanhoReais + 2);
-            if (valor.size() == c.tamanhoReais + 2 && somenteDigitos(valor)) somaCentavos += valor.toLongLong();
-            else if (!tamanhoErrado) p << problema(numero, QStringLiteral("valor ilegível"));  // the line's own fault, not the sum's
-        }
-    }
-
-    if (cnab || !temTrailer) return;
-    const QStringView registros = cut(ultima, 2, 6), valor = cut(ultima, 8, 17);
-    if (registros.size() != 6 || !somenteDigitos(registros))
-        p << problema(total, QStringLiteral("total de registros do trailer ilegível (\"%1\")").arg(registros.toString()));
-    else if (registros.toInt() != total)
-        p << problema(total, QStringLiteral("o trailer conta %1 registros, o arquivo tem %2").arg(registros.toInt()).arg(total));
-    if (valor.size() != 17 || !somenteDigitos(valor))
-        p << problema(total, QStringLiteral("valor total do trailer ilegível (\"%1\")").arg(valor.toString()));
-    else if (valor.toLongLong() != somaCentavos)
-        p << problema(total, QStringLiteral("o trailer soma %1, os registros G somam %2")
-                                 .arg(fw::ptbr::formatMoney(fw::Money::fromCents(valor.toLongLong())),
-                                      fw::ptbr::formatMoney(fw::Money::fromCents(somaCentavos))));
+    if (layout == LayoutRetorno::RetornoBradescoCnab400) return tipo(linha) == u'A' && linha.size() <= 150;
+    return tipo(linha) == u'0' && linha.size() == 400;
 }
+
+// Beyond these a file's faults are only counted: the message shows the first ones.
+constexpr int kProblemasListados = 100;
 
 int moduloDoCodigo(QStringView codigo, int posicaoDigito, bool modulo10, bool arrecadacao)
 {
@@ -154,6 +116,12 @@ int tamanhoChave(LayoutRetorno layout)
 int tamanhoRegistro(LayoutRetorno layout)
 {
     return colunas(layout).registro;
+}
+
+QString nomeLayout(LayoutRetorno layout)
+{
+    return layout == LayoutRetorno::RetornoBradescoCnab400 ? QStringLiteral("CNAB 400 do Bradesco")
+                                                           : QStringLiteral("FEBRABAN de arrecadação");
 }
 
 bool cabecalhoAceito(QStringView primeiraLinha, LayoutRetorno layout, int bancoBaixa)
@@ -209,12 +177,8 @@ LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno lay
     LinhaPagamento p;
     p.linha = numero;
     p.chave = cut(linha, c.chave, c.tamanhoChave).toString();
-    const auto comoData = [&](int coluna) {
-        const QStringView texto = cut(linha, coluna, c.tamanhoData);
-        return cnab ? dataDiaMesAno(texto) : dataAnoMesDia(texto);
-    };
-    p.pagamento = comoData(c.pagamento);
-    p.liberacao = comoData(c.liberacao);
+    p.pagamento = dataDoLayout(linha, c.pagamento, layout);
+    p.liberacao = dataDoLayout(linha, c.liberacao, layout);
     const auto valor = valorDosDigitos(cut(linha, c.reais, c.tamanhoReais), cut(linha, c.centavos, 2));
     if (valor) p.valor = *valor;
 
@@ -236,39 +200,148 @@ LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno lay
     return p;
 }
 
-QStringList linhasDoArquivo(const QByteArray& conteudo)
+LeituraRetorno::LeituraRetorno(LayoutRetorno layout, int bancoBaixa, const QDate& hoje)
+    : layout_(layout), banco_(bancoBaixa), hoje_(hoje), referencia_(hoje)
 {
-    static const QByteArray marcaUtf8("\xEF\xBB\xBF");
-    QString texto = conteudo.startsWith(marcaUtf8) ? QString::fromUtf8(conteudo.mid(marcaUtf8.size()))
-                                                   : fw::win1252::decode(conteudo);
-    if (texto.endsWith(u'\x1A')) texto.chop(1);  // the DOS end-of-file mark
-    QStringList linhas;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        linhas << texto.mid(inicio, i - inicio);
-        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n') ++i;
-        inicio = i + 1;
-    }
-    if (inicio < texto.size()) linhas << texto.mid(inicio);
-    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty()) linhas.removeLast();
-    return linhas;
 }
 
-ArquivoRetorno leRetorno(const QByteArray& conteudo, LayoutRetorno layout, int bancoBaixa)
+void LeituraRetorno::acrescenta(const QString& linha)
 {
-    ArquivoRetorno arquivo;
-    const QStringList linhas = linhasDoArquivo(conteudo);
-    arquivo.linhasLidas = int(linhas.size());
-    if (linhas.isEmpty()) return arquivo;
-    arquivo.temCabecalho = tipo(linhas.first()) == colunas(layout).cabecalho;
-    arquivo.cabecalhoAceito = cabecalhoAceito(linhas.first(), layout, bancoBaixa);
-    arquivo.remessa = cabecalhoDeRemessa(linhas.first(), layout);
-    for (int i = 0; i < linhas.size(); ++i)
-        if (linhaDePagamento(linhas[i], layout)) arquivo.pagamentos.push_back(leLinhaPagamento(linhas[i], i + 1, layout));
-    confereArquivo(linhas, layout, arquivo);
+    if (linha.trimmed().isEmpty()) {
+        ++brancas_;
+        return;
+    }
+    if (numeroPendente_ > 0) processa(pendente_, numeroPendente_, false);
+    // Blank lines before a record are lines of the file like any other; only those after the last are dropped.
+    for (int k = 1; k <= brancas_; ++k) processa({}, numeroPendente_ + k, false);
+    numeroPendente_ += brancas_ + 1;
+    brancas_ = 0;
+    pendente_ = linha;
+}
+
+ArquivoRetorno LeituraRetorno::conclui()
+{
+    if (numeroPendente_ > 0) {
+        if (brancas_ == 0 && pendente_.endsWith(u'\x1A')) pendente_.chop(1);  // the DOS end-of-file mark
+        processa(pendente_, numeroPendente_, true);
+    }
+    arquivo_.linhasLidas = numeroPendente_;
+    ArquivoRetorno arquivo = std::move(arquivo_);
+    arquivo_ = {};
     return arquivo;
+}
+
+void LeituraRetorno::problema(int linha, const QString& texto)
+{
+    if (arquivo_.problemas.size() < kProblemasListados) arquivo_.problemas << textoDoProblema(linha, texto);
+    else ++arquivo_.outrosProblemas;
+}
+
+void LeituraRetorno::confereData(const QDate& data, const QString& qual, int linha)
+{
+    if (!data.isValid() || data <= referencia_) return;
+    const QString limite = referenciaDoArquivo_ ? QStringLiteral("depois da data do arquivo (%1)")
+                                                : QStringLiteral("depois de hoje (%1)");
+    problema(linha, QStringLiteral("%1 em %2, %3").arg(qual, fw::ptbr::formatDate(data), limite.arg(fw::ptbr::formatDate(referencia_))));
+}
+
+// Count, total, sequence and dates: what tells a whole file from a cut or altered one.
+void LeituraRetorno::processa(QStringView linha, int numero, bool ultima)
+{
+    const Colunas& c = colunas(layout_);
+    const bool cnab = layout_ == LayoutRetorno::RetornoBradescoCnab400;
+    if (numero == 1) {
+        arquivo_.temCabecalho = tipo(linha) == c.cabecalho;
+        arquivo_.cabecalhoAceito = cabecalhoAceito(linha, layout_, banco_);
+        arquivo_.remessa = cabecalhoDeRemessa(linha, layout_);
+        if (cabecalhoDoOutroLayout(linha, layout_))
+            arquivo_.outroLayout = cnab ? LayoutRetorno::RetornoArrecadacaoFebraban : LayoutRetorno::RetornoBradescoCnab400;
+        if (!arquivo_.temCabecalho) problema(1, QStringLiteral("falta o cabeçalho (registro %1)").arg(c.cabecalho));
+        const QDate gerado = arquivo_.temCabecalho ? dataDoLayout(linha, c.dataArquivo, layout_) : QDate();
+        // A header dated after today lies: today stays the bound.
+        referenciaDoArquivo_ = gerado.isValid() && gerado <= hoje_;
+        if (referenciaDoArquivo_) referencia_ = gerado;
+    }
+    const bool tamanhoErrado = linha.size() > c.registro || linha.size() < colunasMinimas(linha, layout_);
+    if (tamanhoErrado)
+        problema(numero, linha.trimmed().isEmpty() ? QStringLiteral("linha em branco") : textoDoTamanho(linha.size(), c.registro));
+    if (numero > 1 && tipo(linha) == c.cabecalho) problema(numero, QStringLiteral("cabeçalho fora do início do arquivo"));
+    if (numero > 1 && !ultima && tipo(linha) == c.trailer) problema(numero, QStringLiteral("trailer antes do fim do arquivo"));
+    if (cnab && !sequenciaConferida_) {
+        const QStringView sequencia = cut(linha, 395, 6);
+        if (sequencia.size() != 6 || !somenteDigitos(sequencia) || sequencia.toInt() != numero) {
+            problema(numero, QStringLiteral("número sequencial \"%1\", esperado %2")
+                                 .arg(sequencia.toString())
+                                 .arg(numero, 6, 10, QLatin1Char('0')));
+            sequenciaConferida_ = true;  // after a gap every number is off: the first one says it
+        }
+    }
+    if (!cnab && tipo(linha) == u'G') {
+        const QStringView valor = cut(linha, c.reais, c.tamanhoReais + 2);
+        if (valor.size() == c.tamanhoReais + 2 && somenteDigitos(valor)) somaCentavos_ += valor.toLongLong();
+        else if (!tamanhoErrado) problema(numero, QStringLiteral("valor ilegível"));  // the line's own fault, not the sum's
+    }
+    if (linhaDePagamento(linha, layout_)) {
+        LinhaPagamento pagamento = leLinhaPagamento(linha, numero, layout_);
+        confereData(pagamento.pagamento, QStringLiteral("pagamento"), numero);
+        confereData(pagamento.liberacao, QStringLiteral("crédito"), numero);
+        arquivo_.pagamentos.push_back(std::move(pagamento));
+    }
+    if (!ultima) return;
+
+    const bool temTrailer = numero > 1 && tipo(linha) == c.trailer;
+    if (!temTrailer) {
+        problema(numero, QStringLiteral("o arquivo termina sem o trailer (registro %1)").arg(c.trailer));
+        return;
+    }
+    if (cnab) return;
+    const QStringView registros = cut(linha, 2, 6), valor = cut(linha, 8, 17);
+    if (registros.size() != 6 || !somenteDigitos(registros))
+        problema(numero, QStringLiteral("total de registros do trailer ilegível (\"%1\")").arg(registros.toString()));
+    else if (registros.toInt() != numero)
+        problema(numero, QStringLiteral("o trailer conta %1 registros, o arquivo tem %2").arg(registros.toInt()).arg(numero));
+    if (valor.size() != 17 || !somenteDigitos(valor))
+        problema(numero, QStringLiteral("valor total do trailer ilegível (\"%1\")").arg(valor.toString()));
+    else if (valor.toLongLong() != somaCentavos_)
+        problema(numero, QStringLiteral("o trailer soma %1, os registros G somam %2")
+                             .arg(fw::ptbr::formatMoney(fw::Money::fromCents(valor.toLongLong())),
+                                  fw::ptbr::formatMoney(fw::Money::fromCents(somaCentavos_))));
+}
+
+ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int bancoBaixa, const QDate& hoje)
+{
+    const auto recusa = [&caminho](const QString& motivo, const QString& detalhe = {}) {
+        return fw::Error(QStringLiteral("Arquivo não pode ser lido:\r%1\r%2").arg(caminho, motivo), detalhe);
+    };
+    const auto grandeDemais = [&](qint64 bytes) {
+        return recusa(QStringLiteral("O arquivo tem %1 MB; um arquivo de retorno não passa de %2 MB.")
+                          .arg(fw::ptbr::formatNumber(fw::Decimal(bytes / (1024 * 1024)), 0))
+                          .arg(kTamanhoMaximoRetorno / (1024 * 1024)));
+    };
+    const QFileInfo info(caminho);
+    if (info.isDir()) throw recusa(QStringLiteral("É uma pasta, não um arquivo."));
+    if (!info.exists()) throw recusa(QStringLiteral("O arquivo não existe."));
+    if (info.size() > kTamanhoMaximoRetorno) throw grandeDemais(info.size());
+    QFile teste(caminho);
+    if (!teste.open(QIODevice::ReadOnly))
+        throw recusa(QStringLiteral("Sem permissão de leitura, ou em uso por outro programa."), teste.errorString());
+    teste.close();
+
+    static const QByteArrayView marcaUtf8("\xEF\xBB\xBF");
+    fw::files::LineReader leitor(caminho, kColunasMaximasRetorno);
+    LeituraRetorno leitura(layout, bancoBaixa, hoje);
+    bool utf8 = false;
+    while (leitor.next()) {
+        // A file that grows while it is read is bounded all the same.
+        if (leitor.position() > kTamanhoMaximoRetorno) throw grandeDemais(leitor.position());
+        QByteArrayView bytes = leitor.bytes();
+        if (leitor.number() == 1 && bytes.startsWith(marcaUtf8)) {
+            utf8 = true;
+            bytes = bytes.sliced(marcaUtf8.size());
+        }
+        leitura.acrescenta(utf8 ? QString::fromUtf8(bytes) : leitor.line());
+    }
+    return leitura.conclui();
 }
 
 }  // namespace bank

@@ -23,6 +23,14 @@ LayoutRetorno layoutDoBanco(int bancoBaixa);
 int tamanhoChave(LayoutRetorno layout);
 // Length of every record of the layout: 150 or 400 columns.
 int tamanhoRegistro(LayoutRetorno layout);
+// How the clerk knows the layout: "FEBRABAN de arrecadação", "CNAB 400 do Bradesco".
+QString nomeLayout(LayoutRetorno layout);
+
+// The largest return file read, many times the largest a bank sends for a day (some 150 bytes a payment): a larger
+// file is refused before it is read.
+inline constexpr qint64 kTamanhoMaximoRetorno = 64LL * 1024 * 1024;
+// The longest line read: any record of either layout fits many times over.
+inline constexpr qsizetype kColunasMaximasRetorno = 4096;
 
 // One payment line, in file order. A refused line carries its reason and is never written.
 struct LinhaPagamento {
@@ -40,9 +48,13 @@ struct ArquivoRetorno {
     bool temCabecalho = false;     // the first line is a header record ("A", "0")
     bool cabecalhoAceito = false;  // the first line names the settlement bank
     bool remessa = false;          // the first line is the header of a remittance, not of a return
-    // Why the file is not whole (its header, trailer, counts, total, sequence or a record's length), each
-    // "Linha N: …"; empty when the file may be settled.
+    // The first line is the header of the other layout: a file of another bank entry.
+    std::optional<LayoutRetorno> outroLayout;
+    // Why the file is not whole (its header, trailer, counts, total, sequence, a record's length or a date later
+    // than the file's own), each "Linha N: …"; empty when the file may be settled. A file with very many lists the
+    // first ones and counts the others.
     QStringList problemas;
+    int outrosProblemas = 0;
     std::vector<LinhaPagamento> pagamentos;
     bool inteiro() const { return problemas.isEmpty(); }
 };
@@ -70,12 +82,38 @@ bool ocorrenciaDePagamento(QStringView ocorrencia);
 // a calendar date or an amount that is not digits is refused with its reason.
 LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno layout);
 
-// The file's lines as the banks write them: ended by CR LF, LF or a lone CR (the last one maybe by nothing),
-// a UTF-8 byte-order mark skipped (the text then read as UTF-8, else as Windows-1252), a closing end-of-file
-// mark and blank lines after the last record dropped.
-QStringList linhasDoArquivo(const QByteArray& conteudo);
+// A return file read as it streams by, one line at a time: only its payment lines and what is wrong with it are
+// kept, so memory does not grow with the lines. Blank lines after the last record are dropped; a payment or
+// credit date later than the file's own date (its header's, when a valid one not after `hoje`; else `hoje`) makes
+// the file not whole.
+class LeituraRetorno {
+public:
+    LeituraRetorno(LayoutRetorno layout, int bancoBaixa, const QDate& hoje);
+    void acrescenta(const QString& linha);
+    // The lines read, the header check, whether the file is whole and every payment line in file order.
+    ArquivoRetorno conclui();
 
-// The whole file: lines read, the header check, whether the file is whole and every payment line in file order.
-ArquivoRetorno leRetorno(const QByteArray& conteudo, LayoutRetorno layout, int bancoBaixa);
+private:
+    void processa(QStringView linha, int numero, bool ultima);
+    void problema(int linha, const QString& texto);
+    void confereData(const QDate& data, const QString& qual, int linha);
+
+    LayoutRetorno layout_;
+    int banco_;
+    QDate hoje_, referencia_;
+    bool referenciaDoArquivo_ = false;
+    ArquivoRetorno arquivo_;
+    QString pendente_;       // the last line that is not blank, processed when it is known whether it is the last
+    int numeroPendente_ = 0;
+    int brancas_ = 0;        // blank lines read after it
+    qint64 somaCentavos_ = 0;
+    bool sequenciaConferida_ = false;
+};
+
+// The file at `caminho`, read one line at a time: ended by CR LF, LF or a lone CR (the last one maybe by nothing),
+// a UTF-8 byte-order mark skipped (the text then read as UTF-8, else as Windows-1252), a closing end-of-file mark
+// dropped. Throws fw::Error, naming the file, when it is missing, a folder, cannot be read, is larger than
+// kTamanhoMaximoRetorno or holds a line longer than kColunasMaximasRetorno.
+ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int bancoBaixa, const QDate& hoje);
 
 }  // namespace bank

@@ -1,7 +1,11 @@
 #include "bank/RetornoBancario.h"
 #include "bank/testing/Retornos.h"
 #include "core/charges/DigitosVerificadores.h"
+#include "framework/Error.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace bank;
 using namespace bank::testing;
@@ -157,7 +161,7 @@ TEST(RetornoBancario, LineEndsAndByteOrderMark)
     const QByteArray casos[] = {crlf, linhas.join("\n").toLatin1() + "\n", linhas.join("\r").toLatin1() + "\r",
                                 linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n"};
     for (const QByteArray& conteudo : casos) {
-        const ArquivoRetorno arquivo = leRetorno(conteudo, Febraban, 1);
+        const ArquivoRetorno arquivo = leConteudo(conteudo, Febraban, 1);
         EXPECT_EQ(arquivo.linhasLidas, 5) << conteudo.left(4).toHex().toStdString();
         EXPECT_TRUE(arquivo.cabecalhoAceito);
         EXPECT_TRUE(arquivo.inteiro()) << arquivo.problemas.join(" | ").toStdString();
@@ -166,8 +170,8 @@ TEST(RetornoBancario, LineEndsAndByteOrderMark)
         EXPECT_EQ(arquivo.pagamentos[2].linha, 4);
         EXPECT_FALSE(arquivo.pagamentos[2].recusada());
     }
-    EXPECT_EQ(linhasDoArquivo("A\r\rB"), (QStringList{"A", "", "B"}));
-    EXPECT_TRUE(linhasDoArquivo(QByteArray()).isEmpty());
+    EXPECT_EQ(leConteudo("A\r\rZ", Febraban, 1).problemas.value(1), "Linha 2: linha em branco");
+    EXPECT_EQ(leConteudo(QByteArray(), Febraban, 1).linhasLidas, 0);
 }
 
 TEST(RetornoBancario, OnlyAWholeFileMayBeSettled)
@@ -175,7 +179,7 @@ TEST(RetornoBancario, OnlyAWholeFileMayBeSettled)
     const QStringList g{linhaFebraban(barras(1), "0000000010", "00"), linhaFebraban(barras(2), "0000000020", "00")};
     const QStringList inteiro = arquivoFebraban("001", g);
     const auto problemas = [](const QStringList& linhas, LayoutRetorno layout = Febraban) {
-        return leRetorno(linhas.join("\r\n").toLatin1(), layout, layout == Febraban ? 1 : 2237).problemas;
+        return leConteudo(linhas.join("\r\n").toLatin1(), layout, layout == Febraban ? 1 : 2237).problemas;
     };
     EXPECT_TRUE(problemas(inteiro).isEmpty());
 
@@ -228,7 +232,7 @@ TEST(RetornoBancario, OnlyAWholeFileMayBeSettled)
 TEST(RetornoBancario, RemittanceAndHeaderRecognised)
 {
     const auto le = [](const QString& primeira, LayoutRetorno layout) {
-        return leRetorno((primeira + "\r\n").toLatin1(), layout, layout == Febraban ? 1 : 2237);
+        return leConteudo((primeira + "\r\n").toLatin1(), layout, layout == Febraban ? 1 : 2237);
     };
     EXPECT_TRUE(le(cabecalhoFebraban("001", "1"), Febraban).remessa);
     EXPECT_FALSE(le(cabecalhoFebraban("001"), Febraban).remessa);
@@ -237,6 +241,123 @@ TEST(RetornoBancario, RemittanceAndHeaderRecognised)
     EXPECT_FALSE(le(cabecalhoCnab(), Cnab).remessa);
     EXPECT_TRUE(le(cabecalhoCnab(), Cnab).temCabecalho);
     EXPECT_FALSE(le(linhaFebraban(barras(1), "0000000010", "00"), Febraban).temCabecalho);
+}
+
+}  // namespace
+
+namespace {
+
+// A payment or credit date after the file's own date refuses the whole file: the header's date when it has a valid
+// one not after today, else today (31/03/2022 here).
+TEST(RetornoBancario, APaymentDatedAfterTheFileRefusesIt)
+{
+    const auto febraban = [](const QString& gerado, const QString& pago, const QString& credito) {
+        QStringList linhas = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00", pago, credito)});
+        linhas.first() = cabecalhoFebraban("001", "2", gerado);
+        return linhas;
+    };
+    const auto cnab = [](const QString& gravado, const QString& pago, const QString& credito) {
+        QStringList linhas = arquivoCnab({linhaCnab("00000000011", "0000000001000", pago, credito)});
+        linhas.first() = cabecalhoCnab("237", "2", gravado);
+        return numera(linhas);
+    };
+    const struct {
+        QStringList linhas;
+        LayoutRetorno layout;
+        QStringList problemas;
+    } casos[] = {
+        {febraban("20220320", "20991231", "20220317"), Febraban,
+         {"Linha 2: pagamento em 31/12/2099, depois da data do arquivo (20/03/2022)"}},
+        {febraban("20220320", "20220315", "20220321"), Febraban,
+         {"Linha 2: crédito em 21/03/2022, depois da data do arquivo (20/03/2022)"}},
+        {febraban("", "20220315", "20220401"), Febraban, {"Linha 2: crédito em 01/04/2022, depois de hoje (31/03/2022)"}},
+        {febraban("20990101", "20220401", "20220401"), Febraban,  // a header dated later than today lies
+         {"Linha 2: pagamento em 01/04/2022, depois de hoje (31/03/2022)",
+          "Linha 2: crédito em 01/04/2022, depois de hoje (31/03/2022)"}},
+        {febraban("20220317", "20220315", "20220317"), Febraban, {}},
+        {febraban("", "20220331", "20220331"), Febraban, {}},
+        {cnab("170322", "311299", "170322"), Cnab, {"Linha 2: pagamento em 31/12/2099, depois da data do arquivo (17/03/2022)"}},
+        {cnab("170322", "150322", "170322"), Cnab, {}},
+    };
+    for (const auto& c : casos) {
+        const ArquivoRetorno arquivo = leConteudo(c.linhas.join("\r\n").toLatin1(), c.layout, c.layout == Febraban ? 1 : 2237);
+        EXPECT_EQ(arquivo.problemas, c.problemas) << c.linhas.first().mid(65, 8).toStdString();
+        EXPECT_EQ(arquivo.pagamentos.size(), 1u);
+    }
+}
+
+// A file of the other layout is told by its header, whatever its length problems.
+TEST(RetornoBancario, TheOtherLayoutIsToldByItsHeader)
+{
+    const QByteArray febraban = arquivoFebraban("237", {linhaFebraban(barras(1), "0000000010", "00")}).join("\r\n").toLatin1();
+    const QByteArray cnab = arquivoCnab({linhaCnab("00000000011", "0000000001000")}).join("\r\n").toLatin1();
+    EXPECT_EQ(leConteudo(febraban, Cnab, 2237).outroLayout, Febraban);
+    EXPECT_EQ(leConteudo(cnab, Febraban, 237).outroLayout, Cnab);
+    EXPECT_FALSE(leConteudo(febraban, Febraban, 237).outroLayout);
+    EXPECT_FALSE(leConteudo(cnab, Cnab, 2237).outroLayout);
+    EXPECT_FALSE(leConteudo("0 lixo", Febraban, 237).outroLayout);  // a "0" line that is no CNAB 400 record
+}
+
+// A file bigger than any a bank sends, a folder, a missing file and a line no record could be are refused before
+// anything is kept, naming the file and why. The big file is sparse: nothing is written on disk.
+TEST(RetornoBancario, WhatCannotBeAReturnFileIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir pasta;
+    const QString grande = pasta.filePath("grande.ret"), longa = pasta.filePath("longa.ret");
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(2LL * 1024 * 1024 * 1024));
+        QFile l(longa);
+        ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+        l.write((cabecalhoFebraban("001") + "\r\n").toLatin1() + QByteArray(1024 * 1024, 'G'));
+    }
+    const struct {
+        QString caminho;
+        QString mensagem;
+    } casos[] = {
+        {grande, "Arquivo não pode ser lido:\r" + grande + "\rO arquivo tem 2.048 MB; um arquivo de retorno não passa de 64 MB."},
+        {pasta.path(), "Arquivo não pode ser lido:\r" + pasta.path() + "\rÉ uma pasta, não um arquivo."},
+        {pasta.filePath("nada.ret"), "Arquivo não pode ser lido:\r" + pasta.filePath("nada.ret") + "\rO arquivo não existe."},
+        {longa, "A linha 2 do arquivo " + longa + " passa de 4096 caracteres"},
+    };
+    for (const auto& c : casos) {
+        try {
+            leRetorno(c.caminho, Febraban, 1, QDate(2022, 3, 31));
+            ADD_FAILURE() << c.caminho.toStdString();
+        } catch (const fw::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(c.mensagem)) << e.message().toStdString();
+        }
+    }
+}
+
+long picoDeMemoriaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+// 256 MiB of blank lines after the header, fed as the file streams by: nothing of them is kept.
+TEST(RetornoBancario, BlankLinesDoNotGrowMemory)
+{
+    const long antes = picoDeMemoriaKb();
+    LeituraRetorno leitura(Febraban, 1, QDate(2022, 3, 31));
+    leitura.acrescenta(cabecalhoFebraban("001"));
+    const QString branca(14, u' ');
+    for (int i = 0; i < 16 * 1024 * 1024; ++i) leitura.acrescenta(branca);  // 16 columns a line with its CR LF
+    const ArquivoRetorno arquivo = leitura.conclui();
+    EXPECT_EQ(arquivo.linhasLidas, 1);
+    EXPECT_LT(picoDeMemoriaKb() - antes, 16 * 1024);
+
+    // Blank lines between records are lines of the file: listed up to a bound, the rest counted.
+    LeituraRetorno meio(Febraban, 1, QDate(2022, 3, 31));
+    meio.acrescenta(cabecalhoFebraban("001"));
+    for (int i = 0; i < 1000; ++i) meio.acrescenta(branca);
+    meio.acrescenta(trailerFebraban(1002, 0));
+    const ArquivoRetorno comBrancas = meio.conclui();
+    EXPECT_EQ(comBrancas.problemas.size() + comBrancas.outrosProblemas, 1000);
+    EXPECT_EQ(comBrancas.problemas.first(), "Linha 2: linha em branco");
 }
 
 }  // namespace

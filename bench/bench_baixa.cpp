@@ -115,7 +115,7 @@ Rodada baixa(fw::data::Connection& c, const QByteArray& arquivo)
 {
     QElapsedTimer t;
     t.start();
-    const ArquivoRetorno retorno = leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
+    const ArquivoRetorno retorno = testing::leConteudo(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
     core::BatchRun execucao(nullptr, nullptr, c);
     Baixa baixa(c, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
     std::vector<ResultadoLinha> resultados;
@@ -238,14 +238,20 @@ int main(int argc, char** argv)
         lidas += leSoPagamentos(arquivo);
         return t.nsecsElapsed() / 1000;
     });
+    const QString caminhoRetorno = pasta.filePath(QStringLiteral("retorno.txt"));
+    {
+        QFile gravado(caminhoRetorno);
+        gravado.open(QIODevice::WriteOnly);
+        gravado.write(arquivo);
+    }
     const double depois = best(5, [&] {
         QElapsedTimer t;
         t.start();
-        lidas += leRetorno(arquivo, LayoutRetorno::RetornoArrecadacaoFebraban, 1).pagamentos.size();
+        lidas += leRetorno(caminhoRetorno, LayoutRetorno::RetornoArrecadacaoFebraban, 1, QDate(2022, 3, 31)).pagamentos.size();
         return t.nsecsElapsed() / 1000;
     });
     std::printf("file read, payment lines only (as before its checks): %.1f ms\n", antes / 1000);
-    std::printf("file read whole with its checks (line ends, lengths, header, trailer, count, total, check digits): "
+    std::printf("file read line by line with its checks (line ends, lengths, header, trailer, count, total, check digits): "
                 "%.1f ms, ratio %.2f (%zu lines read)\n",
                 depois / 1000, depois / qMax(1.0, antes), lidas);
 

@@ -301,6 +301,8 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"ARQDIA_QZ.TXT, linha 2", "corta N_MULTA (colunas 37-46)"}},
         {S::BaixaITBI, linhas({pagamento("08", "000099"), pagamento("08", "000099").left(20)}),
          {"ARQDIA_QZ.TXT, linha 2", "termina antes de IDITBI (colunas 21-26)"}},
+        {S::BaixaIPTU, linhas({pagamento("01", "000123"), QString(pagamento("01", "000124")).replace(0, 8, "20990101")}),
+         {"ARQDIA_QZ.TXT, linha 2", "D_PAGAMENTO (colunas 1-8): pagamento em 01/01/2099, depois de hoje"}},
     };
     for (const auto& c : casos) {
         const imports::DeclaracaoSecao& d = imports::declaracao(c.secao);

@@ -1,8 +1,10 @@
 #include "imports/LinhasImportacaoEspecial.h"
+#include "core/Relogio.h"
 #include "core/Rotinas.h"
 #include "core/registers/ValoresVigentes.h"
 #include "framework/Error.h"
 #include "framework/files/LineReader.h"
+#include "framework/text/PtBr.h"
 #include "imports/TextoFixo.h"
 
 namespace imports {
@@ -148,6 +150,16 @@ QStringView decide(QStringView linha, const Campo& campo)
 {
     if (campo.cortadoPor(linha)) recusaCurta(linha, campo);
     return campo.em(linha);
+}
+
+// A payment dated after today has not happened: the payments file that holds it is refused whole.
+void recusaPagamentoFuturo(QStringView linha)
+{
+    const QDate pagamento = QDate::fromString(arqdia::Data.em(linha).toString(), QStringLiteral("yyyyMMdd"));
+    const QDate hoje = core::Hoje();
+    if (pagamento.isValid() && pagamento > hoje)
+        throw fw::Error(QStringLiteral("%1: pagamento em %2, depois de hoje (%3).")
+                            .arg(arqdia::Data.rotulo(), fw::ptbr::formatDate(pagamento), fw::ptbr::formatDate(hoje)));
 }
 
 // Sections 4 to 8 skip an empty line and one that begins with two blanks.
@@ -318,6 +330,7 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
             pulo_ = QStringLiteral("pagamento de outro tributo (colunas %1-%2)").arg(arqdia::Tipo.de).arg(arqdia::Tipo.ate);
             return {};
         }
+        recusaPagamentoFuturo(linha);
         break;
     }
     default: break;

@@ -1,4 +1,5 @@
 #include "imports/LinhasImportacaoEspecial.h"
+#include "core/Relogio.h"
 #include "imports/testing/LinhaFixa.h"
 #include "framework/Error.h"
 #include "framework/money/Decimal.h"
@@ -346,6 +347,21 @@ TEST(LinhasImportacaoEspecial, PaymentsOfOtherKindsAreNotRead)
     EXPECT_TRUE(le(S::BaixaTLF, {pagamento("20140305", "01", "0000011000", "0000001000")})[0].isEmpty());
     EXPECT_EQ(mensagemDe(S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "00000010X0")),
               QStringLiteral("N_MULTA (colunas 37-46): \"00000010,X0\" não é um número."));
+}
+
+// A payment dated after today stops the payments file, whichever of the three sections reads it.
+TEST(LinhasImportacaoEspecial, APaymentDatedAfterTodayIsRefused)
+{
+    core::DefineHoje(QDate(2022, 6, 10));
+    const struct { S secao; const char* tipo; } secoes[] = {{S::BaixaIPTU, "01"}, {S::BaixaTLF, "07"}, {S::BaixaITBI, "08"}};
+    for (const auto& s : secoes) {
+        EXPECT_EQ(mensagemDe(s.secao, pagamento("20990101", s.tipo, "0000011000", "0000001000")),
+                  QStringLiteral("D_PAGAMENTO (colunas 1-8): pagamento em 01/01/2099, depois de hoje (10/06/2022)."));
+        EXPECT_EQ(mensagemDe(s.secao, pagamento("20220611", s.tipo, "0000011000", "0000001000")),
+                  QStringLiteral("D_PAGAMENTO (colunas 1-8): pagamento em 11/06/2022, depois de hoje (10/06/2022)."));
+        EXPECT_EQ(mensagemDe(s.secao, pagamento("20220610", s.tipo, "0000011000", "0000001000")), QString());
+    }
+    core::DefineHoje({});
 }
 
 // Every section refuses a line that ends inside or before a field it reads, texts at the end of a line excepted;

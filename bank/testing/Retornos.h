@@ -1,8 +1,11 @@
 #pragma once
 // Return files written by hand from the layouts' columns, for the settlement tests and benchmark.
+#include "bank/RetornoBancario.h"
 #include "core/charges/DigitosVerificadores.h"
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace bank::testing {
 
@@ -27,11 +30,14 @@ inline QString barrasDoTributo(const QString& codigoTributo, qint64 n)
     return semDigito.left(3) + core::CalculaDVModulo10(semDigito) + semDigito.mid(3);
 }
 
-// FEBRABAN header: service code 2 (return) at column 2, the bank code at 43-45; 150 columns.
-inline QString cabecalhoFebraban(const QString& banco, const QString& servico = QStringLiteral("2"))
+// FEBRABAN header: service code 2 (return) at column 2, the bank code at 43-45, the generation date (YYYYMMDD,
+// blank unless given) at 66-73; 150 columns.
+inline QString cabecalhoFebraban(const QString& banco, const QString& servico = QStringLiteral("2"),
+                                 const QString& gerado = QString())
 {
     QString linha = QStringLiteral("A") + servico;
     poe(linha, 43, banco);
+    if (!gerado.isEmpty()) poe(linha, 66, gerado);
     poe(linha, 82, QStringLiteral("CODIGO DE BARRAS"));
     return linha.leftJustified(150);
 }
@@ -68,11 +74,14 @@ inline QStringList arquivoFebraban(const QString& banco, const QStringList& linh
     return arquivo;
 }
 
-// CNAB 400 header: "0", service code 2 (return), the bank code at 77-79; 400 columns.
-inline QString cabecalhoCnab(const QString& banco = QStringLiteral("237"), const QString& servico = QStringLiteral("2"))
+// CNAB 400 header: "0", service code 2 (return), the bank code at 77-79, the recording date (DDMMYY, blank unless
+// given) at 95-100; 400 columns.
+inline QString cabecalhoCnab(const QString& banco = QStringLiteral("237"), const QString& servico = QStringLiteral("2"),
+                             const QString& gravado = QString())
 {
     QString linha = QStringLiteral("0") + servico + QStringLiteral("RETORNO01COBRANCA");
     poe(linha, 77, banco);
+    if (!gravado.isEmpty()) poe(linha, 95, gravado);
     return linha.leftJustified(400);
 }
 
@@ -103,6 +112,18 @@ inline QStringList arquivoCnab(const QStringList& linhas)
     QStringList arquivo{cabecalhoCnab()};
     arquivo << linhas << QStringLiteral("92").leftJustified(400);
     return numera(arquivo);
+}
+
+// Writes `conteudo` to a file of a scratch folder and reads it as the settlement does, on the day `hoje`.
+inline ArquivoRetorno leConteudo(const QByteArray& conteudo, LayoutRetorno layout, int banco,
+                                 const QDate& hoje = QDate(2022, 3, 31))
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("retorno.txt"));
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size()) return {};
+    arquivo.close();
+    return leRetorno(caminho, layout, banco, hoje);
 }
 
 }  // namespace bank::testing

@@ -19,6 +19,25 @@ fw::ftp::Server& ServidorAtualizacao()
     return servidor;
 }
 
+namespace {
+
+// The staging folders the update makes beside the program, each name ending in a random suffix.
+const QString kPastaPreparo = QStringLiteral(".Fiscora_Atualizacao-");
+const QString kPastaAnteriores = QStringLiteral(".Fiscora_Anteriores-");
+
+// What an entry's name would overwrite of the update's own files: the previous program's copy or a staging
+// folder, both lost at the end with the previous program in them; empty for any other name.
+QString nomeReservado(const QString& entrada, const QString& nomeBackup)
+{
+    const QString primeiro = QDir::cleanPath(entrada).section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+    if (primeiro.compare(nomeBackup, Qt::CaseInsensitive) == 0) return QStringLiteral("a cópia do programa anterior");
+    for (const QString& pasta : {kPastaPreparo, kPastaAnteriores})
+        if (primeiro.startsWith(pasta, Qt::CaseInsensitive)) return QStringLiteral("uma pasta de preparo da atualização");
+    return {};
+}
+
+}  // namespace
+
 AtualizacaoPrograma::AtualizacaoPrograma()
     : AtualizacaoPrograma(ServidorAtualizacao(), ObterDiretorioDoExecutavel(), CodigoCliente)
 {
@@ -78,13 +97,17 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
 {
     const QString programa = arquivoPrograma();
     const QString nomePrograma = QFileInfo(programa).fileName();
+    const QString nomeBackup = QFileInfo(arquivoBackup()).fileName();
     bool temPrograma = false;
-    for (const auto& entrada : fw::zip::list(arquivoBaixado()))  // extractAll verifies every entry
+    for (const auto& entrada : fw::zip::list(arquivoBaixado())) {  // extractAll verifies every entry
         if (!entrada.directory && entrada.name == nomePrograma) temPrograma = true;
+        if (const QString reservado = nomeReservado(entrada.name, nomeBackup); !reservado.isEmpty())
+            throw fw::Error(QStringLiteral("o pacote contém %1, nome reservado para %2").arg(entrada.name, reservado));
+    }
     if (!temPrograma) throw fw::Error(QStringLiteral("o pacote não contém o programa %1").arg(nomePrograma));
 
     // Unpacked beside the program first, so a full disk or a bad entry stops before anything is replaced.
-    QTemporaryDir preparo(pasta_ + QStringLiteral(".Fiscora_Atualizacao-XXXXXX"));
+    QTemporaryDir preparo(pasta_ + kPastaPreparo + QStringLiteral("XXXXXX"));
     if (!preparo.isValid()) throw fw::Error(QStringLiteral("não foi possível criar pasta temporária em %1").arg(pasta_));
     const auto entradas = fw::zip::extractAll(arquivoBaixado(), preparo.path());
 
@@ -98,7 +121,7 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
     // Every file already put in place goes back as it was when a later one cannot be: the previous version
     // of a replaced file waits in the staging folder, a file that is new is removed.
     const QDir origem(preparo.path());
-    QTemporaryDir guardados(pasta_ + QStringLiteral(".Fiscora_Anteriores-XXXXXX"));
+    QTemporaryDir guardados(pasta_ + kPastaAnteriores + QStringLiteral("XXXXXX"));
     if (!guardados.isValid()) {
         QFile::rename(backup, programa);
         throw fw::Error(QStringLiteral("não foi possível criar pasta temporária em %1").arg(pasta_));

@@ -144,6 +144,13 @@ TEST_F(UpdateFixture, DamagedOrEscapingArchiveReplacesNothingAndSaysWhy)
         {"absolute", makeZip({{"Fiscora", "nova"}, {"/tmp/fora.txt", "x"}}), "/tmp/fora.txt"},
         {"no program", makeZip({{"outro", "nova"}}), "Fiscora"},
         {"not a zip", QByteArray("isto não é um zip"), "ZIP"},
+        // Names of the update's own files: the previous program would be lost with them.
+        {"backup", makeZip({{"Fiscora", "nova"}, {"Fiscora_Backup", "falsa"}}),
+         "o pacote contém Fiscora_Backup, nome reservado para a cópia do programa anterior"},
+        {"backup folder", makeZip({{"Fiscora", "nova"}, {"fiscora_backup/x", "falsa"}}), "fiscora_backup/x"},
+        {"staging", makeZip({{"Fiscora", "nova"}, {".Fiscora_Anteriores-abc123/Fiscora", "x"}}),
+         "nome reservado para uma pasta de preparo da atualização"},
+        {"unpacking", makeZip({{"Fiscora", "nova"}, {"./.Fiscora_Atualizacao-x/y", "x"}}), "pasta de preparo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +161,7 @@ TEST_F(UpdateFixture, DamagedOrEscapingArchiveReplacesNothingAndSaysWhy)
         EXPECT_FALSE(updater().verificarAtualizacao());
         ASSERT_EQ(messages.messages().size(), 2u);
         EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Erro ao descompactar a atualização: "))) << messages.last().toStdString();
-        EXPECT_TRUE(messages.last().contains(QLatin1String(c.reason))) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.reason))) << messages.last().toStdString();
         EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "versao antiga");
         EXPECT_FALSE(QFile::exists(programFolder.filePath("Fiscora_Backup")));
         EXPECT_FALSE(QFile::exists(programFolder.filePath("outro.txt")));

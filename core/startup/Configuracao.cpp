@@ -1,9 +1,12 @@
 #include "core/startup/Configuracao.h"
 #include "core/Globals.h"
+#include "framework/Error.h"
+#include "framework/files/LineReader.h"
 #include "framework/files/Paths.h"
 #include "framework/text/Win1252.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
@@ -16,52 +19,70 @@ namespace {
 const QString kArquivoClientes = QStringLiteral("clientes.ini");
 const QString kSecaoCliente = QStringLiteral("dados_cliente");
 
-bool clientesIniLido = false;
-QString codigoLido;  // the text of the key codigo, to tell a code that is not a number from code 0
+QString codigoLido;       // the text of the key codigo, to tell a code that is not a number from code 0
+QString recusaArquivo;    // why clientes.ini gave no code the program can start with; empty when it gave one
 
-// The file as written by a Windows editor, in Windows-1252 or in UTF-8 (with or without a byte-order mark): bytes
-// that form valid UTF-8 with at least one multi-byte sequence are UTF-8, anything else is Windows-1252.
-QString textoIni(const QByteArray& bytes)
+// The longest line of clientes.ini read: its keys are a few dozen characters.
+constexpr qsizetype kColunasMaximasIni = 4096;
+
+// A line as written by a Windows editor, in Windows-1252 or in UTF-8 (the file maybe opened by a byte-order mark):
+// bytes that form valid UTF-8 with at least one multi-byte sequence are UTF-8, anything else is Windows-1252.
+QString textoIni(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     const bool multibyte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) >= 0x80; });
     if (multibyte) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString texto = utf8.decode(bytes);
         if (!utf8.hasError()) return texto;
     }
-    return fw::win1252::decode(bytes);
+    return fw::win1252::decode(bytes.toByteArray());
 }
 
-// The keys of one section of an INI file, names in lower case. The first occurrence of a section and of a key
-// counts; blanks around names and values and one pair of quotes around a value are dropped; ';' starts a comment.
-QHash<QString, QString> leSecaoIni(const QByteArray& bytes, const QString& secao)
+// Notepad's "Unicode": a UTF-16 byte-order mark, or every other byte zero and the others not.
+bool emUtf16(QByteArrayView primeiraLinha)
 {
-    const QString texto = textoIni(bytes);
-    QHash<QString, QString> chaves;
-    bool dentro = false, secaoVista = false;
-    for (QString linha : texto.split(QLatin1Char('\n'))) {
-        linha = linha.trimmed();  // also drops the CR of CRLF lines
-        if (linha.isEmpty() || linha.startsWith(QLatin1Char(';'))) continue;
+    if (primeiraLinha.startsWith("\xFF\xFE") || primeiraLinha.startsWith("\xFE\xFF")) return true;
+    if (primeiraLinha.size() < 2) return false;
+    bool paresZero = true, imparesZero = true;
+    for (qsizetype i = 0; i < primeiraLinha.size(); ++i) (i % 2 ? imparesZero : paresZero) &= primeiraLinha[i] == '\0';
+    return paresZero != imparesZero;  // all zero is no text at all
+}
+
+// The keys of one section of an INI file, fed one line at a time, names in lower case. The first occurrence of a
+// section and of a key counts; blanks around names and values and one pair of quotes around a value are dropped;
+// ';' starts a comment.
+class SecaoIni {
+public:
+    explicit SecaoIni(const QString& secao) : secao_(secao) {}
+    void acrescenta(QString linha)
+    {
+        linha = linha.trimmed();
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char(';'))) return;
         if (linha.startsWith(QLatin1Char('['))) {
             const int fim = linha.indexOf(QLatin1Char(']'));
             const QString nome = linha.mid(1, fim < 0 ? -1 : fim - 1).trimmed();
-            const bool mesma = nome.compare(secao, Qt::CaseInsensitive) == 0;
-            dentro = mesma && !secaoVista;
-            if (mesma) secaoVista = true;
-            continue;
+            const bool mesma = nome.compare(secao_, Qt::CaseInsensitive) == 0;
+            dentro_ = mesma && !secaoVista_;
+            if (mesma) secaoVista_ = true;
+            return;
         }
-        if (!dentro) continue;
+        if (!dentro_) return;
         const int igual = linha.indexOf(QLatin1Char('='));
-        if (igual <= 0) continue;
+        if (igual <= 0) return;
         const QString chave = linha.left(igual).trimmed().toLower();
         QString valor = linha.mid(igual + 1).trimmed();
         if (valor.size() >= 2 && valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"')))
             valor = valor.mid(1, valor.size() - 2);
-        if (!chave.isEmpty() && !chaves.contains(chave)) chaves.insert(chave, valor);
+        if (!chave.isEmpty() && !chaves_.contains(chave)) chaves_.insert(chave, valor);
     }
-    return chaves;
-}
+    const QHash<QString, QString>& chaves() const { return chaves_; }
+
+private:
+    QString secao_;
+    bool dentro_ = false, secaoVista_ = false;
+    QHash<QString, QString> chaves_;
+};
 
 // An optional sign and decimal digits that fit an int; anything else is not an integer.
 std::optional<int> inteiro(const QString& texto)
@@ -70,6 +91,19 @@ std::optional<int> inteiro(const QString& texto)
     const int valor = texto.toInt(&ok, 10);
     if (!ok) return std::nullopt;
     return valor;
+}
+
+QString listaCodigos()
+{
+    QStringList codigos;
+    for (int codigo : CodigosClientesConfigurados()) codigos << QString::number(codigo);
+    return codigos.join(QStringLiteral(", "));
+}
+
+QString comoCorrigir()
+{
+    return QStringLiteral("Informe na chave codigo da seção [dados_cliente] um dos códigos de cliente configurados: %1.")
+        .arg(listaCodigos());
 }
 
 struct LeituraClientes {
@@ -82,15 +116,69 @@ struct LeituraClientes {
     QString rcb800Codigo6, rcb800Codigo4, rcb800Codigo9;
 };
 
+// The keys of [dados_cliente], the file read one line at a time. A file that is missing, a folder, unreadable or
+// holds a line no key could be gives none; one that holds no code gives the keys it has. Either sets recusaArquivo.
+QHash<QString, QString> chavesDoCliente(const QString& caminho)
+{
+    const QString mostrado = QDir::toNativeSeparators(caminho);
+    const QFileInfo info(caminho);
+    if (info.isDir()) {
+        recusaArquivo = QStringLiteral("Atenção, o arquivo de configuração\n%1\né uma pasta, não um arquivo.\n\n"
+                                       "Crie no lugar dela o arquivo com a seção [dados_cliente] e a chave codigo com um "
+                                       "dos códigos de cliente configurados: %2.")
+                            .arg(mostrado, listaCodigos());
+        return {};
+    }
+    if (!info.exists()) {
+        recusaArquivo = QStringLiteral("Atenção, arquivo de configuração não encontrado:\n%1\n\n"
+                                       "Crie o arquivo com a seção [dados_cliente] e a chave codigo com um dos códigos de "
+                                       "cliente configurados: %2.")
+                            .arg(mostrado, listaCodigos());
+        return {};
+    }
+    if (QFile teste(caminho); !teste.open(QIODevice::ReadOnly)) {
+        recusaArquivo = QStringLiteral("Atenção, o arquivo de configuração\n%1\nnão pode ser lido: sem permissão de "
+                                       "leitura, ou em uso por outro programa.\n\n%2")
+                            .arg(mostrado, comoCorrigir());
+        return {};
+    }
+    SecaoIni secao(kSecaoCliente);
+    QString porque;
+    int linhaBinaria = 0;
+    bool vazio = true;
+    try {
+        fw::files::LineReader leitor(caminho, kColunasMaximasIni);
+        while (leitor.next()) {
+            if (leitor.number() == 1 && emUtf16(leitor.bytes())) {
+                porque = QStringLiteral("O arquivo foi salvo em UTF-16 (\"Unicode\" do Bloco de Notas): salve-o como "
+                                        "ANSI ou UTF-8.");
+                break;
+            }
+            if (!linhaBinaria && leitor.lineLooksBinary()) linhaBinaria = leitor.number();
+            const QString linha = textoIni(leitor.bytes());
+            vazio = vazio && linha.trimmed().isEmpty();
+            secao.acrescenta(linha);
+        }
+    } catch (const fw::Error& erro) {  // a line longer than any key: not this file, or damaged
+        recusaArquivo = QStringLiteral("Atenção, o arquivo de configuração não pode ser lido:\n%1\n\n%2")
+                            .arg(erro.message(), comoCorrigir());
+        return {};
+    }
+    if (porque.isEmpty() && !secao.chaves().value(QStringLiteral("codigo")).isEmpty()) return secao.chaves();
+    if (porque.isEmpty())
+        porque = linhaBinaria ? QStringLiteral("O arquivo não é texto: a linha %1 tem caracteres de controle.").arg(linhaBinaria)
+                 : vazio      ? QStringLiteral("O arquivo está vazio.")
+                              : QStringLiteral("A seção [dados_cliente] não tem a chave codigo preenchida.");
+    recusaArquivo = QStringLiteral("Atenção, nenhum código de cliente pôde ser lido de\n%1\n%2\n\n%3")
+                        .arg(mostrado, porque, comoCorrigir());
+    return secao.chaves();
+}
+
 LeituraClientes leClientesIni(const QString& caminho)
 {
     LeituraClientes lido;
-    QFile arquivo(caminho);
-    clientesIniLido = arquivo.exists() && arquivo.open(QIODevice::ReadOnly);
-    codigoLido.clear();
-    if (!clientesIniLido) return lido;
-    const QHash<QString, QString> chaves = leSecaoIni(arquivo.readAll(), kSecaoCliente);
-    arquivo.close();
+    recusaArquivo.clear();
+    const QHash<QString, QString> chaves = chavesDoCliente(caminho);
     codigoLido = chaves.value(QStringLiteral("codigo"));
     lido.codigo = inteiro(codigoLido).value_or(0);
     lido.nome = chaves.value(QStringLiteral("nome"));
@@ -335,13 +423,6 @@ void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
         PeriodosTrabalho << QStringLiteral("12/%1").arg(ano);
 }
 
-QString listaCodigos()
-{
-    QStringList codigos;
-    for (int codigo : CodigosClientesConfigurados()) codigos << QString::number(codigo);
-    return codigos.join(QStringLiteral(", "));
-}
-
 }  // namespace
 
 void InicializaConfiguracao() { InicializaConfiguracao(QDir::currentPath()); }
@@ -382,21 +463,12 @@ QString ArquivoClientes() { return CaminhoSistema(kArquivoClientes); }
 QString MotivoRecusaInicio()
 {
     const QString arquivo = QDir::toNativeSeparators(ArquivoClientes());
-    if (!clientesIniLido)
-        return QStringLiteral("Atenção, arquivo de configuração não encontrado:\n%1\n\n"
-                              "Crie o arquivo com a seção [dados_cliente] e a chave codigo com um dos códigos de "
-                              "cliente configurados: %2.")
-            .arg(arquivo, listaCodigos());
-    if (!codigoLido.isEmpty() && !inteiro(codigoLido))
-        return QStringLiteral("Atenção, código de cliente '%1' inválido em\n%2\n\n"
-                              "Informe na chave codigo da seção [dados_cliente] um dos códigos de cliente "
-                              "configurados: %3.")
-            .arg(codigoLido, arquivo, listaCodigos());
+    if (!recusaArquivo.isEmpty()) return recusaArquivo;
+    if (!inteiro(codigoLido))
+        return QStringLiteral("Atenção, código de cliente '%1' inválido em\n%2\n\n%3").arg(codigoLido, arquivo, comoCorrigir());
     if (!ClienteConfigurado(CodigoCliente))
-        return QStringLiteral("Atenção, o código de cliente %1 lido de\n%2\nnão tem configuração neste sistema.\n\n"
-                              "Informe na chave codigo da seção [dados_cliente] um dos códigos de cliente "
-                              "configurados: %3.")
-            .arg(QString::number(CodigoCliente), arquivo, listaCodigos());
+        return QStringLiteral("Atenção, o código de cliente %1 lido de\n%2\nnão tem configuração neste sistema.\n\n%3")
+            .arg(QString::number(CodigoCliente), arquivo, comoCorrigir());
     return {};
 }
 

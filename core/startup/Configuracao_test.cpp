@@ -276,8 +276,69 @@ TEST_F(Configuracao, CodificacaoDoArquivoEOCodigoInvalido)
                              "[dados_cliente] um dos códigos de cliente configurados: "
                              "1, 8, 10, 12, 13, 16, 17, 19, 20, 22, 23, 24, 25, 26.")
                   .arg(QDir::toNativeSeparators(pasta.filePath("clientes.ini"))));
-    iniciaCom("[dados_cliente]\nnome=x\n");
-    EXPECT_TRUE(MotivoRecusaInicio().contains(QStringLiteral("código de cliente 0 ")));
+}
+
+// A file that gives no code says so, and why where its bytes tell; a folder is named a folder. Nothing of a file
+// is held longer than a line of its keys could be: a 2 GiB sparse file is refused at its first line.
+TEST_F(Configuracao, ArquivoSemCodigoLegivelDizPorQue)
+{
+    const QString arquivo = QDir::toNativeSeparators(pasta.filePath("clientes.ini"));
+    const QString corrija = "\n\nInforme na chave codigo da seção [dados_cliente] um dos códigos de cliente configurados: "
+                            "1, 8, 10, 12, 13, 16, 17, 19, 20, 22, 23, 24, 25, 26.";
+    const QString semCodigo = "Atenção, nenhum código de cliente pôde ser lido de\n" + arquivo + "\n";
+    QByteArray utf16("\xFF\xFE");
+    QByteArray utf16SemMarca;
+    for (const char c : QByteArray("[dados_cliente]\r\ncodigo=10\r\n")) {
+        utf16 += QByteArray(1, c) + '\0';
+        utf16SemMarca += QByteArray(1, c) + '\0';
+    }
+    QByteArray aleatorio(512, '\0');
+    quint32 semente = 11;
+    for (char& c : aleatorio) c = char((semente = semente * 1103515245u + 12345u) >> 24);
+    const struct {
+        QByteArray ini;
+        QString motivo;
+    } casos[] = {
+        {"", semCodigo + "O arquivo está vazio." + corrija},
+        {"\r\n  \r\n", semCodigo + "O arquivo está vazio." + corrija},
+        {utf16, semCodigo + "O arquivo foi salvo em UTF-16 (\"Unicode\" do Bloco de Notas): salve-o como ANSI ou UTF-8." + corrija},
+        {utf16SemMarca, semCodigo + "O arquivo foi salvo em UTF-16 (\"Unicode\" do Bloco de Notas): salve-o como ANSI ou UTF-8." + corrija},
+        {"[dados_cliente]\nnome=x\n", semCodigo + "A seção [dados_cliente] não tem a chave codigo preenchida." + corrija},
+        {"[dados_cliente]\ncodigo=\n", semCodigo + "A seção [dados_cliente] não tem a chave codigo preenchida." + corrija},
+        {"[dados_cliente]\ncodigo=10\nnome=" + QByteArray(64 * 1024, 'x') + "\n",
+         "Atenção, o arquivo de configuração não pode ser lido:\nA linha 3 do arquivo " + pasta.filePath("clientes.ini")
+             + " passa de 4096 caracteres"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ini.left(40).toStdString());
+        iniciaCom(c.ini);
+        EXPECT_EQ(CodigoCliente, 0);
+        EXPECT_TRUE(MotivoRecusaInicio().startsWith(c.motivo)) << MotivoRecusaInicio().toStdString();
+    }
+    for (const QByteArray& binario : {aleatorio, QByteArray(64, '\0')}) {
+        iniciaCom(binario);
+        EXPECT_TRUE(MotivoRecusaInicio().startsWith(semCodigo + "O arquivo não é texto: a linha 1 ")) << MotivoRecusaInicio().toStdString();
+    }
+
+    // Lines ended by a lone CR, as an old Mac editor writes them.
+    iniciaCom("[dados_cliente]\rcodigo=10\ripnome=srv\r");
+    EXPECT_EQ(CodigoCliente, 10);
+    EXPECT_EQ(NomeServidor, "srv");
+    EXPECT_TRUE(MotivoRecusaInicio().isEmpty());
+
+    {
+        QFile esparso(pasta.filePath("clientes.ini"));
+        ASSERT_TRUE(esparso.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(esparso.resize(2LL * 1024 * 1024 * 1024));
+    }
+    InicializaConfiguracao(pasta.path());
+    EXPECT_TRUE(MotivoRecusaInicio().contains("A linha 1 do arquivo")) << MotivoRecusaInicio().toStdString();
+    QFile::remove(pasta.filePath("clientes.ini"));
+
+    ASSERT_TRUE(QDir(pasta.path()).mkdir("clientes.ini"));
+    InicializaConfiguracao(pasta.path());
+    EXPECT_TRUE(MotivoRecusaInicio().startsWith("Atenção, o arquivo de configuração\n" + arquivo + "\né uma pasta, não um arquivo."))
+        << MotivoRecusaInicio().toStdString();
 }
 
 TEST_F(Configuracao, CaminhoSistema)
