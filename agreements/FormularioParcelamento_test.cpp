@@ -295,8 +295,7 @@ TEST_F(AgreementWizard, StepButtonsRefuseWhatTheAgreementHasNotReached)
 }
 
 // Leaving a wizard right after step 1 takes its new header away again and the next agreement gets the same number;
-// an empty header of another session, one whose debts were moved in, or in and back, and one another station
-// numbered after the clerk deleted the wizard's stay.
+// an empty header of another session, one whose debts were moved in, or in and back, stay.
 TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
 {
     dm.KDConnection->execute("INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('1.001.001.0001.0001', 7)");
@@ -333,12 +332,11 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
         }
     }
 
-    // The debts moved in, or moved in and given back (their rows keep the number): the agreement stays.
-    divida("2020");
+    // The debts moved in, or moved in and given back: the agreement stays.
     for (bool devolve : {false, true}) {
         SCOPED_TRACE(devolve ? "given back" : "moved in");
-        exec("DELETE FROM SUPER_TLF");
-        exec("UPDATE TLF SET PARCELAMENTO = NULL, PARCELAMENTOANO = NULL");
+        for (const char* tabela : {"SUPER_TLF", "SUPER_TLF2", "TLF_APARCELAR", "TLF"}) exec(QStringLiteral("DELETE FROM ") + tabela);
+        divida("2020");
         TFrm_SUPER_TLF f;
         showActive(f);
         salvaNovo(f, "45");
@@ -356,16 +354,73 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
         EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001'"), 1);
     }
 
-    // A header deleted in the wizard gives its number back: another station's new header of that number stays.
+}
+
+// Station A saves 000002; station B deletes it and C saves its own 000002 and is moving its debts in, not yet
+// committed. Neither A's delete of what it still shows nor the closing of A's wizard touches C's agreement, and
+// C's debts find their header.
+TEST_F(AgreementWizard, NoWizardRemovesAnotherStationsAgreementOfTheSameNumber)
+{
+    cabecalho("000001", "000046");
+    divida("2020");
     TFrm_SUPER_TLF f;
     showActive(f);
-    salvaNovo(f, "46");
+    salvaNovo(f, "45");
     ASSERT_EQ(registro(f), "000002");
+
+    fw::data::Connection b, c;
+    db.openWith(b);
+    db.openWith(c);
+    b.execute("DELETE FROM SUPER_TLF WHERE IDREGISTRO = '000002'");
+    c.execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
+              "VALUES ('000002', '000045', :E, CURRENT_CONNECTION)", {{"E", agreements::EstacaoLocal()}});
+    c.beginTransaction();
+    c.execute("UPDATE SUPER_TLF SET RASCUNHO_ESTACAO = NULL, RASCUNHO_CONEXAO = NULL WHERE IDREGISTRO = '000002'");
+    c.execute("INSERT INTO TLF_APARCELAR (PARCELAMENTO, PARCELAMENTOANO, IDINSCRICAO, PARCELA, ANO) "
+              "VALUES ('000002', '2023', '000045', '00', '2020')");
+
     authoriseWith("1", "CHEFE");
     messages.answer(true);
     f.Botao_Excluir->click();
-    ASSERT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 0);
-    cabecalho("000002", "000046");
+    EXPECT_EQ(messages.last(), "Atenção, exclusão cancelada!");
     f.Botao_Fechar->click();
-    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 1);
+    c.commit();
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002' AND RASCUNHO_CONEXAO IS NULL"), 1);
+    EXPECT_EQ(count("TLF_APARCELAR", "PARCELAMENTO = '000002'"), 1);
+}
+
+// A program that ends after step 1 without closing its wizard (killed, a power cut) leaves its header marked with a
+// connection that is gone: the next wizard this station opens takes it away before it shows anything, and the
+// number is free again. A wizard still open elsewhere, and another station's leftover, keep theirs.
+TEST_F(AgreementWizard, AHeaderLeftByAProgramThatDiedAfterStepOneGoesAtTheStationsNextStart)
+{
+    cabecalho("000001", "000046");
+    const auto passo1 = [&](fw::data::Connection& conexao, const char* numero, const QString& estacao) {
+        conexao.execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
+                        "VALUES (:R, '000045', :E, CURRENT_CONNECTION)", {{"R", numero}, {"E", estacao}});
+    };
+    auto morta = std::make_unique<fw::data::Connection>();
+    fw::data::Connection viva;
+    db.openWith(*morta);
+    db.openWith(viva);
+    passo1(*morta, "000002", agreements::EstacaoLocal());
+    passo1(*morta, "000003", "OUTRA-ESTACAO");
+    passo1(viva, "000004", agreements::EstacaoLocal());
+    {
+        TFrm_SUPER_TLF aberto;  // the dead program's connection is still there: nothing is its leftover yet
+        aberto.close();
+    }
+    EXPECT_EQ(count("SUPER_TLF"), 4);
+
+    morta.reset();  // the program dies; its transaction had been committed
+    TFrm_SUPER_TLF f;
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 0);
+    EXPECT_EQ(count("SUPER_TLF"), 3);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    showActive(f);
+    salvaNovo(f, "45");
+    EXPECT_EQ(registro(f), "000005");
+    f.Botao_Fechar->click();
+    EXPECT_EQ(count("SUPER_TLF"), 3);
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO IN ('000001', '000003', '000004')"), 3);
 }
