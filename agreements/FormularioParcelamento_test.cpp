@@ -3,7 +3,12 @@
 #include "core/testing/RecordFormFixture.h"
 #include "agreements/PesquisaPontoTAXI.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "schema/SchemaBuilder.h"
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -43,6 +48,15 @@ protected:
     }
     static fw::ui::DBEdit* edit(FormularioParcelamento& f, const char* nome) { return f.findChild<fw::ui::DBEdit*>(nome); }
     QString registro(FormularioParcelamento& f) { return (*f.cdsDados())["IDREGISTRO"].asString(); }
+    // The program's connection on a database of a real server, as a station of the network mode.
+    void noServidor(const QString& banco, const QString& senha)
+    {
+        dm.KDConnection->close();
+        dm.KDConnection->setDatabaseName(banco);
+        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
+        dm.KDConnection->setPassword(senha);
+        dm.KDConnection->open();
+    }
     // Step 1 as a clerk does it: a new header, the debtor's key typed, saved.
     static void salvaNovo(FormularioParcelamento& f, const char* chave)
     {
@@ -423,4 +437,65 @@ TEST_F(AgreementWizard, AHeaderLeftByAProgramThatDiedAfterStepOneGoesAtTheStatio
     f.Botao_Fechar->click();
     EXPECT_EQ(count("SUPER_TLF"), 3);
     EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO IN ('000001', '000003', '000004')"), 3);
+}
+
+// The program that is killed in the test below: on the server database it is given, step 1, then it waits.
+TEST_F(AgreementWizard, DISABLED_ProgramThatStopsAfterStepOne)
+{
+    const QStringList banco = qEnvironmentVariable("FISCORA_PASSO1").split(QLatin1Char('|'));
+    if (banco.size() != 2) GTEST_SKIP() << "started by AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextStart";
+    noServidor(banco[0], banco[1]);
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    salvaNovo(f, "45");
+    std::printf("PASSO1 %s\n", qPrintable(registro(f)));
+    std::fflush(stdout);
+    QThread::sleep(120);
+}
+
+// A program killed (kill -9) after step 1 leaves its header behind on the server; while it runs its header is its
+// own, and once the server has dropped its connection the station's next wizard takes the header away.
+TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextStart)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString banco = servidor.databaseName(QStringLiteral("PASSO1.FDB"));
+    schema::createDatabase(banco);
+    noServidor(banco, servidor.password());
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000045', 7)");
+
+    QTemporaryDir temporarios;  // the killed program leaves its own files there
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FISCORA_PASSO1"), banco + QLatin1Char('|') + servidor.password());
+    ambiente.insert(QStringLiteral("TMPDIR"), temporarios.path());
+    programa.setProcessEnvironment(ambiente);
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    programa.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=AgreementWizard.DISABLED_ProgramThatStopsAfterStepOne"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+    QByteArray saida;
+    while (!saida.contains("PASSO1 ") && programa.waitForReadyRead(60000)) saida += programa.readAll();
+    ASSERT_TRUE(saida.contains("PASSO1 000001")) << saida.toStdString();
+    EXPECT_EQ(count("SUPER_TLF", "RASCUNHO_CONEXAO IS NOT NULL"), 1);
+    {
+        TFrm_SUPER_TLF aberto;  // the program still runs: its wizard's header stays
+        aberto.close();
+    }
+    EXPECT_EQ(count("SUPER_TLF"), 1);
+
+    programa.kill();
+    ASSERT_TRUE(programa.waitForFinished(10000));
+    // The server lets the dead connection go once it notices the socket closed.
+    for (int espera = 0; espera < 100 && count("MON$ATTACHMENTS", "MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") > 0;
+         ++espera)
+        QThread::msleep(100);
+    TFrm_SUPER_TLF f;
+    EXPECT_EQ(count("SUPER_TLF"), 0);
+    showActive(f);
+    salvaNovo(f, "45");
+    EXPECT_EQ(registro(f), "000001");
+    f.Botao_Fechar->click();
+    EXPECT_EQ(count("SUPER_TLF"), 0);
 }
