@@ -288,6 +288,8 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
         if (PageControl1->widget(indice) == TabPasso2) Botao_TrazOuDevolveClick();
     });
+    // What this station's wizard left behind when its program ended without closing it goes before anything shows.
+    if (apagaRascunhos()) modulo_->openRow(settings().openingKey);
     recarregaDependentes();
 }
 
@@ -350,13 +352,19 @@ void FormularioParcelamento::Botao_TrazOuDevolveClick()
     BDevolve->setEnabled(!semTotais);
 }
 
-void FormularioParcelamento::done(int resultado)
+bool FormularioParcelamento::apagaRascunhos()
 {
     try {
-        modulo_->apagaCabecalhosNovosVazios();
+        return modulo_->apagaRascunhos() > 0;
     } catch (const fw::Error& erro) {
         fw::Messages::error(erro.message());
+        return false;
     }
+}
+
+void FormularioParcelamento::done(int resultado)
+{
+    apagaRascunhos();
     RecordForm::done(resultado);
 }
 
@@ -369,12 +377,6 @@ bool FormularioParcelamento::mayChange()
     if (!Passo2Efetuado) return true;
     fw::Messages::inform(kCancelado + QStringLiteral("2º passo efetuado."));
     return false;
-}
-
-bool FormularioParcelamento::confirmDeletion()
-{
-    modulo_->esqueceCabecalhoNovo(cdsDados()->field(QStringLiteral("IDREGISTRO")).asString());
-    return true;
 }
 
 void FormularioParcelamento::SpeedButton1Click()
@@ -403,6 +405,7 @@ void FormularioParcelamento::BTrazClick()
     core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
     const bool gravou = run.execute(modulo_->cdsOrigem->recordCount(),
                                     [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
+    modulo_->openRow({acordo.IdRegistro});  // the header as it is now, without its wizard's mark
     recarregaDependentes();
     Botao_TrazOuDevolveClick();
     if (gravou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done));

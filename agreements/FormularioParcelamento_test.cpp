@@ -3,7 +3,12 @@
 #include "core/testing/RecordFormFixture.h"
 #include "agreements/PesquisaPontoTAXI.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "schema/SchemaBuilder.h"
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -43,6 +48,15 @@ protected:
     }
     static fw::ui::DBEdit* edit(FormularioParcelamento& f, const char* nome) { return f.findChild<fw::ui::DBEdit*>(nome); }
     QString registro(FormularioParcelamento& f) { return (*f.cdsDados())["IDREGISTRO"].asString(); }
+    // The program's connection on a database of a real server, as a station of the network mode.
+    void noServidor(const QString& banco, const QString& senha)
+    {
+        dm.KDConnection->close();
+        dm.KDConnection->setDatabaseName(banco);
+        dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
+        dm.KDConnection->setPassword(senha);
+        dm.KDConnection->open();
+    }
     // Step 1 as a clerk does it: a new header, the debtor's key typed, saved.
     static void salvaNovo(FormularioParcelamento& f, const char* chave)
     {
@@ -295,8 +309,7 @@ TEST_F(AgreementWizard, StepButtonsRefuseWhatTheAgreementHasNotReached)
 }
 
 // Leaving a wizard right after step 1 takes its new header away again and the next agreement gets the same number;
-// an empty header of another session, one whose debts were moved in, or in and back, and one another station
-// numbered after the clerk deleted the wizard's stay.
+// an empty header of another session, one whose debts were moved in, or in and back, stay.
 TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
 {
     dm.KDConnection->execute("INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('1.001.001.0001.0001', 7)");
@@ -333,12 +346,11 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
         }
     }
 
-    // The debts moved in, or moved in and given back (their rows keep the number): the agreement stays.
-    divida("2020");
+    // The debts moved in, or moved in and given back: the agreement stays.
     for (bool devolve : {false, true}) {
         SCOPED_TRACE(devolve ? "given back" : "moved in");
-        exec("DELETE FROM SUPER_TLF");
-        exec("UPDATE TLF SET PARCELAMENTO = NULL, PARCELAMENTOANO = NULL");
+        for (const char* tabela : {"SUPER_TLF", "SUPER_TLF2", "TLF_APARCELAR", "TLF"}) exec(QStringLiteral("DELETE FROM ") + tabela);
+        divida("2020");
         TFrm_SUPER_TLF f;
         showActive(f);
         salvaNovo(f, "45");
@@ -356,16 +368,134 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
         EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001'"), 1);
     }
 
-    // A header deleted in the wizard gives its number back: another station's new header of that number stays.
+}
+
+// Station A saves 000002; station B deletes it and C saves its own 000002 and is moving its debts in, not yet
+// committed. Neither A's delete of what it still shows nor the closing of A's wizard touches C's agreement, and
+// C's debts find their header.
+TEST_F(AgreementWizard, NoWizardRemovesAnotherStationsAgreementOfTheSameNumber)
+{
+    cabecalho("000001", "000046");
+    divida("2020");
     TFrm_SUPER_TLF f;
     showActive(f);
-    salvaNovo(f, "46");
+    salvaNovo(f, "45");
     ASSERT_EQ(registro(f), "000002");
+
+    fw::data::Connection b, c;
+    db.openWith(b);
+    db.openWith(c);
+    b.execute("DELETE FROM SUPER_TLF WHERE IDREGISTRO = '000002'");
+    c.execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
+              "VALUES ('000002', '000045', :E, CURRENT_CONNECTION)", {{"E", agreements::EstacaoLocal()}});
+    c.beginTransaction();
+    c.execute("UPDATE SUPER_TLF SET RASCUNHO_ESTACAO = NULL, RASCUNHO_CONEXAO = NULL WHERE IDREGISTRO = '000002'");
+    c.execute("INSERT INTO TLF_APARCELAR (PARCELAMENTO, PARCELAMENTOANO, IDINSCRICAO, PARCELA, ANO) "
+              "VALUES ('000002', '2023', '000045', '00', '2020')");
+
     authoriseWith("1", "CHEFE");
     messages.answer(true);
     f.Botao_Excluir->click();
-    ASSERT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 0);
-    cabecalho("000002", "000046");
+    EXPECT_EQ(messages.last(), "Atenção, exclusão cancelada!");
     f.Botao_Fechar->click();
-    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 1);
+    c.commit();
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002' AND RASCUNHO_CONEXAO IS NULL"), 1);
+    EXPECT_EQ(count("TLF_APARCELAR", "PARCELAMENTO = '000002'"), 1);
+}
+
+// A program that ends after step 1 without closing its wizard (killed, a power cut) leaves its header marked with a
+// connection that is gone: the next wizard this station opens takes it away before it shows anything, and the
+// number is free again. A wizard still open elsewhere, and another station's leftover, keep theirs.
+TEST_F(AgreementWizard, AHeaderLeftByAProgramThatDiedAfterStepOneGoesAtTheStationsNextStart)
+{
+    cabecalho("000001", "000046");
+    const auto passo1 = [&](fw::data::Connection& conexao, const char* numero, const QString& estacao) {
+        conexao.execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
+                        "VALUES (:R, '000045', :E, CURRENT_CONNECTION)", {{"R", numero}, {"E", estacao}});
+    };
+    auto morta = std::make_unique<fw::data::Connection>();
+    fw::data::Connection viva;
+    db.openWith(*morta);
+    db.openWith(viva);
+    passo1(*morta, "000002", agreements::EstacaoLocal());
+    passo1(*morta, "000003", "OUTRA-ESTACAO");
+    passo1(viva, "000004", agreements::EstacaoLocal());
+    {
+        TFrm_SUPER_TLF aberto;  // the dead program's connection is still there: nothing is its leftover yet
+        aberto.close();
+    }
+    EXPECT_EQ(count("SUPER_TLF"), 4);
+
+    morta.reset();  // the program dies; its transaction had been committed
+    TFrm_SUPER_TLF f;
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 0);
+    EXPECT_EQ(count("SUPER_TLF"), 3);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    showActive(f);
+    salvaNovo(f, "45");
+    EXPECT_EQ(registro(f), "000005");
+    f.Botao_Fechar->click();
+    EXPECT_EQ(count("SUPER_TLF"), 3);
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO IN ('000001', '000003', '000004')"), 3);
+}
+
+// The program that is killed in the test below: on the server database it is given, step 1, then it waits.
+TEST_F(AgreementWizard, DISABLED_ProgramThatStopsAfterStepOne)
+{
+    const QStringList banco = qEnvironmentVariable("FISCORA_PASSO1").split(QLatin1Char('|'));
+    if (banco.size() != 2) GTEST_SKIP() << "started by AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextStart";
+    noServidor(banco[0], banco[1]);
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    salvaNovo(f, "45");
+    std::printf("PASSO1 %s\n", qPrintable(registro(f)));
+    std::fflush(stdout);
+    QThread::sleep(120);
+}
+
+// A program killed (kill -9) after step 1 leaves its header behind on the server; while it runs its header is its
+// own, and once the server has dropped its connection the station's next wizard takes the header away.
+TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextStart)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString banco = servidor.databaseName(QStringLiteral("PASSO1.FDB"));
+    schema::createDatabase(banco);
+    noServidor(banco, servidor.password());
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000045', 7)");
+
+    QTemporaryDir temporarios;  // the killed program leaves its own files there
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("FISCORA_PASSO1"), banco + QLatin1Char('|') + servidor.password());
+    ambiente.insert(QStringLiteral("TMPDIR"), temporarios.path());
+    programa.setProcessEnvironment(ambiente);
+    programa.setProcessChannelMode(QProcess::MergedChannels);
+    programa.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=AgreementWizard.DISABLED_ProgramThatStopsAfterStepOne"),
+                    QStringLiteral("--gtest_also_run_disabled_tests")});
+    QByteArray saida;
+    while (!saida.contains("PASSO1 ") && programa.waitForReadyRead(60000)) saida += programa.readAll();
+    ASSERT_TRUE(saida.contains("PASSO1 000001")) << saida.toStdString();
+    EXPECT_EQ(count("SUPER_TLF", "RASCUNHO_CONEXAO IS NOT NULL"), 1);
+    {
+        TFrm_SUPER_TLF aberto;  // the program still runs: its wizard's header stays
+        aberto.close();
+    }
+    EXPECT_EQ(count("SUPER_TLF"), 1);
+
+    programa.kill();
+    ASSERT_TRUE(programa.waitForFinished(10000));
+    // The server lets the dead connection go once it notices the socket closed.
+    for (int espera = 0; espera < 100 && count("MON$ATTACHMENTS", "MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") > 0;
+         ++espera)
+        QThread::msleep(100);
+    TFrm_SUPER_TLF f;
+    EXPECT_EQ(count("SUPER_TLF"), 0);
+    showActive(f);
+    salvaNovo(f, "45");
+    EXPECT_EQ(registro(f), "000001");
+    f.Botao_Fechar->click();
+    EXPECT_EQ(count("SUPER_TLF"), 0);
 }

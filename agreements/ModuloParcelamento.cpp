@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "framework/Error.h"
+#include <QSysInfo>
 #include <utility>
 
 using fw::data::ClientDataset;
@@ -23,11 +24,13 @@ QString listaDevedor(const FamiliaParcelamento& f)
 QString juncoes(const FamiliaParcelamento& f) { return f.JuncoesDevedor.isEmpty() ? QString() : f.JuncoesDevedor + QLatin1Char('\n'); }
 
 // The header with its debtor's look-ups; every join is a left join, so a header whose debtor is gone still loads.
-QString consultaCabecalho(const FamiliaParcelamento& f, const QString& fim)
+// `marca`: also the mark of the wizard that saved it and has not yet moved its debts in.
+QString consultaCabecalho(const FamiliaParcelamento& f, const QString& fim, bool marca = false)
 {
-    return QStringLiteral("SELECT\n  A.IDREGISTRO,\n  A.%1,\n  A.DIGITADO,\n  A.ALTERADO,\n  %2\nFROM %3 A\n"
+    return QStringLiteral("SELECT\n  A.IDREGISTRO,\n  A.%1,\n  A.DIGITADO,\n  A.ALTERADO,\n%7  %2\nFROM %3 A\n"
                           "LEFT JOIN %4 B ON B.%1 = A.%1\n%5%6")
-        .arg(f.ChaveDevedor, listaDevedor(f), f.TabelaCabecalho, f.CadastroDevedor, juncoes(f), fim);
+        .arg(f.ChaveDevedor, listaDevedor(f), f.TabelaCabecalho, f.CadastroDevedor, juncoes(f), fim,
+             marca ? QStringLiteral("  A.RASCUNHO_ESTACAO,\n  A.RASCUNHO_CONEXAO,\n") : QString());
 }
 
 QString consultaDevedor(const FamiliaParcelamento& f)
@@ -49,7 +52,7 @@ fw::forms::RecordModuleSettings configuracao(const FamiliaParcelamento& f)
 {
     return {.table = f.TabelaCabecalho,
             .keys = {{QStringLiteral("IDREGISTRO"), 6}},
-            .sqlDados = consultaCabecalho(f, QStringLiteral("WHERE A.IDREGISTRO = :UM\n")),
+            .sqlDados = consultaCabecalho(f, QStringLiteral("WHERE A.IDREGISTRO = :UM\n"), true),
             .sqlPesquisa = consultaCabecalho(f, QStringLiteral("ORDER BY A.IDREGISTRO\n")),
             .newKeySql = novoNumero(f),
             .keptParams = usaAnoDaTabelaTLF(f) ? QStringList{QStringLiteral("ANO")} : QStringList{},
@@ -144,28 +147,22 @@ void ModuloParcelamento::abreParcelas(const QString& idRegistro, const QString& 
 
 void ModuloParcelamento::carregaCodigosAbertos() { colunasParcelas_->carregaCodigosAbertos(); }
 
-void ModuloParcelamento::derived(ClientDataset& row) { postandoNovo_ = row.state() == ClientDataset::State::Insert; }
+QString EstacaoLocal() { return QSysInfo::machineHostName().left(100); }
 
-void ModuloParcelamento::afterSave()
+void ModuloParcelamento::defaults(ClientDataset& row)
 {
-    if (postandoNovo_) cabecalhosNovos_ << cdsDados->field(QStringLiteral("IDREGISTRO")).asString();
-    postandoNovo_ = false;
+    row.field(QStringLiteral("RASCUNHO_ESTACAO")).setValue(EstacaoLocal());
+    row.field(QStringLiteral("RASCUNHO_CONEXAO"))
+        .setValue(sqlDados->connection()->scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")));
 }
 
-int ModuloParcelamento::apagaCabecalhosNovosVazios()
+int ModuloParcelamento::apagaRascunhos()
 {
-    const FamiliaParcelamento& f = familia_;
-    // Also the debts given back keep the number as their trace, so a header they passed through stays.
-    const QString sql = QStringLiteral("DELETE FROM %1 A WHERE A.IDREGISTRO = :R\n"
-                                       "  AND NOT EXISTS (SELECT 1 FROM %2 B WHERE B.IDREGISTRO = A.IDREGISTRO)\n"
-                                       "  AND NOT EXISTS (SELECT 1 FROM %3 C WHERE C.PARCELAMENTO = A.IDREGISTRO)\n"
-                                       "  AND NOT EXISTS (SELECT 1 FROM %4 D WHERE D.PARCELAMENTO = A.IDREGISTRO)\n"
-                                       "  AND NOT EXISTS (SELECT 1 FROM %5 E WHERE E.PARCELAMENTO = A.IDREGISTRO)")
-                            .arg(f.TabelaCabecalho, f.TabelaTotais, f.TabelaAParcelar, f.TabelaParcelas, f.TabelaOrigem);
-    const QStringList numeros = std::exchange(cabecalhosNovos_, {});
-    int apagados = 0;
-    for (const QString& numero : numeros) apagados += sqlDados->connection()->execute(sql, {{QStringLiteral("R"), numero}});
-    return apagados;
+    // A connection the engine no longer lists is a wizard that ended without closing: a crash or a power cut.
+    const QString sql = QStringLiteral("DELETE FROM %1 A WHERE A.RASCUNHO_ESTACAO = :E AND (A.RASCUNHO_CONEXAO = CURRENT_CONNECTION\n"
+                                       "  OR NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = A.RASCUNHO_CONEXAO))")
+                            .arg(familia_.TabelaCabecalho);
+    return sqlDados->connection()->execute(sql, {{QStringLiteral("E"), EstacaoLocal()}});
 }
 
 void ModuloParcelamento::declareFields(ClientDataset& row)

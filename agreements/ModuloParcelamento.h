@@ -15,8 +15,9 @@ namespace agreements {
 //   sqlDestino → dspDestino → cdsDestino     the moved debts (X_APARCELAR), :UM number and :DOIS year
 //   sqlParcelas → dspParcelas → cdsParcelas  the instalments (X_PARCELAS), :UM number and :DOIS year
 // A new header is numbered MAX+1 (taken again at its post); a changed debtor key is filled and its look-ups
-// read; a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here
-// but the removal, on request, of the wizard's own headers left empty.
+// read; a new header carries the mark of its wizard (this station and connection) until its debts are moved in;
+// a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here but the
+// removal, on request, of the wizard's own headers still marked.
 class ModuloParcelamento : public fw::forms::RecordModule {
     Q_OBJECT
 public:
@@ -49,27 +50,24 @@ public:
     // The debtor's look-ups into the header row being edited (emptied for a key no register row has).
     void cdsDadosChaveDevedorChange();
 
-    // The headers the wizard saved new through this module, in the order saved.
-    const QStringList& cabecalhosNovos() const { return cabecalhosNovos_; }
-    // Deletes those of them that nothing ever took up (no totals row, no moved or given-back debt, no instalment
-    // carries their number), each in one statement, and forgets them all; returns how many went. Their numbers are
-    // free again for MAX+1. Throws fw::Error when the database refuses.
-    int apagaCabecalhosNovosVazios();
-    // A header the clerk deletes is no longer this wizard's: its number may go to another station's new header.
-    void esqueceCabecalhoNovo(const QString& numero) { cabecalhosNovos_.removeAll(numero); }
-
-    void afterSave() override;
+    // Deletes this station's headers still marked as a wizard's, whose debts were never moved in: those of this
+    // connection (no other wizard of it is open) and those of a connection that is gone (a program that ended
+    // without closing its wizard). Another station's header, one of a connection still open and one whose debts
+    // came in are never touched. Returns how many went; their numbers are free again for MAX+1. Throws fw::Error
+    // when the database refuses.
+    int apagaRascunhos();
 
 protected:
     void declareFields(fw::data::ClientDataset& row) override;
-    void derived(fw::data::ClientDataset& row) override;
+    void defaults(fw::data::ClientDataset& row) override;
 
 private:
     const FamiliaParcelamento& familia_;
     std::unique_ptr<core::ColunasCobranca> colunasParcelas_;
-    bool postandoNovo_ = false;  // the header being saved is a new one
-    QStringList cabecalhosNovos_;
 };
+
+// This workstation's name, as a header's mark keeps it.
+QString EstacaoLocal();
 
 // The module of a family by its name ("TLF" …).
 ModuloParcelamento* NovoModuloParcelamento(const QString& familia, QObject* parent = nullptr);

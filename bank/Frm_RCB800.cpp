@@ -2,6 +2,7 @@
 #include "bank/RemessaRcb800.h"
 #include "core/EdicaoDialogo.h"
 #include "core/Globals.h"
+#include "core/Rotinas.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
@@ -244,6 +245,7 @@ void TFrm_RCB800::Botao_NovoClick()
                                       DataVigencia_Fim->date(), Remessa->text()};
     if (const QString recusa = RecusaRcb800(configuracao, parametros); !recusa.isEmpty()) {
         fw::Messages::inform(recusa);
+        if (recusa == core::PeriodoInvertido) DataVigencia_Inicio->setFocus();
         return;
     }
     const BotoesDesativados desativados(Botao_Novo, Botao_Fechar);

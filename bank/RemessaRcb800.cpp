@@ -89,6 +89,7 @@ QString RecusaRcb800(const ConfiguracaoRcb800& configuracao, const ParametrosRcb
     for (const auto& [data, nome] : datas)
         if (!data->isValid() || data->year() < 1000 || data->year() > 9999)
             return cancelado + QStringLiteral("Informe uma data válida em \"%1\".").arg(QLatin1String(nome));
+    if (parametros.VigenciaInicio > parametros.VigenciaFim) return core::PeriodoInvertido;
     if (!NumeroRemessaRcb800Valido(parametros.Numero)) return QStringLiteral("Nº Remessa inválido!");
     if (!digitos(configuracao.Codigo6, 6, 6) || !digitos(configuracao.Codigo4, 4, 4) ||
         !digitos(configuracao.Codigo9, 9, 9))

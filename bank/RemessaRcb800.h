@@ -36,8 +36,8 @@ struct DebitoRcb800 {
     QString LinhaDigitavel;  // of the collection code computed by the run
 };
 
-// The message that refuses the run (dates that are not dates, a number that is not a whole number of at most
-// five digits, agreement codes not configured); empty when the run may go.
+// The message that refuses the run (dates that are not dates, a validity that starts after it ends, a number that
+// is not a whole number of at most five digits, agreement codes not configured); empty when the run may go.
 QString RecusaRcb800(const ConfiguracaoRcb800& configuracao, const ParametrosRcb800& parametros);
 bool NumeroRemessaRcb800Valido(const QString& digitado);
 

@@ -157,6 +157,15 @@ TEST(RegistrosRcb800, RefusedSettingsAndInput)
         *datas[i] = QDate();
         EXPECT_TRUE(bank::RecusaRcb800(configuracao(), p).startsWith(cancelado + QStringLiteral("Informe uma data válida"))) << i;
     }
+    // The validity: one day is a period, a start after the end is refused as every period dialog refuses it.
+    for (const auto& [inicio, fim, recusa] : {std::tuple{QDate(2022, 8, 2), QDate(2022, 8, 2), ""},
+                                              std::tuple{QDate(2022, 8, 3), QDate(2022, 8, 2),
+                                                         "Atenção, data inicial > que data final!\nInforme Datas corretamente."}}) {
+        ParametrosRcb800 p = parametros();
+        p.VigenciaInicio = inicio;
+        p.VigenciaFim = fim;
+        EXPECT_EQ(bank::RecusaRcb800(configuracao(), p), QString::fromUtf8(recusa)) << inicio.toString().toStdString();
+    }
     for (const auto& [c6, c4, c9] : {std::tuple{"", "", ""}, std::tuple{"12345", "1234", "123456789"},
                                      std::tuple{"123456", "12a4", "123456789"}, std::tuple{"123456", "1234", ""}}) {
         ConfiguracaoRcb800 c = configuracao();
@@ -545,6 +554,15 @@ TEST_F(DialogoRcb800, RefusedRunsWriteNothing)
     dialogo.Botao_NovoClick();
     ASSERT_EQ(mensagens.texts().size(), 1);
     EXPECT_TRUE(mensagens.last().contains(QStringLiteral("Informe uma data válida em \"Dt. Fim\"."))) << mensagens.last().toStdString();
+
+    mensagens.clear();
+    preenche(dialogo);
+    dialogo.DataVigencia_Inicio->setDate(QDate(2022, 8, 3));
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    dialogo.Botao_NovoClick();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente.")});
+    EXPECT_TRUE(dialogo.DataVigencia_Inicio->hasFocus());
 
     mensagens.clear();
     preenche(dialogo);

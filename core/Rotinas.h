@@ -15,6 +15,9 @@ class QWidget;
 // The shared text, date and number routines of the system. None keeps state of its own.
 namespace core {
 
+// The refusal of a period whose start comes after its end, in every window that asks for one.
+inline const QString PeriodoInvertido = QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente.");
+
 // Trims the text and replaces the first occurrence of `procurado`; "  1234,50 " with "," → "." gives "1234.50".
 QString SubstituiTexto(const QString& texto, const QString& procurado, const QString& substituto);
 // The same, but an occurrence at the very first position is left alone (",50" stays ",50").

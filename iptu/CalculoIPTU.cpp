@@ -57,7 +57,7 @@ int ImoveisParaCalculo(fw::data::Connection& conexao)
     return conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM IMOVEIS")).toInt();
 }
 
-QStringList CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
+ImoveisSemValor CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
 {
     fw::data::Connection& conexao = execucao.connection();
     const core::ValoresVigentes vigentes = core::ValoresVigentes::carrega(conexao);
@@ -68,7 +68,8 @@ QStringList CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
     QSqlQuery q = fw::data::detail::prepare(conexao, QStringLiteral("SELECT A.") + kLidas.join(QStringLiteral(", A."))
                                                          + QStringLiteral(" FROM IMOVEIS A ORDER BY A.IDIMOVEL"), {});
     conexao.run(q);
-    QStringList nomes, semFatorLocalizacao;
+    QStringList nomes;
+    ImoveisSemValor semValor;
     core::EnvioEmBlocos envio(conexao, execucao, camposGravados(), atualizacao(), [&](int linha, int desfecho) {
         if (desfecho > 0) return execucao.done();
         // Deleted by another station since it was read.
@@ -112,9 +113,11 @@ QStringList CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
                                              .valorVenal = numero(15)};
             const core::ValoresAvaliacao valores = vigentes.avaliacao(chaves, hoje);
             const bool tributavel = dados.isentoImune != QLatin1String("S") && dados.nulo != QLatin1String("S");
-            if (regra == core::RegraAvaliacao::Completa && tributavel && valores.fatorLocalizacao.isZero())
-                semFatorLocalizacao << QStringLiteral("Imóvel %1: distrito %2, setor %3").arg(id, chaves.distrito, chaves.setor);
             a = core::AvaliaImovel(dados, valores, regra);
+            if (regra == core::RegraAvaliacao::Completa && tributavel && valores.fatorLocalizacao.isZero())
+                semValor.semFatorLocalizacao << QStringLiteral("Imóvel %1: distrito %2, setor %3").arg(id, chaves.distrito, chaves.setor);
+            else if (tributavel && a.vVenal.isZero())
+                semValor.avaliadosEmZero << nomes.back();
         }
         QVariantList valores{id, QVariant::fromValue(pDesconto)};
         for (const fw::Decimal& v : {a.vTerreno, a.vEdificacao, a.vVenal, a.aliquota, a.iptu, a.vDesconto, a.iptuLiquido,
@@ -124,7 +127,7 @@ QStringList CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto)
         execucao.advance();
     }
     envio.conclui();
-    return semFatorLocalizacao;
+    return semValor;
 }
 
 }  // namespace iptu
@@ -165,16 +168,19 @@ void TFrm_CalcularIPTU::Botao_NovoClick()
     }
     PDesconto->setReadOnly(true);
     core::BatchRun execucao(this, Gauge1, conexao);
-    QStringList semFatorLocalizacao;
-    const bool gravou = execucao.execute(
-        imoveis, [&](core::BatchRun& r) { semFatorLocalizacao = iptu::CalculaIPTU(r, *desconto.value); });
+    iptu::ImoveisSemValor semValor;
+    const bool gravou =
+        execucao.execute(imoveis, [&](core::BatchRun& r) { semValor = iptu::CalculaIPTU(r, *desconto.value); });
     PDesconto->setReadOnly(false);
     if (!gravou) return;
     const core::BatchCounts& n = execucao.counts();
     fw::Messages::inform(
         QStringLiteral("Procedimento realizado com sucesso!\r\r%1 imóvel(is) calculado(s).").arg(n.done) +
-        iptu::Lista(QStringLiteral("%1 imóvel(is) sem fator de localização, IPTU 0,00:").arg(semFatorLocalizacao.size()),
-                    semFatorLocalizacao) +
+        iptu::Lista(QStringLiteral("%1 imóvel(is) sem fator de localização, IPTU 0,00:").arg(semValor.semFatorLocalizacao.size()),
+                    semValor.semFatorLocalizacao) +
+        iptu::Lista(QStringLiteral("%1 imóvel(is) avaliado(s) em 0,00 (áreas, fatores ou valor venal não informados), IPTU 0,00:")
+                        .arg(semValor.avaliadosEmZero.size()),
+                    semValor.avaliadosEmZero) +
         iptu::Lista(QStringLiteral("%1 imóvel(is) não encontrado(s):").arg(n.refused), n.refusals));
 }
 

@@ -24,9 +24,16 @@ int ImoveisParaCalculo(fw::data::Connection& conexao);
 // and one discount per cent for all; stores the discount and the twelve amounts, and nothing else (ALTERADO
 // stays). The clients that keep their own amounts get only the discount and the totals worked out again. The rows
 // go to the database in blocks; a property the database refuses throws to the run, which undoes everything.
-// Returns the taxable properties valued under the full rule without a location factor for their district and sector
-// (none in force, or 0): their venal value and so their IPTU come out 0,00. "Imóvel <key>: distrito <d>, setor <s>".
-QStringList CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto);
+// Returns the taxable properties the run valued at 0,00, for the clerk to mend:
+struct ImoveisSemValor {
+    // under the full rule without a location factor for their district and sector (none in force, or 0):
+    // "Imóvel <key>: distrito <d>, setor <s>";
+    QStringList semFatorLocalizacao;
+    // the others whose venal value came out 0,00 (saved without their areas or factors, or without a typed venal
+    // value): "Imóvel <key>".
+    QStringList avaliadosEmZero;
+};
+ImoveisSemValor CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDesconto);
 
 }  // namespace iptu
 

@@ -163,6 +163,26 @@ TEST_F(CalculoIPTU, TheClosingMessageListsThePropertiesWithoutALocationFactor)
     EXPECT_EQ(messages.last(), "Procedimento realizado com sucesso!\r\r5 imóvel(is) calculado(s).");
 }
 
+// A taxable property saved without its factors, or with no land, is valued at 0,00: the closing message counts and
+// names it apart from the ones without a location factor; an exempt one valued 0,00 is not listed.
+TEST_F(CalculoIPTU, TheClosingMessageListsThePropertiesValuedAtZero)
+{
+    exec("UPDATE IMOVEIS SET IDCONSERVACAO = NULL, IDPEDOLOGIA = NULL, IDTOPOGRAFIA = NULL, IDSITUACAO = NULL, "
+         "IDTIPOIMOVEL = NULL WHERE IDIMOVEL IN (:A, :B)", {{"A", imovel(2)}, {"B", imovel(5)}});
+    exec("UPDATE IMOVEIS SET ISENTOIMUNE = 'S' WHERE IDIMOVEL = :I", {{"I", imovel(5)}});
+    exec("UPDATE IMOVEIS SET N_AREATERRENO = 0, N_AREACONSTRUIDA = 0 WHERE IDIMOVEL = :I", {{"I", imovel(4)}});
+    exec("UPDATE IMOVEIS SET SETOR = '009' WHERE IDIMOVEL = :I", {{"I", imovel(1)}});
+    TFrm_CalcularIPTU janela;
+    calcula(janela, "0");
+    EXPECT_EQ(messages.last(), "Procedimento realizado com sucesso!\r\r5 imóvel(is) calculado(s).\r"
+                               "1 imóvel(is) sem fator de localização, IPTU 0,00:\r"
+                               "Imóvel 1.001.001.0001.0001: distrito 1, setor 009\r"
+                               "2 imóvel(is) avaliado(s) em 0,00 (áreas, fatores ou valor venal não informados), IPTU 0,00:\r"
+                               "Imóvel 1.001.002.0001.0001\r"
+                               "Imóvel 1.001.004.0001.0001");
+    EXPECT_TRUE(valores(imovel(2)).startsWith("0.00 0.00 0.00 ")) << valores(imovel(2)).toStdString();
+}
+
 TEST_F(CalculoIPTU, TheDiscountShowsAsMoneyAndBeyondAWholeNamesThePercentageLimit)
 {
     TFrm_CalcularIPTU janela;

@@ -103,6 +103,8 @@ std::unique_ptr<core::CartaNotificacao> DialogoTermo::criaNotificacao(QWidget* o
     termo->LPreenche_02->text = QStringLiteral("Data da Inscrição : ") + DataEmissao->text();
     termo->LPreenche_04->text = QStringLiteral("Data de Emissão : ") + DataEmissao->text();
     termo->QRMemo1->text = Memo1->toPlainText();
+    termo->setSemDevedores(certidao ? QStringLiteral("Atenção, não há débito em dívida ativa a certificar nesta faixa.")
+                                    : QStringLiteral("Atenção, não há débito a inscrever em dívida ativa nesta faixa."));
     termo->defineValores(*multa, *processo);
     return termo;
 }

@@ -235,12 +235,35 @@ TEST_F(TermoDividaAtiva, APropertyHasADocumentWhenAnOpenDebtOfTheSixYearsIsAbove
     // Both rows of the first property are listed, the one of 0 too.
     EXPECT_EQ(linhaCom(pdf, 1, "50,00 1,00").isEmpty(), false);
 
-    const QString nenhum = imprime(dialogo, 1, "01.001.002", "01.001.008");
-    ASSERT_FALSE(nenhum.isEmpty());
-    EXPECT_FALSE(pdfText(nenhum).contains(QString::fromUtf8("DISCRIMINAÇÃO")));
-    const QString vazio = imprime(dialogo, 1, "", "");
-    ASSERT_FALSE(vazio.isEmpty());
-    EXPECT_FALSE(pdfText(vazio).contains(QString::fromUtf8("DISCRIMINAÇÃO")));
+}
+
+// A range without an open debt (a property whose debts all went into an agreement not yet in instalments, or no
+// range at all) prints no page with a header alone: the clerk is told there is nothing to inscribe or certify.
+TEST_F(TermoDividaAtiva, ARangeWithoutAnOpenDebtSaysSoInsteadOfAnEmptyPage)
+{
+    contribuinte(7, QStringLiteral("MARIA DA SILVA"));
+    imovel("01.001.001", 7);
+    exec("INSERT INTO IPTU_APARCELAR (PARCELAMENTO, PARCELAMENTOANO, IDIMOVEL, PARCELA, ANO, N_VALOR, N_VALORFINAL, D_VENCIMENTO) "
+         "VALUES ('000001', '2025', '01.001.001', '01', '2024', 100, 100, '2024-01-10')");
+    exec("INSERT INTO SUPER_IPTU (IDREGISTRO, IDIMOVEL) VALUES ('000001', '01.001.001')");
+    exec("INSERT INTO SUPER_IPTU2 (IDREGISTRO, IDIMOVEL, ANO) VALUES ('000001', '01.001.001', '2025')");
+    TFrm_Termo_IPTU dialogo;
+    preenche(dialogo, "0,00", "0");
+    const struct {
+        int tipo;
+        const char *inicio, *fim, *mensagem;
+    } casos[] = {{1, "01.001.001", "01.001.009", "Atenção, não há débito a inscrever em dívida ativa nesta faixa."},
+                 {2, "01.001.001", "01.001.009", "Atenção, não há débito em dívida ativa a certificar nesta faixa."},
+                 {1, "", "", "Atenção, não há débito a inscrever em dívida ativa nesta faixa."}};
+    for (const auto& c : casos) {
+        messages.clear();
+        EXPECT_TRUE(imprime(dialogo, c.tipo, c.inicio, c.fim).isEmpty()) << c.inicio;
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << c.inicio;
+    }
+    iptu("01.001.001", 2, "2024", QDate(2024, 2, 10));
+    messages.clear();
+    EXPECT_FALSE(imprime(dialogo, 1, "01.001.001", "01.001.009").isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(TermoDividaAtiva, IssqnCountsTo30April2013AndTlfToToday)

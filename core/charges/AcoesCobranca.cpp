@@ -131,16 +131,9 @@ AcoesCobranca::AcoesCobranca(fw::forms::RecordForm& form, MenuCobranca menu)
             break;
         }
 
-    // A printout whose window is not built yet cannot be chosen.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        const QList<QAction*> acoes = PopupMenu1->actions();
-        qsizetype i = 0;
-        for (const ItemCobranca& item : menu_.itens) {
-            if (item.acao == AcaoCobranca::Impressao)
-                acoes.at(i)->setEnabled(FeatureRegistry::hasReport(item.impressao.relatorio));
-            ++i;
-        }
-    });
+    // A printout whose window is not built yet cannot be chosen, from the menu or by Ctrl+P.
+    habilitaImpressoes();
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &AcoesCobranca::habilitaImpressoes);
 
     // The right click anywhere on the form shows the popup, on the settlement fields their own.
     const auto liga = [this](QWidget* alvo, QMenu* menu) {
@@ -186,8 +179,25 @@ bool AcoesCobranca::editando() const
     return false;
 }
 
+bool AcoesCobranca::disponivel(const ImpressaoCobranca& impressao)
+{
+    return FeatureRegistry::hasReport(impressao.relatorio);
+}
+
+void AcoesCobranca::habilitaImpressoes()
+{
+    const QList<QAction*> acoes = PopupMenu1->actions();
+    qsizetype i = 0;
+    for (const ItemCobranca& item : menu_.itens) {
+        if (item.acao == AcaoCobranca::Impressao) acoes.at(i)->setEnabled(disponivel(item.impressao));
+        ++i;
+    }
+}
+
 void AcoesCobranca::imprime(const ImpressaoCobranca& impressao)
 {
+    // The menu's check again, for Ctrl+P, which does not open the menu.
+    if (!disponivel(impressao)) return;
     const auto recusaPago = [&] {
         if (impressao.recusaPago.isEmpty() || !pago(linha())) return false;
         fw::Messages::inform(impressao.recusaPago);

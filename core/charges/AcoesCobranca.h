@@ -129,6 +129,9 @@ private:
     // False, with "Atenção, primeiro clique em Alterar.", while the row is only shown.
     bool editando() const;
     void mostraMenu(QMenu* menu, QWidget* alvo, const QPoint& posicao);
+    // A printout can be chosen while its window is built; the menu's items follow it.
+    static bool disponivel(const ImpressaoCobranca& impressao);
+    void habilitaImpressoes();
 
     fw::forms::RecordForm& form_;
     MenuCobranca menu_;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 using fw::data::ClientDataset;
 using fw::forms::RecordForm;
@@ -292,6 +293,29 @@ TEST_F(ChargeActions, PrintoutsWithTheirGuards)
     escolhe(form, "Boleto");
     EXPECT_EQ(messages.last(), "Atenção, documento pago.");
     EXPECT_EQ(gBoletos, 2);
+}
+
+// Ctrl+P makes the menu's check: a main printout whose window is not built is neither offered nor run, and its
+// guards say nothing.
+TEST_F(ChargeActions, CtrlPRunsTheMainPrintoutOnlyWhenTheMenuOffersIt)
+{
+    for (bool registrado : {false, true}) {
+        SCOPED_TRACE(registrado ? "built" : "not built");
+        if (registrado) FeatureRegistry::addReport("TesteAusente", [](QWidget*, const QVariantMap& p) { gBoleto = p, ++gBoletos; });
+        MenuCobranca menu = menuTLF();
+        menu.itens[0].impressao.relatorio = "TesteAusente";
+        Cobranca form(std::move(menu));
+        core::testing::showActive(form);
+        form.Botao_AlterarClick();
+        form.cdsDados()->field("D_PAGAMENTO").setValue(QDate::currentDate());  // the slip's guard would speak
+        messages.clear();
+        QTest::keyClick(form.vencimento, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(form.acoes->item("Boleto")->isEnabled(), registrado);
+        EXPECT_EQ(messages.texts(), registrado ? QStringList{"Atenção, documento pago."} : QStringList{});
+        form.cdsDados()->field("D_PAGAMENTO").setValue(QVariant());
+        QTest::keyClick(form.vencimento, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(gBoletos, registrado ? 1 : 0);
+    }
 }
 
 TEST_F(ChargeActions, RemittancesOpenTheirDialogsWithTheRowsBradescoColumns)

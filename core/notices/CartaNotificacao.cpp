@@ -4,6 +4,7 @@
 #include "framework/report/Preview.h"
 #include "framework/report/Render.h"
 #include "framework/text/PtBr.h"
+#include "framework/ui/Messages.h"
 
 namespace core {
 
@@ -357,7 +358,9 @@ void CartaNotificacao::abre(QWidget* owner, const QVariantMap& parametros)
         fw::data::ClientDataset* cds;
         ~Fecha() { cds->close(); }
     } fecha{cdsEmpresa};
-    if (prepara(parametros)) fw::report::ReportPreview::showModal(QR_Relatorio, owner);
+    if (!prepara(parametros)) return;
+    if (dados_.itens.empty() && !semDevedores_.isEmpty()) return fw::Messages::inform(semDevedores_);
+    fw::report::ReportPreview::showModal(QR_Relatorio, owner);
 }
 
 }  // namespace core

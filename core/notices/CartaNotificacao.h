@@ -72,7 +72,8 @@ public:
     ~CartaNotificacao() override;
 
     // Reads the organisation row and prepares the notices of `parametros` (PONTO1, PONTO2, ANO1 … ANO6), then
-    // shows the preview modally. Throws fw::Error (database errors included).
+    // shows the preview modally; with no debtor in the range and a text set by setSemDevedores, says it instead.
+    // Throws fw::Error (database errors included).
     void abre(QWidget* owner, const QVariantMap& parametros);
     // Prepares the data without showing anything (the preview is shown by abre).
     // False when the organisation row is missing (the clerk was told).
@@ -86,6 +87,8 @@ public:
     // The number of the page being printed.
     int folha() const { return contador_; }
     void setMultaInfracao(const fw::Money& valor) { multaInfracao_ = valor; }
+    // What the clerk is told in place of a preview without any debtor (empty: the empty preview shows).
+    void setSemDevedores(const QString& texto) { semDevedores_ = texto; }
 
     // The band that starts each debtor's document (its block below topoDevedor) and the one right after it.
     fw::report::Band& blocoDevedor();
@@ -120,6 +123,7 @@ private:
     int contador_ = 0;
     int primeiraFolha_ = 1;
     fw::Money multaInfracao_;
+    QString semDevedores_;
     fw::report::Label *LDATA_ = nullptr, *LVALOR_[7] = {};
 };
 

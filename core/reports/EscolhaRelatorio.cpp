@@ -1,6 +1,7 @@
 #include "core/reports/EscolhaRelatorio.h"
 #include "core/Globals.h"
 #include "core/Relogio.h"
+#include "core/Rotinas.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/MenuCommands.h"
 #include "core/menu/Selecao.h"
@@ -176,7 +177,7 @@ bool EscolhaRelatorio::confere()
         if (!dataDe(DataFinal).isValid())
             return recusa(DataFinal, QStringLiteral("Atenção, data final inválida!\nInforme Data Final."));
         if (dataDe(DataInicial) > dataDe(DataFinal))
-            return recusa(DataInicial, QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente."));
+            return recusa(DataInicial, PeriodoInvertido);
     }
     if (escolhaDepoisDasDatas_ && escolhaFalta()) {
         fw::Messages::inform(semEscolha_);
