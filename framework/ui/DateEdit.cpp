@@ -3,6 +3,7 @@
 #include "framework/ui/DataControls.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -18,12 +19,17 @@ void popUpCalendar(QLineEdit* edit, const std::function<void(const QDate&)>& pic
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     const QDate current = typedDate(edit);
     calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
-    QObject::connect(calendar, &QCalendarWidget::clicked, edit, [picked, calendar](const QDate& date) {
+    // A click picks, and so does Enter; the arrows move the day and the page keys the month in the days' grid,
+    // which takes the focus so they reach it, and Esc closes the popup.
+    auto pick = [picked, calendar](const QDate& date) {
         picked(date);
         calendar->close();
-    });
+    };
+    QObject::connect(calendar, &QCalendarWidget::clicked, edit, pick);
+    QObject::connect(calendar, &QCalendarWidget::activated, edit, pick);
     calendar->move(edit->mapToGlobal(QPoint(0, edit->height())));
     calendar->show();
+    if (auto* days = calendar->findChild<QAbstractItemView*>()) days->setFocus(Qt::PopupFocusReason);
 }
 
 void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked)
