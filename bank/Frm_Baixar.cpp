@@ -6,9 +6,9 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/FileDialogs.h"
 #include "framework/ui/Messages.h"
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -166,7 +166,7 @@ QStringList TFrm_Baixar::entradas(const QListView* lista)
 
 void TFrm_Baixar::Button1Click()
 {
-    const QString escolhido = QFileDialog::getOpenFileName(this);
+    const QString escolhido = fw::ui::openFileName(this, QString());
     if (!escolhido.isEmpty()) arquivoEscolhido_ = escolhido;
     escolheArquivo(arquivoEscolhido_);
 }

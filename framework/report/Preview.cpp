@@ -1,9 +1,9 @@
 #include "framework/report/Preview.h"
 #include "framework/Error.h"
 #include "framework/report/Render.h"
+#include "framework/ui/FileDialogs.h"
 #include "framework/ui/Messages.h"
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
@@ -210,9 +210,8 @@ QString ReportPreview::proposedFileName() const
 void ReportPreview::save()
 {
     QString selected = kPdfFilter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
-                                                QStringList{kPdfFilter, kTextFilter, kCsvFilter, kHtmlFilter}.join(QStringLiteral(";;")),
-                                                &selected);
+    QString path = fw::ui::saveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
+                                        {kPdfFilter, kTextFilter, kCsvFilter, kHtmlFilter}, &selected);
     if (path.isEmpty()) return;
     ExportFormat format = ExportFormat::Pdf;
     QString suffix = QStringLiteral(".pdf");

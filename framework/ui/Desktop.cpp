@@ -27,6 +27,26 @@ constexpr int kFocusFrame = 2;
 // White kept on each side of a button's caption, clear of the focus frame drawn inside its edge.
 constexpr int kCaptionPadding = 6;
 
+// What the translations of Qt shipped with the system still show in English: the kinds of the file list.
+class QtTranslationGaps : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        static const QHash<QByteArray, QString> kinds{{"Folder", QStringLiteral("Pasta")},
+                                                      {"File", QStringLiteral("Arquivo")},
+                                                      {"Drive", QStringLiteral("Unidade")},
+                                                      {"Shortcut", QStringLiteral("Atalho")},
+                                                      {"Alias", QStringLiteral("Atalho")},
+                                                      {"Unknown", QStringLiteral("Desconhecido")}};
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 && qstrcmp(context, "QFileIconProvider") != 0) return {};
+        return kinds.value(QByteArray(source));
+    }
+};
+
 class ClerkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -126,8 +146,10 @@ bool loadQtTranslations(QCoreApplication& app)
     auto* translator = new QTranslator(&app);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"), folder) ||
-        translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
-        return app.installTranslator(translator);
+        translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        // Asked first, so it answers only what the installed catalogue leaves in English.
+        return app.installTranslator(translator) && app.installTranslator(new QtTranslationGaps(&app));
+    }
     delete translator;
     return false;
 }
