@@ -218,7 +218,7 @@ QPushButton* botao(const QString& nome, const QString& texto)
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     if (texto == QLatin1String("...")) {
-        b->setFixedWidth(28);
+        b->setFixedWidth(36);  // the dots with the white a caption keeps either side
         b->setFocusPolicy(Qt::TabFocus);
         b->setProperty(fw::ui::kPassedByEnter, true);
     }

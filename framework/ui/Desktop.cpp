@@ -1,16 +1,21 @@
 #include "framework/ui/Desktop.h"
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/ContextMenuKeys.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleOption>
+#include <QTextEdit>
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
@@ -24,8 +29,16 @@ constexpr int kTitleBarButtons = 140;
 constexpr int kWindowBorder = 4;
 // Width of the frame drawn inside a focused button's edge.
 constexpr int kFocusFrame = 2;
-// White kept on each side of a button's caption, clear of the focus frame drawn inside its edge.
-constexpr int kCaptionPadding = 6;
+// White kept on each side of a button's caption, clear of the frame and of the focus frame drawn inside its edge.
+constexpr int kCaptionPadding = 10;
+
+// A box that holds a value: a text, number or date edit, a list to choose from, a memo.
+bool showsData(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget);
+}
 
 // What the translations of Qt shipped with the system still show in English: the kinds of the file list.
 class QtTranslationGaps : public QTranslator {
@@ -56,6 +69,15 @@ public:
     {
         QProxyStyle::polish(widget);
         if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setAlignment(Qt::AlignCenter);
+        if (showsData(widget)) {
+            // A disabled box still shows a value the clerk reads: its text as dark as an editable one's, on the
+            // grey of a box that is not typed in.
+            QPalette palette = widget->palette();
+            const QColor text = palette.color(QPalette::Active, QPalette::Text);
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+                palette.setColor(QPalette::Disabled, role, text);
+            widget->setPalette(palette);
+        }
     }
     using QProxyStyle::polish;
 
