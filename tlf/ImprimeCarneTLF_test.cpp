@@ -1,7 +1,10 @@
 #include "core/charges/RequisicaoPix.h"
 #include "tlf/ImprimeCarneTLF.h"
+#include "core/testing/RecordFormFixture.h"
 #include "tlf/testing/CobrancasTLF.h"
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QPushButton>
 
 using tlf::testing::CobrancasTLF;
@@ -114,4 +117,34 @@ TEST_F(ImprimeCarne, EachSlipShowsItsOwnPixPictureOnly)
 TEST_F(ImprimeCarne, OpenedFromTheTlfMenuItem)
 {
     EXPECT_TRUE(core::FeatureRegistry::has(QStringLiteral("TFrm_ImprimeCarneTLF")));
+}
+
+// F4 or Alt+Down in a code field opens the property search its "..." opens.
+TEST_F(ImprimeCarne, F4OrAltDownInACodeFieldOpensItsSearch)
+{
+    TFrm_ImprimeCarneTLF dialogo;
+    core::testing::showActive(dialogo);
+    const struct {
+        QLineEdit* campo;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString aberta;
+    } casos[] = {
+        {dialogo.sInicio, Qt::Key_F4, Qt::NoModifier, QStringLiteral("TFrm_PesquisaImovel")},
+        {dialogo.sFim, Qt::Key_Down, Qt::AltModifier, QStringLiteral("TFrm_PesquisaImovel")},
+        {dialogo.sFim, Qt::Key_Down, Qt::NoModifier, QString()},
+    };
+    for (const auto& caso : casos) {
+        QString aberta;
+        QTimer::singleShot(0, [&] {
+            if (auto* pesquisa = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                aberta = QString::fromLatin1(pesquisa->metaObject()->className());
+                pesquisa->reject();
+            }
+        });
+        caso.campo->setFocus();
+        QTest::keyClick(caso.campo, caso.key, caso.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(aberta, caso.aberta) << caso.campo->objectName().toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 #include "framework/ui/DataControls.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/SearchKey.h"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
@@ -37,8 +38,10 @@ void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked)
     edit->setInputMask(masks::toInputMask(masks::Data));
     QAction* button = edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                       QLineEdit::TrailingPosition);
-    button->setToolTip(QStringLiteral("Calendário"));
-    QObject::connect(button, &QAction::triggered, edit, [edit, picked = std::move(picked)] { popUpCalendar(edit, picked); });
+    button->setToolTip(QStringLiteral("Calendário (F4)"));
+    auto open = [edit, picked = std::move(picked)] { popUpCalendar(edit, picked); };
+    QObject::connect(button, &QAction::triggered, edit, open);
+    onOpenKeys(edit, [edit] { return !edit->isReadOnly(); }, open);
 }
 
 QDate typedDate(const QLineEdit* edit)

@@ -89,17 +89,19 @@ TEST_F(DialogDate, TheCalendarButtonPicksADate)
 TEST_F(DialogDate, TheCalendarIsWorkedByKeys)
 {
     const struct {
+        Qt::KeyboardModifiers opening;  // with F4 or Alt+Down
         std::vector<Qt::Key> keys;
         QDate date;
     } cases[] = {
-        {{Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, QDate(2021, 3, 20)},
-        {{Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter}, QDate(2021, 3, 4)},
-        {{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Return}, QDate(2021, 5, 12)},
-        {{Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Escape}, QDate(2021, 3, 12)},
+        {Qt::NoModifier, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, QDate(2021, 3, 20)},
+        {Qt::AltModifier, {Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter}, QDate(2021, 3, 4)},
+        {Qt::NoModifier, {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Return}, QDate(2021, 5, 12)},
+        {Qt::AltModifier, {Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Escape}, QDate(2021, 3, 12)},
     };
     for (const auto& c : cases) {
         data->setDate(QDate(2021, 3, 12));
-        data->showCalendar();
+        data->setFocus();
+        QTest::keyClick(data, c.opening == Qt::AltModifier ? Qt::Key_Down : Qt::Key_F4, c.opening);
         QApplication::processEvents();
         for (const Qt::Key key : c.keys) {
             // Where Qt sends a key while a popup is open.
