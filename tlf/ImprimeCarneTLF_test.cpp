@@ -1,10 +1,8 @@
 #include "core/charges/RequisicaoPix.h"
 #include "tlf/ImprimeCarneTLF.h"
-#include "core/testing/RecordFormFixture.h"
+#include "framework/testing/Typing.h"
 #include "tlf/testing/CobrancasTLF.h"
 #include <QLineEdit>
-#include <QTest>
-#include <QTimer>
 #include <QPushButton>
 
 using tlf::testing::CobrancasTLF;
@@ -123,7 +121,7 @@ TEST_F(ImprimeCarne, OpenedFromTheTlfMenuItem)
 TEST_F(ImprimeCarne, F4OrAltDownInACodeFieldOpensItsSearch)
 {
     TFrm_ImprimeCarneTLF dialogo;
-    core::testing::showActive(dialogo);
+    fw::testing::showActive(&dialogo);
     const struct {
         QLineEdit* campo;
         Qt::Key key;
@@ -134,17 +132,6 @@ TEST_F(ImprimeCarne, F4OrAltDownInACodeFieldOpensItsSearch)
         {dialogo.sFim, Qt::Key_Down, Qt::AltModifier, QStringLiteral("TFrm_PesquisaImovel")},
         {dialogo.sFim, Qt::Key_Down, Qt::NoModifier, QString()},
     };
-    for (const auto& caso : casos) {
-        QString aberta;
-        QTimer::singleShot(0, [&] {
-            if (auto* pesquisa = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                aberta = QString::fromLatin1(pesquisa->metaObject()->className());
-                pesquisa->reject();
-            }
-        });
-        caso.campo->setFocus();
-        QTest::keyClick(caso.campo, caso.key, caso.modifiers);
-        QApplication::processEvents();
-        EXPECT_EQ(aberta, caso.aberta) << caso.campo->objectName().toStdString();
-    }
+    for (const auto& caso : casos)
+        EXPECT_EQ(fw::testing::openedBy(caso.campo, caso.key, caso.modifiers), caso.aberta) << caso.campo->objectName().toStdString();
 }
