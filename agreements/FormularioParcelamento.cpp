@@ -19,6 +19,7 @@
 #include "framework/text/PtBr.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/SearchKey.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,6 +155,7 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     SpeedButton1 = botao(nullptr, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
     SpeedButton1->setFocusPolicy(Qt::TabFocus);
     SpeedButton1->setProperty(fw::ui::kPassedByEnter, true);
+    fw::ui::opensSearch(chave, SpeedButton1);
     place(QString(), SpeedButton1, 2, 1);
     if (variante_.mostraCodigo)
         add(QStringLiteral("Código"), leitura(QStringLiteral("EditCodigo"), cdsDados(), QString()),

@@ -8,8 +8,8 @@
 #include "framework/ErrorText.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/FileDialogs.h"
 #include "framework/ui/Messages.h"
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -169,7 +169,7 @@ QStringList TFrm_Baixar::entradas(const QListView* lista)
 
 void TFrm_Baixar::Button1Click()
 {
-    const QString escolhido = QFileDialog::getOpenFileName(this);
+    const QString escolhido = fw::ui::openFileName(this, QString());
     if (!escolhido.isEmpty()) arquivoEscolhido_ = escolhido;
     escolheArquivo(arquivoEscolhido_);
 }

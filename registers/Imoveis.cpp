@@ -13,6 +13,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/SearchKey.h"
 #include "registers/CertidaoImovel.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -217,7 +218,7 @@ QPushButton* botao(const QString& nome, const QString& texto)
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     if (texto == QLatin1String("...")) {
-        b->setFixedWidth(28);
+        b->setFixedWidth(36);  // the dots with the white a caption keeps either side
         b->setFocusPolicy(Qt::TabFocus);
         b->setProperty(fw::ui::kPassedByEnter, true);
     }
@@ -338,11 +339,13 @@ TFrm_Imoveis::TFrm_Imoveis(QWidget* owner) : RecordForm(owner, configuracao(), n
     SpeedButton2 = botao(QStringLiteral("SpeedButton2"), QStringLiteral("..."));
     SpeedButton8 = botao(QStringLiteral("SpeedButton8"), QStringLiteral("Alt+&1"));
     SpeedButton9 = botao(QStringLiteral("SpeedButton9"), QStringLiteral("Alt+&2"));
-    add(QStringLiteral("Contribuinte"), texto(QStringLiteral("C24J")), campo("I_IDCONTRIBUINTE"), nullptr, 2, 0);
+    fw::ui::opensSearch(add(QStringLiteral("Contribuinte"), texto(QStringLiteral("C24J")), campo("I_IDCONTRIBUINTE"), nullptr, 2, 0),
+                        SpeedButton1);
     place(QString(), SpeedButton1, 2, 1);
     add(QString(), mostra(QStringLiteral("DBEdit8")), campo("CONTRIBUINTE"), nullptr, 2, 2, 4);
     place(QString(), SpeedButton8, 2, 6);
-    add(QStringLiteral("Logradouro"), texto(QStringLiteral("C25J")), campo("I_IDLOGRADOURO"), nullptr, 4, 0);
+    fw::ui::opensSearch(add(QStringLiteral("Logradouro"), texto(QStringLiteral("C25J")), campo("I_IDLOGRADOURO"), nullptr, 4, 0),
+                        SpeedButton2);
     place(QString(), SpeedButton2, 4, 1);
     add(QString(), mostra(QStringLiteral("DBEdit10")), campo("LOGRADOURO"), nullptr, 4, 2, 3);
     add(QStringLiteral("Número"), texto(QStringLiteral("C26J")), campo("NUMERO"), nullptr, 4, 5);
@@ -440,6 +443,7 @@ TFrm_Imoveis::TFrm_Imoveis(QWidget* owner) : RecordForm(owner, configuracao(), n
         parametros->addWidget(new QLabel(QString::fromUtf8(f.rotulo), TabSheet2), linha, 0);
         parametros->addWidget(codigo, linha, 1);
         parametros->addWidget(picks[i], linha, 2);
+        fw::ui::opensSearch(codigo, picks[i]);
         parametros->addWidget(mostra(QLatin1String(f.descricao), dados, QLatin1String(f.colunaDescricao)), linha, 3);
         *valores[i] = valorEmVigor(QString::fromUtf8(f.rotuloValor), QLatin1String(f.valor), linha);
         const QString pesquisa = QLatin1String(f.pesquisa), coluna = QLatin1String(f.coluna);

@@ -171,10 +171,11 @@ TFrm_FiscoraXMLs::TFrm_FiscoraXMLs(QWidget* owner)
     Gauge1->setFocusPolicy(Qt::NoFocus);
     auto* grade = static_cast<QGridLayout*>(layout());
     const int ultima = grade->rowCount() - 1;  // the buttons stay last
-    QLayoutItem* botoes = grade->itemAtPosition(ultima, 0);
+    QLayout* botoes = grade->itemAtPosition(ultima, 0)->layout();
     grade->removeItem(botoes);
     grade->addWidget(Gauge1, ultima, 0, 1, 3);
-    grade->addItem(botoes, ultima + 1, 0, 1, 3);
+    // Added back as a layout of the grid, so the buttons keep the window's spacing between them.
+    grade->addLayout(botoes, ultima + 1, 0, 1, 3);
     Botao_Imprimir->setText(QStringLiteral("&Processar Arquivo"));
 }
 

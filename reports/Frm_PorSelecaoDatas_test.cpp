@@ -4,6 +4,7 @@
 #include "core/menu/MenuTable.h"
 #include "framework/forms/SearchDialog.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/Typing.h"
 #include "framework/ui/DataControls.h"
 #include "reports/testing/Pesquisa.h"
 #include "reports/testing/RelatoriosFixture.h"
@@ -83,6 +84,28 @@ TEST_F(DialogosPorSelecao, TheTaxpayerIsCheckedBeforeTheDatesAndASearchWithoutPi
     EXPECT_EQ(periodo(texto), QStringLiteral("Contribuinte : 000001 - MARIA DAS DORES / Período : 01/01/2022 à 31/07/2022"));
     EXPECT_FALSE(linha(texto, QStringLiteral("000011")).isEmpty());
     EXPECT_TRUE(dialogo.Botao_Novo->isEnabled() && dialogo.Botao_Fechar->isEnabled());
+}
+
+// The picked fields take no focus: F4 from the dialog opens the search; in a date edit F4 and Alt+Down open its
+// calendar.
+TEST_F(DialogosPorSelecao, F4OrAltDownOpensTheSearchAndInADateItsCalendar)
+{
+    TFrm_PorContribuinteDatas dialogo;
+    fw::testing::showActive(&dialogo);
+    const struct {
+        QWidget* foco;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* aberta;
+    } casos[] = {
+        {dialogo.Botao_Novo, Qt::Key_F4, Qt::NoModifier, "TFrm_PesquisaContribuinte"},
+        {dialogo.Botao_Fechar, Qt::Key_F4, Qt::NoModifier, "TFrm_PesquisaContribuinte"},
+        {dialogo.DataInicial, Qt::Key_F4, Qt::NoModifier, "QCalendarWidget"},
+        {dialogo.DataFinal, Qt::Key_Down, Qt::AltModifier, "QCalendarWidget"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(fw::testing::openedBy(caso.foco, caso.key, caso.modifiers), QLatin1String(caso.aberta))
+            << caso.foco->objectName().toStdString();
 }
 
 TEST_F(DialogosPorSelecao, ThePropertyDialogWantsAPickAndItsStatementNamesStreetAndNumber)

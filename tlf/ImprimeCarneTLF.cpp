@@ -5,6 +5,7 @@
 #include "framework/Error.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/SearchKey.h"
 #include "framework/ui/ValueEdit.h"
 #include "tlf/Frm_Boleto1.h"
 #include <QGridLayout>
@@ -45,6 +46,7 @@ TFrm_ImprimeCarneTLF::TFrm_ImprimeCarneTLF(QWidget* owner) : QDialog(owner)
             *botao = new QToolButton(this);
             (*botao)->setText(QStringLiteral("..."));
             grade->addWidget(*botao, row, 2);
+            fw::ui::opensSearch(edit, *botao);
         }
     };
     linha(0, QStringLiteral("Código Imóvel - Inicial :"), sInicio, QStringLiteral("sInicio"), &SpeedButton1);

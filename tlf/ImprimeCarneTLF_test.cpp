@@ -1,5 +1,6 @@
 #include "core/charges/RequisicaoPix.h"
 #include "tlf/ImprimeCarneTLF.h"
+#include "framework/testing/Typing.h"
 #include "tlf/testing/CobrancasTLF.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,4 +115,23 @@ TEST_F(ImprimeCarne, EachSlipShowsItsOwnPixPictureOnly)
 TEST_F(ImprimeCarne, OpenedFromTheTlfMenuItem)
 {
     EXPECT_TRUE(core::FeatureRegistry::has(QStringLiteral("TFrm_ImprimeCarneTLF")));
+}
+
+// F4 or Alt+Down in a code field opens the property search its "..." opens.
+TEST_F(ImprimeCarne, F4OrAltDownInACodeFieldOpensItsSearch)
+{
+    TFrm_ImprimeCarneTLF dialogo;
+    fw::testing::showActive(&dialogo);
+    const struct {
+        QLineEdit* campo;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString aberta;
+    } casos[] = {
+        {dialogo.sInicio, Qt::Key_F4, Qt::NoModifier, QStringLiteral("TFrm_PesquisaImovel")},
+        {dialogo.sFim, Qt::Key_Down, Qt::AltModifier, QStringLiteral("TFrm_PesquisaImovel")},
+        {dialogo.sFim, Qt::Key_Down, Qt::NoModifier, QString()},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(fw::testing::openedBy(caso.campo, caso.key, caso.modifiers), caso.aberta) << caso.campo->objectName().toStdString();
 }

@@ -240,11 +240,21 @@ QStringList outsideTheScreen(QWidget* window)
 }
 
 // Captions cut at their control's edge: a button's text without white clear of its frame on each side, a box's
-// text wider than its control.
+// text wider than its control; and buttons side by side without a gap between them.
 QStringList clippedCaptions(QWidget* window)
 {
-    constexpr int kFrameAndWhite = 8;  // frame, focus frame and a little white, each side of a button's caption
+    constexpr int kFrameAndWhite = 12;  // frame, focus frame and white, each side of a button's caption
+    constexpr int kGap = 4;  // between two buttons side by side
     QStringList found;
+    std::vector<QPushButton*> shown;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (shownInWindow(b, window) && b->window() == window) shown.push_back(b);
+    for (QPushButton* a : shown)
+        for (QPushButton* b : shown) {
+            const QRect left(a->mapTo(window, QPoint(0, 0)), a->size()), right(b->mapTo(window, QPoint(0, 0)), b->size());
+            const bool sideBySide = left.top() < right.bottom() && right.top() < left.bottom() && left.left() < right.left();
+            if (sideBySide && right.left() - left.right() - 1 < kGap) found << describe(a) + u" touches "_s + describe(b);
+        }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!shownInWindow(b, window) || b->window() != window || b->text().isEmpty()) continue;
         const int text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
@@ -453,6 +463,38 @@ TEST_F(EveryWindow, TheMenuBarOpensOneMenuPerAltLetter)
         // Every key the captions hold is used before a menu goes without one.
         EXPECT_EQ(int(owners.size()), std::min(int(letters.size()), int(owners.size()) + withoutLetter)) << "client " << client;
     }
+}
+
+// The darkest grey of what `w` paints, 0 (black) to 255.
+int darkestGrey(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// A disabled box still shows a value the clerk reads: its text as dark as an editable one's, on grey; a disabled
+// button stays pale, so the clerk sees it cannot be pressed.
+TEST_F(EveryWindow, DisabledDataBoxesShowTheirTextAsDarkAsEditableOnes)
+{
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* editable = new QLineEdit(u"CONTRIBUINTE DE TESTE"_s);
+    auto* disabled = new QLineEdit(u"CONTRIBUINTE DE TESTE"_s);
+    auto* list = new QComboBox;
+    list->addItem(u"CONTRIBUINTE DE TESTE"_s);
+    auto* button = new QPushButton(u"Gravar"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{editable, disabled, list, button}) layout->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{disabled, list, button}) w->setEnabled(false);
+    window.show();
+    QApplication::processEvents();
+    const int dark = darkestGrey(editable);
+    EXPECT_LE(darkestGrey(disabled), dark + 16);
+    EXPECT_LE(darkestGrey(list), dark + 16);
+    EXPECT_NE(disabled->palette().color(QPalette::Disabled, QPalette::Base), editable->palette().color(QPalette::Active, QPalette::Base));
+    EXPECT_GT(qGray(button->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb()), dark + 64);
 }
 
 }  // namespace

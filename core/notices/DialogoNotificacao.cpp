@@ -4,6 +4,7 @@
 #include "framework/Error.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/SearchKey.h"
 #include <QGridLayout>
 #include <QBoxLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@ DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos)
             *botao = new QToolButton(this);
             (*botao)->setText(QStringLiteral("..."));
             grade->addWidget(*botao, row, 2);
+            fw::ui::opensSearch(edit, *botao);
         }
     };
     linha(0, Label1, textos.rotuloInicio, sInicio, QStringLiteral("sInicio"), &SpeedButton1);

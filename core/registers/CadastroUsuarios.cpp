@@ -95,7 +95,11 @@ TFrm_Usuarios::TFrm_Usuarios(QWidget* owner)
                                                           TdmUsuarios::ConfirmaDigitada}}) {
         fw::ui::showAsPassword(edit(caption, name, field));
     }
-    add(QStringLiteral("Nível"), (new fw::ui::DBComboBox(QStringLiteral("C5")))->setItems(Niveis), QStringLiteral("NIVEL"));
+    // The level is stored coded; the row shown while browsing holds it so, the row being typed in clear.
+    auto* nivel = (new fw::ui::DBComboBox(QStringLiteral("C5")))->setItems(Niveis)->setShownAs([](const QString& valor) {
+        return valor.isEmpty() || Niveis.contains(valor, Qt::CaseInsensitive) ? valor : DecodificaSenha(valor, ChaveSenha);
+    });
+    add(QStringLiteral("Nível"), nivel, QStringLiteral("NIVEL"));
 
     // This register names its refresh links differently.
     if (TabPesquisaS) TabPesquisaS->Clique1->setObjectName(QStringLiteral("Clique2"));

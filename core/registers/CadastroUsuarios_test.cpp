@@ -284,3 +284,22 @@ TEST_F(UsersForm, DeletionNeedsAnAdministrator)
     form.Botao_Excluir->click();
     EXPECT_EQ(count("USUARIOS"), 1);
 }
+
+// The level is stored coded and shown in clear, while browsing as while typing, and after a save.
+TEST_F(UsersForm, LevelIsShownInClearAndStoredCoded)
+{
+    user(QStringLiteral("0001"), QStringLiteral("SEGREDO"), QStringLiteral("ADMINISTRADOR"));
+    const QString coded = stored(QStringLiteral("0001")).nivel;
+    ASSERT_NE(coded, QStringLiteral("ADMINISTRADOR"));
+    TFrm_Usuarios form;
+    showActive(form);
+    auto* nivel = static_cast<QComboBox*>(c(form, "C5"));
+    auto shownLevel = [&] { return nivel->currentIndex() >= 0 ? nivel->currentText() : nivel->placeholderText(); };
+    EXPECT_EQ(shownLevel(), QStringLiteral("ADMINISTRADOR"));
+    form.Botao_Alterar->click();
+    EXPECT_EQ(shownLevel(), QStringLiteral("ADMINISTRADOR"));
+    form.Botao_Salvar->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(shownLevel(), QStringLiteral("ADMINISTRADOR"));
+    EXPECT_EQ(stored(QStringLiteral("0001")).nivel, coded);
+}

@@ -3,9 +3,9 @@
 #include "core/Globals.h"
 #include "framework/report/Jpeg.h"
 #include "framework/ui/EditMask.h"
+#include "framework/ui/FileDialogs.h"
 #include "framework/ui/Messages.h"
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,8 +21,8 @@ namespace core {
 const QString TFrm_Orgao::EstadoPadrao = QStringLiteral("ESTADO DE ALAGOAS");
 
 std::function<QString(QWidget*)> TFrm_Orgao::escolheArquivo = [](QWidget* owner) {
-    return QFileDialog::getOpenFileName(owner, QStringLiteral("Escolha Foto"), DiretorioSistema,
-                                        QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+    return fw::ui::openFileName(owner, QStringLiteral("Escolha Foto"), DiretorioSistema,
+                                {QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("JPEG Image File (*.jpeg)")});
 };
 
 TdmOrgao::TdmOrgao(QObject* parent)

@@ -13,6 +13,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/SearchKey.h"
 #include "framework/ui/ValueEdit.h"
 #include <QComboBox>
 #include <QGridLayout>
@@ -82,6 +83,9 @@ EscolhaRelatorio::EscolhaRelatorio(QWidget* owner, const Configuracao& configura
         SpeedButton1->setText(configuracao.legendaEscolha);
         grade->addWidget(SpeedButton1, primeira, 2);
         connect(SpeedButton1, &QToolButton::clicked, this, &EscolhaRelatorio::SpeedButton1Click);
+        // The picked fields take no focus: F4 from the dialog opens the search (a date edit keeps it for its
+        // calendar, a list for its items).
+        fw::ui::opensSearch(this, SpeedButton1);
     };
     if (!configuracao.escolhaDepoisDasDatas) poeCampos();
     auto rotulado = [&](const QString& rotulo, QWidget* edit) {

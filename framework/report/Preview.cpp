@@ -1,9 +1,9 @@
 #include "framework/report/Preview.h"
 #include "framework/Error.h"
 #include "framework/report/Render.h"
+#include "framework/ui/FileDialogs.h"
 #include "framework/ui/Messages.h"
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -48,18 +49,26 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     auto* tools = new QToolBar(this);
     tools->addAction(QStringLiteral("Ajustar"), this, [this] { zoomToFit(); });
     tools->addAction(QStringLiteral("100%"), this, [this] { setZoom(1.0); });
-    tools->addAction(QStringLiteral("Ampliar"), this, [this] { setZoom(zoom_ * 1.25); });
-    tools->addAction(QStringLiteral("Reduzir"), this, [this] { setZoom(zoom_ / 1.25); });
+    tools->addAction(QStringLiteral("Ampliar"), this, [this] { setZoom(zoom_ * 1.25); })->setShortcut(QKeySequence::ZoomIn);
+    tools->addAction(QStringLiteral("Reduzir"), this, [this] { setZoom(zoom_ / 1.25); })->setShortcut(QKeySequence::ZoomOut);
     tools->addSeparator();
-    tools->addAction(QStringLiteral("|<"), this, [this] { goToPage(0); });
-    tools->addAction(QStringLiteral("<"), this, [this] { goToPage(current_ - 1); });
-    tools->addAction(QStringLiteral(">"), this, [this] { goToPage(current_ + 1); });
-    tools->addAction(QStringLiteral(">|"), this, [this] { goToPage(pageCount() - 1); });
+    tools->addAction(QStringLiteral("|<"), this, [this] { goToPage(0); })->setShortcuts({Qt::Key_Home, Qt::CTRL | Qt::Key_Home});
+    tools->addAction(QStringLiteral("<"), this, [this] { turnPage(-1); })->setShortcut(Qt::Key_Left);
+    tools->addAction(QStringLiteral(">"), this, [this] { turnPage(1); })->setShortcut(Qt::Key_Right);
+    tools->addAction(QStringLiteral(">|"), this, [this] { goToPage(pageCount() - 1); })->setShortcuts({Qt::Key_End, Qt::CTRL | Qt::Key_End});
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Imprimir"), this, [this] { printReport_(); });
-    tools->addAction(QStringLiteral("Salvar"), this, [this] { save(); });
+    // The letters are the buttons' own (Alt+I, Alt+S, Alt+F), so they show underlined as on any other window.
+    QAction* print = tools->addAction(QStringLiteral("Imprimir"), this, [this] { printReport_(); });
+    print->setIconText(QStringLiteral("&Imprimir"));
+    print->setShortcut(QKeySequence::Print);
+    tools->addAction(QStringLiteral("Salvar"), this, [this] { save(); })->setIconText(QStringLiteral("&Salvar"));
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Fechar"), this, [this] { accept(); });
+    tools->addAction(QStringLiteral("Fechar"), this, [this] { accept(); })->setIconText(QStringLiteral("&Fechar"));
+    for (QAction* action : tools->actions()) {
+        if (!action->shortcut().isEmpty())
+            action->setToolTip(action->text() + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText) + u')');
+        if (QWidget* button = tools->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
+    }
     layout->addWidget(tools);
 
     scroll_ = new QScrollArea(this);
@@ -73,6 +82,22 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     status_ = new QLabel;
     bar->addWidget(status_);
     layout->addWidget(bar);
+
+    // Up, down and the page keys scroll a page taller than the window first, then turn it.
+    auto scrollOrTurn = [this](QKeySequence key, int direction, QAbstractSlider::SliderAction step) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, direction, step] {
+            QScrollBar* bar = scroll_->verticalScrollBar();
+            if (direction > 0 ? bar->value() < bar->maximum() : bar->value() > bar->minimum())
+                bar->triggerAction(step);
+            else
+                turnPage(direction);
+        });
+    };
+    scrollOrTurn(Qt::Key_PageDown, 1, QAbstractSlider::SliderPageStepAdd);
+    scrollOrTurn(Qt::Key_PageUp, -1, QAbstractSlider::SliderPageStepSub);
+    scrollOrTurn(Qt::Key_Down, 1, QAbstractSlider::SliderSingleStepAdd);
+    scrollOrTurn(Qt::Key_Up, -1, QAbstractSlider::SliderSingleStepSub);
 
     layoutTimer_ = new QTimer(this);
     layoutTimer_->setInterval(0);
@@ -138,6 +163,17 @@ void ReportPreview::goToPage(int index)
     if (index < 0 || !page(index)) return;
     current_ = index;
     showCurrent();
+}
+
+void ReportPreview::turnPage(int direction)
+{
+    const int before = current_;
+    goToPage(current_ + direction);
+    // The page turned to is read from its top going forward, from its foot going back.
+    if (current_ != before) {
+        QScrollBar* bar = scroll_->verticalScrollBar();
+        bar->setValue(direction > 0 ? bar->minimum() : bar->maximum());
+    }
 }
 
 void ReportPreview::setZoom(qreal zoom)
@@ -210,9 +246,8 @@ QString ReportPreview::proposedFileName() const
 void ReportPreview::save()
 {
     QString selected = kPdfFilter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
-                                                QStringList{kPdfFilter, kTextFilter, kCsvFilter, kHtmlFilter}.join(QStringLiteral(";;")),
-                                                &selected);
+    QString path = fw::ui::saveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
+                                        {kPdfFilter, kTextFilter, kCsvFilter, kHtmlFilter}, &selected);
     if (path.isEmpty()) return;
     ExportFormat format = ExportFormat::Pdf;
     QString suffix = QStringLiteral(".pdf");

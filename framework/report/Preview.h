@@ -14,7 +14,10 @@ namespace fw::report {
 // The print preview: modal and maximised, the page zoomed to fit the window (again whenever the window is shown
 // or resized, until the clerk picks a zoom); page through, zoom, print with the choice of printer and copies,
 // and save as PDF (preselected), text, CSV or HTML under a name taken from the report's title. It lays out the
-// first page at once and the rest while the clerk looks at it.
+// first page at once and the rest while the clerk looks at it. Worked by keys as well: the page keys and the arrows
+// turn the pages (scrolling a page taller than the window first), Home and End go to the first and last,
+// Ctrl++ and Ctrl+- zoom, Ctrl+P prints, Alt+I, Alt+S and Alt+F press Imprimir, Salvar and Fechar, and Tab walks
+// the toolbar.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +40,8 @@ public:
     const Page* page(int index);
 
     void goToPage(int index);
+    // The next (1) or previous (-1) page, if there is one.
+    void turnPage(int direction);
     void setZoom(qreal zoom);      // 1.0 = actual size on the screen
     void zoomToFit();
     qreal zoom() const { return zoom_; }

@@ -14,6 +14,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -705,6 +709,62 @@ TEST(ReportPreviewTest, InterceptorReceivesTheModalPreview)
     ReportPreview::showModal(list.report, nullptr);
     ReportPreview::setInterceptor(previous);
     EXPECT_EQ(seen, 1);
+}
+
+TEST(ReportPreviewTest, PageKeysTurnThePagesAndZoomKeysZoom)
+{
+    ListFixture list(300);
+    ReportPreview preview(list.report);
+    preview.resize(1000, 800);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    QApplication::processEvents();
+    const int last = preview.pageCount() - 1;
+    ASSERT_GE(last, 3);
+    auto* status = preview.findChild<QStatusBar*>()->findChild<QLabel*>();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } keys[] = {
+        {Qt::Key_PageDown, {}, 1}, {Qt::Key_Down, {}, 2},    {Qt::Key_Right, {}, 3},   {Qt::Key_PageUp, {}, 2},
+        {Qt::Key_Up, {}, 1},       {Qt::Key_Left, {}, 0},    {Qt::Key_Left, {}, 0},    {Qt::Key_End, {}, last},
+        {Qt::Key_PageDown, {}, last}, {Qt::Key_Home, {}, 0}, {Qt::Key_End, Qt::ControlModifier, last},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(preview.focusWidget() ? preview.focusWidget() : &preview, k.key, k.modifiers);
+        EXPECT_EQ(preview.currentPage(), k.page) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    }
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Página 1 de %1").arg(last + 1))) << status->text().toStdString();
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Página 2 de "))) << status->text().toStdString();
+
+    const qreal fitted = preview.zoom();
+    QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(preview.zoom(), fitted);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_LT(preview.zoom(), fitted);
+
+    // Tab walks the toolbar; printing, saving and closing have their keys.
+    QStringList captions;
+    for (auto* button : preview.findChildren<QToolButton*>())
+        if (button->isVisible()) captions << button->text();
+    EXPECT_EQ(captions.filter(QRegularExpression(QStringLiteral("^&[ISF]"))),
+              (QStringList{QStringLiteral("&Imprimir"), QStringLiteral("&Salvar"), QStringLiteral("&Fechar")}));
+    QKeySequence printKey;
+    for (QAction* action : preview.findChild<QToolBar*>()->actions())
+        if (action->text() == QStringLiteral("Imprimir")) printKey = action->shortcut();
+    EXPECT_EQ(printKey, QKeySequence(Qt::CTRL | Qt::Key_P));
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (qobject_cast<QToolButton*>(QApplication::focusWidget())) reached.insert(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached.size(), 11);
+    QTest::keyClick(&preview, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.isVisible(); }, 2000));  // a letter presses as a click does
 }
 
 TEST(ReportExport, UnwritableFileIsReported)

@@ -1,6 +1,8 @@
 #include "framework/testing/Typing.h"
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace fw::testing {
@@ -23,6 +25,25 @@ bool typeInto(QWidget* control, const QString& keys)
     QTest::keyClicks(control, keys);
     QTest::keyClick(control, Qt::Key_Tab);
     return true;
+}
+
+QString openedBy(QWidget* control, int key, Qt::KeyboardModifiers modifiers)
+{
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key), modifiers);
+    QApplication::processEvents();
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        opened = QString::fromLatin1(popup->metaObject()->className());
+        popup->close();
+    }
+    return opened;
 }
 
 }  // namespace fw::testing

@@ -504,7 +504,7 @@ void DBComboBox::setReadOnlyState(bool readOnly)
 void DBComboBox::showValue(const data::Field* f)
 {
     QSignalBlocker block(this);
-    const QString value = f ? f->asString() : QString();
+    const QString value = !f ? QString() : shownAs_ ? shownAs_(f->asString()) : f->asString();
     const int index = values_.isEmpty() ? findText(value) : static_cast<int>(values_.indexOf(value));
     setCurrentIndex(index);
     if (isEditable() && index < 0) setEditText(value);

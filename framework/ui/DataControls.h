@@ -213,6 +213,8 @@ public:
     DBComboBox* setValues(const QStringList& values);
     // The component library's combo box: also disabled while read-only.
     DBComboBox* setLibraryKind(bool library = true) { libraryKind_ = library; return this; }
+    // How a stored value is shown (a value stored coded shown in clear); the field keeps what it holds.
+    DBComboBox* setShownAs(std::function<QString(const QString& stored)> shownAs) { shownAs_ = std::move(shownAs); return this; }
 
     void setReadOnlyState(bool readOnly) override;
     bool isReadOnlyState() const override { return readOnly_; }
@@ -225,6 +227,7 @@ private:
     void chosen();
     QStringList values_;
     bool libraryKind_ = false;
+    std::function<QString(const QString&)> shownAs_;
 };
 
 // Look-up combo box: shows the display column of a list dataset and stores the list's key in the field.

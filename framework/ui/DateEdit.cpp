@@ -3,6 +3,8 @@
 #include "framework/ui/DataControls.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/SearchKey.h"
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -18,12 +20,17 @@ void popUpCalendar(QLineEdit* edit, const std::function<void(const QDate&)>& pic
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     const QDate current = typedDate(edit);
     calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
-    QObject::connect(calendar, &QCalendarWidget::clicked, edit, [picked, calendar](const QDate& date) {
+    // A click picks, and so does Enter; the arrows move the day and the page keys the month in the days' grid,
+    // which takes the focus so they reach it, and Esc closes the popup.
+    auto pick = [picked, calendar](const QDate& date) {
         picked(date);
         calendar->close();
-    });
+    };
+    QObject::connect(calendar, &QCalendarWidget::clicked, edit, pick);
+    QObject::connect(calendar, &QCalendarWidget::activated, edit, pick);
     calendar->move(edit->mapToGlobal(QPoint(0, edit->height())));
     calendar->show();
+    if (auto* days = calendar->findChild<QAbstractItemView*>()) days->setFocus(Qt::PopupFocusReason);
 }
 
 void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked)
@@ -31,8 +38,10 @@ void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked)
     edit->setInputMask(masks::toInputMask(masks::Data));
     QAction* button = edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                       QLineEdit::TrailingPosition);
-    button->setToolTip(QStringLiteral("Calendário"));
-    QObject::connect(button, &QAction::triggered, edit, [edit, picked = std::move(picked)] { popUpCalendar(edit, picked); });
+    button->setToolTip(QStringLiteral("Calendário (F4)"));
+    auto open = [edit, picked = std::move(picked)] { popUpCalendar(edit, picked); };
+    QObject::connect(button, &QAction::triggered, edit, open);
+    onOpenKeys(edit, [edit] { return !edit->isReadOnly(); }, open);
 }
 
 QDate typedDate(const QLineEdit* edit)

@@ -9,7 +9,8 @@
 // button.
 namespace fw::ui {
 
-// Puts the date mask and the calendar button on `edit`; the calendar hands the date picked to `picked`.
+// Puts the date mask and the calendar button on `edit` (F4 or Alt+Down open it too); the calendar hands the date
+// picked to `picked`.
 void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked);
 // Opens the calendar under `edit` on its date (today when it holds none); a click hands the date to `picked`.
 void popUpCalendar(QLineEdit* edit, const std::function<void(const QDate&)>& picked);

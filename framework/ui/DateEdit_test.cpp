@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using fw::ui::DateEdit;
@@ -83,4 +84,33 @@ TEST_F(DialogDate, TheCalendarButtonPicksADate)
     emit calendar->clicked(QDate(2022, 7, 1));
     EXPECT_EQ(data->date(), QDate(2022, 7, 1));
     EXPECT_EQ(data->text(), QStringLiteral("01/07/2022"));
+}
+
+TEST_F(DialogDate, TheCalendarIsWorkedByKeys)
+{
+    const struct {
+        Qt::KeyboardModifiers opening;  // with F4 or Alt+Down
+        std::vector<Qt::Key> keys;
+        QDate date;
+    } cases[] = {
+        {Qt::NoModifier, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}, QDate(2021, 3, 20)},
+        {Qt::AltModifier, {Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter}, QDate(2021, 3, 4)},
+        {Qt::NoModifier, {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Return}, QDate(2021, 5, 12)},
+        {Qt::AltModifier, {Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Escape}, QDate(2021, 3, 12)},
+    };
+    for (const auto& c : cases) {
+        data->setDate(QDate(2021, 3, 12));
+        data->setFocus();
+        QTest::keyClick(data, c.opening == Qt::AltModifier ? Qt::Key_Down : Qt::Key_F4, c.opening);
+        QApplication::processEvents();
+        for (const Qt::Key key : c.keys) {
+            // Where Qt sends a key while a popup is open.
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(data->date(), c.date) << c.date.toString().toStdString();
+    }
 }

@@ -1,16 +1,21 @@
 #include "framework/ui/Desktop.h"
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/ContextMenuKeys.h"
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleOption>
+#include <QTextEdit>
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
@@ -24,8 +29,36 @@ constexpr int kTitleBarButtons = 140;
 constexpr int kWindowBorder = 4;
 // Width of the frame drawn inside a focused button's edge.
 constexpr int kFocusFrame = 2;
-// White kept on each side of a button's caption, clear of the focus frame drawn inside its edge.
-constexpr int kCaptionPadding = 6;
+// White kept on each side of a button's caption, clear of the frame and of the focus frame drawn inside its edge.
+constexpr int kCaptionPadding = 10;
+
+// A box that holds a value: a text, number or date edit, a list to choose from, a memo.
+bool showsData(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget);
+}
+
+// What the translations of Qt shipped with the system still show in English: the kinds of the file list.
+class QtTranslationGaps : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        static const QHash<QByteArray, QString> kinds{{"Folder", QStringLiteral("Pasta")},
+                                                      {"File", QStringLiteral("Arquivo")},
+                                                      {"Drive", QStringLiteral("Unidade")},
+                                                      {"Shortcut", QStringLiteral("Atalho")},
+                                                      {"Alias", QStringLiteral("Atalho")},
+                                                      {"Unknown", QStringLiteral("Desconhecido")}};
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 && qstrcmp(context, "QFileIconProvider") != 0) return {};
+        return kinds.value(QByteArray(source));
+    }
+};
 
 class ClerkStyle : public QProxyStyle {
 public:
@@ -36,6 +69,15 @@ public:
     {
         QProxyStyle::polish(widget);
         if (auto* bar = qobject_cast<QProgressBar*>(widget)) bar->setAlignment(Qt::AlignCenter);
+        if (showsData(widget)) {
+            // A disabled box still shows a value the clerk reads: its text as dark as an editable one's, on the
+            // grey of a box that is not typed in.
+            QPalette palette = widget->palette();
+            const QColor text = palette.color(QPalette::Active, QPalette::Text);
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+                palette.setColor(QPalette::Disabled, role, text);
+            widget->setPalette(palette);
+        }
     }
     using QProxyStyle::polish;
 
@@ -126,8 +168,10 @@ bool loadQtTranslations(QCoreApplication& app)
     auto* translator = new QTranslator(&app);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"), folder) ||
-        translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
-        return app.installTranslator(translator);
+        translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        // Asked first, so it answers only what the installed catalogue leaves in English.
+        return app.installTranslator(translator) && app.installTranslator(new QtTranslationGaps(&app));
+    }
     delete translator;
     return false;
 }

@@ -80,10 +80,14 @@ public:
     }
     std::optional<QString> askText(const Message& m, const QString& initial) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), m.caption, m.text, QLineEdit::Normal, initial, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(m.caption);
+        box.setLabelText(m.text);
+        box.setTextValue(initial);
+        box.setOkButtonText(QStringLiteral("&OK"));
+        box.setCancelButtonText(QStringLiteral("&Cancelar"));
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return box.textValue();
     }
 };
 

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -33,4 +35,33 @@ TEST(Messages, AMessageWithAListKeepsItsLinesAndFitsTheScreen)
     EXPECT_EQ(lista, detalhe);
     EXPECT_GT(largura, 0);
     EXPECT_LE(largura, 1366);
+}
+
+// A typed answer ("Informe Ano"): the field selected to type over, OK and Cancelar pressed by their Alt letters.
+TEST(Messages, ATypedAnswerIsGivenByKeys)
+{
+    auto anterior = fw::Messages::setSink(nullptr);
+    const struct {
+        Qt::Key letter;
+        std::optional<QString> answer;
+    } cases[] = {{Qt::Key_O, QStringLiteral("2025")}, {Qt::Key_C, std::nullopt}};
+    for (const auto& c : cases) {
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            QWidget* caixa = QApplication::activeModalWidget();
+            ASSERT_NE(caixa, nullptr);
+            for (const QPushButton* b : caixa->findChildren<QPushButton*>()) buttons << b->text();
+            QApplication::setActiveWindow(caixa);
+            QWidget* campo = caixa->focusWidget();
+            ASSERT_NE(campo, nullptr);
+            QTest::keyClicks(campo, QStringLiteral("2025"));
+            QTest::keyClick(campo, c.letter, Qt::AltModifier);
+            // A letter presses its button as a click does, a moment later.
+            if (!QTest::qWaitFor([&] { return QApplication::activeModalWidget() != caixa; }, 2000)) caixa->close();
+        });
+        EXPECT_EQ(fw::Messages::askText(QStringLiteral("Atenção"), QStringLiteral("Informe Ano"), QStringLiteral("2024")), c.answer);
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&OK")}));
+    }
+    fw::Messages::setSink(anterior);
 }

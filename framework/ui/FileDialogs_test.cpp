@@ -1,0 +1,59 @@
+// Qt's file dialog in Portuguese, its file list dated and sized the Brazilian way.
+#include "framework/ui/Desktop.h"
+#include "framework/ui/FileDialogs.h"
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QTreeView>
+#include <gtest/gtest.h>
+#include <memory>
+
+TEST(FileDialogs, TheSaveDialogSpeaksPortugueseAndDatesTheBrazilianWay)
+{
+    const auto before = qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(fw::ui::loadQtTranslations(*qApp)) << "qt6-translations-l10n is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Notas")));
+    QFile file(dir.filePath(QStringLiteral("carnes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2021, 3, 5), QTime(14, 30)), QFileDevice::FileModificationTime));
+    file.close();
+
+    std::unique_ptr<QFileDialog> dialog(fw::ui::fileDialog(nullptr, QStringLiteral("Salvar"), dir.filePath(QStringLiteral("Lista")),
+                                                           {QStringLiteral("Texto (*.txt)")}, true));
+    dialog->show();
+    auto* list = dialog->findChild<QTreeView*>();
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* model = list->model();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 2; }, 5000));
+    QMap<QString, QStringList> rows;  // name: size, kind, date
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        QStringList columns;
+        for (int column = 1; column < 4; ++column) columns << model->index(row, column, list->rootIndex()).data().toString();
+        rows[model->index(row, 0, list->rootIndex()).data().toString()] = columns;
+    }
+    EXPECT_EQ(rows.value(QStringLiteral("Notas")).value(1), QStringLiteral("Pasta"));
+    EXPECT_EQ(rows.value(QStringLiteral("carnes.txt")).value(0), QStringLiteral("2,00 KiB"));
+    EXPECT_EQ(rows.value(QStringLiteral("carnes.txt")).value(2), QStringLiteral("05/03/2021 14:30"));
+    QStringList headers;
+    for (int column = 0; column < 4; ++column) headers << model->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Nome"), QStringLiteral("Tamanho"), QStringLiteral("Tipo"),
+                                    QStringLiteral("Data de modificação")}));
+    QStringList labels;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Procurar em:"))) << labels.join(u'|').toStdString();
+    dialog.reset();
+
+    for (QTranslator* added : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(added)) {
+            QCoreApplication::removeTranslator(added);
+            delete added;
+        }
+}
