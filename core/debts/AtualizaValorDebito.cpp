@@ -129,6 +129,14 @@ DebitoAtualizado AtualizaValorDebito(const fw::Money& valor, const QDate& vencim
     return r;
 }
 
+fw::Money ValorAtualizadoEmCentavos(const fw::Money& valor, const QDate& vencimento, const QDate& referencia,
+                                    const IndicesPreco& indices)
+{
+    return AtualizaValorDebito(valor, vencimento, referencia, indices,
+                               {.arredondamento = ArredondamentoEncargos::SomaEmCentavos})
+        .total;
+}
+
 ParametrosAtualizacao ParametrosNotificacaoDebito()
 {
     ParametrosAtualizacao p;

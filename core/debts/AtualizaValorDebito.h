@@ -89,6 +89,12 @@ int DiasAtraso(const QDate& vencimento, const QDate& referencia);
 DebitoAtualizado AtualizaValorDebito(const fw::Money& valor, const QDate& vencimento, const QDate& referencia,
                                      const IndicesPreco& indices, const ParametrosAtualizacao& parametros = {});
 
+// The updated value a list prints on a debt's line and adds into its total: the default parameters with fine,
+// interest and correction rounded to the cent once per debt, as a charged value holds them, so every total is the
+// sum of the lines printed above it.
+fw::Money ValorAtualizadoEmCentavos(const fw::Money& valor, const QDate& vencimento, const QDate& referencia,
+                                    const IndicesPreco& indices);
+
 // Reference date of the notices: day 28 of today's month in the working year.
 QDate DataReferenciaNotificacao(const QDate& hoje, int anoTrabalho);
 

@@ -157,6 +157,26 @@ TEST(AtualizaValorDebito, RoundsOnlyWhereAsked)
     EXPECT_EQ(colunas.encargos, dec("1.09"));
 }
 
+// What the lists print and add: each debt's charges in cents, halves away from zero.
+TEST(AtualizaValorDebito, ListsTakeEachUpdatedValueInCents)
+{
+    const QDate hoje = dia(31, 7, 2022);
+    struct Caso {
+        const char* valor;
+        QDate vencimento;
+        const char* exato;
+        const char* emCentavos;
+    };
+    for (const Caso& c : {Caso{"33.33", dia(1, 6, 2022), "34.6632", "34.66"},    // 60 days: fine and two periods
+                          Caso{"10.75", dia(30, 7, 2022), "10.965", "10.97"},    // the fine alone: a half cent, up
+                          Caso{"-10.75", dia(30, 7, 2022), "-10.965", "-10.97"}, // and away from zero below it
+                          Caso{"100.00", hoje, "100.00", "100.00"}}) {           // not late: the value
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(AtualizaValorDebito(dec(c.valor), c.vencimento, hoje, IndicesPreco()).total, dec(c.exato));
+        EXPECT_EQ(core::ValorAtualizadoEmCentavos(dec(c.valor), c.vencimento, hoje, IndicesPreco()), dec(c.emCentavos));
+    }
+}
+
 TEST(AtualizaValorDebito, ReadsBothIndexTablesOnce)
 {
     fw::testing::SystemDatabase banco;
