@@ -171,6 +171,32 @@ TEST_F(NotificacaoTLF, EachLetterPrintsItsMunicipalityTextAndTheStatementWithIts
                                      "2,00", "106,00"}));
 }
 
+// Two debts of 33,33 two periods late owe 0,6666 of fine and of interest each: the lines print 0,67 and the
+// totals add what the lines print (1,34, not the exact sums' 1,33).
+TEST_F(NotificacaoTLF, TheTotalsUnderTheStatementAreTheSumsOfItsPrintedLines)
+{
+    contribuinte(7, QStringLiteral("MERCADO CENTRAL LTDA"));
+    inscricao("000007", 7);
+    cobranca("000007", "01", "2024", hoje.addDays(-61), "33.33", "33.33");
+    cobranca("000007", "02", "2024", hoje.addDays(-61), "33.33", "33.33");
+    TFrm_PorTLF dialogo;
+    ASSERT_FALSE(imprime(dialogo, 1, "000007", "000007").isEmpty());
+    ASSERT_EQ(pages.size(), 1u);
+    for (int ocorrencia : {0, 1}) {
+        const auto* linha = band(pages[0], "DetailBand2", ocorrencia);
+        ASSERT_NE(linha, nullptr);
+        QStringList valores;
+        for (const auto& item : linha->items) valores << item.text;
+        EXPECT_EQ(valores.mid(4), (QStringList{"33,33", "0,67", "0,67", "0,00", "2,00", "36,67"})) << ocorrencia;
+    }
+    const auto* rodape = band(pages[0], "GroupFooterBand1");
+    ASSERT_NE(rodape, nullptr);
+    QStringList totais;
+    for (const auto& item : rodape->items)
+        if (!item.text.isEmpty()) totais << item.text;
+    EXPECT_EQ(totais.mid(0, 6), (QStringList{"66,66", "1,34", "1,34", "0,00", "4,00", "73,34"}));
+}
+
 TEST_F(NotificacaoTLF, AnotherKindPrintsNothingAndAnEmptyRangeAPageWithTheHeaderOnly)
 {
     contribuinte(7, QStringLiteral("MERCADO CENTRAL LTDA"));

@@ -177,6 +177,20 @@ TEST(AtualizaValorDebito, ListsTakeEachUpdatedValueInCents)
     }
 }
 
+// A notice's line: each column in cents, the line their sum.
+TEST(AtualizaValorDebito, ALineOfColumnsTakesEachInCentsAndAddsThem)
+{
+    // 33.33 a month and a half late with 0.25% correction and the fee 2.00: 0.6666, 0.3333 and 0.083325 exact.
+    IndicesPreco i;
+    i.adiciona("01", "2022", dec("0.25"));
+    const auto linha = core::EmCentavos(AtualizaValorDebito(dec("33.33"), dia(1, 1, 2022), dia(15, 2, 2022), i, {.taxa = dec("2")}));
+    EXPECT_EQ(linha.multa, dec("0.67"));
+    EXPECT_EQ(linha.juros, dec("0.33"));
+    EXPECT_EQ(linha.correcao, dec("0.08"));
+    EXPECT_EQ(linha.taxa, dec("2.00"));
+    EXPECT_EQ(linha.total, dec("36.41"));  // exact, 36.413225; the columns printed add to 36.41
+}
+
 TEST(AtualizaValorDebito, ReadsBothIndexTablesOnce)
 {
     fw::testing::SystemDatabase banco;
