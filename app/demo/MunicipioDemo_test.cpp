@@ -80,9 +80,9 @@ protected:
 };
 
 // The demo made on other days than today.
-class MunicipioDemoFeitoEm : public MunicipioDemo, public ::testing::WithParamInterface<QDate> {
+class MunicipioDemoFeitoEm : public MunicipioDemo, public ::testing::WithParamInterface<const char*> {
 protected:
-    QDate diaDaSemente() const override { return GetParam(); }
+    QDate diaDaSemente() const override { return QDate::fromString(QLatin1String(GetParam()), Qt::ISODate); }
 };
 
 }  // namespace
@@ -92,7 +92,8 @@ protected:
 // and the year's single payment of each due in the year from the day it is made on.
 TEST_P(MunicipioDemoFeitoEm, ItsYearsAreCountedBackFromTheDayItIsMade)
 {
-    const int ano = GetParam().year();
+    const QDate dia = diaDaSemente();
+    const int ano = dia.year();
     const QString exercicio = QString::number(ano);
     EXPECT_EQ(core::AnoTrabalho, exercicio);
     EXPECT_TRUE(core::InstrucaoAtraso.endsWith(QStringLiteral("Não Receber após 30/12/") + exercicio)) << core::InstrucaoAtraso.toStdString();
@@ -113,7 +114,7 @@ TEST_P(MunicipioDemoFeitoEm, ItsYearsAreCountedBackFromTheDayItIsMade)
     EXPECT_EQ(count("IPTU", "ANO = :ATE AND PARCELA = '00' AND CHAR_LENGTH(BB_CBARRAS) = 44 AND D_VENCIMENTO >= :INICIO "
                             "AND D_VENCIMENTO >= :MARCO AND D_VENCIMENTO <= :FIM AND N_VALORFINAL = (SELECT I.N_IPTUTOTAL FROM IMOVEIS I "
                             "WHERE I.IDIMOVEL = IPTU.IDIMOVEL)",
-                    {{"ATE", exercicio}, {"INICIO", GetParam()}, {"MARCO", QDate(ano, 3, 31)}, {"FIM", QDate(ano, 12, 30)}}),
+                    {{"ATE", exercicio}, {"INICIO", dia}, {"MARCO", QDate(ano, 3, 31)}, {"FIM", QDate(ano, 12, 30)}}),
               imoveis);
     // The row the IPTU form opens on from the menu.
     EXPECT_EQ(count("IPTU", "IDIMOVEL = '1.001.001.0001.0001' AND PARCELA = '00' AND ANO = :ATE", anos), 1);
@@ -121,7 +122,7 @@ TEST_P(MunicipioDemoFeitoEm, ItsYearsAreCountedBackFromTheDayItIsMade)
 
 // Early in the year, the last day of March and a day in December.
 INSTANTIATE_TEST_SUITE_P(Dias, MunicipioDemoFeitoEm,
-                         ::testing::Values(QDate(2022, 1, 3), QDate(2026, 3, 31), QDate(2031, 12, 13)));
+                         ::testing::Values("2022-01-03", "2026-03-31", "2031-12-13"));
 
 TEST_F(MunicipioDemo, HoldsWhatAYearsWorkNeeds)
 {
