@@ -120,12 +120,12 @@ ListaCertidao MontaListaCertidao(const QList<DebitoCertidao>& debitos, const QDa
 {
     ListaCertidao lista;
     for (const DebitoCertidao& d : debitos) {
-        const core::DebitoAtualizado atualizado = core::AtualizaValorDebito(d.valorFinal, d.vencimento, referencia, indices);
-        lista.linhas.append({d, d.valorFinal, atualizado.total});
+        const fw::Money atualizado = core::ValorAtualizadoEmCentavos(d.valorFinal, d.vencimento, referencia, indices);
+        lista.linhas.append({d, d.valorFinal, atualizado});
         ++lista.registros;
         lista.totalValor += d.valorFinal;
         lista.totalAberto += d.valorFinal;
-        lista.totalAbertoAtual += atualizado.total;
+        lista.totalAbertoAtual += atualizado;
     }
     return lista;
 }

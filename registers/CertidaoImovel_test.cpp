@@ -91,12 +91,13 @@ TEST_F(PropertyCertificate, ListUpdatesEachDebtToTodayAndTotals)
     ASSERT_EQ(r.linhas.size(), 2);
     EXPECT_EQ(r.linhas[0].aberto, m("100.00"));
     EXPECT_EQ(r.linhas[0].abertoAtual, m("100.00") + m("2.00") + m("1.00") + m("2.00"));
-    // Not rounded: 33.33 + 2% = 33.9966, no interest or correction within the month.
-    EXPECT_EQ(r.linhas[1].abertoAtual, fw::Decimal::fromString("33.9966"));
+    // In cents as printed: 33.33 + 2% = 33.9966 is 34.00, no interest or correction within the month; the total
+    // adds the printed lines.
+    EXPECT_EQ(r.linhas[1].abertoAtual, m("34.00"));
     EXPECT_EQ(r.registros, 2);
     EXPECT_EQ(r.totalValor, m("133.33"));
     EXPECT_EQ(r.totalAberto, m("133.33"));
-    EXPECT_EQ(r.totalAbertoAtual, fw::Decimal::fromString("138.9966"));
+    EXPECT_EQ(r.totalAbertoAtual, m("139.00"));
 }
 
 TEST_F(PropertyCertificate, ValidityAndSentence)

@@ -132,11 +132,23 @@ TEST_F(RelatoriosFixture, ThePeriodLinePrintsOnlyWhenTheOpenerSetsIt)
     EXPECT_LT(com.indexOf(QStringLiteral("Exercício : 2024")), com.indexOf(QStringLiteral("Período :")));
 }
 
-// Two charges of 33,33 sixty days late are each 34,6632 (printed 34,66); their sum is 69,3264, printed 69,33.
-TEST_F(RelatoriosFixture, UpdatedValuesAreSummedUnroundedAndPrintingAgainGivesTheSameTotals)
+// Each line prints its updated value in cents (fine, interest and correction rounded once per debt) and the total
+// adds what the lines print: unrounded, these three would sum 89,7366 and print a cent more than their rows.
+TEST_F(RelatoriosFixture, TheUpdatedTotalIsTheSumOfItsPrintedRowsAndPrintingAgainGivesTheSame)
 {
-    outraTaxa({QStringLiteral("000061"), QStringLiteral("2022"), QStringLiteral("33,33"), QDate(2022, 6, 1)});
-    outraTaxa({QStringLiteral("000062"), QStringLiteral("2022"), QStringLiteral("33,33"), QDate(2022, 6, 1)});
+    struct Caso {
+        const char* documento;
+        const char* valor;
+        QDate vencimento;
+        const char* atualizado;
+    };
+    const Caso casos[] = {
+        {"000061", "33,33", QDate(2022, 6, 1), "34,66"},   // 60 days late: 34,6632
+        {"000062", "33,33", QDate(2022, 6, 1), "34,66"},   // the same
+        {"000063", "20,01", QDate(2022, 7, 30), "20,41"},  // a day late, the fine only: 20,4102
+    };
+    for (const Caso& c : casos)
+        outraTaxa({QString::fromLatin1(c.documento), QStringLiteral("2022"), QString::fromLatin1(c.valor), c.vencimento});
     QStringList textos;
     onPreview = [&](fw::report::ReportPreview& preview) {
         for (const char* nome : {"um.pdf", "dois.pdf"})
@@ -145,8 +157,20 @@ TEST_F(RelatoriosFixture, UpdatedValuesAreSummedUnroundedAndPrintingAgainGivesTh
     openList(QStringLiteral("TFrm_Devedores"), QStringLiteral("Devedores"),
              {{QStringLiteral("DTI"), kJaneiro1}, {QStringLiteral("DTF"), QDate(2022, 7, 31)}, {QStringLiteral("TTRIBUTO"), core::TributoTodos}});
     ASSERT_EQ(textos.size(), 2);
-    EXPECT_TRUE(linha(textos[0], QStringLiteral("000061")).contains(QStringLiteral("33,33 33,33 34,66 01/06/2022")));
+    fw::Decimal somaDasLinhas;
+    for (const Caso& c : casos) {
+        // The updated value is the amount printed just before the due date.
+        const QStringList l = linha(textos[0], QString::fromLatin1(c.documento)).split(QLatin1Char(' '));
+        const qsizetype vencimento = l.indexOf(fw::ptbr::formatDate(c.vencimento));
+        ASSERT_GT(vencimento, 0) << c.documento;
+        EXPECT_EQ(l.at(vencimento - 1), QString::fromLatin1(c.atualizado)) << c.documento;
+        somaDasLinhas += fw::Decimal::fromString(l.at(vencimento - 1));
+    }
+    // "Total de Registros : 003", then the totals of Valor, Vlr.em Aberto, Vlr.em Aberto Atual and Valor Pago.
     const QString total = linha(textos[0], QStringLiteral("Total de Registros"));
-    EXPECT_TRUE(total.contains(QStringLiteral("Total de Registros : 002 66,66 66,66 69,33 0,00"))) << total.toStdString();
+    const QStringList totais = total.section(QStringLiteral(" : "), 1).split(QLatin1Char(' '));
+    ASSERT_EQ(totais.size(), 5) << total.toStdString();
+    EXPECT_EQ(fw::Decimal::fromString(totais.at(3)), somaDasLinhas) << total.toStdString();
+    EXPECT_EQ(total, QStringLiteral("Total de Registros : 003 86,67 86,67 89,73 0,00"));
     EXPECT_EQ(linha(textos[1], QStringLiteral("Total de Registros")), total);
 }

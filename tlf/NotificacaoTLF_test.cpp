@@ -47,6 +47,15 @@ protected:
         carta.prepara(p);
         return carta.notificacoes();
     }
+    // The texts a band of the first page prints, the empty ones left out; none when the band is not there.
+    QStringList textos(const char* banda, int ocorrencia = 0) const
+    {
+        QStringList r;
+        if (const auto* b = band(pages.at(0), QString::fromLatin1(banda), ocorrencia))
+            for (const auto& item : b->items)
+                if (!item.text.isEmpty()) r << item.text;
+        return r;
+    }
     static QStringList linhas(const core::Notificacao& n)
     {
         QStringList r;
@@ -158,17 +167,25 @@ TEST_F(NotificacaoTLF, EachLetterPrintsItsMunicipalityTextAndTheStatementWithIts
     }
     // The statement: each line's due date and amounts; the totals under them (no index rows: no correction).
     ASSERT_EQ(pages.size(), 1u);
-    const auto* rodape = band(pages[0], "GroupFooterBand1");
-    ASSERT_NE(rodape, nullptr);
-    QStringList totais;
-    for (const auto& item : rodape->items)
-        if (!item.text.isEmpty()) totais << item.text;
-    EXPECT_EQ(totais, (QStringList{"150,00", "3,00", "2,00", "0,00", "4,00", "159,00", "Fiscal de Tributos"}));
-    const auto* linha = band(pages[0], "DetailBand2");
-    QStringList primeira;
-    for (const auto& item : linha->items) primeira << item.text;
-    EXPECT_EQ(primeira, (QStringList{"0", "1", "2024", hoje.addDays(-61).toString("dd/MM/yyyy"), "100,00", "2,00", "2,00", "0,00",
-                                     "2,00", "106,00"}));
+    EXPECT_EQ(textos("GroupFooterBand1"), (QStringList{"150,00", "3,00", "2,00", "0,00", "4,00", "159,00", "Fiscal de Tributos"}));
+    EXPECT_EQ(textos("DetailBand2"), (QStringList{"0", "1", "2024", hoje.addDays(-61).toString("dd/MM/yyyy"), "100,00", "2,00",
+                                                  "2,00", "0,00", "2,00", "106,00"}));
+}
+
+// Two debts of 33,33 two periods late owe 0,6666 of fine and of interest each: the lines print 0,67 and the
+// totals add what the lines print (1,34, not the exact sums' 1,33).
+TEST_F(NotificacaoTLF, TheTotalsUnderTheStatementAreTheSumsOfItsPrintedLines)
+{
+    contribuinte(7, QStringLiteral("MERCADO CENTRAL LTDA"));
+    inscricao("000007", 7);
+    cobranca("000007", "01", "2024", hoje.addDays(-61), "33.33", "33.33");
+    cobranca("000007", "02", "2024", hoje.addDays(-61), "33.33", "33.33");
+    TFrm_PorTLF dialogo;
+    ASSERT_FALSE(imprime(dialogo, 1, "000007", "000007").isEmpty());
+    ASSERT_EQ(pages.size(), 1u);
+    for (int ocorrencia : {0, 1})
+        EXPECT_EQ(textos("DetailBand2", ocorrencia).mid(4), (QStringList{"33,33", "0,67", "0,67", "0,00", "2,00", "36,67"})) << ocorrencia;
+    EXPECT_EQ(textos("GroupFooterBand1").mid(0, 6), (QStringList{"66,66", "1,34", "1,34", "0,00", "4,00", "73,34"}));
 }
 
 TEST_F(NotificacaoTLF, AnotherKindPrintsNothingAndAnEmptyRangeAPageWithTheHeaderOnly)

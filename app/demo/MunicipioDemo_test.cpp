@@ -37,15 +37,22 @@ protected:
     void SetUp() override
     {
         RecordFormFixture::SetUp();
+        core::DefineHoje(diaDaSemente());
         QFile ini(pasta.filePath(QStringLiteral("clientes.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[dados_cliente]\r\ncodigo=10\r\nnome=DEMONSTRACAO\r\nweb=0\r\nrede=0\r\nipnome=\r\n");
         ini.close();
         core::InicializaConfiguracao(pasta.path());
         ASSERT_EQ(core::CodigoCliente, 10);
+        // The log-in's preselected period: the clock's year, the year the demo is made in.
+        ASSERT_EQ(core::PeriodosTrabalho.value(0), QStringLiteral("12/%1").arg(core::Hoje().year()));
+        core::AnoTrabalho = core::PeriodosTrabalho.first().mid(3);
+        core::DefineAnosDivida();
         exec(QStringLiteral("DELETE FROM ORGAO"));  // the demo goes only into a new database
         demo::semeiaMunicipioDemo(*dm.KDConnection);
     }
+    // The day the demo is made: the workstation's date unless a case fixes another.
+    virtual QDate diaDaSemente() const { return {}; }
     void TearDown() override
     {
         core::BancoBaixa = 0;
@@ -72,7 +79,50 @@ protected:
     QTemporaryDir pasta;
 };
 
+// The demo made on other days than today.
+class MunicipioDemoFeitoEm : public MunicipioDemo, public ::testing::WithParamInterface<const char*> {
+protected:
+    QDate diaDaSemente() const override { return QDate::fromString(QLatin1String(GetParam()), Qt::ISODate); }
+};
+
 }  // namespace
+
+// Whatever the day it is made, the demo works in that day's year: the slips' last day of receipt, the index rows,
+// the TLF table and the open debts of the five years before it, each due in its own year; every property valued,
+// and the year's single payment of each due in the year from the day it is made on.
+TEST_P(MunicipioDemoFeitoEm, ItsYearsAreCountedBackFromTheDayItIsMade)
+{
+    const QDate dia = diaDaSemente();
+    const int ano = dia.year();
+    const QString exercicio = QString::number(ano);
+    EXPECT_EQ(core::AnoTrabalho, exercicio);
+    EXPECT_TRUE(core::InstrucaoAtraso.endsWith(QStringLiteral("Não Receber após 30/12/") + exercicio)) << core::InstrucaoAtraso.toStdString();
+    const fw::data::Params anos{{"DE", QString::number(ano - 5)}, {"ATE", exercicio}};
+    for (const char* indice : {"IGPM", "IPCA"})
+        EXPECT_EQ(count(QString::fromLatin1(indice), "ANO BETWEEN :DE AND :ATE", anos), count(QString::fromLatin1(indice))) << indice;
+    EXPECT_EQ(scalar("SELECT MAX(ANO) FROM CALCULO_TLF").toString(), exercicio);
+    for (const char* tabela : {"IPTU", "TLF"}) {
+        SCOPED_TRACE(tabela);
+        const QString nome = QString::fromLatin1(tabela);
+        EXPECT_EQ(count(nome, "ANO < :ATE AND ANO >= :DE AND EXTRACT(YEAR FROM D_VENCIMENTO) = CAST(ANO AS INTEGER)", anos),
+                  count(nome, "ANO <> :ATE", anos));
+        EXPECT_GE(count(nome, "ANO < :ATE", anos), 4);
+    }
+
+    const int imoveis = count("IMOVEIS");
+    EXPECT_EQ(count("IMOVEIS", "N_IPTUTOTAL > 0 AND N_IPTUTOTAL = N_IPTULIQUIDO + N_TAXAS"), imoveis);
+    EXPECT_EQ(count("IPTU", "ANO = :ATE AND PARCELA = '00' AND CHAR_LENGTH(BB_CBARRAS) = 44 AND D_VENCIMENTO >= :INICIO "
+                            "AND D_VENCIMENTO >= :MARCO AND D_VENCIMENTO <= :FIM AND N_VALORFINAL = (SELECT I.N_IPTUTOTAL FROM IMOVEIS I "
+                            "WHERE I.IDIMOVEL = IPTU.IDIMOVEL)",
+                    {{"ATE", exercicio}, {"INICIO", dia}, {"MARCO", QDate(ano, 3, 31)}, {"FIM", QDate(ano, 12, 30)}}),
+              imoveis);
+    // The row the IPTU form opens on from the menu.
+    EXPECT_EQ(count("IPTU", "IDIMOVEL = '1.001.001.0001.0001' AND PARCELA = '00' AND ANO = :ATE", anos), 1);
+}
+
+// Early in the year, the last day of March and a day in December.
+INSTANTIATE_TEST_SUITE_P(Dias, MunicipioDemoFeitoEm,
+                         ::testing::Values("2022-01-03", "2026-03-31", "2031-12-13"));
 
 TEST_F(MunicipioDemo, HoldsWhatAYearsWorkNeeds)
 {
@@ -82,7 +132,8 @@ TEST_F(MunicipioDemo, HoldsWhatAYearsWorkNeeds)
                                "RECEITAS"})
         EXPECT_GT(count(QString::fromLatin1(tabela)), 0) << tabela;
     for (const char* indice : {"IGPM", "IPCA"})
-        EXPECT_EQ(count(QString::fromLatin1(indice), "ANO BETWEEN '2017' AND '2022'"), 72) << indice;
+        EXPECT_EQ(count(QString::fromLatin1(indice), "ANO BETWEEN :DE AND :ATE", {{"DE", core::AnoDivida1}, {"ATE", core::AnoTrabalho}}), 72)
+            << indice;
     EXPECT_EQ(count("ASSINATURAS", "CERTIDAO = 'ASSINA'"), 2);
 
     // The organisation the settings name, with a logo and a TRATAMENTO ready to be followed by the town's name.
@@ -131,7 +182,7 @@ TEST_F(MunicipioDemo, TheYearsMainRoadRunsWithoutRegisteringAnything)
     geracao.iAno->setText(core::AnoTrabalho);
     geracao.dData->setDate(QDate(core::AnoTrabalho.toInt(), 3, 31));
     geracao.Botao_SalvarClick();
-    ASSERT_EQ(count("IPTU", "ANO = :A AND CHAR_LENGTH(BB_CBARRAS) = 44", {{"A", core::AnoTrabalho}}), 3 * imoveis)
+    ASSERT_EQ(count("IPTU", "ANO = :A AND PARCELA <> '00' AND CHAR_LENGTH(BB_CBARRAS) = 44", {{"A", core::AnoTrabalho}}), 3 * imoveis)
         << core::testing::joined(messages.texts());
 
     // One property's slips, to PDF, with its bar codes readable.
@@ -154,6 +205,7 @@ TEST_F(MunicipioDemo, TheYearsMainRoadRunsWithoutRegisteringAnything)
 
     // The bank's return file pays the first slip read from the printout.
     const QString pago = lidas.first();
+    const QDate pagamento(core::AnoTrabalho.toInt(), 3, 15);
     const fw::Money valor =
         scalar("SELECT N_VALORFINAL FROM IPTU WHERE BB_CBARRAS = :B", {{"B", pago}}).value<fw::Decimal>().rounded(2);
     const QString centavos = valor.toString(2).remove(QLatin1Char('.')).rightJustified(12, QLatin1Char('0'));
@@ -161,7 +213,8 @@ TEST_F(MunicipioDemo, TheYearsMainRoadRunsWithoutRegisteringAnything)
     QFile retorno(caminho);
     ASSERT_TRUE(retorno.open(QIODevice::WriteOnly));
     const QStringList linhas = bank::testing::arquivoFebraban(
-        core::CodigoBanco, {bank::testing::linhaFebraban(pago, centavos.left(10), centavos.right(2), "20220315", "20220317")});
+        core::CodigoBanco, {bank::testing::linhaFebraban(pago, centavos.left(10), centavos.right(2), pagamento.toString(QStringLiteral("yyyyMMdd")),
+                                                         pagamento.addDays(2).toString(QStringLiteral("yyyyMMdd")))});
     retorno.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     retorno.close();
     core::BancoBaixa = 1;
@@ -174,7 +227,7 @@ TEST_F(MunicipioDemo, TheYearsMainRoadRunsWithoutRegisteringAnything)
     EXPECT_EQ(scalar("SELECT CAST(N_PAGAMENTO AS VARCHAR(20)) || ' ' || D_PAGAMENTO FROM IPTU WHERE BB_CBARRAS = :B",
                      {{"B", pago}})
                   .toString(),
-              valor.toString(2) + QStringLiteral(" 2022-03-15"));
+              valor.toString(2) + pagamento.toString(QStringLiteral(" yyyy-MM-dd")));
 }
 
 TEST_F(MunicipioDemo, OpenDebtsOfEarlierYearsCarryTheBankDocumentsTheProgramBuilds)
@@ -329,7 +382,8 @@ TEST_F(MunicipioDemo, TheDividaAtivaListAndTermsNameEveryDebtor)
             << lista.texto.toStdString();
     }
 
-    // The terms of inscription over every property and every taxpayer name each debtor with a debt.
+    // The terms of inscription over every property and every taxpayer name each debtor with a debt of an earlier
+    // year (the working year's single payments are no dívida ativa).
     const auto termo = [&](DialogoTermo& dialogo, const QString& inicio, const QString& fim) {
         dialogo.show();
         dialogo.Memo1->setPlainText(QStringLiteral("Código Tributário Municipal."));
@@ -344,11 +398,14 @@ TEST_F(MunicipioDemo, TheDividaAtivaListAndTermsNameEveryDebtor)
     const iptu::testing::Impressao inscricoes = termo(tlf, QStringLiteral("000001"), QStringLiteral("999999"));
     for (const auto& [impressao, sql] :
          {std::pair{&imoveis, "SELECT DISTINCT C.CONTRIBUINTE, D.IDIMOVEL FROM IPTU D JOIN IMOVEIS I ON I.IDIMOVEL = D.IDIMOVEL "
-                              "JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE"},
+                              "JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE WHERE D.ANO < :A"},
           std::pair{&inscricoes, "SELECT DISTINCT C.CONTRIBUINTE, D.IDINSCRICAO FROM TLF D JOIN TLF_INSCRICAO I ON "
-                                 "I.IDINSCRICAO = D.IDINSCRICAO JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE"}}) {
+                                 "I.IDINSCRICAO = D.IDINSCRICAO JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE "
+                                 "WHERE D.ANO < :A"}}) {
         ASSERT_TRUE(impressao->mostrada) << core::testing::joined(messages.texts());
-        ASSERT_TRUE(q.exec(QString::fromLatin1(sql)));
+        ASSERT_TRUE(q.prepare(QString::fromLatin1(sql)));
+        q.bindValue(QStringLiteral(":A"), core::AnoTrabalho);
+        ASSERT_TRUE(q.exec());
         int devedores = 0;
         for (; q.next(); ++devedores) {
             EXPECT_TRUE(impressao->texto.contains(q.value(0).toString())) << q.value(0).toString().toStdString();

@@ -129,6 +129,28 @@ DebitoAtualizado AtualizaValorDebito(const fw::Money& valor, const QDate& vencim
     return r;
 }
 
+DebitoAtualizado EmCentavos(const DebitoAtualizado& debito)
+{
+    DebitoAtualizado r;
+    r.valor = TruncaDuasCasas(debito.valor);
+    r.multa = r.multaLancada = TruncaDuasCasas(debito.multa);
+    r.juros = TruncaDuasCasas(debito.juros);
+    r.correcao = TruncaDuasCasas(debito.correcao);
+    r.jurosLancados = r.juros + r.correcao;
+    r.encargos = r.multa + r.jurosLancados;
+    r.taxa = TruncaDuasCasas(debito.taxa);
+    r.total = r.valor + r.encargos + r.taxa;
+    return r;
+}
+
+fw::Money ValorAtualizadoEmCentavos(const fw::Money& valor, const QDate& vencimento, const QDate& referencia,
+                                    const IndicesPreco& indices)
+{
+    return AtualizaValorDebito(valor, vencimento, referencia, indices,
+                               {.arredondamento = ArredondamentoEncargos::SomaEmCentavos})
+        .total;
+}
+
 ParametrosAtualizacao ParametrosNotificacaoDebito()
 {
     ParametrosAtualizacao p;

@@ -68,7 +68,7 @@ struct ParametrosAtualizacao {
 };
 
 // The debt notices' parameters: fine 2 % once when late and none without due date, the correction ending at
-// April 2013, the fee 2,00, nothing rounded before the sums.
+// April 2013, the fee 2,00 (the notices take each line EmCentavos).
 ParametrosAtualizacao ParametrosNotificacaoDebito();
 
 struct DebitoAtualizado {
@@ -88,6 +88,17 @@ int DiasAtraso(const QDate& vencimento, const QDate& referencia);
 
 DebitoAtualizado AtualizaValorDebito(const fw::Money& valor, const QDate& vencimento, const QDate& referencia,
                                      const IndicesPreco& indices, const ParametrosAtualizacao& parametros = {});
+
+// The debt as a line of columns prints it: value, fine, interest, correction and fee each in cents (halves away
+// from zero) and the charges and total their sums, so each line adds up and each column's total is the sum of
+// its lines.
+DebitoAtualizado EmCentavos(const DebitoAtualizado& debito);
+
+// The updated value a list prints on a debt's line and adds into its total: the default parameters with fine,
+// interest and correction rounded to the cent once per debt, as a charged value holds them, so every total is the
+// sum of the lines printed above it.
+fw::Money ValorAtualizadoEmCentavos(const fw::Money& valor, const QDate& vencimento, const QDate& referencia,
+                                    const IndicesPreco& indices);
 
 // Reference date of the notices: day 28 of today's month in the working year.
 QDate DataReferenciaNotificacao(const QDate& hoje, int anoTrabalho);

@@ -157,6 +157,40 @@ TEST(AtualizaValorDebito, RoundsOnlyWhereAsked)
     EXPECT_EQ(colunas.encargos, dec("1.09"));
 }
 
+// What the lists print and add: each debt's charges in cents, halves away from zero.
+TEST(AtualizaValorDebito, ListsTakeEachUpdatedValueInCents)
+{
+    const QDate hoje = dia(31, 7, 2022);
+    struct Caso {
+        const char* valor;
+        QDate vencimento;
+        const char* exato;
+        const char* emCentavos;
+    };
+    for (const Caso& c : {Caso{"33.33", dia(1, 6, 2022), "34.6632", "34.66"},    // 60 days: fine and two periods
+                          Caso{"10.75", dia(30, 7, 2022), "10.965", "10.97"},    // the fine alone: a half cent, up
+                          Caso{"-10.75", dia(30, 7, 2022), "-10.965", "-10.97"}, // and away from zero below it
+                          Caso{"100.00", hoje, "100.00", "100.00"}}) {           // not late: the value
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(AtualizaValorDebito(dec(c.valor), c.vencimento, hoje, IndicesPreco()).total, dec(c.exato));
+        EXPECT_EQ(core::ValorAtualizadoEmCentavos(dec(c.valor), c.vencimento, hoje, IndicesPreco()), dec(c.emCentavos));
+    }
+}
+
+// A notice's line: each column in cents, the line their sum.
+TEST(AtualizaValorDebito, ALineOfColumnsTakesEachInCentsAndAddsThem)
+{
+    // 33.33 a month and a half late with 0.25% correction and the fee 2.00: 0.6666, 0.3333 and 0.083325 exact.
+    IndicesPreco i;
+    i.adiciona("01", "2022", dec("0.25"));
+    const auto linha = core::EmCentavos(AtualizaValorDebito(dec("33.33"), dia(1, 1, 2022), dia(15, 2, 2022), i, {.taxa = dec("2")}));
+    EXPECT_EQ(linha.multa, dec("0.67"));
+    EXPECT_EQ(linha.juros, dec("0.33"));
+    EXPECT_EQ(linha.correcao, dec("0.08"));
+    EXPECT_EQ(linha.taxa, dec("2.00"));
+    EXPECT_EQ(linha.total, dec("36.41"));  // exact, 36.413225; the columns printed add to 36.41
+}
+
 TEST(AtualizaValorDebito, ReadsBothIndexTablesOnce)
 {
     fw::testing::SystemDatabase banco;

@@ -167,7 +167,7 @@ Notificacoes PreparaNotificacoes(fw::data::Connection& conexao, const FonteNotif
         else
             linha.parcela = fonte.dividas.parcelaDireta.isEmpty() ? comoNumero(parcela.asString()) : fonte.dividas.parcelaDireta;
         linha.vencimento = vencimento.asDate();
-        linha.valores = AtualizaValorDebito(valorFinal.asDecimal(), linha.vencimento, r.referencia, indices, regra);
+        linha.valores = EmCentavos(AtualizaValorDebito(valorFinal.asDecimal(), linha.vencimento, r.referencia, indices, regra));
         r.itens[devedor->second].linhas.push_back(std::move(linha));
     }
 

@@ -185,7 +185,7 @@ fw::Money ListReport::valorAtualizado() const
 
 fw::Money ListReport::valorAtualizado(const fw::Money& valor, const QDate& vencimento) const
 {
-    return AtualizaValorDebito(valor, vencimento, hoje_, indices_).total;
+    return ValorAtualizadoEmCentavos(valor, vencimento, hoje_, indices_);
 }
 
 fw::report::Band& ListReport::addSubDetail(const QString& sql)

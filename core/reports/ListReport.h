@@ -84,7 +84,8 @@ public:
     // opens, and valorAtualizado() gives the current row's open value updated to today.
     void setAtualizaDebitos() { atualizaDebitos_ = true; }
     // Value, fine 2 % once late (also without due date), 1 % per whole 30 days and the IGPM and IPCA of the months
-    // from the due month to the one before today: the debt update rule with its default parameters, unrounded.
+    // from the due month to the one before today: the debt update rule with its default parameters, in cents as
+    // printed (ValorAtualizadoEmCentavos), so a total of these values is the sum of its printed rows.
     fw::Money valorAtualizado() const;
     // The same for a value and due date of the member's own.
     fw::Money valorAtualizado(const fw::Money& valor, const QDate& vencimento) const;

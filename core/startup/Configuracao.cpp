@@ -1,5 +1,6 @@
 #include "core/startup/Configuracao.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
 #include "framework/Error.h"
 #include "framework/files/LineReader.h"
 #include "framework/files/Paths.h"
@@ -202,6 +203,9 @@ struct Comportamento {
     int primeiroAnoTrabalho;  // periods run from 12/ultimoAnoTrabalho down to 12/primeiroAnoTrabalho
     int ultimoAnoTrabalho;
     int primeiroNumeroNotaAvulsa = 1;  // number of the first service invoice
+    // The demonstration's installation works in the year of the clock: its periods end there, as many as
+    // primeiroAnoTrabalho to ultimoAnoTrabalho give, and its exercise is that year.
+    bool anosDoRelogio = false;
 };
 
 // The installation's own identity. SAMPLE DATA: fictitious organisations, CNPJs, addresses and agreements,
@@ -246,7 +250,7 @@ const ClienteEmbutido kClientes[] = {
       "0008 / 000000", '8'}},
     {10, {"001", false, true,
           "Pagável no Banco do Brasil, Banco Popular do Brasil e Agente Arrecadador do Banco do Brasil", "", true,
-          2017, 2022},
+          2017, 2022, 1, true},
      {"Prefeitura Municipal de Demonstração", "", "99.100.003/0001-64", "Estado de Sergipe",
       "Avenida Principal, 10", "Centro", "Demonstração", "SE", "49000-010", "(79) 3000-0010", "9010",
       "0010-1 / 10010-1", '0',
@@ -365,7 +369,9 @@ void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
 {
     const Comportamento& c = cliente.comportamento;
     const DadosInstalacao& d = cliente.dados;
-    AnoExercicio = QStringLiteral("2022");
+    const int ultimoAno = c.anosDoRelogio ? Hoje().year() : c.ultimoAnoTrabalho;
+    const int primeiroAno = ultimoAno - (c.ultimoAnoTrabalho - c.primeiroAnoTrabalho);
+    AnoExercicio = c.anosDoRelogio ? QString::number(ultimoAno) : QStringLiteral("2022");
     NomePrefeitura = texto(d.nomePrefeitura);
     NomePrefeituraAbreviado = texto(d.nomePrefeituraAbreviado);
     CNPJPrefeitura = texto(d.cnpj);
@@ -419,7 +425,7 @@ void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
 
     PrimeiroNumeroNotaAvulsa = c.primeiroNumeroNotaAvulsa;
     PeriodosTrabalho.clear();
-    for (int ano = c.ultimoAnoTrabalho; ano >= c.primeiroAnoTrabalho; --ano)
+    for (int ano = ultimoAno; ano >= primeiroAno; --ano)
         PeriodosTrabalho << QStringLiteral("12/%1").arg(ano);
 }
 
@@ -444,6 +450,16 @@ void InicializaConfiguracao(const QString& diretorio)
                                        std::pair{&lido.rcb800Codigo4, &ConvenioRcb800Codigo4},
                                        std::pair{&lido.rcb800Codigo9, &ConvenioRcb800Codigo9}})
         if (!chave->isEmpty()) *campo = *chave;
+}
+
+void DefineAnosDivida()
+{
+    const int ano = AnoTrabalho.toInt();
+    AnoDivida5 = QString::number(ano - 1);
+    AnoDivida4 = QString::number(ano - 2);
+    AnoDivida3 = QString::number(ano - 3);
+    AnoDivida2 = QString::number(ano - 4);
+    AnoDivida1 = QString::number(ano - 5);
 }
 
 const QList<int>& CodigosClientesConfigurados()

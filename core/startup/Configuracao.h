@@ -11,6 +11,9 @@ void InicializaConfiguracao();
 // The same with an explicit working folder (tests, tools).
 void InicializaConfiguracao(const QString& diretorio);
 
+// The five years of debt before the working year (AnoDivida1 to AnoDivida5), as the log-in sets them.
+void DefineAnosDivida();
+
 // The client codes that carry built-in settings, ascending.
 const QList<int>& CodigosClientesConfigurados();
 bool ClienteConfigurado(int codigo);

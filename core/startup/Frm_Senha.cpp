@@ -1,4 +1,5 @@
 #include "core/startup/Frm_Senha.h"
+#include "core/startup/Configuracao.h"
 #include "core/startup/Aplicacao.h"
 #include "core/startup/AtualizacaoPrograma.h"
 #include "core/Globals.h"
@@ -190,12 +191,7 @@ void TFrm_Senha::Botao_EntrarClick()
         return;
     }
     defineValoresLogIn();
-    const int ano = AnoTrabalho.toInt();
-    AnoDivida5 = QString::number(ano - 1);
-    AnoDivida4 = QString::number(ano - 2);
-    AnoDivida3 = QString::number(ano - 3);
-    AnoDivida2 = QString::number(ano - 4);
-    AnoDivida1 = QString::number(ano - 5);
+    DefineAnosDivida();
 
     if (QWidget* principal = parentWidget()) {
         QString titulo = principal->windowTitle() + QStringLiteral(" - ") + MesTrabalho + QLatin1Char('/') + AnoTrabalho +
