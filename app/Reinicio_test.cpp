@@ -7,6 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
     }
 
     // The log-in window waits for the clerk: the database is open and the main thread sleeps in the message
-    // loop, twice in a row a moment apart.
+    // loop, spending no processor time over a moment.
     bool esperaOAcesso(int segundos)
     {
         const QString proc = QStringLiteral("/proc/%1").arg(programa.processId());
@@ -52,15 +53,22 @@ protected:
                 if (fd.symLinkTarget() == banco.path()) return true;
             return false;
         };
-        const auto ocioso = [&] {
-            QFile wchan(proc + QStringLiteral("/wchan"));
-            return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
+        // The main thread's state and its user plus system clock ticks, from the fields after its name.
+        const auto threadPrincipal = [&]() -> std::pair<char, qint64> {
+            QFile stat(proc + QStringLiteral("/task/%1/stat").arg(programa.processId()));
+            if (!stat.open(QIODevice::ReadOnly)) return {'?', -1};
+            const QByteArray texto = stat.readAll();
+            const QList<QByteArray> campos = texto.mid(texto.lastIndexOf(')') + 2).split(' ');
+            if (campos.size() < 13) return {'?', -1};
+            return {campos[0].at(0), campos[11].toLongLong() + campos[12].toLongLong()};
         };
         QDeadlineTimer prazo(segundos * 1000);
         while (!prazo.hasExpired() && programa.state() == QProcess::Running) {
-            if (bancoAberto() && ocioso()) {
+            const auto antes = threadPrincipal();
+            if (bancoAberto() && antes.first == 'S') {
                 QThread::msleep(300);
-                if (ocioso()) return true;
+                const auto depois = threadPrincipal();
+                if (depois.first == 'S' && depois.second == antes.second) return true;
             }
             QThread::msleep(100);
         }

@@ -1,6 +1,8 @@
 // A year of 20,000 TLF value-table items copied into a new year with +10 % and then deleted, through the two
 // year tools, each against the plain driver doing the same rows in one transaction (one prepared statement per
-// row), same database; median of three with min and max.
+// row), same database; median of three with min and max. Neither side reads the deleted year again: the engine
+// clears the deleted rows at the next reading of the table, which is done untimed after each side's deletion, so
+// both are timed to the same state and neither side's timing pays for the other's rows.
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "core/Globals.h"
@@ -115,6 +117,9 @@ int contagem(fw::data::Connection& c, const QString& ano)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM CALCULO_TLF WHERE ANO = :A"), {{"A", ano}}).toInt();
 }
 
+// A reading of every row, through which the engine clears the rows deleted before it.
+void limpaExcluidos(fw::data::Connection& c) { c.scalar(QStringLiteral("SELECT COUNT(*) FROM CALCULO_TLF")); }
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -139,9 +144,11 @@ int main(int argc, char** argv)
     for (int rodada = 0; rodada < 3; ++rodada) {
         copiaDriver.push_back(copiaDireta(direto, QStringLiteral("2024"), QStringLiteral("2030")));
         exclusaoDriver.push_back(exclusaoDireta(direto, QStringLiteral("2030")));
+        limpaExcluidos(c);
         copiaJanela.push_back(copiaPelaJanela(QStringLiteral("2024"), QStringLiteral("2025")));
         const int copiados = contagem(c, QStringLiteral("2025"));
         exclusaoJanela.push_back(exclusaoPelaJanela(mensagens, QStringLiteral("2025")));
+        limpaExcluidos(c);
         if (copiados != itens || contagem(c, QStringLiteral("2025")) != 0 || contagem(c, QStringLiteral("2030")) != 0) {
             std::fprintf(stderr, "run %d: %d copied, %d left; last message: %s\n", rodada, copiados,
                          contagem(c, QStringLiteral("2025")), qPrintable(mensagens.last()));

@@ -11,6 +11,12 @@ set(FISCORA_PRECOMPILED
     <QHBoxLayout> <QKeyEvent> <QPainter> <functional> <map> <memory> <optional> <vector>)
 set(FISCORA_TEST_PRECOMPILED ${FISCORA_PRECOMPILED} <QTemporaryDir> <QTest> <gtest/gtest.h>)
 
+# A test program's own code is compiled without optimisation, about 40 % faster to compile: what a test waits on
+# is the libraries' code, which keeps the build's level. Its unoptimised copies of inline functions (Qt's, the
+# standard library's) stay inside the test program, so the libraries it loads do not bind to them instead of their
+# own. Benchmarks keep the build's level throughout.
+set(FISCORA_TEST_COMPILE_OPTIONS -O0 -fvisibility-inlines-hidden)
+
 function(fiscora_module name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -34,6 +40,7 @@ function(fiscora_module name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE fiscora_all fiscora_testing)
     target_precompile_headers(${name}_tests PRIVATE ${FISCORA_TEST_PRECOMPILED})
+    target_compile_options(${name}_tests PRIVATE ${FISCORA_TEST_COMPILE_OPTIONS})
     gtest_discover_tests(${name}_tests
       DISCOVERY_TIMEOUT 60
       # One value only: a list here is split into separate properties and the rest is lost. The test main sets

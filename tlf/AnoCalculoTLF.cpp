@@ -314,8 +314,13 @@ void TFrm_ExcluiCalculoTLF::B_ImportarClick()
         }
         envio.conclui();
     });
-    // After a failure the year's rows are all still there; after success none is.
-    abreAno(*cdsDados, ano);
+    // After success none of the year's rows is left: the grid empties without reading the year again, which would
+    // make the clerk wait while the engine clears every deleted row (a later reading of the table does that).
+    // After a failure they are all still there, as another station left them.
+    if (gravou)
+        cdsDados->close();
+    else
+        abreAno(*cdsDados, ano);
     DBGrid1->setEnabled(true);
     if (gravou)
         fw::Messages::inform(kSucesso + QStringLiteral("\r\r%1 item(ns) excluído(s) do exercício %2.").arg(run.counts().done).arg(ano));

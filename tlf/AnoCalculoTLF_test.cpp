@@ -159,6 +159,7 @@ TEST_F(YearTools, DeletionAsksWithTheCountAndRemovesTheWholeYear)
     EXPECT_EQ(doAno("2023"), 0);
     EXPECT_EQ(doAno("2024"), 1);
     EXPECT_EQ(f.cdsDados->recordCount(), 0);
+    EXPECT_FALSE(f.cdsDados->isActive());  // emptied without reading the year again
     EXPECT_EQ(f.DBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(f.B_Importar->isEnabled());
 

@@ -1,10 +1,13 @@
 #include "core/charges/RequisicaoPix.h"
 #include "core/Globals.h"
+#include "core/startup/Aplicacao.h"
 #include "framework/Error.h"
 #include "framework/text/Win1252.h"
 #include <QDir>
 #include <QFile>
+#ifdef Q_OS_WIN
 #include <QProcess>
+#endif
 
 namespace core {
 namespace {
@@ -55,7 +58,7 @@ bool IniciaFerramentaPix()
 #ifdef Q_OS_WIN
     return QProcess::startDetached(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), QStringLiteral("pixpix.bat")}, DiretorioSistema);
 #else
-    return QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("pixpix.bat")}, DiretorioSistema);
+    return IniciaProgramaSeparado(QStringLiteral("sh"), {QStringLiteral("pixpix.bat")}, DiretorioSistema) != 0;
 #endif
 }
 

@@ -2,6 +2,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "core/menu/MenuCommands.h"
+#include "core/startup/Aplicacao.h"
 #include "framework/Error.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMetaMethod>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QVariantMap>
 #include <QWidget>
@@ -31,7 +31,7 @@ MenuHooks defaultHooks()
     // Leaves the event loop without closing the main window, so its closing question is not asked.
     hooks.endProgram = [] { QCoreApplication::exit(0); };
     hooks.startProgram = [](const QString& program, const QString& folder) {
-        return QProcess::startDetached(program, {}, folder);
+        return IniciaProgramaSeparado(program, {}, folder) != 0;
     };
     return hooks;
 }

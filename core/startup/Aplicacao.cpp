@@ -1,12 +1,22 @@
 #include "core/startup/Aplicacao.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <pthread.h>
+#include <set>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace core {
 namespace {
@@ -15,6 +25,9 @@ int codigo = 0;
 
 // A signal only writes to a socket; the request itself runs in the message loop.
 int avisoSinal[2] = {-1, -1};
+
+// Signals taken since the program last started its main block, by either way they arrive.
+std::atomic<int> sinaisRecebidos{0};
 
 bool criaAviso()
 {
@@ -27,7 +40,35 @@ void avisaTermino()
     [[maybe_unused]] const auto escrito = ::write(avisoSinal[0], &byte, 1);
 }
 
-void aoReceberTermino(int) { avisaTermino(); }
+// Only async-signal-safe calls: this also runs inside a signal handler.
+[[noreturn]] void encerraPeloSinal(int sinal)
+{
+    struct sigaction padrao {};
+    padrao.sa_handler = SIG_DFL;
+    sigemptyset(&padrao.sa_mask);
+    ::sigaction(sinal, &padrao, nullptr);
+    sigset_t so;
+    sigemptyset(&so);
+    sigaddset(&so, sinal);
+    ::pthread_sigmask(SIG_UNBLOCK, &so, nullptr);
+    ::raise(sinal);
+    ::_exit(128 + sinal);
+}
+
+// The first signal asks the message loop to end; a second one means the loop is not answering (a hung main
+// thread), and the program ends at once, as the signal's default would end it.
+void recebeTermino(int sinal)
+{
+    if (sinaisRecebidos.fetch_add(1) > 0) encerraPeloSinal(sinal);
+    avisaTermino();
+}
+
+void aoReceberTermino(int sinal)
+{
+    const int erroAnterior = errno;
+    recebeTermino(sinal);
+    errno = erroAnterior;
+}
 
 sigset_t sinaisDeTermino()
 {
@@ -37,6 +78,10 @@ sigset_t sinaisDeTermino()
     sigaddset(&sinais, SIGINT);
     return sinais;
 }
+
+// Programs started apart and not yet collected: the id stays theirs until their end is collected here.
+std::mutex programasMutex;
+std::set<qint64> programasEmExecucao;
 }  // namespace
 
 void SolicitaFimDoPrograma(int codigoSaida)
@@ -53,6 +98,7 @@ void LimpaFimDoPrograma()
 {
     solicitado = false;
     codigo = 0;
+    sinaisRecebidos = 0;
 }
 
 void ReservaSinaisDeTermino()
@@ -63,7 +109,7 @@ void ReservaSinaisDeTermino()
     std::thread([sinais] {
         for (;;) {
             int sinal = 0;
-            if (::sigwait(&sinais, &sinal) == 0) avisaTermino();
+            if (::sigwait(&sinais, &sinal) == 0) recebeTermino(sinal);
         }
     }).detach();
 }
@@ -86,6 +132,58 @@ void EncerraComSinalDeTermino()
     acao.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &acao, nullptr);
     ::sigaction(SIGINT, &acao, nullptr);
+}
+
+qint64 IniciaProgramaSeparado(const QString& programa, const QStringList& argumentos, const QString& pasta)
+{
+    // Everything the child needs is made here: between its creation and the program it runs it may only call
+    // what the spawn itself does.
+    std::vector<QByteArray> textos{QFile::encodeName(programa)};
+    for (const QString& argumento : argumentos) textos.push_back(argumento.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& texto : textos) argv.push_back(texto.data());
+    argv.push_back(nullptr);
+    const QByteArray diretorio = QFile::encodeName(pasta);
+
+    posix_spawn_file_actions_t acoes;
+    posix_spawnattr_t atributos;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawnattr_init(&atributos);
+    // This process keeps SIGTERM and SIGINT blocked (and may ignore SIGPIPE); the child starts as any program
+    // started from a shell, so `kill` reaches it. Its own session, as a program started apart.
+    sigset_t nenhum;
+    sigemptyset(&nenhum);
+    sigset_t padrao = sinaisDeTermino();
+    sigaddset(&padrao, SIGPIPE);
+    posix_spawnattr_setsigmask(&atributos, &nenhum);
+    posix_spawnattr_setsigdefault(&atributos, &padrao);
+    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    if (!diretorio.isEmpty()) posix_spawn_file_actions_addchdir_np(&acoes, diretorio.constData());
+
+    pid_t pid = 0;
+    const int erro = ::posix_spawnp(&pid, argv.front(), &acoes, &atributos, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    posix_spawnattr_destroy(&atributos);
+    if (erro != 0) return 0;
+
+    {
+        const std::lock_guard trava(programasMutex);
+        programasEmExecucao.insert(pid);
+    }
+    // Its end is collected here, so it leaves no defunct entry behind while this program runs.
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        const std::lock_guard trava(programasMutex);
+        programasEmExecucao.erase(pid);
+    }).detach();
+    return pid;
+}
+
+bool ProgramaSeparadoEmExecucao(qint64 pid)
+{
+    const std::lock_guard trava(programasMutex);
+    return programasEmExecucao.count(pid) > 0;
 }
 
 }  // namespace core

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 namespace core {
 
 // The application's terminate request: the message loop ends once the running handler returns. When it comes
@@ -22,6 +25,14 @@ void EncerraComSinalDeTermino();
 // these signals on its own, stopping the engine from one of its threads while the program closes its
 // connection; the two raced and left the process spinning inside the engine, holding the engine's lock, so
 // every later start on the machine waited. Taken here, the signals never reach the library.
+// A second signal before the program has ended (its main thread not answering) ends it at once, killed by it.
 void ReservaSinaisDeTermino();
+
+// Starts a program apart from this one (in its own session, outliving it, in `pasta` when given) with no signal
+// blocked or ignored, whatever this process does with SIGTERM and SIGINT, so `kill` stops it. Returns its
+// process id, or 0 when it could not be started.
+qint64 IniciaProgramaSeparado(const QString& programa, const QStringList& argumentos = {}, const QString& pasta = {});
+// Whether a program started by IniciaProgramaSeparado still runs.
+bool ProgramaSeparadoEmExecucao(qint64 pid);
 
 }  // namespace core

@@ -18,7 +18,6 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -250,10 +249,16 @@ void TFrm_Principal::SpeedButton6Click()
 
 void TFrm_Principal::SpeedButton5Click()
 {
-    // The first calculator installed on the machine is started, detached.
-    for (const QString& programa : ProgramasCalculadora()) {
-        const QString caminho = QStandardPaths::findExecutable(programa);
-        if (!caminho.isEmpty() && QProcess::startDetached(caminho, {})) return;
+    // One calculator at a time: while the one started here runs, the button says so. The first calculator
+    // installed on the machine is started, apart from the program.
+    if (!ProgramaSeparadoEmExecucao(calculadora_)) {
+        calculadora_ = 0;
+        for (const QString& programa : ProgramasCalculadora()) {
+            const QString caminho = QStandardPaths::findExecutable(programa);
+            if (caminho.isEmpty()) continue;
+            calculadora_ = IniciaProgramaSeparado(caminho);
+            if (calculadora_ != 0) return;
+        }
     }
     fw::Messages::inform(QStringLiteral("Calculadora não disponível"));
 }

@@ -57,6 +57,7 @@ protected:
 private:
     void FormCreate();
     bool abreBancoDeDados();
+    qint64 calculadora_ = 0;  // the calculator started by the button, while it may still run
     QToolButton* botao(const QString& nome, const QString& dica, QStyle::StandardPixmap glifo, void (TFrm_Principal::*acao)());
 };
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +26,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -462,18 +465,50 @@ TEST_F(PrincipalFixture, ToolbarHasTheEightButtonsAndWaitsForUnbuiltWindows)
     EXPECT_EQ(messages.last(), "Atenção, procedimento exclusivo do ADMINISTRADOR.");
 }
 
-TEST_F(PrincipalFixture, CalculatorStartsAnInstalledProgramOrSaysItIsMissing)
+TEST_F(PrincipalFixture, CalculatorStartsAnInstalledProgramOnceOrSaysItIsNotAvailable)
 {
     create([](TFrm_Senha& d) { logIn(d, "7", "SENHA1"); });
     auto* principal = qobject_cast<TFrm_Principal*>(window.get());
+    // A calculator that runs until it is closed and tells its process id.
+    QTemporaryDir pasta;
+    const QString calculadora = pasta.filePath(QStringLiteral("calculadora"));
+    const QString arquivoPid = pasta.filePath(QStringLiteral("pid"));
+    QFile script(calculadora);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 30\n").arg(arquivoPid).toLocal8Bit());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto abertaAgora = [&]() -> qint64 {
+        if (!QTest::qWaitFor([&] { return QFileInfo(arquivoPid).size() > 0; }, 5000)) return 0;
+        QFile lido(arquivoPid);
+        const qint64 pid = lido.open(QIODevice::ReadOnly) ? lido.readAll().trimmed().toLongLong() : 0;
+        lido.remove();
+        return pid;
+    };
     const QStringList previous = TFrm_Principal::ProgramasCalculadora();
+
     TFrm_Principal::ProgramasCalculadora() = {"calculadora-que-nao-existe"};
     principal->SpeedButton5Click();
     EXPECT_EQ(messages.texts(), QStringList{"Calculadora não disponível"});
     messages.clear();
-    TFrm_Principal::ProgramasCalculadora() = {"calculadora-que-nao-existe", "true"};
+
+    TFrm_Principal::ProgramasCalculadora() = {"calculadora-que-nao-existe", calculadora};
     principal->SpeedButton5Click();
     EXPECT_TRUE(messages.messages().empty());
+    const qint64 primeira = abertaAgora();
+    ASSERT_NE(primeira, 0);
+    principal->SpeedButton5Click();  // the first one is still open
+    EXPECT_EQ(messages.texts(), QStringList{"Calculadora não disponível"});
+    EXPECT_FALSE(QFileInfo::exists(arquivoPid));
+    messages.clear();
+
+    ::kill(static_cast<pid_t>(primeira), SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ProgramaSeparadoEmExecucao(primeira); }, 5000));
+    principal->SpeedButton5Click();  // closed: the button starts another
+    EXPECT_TRUE(messages.messages().empty());
+    const qint64 segunda = abertaAgora();
+    EXPECT_NE(segunda, 0);
+    if (segunda != 0) ::kill(static_cast<pid_t>(segunda), SIGTERM);
     TFrm_Principal::ProgramasCalculadora() = previous;
 }
 

@@ -31,7 +31,12 @@ std::string loadedIcuFolder()
 // after another. Each bare name sends the loader through its cache, which it maps and unmaps again, and each
 // unmapping in a process whose engine threads already run stops every core for a TLB flush: about a third of a
 // short test's time. Test programs start thousands of processes, so here the engine's bare ICU names are looked
-// for only in the folder of the ICU already loaded, where the one that exists is found as before.
+// for only in the folder of the ICU already loaded, where the one that exists is found as before. No setting of
+// the engine spares the search (icu_versions in fbintl.conf names its collations' ICU, not this one's), and the
+// first names it tries are of versions that are not installed. What this changes for every other caller that
+// comes through here: the loader takes this program as the caller, so a library that opens a bare name through
+// its own RUNPATH or $ORIGIN is searched with this program's paths instead (Qt's plugins and the engine's own
+// modules are opened by full path and are not affected).
 extern "C" void* dlopen(const char* name, int flags)
 {
     using Open = void* (*)(const char*, int);

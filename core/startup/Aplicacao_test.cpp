@@ -1,0 +1,89 @@
+#include "core/startup/Aplicacao.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace core;
+
+namespace {
+
+// A line of /proc/PID/status, without its name.
+QByteArray estado(qint64 pid, const QByteArray& campo)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith(campo + ':')) return linha.mid(campo.size() + 1).trimmed();
+    return {};
+}
+
+bool terminaEm(qint64 pid, int ms)
+{
+    return QTest::qWaitFor([pid] { return !ProgramaSeparadoEmExecucao(pid); }, ms);
+}
+
+}  // namespace
+
+// The program keeps SIGTERM and SIGINT from the Firebird library by blocking them, and may ignore some; what it
+// starts must not inherit either.
+TEST(ProgramaSeparado, StartsWithNoSignalBlockedOrIgnoredInItsFolderAndEndsOnSigterm)
+{
+    QTemporaryDir pasta;
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGTERM);
+    sigaddset(&sinais, SIGINT);
+    sigset_t mascaraAnterior;
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &sinais, &mascaraAnterior), 0);
+    struct sigaction ignora {};
+    ignora.sa_handler = SIG_IGN;
+    struct sigaction acaoAnterior {};
+    ::sigaction(SIGINT, &ignora, &acaoAnterior);
+    const qint64 pid = IniciaProgramaSeparado(QStringLiteral("sleep"), {QStringLiteral("30")}, pasta.path());
+    ::sigaction(SIGINT, &acaoAnterior, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &mascaraAnterior, nullptr);
+
+    ASSERT_NE(pid, 0);
+    EXPECT_TRUE(ProgramaSeparadoEmExecucao(pid));
+    // The spawn returns once the child has let go of this process's memory, a moment before its new name shows.
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return estado(pid, "Name") == "sleep"; }, 5000));
+    EXPECT_EQ(estado(pid, "SigBlk"), "0000000000000000");
+    EXPECT_EQ(estado(pid, "SigIgn").toULongLong(nullptr, 16) & ((1ULL << (SIGTERM - 1)) | (1ULL << (SIGINT - 1))), 0u);
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget(), QFileInfo(pasta.path()).canonicalFilePath());
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(terminaEm(pid, 5000)) << "still running 5 s after SIGTERM";
+
+    EXPECT_EQ(IniciaProgramaSeparado(QStringLiteral("programa-que-nao-existe")), 0);
+}
+
+// The first signal only asks the message loop to end; when the main thread does not answer, the second ends the
+// program, killed by it.
+TEST(SinaisDeTermino, SecondSignalEndsAHungProgramAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        EXPECT_EXIT(
+            {
+                ::alarm(5);  // a second signal that ends nothing fails the test instead of hanging it
+                ReservaSinaisDeTermino();
+                EncerraComSinalDeTermino();
+                LimpaFimDoPrograma();
+                ::kill(::getpid(), sinal);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                std::fputs("vivo depois do primeiro sinal\n", stderr);
+                ::kill(::getpid(), sinal);
+                for (;;) ::pause();  // a main thread that no longer answers
+            },
+            ::testing::KilledBySignal(sinal), "vivo depois do primeiro sinal");
+    }
+}
