@@ -8,6 +8,7 @@
 #include "framework/Error.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/DataControls.h"
+#include "framework/ui/DateEdit.h"
 #include "framework/ui/DisabledWhile.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
@@ -37,7 +38,7 @@ bool vazia(const fw::ui::DBDateEdit* data)
 
 QDate dataDe(const fw::ui::DBDateEdit* data)
 {
-    return data && data->hasAcceptableInput() ? fw::ptbr::parseDate(data->displayText()) : QDate();
+    return data ? fw::ui::typedDate(data) : QDate();
 }
 
 }  // namespace
