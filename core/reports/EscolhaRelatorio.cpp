@@ -12,6 +12,7 @@
 #include "framework/ui/DisabledWhile.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/FirstField.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/ValueEdit.h"
 #include <QComboBox>
@@ -137,6 +138,9 @@ void EscolhaRelatorio::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         for (qsizetype i = 0; i < digitados_.size(); ++i)
             if (configuracaoDigitados_.at(i).inicial) digitados_[i]->setText(configuracaoDigitados_.at(i).inicial());
+    // What the clerk types first goes to the period, else to the first typed field; a dialog that only picks opens
+    // on its picker.
+    if (!event->spontaneous()) fw::ui::focusFirstField(this);
     QDialog::showEvent(event);
 }
 
