@@ -58,6 +58,8 @@ TFrm_AjusteImportacao01::TFrm_AjusteImportacao01(QWidget* owner) : QDialog(owner
     connect(Botao_Atualiza, &QPushButton::clicked, this, &TFrm_AjusteImportacao01::Botao_AtualizaClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
     resize(420, 110);
+    Botao_Fechar->setFocus();  // the adjustment asks nothing first: an Enter meant for the menu must not start it
+
 }
 
 void TFrm_AjusteImportacao01::Botao_AtualizaClick()

@@ -1,16 +1,19 @@
 // The period a clerk types reaches the report in every period dialog, however the focus reaches the first date
-// (the dialog opening on it, Tab, a click after its last digit), and a period that ends before it starts is
-// refused with nothing opened.
+// (the dialog opening on it, Tab, a click after its last digit, a first click into it once opened, coming back from
+// another window or a popup menu halfway through), and a period that ends before it starts, or a date that is
+// incomplete or of an unlikely year, is refused with nothing opened.
 #include "core/menu/FeatureRegistry.h"
 #include "core/reports/EscolhaRelatorio.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/Typing.h"
 #include "framework/ui/DataControls.h"
 #include "reports/FiscoraXMLs.h"
 #include "reports/testing/RelatoriosFixture.h"
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -20,27 +23,37 @@ using reports::testing::RelatoriosFixture;
 
 namespace {
 
-enum class Chegada { Abertura, Tab, Clique };
+enum class Chegada { Abertura, Tab, Clique, PrimeiroClique, OutraJanela, Popup };
 
-const char* nome(Chegada c) { return c == Chegada::Abertura ? "abertura" : c == Chegada::Tab ? "Tab" : "clique"; }
+const char* nome(Chegada c)
+{
+    switch (c) {
+    case Chegada::Abertura: return "abertura";
+    case Chegada::Tab: return "Tab";
+    case Chegada::Clique: return "clique";
+    case Chegada::PrimeiroClique: return "primeiro clique";
+    case Chegada::OutraJanela: return "volta de outra janela";
+    case Chegada::Popup: return "volta de um menu";
+    }
+    return "";
+}
 
 struct Dialogo {
     const char* classe;
     int tipo;              // the menu's report kind
-    bool abreNaData;       // the first date has the focus when the dialog opens
     std::function<void(core::EscolhaRelatorio&)> escolhe;  // what else the dialog needs
 };
 
 const Dialogo kDialogos[] = {
-    {"TFrm_Datas", 7, true, {}},  // "G E R A L - Devedores por Período"
-    {"TFrm_DatasReceita", 8, true,
+    {"TFrm_Datas", 7, {}},  // "G E R A L - Devedores por Período"
+    {"TFrm_DatasReceita", 8,
      [](core::EscolhaRelatorio& d) {
          d.campo(0)->setText(QStringLiteral("1.1.2.1.01.1.1.9"));
          d.campo(1)->setText(QStringLiteral("TAXA DE EXEMPLO"));
      }},
-    {"TFrm_DatasBancos", 1, false, {}},  // the bank's list comes first
-    {"TFrm_PorDistritoDatas", 1, true, [](core::EscolhaRelatorio& d) { d.digitado(0)->setText(QStringLiteral("1")); }},
-    {"TFrm_FiscoraXMLs", 0, true, {}},
+    {"TFrm_DatasBancos", 1, {}},
+    {"TFrm_PorDistritoDatas", 1, [](core::EscolhaRelatorio& d) { d.digitado(0)->setText(QStringLiteral("1")); }},
+    {"TFrm_FiscoraXMLs", 0, {}},
 };
 
 const QString kInvertido = QStringLiteral("Atenção, data inicial > que data final!\nInforme Datas corretamente.");
@@ -91,7 +104,9 @@ protected:
     {
         QLineEdit* data = dialogo.DataInicial;
         switch (chegada) {
-        case Chegada::Abertura: break;
+        case Chegada::Abertura:
+        case Chegada::OutraJanela:
+        case Chegada::Popup: break;
         case Chegada::Tab: {
             QWidget* antes = data->previousInFocusChain();
             while (!(antes->focusPolicy() & Qt::TabFocus) || !antes->isVisible() || !antes->isEnabled())
@@ -106,12 +121,35 @@ protected:
             QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(depoisDoUltimoDigito, data->height() / 2));
             break;
         }
+        case Chegada::PrimeiroClique:
+            QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(10, data->height() / 2));
+            break;
         }
     }
-    // Types the period, from the first date on with Tab between them, and asks for the report.
-    static void digitaPeriodo(core::EscolhaRelatorio& dialogo, const QString& inicio, const QString& fim)
+    // Halfway through the first date the focus goes to another window or a popup menu and comes back.
+    static void saiEVolta(core::EscolhaRelatorio& dialogo, Chegada chegada)
     {
-        QTest::keyClicks(dialogo.DataInicial, inicio);
+        if (chegada == Chegada::OutraJanela) {
+            QWidget outra;
+            fw::testing::showActive(&outra);
+            fw::testing::showActive(&dialogo);
+        } else if (chegada == Chegada::Popup) {
+            QMenu menu;
+            menu.addAction(QStringLiteral("Colar"));
+            menu.popup(dialogo.DataInicial->mapToGlobal(QPoint(10, 10)));
+            QApplication::processEvents();
+            menu.close();
+        }
+        QApplication::processEvents();
+    }
+    // Types the period, from the first date on with Tab between them, and asks for the report.
+    static void digitaPeriodo(core::EscolhaRelatorio& dialogo, const QString& inicio, const QString& fim,
+                              Chegada chegada = Chegada::Tab)
+    {
+        QTest::keyClicks(dialogo.DataInicial, inicio.left(4));
+        saiEVolta(dialogo, chegada);
+        ASSERT_EQ(QApplication::focusWidget(), dialogo.DataInicial);
+        QTest::keyClicks(dialogo.DataInicial, inicio.mid(4));
         QTest::keyClick(dialogo.DataInicial, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), dialogo.DataFinal);
         QTest::keyClicks(dialogo.DataFinal, fim);
@@ -130,8 +168,8 @@ TEST_F(DialogosPeriodo, ThePeriodTypedReachesTheReportHoweverTheFocusArrives)
          QStringLiteral("Fiscora_15032022_a_16032022.xml")},
     };
     for (const Dialogo& d : kDialogos) {
-        for (const Chegada chegada : {Chegada::Abertura, Chegada::Tab, Chegada::Clique}) {
-            if (chegada == Chegada::Abertura && !d.abreNaData) continue;
+        for (const Chegada chegada : {Chegada::Abertura, Chegada::Tab, Chegada::Clique, Chegada::PrimeiroClique,
+                                      Chegada::OutraJanela, Chegada::Popup}) {
             for (const auto& p : periodos) {
                 SCOPED_TRACE(std::string(d.classe) + " by " + nome(chegada) + ": " + p.inicio.toStdString());
                 mensagens.clear();
@@ -141,7 +179,7 @@ TEST_F(DialogosPeriodo, ThePeriodTypedReachesTheReportHoweverTheFocusArrives)
                 if (d.escolhe) d.escolhe(*dialogo);
                 chega(*dialogo, chegada);
                 ASSERT_EQ(QApplication::focusWidget(), dialogo->DataInicial);
-                digitaPeriodo(*dialogo, p.inicio, p.fim);
+                digitaPeriodo(*dialogo, p.inicio, p.fim, chegada);
                 if (auto* xml = dynamic_cast<TFrm_FiscoraXMLs*>(dialogo.get())) {
                     EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("XML Gerado com sucesso!")});
                     EXPECT_TRUE(xml->arquivoGerado().endsWith(p.arquivo)) << xml->arquivoGerado().toStdString();
@@ -173,4 +211,37 @@ TEST_F(DialogosPeriodo, APeriodEndingBeforeItStartsIsRefusedAndNothingOpens)
         EXPECT_TRUE(dialogo->isVisible());
     }
     EXPECT_TRUE(QDir(out.filePath(QStringLiteral("FiscoraXMLs"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DialogosPeriodo, AnIncompleteDateOrOneOfAnUnlikelyYearIsRefusedWhenLeftAndEscStillCloses)
+{
+    const struct {
+        QString digitado, mostrado;
+    } datas[] = {
+        {QStringLiteral("10101202"), QStringLiteral("10/10/1202")},
+        {QStringLiteral("31121899"), QStringLiteral("31/12/1899")},
+        {QStringLiteral("01012100"), QStringLiteral("01/01/2100")},
+        {QStringLiteral("1205"), QStringLiteral("12/05/")},
+    };
+    for (const Dialogo& d : kDialogos) {
+        for (const auto& data : datas) {
+            SCOPED_TRACE(std::string(d.classe) + ": " + data.digitado.toStdString());
+            mensagens.clear();
+            previas.clear();
+            const auto dialogo = abre(d);
+            ASSERT_NE(dialogo, nullptr);
+            if (d.escolhe) d.escolhe(*dialogo);
+            QTest::keyClicks(dialogo->DataInicial, data.digitado);
+            QTest::keyClick(dialogo->DataInicial, Qt::Key_Tab);
+            EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Campo Data Inicial: '%1' não é uma data válida.").arg(data.mostrado)});
+            EXPECT_EQ(QApplication::focusWidget(), dialogo->DataInicial);
+            dialogo->Botao_Novo->click();
+            EXPECT_EQ(mensagens.texts().last(), QStringLiteral("Atenção, data inicial inválida!\nInforme Data Inicial."));
+            EXPECT_TRUE(previas.isEmpty());
+            const qsizetype ditas = mensagens.texts().size();
+            QTest::keyClick(dialogo->DataInicial, Qt::Key_Escape);
+            EXPECT_FALSE(dialogo->isVisible());
+            EXPECT_EQ(mensagens.texts().size(), ditas);
+        }
+    }
 }

@@ -196,6 +196,7 @@ DialogoPublicacao::DialogoPublicacao(QWidget* owner, const Publicacao& publicaca
     connect(BBota, &QPushButton::clicked, this, &DialogoPublicacao::BBotaClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
     fw::ui::installEnterAsTab(this);
+    Botao_Fechar->setFocus();  // publishing asks nothing first: an Enter meant for the menu must not start it
 }
 
 void DialogoPublicacao::BBotaClick()

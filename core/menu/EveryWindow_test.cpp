@@ -1,6 +1,8 @@
-// Every registered window opened as the menu opens it, on a clerk's 1366 × 768 screen with a 40 px taskbar: it lies
-// within the 1366 × 728 left free, no two of its controls declare the same Alt letter, the keyboard reaches every
-// control that takes input, and its captions show whole. The menu bar opens one menu per Alt letter.
+// Every registered window opened as the menu opens it, at the size and place the program gives it on a clerk's
+// 1366 × 768 screen with a 40 px taskbar (the test screen is the area left free): it lies within that 1366 × 728,
+// no two of its controls declare the same Alt letter, the keyboard reaches every control that takes input, its
+// captions show whole, and a dialog opens with the focus where typing goes. The menu bar opens one menu per Alt
+// letter.
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/MainMenu.h"
 #include "core/testing/RecordFormFixture.h"
@@ -34,6 +36,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -356,13 +359,6 @@ void forEachPage(QWidget* window, const std::function<void(const QString& page)>
     }
 }
 
-// Fits the window into the free area as the desktop does at show, then lets its layout settle.
-void fitToFreeArea(QWidget* window)
-{
-    fw::ui::fitToArea(window, kFreeArea);
-    QApplication::processEvents();
-}
-
 TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
 {
     const QString name = QString::fromStdString(GetParam());
@@ -374,7 +370,6 @@ TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
     window->show();
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
-    fitToFreeArea(window);
 
     EXPECT_EQ(text(outsideTheScreen(window)), "") << "outside the screen";
     forEachPage(window, [&](const QString& page) {
@@ -392,7 +387,6 @@ TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
         form->Botao_Novo->click();
         QApplication::processEvents();
         if (form->Botao_Cancelar->isEnabled()) {
-            fitToFreeArea(window);
             EXPECT_EQ(text(outsideTheScreen(window)), "") << "outside the screen, new row";
             EXPECT_EQ(text(clashes(window, declared)), "") << "new row";
             EXPECT_EQ(text(unreached(window)), "") << "not reached by Tab, new row";
@@ -495,6 +489,75 @@ TEST_F(EveryWindow, DisabledDataBoxesShowTheirTextAsDarkAsEditableOnes)
     EXPECT_LE(darkestGrey(list), dark + 16);
     EXPECT_NE(disabled->palette().color(QPalette::Disabled, QPalette::Base), editable->palette().color(QPalette::Active, QPalette::Base));
     EXPECT_GT(qGray(button->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb()), dark + 64);
+}
+
+// A field: a text, date or number box, a memo, a spin box or an editable list; with a Tab stop, a read-only box
+// that a search fills is one too.
+bool isField(QWidget* w)
+{
+    if (qobject_cast<QLineEdit*>(w))
+        return !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget());
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable();
+    return qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+bool stopsTab(QWidget* w, QWidget* window)
+{
+    return w->window() == window && shownInWindow(w, window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+// Where typing should go when the dialog opens: the period's first date, else its first field as the clerk reads
+// the window, top to bottom and left to right (Tab goes round, so its order has no first); null when it has none.
+QWidget* whereTypingGoes(QWidget* window)
+{
+    if (auto* start = window->findChild<QWidget*>(u"DataInicial"_s); start && shownInWindow(start, window) && start->isEnabled())
+        return start;
+    QWidget* first = nullptr;
+    auto at = [window](QWidget* w) { const QPoint p = w->mapTo(window, QPoint(0, 0)); return std::pair(p.y(), p.x()); };
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (stopsTab(w, window) && isField(w) && (!first || at(w) < at(first))) first = w;
+    return first;
+}
+
+// Every dialog opens with the focus where the clerk's first keys should go: its first field that takes typing, or,
+// with none, one of its controls. Record forms open on their own first control, as they always have.
+TEST_P(EveryWindow, DialogsOpenWhereTypingGoes)
+{
+    const QString name = QString::fromStdString(GetParam());
+    QDialog* window = core::FeatureRegistry::create(name, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::unique_ptr<QDialog> owned(window);
+    if (qobject_cast<fw::forms::RecordForm*>(window)) return;
+    ModalCloser closer(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    QWidget* focused = asControl(QApplication::focusWidget());
+    if (QWidget* expected = whereTypingGoes(window))
+        EXPECT_EQ(focused ? describe(focused).toStdString() : "nothing", describe(expected).toStdString());
+    else if (std::ranges::any_of(window->findChildren<QWidget*>(), [&](QWidget* w) { return stopsTab(w, window); }))
+        EXPECT_TRUE(focused && focused->window() == window) << "no control has the focus";
+    window->hide();
+}
+
+// Windows whose one action changes the database and asks nothing first open on "Fechar": an Enter typed for the
+// menu closes them instead of running them.
+TEST_F(EveryWindow, WindowsThatRunAtOnceOpenOnFechar)
+{
+    for (const QString& name : {u"TFrm_AtualizarBanco"_s, u"TFrm_AtualizarBancoII"_s, u"TFrm_AtualizarBancoIII"_s,
+                                u"TFrm_IndicesNovos"_s, u"TFrm_SPNovas"_s, u"TFrm_AjusteImportacao01"_s,
+                                u"TFrm_PublicarCertidao"_s, u"TFrm_PublicarCertidaoImovel"_s, u"TFrm_PublicarTLF"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(name, nullptr));
+        ASSERT_NE(window, nullptr);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->text().remove(u'&').trimmed(), u"Fechar"_s);
+        window->hide();
+    }
 }
 
 }  // namespace

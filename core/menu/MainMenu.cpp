@@ -6,6 +6,7 @@
 #include "framework/Error.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/TypeAhead.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ using WindowStep = std::function<void(QDialog*)>;
 bool showWindow(const QString& className, QWidget* owner, bool recordForm, const WindowStep& prepare = {},
                 const WindowStep& beforeFree = {})
 {
+    fw::ui::TypeAhead typeAhead(owner);  // what the clerk types while the window opens goes to it
     std::unique_ptr<QDialog> window;
     try {
         window.reset(FeatureRegistry::create(className, owner));
@@ -72,6 +74,11 @@ bool showWindow(const QString& className, QWidget* owner, bool recordForm, const
         if (recordForm) {
             if (auto* button = window->findChild<QAbstractButton*>(u"Botao_AtivaDesativa"_s)) button->click();
         }
+        typeAhead.deliverTo(window.get());
+        // Shown modal and active before the input queued meanwhile is read, so that input goes to it.
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+        window->activateWindow();
         window->exec();
     } catch (const std::exception& e) {
         if (window && beforeFree) beforeFree(window.get());

@@ -4,6 +4,7 @@
 #include "core/menu/MenuCommands.h"
 #include "framework/Error.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/Typing.h"
 #include "framework/ui/MenuBarRows.h"
 #include <QAction>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -1263,6 +1265,47 @@ TEST_F(MenuCommands, SairClosesTheMainWindowWhichAsksItsQuestion)
     window.show();
     runMenuItem(find(u"Sair"_s), &window);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A window whose first field takes typing; once it has been shown a moment it notes both fields and closes.
+class TypingWindow : public QDialog {
+public:
+    explicit TypingWindow(QWidget* owner) : QDialog(owner)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(first_ = new QLineEdit(this));
+        layout->addWidget(second_ = new QLineEdit(this));
+    }
+    int exec() override
+    {
+        QTimer::singleShot(50, this, [this] {
+            typed = {first_->text(), second_->text()};
+            accept();
+        });
+        return QDialog::exec();
+    }
+    static inline QStringList typed;
+
+private:
+    QLineEdit* first_;
+    QLineEdit* second_;
+};
+
+TEST_F(MenuCommands, KeysTypedWhileTheWindowOpensReachItsFields)
+{
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* { return new TypingWindow(owner); });
+    fw::testing::showActive(&owner_);
+    // Typed after the menu key, queued before the window exists.
+    auto type = [this](Qt::Key key, const QString& text) {
+        QCoreApplication::postEvent(&owner_, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(&owner_, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    };
+    for (const QChar c : u"0101"_s) type(Qt::Key(Qt::Key_0 + c.digitValue()), c);
+    type(Qt::Key_Tab, {});
+    for (const QChar c : u"31"_s) type(Qt::Key(Qt::Key_0 + c.digitValue()), c);
+    TypingWindow::typed.clear();
+    run(find(u"T Á X I - Devedores por Período"_s));
+    EXPECT_EQ(TypingWindow::typed, (QStringList{u"0101"_s, u"31"_s}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/menu/Selecao.h"
 #include "framework/Error.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/FirstField.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/SearchKey.h"
 #include <QGridLayout>
@@ -64,7 +65,9 @@ DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos)
 void DialogoNotificacao::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) iAno->setText(AnoTrabalho);
+    if (event->spontaneous()) return;
+    iAno->setText(AnoTrabalho);
+    fw::ui::focusFirstField(this);
 }
 
 void DialogoNotificacao::SpeedButton1Click()

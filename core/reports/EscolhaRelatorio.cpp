@@ -9,9 +9,11 @@
 #include "framework/Error.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/DataControls.h"
+#include "framework/ui/DateEdit.h"
 #include "framework/ui/DisabledWhile.h"
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
+#include "framework/ui/FirstField.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/SearchKey.h"
 #include "framework/ui/ValueEdit.h"
@@ -39,7 +41,7 @@ bool vazia(const fw::ui::DBDateEdit* data)
 
 QDate dataDe(const fw::ui::DBDateEdit* data)
 {
-    return data && data->hasAcceptableInput() ? fw::ptbr::parseDate(data->displayText()) : QDate();
+    return data ? fw::ui::typedDate(data) : QDate();
 }
 
 }  // namespace
@@ -141,6 +143,9 @@ void EscolhaRelatorio::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         for (qsizetype i = 0; i < digitados_.size(); ++i)
             if (configuracaoDigitados_.at(i).inicial) digitados_[i]->setText(configuracaoDigitados_.at(i).inicial());
+    // What the clerk types first goes to the period, else to the first typed field; a dialog that only picks opens
+    // on its picker.
+    if (!event->spontaneous()) fw::ui::focusFirstField(this);
     QDialog::showEvent(event);
 }
 

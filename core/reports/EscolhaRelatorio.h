@@ -25,6 +25,7 @@ namespace core {
 // - typed fields (years, district parts);
 // - the report of each kind (TipoRelatorio), opened by class name with the period, the tribute and the header's
 //   period line; a kind outside the table opens nothing. A window may instead open its report in visualiza().
+// It opens with the focus in the period's first date, else in the first typed field, or on the first control.
 // Checks run in this order: the pick, the start date, the end date, the period (a start after the end is refused
 // with "Atenção, data inicial > que data final!"), the typed fields; a missing value is refused with
 // "Atenção, procedimento cancelado!" and what is missing on a second line. Both buttons are disabled while the

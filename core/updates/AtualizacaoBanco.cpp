@@ -66,6 +66,8 @@ SchemaUpdateForm::SchemaUpdateForm(const Settings& settings, QWidget* owner) : Q
     layout->addWidget(Gauge1, 1);
     layout->addWidget(botaoFechar);
     resize(560, 80);
+    // The run changes the database and asks nothing first: an Enter meant for the menu must not start it.
+    botaoFechar->setFocus();
 
     connect(botaoAtualiza, &QPushButton::clicked, this, &SchemaUpdateForm::atualiza);
     connect(botaoFechar, &QPushButton::clicked, this, &QDialog::close);

@@ -49,12 +49,13 @@ extern "C" void* dlopen(const char* name, int flags)
 }
 
 // Every test executable runs with a QApplication on the offscreen platform, so forms work without a screen; its
-// one screen is a clerk's, 1366 × 768.
+// one screen is what a clerk's 1366 × 768 screen leaves free above a 40 px taskbar, 1366 × 728 (the platform knows
+// no taskbar), so windows are sized and placed as the program sizes and places them for the clerk.
 int main(int argc, char** argv)
 {
     QTemporaryFile screens;
     if (screens.open()) {
-        screens.write(R"({"screens": [{"name": "clerk", "x": 0, "y": 0, "width": 1366, "height": 768,
+        screens.write(R"({"screens": [{"name": "clerk", "x": 0, "y": 0, "width": 1366, "height": 728,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         screens.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());

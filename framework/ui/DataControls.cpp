@@ -283,8 +283,8 @@ bool DBEdit::commitText(bool finished)
     switch (f->type()) {
     case data::FieldType::Date: {
         if (empty) return store(QVariant());
-        const QDate date = ptbr::parseDate(typed);
-        if (date.isValid() && hasAcceptableInput()) return storeTyped(date, finished);
+        const QDate date = typedDate(this);
+        if (date.isValid()) return storeTyped(date, finished);
         return refusal(QStringLiteral("não é uma data válida"));
     }
     case data::FieldType::Integer:
@@ -328,8 +328,17 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
+    // Another window or a popup taking the focus for a while is no leaving: what is typed stays as it is.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        ValueEdit::focusOutEvent(event);
+        return;
+    }
     const bool commit = editing() && !isReadOnly() && (readsWhole() ? typedSinceShown() : pending_ || !commitOnExit_);
     if (commit && commitText(true)) refresh();
+    else if (!field() && !isReadOnly() && mask_ == masks::Data && !isRefused() && !isDateBlank(this) &&
+             !typedDate(this).isValid())
+        // A dialog's date (no field behind it) is refused when left, as a record page's is.
+        refuse(refusedText(caption(), displayText().trimmed(), QStringLiteral("não é uma data válida")));
     ValueEdit::focusOutEvent(event);
     if (!isRefused()) {
         emit exited();
@@ -337,10 +346,8 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     }
     // A refused text keeps the focus, selected so what is typed next replaces it, until it is mended or the
     // change is cancelled.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
-        setFocus();
-        selectAll();
-    }
+    setFocus();
+    selectAll();
 }
 
 bool DBEdit::selectsOnEntry() const

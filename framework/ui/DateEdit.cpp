@@ -46,7 +46,8 @@ void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked)
 
 QDate typedDate(const QLineEdit* edit)
 {
-    return edit->hasAcceptableInput() ? ptbr::parseDate(edit->text()) : QDate();
+    const QDate date = edit->hasAcceptableInput() ? ptbr::parseDate(edit->text()) : QDate();
+    return date.year() >= kFirstTypedYear && date.year() <= kLastTypedYear ? date : QDate();
 }
 
 bool isDateBlank(const QLineEdit* edit)

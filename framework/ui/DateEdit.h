@@ -14,7 +14,10 @@ namespace fw::ui {
 void setUpDateTyping(QLineEdit* edit, std::function<void(const QDate&)> picked);
 // Opens the calendar under `edit` on its date (today when it holds none); a click hands the date to `picked`.
 void popUpCalendar(QLineEdit* edit, const std::function<void(const QDate&)>& picked);
-// The date a masked edit holds: null unless every place is typed and the date exists.
+// The years a typed date may fall in: one outside them is a slip of the keys ("10/10/1202").
+inline constexpr int kFirstTypedYear = 1900;
+inline constexpr int kLastTypedYear = 2099;
+// The date a masked edit holds: null unless every place is typed, the date exists and its year is one a clerk types.
 QDate typedDate(const QLineEdit* edit);
 // Whether no place of the masked date holds a digit.
 bool isDateBlank(const QLineEdit* edit);

@@ -45,6 +45,11 @@ TEST_F(DialogDate, TypingAfterTabReplacesTheWholeDateOrIsRefusedNamingTheField)
         {"0506", {}, "Campo Dt.Vencimento: '05/06/' não é uma data válida."},
         {"31022023", {}, "Campo Dt.Vencimento: '31/02/2023' não é uma data válida."},
         {"01132023", {}, "Campo Dt.Vencimento: '01/13/2023' não é uma data válida."},
+        {"10101202", {}, "Campo Dt.Vencimento: '10/10/1202' não é uma data válida."},
+        {"31121899", {}, "Campo Dt.Vencimento: '31/12/1899' não é uma data válida."},
+        {"01011900", QDate(1900, 1, 1), ""},
+        {"31122099", QDate(2099, 12, 31), ""},
+        {"01012100", {}, "Campo Dt.Vencimento: '01/01/2100' não é uma data válida."},
         {"", QDate(2021, 3, 12), ""},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QTimer>
 
 namespace fw::ui {
 
@@ -23,32 +21,53 @@ bool refusedByMask(const QString& inputMask, const QString& typed)
     return !literals.contains(c);
 }
 
+namespace {
+
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
+bool onlyComesBack(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 void ValueEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    const bool back = away_ && onlyComesBack(event->reason()) && text() == textWhenAway_;
+    away_ = false;
+    if (back || !selectsOnEntry()) return;
     selectOnRelease_ = false;
-    if (!selectsOnEntry()) return;
-    if (event->reason() != Qt::MouseFocusReason) {
-        selectAll();
-        return;
-    }
-    // The press that gave the focus comes next and would place the cursor: the text is selected at its release.
-    enteredByClick_ = true;
-    QTimer::singleShot(0, this, [self = QPointer<ValueEdit>(this)] {
-        if (self) self->enteredByClick_ = false;
-    });
+    untouched_ = true;
+    // The press that gave the focus comes next and would place the cursor: it selects at its release instead.
+    if (event->reason() != Qt::MouseFocusReason) selectAll();
 }
 
 void ValueEdit::focusOutEvent(QFocusEvent* event)
 {
-    enteredByClick_ = selectOnRelease_ = false;
+    selectOnRelease_ = false;
+    away_ = onlyComesBack(event->reason());
+    textWhenAway_ = away_ ? text() : QString();
     QLineEdit::focusOutEvent(event);
+}
+
+void ValueEdit::hideEvent(QHideEvent* event)
+{
+    away_ = false;  // a window shown again is entered anew
+    QLineEdit::hideEvent(event);
 }
 
 void ValueEdit::mousePressEvent(QMouseEvent* event)
 {
-    selectOnRelease_ = enteredByClick_ && event->button() == Qt::LeftButton;
-    enteredByClick_ = false;
+    if (event->button() == Qt::LeftButton) {
+        selectOnRelease_ = untouched_;
+        untouched_ = false;
+    }
     QLineEdit::mousePressEvent(event);
 }
 
@@ -62,6 +81,7 @@ void ValueEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void ValueEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (!isModifierKey(event->key())) untouched_ = false;  // Alt of an Alt+Tab types nothing
     if (!isReadOnly() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
         refusedByMask(inputMask(), event->text())) {
         event->accept();

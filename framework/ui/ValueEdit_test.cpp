@@ -6,6 +6,7 @@
 #include "framework/ui/EditMask.h"
 #include <QApplication>
 #include <QFormLayout>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -17,11 +18,21 @@ using fw::ui::ValueEdit;
 
 namespace {
 
-// How the focus reaches an edit: the window opening on it, Tab from the control before it, or a click at `x` (in
-// the edit's coordinates; right of the text of a date, left of the right-aligned text of an amount).
-enum class Arrival { Opening, Tab, Click };
+// How the focus reaches an edit: the window opening on it, Tab from the control before it, a click at `x` (in the
+// edit's coordinates; right of the text of a date, left of the right-aligned text of an amount), or the window
+// opening on it and then a first click there.
+enum class Arrival { Opening, Tab, Click, FirstClickAfterOpening };
 
-const char* name(Arrival a) { return a == Arrival::Opening ? "opening" : a == Arrival::Tab ? "Tab" : "click"; }
+const char* name(Arrival a)
+{
+    switch (a) {
+    case Arrival::Opening: return "opening";
+    case Arrival::Tab: return "Tab";
+    case Arrival::Click: return "click";
+    case Arrival::FirstClickAfterOpening: return "first click after opening";
+    }
+    return "";
+}
 
 // A window whose edit stands first, or after a name when the focus arrives by Tab.
 struct Window {
@@ -49,6 +60,9 @@ void arrive(QLineEdit* edit, Window& window, Arrival arrival, int clickX)
         break;
     case Arrival::Click:
         window.depois->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(clickX, edit->height() / 2));
+        break;
+    case Arrival::FirstClickAfterOpening:
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(clickX, edit->height() / 2));
         break;
     }
@@ -85,7 +99,7 @@ TEST(ValueEdit, WhatIsTypedReplacesTheValueHoweverTheFocusArrives)
 {
     fw::testing::MessageRecorder messages;
     for (const Case& c : kCases) {
-        for (const Arrival arrival : {Arrival::Opening, Arrival::Tab, Arrival::Click}) {
+        for (const Arrival arrival : {Arrival::Opening, Arrival::Tab, Arrival::Click, Arrival::FirstClickAfterOpening}) {
             SCOPED_TRACE(std::string(c.kind) + " by " + name(arrival));
             QLineEdit* edit = c.make();
             Window window(edit, arrival);
@@ -111,6 +125,55 @@ TEST(ValueEdit, ASecondClickInsideTheFocusedEditPlacesTheCursor)
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(4, data->height() / 2));
     EXPECT_FALSE(data->hasSelectedText());
     EXPECT_EQ(data->cursorPosition(), 0);
+}
+
+// Ways the focus leaves an edit for a moment and comes back to it.
+enum class Away { OtherWindow, Popup };
+
+void goAwayAndBack(QWidget* window, Away away)
+{
+    if (away == Away::OtherWindow) {
+        QWidget other;
+        fw::testing::showActive(&other);
+        fw::testing::showActive(window);
+        return;
+    }
+    QMenu menu;
+    menu.addAction(QStringLiteral("Colar"));
+    menu.popup(window->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    menu.close();
+    QApplication::processEvents();
+}
+
+TEST(ValueEdit, FocusThatComesBackKeepsWhereTheTypingStopped)
+{
+    fw::testing::MessageRecorder messages;
+    for (const Away away : {Away::OtherWindow, Away::Popup}) {
+        SCOPED_TRACE(away == Away::OtherWindow ? "another window" : "a popup");
+        auto* data = new DateEdit(QStringLiteral("dData"));
+        data->setDate(QDate(2022, 7, 31));
+        Window window(data, Arrival::Opening);
+        QTest::keyClicks(data, QStringLiteral("1205"));
+        goAwayAndBack(&window.widget, away);
+        ASSERT_EQ(QApplication::focusWidget(), data);
+        EXPECT_FALSE(data->hasSelectedText());
+        QTest::keyClicks(data, QStringLiteral("2026"));
+        QTest::keyClick(data, Qt::Key_Tab);
+        EXPECT_EQ(data->date(), QDate(2026, 5, 12));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST(ValueEdit, AnUntouchedEditComingBackIsStillSelectedAndItsFirstClickSelects)
+{
+    auto* data = new DateEdit(QStringLiteral("dData"));
+    data->setDate(QDate(2022, 7, 31));
+    Window window(data, Arrival::Opening);
+    goAwayAndBack(&window.widget, Away::OtherWindow);
+    EXPECT_EQ(data->selectedText(), data->text());
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(10, data->height() / 2));
+    EXPECT_EQ(data->selectedText(), data->text());
 }
 
 TEST(ValueEdit, AKeyNoPlaceOfTheMaskTakesLeavesTheSelectedDateAsItWas)
