@@ -537,7 +537,7 @@ void ClientDataset::fetchInto(DatasetStore& store)
         }
         store.rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid()) throw detail::toError(query.lastError());
+    if (query.lastError().isValid()) throw q->connection()->failure(query.lastError());
 }
 
 namespace {

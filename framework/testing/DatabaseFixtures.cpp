@@ -132,8 +132,14 @@ FirebirdServer::FirebirdServer(const QString& password) : password_(password)
         throw Error(QStringLiteral("Falha ao preparar o banco de segurança do Firebird:\n%1")
                         .arg(QString::fromLocal8Bit(isql.readAll())));
 
+    environment_ = env;
+    start();
+}
+
+void FirebirdServer::start()
+{
     process_ = std::make_unique<QProcess>();
-    process_->setProcessEnvironment(env);
+    process_->setProcessEnvironment(environment_);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->start(serverBinary, {});
     if (!process_->waitForStarted(10000)) throw Error(QStringLiteral("O servidor Firebird não iniciou."));
@@ -148,6 +154,12 @@ FirebirdServer::FirebirdServer(const QString& password) : password_(password)
         }
         QThread::msleep(50);
     }
+}
+
+void FirebirdServer::restart()
+{
+    kill();
+    start();
 }
 
 FirebirdServer::~FirebirdServer()

@@ -42,6 +42,8 @@ public:
     QString databaseName(const QString& fileName) const;
     // Kills the server at once (a lost connection, as seen by the clients).
     void kill();
+    // Starts it again after kill(), on the same port with the same databases.
+    void restart();
     // Whether the server binary is installed (tests skip themselves otherwise).
     static bool available();
 
@@ -49,7 +51,9 @@ private:
     QTemporaryDir dir_;
     QString password_;
     int port_ = 0;
+    QProcessEnvironment environment_;
     std::unique_ptr<QProcess> process_;
+    void start();
 };
 
 }  // namespace fw::testing

@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "framework/ui/Application.h"
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <dlfcn.h>
@@ -43,7 +43,7 @@ extern "C" void* dlopen(const char* name, int flags)
     return system(name, flags);
 }
 
-// Every test executable runs with a QApplication on the offscreen platform, so forms work without a screen; its
+// Every test executable runs with the program's application object on the offscreen platform, so forms work without a screen; its
 // one screen is a clerk's, 1366 × 768.
 int main(int argc, char** argv)
 {
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     QTemporaryDir runtime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    fw::ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
