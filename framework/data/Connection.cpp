@@ -3,6 +3,7 @@
 #include "framework/data/NumericDigits.h"
 #include "framework/data/PrimaryKeys.h"
 #include "framework/data/ResultColumns.h"
+#include "framework/data/ServerWatch.h"
 #include "framework/data/Query.h"
 #include "framework/data/SqlValues.h"
 #include "framework/text/Win1252.h"
@@ -226,6 +227,44 @@ bool unreachable(const QList<qint64>& codes)
     return false;
 }
 
+// Throws when the server of a remote name does not answer within the connect timeout.
+void checkServerAnswers(const QString& databaseName, const QString& user, const QString& password, int connectTimeout)
+{
+    // The driver takes no connect timeout, so a first attachment of our own, bounded, learns whether the server
+    // answers; without it a dead host or a frozen server would hold the start for minutes.
+    const QByteArray name = databaseName.toUtf8();
+    const QByteArray config = QStringLiteral("ConnectionTimeout = %1").arg(connectTimeout).toUtf8();
+    QByteArray dpb(1, char(isc_dpb_version1));
+    const auto add = [&dpb](char item, const QByteArray& value) {
+        dpb += item;
+        dpb += char(qMin<qsizetype>(value.size(), 255));
+        dpb += value.left(255);
+    };
+    add(isc_dpb_user_name, user.toUtf8());
+    add(isc_dpb_password, password.toUtf8());
+    add(isc_dpb_config, config);
+    const qint32 seconds = qMax(1, connectTimeout);
+    dpb += char(isc_dpb_connect_timeout);
+    dpb += char(4);
+    for (int i = 0; i < 4; ++i) dpb += char((seconds >> (8 * i)) & 0xFF);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
+        isc_detach_database(status, &db);
+        return;
+    }
+    const DatabaseError engine = detail::toError(reinterpret_cast<const long*>(status));
+    if (unreachable(engine.engineCodes()))
+        throw DatabaseError(QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele não "
+                                           "respondeu em %2 segundo(s). Verifique se o servidor está ligado e se "
+                                           "a rede está funcionando.")
+                                .arg(Connection::serverOf(databaseName))
+                                .arg(connectTimeout),
+                            engine.sqlCode(), engine.engineCodes(), engine.message());
+    throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(databaseName),
+                        engine.sqlCode(), engine.engineCodes(), engine.message());
+}
+
 }  // namespace
 
 // A statement prepared in the running transaction; the driver ties it to that transaction, so it goes when the
@@ -275,49 +314,13 @@ QString Connection::serverOf(const QString& databaseName)
     return databaseName.left(colon);
 }
 
-void Connection::checkServerAnswers() const
-{
-    // The driver takes no connect timeout, so a first attachment of our own, bounded, learns whether the server
-    // answers; without it a dead host or a frozen server would hold the start for minutes.
-    const QByteArray name = databaseName_.toUtf8(), user = user_.toUtf8(), password = password_.toUtf8();
-    const QByteArray config = QStringLiteral("ConnectionTimeout = %1").arg(connectTimeout_).toUtf8();
-    QByteArray dpb(1, char(isc_dpb_version1));
-    const auto add = [&dpb](char item, const QByteArray& value) {
-        dpb += item;
-        dpb += char(qMin<qsizetype>(value.size(), 255));
-        dpb += value.left(255);
-    };
-    add(isc_dpb_user_name, user);
-    add(isc_dpb_password, password);
-    add(isc_dpb_config, config);
-    const qint32 seconds = qMax(1, connectTimeout_);
-    dpb += char(isc_dpb_connect_timeout);
-    dpb += char(4);
-    for (int i = 0; i < 4; ++i) dpb += char((seconds >> (8 * i)) & 0xFF);
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
-        isc_detach_database(status, &db);
-        return;
-    }
-    const DatabaseError engine = detail::toError(reinterpret_cast<const long*>(status));
-    if (unreachable(engine.engineCodes()))
-        throw DatabaseError(QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele não "
-                                           "respondeu em %2 segundo(s). Verifique se o servidor está ligado e se "
-                                           "a rede está funcionando.")
-                                .arg(serverOf(databaseName_))
-                                .arg(connectTimeout_),
-                            engine.sqlCode(), engine.engineCodes(), engine.message());
-    throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(databaseName_),
-                        engine.sqlCode(), engine.engineCodes(), engine.message());
-}
-
 void Connection::open()
 {
     close();
     QSqlDatabase db = database();
     if (!db.isValid()) throw Error(QStringLiteral("O driver QIBASE do Firebird não está disponível."));
-    if (!serverOf(databaseName_).isEmpty()) checkServerAnswers();
+    const QString server = serverOf(databaseName_);
+    if (!server.isEmpty()) checkServerAnswers(databaseName_, user_, password_, connectTimeout_);
     // The whole name goes to the client library, which reads "host/port:path" and local paths itself.
     db.setHostName(QString());
     db.setPort(-1);
@@ -331,6 +334,17 @@ void Connection::open()
                             error.sqlCode(), {}, error.message());
     }
     lost_ = lostTransaction_ = false;
+    if (!server.isEmpty())
+        watch_ = std::make_unique<ServerWatch>(server, std::chrono::seconds(serverPatience_),
+                                               [name = databaseName_, user = user_, password = password_,
+                                                timeout = connectTimeout_] {
+                                                   try {
+                                                       checkServerAnswers(name, user, password, timeout);
+                                                   } catch (const DatabaseError& e) {
+                                                       return !unreachable(e.engineCodes());
+                                                   }
+                                                   return true;
+                                               });
 }
 
 DatabaseError Connection::failure(const QSqlError& error)
@@ -374,6 +388,7 @@ void Connection::reconnectWhenLost()
 
 void Connection::close()
 {
+    watch_.reset();
     dropStatements();
     forgetPrimaryKeys(*this);
     forgetNumericDigits(*this);
@@ -430,6 +445,7 @@ QSqlQuery Connection::prepareStatement(const QString& sql)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     ++statementCount_.prepared;
+    const ServerWatch::Call call(watch_.get());
     if (!query.prepare(sql)) throw failure(query.lastError());
     return query;
 }
@@ -437,6 +453,7 @@ QSqlQuery Connection::prepareStatement(const QString& sql)
 void Connection::run(QSqlQuery& statement)
 {
     ++statementCount_.executed;
+    const ServerWatch::Call call(watch_.get());
     if (!statement.exec()) throw failure(statement.lastError());
 }
 
@@ -466,6 +483,8 @@ int Connection::execute(const QString& sql, const Params& params)
 
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
+    reconnectWhenLost();
+    const ServerWatch::Call call(watch_.get());  // the first row is fetched after the run
     if (Statement* statement = kept(sql, params)) {
         run(statement->query);
         if (statement->scale < 0) statement->scale = firstColumnScale(statement->query);
@@ -482,6 +501,7 @@ void Connection::beginTransaction()
     reconnectWhenLost();
     QSqlDatabase db = database();
     if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    const ServerWatch::Call call(watch_.get());
     if (!db.transaction()) throw failure(db.lastError());
     inTransaction_ = true;
 }
@@ -495,6 +515,7 @@ void Connection::commit()
     }
     QSqlDatabase db = database();
     dropStatements();
+    const ServerWatch::Call call(watch_.get());
     if (!db.commit()) {
         const DatabaseError error = failure(db.lastError());
         if (inTransaction_) db.rollback();

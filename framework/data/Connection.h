@@ -15,6 +15,8 @@
 
 namespace fw::data {
 
+class ServerWatch;
+
 // A failure reported by the database, with the server's own message and its SQL code.
 class DatabaseError : public Error {
 public:
@@ -75,6 +77,10 @@ public:
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
     int connectTimeout() const { return connectTimeout_; }
     static constexpr int kConnectTimeout = 10;
+    // How long a call may wait for a server before the connection checks, with an attachment of its own, that
+    // the server still answers; one that does not is dropped and the call fails as a lost connection. Set before open().
+    void setServerPatience(int seconds) { serverPatience_ = seconds; }
+    static constexpr int kServerPatience = 15;
 
     // Opens (closing first when open); throws DatabaseError, in Portuguese, with the database's message as detail.
     void open();
@@ -138,8 +144,6 @@ private:
     // text is not one to keep or there is no transaction.
     Statement* kept(const QString& sql, const Params& params);
     void dropStatements();
-    // Throws when the server of a remote name does not answer within the connect timeout.
-    void checkServerAnswers() const;
 
     QString connectionName_;
     QString databaseName_;
@@ -150,6 +154,8 @@ private:
     bool lost_ = false;
     bool lostTransaction_ = false;  // lost under a transaction its owner has not ended yet
     int connectTimeout_ = kConnectTimeout;
+    int serverPatience_ = kServerPatience;
+    std::unique_ptr<ServerWatch> watch_;  // of the calls to a server
     StatementCount statementCount_;
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;  // by SQL text, for the running transaction
 };

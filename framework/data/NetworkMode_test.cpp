@@ -131,13 +131,16 @@ TEST(NetworkMode, ConcurrentSavesOfOneRow)
 
 namespace {
 
+// A workstation's connection to the server's database, given its settings before it opens.
 struct Station {
     Connection connection;
-    explicit Station(const fw::testing::FirebirdServer& server, const QString& name)
+    Station(const fw::testing::FirebirdServer& server, const QString& name,
+            const std::function<void(Connection&)>& settings = {})
     {
         connection.setDatabaseName(name);
         connection.setUserName("SYSDBA");
         connection.setPassword(server.password());
+        if (settings) settings(connection);
         connection.open();
     }
     QString nome(int id) { return connection.scalar("SELECT NOME FROM T WHERE ID = :ID", {{"ID", id}}).toString(); }
@@ -251,4 +254,34 @@ TEST(NetworkMode, AStartAgainstAServerThatDoesNotAnswerFailsWithinTheConnectTime
         EXPECT_FALSE(c.isOpen());
     }
     ::close(silent);
+}
+
+// A server that stops answering while its host still does (its process frozen): a statement waiting for it fails
+// once the server was found silent, told as a lost connection, and the next one works when the server is back.
+TEST(NetworkMode, AStatementWaitingForAFrozenServerFailsInBoundedTime)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    Station station(server, name, [](Connection& c) {
+        c.setConnectTimeout(1);
+        c.setServerPatience(1);
+    });
+    Connection& c = station.connection;
+    EXPECT_EQ(c.scalar("SELECT 1 FROM RDB$DATABASE").toInt(), 1);
+
+    server.freeze();
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        c.scalar("SELECT 2 FROM RDB$DATABASE");
+        FAIL() << "read from a frozen server";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")))
+            << e.message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 6000);
+    server.thaw();
+    EXPECT_EQ(c.scalar("SELECT 3 FROM RDB$DATABASE").toInt(), 3);
 }

@@ -41,6 +41,7 @@ void TempDatabase::run(const QStringList& statements)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <csignal>
 #include <unistd.h>
 
 namespace fw::testing {
@@ -162,8 +163,21 @@ void FirebirdServer::restart()
     start();
 }
 
+void FirebirdServer::freeze()
+{
+    if (process_ && process_->state() == QProcess::Running && ::kill(pid_t(process_->processId()), SIGSTOP) == 0)
+        frozen_ = true;
+}
+
+void FirebirdServer::thaw()
+{
+    if (frozen_ && process_) ::kill(pid_t(process_->processId()), SIGCONT);
+    frozen_ = false;
+}
+
 FirebirdServer::~FirebirdServer()
 {
+    thaw();
     if (process_ && process_->state() != QProcess::NotRunning) {
         process_->terminate();
         if (!process_->waitForFinished(10000)) {
@@ -175,6 +189,7 @@ FirebirdServer::~FirebirdServer()
 
 void FirebirdServer::kill()
 {
+    thaw();
     if (process_ && process_->state() != QProcess::NotRunning) {
         process_->kill();
         process_->waitForFinished(5000);

@@ -44,6 +44,10 @@ public:
     void kill();
     // Starts it again after kill(), on the same port with the same databases.
     void restart();
+    // Stops the server's process where it stands and lets it go on (kill -STOP, kill -CONT): a server that no
+    // longer answers while its host still does.
+    void freeze();
+    void thaw();
     // Whether the server binary is installed (tests skip themselves otherwise).
     static bool available();
 
@@ -52,6 +56,7 @@ private:
     QString password_;
     int port_ = 0;
     QProcessEnvironment environment_;
+    bool frozen_ = false;
     std::unique_ptr<QProcess> process_;
     void start();
 };
