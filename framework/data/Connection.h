@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Error.h"
+#include "framework/data/ServerWatch.h"
 #include "framework/money/Decimal.h"
 #include <QList>
 #include <QObject>
@@ -14,8 +15,6 @@
 #include <unordered_map>
 
 namespace fw::data {
-
-class ServerWatch;
 
 // A failure reported by the database, with the server's own message and its SQL code.
 class DatabaseError : public Error {
@@ -100,6 +99,9 @@ public:
     // by hand, the engine's calls): a broken link is told in Portuguese, naming the server, and marks it lost.
     DatabaseError failure(const QSqlError& error);
     DatabaseError failure(const DatabaseError& error);
+    // Marks a call made to the attachment outside this class's own (rows fetched by hand, the engine's own calls),
+    // so a server that stops answering under it is found as under the class's own calls. Not across a reconnect.
+    ServerWatch::Call watchCall() { return ServerWatch::Call(watch_.get()); }
     // The server of a database name on a server ("host" or "host/port"); empty for a local file or an alias.
     static QString serverOf(const QString& databaseName);
 

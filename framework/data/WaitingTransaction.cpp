@@ -186,6 +186,7 @@ QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
     }
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;
+    const ServerWatch::Call call = connection_.watchCall();
     check(connection_, isc_dsql_execute(status, &tr, &s.handle, kDialect, in), status);
     QStringList row;
     if (s.out->da->sqld == 0) return row;
