@@ -39,8 +39,8 @@ bool mayReconnect(const data::Connection&)
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<RecordForm*>(window);
         if (!form || !form->isVisible() || !form->typingRow()) continue;
-        return Messages::ask(QStringLiteral("A conexão com o servidor de banco de dados foi perdida e será aberta "
-                                            "de novo. O registro em edição em \"%1\" ainda não foi gravado. "
+        return Messages::ask(QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. "
+                                            "O registro em edição em \"%1\" ainda não foi gravado. "
                                             "Continuar com ele na nova conexão?")
                                  .arg(form->windowTitle()),
                              Button::Yes);
@@ -168,7 +168,6 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
     Q_UNUSED(asksBeforeReconnecting);
     module_->setParent(this);
     setModal(true);
-
     setSizeGripEnabled(false);
 
     auto* outer = new QVBoxLayout(this);

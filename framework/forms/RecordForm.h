@@ -299,7 +299,7 @@ private:
     QWidget* lastField_ = nullptr;
     int nextRow_ = 0;
     bool camposObrigatoriosOk_ = false;
-    bool startingRow_ = false;  // Novo or Alterar is starting the row: nothing of it is typed yet
+    bool startingRow_ = false;  // Novo is starting the row: nothing of it is typed yet
     bool closing_ = false;
     bool shown_ = false;
     QList<QPointer<QWidget>> ownPages_;  // added before the search pages
