@@ -248,9 +248,11 @@ std::vector<Baixa::Retorno> Baixa::envia(const std::vector<const LinhaPagamento*
 std::vector<Baixa::Retorno> Baixa::enviaEsperando(const std::vector<const LinhaPagamento*>& bloco)
 {
     // A conflict means the engine's wait for the other workstation's row ended: either the other one committed
-    // it (reading the block again sees its payment) or it still holds it when the wait runs out (the engine
-    // reports both alike). Rereads go on while the wait has not run out, a few times at most (a deadlock).
+    // it (reading the block again sees its payment) or it still held it when the wait ran out (the engine
+    // reports both alike). The engine counts its wait in whole seconds of its clock, so it may give up to a
+    // second early: a conflict from then on is the wait running out, and the run waits no more than once.
     const int kReleituras = 5;
+    const qint64 esgotada = 1000LL * (esperaSegundos_ - 1);
     QElapsedTimer relogio;
     relogio.start();
     for (int tentativa = 1;; ++tentativa) {
@@ -258,7 +260,7 @@ std::vector<Baixa::Retorno> Baixa::enviaEsperando(const std::vector<const LinhaP
             return envia(bloco);
         } catch (const fw::data::DatabaseError& erro) {
             if (!erro.isLockConflict() && !erro.isLockTimeout()) throw;
-            if (erro.isLockTimeout() || relogio.elapsed() >= 1000LL * esperaSegundos_ || tentativa == kReleituras)
+            if (erro.isLockTimeout() || relogio.elapsed() >= esgotada || tentativa == kReleituras)
                 throw fw::Error(QStringLiteral("Outra estação está baixando estes registros; a espera passou de "
                                                "%1 segundo(s). Processe o arquivo de novo quando ela terminar.")
                                     .arg(esperaSegundos_));

@@ -142,16 +142,19 @@ TEST_F(BaixaConcorrente, AWaitThatRunsOutWritesNothingAndSaysWhy)
     auto c = estacao(banco);
     QElapsedTimer relogio;
     relogio.start();
-    const Resultado b = baixa(*c, arquivo, 1);
+    const int espera = 3;
+    const Resultado b = baixa(*c, arquivo, espera);
     const qint64 esperou = relogio.elapsed();
     terminou = true;
     const Resultado r = a.get();
 
     ASSERT_FALSE(r.falha);
     ASSERT_TRUE(b.falha);
-    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 1 segundo(s)."))
+    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 3 segundo(s)."))
         << b.falha->reason.toStdString();
-    EXPECT_LT(esperou, 10000);
+    // One wait, as long as the message says (the engine counts it in whole seconds of its clock).
+    EXPECT_GE(esperou, 1000 * (espera - 1));
+    EXPECT_LT(esperou, 1000 * espera + 500);
     ASSERT_EQ(mensagens.texts().size(), 1);
     EXPECT_TRUE(mensagens.last().endsWith("Nenhuma alteração foi gravada.")) << mensagens.last().toStdString();
     EXPECT_EQ(r.contagens.done, kPagamentos);

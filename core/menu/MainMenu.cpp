@@ -49,14 +49,6 @@ constexpr const char* kSemComando = "semComando";
 const QString kExclusivoAdministrador = u"Atenção, procedimento exclusivo do ADMINISTRADOR."_s;
 const QString kExclusivoAdministradorUsuarios = u"Atenção!\r\rProcedimento exclusivo do ADMINISTRADOR."_s;
 
-void reportError(const std::exception& e)
-{
-    if (const auto* error = dynamic_cast<const fw::Error*>(&e))
-        fw::Messages::error(error->message());
-    else
-        fw::Messages::error(QString::fromUtf8(e.what()));
-}
-
 // Steps on the window between its creation and its modal show, and before it is freed.
 using WindowStep = std::function<void(QDialog*)>;
 
@@ -67,6 +59,8 @@ bool showWindow(const QString& className, QWidget* owner, bool recordForm, const
 {
     fw::ui::TypeAhead typeAhead(owner);  // what the clerk types while the window opens goes to it
     std::unique_ptr<QDialog> window;
+    bool shown = false;
+    std::optional<fw::ErrorMessage> failure;
     try {
         window.reset(FeatureRegistry::create(className, owner));
         if (!window) return false;
@@ -79,11 +73,19 @@ bool showWindow(const QString& className, QWidget* owner, bool recordForm, const
         window->setWindowModality(Qt::ApplicationModal);
         window->show();
         window->activateWindow();
+        shown = true;
         window->exec();
-    } catch (const std::exception& e) {
+        shown = false;
+    } catch (...) {
+        failure = fw::currentErrorMessage();
+    }
+    if (failure) {
         if (window && beforeFree) beforeFree(window.get());
+        // An error that left exec() may have left its event loop's state behind on the window: it goes once that
+        // loop is gone for good.
+        if (shown) window.release()->deleteLater();
         window.reset();
-        reportError(e);
+        fw::Messages::inform(failure->text, failure->detail, fw::MessageIcon::Error);
         return true;
     }
     if (beforeFree) beforeFree(window.get());
@@ -218,8 +220,8 @@ void abreRelatorio(const QString& className, QWidget* owner, const QVariantMap& 
 {
     try {
         FeatureRegistry::showReport(className, owner, parameters);
-    } catch (const std::exception& e) {
-        reportError(e);
+    } catch (...) {
+        fw::showCurrentError();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/Globals.h"
 #include "core/menu/MainMenu.h"
+#include "framework/data/Connection.h"
 #include "core/menu/MenuCommands.h"
 #include "framework/Error.h"
 #include "framework/testing/MessageRecorder.h"
@@ -21,7 +22,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -1117,10 +1120,46 @@ TEST_F(MenuCommands, EachCommandOpensAFreshInstanceAndFreesItAlsoOnError)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].ativaDesativa, 1);  // record form put into browsing state before it is shown
 
+    // An error out of exec() frees the window once its event loop is gone.
     throwOnShow = true;
     run(find(u"Logradouros..."_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(messages_.last(), u"Falha ao abrir a tabela."_s);
+}
+
+int presses = 0;
+QPointer<QDialog> throwingWindow;
+
+TEST_F(MenuCommands, AnErrorOfAHandlerIsToldAndItsWindowStaysUsable)
+{
+    presses = 0;
+    core::FeatureRegistry::add(u"TFrm_Logradouros"_s, [](QWidget* owner) -> QDialog* {
+        auto* window = new QDialog(owner);
+        throwingWindow = window;
+        auto* novo = new QPushButton(u"Novo"_s, window);
+        QObject::connect(novo, &QPushButton::clicked, window, [] {
+            ++presses;
+            throw fw::data::DatabaseError(u"Error writing data to the connection."_s, -902);
+        });
+        // While the window runs modally: its button pressed twice from the keyboard, then the window closed.
+        QTimer::singleShot(0, window, [window, novo] {
+            QTest::keyClick(novo, Qt::Key_Space);
+            QTest::keyClick(novo, Qt::Key_Space);
+            window->accept();
+        });
+        return window;
+    });
+    run(find(u"Logradouros..."_s));
+    registerFake(u"TFrm_Logradouros"_s);
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(throwingWindow.isNull());
+    ASSERT_EQ(messages_.messages().size(), 2u);
+    for (const fw::Message& m : messages_.messages()) {
+        EXPECT_EQ(m.text, u"O banco de dados recusou a operação: a conexão com o banco de dados foi perdida. Nada foi gravado."_s);
+        EXPECT_EQ(m.detail, u"Error writing data to the connection."_s);
+        EXPECT_EQ(m.icon, fw::MessageIcon::Error);
+    }
 }
 
 TEST_F(MenuCommands, SchemaUpdateAndUsersRegisterEndTheProgramAfterTheirMessage)
@@ -1137,6 +1176,7 @@ TEST_F(MenuCommands, SchemaUpdateAndUsersRegisterEndTheProgramAfterTheirMessage)
     EXPECT_EQ(messages_.texts(), (QStringList{u"Falha ao abrir a tabela."_s,
                                              u"Atenção!\r\rPara atualização dos dados dos Usuários, o Fiscora - 2022 será reiniciado."_s}));
     EXPECT_EQ(ended_, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(alive, 0);
 }
 

@@ -166,6 +166,7 @@ fw::Decimal FatorVigente(fw::data::Connection& conexao, Fator fator, const QStri
 ValoresAvaliacao ValoresAvaliacaoVigentes(fw::data::Connection& conexao, const ChavesAvaliacao& chaves,
                                           const QDate& referencia)
 {
+    conexao.reconnectWhenLost();  // the values are read through the driver directly
     const QSqlDatabase db = conexao.database();
     return montaAvaliacao(
         chaves, [&](Fator fator, const QStringList& codigo) { return FatorVigente(conexao, fator, codigo, referencia); },
@@ -177,6 +178,7 @@ ValoresAvaliacao ValoresAvaliacaoVigentes(fw::data::Connection& conexao, const C
 
 ValoresVigentes ValoresVigentes::carrega(fw::data::Connection& conexao)
 {
+    conexao.reconnectWhenLost();  // the values are read through the driver directly
     const QSqlDatabase db = conexao.database();
     ValoresVigentes v;
     v.expediente_ = schema::DatedRows::load(db, QStringLiteral("TEXPEDIENTE"), {kValor});

@@ -205,7 +205,7 @@ bool TFrm_Principal::abreBancoDeDados()
         if (modo == ConnectionMode::Server)
             fw::Messages::error(QStringLiteral("Atenção, procedimento abortado, internet desligada ou problema no seu servidor web"));
         else
-            fw::Messages::error(erro.message());
+            fw::Messages::inform(erro.message(), erro.detail(), fw::MessageIcon::Error);
         SolicitaFimDoPrograma(1);
         return false;
     }

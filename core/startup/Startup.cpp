@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
+#include "framework/ui/Application.h"
 #include "framework/ui/Desktop.h"
 #include "framework/ui/Messages.h"
 #include <QApplication>
@@ -72,7 +73,7 @@ int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
 int runProgram(int argc, char** argv)
 {
     ReservaSinaisDeTermino();
-    QApplication app(argc, argv);
+    fw::ui::Application app(argc, argv);
     fw::ui::prepareDesktop(app);
     return ExecutaBlocoPrincipal();
 }

@@ -19,10 +19,11 @@ QString CodigoUsuarioCompleto(const QString& codigo)
 
 UsuarioEncontrado BuscaUsuario(fw::data::Connection& conexao, const QString& codigoCompleto)
 {
+    conexao.reconnectWhenLost();
     QSqlQuery q(conexao.database());
     q.prepare(QStringLiteral("SELECT USUARIO,SENHA,CPF,NIVEL FROM USUARIOS WHERE IDUSUARIO = ?"));
     q.addBindValue(codigoCompleto);
-    if (!q.exec()) throw fw::Error(q.lastError().text());
+    if (!q.exec()) throw conexao.failure(q.lastError());
     UsuarioEncontrado u;
     if (q.next()) u = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
     return u;

@@ -493,6 +493,7 @@ void ClientDataset::fetchInto(DatasetStore& store)
     for (auto it = params_.begin(); it != params_.end(); ++it) values.insert(it.key(), it.value());
     QSqlQuery query = detail::prepare(*q->connection(), sql, values);
     q->connection()->run(query);
+    const ServerWatch::Call fetching = q->connection()->watchCall();
     if (!query.isSelect()) throw Error(QStringLiteral("O comando não devolve registros."));
     const QSqlRecord record = resultColumns(query);
     if (fields_.empty() || fieldCount() != record.count() || [&] {
@@ -537,7 +538,7 @@ void ClientDataset::fetchInto(DatasetStore& store)
         }
         store.rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid()) throw detail::toError(query.lastError());
+    if (query.lastError().isValid()) throw q->connection()->failure(query.lastError());
 }
 
 namespace {

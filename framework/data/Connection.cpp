@@ -1,7 +1,9 @@
 #include "framework/data/Connection.h"
+#include "framework/data/DatabaseFile.h"
 #include "framework/data/NumericDigits.h"
 #include "framework/data/PrimaryKeys.h"
 #include "framework/data/ResultColumns.h"
+#include "framework/data/ServerWatch.h"
 #include "framework/data/Query.h"
 #include "framework/data/SqlValues.h"
 #include "framework/text/Win1252.h"
@@ -10,6 +12,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
+#include <ibase.h>
 
 namespace fw::data {
 
@@ -112,6 +115,19 @@ DatabaseError toError(const QSqlError& error, const QString& context)
     return DatabaseError(text, ok ? code : 0);
 }
 
+DatabaseError toError(const long* status)
+{
+    const ISC_STATUS* vector = reinterpret_cast<const ISC_STATUS*>(status);
+    QList<qint64> codes;
+    // The vector holds clusters of (kind, value[, more]); the error codes are the values of isc_arg_gds.
+    for (const ISC_STATUS* s = vector; *s != isc_arg_end;) {
+        const ISC_STATUS kind = *s++;
+        if (kind == isc_arg_gds) codes << *s;
+        s += kind == isc_arg_cstring ? 2 : 1;
+    }
+    return DatabaseError(firebirdStatusText(status).trimmed(), int(isc_sqlcode(vector)), codes);
+}
+
 QVariant paramValue(const Params& params, const QString& name)
 {
     const auto exact = params.constFind(name);
@@ -179,10 +195,10 @@ bool readsOrWritesRows(const QString& sql)
 // A transaction that builds its SQL texts keeps no more than this many statements at a time.
 constexpr size_t kMaxKeptStatements = 100;
 
-QVariant firstValue(QSqlQuery& query, int scale)
+QVariant firstValue(Connection& connection, QSqlQuery& query, int scale)
 {
     if (!query.next()) {
-        if (query.lastError().isValid()) throw detail::toError(query.lastError());
+        if (query.lastError().isValid()) throw connection.failure(query.lastError());
         return QVariant();
     }
     return detail::fromDriver(query.value(0), scale);
@@ -192,6 +208,61 @@ int firstColumnScale(const QSqlQuery& query)
 {
     const QSqlRecord record = resultColumns(query);
     return record.count() ? record.field(0).precision() : 0;
+}
+
+Connection::ReconnectQuestion& reconnectQuestion()
+{
+    static Connection::ReconnectQuestion question;
+    return question;
+}
+
+// The engine's codes of a server that cannot be reached or stopped answering.
+bool unreachable(const QList<qint64>& codes)
+{
+    static const QList<qint64> network{335544721 /* network error */, 335544726 /* read */, 335544727 /* write */,
+                                       335544734 /* connect */, 335544648 /* connection lost */,
+                                       335544421 /* no answer within the connect timeout */};
+    for (const qint64 code : codes)
+        if (network.contains(code)) return true;
+    return false;
+}
+
+// Throws when the server of a remote name does not answer within the connect timeout.
+void checkServerAnswers(const QString& databaseName, const QString& user, const QString& password, int connectTimeout)
+{
+    // The driver takes no connect timeout, so a first attachment of our own, bounded, learns whether the server
+    // answers; without it a dead host or a frozen server would hold the start for minutes.
+    const QByteArray name = databaseName.toUtf8();
+    const QByteArray config = QStringLiteral("ConnectionTimeout = %1").arg(connectTimeout).toUtf8();
+    QByteArray dpb(1, char(isc_dpb_version1));
+    const auto add = [&dpb](char item, const QByteArray& value) {
+        dpb += item;
+        dpb += char(qMin<qsizetype>(value.size(), 255));
+        dpb += value.left(255);
+    };
+    add(isc_dpb_user_name, user.toUtf8());
+    add(isc_dpb_password, password.toUtf8());
+    add(isc_dpb_config, config);
+    const qint32 seconds = qMax(1, connectTimeout);
+    dpb += char(isc_dpb_connect_timeout);
+    dpb += char(4);
+    for (int i = 0; i < 4; ++i) dpb += char((seconds >> (8 * i)) & 0xFF);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
+        isc_detach_database(status, &db);
+        return;
+    }
+    const DatabaseError engine = detail::toError(reinterpret_cast<const long*>(status));
+    if (unreachable(engine.engineCodes()))
+        throw DatabaseError(QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele não "
+                                           "respondeu em %2 segundo(s). Verifique se o servidor está ligado e se "
+                                           "a rede está funcionando.")
+                                .arg(Connection::serverOf(databaseName))
+                                .arg(connectTimeout),
+                            engine.sqlCode(), engine.engineCodes(), engine.message());
+    throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(databaseName),
+                        engine.sqlCode(), engine.engineCodes(), engine.message());
 }
 
 }  // namespace
@@ -230,11 +301,26 @@ void Connection::setCharacterSet(const QString& charset)
         throw Error(QStringLiteral("Conjunto de caracteres não suportado: %1").arg(charset));
 }
 
+void Connection::setReconnectQuestion(ReconnectQuestion question)
+{
+    reconnectQuestion() = std::move(question);
+}
+
+QString Connection::serverOf(const QString& databaseName)
+{
+    const qsizetype colon = databaseName.indexOf(u':');
+    // No colon is a local path or an alias; one at the second place is a drive letter.
+    if (colon <= 1 || databaseName.startsWith(u'/')) return {};
+    return databaseName.left(colon);
+}
+
 void Connection::open()
 {
     close();
     QSqlDatabase db = database();
     if (!db.isValid()) throw Error(QStringLiteral("O driver QIBASE do Firebird não está disponível."));
+    const QString server = serverOf(databaseName_);
+    if (!server.isEmpty()) checkServerAnswers(databaseName_, user_, password_, connectTimeout_);
     // The whole name goes to the client library, which reads "host/port:path" and local paths itself.
     db.setHostName(QString());
     db.setPort(-1);
@@ -242,13 +328,67 @@ void Connection::open()
     db.setUserName(user_);
     db.setPassword(password_);
     db.setConnectOptions(role_.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role_));
-    if (!db.open())
-        throw detail::toError(db.lastError(),
-                              QStringLiteral("Não foi possível abrir o banco de dados %1:").arg(databaseName_));
+    if (!db.open()) {
+        const DatabaseError error = detail::toError(db.lastError());
+        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(databaseName_),
+                            error.sqlCode(), {}, error.message());
+    }
+    lost_ = lostTransaction_ = false;
+    if (!server.isEmpty())
+        watch_ = std::make_unique<ServerWatch>(server, std::chrono::seconds(serverPatience_),
+                                               [name = databaseName_, user = user_, password = password_,
+                                                timeout = connectTimeout_] {
+                                                   try {
+                                                       checkServerAnswers(name, user, password, timeout);
+                                                   } catch (const DatabaseError& e) {
+                                                       return !unreachable(e.engineCodes());
+                                                   }
+                                                   return true;
+                                               });
+}
+
+DatabaseError Connection::failure(const QSqlError& error)
+{
+    return failure(detail::toError(error));
+}
+
+DatabaseError Connection::failure(const DatabaseError& error)
+{
+    if (!error.isConnectionLost() && !unreachable(error.engineCodes())) return error;
+    const bool inTransaction = inTransaction_;
+    lost_ = true;
+    lostTransaction_ = lostTransaction_ || inTransaction;
+    inTransaction_ = false;
+    dropStatements();
+    // The driver keeps its transaction's handle across a new attachment unless the transaction is ended.
+    if (inTransaction) database().rollback();
+    const QString server = serverOf(databaseName_);
+    QString text = server.isEmpty()
+                       ? QStringLiteral("O banco de dados %1 não pôde ser lido ou gravado (arquivo removido, sem "
+                                        "permissão ou disco cheio).").arg(databaseName_)
+                       : QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor %1).").arg(server);
+    text += inTransaction ? QStringLiteral(" A operação em andamento foi desfeita: nada dela foi gravado.")
+                          : QStringLiteral(" Nada foi gravado.");
+    text += QStringLiteral(" A próxima operação abre uma nova conexão.");
+    return DatabaseError(text, error.sqlCode(), error.engineCodes(), error.message());
+}
+
+void Connection::reconnectWhenLost()
+{
+    if (!lost_) return;
+    // The transaction the link took with it is its owner's to end: its remaining statements must not go to a
+    // new attachment as if the first ones had been written.
+    if (lostTransaction_)
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida no meio de uma operação; "
+                                           "nada dela foi gravado."), -902);
+    if (reconnectQuestion() && !reconnectQuestion()(*this))
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados continua fechada; nada foi feito."), -902);
+    open();
 }
 
 void Connection::close()
 {
+    watch_.reset();
     dropStatements();
     forgetPrimaryKeys(*this);
     forgetNumericDigits(*this);
@@ -299,19 +439,22 @@ Connection::Statement* Connection::kept(const QString& sql, const Params& params
 
 QSqlQuery Connection::prepareStatement(const QString& sql)
 {
+    reconnectWhenLost();
     const QSqlDatabase db = database();
     if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     ++statementCount_.prepared;
-    if (!query.prepare(sql)) throw detail::toError(query.lastError());
+    const ServerWatch::Call call(watch_.get());
+    if (!query.prepare(sql)) throw failure(query.lastError());
     return query;
 }
 
 void Connection::run(QSqlQuery& statement)
 {
     ++statementCount_.executed;
-    if (!statement.exec()) throw detail::toError(statement.lastError());
+    const ServerWatch::Call call(watch_.get());
+    if (!statement.exec()) throw failure(statement.lastError());
 }
 
 void Connection::dropStatements()
@@ -340,40 +483,52 @@ int Connection::execute(const QString& sql, const Params& params)
 
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
+    reconnectWhenLost();
+    const ServerWatch::Call call(watch_.get());  // the first row is fetched after the run
     if (Statement* statement = kept(sql, params)) {
         run(statement->query);
         if (statement->scale < 0) statement->scale = firstColumnScale(statement->query);
-        return firstValue(statement->query, statement->scale);
+        return firstValue(*this, statement->query, statement->scale);
     }
     QSqlQuery query = detail::prepare(*this, sql, params);
     run(query);
-    return firstValue(query, firstColumnScale(query));
+    return firstValue(*this, query, firstColumnScale(query));
 }
 
 void Connection::beginTransaction()
 {
     if (inTransaction_) throw Error(QStringLiteral("Já existe uma transação em andamento."));
+    reconnectWhenLost();
     QSqlDatabase db = database();
     if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
-    if (!db.transaction()) throw detail::toError(db.lastError());
+    const ServerWatch::Call call(watch_.get());
+    if (!db.transaction()) throw failure(db.lastError());
     inTransaction_ = true;
 }
 
 void Connection::commit()
 {
-    if (!inTransaction_) return;
+    if (!inTransaction_) {
+        if (!lostTransaction_) return;
+        lostTransaction_ = false;
+        throw DatabaseError(QStringLiteral("Conexão com o banco de dados perdida; nada foi gravado."), -902);
+    }
     QSqlDatabase db = database();
-    inTransaction_ = false;
     dropStatements();
+    const ServerWatch::Call call(watch_.get());
     if (!db.commit()) {
-        const DatabaseError error = detail::toError(db.lastError());
-        db.rollback();
+        const DatabaseError error = failure(db.lastError());
+        if (inTransaction_) db.rollback();
+        inTransaction_ = false;
+        lostTransaction_ = false;
         throw error;
     }
+    inTransaction_ = false;
 }
 
 void Connection::rollback()
 {
+    lostTransaction_ = false;
     if (!inTransaction_) return;
     inTransaction_ = false;
     dropStatements();
@@ -398,8 +553,10 @@ void Transaction::commit()
     if (owner_ && !done_) {
         done_ = true;
         // A connection closed under the transaction took its work with it: that is no commit.
-        if (!connection_.inTransaction())
+        if (!connection_.inTransaction()) {
+            connection_.rollback();
             throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
+        }
         connection_.commit();
     }
 }

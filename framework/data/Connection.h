@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Error.h"
+#include "framework/data/ServerWatch.h"
 #include "framework/money/Decimal.h"
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -17,9 +19,10 @@ namespace fw::data {
 // A failure reported by the database, with the server's own message and its SQL code.
 class DatabaseError : public Error {
 public:
-    DatabaseError(const QString& message, int sqlCode, QList<qint64> engineCodes = {})
-        : Error(message), sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)) {}
+    DatabaseError(const QString& message, int sqlCode, QList<qint64> engineCodes = {}, const QString& detail = {})
+        : Error(message, detail), sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)) {}
     int sqlCode() const { return sqlCode_; }
+    const QList<qint64>& engineCodes() const { return engineCodes_; }
     // A PRIMARY KEY or UNIQUE constraint refused the row (SQL code -803).
     bool isDuplicateKey() const { return sqlCode_ == -803; }
     // The link to the database broke (SQL code -902 and the network errors).
@@ -69,10 +72,39 @@ public:
     void setCharacterSet(const QString& charset);
     QString characterSet() const { return QStringLiteral("WIN1252"); }
 
-    // Opens (closing first when open); throws DatabaseError with the database's message.
+    // How long an open waits for a server that does not answer (a dead host, a frozen server), in seconds.
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    int connectTimeout() const { return connectTimeout_; }
+    static constexpr int kConnectTimeout = 10;
+    // How long a call may wait for a server before the connection checks, with an attachment of its own, that
+    // the server still answers; one that does not is dropped and the call fails as a lost connection. Set before open().
+    void setServerPatience(int seconds) { serverPatience_ = seconds; }
+    static constexpr int kServerPatience = 15;
+
+    // Opens (closing first when open); throws DatabaseError, in Portuguese, with the database's message as detail.
     void open();
     void close();
     bool isOpen() const;
+    // The attachment broke (the server went away, the database file could not be read or written): the next
+    // statement opens a new one, once the transaction that was running is ended by its owner (its work is never
+    // sent again) and the reconnect question, when there is one, was answered yes.
+    bool isLost() const { return lost_; }
+    // Asked before a lost connection is opened again; false leaves it lost and the action fails.
+    using ReconnectQuestion = std::function<bool(const Connection&)>;
+    static void setReconnectQuestion(ReconnectQuestion question);
+    // Opens a new attachment for a lost connection, or throws when it may not; nothing when it is not lost.
+    // Every statement of this class does it first; code that talks to the attachment itself calls it.
+    void reconnectWhenLost();
+    // What to throw for a failure of a statement run on this connection outside its own calls (a query stepped
+    // by hand, the engine's calls): a broken link is told in Portuguese, naming the server, and marks it lost.
+    DatabaseError failure(const QSqlError& error);
+    DatabaseError failure(const DatabaseError& error);
+    // Marks a call made to the attachment outside this class's own (rows fetched by hand, the engine's own calls),
+    // so a server that stops answering under it is found as under the class's own calls. Not across a reconnect.
+    ServerWatch::Call watchCall() { return ServerWatch::Call(watch_.get()); }
+    // The server of a database name on a server ("host" or "host/port"); empty for a local file or an alias.
+    static QString serverOf(const QString& databaseName);
+
     // The Qt connection, for code that must talk to QSqlQuery directly.
     QSqlDatabase database() const;
     QString connectionName() const { return connectionName_; }
@@ -121,6 +153,11 @@ private:
     QString password_ = QStringLiteral("masterkey");
     QString role_;
     bool inTransaction_ = false;
+    bool lost_ = false;
+    bool lostTransaction_ = false;  // lost under a transaction its owner has not ended yet
+    int connectTimeout_ = kConnectTimeout;
+    int serverPatience_ = kServerPatience;
+    std::unique_ptr<ServerWatch> watch_;  // of the calls to a server
     StatementCount statementCount_;
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;  // by SQL text, for the running transaction
 };

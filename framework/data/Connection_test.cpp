@@ -2,6 +2,7 @@
 #include "framework/data/Query.h"
 #include "framework/data/PrimaryKeys.h"
 #include "framework/data/ResultColumns.h"
+#include <QFile>
 #include <QSqlField>
 #include <QSqlRecord>
 #include "framework/testing/DatabaseFixtures.h"
@@ -127,9 +128,40 @@ TEST(Connection, OpeningAMissingDatabaseThrowsTheDatabaseMessage)
         c.open();
         FAIL() << "opened";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("NAOEXISTE.FDB")) << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(c.databaseName()));
+        EXPECT_FALSE(e.detail().isEmpty());  // the engine's own words
     }
     EXPECT_FALSE(c.isOpen());
+}
+
+// The embedded engine's file could not be read or written (gone, full disk): told in Portuguese, the engine's text in
+// the details, and opened again by the next statement once it is there again.
+TEST(Connection, ALocalDatabaseThatFailsIsToldInPortugueseAndOpenedAgain)
+{
+    fw::testing::TempDatabase db;
+    Connection& c = db.connection();
+    c.execute("CREATE TABLE T (ID INTEGER)");
+    const DatabaseError engine(QStringLiteral("I/O error during \"write\" operation for file \"%1\"\n"
+                                              "No space left on device").arg(db.path()), -902, {335544344});
+    const DatabaseError told = c.failure(engine);
+    EXPECT_EQ(told.message(), QStringLiteral("O banco de dados %1 não pôde ser lido ou gravado (arquivo removido, sem "
+                                             "permissão ou disco cheio). Nada foi gravado. A próxima operação abre "
+                                             "uma nova conexão.").arg(db.path()));
+    EXPECT_EQ(told.detail(), engine.message());
+    EXPECT_TRUE(c.isLost());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+    EXPECT_FALSE(c.isLost());
+
+    c.failure(engine);
+    ASSERT_TRUE(QFile::rename(db.path(), db.path() + ".fora"));
+    try {
+        c.scalar("SELECT COUNT(*) FROM T");
+        FAIL() << "read a database that is gone";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(db.path()));
+    }
+    ASSERT_TRUE(QFile::rename(db.path() + ".fora", db.path()));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
 }
 
 namespace {

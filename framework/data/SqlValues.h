@@ -30,5 +30,7 @@ QVariant fromDriver(const QVariant& value, int scale);
 // Prepares `sql` (":NAME" parameters) and binds `params`; throws DatabaseError.
 QSqlQuery prepare(Connection& connection, const QString& sql, const Params& params);
 DatabaseError toError(const QSqlError& error, const QString& context = {});
+// The failure an engine call reported in its status vector, with the engine's codes.
+DatabaseError toError(const long* status);
 
 }  // namespace fw::data::detail

@@ -1,5 +1,5 @@
 #include "framework/data/WaitingTransaction.h"
-#include "framework/data/DatabaseFile.h"
+#include "framework/data/SqlValues.h"
 #include <QSqlDriver>
 #include <ibase.h>
 #include <cstdlib>
@@ -12,20 +12,13 @@ constexpr unsigned short kDialect = 3;
 
 DatabaseError engineError(const ISC_STATUS* status)
 {
-    QList<qint64> codes;
-    // The vector holds clusters of (kind, value[, more]); the error codes are the values of isc_arg_gds.
-    for (const ISC_STATUS* s = status; *s != isc_arg_end;) {
-        const ISC_STATUS kind = *s++;
-        if (kind == isc_arg_gds) codes << *s;
-        s += kind == isc_arg_cstring ? 2 : 1;
-    }
-    return DatabaseError(firebirdStatusText(reinterpret_cast<const long*>(status)).trimmed(),
-                         int(isc_sqlcode(status)), codes);
+    return detail::toError(reinterpret_cast<const long*>(status));
 }
 
-void check(ISC_STATUS failed, const ISC_STATUS* status)
+// A broken link is told as the connection tells it, and marks the connection for a new attachment.
+void check(Connection& connection, ISC_STATUS failed, const ISC_STATUS* status)
 {
-    if (failed) throw engineError(status);
+    if (failed) throw connection.failure(engineError(status));
 }
 
 struct Sqlda {
@@ -53,6 +46,7 @@ public:
 
 WaitingTransaction::WaitingTransaction(Connection& connection, int lockTimeoutSeconds) : connection_(connection)
 {
+    connection_.reconnectWhenLost();
     const QSqlDatabase db = connection_.database();
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
@@ -64,7 +58,7 @@ WaitingTransaction::WaitingTransaction(Connection& connection, int lockTimeoutSe
     ISC_STATUS_ARRAY status{};
     isc_db_handle db_ = attachment_;
     isc_tr_handle tr = 0;
-    check(isc_start_transaction(status, &tr, 1, &db_, short(sizeof tpb), tpb), status);
+    check(connection_, isc_start_transaction(status, &tr, 1, &db_, short(sizeof tpb), tpb), status);
     transaction_ = tr;
     closing_ = QObject::connect(&connection_, &Connection::aboutToClose, [this] { end(false); });
 }
@@ -97,7 +91,7 @@ void WaitingTransaction::end(bool commit)
     isc_tr_handle tr = transaction_;
     if (commit) {
         if (isc_commit_transaction(status, &tr)) {
-            const DatabaseError error = engineError(status);
+            const DatabaseError error = connection_.failure(engineError(status));
             ISC_STATUS_ARRAY ignored{};
             isc_rollback_transaction(ignored, &tr);
             transaction_ = 0;
@@ -127,15 +121,15 @@ WaitingTransaction::Statement& WaitingTransaction::prepare(const QString& sql)
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = attachment_;
     isc_tr_handle tr = transaction_;
-    check(isc_dsql_allocate_statement(status, &db, &statement->handle), status);
+    check(connection_, isc_dsql_allocate_statement(status, &db, &statement->handle), status);
     statements_.push_back(std::move(statement));
     Statement& s = *statements_.back();
     s.out = std::make_unique<Sqlda>(1);
     const QByteArray text = sql.toUtf8();
-    check(isc_dsql_prepare(status, &tr, &s.handle, 0, text.constData(), kDialect, s.out->da), status);
+    check(connection_, isc_dsql_prepare(status, &tr, &s.handle, 0, text.constData(), kDialect, s.out->da), status);
     if (s.out->da->sqld > s.out->da->sqln) {
         s.out = std::make_unique<Sqlda>(s.out->da->sqld);
-        check(isc_dsql_describe(status, &s.handle, kDialect, s.out->da), status);
+        check(connection_, isc_dsql_describe(status, &s.handle, kDialect, s.out->da), status);
     }
     // Every column comes back as text: the engine converts it.
     const short columns = s.out->da->sqld;
@@ -152,10 +146,10 @@ WaitingTransaction::Statement& WaitingTransaction::prepare(const QString& sql)
         v.sqlind = &s.nulls[i];
     }
     s.in = std::make_unique<Sqlda>(1);
-    check(isc_dsql_describe_bind(status, &s.handle, kDialect, s.in->da), status);
+    check(connection_, isc_dsql_describe_bind(status, &s.handle, kDialect, s.in->da), status);
     if (s.in->da->sqld > s.in->da->sqln) {
         s.in = std::make_unique<Sqlda>(s.in->da->sqld);
-        check(isc_dsql_describe_bind(status, &s.handle, kDialect, s.in->da), status);
+        check(connection_, isc_dsql_describe_bind(status, &s.handle, kDialect, s.in->da), status);
     }
     return s;
 }
@@ -192,12 +186,13 @@ QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
     }
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;
-    check(isc_dsql_execute(status, &tr, &s.handle, kDialect, in), status);
+    const ServerWatch::Call call = connection_.watchCall();
+    check(connection_, isc_dsql_execute(status, &tr, &s.handle, kDialect, in), status);
     QStringList row;
     if (s.out->da->sqld == 0) return row;
     const ISC_STATUS fetched = isc_dsql_fetch(status, &s.handle, kDialect, s.out->da);
     if (fetched != 0 && fetched != 100) {
-        const DatabaseError error = engineError(status);
+        const DatabaseError error = connection_.failure(engineError(status));
         ISC_STATUS_ARRAY ignored{};
         isc_dsql_free_statement(ignored, &s.handle, DSQL_close);
         throw error;
@@ -208,7 +203,7 @@ QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
             const unsigned short length = *reinterpret_cast<const unsigned short*>(data);
             row << (s.nulls[i] < 0 ? QString() : QString::fromUtf8(data + 2, length));
         }
-    check(isc_dsql_free_statement(status, &s.handle, DSQL_close), status);
+    check(connection_, isc_dsql_free_statement(status, &s.handle, DSQL_close), status);
     return row;
 }
 

@@ -27,9 +27,26 @@ namespace fw::forms {
 namespace {
 
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
+const QString kNaoGravado = QStringLiteral("O registro não foi gravado: ele continua na tela para ser salvo de novo.");
 const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
+
+// A lost connection is opened again at the clerk's next action; when a record form holds a row being typed, the
+// clerk says first whether that row goes on through the new attachment (nothing of the lost one is sent again).
+bool mayReconnect(const data::Connection&)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<RecordForm*>(window);
+        if (!form || !form->isVisible() || !form->typingRow()) continue;
+        return Messages::ask(QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. "
+                                            "O registro em edição em \"%1\" ainda não foi gravado. "
+                                            "Continuar com ele na nova conexão?")
+                                 .arg(form->windowTitle()),
+                             Button::Yes);
+    }
+    return true;
+}
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -144,6 +161,11 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
       settings_(std::move(settings)),
       module_(module)
 {
+    static const bool asksBeforeReconnecting = [] {
+        data::Connection::setReconnectQuestion(&mayReconnect);
+        return true;
+    }();
+    Q_UNUSED(asksBeforeReconnecting);
     module_->setParent(this);
     setModal(true);
     setSizeGripEnabled(false);
@@ -686,16 +708,30 @@ void RecordForm::focusNovo()
     if (Botao_Novo->isEnabled() && Botao_Novo->isVisible()) Botao_Novo->setFocus();
 }
 
+bool RecordForm::typingRow() const
+{
+    const auto state = cdsDados()->state();
+    return !startingRow_ && (state == data::ClientDataset::State::Insert || state == data::ClientDataset::State::Edit);
+}
+
 void RecordForm::Botao_NovoClick()
 {
     try {
+        startingRow_ = true;
         cdsDados()->append();
+        startingRow_ = false;
     } catch (const SaveRefused& e) {
+        startingRow_ = false;
         // No key to give the new row (its numbering is used up): nothing is inserted.
         cdsDados()->cancel();
         Botao_AtivaDesativaClick();
         Messages::inform(e.message());
         return;
+    } catch (...) {
+        // The new row could not be started (the database failed): the form stays browsing, the error goes on.
+        startingRow_ = false;
+        cdsDados()->cancel();
+        throw;
     }
     Botao_AtivaDesativaClick();
     focusFirst(settings_.focusAfterNovo, QLatin1Char('K'), true);
@@ -774,7 +810,8 @@ void RecordForm::Botao_SalvarClick()
             return;
         }
     } catch (const data::DatabaseError& e) {
-        failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
+        if (e.isConnectionLost()) failedSave(e.message() + QLatin1Char('\r') + kNaoGravado, wasInsert, recNo, values);
+        else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return;
     } catch (const fw::Error& e) {
         failedSave(refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);

@@ -178,6 +178,8 @@ public:
     bool unlockField(const QString& name);
     // Adds a locked amount edit after the form was built (a component the form declares names its own).
     void addLockedField(const LockedField& field);
+    // A row the clerk is typing (inserted or edited, past its start), not saved yet.
+    bool typingRow() const;
 
 public slots:
     void Botao_NovoClick();
@@ -297,6 +299,7 @@ private:
     QWidget* lastField_ = nullptr;
     int nextRow_ = 0;
     bool camposObrigatoriosOk_ = false;
+    bool startingRow_ = false;  // Novo is starting the row: nothing of it is typed yet
     bool closing_ = false;
     bool shown_ = false;
     QList<QPointer<QWidget>> ownPages_;  // added before the search pages

@@ -41,6 +41,7 @@ void TempDatabase::run(const QStringList& statements)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <csignal>
 #include <unistd.h>
 
 namespace fw::testing {
@@ -132,8 +133,14 @@ FirebirdServer::FirebirdServer(const QString& password) : password_(password)
         throw Error(QStringLiteral("Falha ao preparar o banco de segurança do Firebird:\n%1")
                         .arg(QString::fromLocal8Bit(isql.readAll())));
 
+    environment_ = env;
+    start();
+}
+
+void FirebirdServer::start()
+{
     process_ = std::make_unique<QProcess>();
-    process_->setProcessEnvironment(env);
+    process_->setProcessEnvironment(environment_);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->start(serverBinary, {});
     if (!process_->waitForStarted(10000)) throw Error(QStringLiteral("O servidor Firebird não iniciou."));
@@ -150,8 +157,27 @@ FirebirdServer::FirebirdServer(const QString& password) : password_(password)
     }
 }
 
+void FirebirdServer::restart()
+{
+    kill();
+    start();
+}
+
+void FirebirdServer::freeze()
+{
+    if (process_ && process_->state() == QProcess::Running && ::kill(pid_t(process_->processId()), SIGSTOP) == 0)
+        frozen_ = true;
+}
+
+void FirebirdServer::thaw()
+{
+    if (frozen_ && process_) ::kill(pid_t(process_->processId()), SIGCONT);
+    frozen_ = false;
+}
+
 FirebirdServer::~FirebirdServer()
 {
+    thaw();
     if (process_ && process_->state() != QProcess::NotRunning) {
         process_->terminate();
         if (!process_->waitForFinished(10000)) {
@@ -163,6 +189,7 @@ FirebirdServer::~FirebirdServer()
 
 void FirebirdServer::kill()
 {
+    thaw();
     if (process_ && process_->state() != QProcess::NotRunning) {
         process_->kill();
         process_->waitForFinished(5000);

@@ -42,6 +42,12 @@ public:
     QString databaseName(const QString& fileName) const;
     // Kills the server at once (a lost connection, as seen by the clients).
     void kill();
+    // Starts it again after kill(), on the same port with the same databases.
+    void restart();
+    // Stops the server's process where it stands and lets it go on (kill -STOP, kill -CONT): a server that no
+    // longer answers while its host still does.
+    void freeze();
+    void thaw();
     // Whether the server binary is installed (tests skip themselves otherwise).
     static bool available();
 
@@ -49,7 +55,10 @@ private:
     QTemporaryDir dir_;
     QString password_;
     int port_ = 0;
+    QProcessEnvironment environment_;
+    bool frozen_ = false;
     std::unique_ptr<QProcess> process_;
+    void start();
 };
 
 }  // namespace fw::testing

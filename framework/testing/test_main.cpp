@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "framework/ui/Application.h"
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <dlfcn.h>
@@ -48,9 +48,10 @@ extern "C" void* dlopen(const char* name, int flags)
     return system(name, flags);
 }
 
-// Every test executable runs with a QApplication on the offscreen platform, so forms work without a screen; its
-// one screen is what a clerk's 1366 × 768 screen leaves free above a 40 px taskbar, 1366 × 728 (the platform knows
-// no taskbar), so windows are sized and placed as the program sizes and places them for the clerk.
+// Every test executable runs with the program's application object on the offscreen platform, so forms work
+// without a screen; its one screen is what a clerk's 1366 × 768 screen leaves free above a 40 px taskbar,
+// 1366 × 728 (the platform knows no taskbar), so windows are sized and placed as the program sizes and places them
+// for the clerk.
 int main(int argc, char** argv)
 {
     QTemporaryFile screens;
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     QTemporaryDir runtime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    fw::ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

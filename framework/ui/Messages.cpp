@@ -1,5 +1,7 @@
 #include "framework/ui/Messages.h"
 #include "framework/ui/Desktop.h"
+#include "framework/ErrorText.h"
+#include "framework/data/Connection.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -103,7 +105,38 @@ QString& currentCaption()
     return caption;
 }
 
+// The cause of a refusal of the database whose message is the engine's own.
+QString refusal(const data::DatabaseError& e)
+{
+    QString cause;
+    if (e.isConnectionLost()) cause = QStringLiteral(": a conexão com o banco de dados foi perdida");
+    else if (e.isDuplicateKey()) cause = QStringLiteral(": já existe um registro com esta chave");
+    else if (e.isLockConflict() || e.isLockTimeout() || e.sqlCode() == -913 || e.sqlCode() == -901)
+        cause = QStringLiteral(": o registro está em uso por outra estação");
+    else if (e.sqlCode() == -530) cause = QStringLiteral(": o registro está ligado a outros registros");
+    return QStringLiteral("O banco de dados recusou a operação%1. Nada foi gravado.").arg(cause);
+}
+
 }  // namespace
+
+ErrorMessage currentErrorMessage()
+{
+    try {
+        throw;
+    } catch (const data::DatabaseError& e) {
+        // Our own texts carry the engine's words as detail; a bare one is the engine's text itself.
+        if (!e.detail().isEmpty()) return {e.message(), e.detail()};
+        return {refusal(e), e.message()};
+    } catch (...) {
+        return {currentErrorText(), currentErrorDetail()};
+    }
+}
+
+void showCurrentError()
+{
+    const ErrorMessage failure = currentErrorMessage();
+    Messages::inform(failure.text, failure.detail, MessageIcon::Error);
+}
 
 void Messages::setCaption(const QString& caption) { currentCaption() = caption; }
 QString Messages::caption() { return currentCaption(); }

@@ -22,6 +22,17 @@ struct Message {
     QString detail;  // a second line under the text, such as the caption of the field the message is about
 };
 
+// A failure as the clerk is told it: a Portuguese text naming the cause, and another program's own words (the
+// database engine's message, say) for the details.
+struct ErrorMessage {
+    QString text;
+    QString detail;
+};
+// The exception being handled, as an ErrorMessage. Call it only inside a catch block.
+ErrorMessage currentErrorMessage();
+// The same shown as the usual error box.
+void showCurrentError();
+
 // Where messages go: the screen by default, a recorder in tests.
 class MessageSink {
 public:

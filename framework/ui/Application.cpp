@@ -1,0 +1,21 @@
+#include "framework/ui/Application.h"
+#include "framework/ui/Messages.h"
+
+namespace fw::ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    ErrorMessage failure;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        failure = currentErrorMessage();
+    }
+    // Shown once the exception is gone: the box runs an event loop of its own.
+    Messages::inform(failure.text, failure.detail, MessageIcon::Error);
+    return false;
+}
+
+}  // namespace fw::ui

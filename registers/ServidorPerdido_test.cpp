@@ -1,0 +1,115 @@
+// The taxpayer register on a private Firebird server that goes away and comes back while the window is open.
+#include "core/testing/RecordFormFixture.h"
+#include "framework/forms/SearchPages.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "registers/Contribuintes.h"
+#include <QFile>
+#include <QTest>
+
+using namespace core::testing;
+using State = fw::data::ClientDataset::State;
+
+namespace {
+
+class TaxpayerFormOnAServer : public RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+        RecordFormFixture::SetUp();
+        user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("ADMINISTRADOR"));
+        fw::data::Connection& c = *dm.KDConnection;
+        c.close();
+        server = std::make_unique<fw::testing::FirebirdServer>();
+        const QString file = server->dataFolder() + QStringLiteral("/FISCORA.FDB");
+        ASSERT_TRUE(QFile::copy(db.path(), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        c.setDatabaseName(server->databaseName(QStringLiteral("FISCORA.FDB")));
+        c.setUserName(QStringLiteral("SYSDBA"));
+        c.setPassword(server->password());
+        c.setRole(QString());
+        c.open();
+        perdida = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).")
+                      .arg(server->port());
+    }
+    void TearDown() override
+    {
+        dm.KDConnection->close();
+        RecordFormFixture::TearDown();
+    }
+    // A button pressed from the keyboard: the event goes through the application as a clerk's does.
+    static void press(QWidget* button) { QTest::keyClick(button, Qt::Key_Space); }
+    void typeNewTaxpayer(TFrm_Contribuintes& form)
+    {
+        press(form.Botao_Novo);
+        typeAndLeave(control(form, "C1J"), QStringLiteral("fulano"), control(form, "C5"));
+        typeAndLeave(control(form, "C3"), QStringLiteral("529.982.247-25"), control(form, "C5"));
+    }
+    QStringList told() const
+    {
+        QStringList lost;
+        for (const QString& text : messages.texts())
+            if (text.contains(perdida)) lost << text;
+        return lost;
+    }
+
+    std::unique_ptr<fw::testing::FirebirdServer> server;
+    QString perdida;
+};
+
+}  // namespace
+
+TEST_F(TaxpayerFormOnAServer, NewAfterTheServerCameBackIsToldOnceAndThenWorks)
+{
+    TFrm_Contribuintes form;
+    showActive(form);
+    server->restart();
+
+    press(form.Botao_Novo);
+    EXPECT_EQ(told().size(), 1) << joined(messages.texts());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+
+    typeNewTaxpayer(form);
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    press(form.Botao_Salvar);
+    EXPECT_EQ(count(QStringLiteral("CONTRIBUINTES")), 1) << joined(messages.texts());
+    EXPECT_EQ(told().size(), 1);
+}
+
+TEST_F(TaxpayerFormOnAServer, ARowBeingTypedIsSavedThroughTheNewAttachmentOnceTheClerkAgrees)
+{
+    TFrm_Contribuintes form;
+    showActive(form);
+    typeNewTaxpayer(form);
+    server->restart();
+
+    press(form.Botao_Salvar);
+    ASSERT_EQ(told().size(), 1) << joined(messages.texts());
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ((*form.cdsDados())["CONTRIBUINTE"].asString(), QStringLiteral("FULANO"));
+
+    messages.clear();
+    messages.answer(true);
+    press(form.Botao_Salvar);
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_EQ(messages.messages().front().kind, fw::Message::Kind::Ask);
+    EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral("O registro em edição em")));
+    EXPECT_EQ(count(QStringLiteral("CONTRIBUINTES")), 1) << joined(messages.texts());
+}
+
+TEST_F(TaxpayerFormOnAServer, ASearchListAfterTheServerCameBackIsToldAndTheNextOneWorks)
+{
+    exec(QStringLiteral("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO) VALUES (7, 'BELTRANO', 'F')"));
+    TFrm_Contribuintes form;
+    showActive(form);
+    server->restart();
+
+    QTest::keyClick(form.PageControl1, Qt::Key_Tab, Qt::ControlModifier);  // "Pesquisa Simples"
+    EXPECT_EQ(told().size(), 1) << joined(messages.texts());
+    QTest::keyClick(form.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(form.PageControl1, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(form.PageControl1->currentWidget(), static_cast<QWidget*>(form.TabPesquisaS));
+    EXPECT_EQ(told().size(), 1) << joined(messages.texts());
+    EXPECT_EQ(form.TabPesquisaS->DBGrid1->model()->rowCount(), 1);
+}
