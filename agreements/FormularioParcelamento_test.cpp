@@ -403,47 +403,42 @@ TEST_F(AgreementWizard, NoWizardRemovesAnotherStationsAgreementOfTheSameNumber)
     EXPECT_EQ(count("TLF_APARCELAR", "PARCELAMENTO = '000002'"), 1);
 }
 
-// A program that ends after step 1 without closing its wizard (killed, a power cut) leaves its header marked with a
-// connection that is gone: the next wizard this station opens takes it away before it shows anything, and the
-// number is free again. A wizard still open elsewhere, and another station's leftover, keep theirs.
-TEST_F(AgreementWizard, AHeaderLeftByAProgramThatDiedAfterStepOneGoesAtTheStationsNextStart)
+// A program that died after step 1 (killed, or the power went) leaves headers marked with a connection the engine
+// no longer lists: the start-up tasks of the station's next start take them away, of every family, while a live
+// connection's header and another station's stay.
+TEST_F(AgreementWizard, AHeaderLeftByAProgramThatDiedAfterStepOneGoesWhenTheStationStartsAgain)
 {
     cabecalho("000001", "000046");
-    const auto passo1 = [&](fw::data::Connection& conexao, const char* numero, const QString& estacao) {
-        conexao.execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
-                        "VALUES (:R, '000045', :E, CURRENT_CONNECTION)", {{"R", numero}, {"E", estacao}});
+    const auto passo1 = [&](fw::data::Connection& conexao, const char* tabela, const char* numero, const QString& estacao) {
+        conexao.execute(QStringLiteral("INSERT INTO %1 (IDREGISTRO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
+                                       "VALUES (:R, :E, CURRENT_CONNECTION)").arg(QLatin1String(tabela)),
+                        {{"R", numero}, {"E", estacao}});
     };
     auto morta = std::make_unique<fw::data::Connection>();
     fw::data::Connection viva;
     db.openWith(*morta);
     db.openWith(viva);
-    passo1(*morta, "000002", agreements::EstacaoLocal());
-    passo1(*morta, "000003", "OUTRA-ESTACAO");
-    passo1(viva, "000004", agreements::EstacaoLocal());
-    {
-        TFrm_SUPER_TLF aberto;  // the dead program's connection is still there: nothing is its leftover yet
-        aberto.close();
-    }
+    passo1(*morta, "SUPER_TLF", "000002", agreements::EstacaoLocal());
+    passo1(*morta, "SUPER_IPTU", "000001", agreements::EstacaoLocal());
+    passo1(*morta, "SUPER_TLF", "000003", "OUTRA-ESTACAO");
+    passo1(viva, "SUPER_TLF", "000004", agreements::EstacaoLocal());
+    EXPECT_EQ(core::FeatureRegistry::runStartTasks(), 0);  // its program still runs: nothing is a leftover yet
     EXPECT_EQ(count("SUPER_TLF"), 4);
+    EXPECT_EQ(count("SUPER_IPTU"), 1);
 
     morta.reset();  // the program dies; its transaction had been committed
-    TFrm_SUPER_TLF f;
-    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 0);
-    EXPECT_EQ(count("SUPER_TLF"), 3);
-    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
-    showActive(f);
-    salvaNovo(f, "45");
-    EXPECT_EQ(registro(f), "000005");
-    f.Botao_Fechar->click();
+    EXPECT_EQ(core::FeatureRegistry::runStartTasks(), 0);
     EXPECT_EQ(count("SUPER_TLF"), 3);
     EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO IN ('000001', '000003', '000004')"), 3);
+    EXPECT_EQ(count("SUPER_IPTU"), 0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
 }
 
 // The program that is killed in the test below: on the server database it is given, step 1, then it waits.
 TEST_F(AgreementWizard, DISABLED_ProgramThatStopsAfterStepOne)
 {
     const QStringList banco = qEnvironmentVariable("FISCORA_PASSO1").split(QLatin1Char('|'));
-    if (banco.size() != 2) GTEST_SKIP() << "started by AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextStart";
+    if (banco.size() != 2) GTEST_SKIP() << "started by AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextWizard";
     noServidor(banco[0], banco[1]);
     TFrm_SUPER_TLF f;
     showActive(f);
@@ -455,7 +450,7 @@ TEST_F(AgreementWizard, DISABLED_ProgramThatStopsAfterStepOne)
 
 // A program killed (kill -9) after step 1 leaves its header behind on the server; while it runs its header is its
 // own, and once the server has dropped its connection the station's next wizard takes the header away.
-TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextStart)
+TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextWizard)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     fw::testing::FirebirdServer servidor;

@@ -1,6 +1,8 @@
 #include "agreements/ModuloParcelamento.h"
 #include "core/Globals.h"
 #include "core/Relogio.h"
+#include "core/menu/FeatureRegistry.h"
+#include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include <QSysInfo>
 #include <utility>
@@ -156,14 +158,29 @@ void ModuloParcelamento::defaults(ClientDataset& row)
         .setValue(sqlDados->connection()->scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")));
 }
 
-int ModuloParcelamento::apagaRascunhos()
+int ApagaRascunhos(fw::data::Connection& conexao, const FamiliaParcelamento& familia)
 {
     // A connection the engine no longer lists is a wizard that ended without closing: a crash or a power cut.
     const QString sql = QStringLiteral("DELETE FROM %1 A WHERE A.RASCUNHO_ESTACAO = :E AND (A.RASCUNHO_CONEXAO = CURRENT_CONNECTION\n"
                                        "  OR NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = A.RASCUNHO_CONEXAO))")
-                            .arg(familia_.TabelaCabecalho);
-    return sqlDados->connection()->execute(sql, {{QStringLiteral("E"), EstacaoLocal()}});
+                            .arg(familia.TabelaCabecalho);
+    return conexao.execute(sql, {{QStringLiteral("E"), EstacaoLocal()}});
 }
+
+int ModuloParcelamento::apagaRascunhos() { return ApagaRascunhos(*sqlDados->connection(), familia_); }
+
+namespace {
+
+// At the start the program's connection is new, so what this station's wizards still have marked is what a
+// program that was killed or lost its power left: every family's goes.
+void ApagaRascunhosDoInicio()
+{
+    core::TdmPrincipal* dm = core::dmPrincipal();
+    if (!dm) return;
+    for (const FamiliaParcelamento& familia : FamiliasParcelamento()) ApagaRascunhos(*dm->KDConnection, familia);
+}
+
+}  // namespace
 
 void ModuloParcelamento::declareFields(ClientDataset& row)
 {
@@ -213,3 +230,5 @@ TdmSUPER_OUTRASTAXAS::TdmSUPER_OUTRASTAXAS(QObject* parent)
 }
 TdmSUPER_TAXI::TdmSUPER_TAXI(QObject* parent) : ModuloParcelamento(agreements::Familia(QStringLiteral("TAXI")), parent) {}
 TdmSUPER_IPTU::TdmSUPER_IPTU(QObject* parent) : ModuloParcelamento(agreements::Familia(QStringLiteral("IPTU")), parent) {}
+
+FISCORA_REGISTER_START_TASK(RascunhosParcelamento, "Exclusão dos parcelamentos deixados sem dívidas", agreements::ApagaRascunhosDoInicio)

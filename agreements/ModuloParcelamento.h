@@ -69,6 +69,10 @@ private:
 // This workstation's name, as a header's mark keeps it.
 QString EstacaoLocal();
 
+// The removal behind `ModuloParcelamento::apagaRascunhos`, for one family on any connection: this station's
+// headers still marked as a wizard's, of this connection or of one that is gone. Returns how many went.
+int ApagaRascunhos(fw::data::Connection& conexao, const FamiliaParcelamento& familia);
+
 // The module of a family by its name ("TLF" …).
 ModuloParcelamento* NovoModuloParcelamento(const QString& familia, QObject* parent = nullptr);
 

@@ -190,6 +190,8 @@ void TFrm_Principal::FormCreate()
         }
         SessaoIniciada = true;
         LabelEmpresa->adjustSize();
+        // Once per run, with the clerk known: what the subsystems do at the start (a failure is only told).
+        if (!FimDoProgramaSolicitado()) FeatureRegistry::runStartTasks();
     }
 }
 
