@@ -434,6 +434,19 @@ TEST_F(AgreementWizard, AHeaderLeftByAProgramThatDiedAfterStepOneGoesWhenTheStat
     EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
 }
 
+// A database that has not had its third update yet has no marks: the start passes its tables over in silence.
+TEST_F(AgreementWizard, TheStartPassesOverHeaderTablesNotYetMarkedWithoutAWord)
+{
+    fw::data::Connection conexao;
+    db.openWith(conexao);
+    conexao.execute(QStringLiteral("ALTER TABLE SUPER_ISSQN DROP RASCUNHO_ESTACAO, DROP RASCUNHO_CONEXAO"));
+    conexao.execute(QStringLiteral("INSERT INTO SUPER_TLF (IDREGISTRO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) VALUES ('000002', :E, -1)"),
+                    {{"E", agreements::EstacaoLocal()}});
+    EXPECT_EQ(core::FeatureRegistry::runStartTasks(), 0);
+    EXPECT_EQ(count("SUPER_TLF"), 0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+}
+
 // The program that is killed in the test below: on the server database it is given, step 1, then it waits.
 TEST_F(AgreementWizard, DISABLED_ProgramThatStopsAfterStepOne)
 {

@@ -171,13 +171,25 @@ int ModuloParcelamento::apagaRascunhos() { return ApagaRascunhos(*sqlDados->conn
 
 namespace {
 
+// Whether the header table has its wizard's mark: a database not yet brought up to date by "Atualizar Banco III"
+// has none, and its wizards say so when opened; the start passes it over instead of telling it at every log-in.
+bool TemMarcaDoAssistente(fw::data::Connection& conexao, const FamiliaParcelamento& familia)
+{
+    return conexao
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
+                                      "AND RDB$FIELD_NAME = 'RASCUNHO_CONEXAO'"),
+                       {{QStringLiteral("T"), familia.TabelaCabecalho}})
+               .toInt() > 0;
+}
+
 // At the start the program's connection is new, so what this station's wizards still have marked is what a
 // program that was killed or lost its power left: every family's goes.
 void ApagaRascunhosDoInicio()
 {
     core::TdmPrincipal* dm = core::dmPrincipal();
     if (!dm) return;
-    for (const FamiliaParcelamento& familia : FamiliasParcelamento()) ApagaRascunhos(*dm->KDConnection, familia);
+    for (const FamiliaParcelamento& familia : FamiliasParcelamento())
+        if (TemMarcaDoAssistente(*dm->KDConnection, familia)) ApagaRascunhos(*dm->KDConnection, familia);
 }
 
 }  // namespace
