@@ -9,6 +9,7 @@
 #include "framework/forms/RecordForm.h"
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/Desktop.h"
+#include "framework/ui/FirstField.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
 #include <QAbstractButton>
@@ -491,16 +492,7 @@ TEST_F(EveryWindow, DisabledDataBoxesShowTheirTextAsDarkAsEditableOnes)
     EXPECT_GT(qGray(button->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb()), dark + 64);
 }
 
-// A field: a text, date or number box, a memo, a spin box or an editable list; with a Tab stop, a read-only box
-// that a search fills is one too.
-bool isField(QWidget* w)
-{
-    if (qobject_cast<QLineEdit*>(w))
-        return !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget());
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable();
-    return qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
-}
-
+// A field: one the clerk types into; with a Tab stop, a read-only box that a search fills is one too.
 bool stopsTab(QWidget* w, QWidget* window)
 {
     return w->window() == window && shownInWindow(w, window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
@@ -515,7 +507,7 @@ QWidget* whereTypingGoes(QWidget* window)
     QWidget* first = nullptr;
     auto at = [window](QWidget* w) { const QPoint p = w->mapTo(window, QPoint(0, 0)); return std::pair(p.y(), p.x()); };
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (stopsTab(w, window) && isField(w) && (!first || at(w) < at(first))) first = w;
+        if (stopsTab(w, window) && fw::ui::isTypingField(w) && (!first || at(w) < at(first))) first = w;
     return first;
 }
 

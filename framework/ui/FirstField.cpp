@@ -15,7 +15,9 @@ bool stopsTab(const QWidget* w, const QWidget* window)
     return w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled();
 }
 
-bool isField(const QWidget* w)
+}  // namespace
+
+bool isTypingField(const QWidget* w)
 {
     if (qobject_cast<const QLineEdit*>(w))  // the text box inside a spin box or list is the box's
         return !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<const QComboBox*>(w->parentWidget());
@@ -23,12 +25,10 @@ bool isField(const QWidget* w)
     return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
-}  // namespace
-
 QWidget* firstField(QWidget* window)
 {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-        if (stopsTab(w, window) && isField(w)) return w;
+        if (stopsTab(w, window) && isTypingField(w)) return w;
     return nullptr;
 }
 
