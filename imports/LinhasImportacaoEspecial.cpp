@@ -155,7 +155,7 @@ QStringView decide(QStringView linha, const Campo& campo)
 // A payment dated after today has not happened: the payments file that holds it is refused whole.
 void recusaPagamentoFuturo(QStringView linha)
 {
-    const QDate pagamento = QDate::fromString(arqdia::Data.em(linha).toString(), QStringLiteral("yyyyMMdd"));
+    const QDate pagamento = dataAnoMesDia(arqdia::Data.rotulo(), arqdia::Data.em(linha), Data1899::Vazia);
     const QDate hoje = core::Hoje();
     if (pagamento.isValid() && pagamento > hoje)
         throw fw::Error(QStringLiteral("%1: pagamento em %2, depois de hoje (%3).")
