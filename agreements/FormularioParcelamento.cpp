@@ -407,10 +407,20 @@ void FormularioParcelamento::BTrazClick()
     core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
     const bool gravou = run.execute(modulo_->cdsOrigem->recordCount(),
                                     [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
-    modulo_->openRow({acordo.IdRegistro});  // the header as it is now, without its wizard's mark
-    recarregaDependentes();
-    Botao_TrazOuDevolveClick();
-    if (gravou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done));
+    const QString concluido = QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done);
+    try {
+        modulo_->openRow({acordo.IdRegistro});  // the header as it is now, without its wizard's mark
+        recarregaDependentes();
+        Botao_TrazOuDevolveClick();
+    } catch (...) {
+        if (!gravou) throw;
+        // The move is committed: the clerk learns that first, then why the window could not show it.
+        const fw::ErrorMessage falha = fw::currentErrorMessage();
+        fw::Messages::inform(concluido + QStringLiteral("\r\rA tela não pôde ser lida de novo: ") + falha.text,
+                             falha.detail, fw::MessageIcon::Error);
+        return;
+    }
+    if (gravou) fw::Messages::inform(concluido);
 }
 
 void FormularioParcelamento::BDevolveClick()

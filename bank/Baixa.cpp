@@ -224,7 +224,7 @@ std::vector<Baixa::Retorno> Baixa::envia(const std::vector<const LinhaPagamento*
 {
     // The connection closed under the run (its transaction went with it): that ends the run.
     if (!conexao_.isOpen() || !transacao_->active())
-        throw fw::data::DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
+        throw fw::data::DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."));
     if (!bloco_) bloco_ = &transacao_->prepare(textoDoBloco());
     QString linhas;
     for (const LinhaPagamento* linha : bloco) linhas += empacota(*linha, layout_);
@@ -250,20 +250,29 @@ std::vector<Baixa::Retorno> Baixa::enviaEsperando(const std::vector<const LinhaP
     // A conflict means the engine's wait for the other workstation's row ended: either the other one committed
     // it (reading the block again sees its payment) or it still held it when the wait ran out (the engine
     // reports both alike). The engine counts its wait in whole seconds of its clock, so it may give up to a
-    // second early: a conflict from then on is the wait running out, and the run waits no more than once.
+    // second early: a conflict from then on is the wait running out. However many times the block is read again,
+    // the transaction cancels it once esperaSegundos have passed since the block was first sent, so the wait
+    // ends when its message says.
     const int kReleituras = 5;
     const qint64 esgotada = 1000LL * (esperaSegundos_ - 1);
     QElapsedTimer relogio;
     relogio.start();
+    transacao_->setDeadline(std::chrono::steady_clock::now() + std::chrono::seconds(esperaSegundos_));
+    const std::unique_ptr<void, std::function<void(void*)>> semPrazo(this, [this](void*) {
+        if (transacao_) transacao_->setDeadline(std::nullopt);
+    });
+    const auto esgotou = [this] {
+        return fw::Error(QStringLiteral("Outra estação está baixando estes registros; a espera passou de "
+                                        "%1 segundo(s). Processe o arquivo de novo quando ela terminar.")
+                             .arg(esperaSegundos_));
+    };
     for (int tentativa = 1;; ++tentativa) {
         try {
             return envia(bloco);
         } catch (const fw::data::DatabaseError& erro) {
+            if (erro.isCancelled()) throw esgotou();
             if (!erro.isLockConflict() && !erro.isLockTimeout()) throw;
-            if (erro.isLockTimeout() || relogio.elapsed() >= esgotada || tentativa == kReleituras)
-                throw fw::Error(QStringLiteral("Outra estação está baixando estes registros; a espera passou de "
-                                               "%1 segundo(s). Processe o arquivo de novo quando ela terminar.")
-                                    .arg(esperaSegundos_));
+            if (erro.isLockTimeout() || relogio.elapsed() >= esgotada || tentativa == kReleituras) throw esgotou();
             QThread::msleep(20 * tentativa);
         }
     }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
@@ -159,6 +160,44 @@ TEST_F(BaixaConcorrente, AWaitThatRunsOutWritesNothingAndSaysWhy)
     EXPECT_TRUE(mensagens.last().endsWith("Nenhuma alteração foi gravada.")) << mensagens.last().toStdString();
     EXPECT_EQ(r.contagens.done, kPagamentos);
     EXPECT_EQ(pagas(), kPagamentos);
+}
+
+// The other workstation commits the row the block waited for and at once holds another one of the file: the block
+// is read again and meets that one. The run still ends when its message says, not a whole wait later.
+TEST_F(BaixaConcorrente, AWaitThatIsReadAgainStillEndsWhenItsMessageSays)
+{
+    std::atomic<bool> terminou{false};
+    std::promise<void> segurando;
+    auto outra = std::async(std::launch::async, [&] {
+        auto c = estacao(banco);
+        const QString segura = QStringLiteral("UPDATE CERTIDAO SET N_VALORFINAL = N_VALORFINAL WHERE BB_CBARRAS = ?");
+        auto primeira = std::make_unique<fw::data::WaitingTransaction>(*c, 30);
+        primeira->run(primeira->prepare(segura), {barras(1)});
+        segurando.set_value();
+        QThread::msleep(1000);
+        fw::data::WaitingTransaction segunda(*c, 30);
+        segunda.run(segunda.prepare(segura), {barras(2)});
+        primeira->commit();
+        while (!terminou) QThread::msleep(20);
+        segunda.rollback();
+    });
+    segurando.get_future().wait();
+    auto c = estacao(banco);
+    const int espera = 3;
+    QElapsedTimer relogio;
+    relogio.start();
+    const Resultado b = baixa(*c, arquivo, espera);
+    const qint64 esperou = relogio.elapsed();
+    terminou = true;
+    outra.get();
+
+    ASSERT_TRUE(b.falha);
+    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 3 segundo(s)."))
+        << b.falha->reason.toStdString();
+    EXPECT_GE(esperou, 1000 * (espera - 1));
+    EXPECT_LT(esperou, 1000 * espera + 500);
+    std::fprintf(stderr, "[ measured ] settlement wait of %d s ended after %lld ms\n", espera, esperou);
+    EXPECT_EQ(pagas(), 0);
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ public:
     // The organisation's name and state, and its head with the form of address, first letter in lower case.
     void preencheTextos(const QVariantMap&) override
     {
-        QSqlQuery q(core::parts::conexao()->database());
-        q.prepare(QStringLiteral("SELECT TRATAMENTO, GESTOR FROM ORGAO WHERE CNPJ = ?"));
+        fw::data::Cursor q =
+            core::parts::conexao()->prepareStatement(QStringLiteral("SELECT TRATAMENTO, GESTOR FROM ORGAO WHERE CNPJ = ?"));
         q.addBindValue(core::CNPJPrefeitura);
-        if (!q.exec()) throw fw::Error(q.lastError().text());
+        q.run();
         QString tratamento, gestor;
         if (q.next()) {
             tratamento = q.value(0).toString();

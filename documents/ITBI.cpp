@@ -18,7 +18,7 @@ AliquotasITBI LeAliquotasITBI(fw::data::Connection& conexao, const QString& tabe
     QStringList colunas;
     for (int n = 1; n <= kSlots; ++n) colunas << QStringLiteral("N_ALIQUOTA%1, PALIQUOTA%1").arg(n);
     // Newest first; rows of one date in the order of the value in force (highest I_D first).
-    QSqlQuery q = conexao.prepareStatement(
+    fw::data::Cursor q = conexao.prepareStatement(
         QStringLiteral("SELECT %1 FROM %2 WHERE D_DATA <= :DIA ORDER BY D_DATA DESC, I_D DESC").arg(colunas.join(u", "), tabela));
     q.bindValue(QStringLiteral(":DIA"), dia);
     conexao.run(q);

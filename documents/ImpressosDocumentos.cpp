@@ -34,10 +34,9 @@ void campo(Band& b, qreal xRotulo, const QString& rotulo, qreal xCampo, const QS
 // One row of a statement with bound values; empty when there is none.
 QSqlRecord linha(const QString& sql, const QVariant& valor)
 {
-    QSqlQuery q(core::parts::conexao()->database());
-    q.prepare(sql);
+    fw::data::Cursor q = core::parts::conexao()->prepareStatement(sql);
     q.addBindValue(valor);
-    if (!q.exec()) throw fw::Error(q.lastError().text());
+    q.run();
     return q.next() ? q.record() : QSqlRecord();
 }
 

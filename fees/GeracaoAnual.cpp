@@ -115,7 +115,7 @@ public:
     std::pair<fw::Decimal, fw::Decimal> taxi(const QString& tipo)
     {
         if (!taxi_.contains(tipo)) {
-            QSqlQuery q = fw::data::detail::prepare(
+            fw::data::Cursor q = fw::data::detail::prepare(
                 conexao_,
                 QStringLiteral("SELECT X.N_VALORISS, X.N_PERCENTUAL FROM CALCULO_TAXI X WHERE X.ANO = :ANO AND X.IDTAXITIPO = :TIPO"),
                 {{QStringLiteral("ANO"), ano_}, {QStringLiteral("TIPO"), tipo}});
@@ -186,7 +186,7 @@ QString insercao(const Tributo& t, const QList<core::CampoBloco>& campos)
 
 QSet<QString> devedoresComCobranca(fw::data::Connection& conexao, const Tributo& t, const QString& ano, const QString& anual)
 {
-    QSqlQuery q = fw::data::detail::prepare(
+    fw::data::Cursor q = fw::data::detail::prepare(
         conexao, QStringLiteral("SELECT A.%1 FROM %2 A WHERE A.ANO = :ANO AND A.%3 = :ANUAL").arg(t.devedor, t.tabela, t.anual),
         {{QStringLiteral("ANO"), ano}, {QStringLiteral("ANUAL"), anual}});
     conexao.run(q);
@@ -201,7 +201,7 @@ const QRegularExpression kChaveLote(QStringLiteral("^\\d{2}\\.\\d{3}\\.\\d{4}$")
 
 int DevedoresAnuais(fw::data::Connection& conexao, TributoAnual qual)
 {
-    QSqlQuery q = fw::data::detail::prepare(conexao, consultaDevedores(qual), {});
+    fw::data::Cursor q = fw::data::detail::prepare(conexao, consultaDevedores(qual), {});
     conexao.run(q);
     int n = 0;
     while (q.next()) ++n;
@@ -214,13 +214,13 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
     const Tributo t = tributo(pedido.tributo);
     const QString anual = valorAnual(pedido.tributo, pedido.ano);
     const QSet<QString> existentes = devedoresComCobranca(conexao, t, pedido.ano, anual);
-    const fw::Decimal taxaExpediente = schema::valueInForce(conexao.database(), QStringLiteral("TEXPEDIENTE"), QStringLiteral("N_VALOR"), pedido.hoje);
+    const fw::Decimal taxaExpediente = schema::valueInForce(conexao, QStringLiteral("TEXPEDIENTE"), QStringLiteral("N_VALOR"), pedido.hoje);
     const QString digitado = core::CPFUsuario + QStringLiteral(" - ") + core::NomeUsuario;
     Precos precos(conexao, pedido.ano);
     core::GuardaCodigosGemeos guarda(conexao, t.descritor);
     guarda.carregaAbertos();
 
-    QSqlQuery devedores = fw::data::detail::prepare(conexao, consultaDevedores(pedido.tributo), {});
+    fw::data::Cursor devedores = fw::data::detail::prepare(conexao, consultaDevedores(pedido.tributo), {});
     conexao.run(devedores);
     struct Devedor {
         QString chave;
@@ -314,7 +314,7 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
 QList<QStringList> CobrancasAnuaisAbertas(fw::data::Connection& conexao, TributoAnual qual, const QString& ano)
 {
     const Tributo t = tributo(qual);
-    QSqlQuery q = fw::data::detail::prepare(
+    fw::data::Cursor q = fw::data::detail::prepare(
         conexao,
         QStringLiteral("SELECT A.%1, A.%2, A.ANO FROM %3 A WHERE A.D_PAGAMENTO IS NULL AND A.%2 = :ANUAL AND A.ANO = :ANO "
                        "ORDER BY A.%1")

@@ -142,7 +142,7 @@ void TFrm_VerificaAliquota::Botao_NovoClick()
                 if (escritas > 0) r.done();  // 0: the property is no longer there
             });
         envio.setAoRecusar([&](int, const QString& motivo) { r.refuse(motivo); });
-        QSqlQuery q = fw::data::detail::prepare(
+        fw::data::Cursor q = fw::data::detail::prepare(
             r.connection(),
             QStringLiteral("SELECT IDIMOVEL, N_AREACONSTRUIDA, ISENTOIMUNE, NULO, N_VVENAL, N_TEXPEDIENTE, N_TLIMPEZA, "
                            "N_TMELHORIA FROM IMOVEIS"),

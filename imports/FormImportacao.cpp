@@ -111,6 +111,14 @@ bool FormImportacao::abreLateral()
         conexao.open();
     } catch (const fw::Error& erro) {
         // the engine's own words, in English, only in the details
+        const auto* banco = dynamic_cast<const fw::data::DatabaseError*>(&erro);
+        if (banco && banco->isPermissionDenied()) {
+            fw::Messages::inform(kCancelado + QStringLiteral("\r\rO arquivo ") + caminho
+                                     + QStringLiteral(" existe, mas o programa não tem permissão para abri-lo (é preciso "
+                                                      "ler e gravar nele).\r\rNada foi alterado."),
+                                 erro.detail());
+            return false;
+        }
         fw::Messages::inform(kCancelado + QStringLiteral("\r\rO arquivo ") + caminho
                                  + QStringLiteral(" não pôde ser aberto como banco de dados do Firebird.\r\rNada foi alterado."),
                              erro.message());

@@ -253,7 +253,7 @@ void Importacao::verifica()
         p->secao = &secao;
         const QString nome = nomeDaSecao(secao);
         QHash<QString, Catalogo> catalogo;
-        QSqlQuery q = fw::data::detail::prepare(
+        fw::data::Cursor q = fw::data::detail::prepare(
             destino_,
             QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SCALE, 0), "
                            "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_PRECISION, 0) "
@@ -310,7 +310,7 @@ QString Importacao::perguntaEsvaziamento()
         // Table names are the program's own declarations.
         const qint64 registros = destino_.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + secao.tabela).toLongLong();
         QString linha = QStringLiteral("%1: %2 registro(s)").arg(secao.tabela.toUpper(), milhar(registros));
-        QSqlQuery filhas = fw::data::detail::prepare(
+        fw::data::Cursor filhas = fw::data::detail::prepare(
             destino_,
             QStringLiteral("SELECT TRIM(FILHA.RDB$RELATION_NAME), TRIM(SEG.RDB$FIELD_NAME) "
                            "FROM RDB$RELATION_CONSTRAINTS FILHA "
@@ -479,7 +479,7 @@ QString Importacao::resumo(const QString& titulo) const
 // The side query: prepared at once (a missing column is named before anything changes), counted, then read
 // forward-only.
 struct ConsultaLateral::Estado {
-    QSqlQuery consulta;
+    fw::data::Cursor consulta;
     QList<int> escalas;
 };
 
@@ -576,10 +576,11 @@ qint64 ConsultaLateral::passos()
 
 bool ConsultaLateral::proxima(QVariantList& valores)
 {
-    QSqlQuery& q = estado_->consulta;
-    if (!q.next()) {
-        if (q.lastError().isValid()) throw falhaLateral(fw::data::detail::toError(q.lastError()), sql_, true);
-        return false;
+    fw::data::Cursor& q = estado_->consulta;
+    try {
+        if (!q.next()) return false;
+    } catch (const fw::data::DatabaseError& erro) {
+        throw falhaLateral(erro, sql_, true);
     }
     ++lidas_;
     for (int i = 0; i < estado_->escalas.size(); ++i)

@@ -17,7 +17,7 @@ QString identificador(const QString& nome)
 
 QStringList consulta(fw::data::Connection& conexao, const QString& sql, const fw::data::Params& params = {})
 {
-    QSqlQuery q = fw::data::detail::prepare(conexao, sql, params);
+    fw::data::Cursor q = fw::data::detail::prepare(conexao, sql, params);
     conexao.run(q);
     QStringList valores;
     while (q.next()) valores << q.value(0).toString();

@@ -65,7 +65,7 @@ ImoveisSemValor CalculaIPTU(core::BatchRun& execucao, const fw::Decimal& pDescon
     const bool soDescontoETotais = core::ClienteCalculoIPTUSoDescontoETotais();
     const core::RegraAvaliacao regra = core::RegraAvaliacaoCampoACampo();
 
-    QSqlQuery q = fw::data::detail::prepare(conexao, QStringLiteral("SELECT A.") + kLidas.join(QStringLiteral(", A."))
+    fw::data::Cursor q = fw::data::detail::prepare(conexao, QStringLiteral("SELECT A.") + kLidas.join(QStringLiteral(", A."))
                                                          + QStringLiteral(" FROM IMOVEIS A ORDER BY A.IDIMOVEL"), {});
     conexao.run(q);
     QStringList nomes;

@@ -26,7 +26,7 @@ QStringList ParcelasParaExclusao(fw::data::Connection& conexao, const PedidoExcl
         params.insert(QStringLiteral("INICIO"), pedido.faixa->first);
         params.insert(QStringLiteral("FIM"), pedido.faixa->second);
     }
-    QSqlQuery q = fw::data::detail::prepare(conexao, sql + QStringLiteral(" ORDER BY A.IDIMOVEL"), params);
+    fw::data::Cursor q = fw::data::detail::prepare(conexao, sql + QStringLiteral(" ORDER BY A.IDIMOVEL"), params);
     conexao.run(q);
     QStringList imoveis;
     while (q.next()) imoveis << q.value(0).toString();

@@ -67,7 +67,7 @@ QList<Imovel> leImoveis(fw::data::Connection& conexao, const PedidoGeracaoIPTU& 
     QString sql = QStringLiteral("SELECT A.IDIMOVEL");
     for (const ColunaValor& c : kValores) sql += QStringLiteral(", A.") + QLatin1String(c.doImovel);
     sql += QLatin1Char(' ') + kTributaveis + condicao(pedido, QStringLiteral("A.IDIMOVEL")) + QStringLiteral(" ORDER BY A.IDIMOVEL");
-    QSqlQuery q = fw::data::detail::prepare(conexao, sql, parametrosFaixa(pedido));
+    fw::data::Cursor q = fw::data::detail::prepare(conexao, sql, parametrosFaixa(pedido));
     conexao.run(q);
     QList<Imovel> imoveis;
     while (q.next()) {
@@ -84,7 +84,7 @@ QSet<QString> chavesExistentes(fw::data::Connection& conexao, const PedidoGeraca
 {
     fw::data::Params params = parametrosFaixa(pedido);
     params.insert(QStringLiteral("ANO"), pedido.ano);
-    QSqlQuery q = fw::data::detail::prepare(
+    fw::data::Cursor q = fw::data::detail::prepare(
         conexao, QStringLiteral("SELECT A.IDIMOVEL, A.PARCELA FROM IPTU A WHERE A.ANO = :ANO") + condicao(pedido, QStringLiteral("A.IDIMOVEL")),
         params);
     conexao.run(q);

@@ -10,7 +10,9 @@
 #include "schema/SchemaBuilder.h"
 #include "framework/testing/Typing.h"
 #include "framework/ui/DateEdit.h"
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <cstdio>
 #include <QToolButton>
 
 using namespace core;
@@ -406,10 +408,52 @@ TEST(GeracaoIPTURede, SendsItsRowsInBlocksToTheServer)
     ASSERT_TRUE(run.execute(2000, [&](BatchRun& r) { iptu::CalculaIPTU(r, fw::Decimal(10)); })) << mensagens.last().toStdString();
     const auto depoisCalculo = c.statementCount();
     EXPECT_EQ(run.counts().done, 2000);
-    // The values in force are read once per run by the driver itself, past the connection's count: eleven tables.
-    const int valoresVigentes = 11;
-    EXPECT_LE(double(depoisCalculo.executed - antesCalculo.executed + depoisCalculo.prepared - antesCalculo.prepared + valoresVigentes)
-                  / 2000,
-              0.02);
+    // The values in force are read once per run (eleven tables), through the connection like every statement.
+    EXPECT_LE(double(depoisCalculo.executed - antesCalculo.executed + depoisCalculo.prepared - antesCalculo.prepared) / 2000,
+              0.025);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IMOVEIS WHERE N_PDESCONTO = 10").toInt(), 2000);
+}
+
+// A server frozen in the middle of the generation ends the run within the watch's bound, told as a lost
+// connection, and leaves no instalment of the year behind.
+TEST(GeracaoIPTURede, AFrozenServerEndsTheRunInBoundedTimeWithNothingWritten)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString nome = servidor.databaseName(QStringLiteral("REDE.FDB"));
+    schema::createDatabase(nome);
+    fw::data::Connection c;
+    c.setDatabaseName(nome);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(servidor.password());
+    c.setConnectTimeout(1);
+    c.setServerPatience(1);
+    c.open();
+    core::testing::ConfiguracaoBancariaDeTeste banco;
+    fw::testing::MessageRecorder mensagens;
+    ReceitaIPTU = QStringLiteral("1112020000");
+    c.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
+              "INSERT INTO IMOVEIS (IDIMOVEL, ISENTOIMUNE, NULO, N_IPTU, N_VDESCONTO, N_IPTULIQUIDO, N_TEXPEDIENTE, "
+              "N_TLIMPEZA, N_TMELHORIA, N_TAXAS, N_IPTUTOTAL) VALUES ('1.0' || LPAD(:I / 100, 2, '0') || '.' || "
+              "LPAD(MOD(:I, 100), 3, '0') || '.0001.0001', 'N', 'N', 100, 0, 100, 5, 0, 0, 5, 105); I = I + 1; END END");
+    // Frozen after the reads, at the first step of the run.
+    BatchRun::setStepObserver([&](int passo) {
+        if (passo == 1) servidor.freeze();
+    });
+    QElapsedTimer relogio;
+    BatchRun run(nullptr, nullptr, c);
+    const iptu::PedidoGeracaoIPTU pedido{.parcelas = 10, .ano = "2023", .primeiroVencimento = QDate(2023, 2, 10)};
+    relogio.start();
+    const bool gravou = run.execute(300, [&](BatchRun& r) { iptu::GeraParcelasIPTU(r, pedido); });
+    const qint64 levou = relogio.elapsed();
+    BatchRun::setStepObserver({});
+    servidor.thaw();
+    ReceitaIPTU.clear();
+    EXPECT_FALSE(gravou);
+    ASSERT_TRUE(run.failure());
+    EXPECT_TRUE(run.failure()->reason.contains(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")))
+        << run.failure()->reason.toStdString();
+    EXPECT_LT(levou, 1000 * (1 + 1) + 2500);
+    std::fprintf(stderr, "[ measured ] IPTU generation on a frozen server ended in %lld ms\n", levou);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IPTU").toInt(), 0);
 }

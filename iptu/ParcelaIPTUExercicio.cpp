@@ -44,7 +44,7 @@ namespace iptu {
 
 QStringList ParcelasDoExercicio(fw::data::Connection& conexao, const QString& imovel, const QString& ano)
 {
-    QSqlQuery q = fw::data::detail::prepare(conexao,
+    fw::data::Cursor q = fw::data::detail::prepare(conexao,
                                             QStringLiteral("SELECT K.PARCELA FROM IPTU K WHERE K.IDIMOVEL = :I AND K.ANO = :A "
                                                            "AND K.PARCELA <> '00' ORDER BY K.PARCELA"),
                                             {{QStringLiteral("I"), imovel}, {QStringLiteral("A"), ano}});

@@ -116,7 +116,7 @@ QString dataXml(const QDate& data)
 
 QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim)
 {
-    QSqlQuery consulta = conexao.prepareStatement(ConsultaPagamentosLiberados());
+    fw::data::Cursor consulta = conexao.prepareStatement(ConsultaPagamentosLiberados());
     for (int i = 0; i < kMembros; ++i) {
         consulta.addBindValue(inicio);
         consulta.addBindValue(fim);

@@ -117,8 +117,7 @@ ScriptPortal::ScriptPortal(TabelaPortal tabela, int codigoCliente)
 
 void ScriptPortal::leRegistros(fw::data::Connection& conexao)
 {
-    QSqlQuery q = conexao.prepareStatement(tabela_.consulta);
-    q.setForwardOnly(true);
+    fw::data::Cursor q = conexao.prepareStatement(tabela_.consulta);
     conexao.run(q);
     const int colunas = q.record().count();
     registros_.clear();

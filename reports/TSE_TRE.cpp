@@ -37,9 +37,9 @@ const QString kFiltro = QStringLiteral(
     "LEFT JOIN CONTRIBUINTES C ON A.I_IDTOMADOR = C.I_IDCONTRIBUINTE LEFT JOIN RECEITAS D ON A.IDRECEITA = D.IDRECEITA "
     "WHERE C.CANDIDATO = 'S' AND EXTRACT(MONTH FROM A.D_EMISSAO) = ? AND A.ANO = ? AND (? = '0' OR C.TIPO = ?)");
 
-QSqlQuery abre(fw::data::Connection& conexao, const QString& sql, const ParametrosTseTre& p)
+fw::data::Cursor abre(fw::data::Connection& conexao, const QString& sql, const ParametrosTseTre& p)
 {
-    QSqlQuery consulta = conexao.prepareStatement(sql);
+    fw::data::Cursor consulta = conexao.prepareStatement(sql);
     consulta.addBindValue(p.mes);
     consulta.addBindValue(p.ano);
     consulta.addBindValue(p.tipo);
@@ -87,7 +87,7 @@ QString rodape(int detalhes, int largura)
 
 QList<NotaTseTre> NotasTseTre(fw::data::Connection& conexao, const ParametrosTseTre& p)
 {
-    QSqlQuery q = abre(conexao,
+    fw::data::Cursor q = abre(conexao,
                        QStringLiteral("SELECT A.IDNOTA, A.D_EMISSAO, A.N_TOTALNOTA, B.CPF AS CPF_PRESTADOR, B.CNPJ AS CNPJ_PRESTADOR, "
                                       "B.TIPO AS TIPO_PRESTADOR, C.CNPJ AS CNPJ_TOMADOR ") + kFiltro,
                        p);
@@ -100,7 +100,7 @@ QList<NotaTseTre> NotasTseTre(fw::data::Connection& conexao, const ParametrosTse
 
 QList<PrestadorTseTre> PrestadoresTseTre(fw::data::Connection& conexao, const ParametrosTseTre& p)
 {
-    QSqlQuery q = abre(conexao,
+    fw::data::Cursor q = abre(conexao,
                        QStringLiteral("SELECT B.CPF AS CPF_PRESTADOR, B.CNPJ AS CNPJ_PRESTADOR, B.TIPO AS TIPO_PRESTADOR, "
                                       "B.CONTRIBUINTE AS CONTRIBUINTE_PRESTADOR ") + kFiltro +
                            QStringLiteral(" GROUP BY B.CPF, B.CNPJ, B.TIPO, B.CONTRIBUINTE"),

@@ -1,5 +1,6 @@
 #include "schema/SchemaBuilder.h"
 #include "framework/Error.h"
+#include "framework/data/Connection.h"
 #include "framework/data/DatabaseFile.h"
 #include "framework/money/Decimal.h"
 #include "framework/text/Win1252.h"
@@ -230,6 +231,17 @@ QSqlQuery runInForce(const QSqlDatabase& db, const QString& sql, const QDate* da
     return query;
 }
 
+// Through a connection, whose statements are watched and whose failures are told as it tells them.
+fw::data::Cursor runInForce(fw::data::Connection& connection, const QString& sql, const QDate* date,
+                            const QString& codeCondition, const QString& code)
+{
+    fw::data::Cursor query = connection.prepareStatement(sql, QSql::HighPrecision);
+    if (date) query.bindValue(QStringLiteral(":DATA"), *date);
+    if (!codeCondition.isEmpty()) query.bindValue(QStringLiteral(":CODIGO"), code);
+    query.run();
+    return query;
+}
+
 QString qualified(const QStringList& columns)
 {
     QStringList list;
@@ -253,29 +265,60 @@ QString valueInForceSql(const QString& table, const QString& valueColumn, const 
     return inForceSql(table, QStringLiteral("COALESCE(X.%1,0)").arg(valueColumn), codeCondition);
 }
 
+namespace {
+
+template <typename Database>
+fw::Decimal valueInForceOn(Database& db, const QString& table, const QString& valueColumn, const QDate& date,
+                           const QString& codeCondition, const QString& code)
+{
+    auto query = runInForce(db, valueInForceSql(table, valueColumn, codeCondition), &date, codeCondition, code);
+    return query.next() ? fw::Decimal::fromVariant(query.value(0)) : fw::Decimal();
+}
+
+template <typename Database>
+QSqlRecord rowInForceOn(Database& db, const QString& table, const QStringList& columns, const QDate& date,
+                        const QString& codeCondition, const QString& code)
+{
+    auto query = runInForce(db, inForceSql(table, qualified(columns), codeCondition), &date, codeCondition, code);
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+}  // namespace
+
 fw::Decimal valueInForce(const QSqlDatabase& db, const QString& table, const QString& valueColumn, const QDate& date,
                          const QString& codeCondition, const QString& code)
 {
-    QSqlQuery query = runInForce(db, valueInForceSql(table, valueColumn, codeCondition), &date, codeCondition, code);
-    return query.next() ? fw::Decimal::fromVariant(query.value(0)) : fw::Decimal();
+    return valueInForceOn(db, table, valueColumn, date, codeCondition, code);
+}
+
+fw::Decimal valueInForce(fw::data::Connection& connection, const QString& table, const QString& valueColumn,
+                         const QDate& date, const QString& codeCondition, const QString& code)
+{
+    return valueInForceOn(connection, table, valueColumn, date, codeCondition, code);
 }
 
 QSqlRecord rowInForce(const QSqlDatabase& db, const QString& table, const QStringList& columns, const QDate& date,
                       const QString& codeCondition, const QString& code)
 {
-    QSqlQuery query = runInForce(db, inForceSql(table, qualified(columns), codeCondition), &date, codeCondition, code);
-    return query.next() ? query.record() : QSqlRecord();
+    return rowInForceOn(db, table, columns, date, codeCondition, code);
 }
 
-DatedRows DatedRows::load(const QSqlDatabase& db, const QString& table, const QStringList& columns,
-                          const QString& codeCondition, const QString& code)
+QSqlRecord rowInForce(fw::data::Connection& connection, const QString& table, const QStringList& columns,
+                      const QDate& date, const QString& codeCondition, const QString& code)
+{
+    return rowInForceOn(connection, table, columns, date, codeCondition, code);
+}
+
+template <typename Database>
+DatedRows DatedRows::loadOn(Database& db, const QString& table, const QStringList& columns,
+                            const QString& codeCondition, const QString& code)
 {
     QString sql = QStringLiteral("SELECT X.D_DATA, X.I_D");
     if (!columns.isEmpty()) sql += QStringLiteral(", ") + qualified(columns);
     sql += QStringLiteral(" FROM %1 X WHERE X.D_DATA IS NOT NULL").arg(table);
     if (!codeCondition.isEmpty()) sql += QStringLiteral(" AND ") + codeCondition;
     sql += QStringLiteral(" ORDER BY X.D_DATA, X.I_D");
-    QSqlQuery query = runInForce(db, sql, nullptr, codeCondition, code);
+    auto query = runInForce(db, sql, nullptr, codeCondition, code);
     DatedRows rows;
     while (query.next()) {
         QSqlRecord record = query.record();
@@ -284,13 +327,14 @@ DatedRows DatedRows::load(const QSqlDatabase& db, const QString& table, const QS
     return rows;
 }
 
-std::map<QStringList, DatedRows> DatedRows::loadByCode(const QSqlDatabase& db, const QString& table,
-                                                       const QStringList& columns, const QStringList& codeColumns)
+template <typename Database>
+std::map<QStringList, DatedRows> DatedRows::loadByCodeOn(Database& db, const QString& table,
+                                                         const QStringList& columns, const QStringList& codeColumns)
 {
     QString sql = QStringLiteral("SELECT X.D_DATA, X.I_D, %1").arg(qualified(codeColumns));
     if (!columns.isEmpty()) sql += QStringLiteral(", ") + qualified(columns);
     sql += QStringLiteral(" FROM %1 X WHERE X.D_DATA IS NOT NULL ORDER BY X.D_DATA, X.I_D").arg(table);
-    QSqlQuery query = runInForce(db, sql, nullptr, {}, {});
+    auto query = runInForce(db, sql, nullptr, {}, {});
     std::map<QStringList, DatedRows> byCode;
     while (query.next()) {
         const QSqlRecord record = query.record();
@@ -299,6 +343,30 @@ std::map<QStringList, DatedRows> DatedRows::loadByCode(const QSqlDatabase& db, c
         byCode[code].rows_.push_back({record.value(0).toDate(), record.value(1).toLongLong(), record});
     }
     return byCode;
+}
+
+DatedRows DatedRows::load(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                          const QString& codeCondition, const QString& code)
+{
+    return loadOn(db, table, columns, codeCondition, code);
+}
+
+DatedRows DatedRows::load(fw::data::Connection& connection, const QString& table, const QStringList& columns,
+                          const QString& codeCondition, const QString& code)
+{
+    return loadOn(connection, table, columns, codeCondition, code);
+}
+
+std::map<QStringList, DatedRows> DatedRows::loadByCode(const QSqlDatabase& db, const QString& table,
+                                                       const QStringList& columns, const QStringList& codeColumns)
+{
+    return loadByCodeOn(db, table, columns, codeColumns);
+}
+
+std::map<QStringList, DatedRows> DatedRows::loadByCode(fw::data::Connection& connection, const QString& table,
+                                                       const QStringList& columns, const QStringList& codeColumns)
+{
+    return loadByCodeOn(connection, table, columns, codeColumns);
 }
 
 const QSqlRecord* DatedRows::rowAt(const QDate& date) const

@@ -10,6 +10,9 @@ class QSqlDatabase;
 
 namespace fw {
 class Decimal;
+namespace data {
+class Connection;
+}
 }
 
 namespace schema {
@@ -37,10 +40,15 @@ QString valueInForceSql(const QString& table, const QString& valueColumn, const 
 // Runs valueInForceSql on `db` for `date` (and :CODIGO = `code` when a condition is given); 0 when no row.
 fw::Decimal valueInForce(const QSqlDatabase& db, const QString& table, const QString& valueColumn, const QDate& date,
                          const QString& codeCondition = {}, const QString& code = {});
+// The same through a connection (its statements watched, a lost connection opened again first).
+fw::Decimal valueInForce(fw::data::Connection& connection, const QString& table, const QString& valueColumn,
+                         const QDate& date, const QString& codeCondition = {}, const QString& code = {});
 
 // The row in force (same choice as valueInForceSql) with the given columns; an empty record when no row is in force.
 QSqlRecord rowInForce(const QSqlDatabase& db, const QString& table, const QStringList& columns, const QDate& date,
                       const QString& codeCondition = {}, const QString& code = {});
+QSqlRecord rowInForce(fw::data::Connection& connection, const QString& table, const QStringList& columns,
+                      const QDate& date, const QString& codeCondition = {}, const QString& code = {});
 
 // The dated rows of a table read once, for runs that ask the row in force for many dates without a query each.
 // Makes the same choice as valueInForceSql: the latest D_DATA not after the date, then the highest I_D;
@@ -50,8 +58,12 @@ public:
     DatedRows() = default;
     static DatedRows load(const QSqlDatabase& db, const QString& table, const QStringList& columns,
                           const QString& codeCondition = {}, const QString& code = {});
+    static DatedRows load(fw::data::Connection& connection, const QString& table, const QStringList& columns,
+                          const QString& codeCondition = {}, const QString& code = {});
     // Every code of a table at once, keyed by the values of its code columns (a factor table read for a run).
     static std::map<QStringList, DatedRows> loadByCode(const QSqlDatabase& db, const QString& table,
+                                                       const QStringList& columns, const QStringList& codeColumns);
+    static std::map<QStringList, DatedRows> loadByCode(fw::data::Connection& connection, const QString& table,
                                                        const QStringList& columns, const QStringList& codeColumns);
 
     // The row in force on `date` (its loaded columns by name), or nullptr when none is.
@@ -61,6 +73,12 @@ public:
     bool isEmpty() const { return rows_.empty(); }
 
 private:
+    template <typename Database>
+    static DatedRows loadOn(Database& db, const QString& table, const QStringList& columns,
+                            const QString& codeCondition, const QString& code);
+    template <typename Database>
+    static std::map<QStringList, DatedRows> loadByCodeOn(Database& db, const QString& table,
+                                                         const QStringList& columns, const QStringList& codeColumns);
     struct Row {
         QDate date;
         qint64 id;

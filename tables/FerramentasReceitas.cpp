@@ -62,7 +62,7 @@ ReceitasRenumeradas RenumeraReceitas(fw::data::Connection& conexao, const QStrin
     // Each older code with the current code of its lowest account; codes that stay as they are move nothing.
     QList<QPair<QString, QString>> pares;
     QSet<QString> vistos;
-    QSqlQuery contas = conexao.prepareStatement(
+    fw::data::Cursor contas = conexao.prepareStatement(
         QStringLiteral("SELECT R.RECEITA_DE, R.RECEITA_PARA FROM RECEITAS R WHERE R.RECEITA_DE IS NOT NULL "
                        "AND R.RECEITA_PARA <> '' ORDER BY R.IDRECEITA"));
     conexao.run(contas);

@@ -84,7 +84,7 @@ void avaliaImoveis(fw::data::Connection& conexao, int ano)
 void completaDocumentos(fw::data::Connection& conexao, const core::DescritorCobranca& descritor)
 {
     const QStringList lidas = descritor.ColunasChave + QStringList{descritor.ColunaVencimento, descritor.ColunaValor};
-    QSqlQuery q = fw::data::detail::prepare(
+    fw::data::Cursor q = fw::data::detail::prepare(
         conexao, QStringLiteral("SELECT %1 FROM %2 WHERE BB_CBARRAS IS NULL").arg(lidas.join(QStringLiteral(", ")), descritor.Tabela), {});
     conexao.run(q);
     QList<QVariantMap> linhas;

@@ -52,12 +52,9 @@ QString GuardaCodigosGemeos::titularNoBanco(const Codigo& codigo, const QString&
                             .arg(descritor_.ColunasChave.join(QStringLiteral(", ")), descritor_.Tabela, codigo.coluna,
                                  descritor_.ColunaPagamento);
     // A statement of its own each time: a prepared one would keep reading the snapshot of its first run.
-    conexao_.reconnectWhenLost();
-    QSqlQuery consulta(conexao_.database());
-    consulta.setForwardOnly(true);
-    if (!consulta.prepare(sql)) throw conexao_.failure(consulta.lastError());
+    fw::data::Cursor consulta = conexao_.prepareStatement(sql);
     consulta.bindValue(0, codigo.valor);
-    if (!consulta.exec()) throw conexao_.failure(consulta.lastError());
+    consulta.run();
     QString titular;
     while (consulta.next()) {
         QStringList partes;
@@ -110,14 +107,12 @@ quint64 GuardaCodigosGemeos::hashDe(const Codigo& codigo)
 
 void GuardaCodigosGemeos::carregaAbertos()
 {
-    conexao_.reconnectWhenLost();
-    QSqlQuery consulta(conexao_.database());
-    consulta.setForwardOnly(true);
     const bool bradesco = CodigoBanco == QLatin1String("237");
     const QString sql = QStringLiteral("SELECT BB_CBARRAS, BB_NOSSONUM%1 FROM %2 WHERE %3 IS NULL")
                             .arg(bradesco ? QStringLiteral(", BRADESCO_11") : QString(), descritor_.Tabela,
                                  descritor_.ColunaPagamento);
-    if (!consulta.exec(sql)) throw conexao_.failure(consulta.lastError());
+    fw::data::Cursor consulta = conexao_.prepareStatement(sql);
+    consulta.run();
     abertos_.clear();
     while (consulta.next()) {
         DocumentoGerado lido;

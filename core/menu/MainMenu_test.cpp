@@ -1140,7 +1140,7 @@ TEST_F(MenuCommands, AnErrorOfAHandlerIsToldAndItsWindowStaysUsable)
         auto* novo = new QPushButton(u"Novo"_s, window);
         QObject::connect(novo, &QPushButton::clicked, window, [] {
             ++presses;
-            throw fw::data::DatabaseError(u"Error writing data to the connection."_s, -902);
+            throw fw::data::DatabaseError(u"Error writing data to the connection."_s, -902, {335544727});
         });
         // While the window runs modally: its button pressed twice from the keyboard, then the window closed.
         QTimer::singleShot(0, window, [window, novo] {
@@ -1156,7 +1156,8 @@ TEST_F(MenuCommands, AnErrorOfAHandlerIsToldAndItsWindowStaysUsable)
     EXPECT_TRUE(throwingWindow.isNull());
     ASSERT_EQ(messages_.messages().size(), 2u);
     for (const fw::Message& m : messages_.messages()) {
-        EXPECT_EQ(m.text, u"O banco de dados recusou a operação: a conexão com o banco de dados foi perdida. Nada foi gravado."_s);
+        EXPECT_EQ(m.text, u"O banco de dados recusou a operação: a conexão com o banco de dados foi perdida. Não é possível "
+                          u"saber se ela chegou a ser gravada: confira antes de repeti-la."_s);
         EXPECT_EQ(m.detail, u"Error writing data to the connection."_s);
         EXPECT_EQ(m.icon, fw::MessageIcon::Error);
     }

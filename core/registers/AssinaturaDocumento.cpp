@@ -43,14 +43,12 @@ Signatario BuscaSignatario(fw::data::Connection& conexao, DocumentoAssinado docu
     if (local == LocalAssinatura::Abaixo) sql += QStringLiteral(", FUNCAO DESC");
     sql += QStringLiteral(", IDASSINATURA DESC");
 
-    conexao.reconnectWhenLost();
-    QSqlQuery q(conexao.database());
-    q.prepare(sql);
+    fw::data::Cursor q = conexao.prepareStatement(sql);
     q.addBindValue(QStringLiteral("ASSINA"));
     q.addBindValue(referencia);
     if (local != LocalAssinatura::Unico)
         q.addBindValue(local == LocalAssinatura::Acima ? QStringLiteral("ACIMA") : QStringLiteral("ABAIXO"));
-    if (!q.exec()) throw conexao.failure(q.lastError());
+    q.run();
     Signatario s;
     if (q.next())
         s = {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),

@@ -13,11 +13,11 @@ namespace {
 const QString kValor = QStringLiteral("N_VALOR");
 const QString kAliquota = QStringLiteral("N_ALIQUOTA");
 
-QSqlDatabase bancoPrograma()
+fw::data::Connection& bancoPrograma()
 {
     TdmPrincipal* dm = dmPrincipal();
     if (!dm) throw fw::Error(QStringLiteral("Banco de dados não aberto."));
-    return dm->KDConnection->database();
+    return *dm->KDConnection;
 }
 
 fw::Decimal numero(const QSqlRecord& linha, const QString& coluna)
@@ -166,8 +166,7 @@ fw::Decimal FatorVigente(fw::data::Connection& conexao, Fator fator, const QStri
 ValoresAvaliacao ValoresAvaliacaoVigentes(fw::data::Connection& conexao, const ChavesAvaliacao& chaves,
                                           const QDate& referencia)
 {
-    conexao.reconnectWhenLost();  // the values are read through the driver directly
-    const QSqlDatabase db = conexao.database();
+    fw::data::Connection& db = conexao;
     return montaAvaliacao(
         chaves, [&](Fator fator, const QStringList& codigo) { return FatorVigente(conexao, fator, codigo, referencia); },
         schema::valueInForce(db, QStringLiteral("TEXPEDIENTE"), kValor, referencia),
@@ -178,8 +177,7 @@ ValoresAvaliacao ValoresAvaliacaoVigentes(fw::data::Connection& conexao, const C
 
 ValoresVigentes ValoresVigentes::carrega(fw::data::Connection& conexao)
 {
-    conexao.reconnectWhenLost();  // the values are read through the driver directly
-    const QSqlDatabase db = conexao.database();
+    fw::data::Connection& db = conexao;
     ValoresVigentes v;
     v.expediente_ = schema::DatedRows::load(db, QStringLiteral("TEXPEDIENTE"), {kValor});
     v.melhoria_ = schema::DatedRows::load(db, QStringLiteral("TMELHORIA"), {kValor});
@@ -246,18 +244,15 @@ ValoresAvaliacao ValoresVigentes::avaliacao(const ChavesAvaliacao& chaves, const
 
 namespace {
 
-QSqlRecord linhaVigente(const QSqlDatabase& db, const QString& sql, const QDate& referencia)
+QSqlRecord linhaVigente(fw::data::Connection& conexao, const QString& sql, const QDate& referencia)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.prepare(sql)) throw fw::Error(query.lastError().text());
+    fw::data::Cursor query = conexao.prepareStatement(sql, QSql::HighPrecision);
     query.bindValue(QStringLiteral(":DATA"), referencia);
-    if (!query.exec()) throw fw::Error(query.lastError().text());
+    query.run();
     if (!query.next()) return {};
     // The driver's record() asks the catalogue once per scaled column on every call; the statement's own
     // description gives the same columns.
-    QSqlRecord linha = fw::data::resultColumns(query);
+    QSqlRecord linha = fw::data::resultColumns(query.query());
     for (int i = 0; i < linha.count(); ++i) linha.setValue(i, query.value(i));
     return linha;
 }
@@ -269,7 +264,7 @@ QString colunasNumeradas(const QString& modelo, int quantidade)
     return colunas.join(QStringLiteral(", "));
 }
 
-AliquotasISSQN leAliquotasISSQN(const QSqlDatabase& db, const QDate& referencia)
+AliquotasISSQN leAliquotasISSQN(fw::data::Connection& db, const QDate& referencia)
 {
     static const QString sql =
         QStringLiteral("SELECT FIRST 1 %1, %2 FROM ALIQUOTAISSQN X WHERE X.D_DATA <= :DATA ORDER BY X.D_DATA DESC, X.I_D DESC")
@@ -286,7 +281,7 @@ AliquotasISSQN leAliquotasISSQN(const QSqlDatabase& db, const QDate& referencia)
     return linha;
 }
 
-FaixasIRRF leFaixasIRRF(const QSqlDatabase& db, const QDate& referencia)
+FaixasIRRF leFaixasIRRF(fw::data::Connection& db, const QDate& referencia)
 {
     static const QString sql =
         QStringLiteral("SELECT FIRST 1 %1, %2, %3, %4, X.N_DEDUCAODEPENDENTE, X.N_ALIQUOTAJURIDICA FROM IRRF X "
@@ -326,18 +321,26 @@ QList<fw::Decimal> AliquotasISSQN::aliquotasOferecidas() const
     return oferecidas;
 }
 
-AliquotasISSQN AliquotasISSQNVigentes(const QDate& referencia) { return leAliquotasISSQN(bancoPrograma(), referencia); }
+AliquotasISSQN AliquotasISSQNVigentes(const QDate& referencia)
+{
+    fw::data::Connection& db = bancoPrograma();
+    return leAliquotasISSQN(db, referencia);
+}
 
 AliquotasISSQN AliquotasISSQNVigentes(fw::data::Connection& conexao, const QDate& referencia)
 {
-    return leAliquotasISSQN(conexao.database(), referencia);
+    return leAliquotasISSQN(conexao, referencia);
 }
 
-FaixasIRRF FaixasIRRFVigentes(const QDate& referencia) { return leFaixasIRRF(bancoPrograma(), referencia); }
+FaixasIRRF FaixasIRRFVigentes(const QDate& referencia)
+{
+    fw::data::Connection& db = bancoPrograma();
+    return leFaixasIRRF(db, referencia);
+}
 
 FaixasIRRF FaixasIRRFVigentes(fw::data::Connection& conexao, const QDate& referencia)
 {
-    return leFaixasIRRF(conexao.database(), referencia);
+    return leFaixasIRRF(conexao, referencia);
 }
 
 }  // namespace core

@@ -196,7 +196,7 @@ void EnvioEmBlocos::enviaSozinha(int linha, const QString& nome, const QVariantL
     int desfecho = 0;
     try {
         conexao_.run(bloco_);
-        if (!bloco_.next()) throw conexao_.failure(bloco_.lastError());
+        if (!bloco_.next()) throw fw::data::DatabaseError(QStringLiteral("O banco de dados não devolveu o desfecho da linha."), 0);
         desfecho = bloco_.value(0).toInt();
         bloco_.finish();
     } catch (const fw::data::DatabaseError& erro) {
@@ -261,8 +261,9 @@ QString EnvioEmBlocos::envia(const QByteArray& linhas, int quantas)
     bloco_.bindValue(0, linhas);
     bloco_.bindValue(1, quantas);
     conexao_.run(bloco_);
-    // The block does its work while its one row is fetched, so a refusal may surface here.
-    if (!bloco_.next()) throw conexao_.failure(bloco_.lastError());
+    // The block does its work while its one row is fetched, so a refusal (or a server that stopped answering)
+    // may surface here.
+    if (!bloco_.next()) throw fw::data::DatabaseError(QStringLiteral("O banco de dados não devolveu o desfecho do bloco."), 0);
     const QString resultado = bloco_.value(0).toString();
     bloco_.finish();
     if (resultado.size() != quantas)

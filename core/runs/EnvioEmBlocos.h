@@ -1,16 +1,11 @@
 #pragma once
+#include "framework/data/Connection.h"
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
-
-namespace fw::data {
-class Connection;
-class DatabaseError;
-}
 
 namespace core {
 
@@ -81,7 +76,7 @@ private:
     Conclusao aoConcluir_;
     QList<Pendente> pendentes_;
     QByteArray linhas_;  // the packed values of the rows waiting, in UTF-8
-    QSqlQuery bloco_;
+    fw::data::Cursor bloco_;
     bool preparado_ = false;
     std::optional<int> desfechoChaveDuplicada_;
     Recusa aoRecusar_;

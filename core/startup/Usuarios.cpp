@@ -19,11 +19,9 @@ QString CodigoUsuarioCompleto(const QString& codigo)
 
 UsuarioEncontrado BuscaUsuario(fw::data::Connection& conexao, const QString& codigoCompleto)
 {
-    conexao.reconnectWhenLost();
-    QSqlQuery q(conexao.database());
-    q.prepare(QStringLiteral("SELECT USUARIO,SENHA,CPF,NIVEL FROM USUARIOS WHERE IDUSUARIO = ?"));
+    fw::data::Cursor q = conexao.prepareStatement(QStringLiteral("SELECT USUARIO,SENHA,CPF,NIVEL FROM USUARIOS WHERE IDUSUARIO = ?"));
     q.addBindValue(codigoCompleto);
-    if (!q.exec()) throw conexao.failure(q.lastError());
+    q.run();
     UsuarioEncontrado u;
     if (q.next()) u = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
     return u;

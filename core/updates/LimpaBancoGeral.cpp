@@ -40,11 +40,9 @@ namespace {
 // User tables in the catalogue's order, names without the catalogue's trailing blanks.
 QStringList tabelasDoBanco(fw::data::Connection& conexao)
 {
-    QSqlQuery sqlTabelas(conexao.database());
-    sqlTabelas.setForwardOnly(true);
-    if (!sqlTabelas.exec(QStringLiteral("SELECT RDB$RELATION_NAME AS TABELA FROM RDB$RELATIONS "
-                                        "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")))
-        throw fw::Error(sqlTabelas.lastError().text());
+    fw::data::Cursor sqlTabelas = conexao.prepareStatement(QStringLiteral(
+        "SELECT RDB$RELATION_NAME AS TABELA FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL"));
+    sqlTabelas.run();
     QStringList tabelas;
     while (sqlTabelas.next()) tabelas << sqlTabelas.value(0).toString().trimmed();
     return tabelas;

@@ -491,11 +491,10 @@ void ClientDataset::fetchInto(DatasetStore& store)
     for (const QString& name : parseNamedParameters(sql).names) values.insert(name, QVariant());
     for (auto it = q->params().begin(); it != q->params().end(); ++it) values.insert(it.key(), it.value());
     for (auto it = params_.begin(); it != params_.end(); ++it) values.insert(it.key(), it.value());
-    QSqlQuery query = detail::prepare(*q->connection(), sql, values);
+    Cursor query = detail::prepare(*q->connection(), sql, values);
     q->connection()->run(query);
-    const ServerWatch::Call fetching = q->connection()->watchCall();
     if (!query.isSelect()) throw Error(QStringLiteral("O comando não devolve registros."));
-    const QSqlRecord record = resultColumns(query);
+    const QSqlRecord record = resultColumns(query.query());
     if (fields_.empty() || fieldCount() != record.count() || [&] {
             for (int i = 0; i < record.count(); ++i)
                 if (fields_[i]->name_.compare(record.fieldName(i), Qt::CaseInsensitive) != 0 || fields_[i]->type_ == FieldType::Decimal && fields_[i]->scale_ != record.field(i).precision() && record.field(i).precision() > 0) return true;
@@ -538,7 +537,6 @@ void ClientDataset::fetchInto(DatasetStore& store)
         }
         store.rows.push_back(std::move(row));
     }
-    if (query.lastError().isValid()) throw q->connection()->failure(query.lastError());
 }
 
 namespace {
@@ -931,14 +929,14 @@ void ClientDataset::remove()
 
 struct ApplyRun {
     Connection& connection;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements;
+    std::unordered_map<QString, std::unique_ptr<Cursor>> statements;
     ApplyResult result;
 
-    QSqlQuery& statement(const QString& sql)
+    Cursor& statement(const QString& sql)
     {
         auto it = statements.find(sql);
         if (it != statements.end()) return *it->second;
-        auto q = std::make_unique<QSqlQuery>(connection.prepareStatement(sql));
+        auto q = std::make_unique<Cursor>(connection.prepareStatement(sql));
         return *statements.emplace(sql, std::move(q)).first->second;
     }
 
@@ -971,7 +969,7 @@ struct ApplyRun {
                 values.insert(name, ds.fields_[index]->fromStorage(row.at(index)));
             }
             detail::exactDecimals(parsed, values);
-            QSqlQuery& q = statement(parsed.text);
+            Cursor& q = statement(parsed.text);
             for (int i = 0; i < parsed.names.size(); ++i) q.bindValue(i, detail::toDriver(values.value(parsed.names.at(i))));
             connection.run(q);
             // A guard: the row must not be deleted while it counts something (read in the delete's transaction).
@@ -1048,7 +1046,7 @@ struct ApplyRun {
         case RowStatus::Unchanged:
             return;
         }
-        QSqlQuery& q = statement(sql);
+        Cursor& q = statement(sql);
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
         connection.run(q);
         if (row.status != RowStatus::Inserted && q.numRowsAffected() == 0) {

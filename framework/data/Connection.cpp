@@ -9,16 +9,66 @@
 #include "framework/text/Win1252.h"
 #include <QAtomicInt>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <cerrno>
 #include <cmath>
 #include <ibase.h>
+#include <optional>
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace fw::data {
 
+namespace {
+
+// The engine's codes of a link to the database that broke or is not there.
+const QList<qint64>& brokenLinkCodes()
+{
+    static const QList<qint64> codes{isc_network_error, isc_net_read_err,       isc_net_write_err,
+                                     isc_conn_lost,     isc_lost_db_connection, isc_att_shutdown,
+                                     isc_bad_db_handle, isc_net_server_shutdown};
+    return codes;
+}
+
+// The engine's codes of a database file the embedded engine could not read or write.
+const QList<qint64>& fileCodes()
+{
+    static const QList<qint64> codes{isc_io_error,    isc_io_read_err,  isc_io_write_err,
+                                     isc_io_open_err, isc_io_access_err};
+    return codes;
+}
+
+bool hasAny(const QList<qint64>& codes, const QList<qint64>& wanted)
+{
+    for (const qint64 code : codes)
+        if (wanted.contains(code)) return true;
+    return false;
+}
+
+}  // namespace
+
+DatabaseError DatabaseError::connectionClosed(const QString& message, const QString& detail)
+{
+    return DatabaseError(message, -902, {isc_lost_db_connection}, detail);
+}
+
 bool DatabaseError::isConnectionLost() const
 {
-    return sqlCode_ == -902 || sqlCode_ == -901 && message().contains(QLatin1String("connection"), Qt::CaseInsensitive);
+    return hasAny(engineCodes_, brokenLinkCodes());
+}
+
+bool DatabaseError::isCancelled() const
+{
+    return engineCodes_.contains(isc_cancelled);
+}
+
+bool DatabaseError::isPermissionDenied() const
+{
+    return systemError_ == EACCES || systemError_ == EPERM;
 }
 
 bool DatabaseError::isLockConflict() const
@@ -105,27 +155,66 @@ QVariant fromDriver(const QVariant& value, int scale)
     return value;
 }
 
+namespace {
+
+// The fixed words of an engine message, as the engine writes it: up to its first argument.
+QString engineWords(qint64 code)
+{
+    static const char argument[] = "\x01";
+    const ISC_STATUS status[] = {isc_arg_gds, ISC_STATUS(code), isc_arg_string, ISC_STATUS(argument),
+                                 isc_arg_string, ISC_STATUS(argument), isc_arg_end};
+    const ISC_STATUS* next = status;
+    char text[512] = {};
+    if (!fb_interpret(text, sizeof text, &next)) return {};
+    return QString::fromUtf8(text).section(QLatin1Char('\x01'), 0, 0).trimmed();
+}
+
+// The codes of the failures the program tells apart, found in a message of the driver, which hands over the
+// engine's text and SQL code but not its codes.
+QList<qint64> codesInText(const QString& text)
+{
+    static const QList<std::pair<qint64, QString>> known = [] {
+        QList<std::pair<qint64, QString>> words;
+        QList<qint64> codes = brokenLinkCodes() + fileCodes();
+        codes << isc_net_connect_err << isc_connect_reject << isc_login << isc_cancelled;
+        for (const qint64 code : codes) {
+            const QString w = engineWords(code);
+            if (w.size() >= 8) words.append({code, w});  // a stub of a few letters would be found anywhere
+        }
+        return words;
+    }();
+    QList<qint64> found;
+    for (const auto& [code, words] : known)
+        if (text.contains(words, Qt::CaseInsensitive)) found << code;
+    return found;
+}
+
+}  // namespace
+
 DatabaseError toError(const QSqlError& error, const QString& context)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
+    const QList<qint64> codes = codesInText(text);
     if (!context.isEmpty()) text = context + QLatin1Char('\n') + text;
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return DatabaseError(text, ok ? code : 0);
+    return DatabaseError(text, ok ? code : 0, codes);
 }
 
 DatabaseError toError(const long* status)
 {
     const ISC_STATUS* vector = reinterpret_cast<const ISC_STATUS*>(status);
     QList<qint64> codes;
+    int systemError = 0;
     // The vector holds clusters of (kind, value[, more]); the error codes are the values of isc_arg_gds.
     for (const ISC_STATUS* s = vector; *s != isc_arg_end;) {
         const ISC_STATUS kind = *s++;
         if (kind == isc_arg_gds) codes << *s;
+        if (kind == isc_arg_unix && !systemError) systemError = int(*s);
         s += kind == isc_arg_cstring ? 2 : 1;
     }
-    return DatabaseError(firebirdStatusText(status).trimmed(), int(isc_sqlcode(vector)), codes);
+    return DatabaseError(firebirdStatusText(status).trimmed(), int(isc_sqlcode(vector)), codes, {}, systemError);
 }
 
 QVariant paramValue(const Params& params, const QString& name)
@@ -153,17 +242,17 @@ QList<qsizetype> exactDecimals(ParsedSql& parsed, const Params& params)
     return places;
 }
 
-void bind(QSqlQuery& query, const QStringList& names, const Params& params)
+void bind(Cursor& query, const QStringList& names, const Params& params)
 {
     for (int i = 0; i < names.size(); ++i) query.bindValue(i, toDriver(paramValue(params, names.at(i))));
 }
 
-QSqlQuery prepare(Connection& connection, const QString& sql, const Params& params)
+Cursor prepare(Connection& connection, const QString& sql, const Params& params)
 {
     // Without values the text goes as written, so PSQL bodies (EXECUTE BLOCK, procedures) keep their ":VAR".
     ParsedSql parsed = params.isEmpty() ? ParsedSql{sql, {}, {}} : parseNamedParameters(sql);
     exactDecimals(parsed, params);
-    QSqlQuery query = connection.prepareStatement(parsed.text);
+    Cursor query = connection.prepareStatement(parsed.text);
     bind(query, parsed.names, params);
     return query;
 }
@@ -195,18 +284,15 @@ bool readsOrWritesRows(const QString& sql)
 // A transaction that builds its SQL texts keeps no more than this many statements at a time.
 constexpr size_t kMaxKeptStatements = 100;
 
-QVariant firstValue(Connection& connection, QSqlQuery& query, int scale)
+QVariant firstValue(Cursor& query, int scale)
 {
-    if (!query.next()) {
-        if (query.lastError().isValid()) throw connection.failure(query.lastError());
-        return QVariant();
-    }
+    if (!query.next()) return QVariant();
     return detail::fromDriver(query.value(0), scale);
 }
 
-int firstColumnScale(const QSqlQuery& query)
+int firstColumnScale(const Cursor& query)
 {
-    const QSqlRecord record = resultColumns(query);
+    const QSqlRecord record = resultColumns(query.query());
     return record.count() ? record.field(0).precision() : 0;
 }
 
@@ -216,22 +302,11 @@ Connection::ReconnectQuestion& reconnectQuestion()
     return question;
 }
 
-// The engine's codes of a server that cannot be reached or stopped answering.
-bool unreachable(const QList<qint64>& codes)
+// Attaches to `databaseName` and detaches at once, waiting at most `connectTimeout` for a server; the engine's
+// failure, or nothing when it attached.
+std::optional<DatabaseError> attachOnce(const QString& databaseName, const QString& user, const QString& password,
+                                        int connectTimeout)
 {
-    static const QList<qint64> network{335544721 /* network error */, 335544726 /* read */, 335544727 /* write */,
-                                       335544734 /* connect */, 335544648 /* connection lost */,
-                                       335544421 /* no answer within the connect timeout */};
-    for (const qint64 code : codes)
-        if (network.contains(code)) return true;
-    return false;
-}
-
-// Throws when the server of a remote name does not answer within the connect timeout.
-void checkServerAnswers(const QString& databaseName, const QString& user, const QString& password, int connectTimeout)
-{
-    // The driver takes no connect timeout, so a first attachment of our own, bounded, learns whether the server
-    // answers; without it a dead host or a frozen server would hold the start for minutes.
     const QByteArray name = databaseName.toUtf8();
     const QByteArray config = QStringLiteral("ConnectionTimeout = %1").arg(connectTimeout).toUtf8();
     QByteArray dpb(1, char(isc_dpb_version1));
@@ -251,18 +326,110 @@ void checkServerAnswers(const QString& databaseName, const QString& user, const 
     isc_db_handle db = 0;
     if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
         isc_detach_database(status, &db);
-        return;
+        return std::nullopt;
     }
-    const DatabaseError engine = detail::toError(reinterpret_cast<const long*>(status));
-    if (unreachable(engine.engineCodes()))
-        throw DatabaseError(QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele não "
-                                           "respondeu em %2 segundo(s). Verifique se o servidor está ligado e se "
-                                           "a rede está funcionando.")
-                                .arg(Connection::serverOf(databaseName))
-                                .arg(connectTimeout),
-                            engine.sqlCode(), engine.engineCodes(), engine.message());
-    throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(databaseName),
-                        engine.sqlCode(), engine.engineCodes(), engine.message());
+    return detail::toError(reinterpret_cast<const long*>(status));
+}
+
+// The server's name resolved to its address, in a database name the client library reads ("10.0.0.5/3050:path",
+// "[fe80::1]:path"); the name as it was when it does not resolve.
+QString withAddress(const QString& databaseName)
+{
+    const QString server = Connection::serverOf(databaseName);
+    const QString host = server.section(u'/', 0, 0);
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (host.isEmpty() || getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &list) != 0 || !list) return databaseName;
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* address = list->ai_family == AF_INET6
+                              ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(list->ai_addr)->sin6_addr)
+                              : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(list->ai_addr)->sin_addr);
+    const bool ok = inet_ntop(list->ai_family, address, text, sizeof text) != nullptr;
+    const bool six = list->ai_family == AF_INET6;
+    freeaddrinfo(list);
+    if (!ok) return databaseName;
+    QString resolved = six ? QStringLiteral("[%1]").arg(QString::fromLatin1(text)) : QString::fromLatin1(text);
+    if (server.contains(u'/')) resolved += u'/' + server.section(u'/', 1);
+    return resolved + databaseName.mid(server.size());
+}
+
+}  // namespace
+
+namespace detail {
+
+ConnectFailure connectFailureOf(const DatabaseError& engine)
+{
+    const QList<qint64>& codes = engine.engineCodes();
+    if (codes.contains(isc_login)) return ConnectFailure::Login;
+    if (codes.contains(isc_net_lookup_err) || codes.contains(isc_host_unknown)) return ConnectFailure::UnknownHost;
+    if (codes.contains(isc_net_connect_err) && engine.systemError() == ECONNREFUSED) return ConnectFailure::NoServer;
+    // Anything else of the network: nothing came back within the connect timeout (a silent port is rejected
+    // once it ran out), or the host cannot be reached at all.
+    if (codes.contains(isc_connect_reject) || codes.contains(isc_net_connect_err) || engine.isConnectionLost())
+        return ConnectFailure::NoAnswer;
+    if (hasAny(codes, fileCodes()) || codes.contains(isc_unavailable)) return ConnectFailure::NoDatabase;
+    return ConnectFailure::Other;
+}
+
+DatabaseError openFailure(const QString& databaseName, const QString& user, int connectTimeout, const DatabaseError& engine)
+{
+    const QString server = Connection::serverOf(databaseName);
+    const QString path = server.isEmpty() ? databaseName : databaseName.mid(server.size() + 1);
+    QString text;
+    switch (connectFailureOf(engine)) {
+    case ConnectFailure::NoAnswer:
+        text = QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele não respondeu em %2 "
+                              "segundo(s). Verifique se o servidor está ligado e se a rede está funcionando.")
+                   .arg(server).arg(connectTimeout);
+        break;
+    case ConnectFailure::NoServer:
+        text = QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: nenhum servidor do Firebird "
+                              "atende nessa porta (a conexão foi recusada). Verifique se o serviço do Firebird está "
+                              "iniciado no servidor e se o nome e a porta do servidor estão certos.").arg(server);
+        break;
+    case ConnectFailure::UnknownHost:
+        text = QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: o nome do servidor não foi "
+                              "encontrado na rede. Verifique o nome do servidor e se a rede está funcionando.").arg(server);
+        break;
+    case ConnectFailure::NoDatabase:
+        if (engine.isPermissionDenied())
+            text = server.isEmpty()
+                       ? QStringLiteral("Não foi possível abrir o banco de dados %1: não há permissão para ler e gravar "
+                                        "o arquivo.").arg(path)
+                       : QStringLiteral("O servidor de banco de dados %1 respondeu, mas não tem permissão para abrir o "
+                                        "banco de dados %2.").arg(server, path);
+        else if (!server.isEmpty())
+            text = QStringLiteral("O servidor de banco de dados %1 respondeu, mas não encontrou ou não pôde abrir o banco "
+                                  "de dados %2. Verifique o caminho do banco de dados na configuração.").arg(server, path);
+        break;
+    case ConnectFailure::Login:
+        text = server.isEmpty()
+                   ? QStringLiteral("O banco de dados %1 recusou o usuário %2 ou a senha.").arg(path, user)
+                   : QStringLiteral("O servidor de banco de dados %1 recusou o usuário %2 ou a senha. Verifique o "
+                                    "usuário e a senha.").arg(server, user);
+        break;
+    case ConnectFailure::Other:
+        break;
+    }
+    if (text.isEmpty()) text = QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(databaseName);
+    return DatabaseError(text, engine.sqlCode(), engine.engineCodes(), engine.message(), engine.systemError());
+}
+
+}  // namespace detail
+
+namespace {
+
+// Whether a failed attachment came back from the server itself (it refused the database, the user), as opposed
+// to nothing coming back at all.
+bool serverAnswered(const DatabaseError& engine)
+{
+    switch (detail::connectFailureOf(engine)) {
+    case detail::ConnectFailure::NoAnswer:
+    case detail::ConnectFailure::NoServer:
+    case detail::ConnectFailure::UnknownHost: return false;
+    default: return true;
+    }
 }
 
 }  // namespace
@@ -270,7 +437,7 @@ void checkServerAnswers(const QString& databaseName, const QString& user, const 
 // A statement prepared in the running transaction; the driver ties it to that transaction, so it goes when the
 // transaction ends and the next one prepares its text again.
 struct Connection::Statement {
-    QSqlQuery query;
+    Cursor query;
     QStringList names;      // parameters in placeholder order
     bool parsed = false;    // ":NAME" parameters turned into placeholders; else the text went as written
     QList<qsizetype> decimals;  // the placeholders prepared for exact decimals (exactDecimals)
@@ -320,7 +487,15 @@ void Connection::open()
     QSqlDatabase db = database();
     if (!db.isValid()) throw Error(QStringLiteral("O driver QIBASE do Firebird não está disponível."));
     const QString server = serverOf(databaseName_);
-    if (!server.isEmpty()) checkServerAnswers(databaseName_, user_, password_, connectTimeout_);
+    // The server's address is learnt now, while the name resolves: the watch asks the server by it later, when
+    // a network that went down may no longer resolve anything.
+    const QString byAddress = server.isEmpty() ? databaseName_ : withAddress(databaseName_);
+    if (!server.isEmpty()) {
+        // The driver takes no connect timeout, so a first attachment of our own, bounded, learns whether the
+        // server answers; without it a dead host or a frozen server would hold the start for minutes.
+        if (const auto engine = attachOnce(byAddress, user_, password_, connectTimeout_))
+            throw detail::openFailure(databaseName_, user_, connectTimeout_, *engine);
+    }
     // The whole name goes to the client library, which reads "host/port:path" and local paths itself.
     db.setHostName(QString());
     db.setPort(-1);
@@ -329,22 +504,28 @@ void Connection::open()
     db.setPassword(password_);
     db.setConnectOptions(role_.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role_));
     if (!db.open()) {
-        const DatabaseError error = detail::toError(db.lastError());
-        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(databaseName_),
-                            error.sqlCode(), {}, error.message());
+        // The driver hands over the engine's text only; an attachment of our own learns the cause.
+        DatabaseError engine = detail::toError(db.lastError());
+        if (const auto own = attachOnce(byAddress, user_, password_, connectTimeout_)) engine = *own;
+        throw detail::openFailure(databaseName_, user_, connectTimeout_, engine);
     }
     lost_ = lostTransaction_ = false;
-    if (!server.isEmpty())
-        watch_ = std::make_unique<ServerWatch>(server, std::chrono::seconds(serverPatience_),
-                                               [name = databaseName_, user = user_, password = password_,
-                                                timeout = connectTimeout_] {
-                                                   try {
-                                                       checkServerAnswers(name, user, password, timeout);
-                                                   } catch (const DatabaseError& e) {
-                                                       return !unreachable(e.engineCodes());
-                                                   }
-                                                   return true;
-                                               });
+    if (server.isEmpty()) return;
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    const isc_db_handle attachment = handle.isValid() ? handle.value<isc_db_handle>() : 0;
+    watch_ = std::make_unique<ServerWatch>(
+        std::chrono::seconds(serverPatience_),
+        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_] {
+            const auto engine = attachOnce(name, user, password, timeout);
+            return !engine || serverAnswered(*engine);
+        },
+        // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
+        // it returns with a network error. Other connections to the same server are left alone.
+        [attachment] {
+            ISC_STATUS_ARRAY status{};
+            isc_db_handle db = attachment;
+            if (db) fb_cancel_operation(status, &db, fb_cancel_abort);
+        });
 }
 
 DatabaseError Connection::failure(const QSqlError& error)
@@ -352,25 +533,37 @@ DatabaseError Connection::failure(const QSqlError& error)
     return failure(detail::toError(error));
 }
 
-DatabaseError Connection::failure(const DatabaseError& error)
+DatabaseError Connection::failure(const DatabaseError& error, Step step)
 {
-    if (!error.isConnectionLost() && !unreachable(error.engineCodes())) return error;
+    const QString server = serverOf(databaseName_);
+    // An embedded engine whose file could not be read or written loses its attachment as a server's link does.
+    const bool fileFailed = server.isEmpty() && hasAny(error.engineCodes(), {isc_io_error, isc_io_read_err, isc_io_write_err});
+    if (!error.isConnectionLost() && !fileFailed) return error;
     const bool inTransaction = inTransaction_;
     lost_ = true;
-    lostTransaction_ = lostTransaction_ || inTransaction;
+    lostTransaction_ = (lostTransaction_ || inTransaction) && step != Step::Commit;
     inTransaction_ = false;
     dropStatements();
     // The driver keeps its transaction's handle across a new attachment unless the transaction is ended.
     if (inTransaction) database().rollback();
-    const QString server = serverOf(databaseName_);
-    QString text = server.isEmpty()
+    QString text = fileFailed
                        ? QStringLiteral("O banco de dados %1 não pôde ser lido ou gravado (arquivo removido, sem "
                                         "permissão ou disco cheio).").arg(databaseName_)
+                   : server.isEmpty()
+                       ? QStringLiteral("A conexão com o banco de dados %1 foi perdida.").arg(databaseName_)
                        : QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor %1).").arg(server);
-    text += inTransaction ? QStringLiteral(" A operação em andamento foi desfeita: nada dela foi gravado.")
-                          : QStringLiteral(" Nada foi gravado.");
+    if (step == Step::Commit)
+        // The server may have committed and only its answer was lost.
+        text += QStringLiteral(" A conexão caiu enquanto a operação era confirmada: não é possível saber se ela foi "
+                               "gravada. Antes de repeti-la, consulte os registros que ela alteraria para ver se a "
+                               "alteração já está lá.");
+    else if (inTransaction)
+        // The server ends a transaction whose attachment is gone without committing it.
+        text += QStringLiteral(" A operação em andamento foi desfeita: nada dela foi gravado.");
     text += QStringLiteral(" A próxima operação abre uma nova conexão.");
-    return DatabaseError(text, error.sqlCode(), error.engineCodes(), error.message());
+    QList<qint64> codes = error.engineCodes();
+    if (!codes.contains(isc_lost_db_connection)) codes << isc_lost_db_connection;
+    return DatabaseError(text, error.sqlCode(), codes, error.message(), error.systemError());
 }
 
 void Connection::reconnectWhenLost()
@@ -379,10 +572,10 @@ void Connection::reconnectWhenLost()
     // The transaction the link took with it is its owner's to end: its remaining statements must not go to a
     // new attachment as if the first ones had been written.
     if (lostTransaction_)
-        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi perdida no meio de uma operação; "
-                                           "nada dela foi gravado."), -902);
+        throw DatabaseError::connectionClosed(QStringLiteral("A conexão com o banco de dados foi perdida no meio de "
+                                                             "uma operação; nada dela foi gravado."));
     if (reconnectQuestion() && !reconnectQuestion()(*this))
-        throw DatabaseError(QStringLiteral("A conexão com o banco de dados continua fechada; nada foi feito."), -902);
+        throw DatabaseError::connectionClosed(QStringLiteral("A conexão com o banco de dados continua fechada; nada foi feito."));
     open();
 }
 
@@ -437,24 +630,48 @@ Connection::Statement* Connection::kept(const QString& sql, const Params& params
     return it->second.get();
 }
 
-QSqlQuery Connection::prepareStatement(const QString& sql)
+Cursor Connection::prepareStatement(const QString& sql, QSql::NumericalPrecisionPolicy precision)
 {
     reconnectWhenLost();
     const QSqlDatabase db = database();
-    if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    if (!db.isOpen()) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada."));
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(precision);
     ++statementCount_.prepared;
     const ServerWatch::Call call(watch_.get());
     if (!query.prepare(sql)) throw failure(query.lastError());
-    return query;
+    return Cursor(this, std::move(query));
 }
 
-void Connection::run(QSqlQuery& statement)
+void Connection::run(Cursor& statement)
 {
+    if (statement.connection_ != this) throw Error(QStringLiteral("Comando preparado em outra conexão."));
     ++statementCount_.executed;
     const ServerWatch::Call call(watch_.get());
-    if (!statement.exec()) throw failure(statement.lastError());
+    if (!statement.query_.exec()) throw failure(statement.query_.lastError());
+}
+
+void Cursor::run()
+{
+    if (!connection_) throw Error(QStringLiteral("Comando não preparado."));
+    connection_->run(*this);
+}
+
+bool Cursor::next()
+{
+    if (!connection_) return false;
+    const ServerWatch::Call call = connection_->watchCall();
+    if (query_.next()) return true;
+    if (query_.lastError().isValid()) throw connection_->failure(query_.lastError());
+    return false;
+}
+
+QSqlRecord Cursor::record() const
+{
+    if (!connection_) return query_.record();
+    const ServerWatch::Call call = connection_->watchCall();
+    return query_.record();
 }
 
 void Connection::dropStatements()
@@ -476,7 +693,7 @@ int Connection::execute(const QString& sql, const Params& params)
         run(statement->query);
         return statement->countsRows ? statement->query.numRowsAffected() : -1;
     }
-    QSqlQuery query = detail::prepare(*this, sql, params);
+    Cursor query = detail::prepare(*this, sql, params);
     run(query);
     return countsRows(sql) ? query.numRowsAffected() : -1;
 }
@@ -488,11 +705,11 @@ QVariant Connection::scalar(const QString& sql, const Params& params)
     if (Statement* statement = kept(sql, params)) {
         run(statement->query);
         if (statement->scale < 0) statement->scale = firstColumnScale(statement->query);
-        return firstValue(*this, statement->query, statement->scale);
+        return firstValue(statement->query, statement->scale);
     }
-    QSqlQuery query = detail::prepare(*this, sql, params);
+    Cursor query = detail::prepare(*this, sql, params);
     run(query);
-    return firstValue(*this, query, firstColumnScale(query));
+    return firstValue(query, firstColumnScale(query));
 }
 
 void Connection::beginTransaction()
@@ -500,7 +717,7 @@ void Connection::beginTransaction()
     if (inTransaction_) throw Error(QStringLiteral("Já existe uma transação em andamento."));
     reconnectWhenLost();
     QSqlDatabase db = database();
-    if (!db.isOpen()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    if (!db.isOpen()) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada."));
     const ServerWatch::Call call(watch_.get());
     if (!db.transaction()) throw failure(db.lastError());
     inTransaction_ = true;
@@ -511,13 +728,13 @@ void Connection::commit()
     if (!inTransaction_) {
         if (!lostTransaction_) return;
         lostTransaction_ = false;
-        throw DatabaseError(QStringLiteral("Conexão com o banco de dados perdida; nada foi gravado."), -902);
+        throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados perdida; nada foi gravado."));
     }
     QSqlDatabase db = database();
     dropStatements();
     const ServerWatch::Call call(watch_.get());
     if (!db.commit()) {
-        const DatabaseError error = failure(db.lastError());
+        const DatabaseError error = failure(detail::toError(db.lastError()), Step::Commit);
         if (inTransaction_) db.rollback();
         inTransaction_ = false;
         lostTransaction_ = false;
@@ -555,7 +772,7 @@ void Transaction::commit()
         // A connection closed under the transaction took its work with it: that is no commit.
         if (!connection_.inTransaction()) {
             connection_.rollback();
-            throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
+            throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."));
         }
         connection_.commit();
     }

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -19,23 +20,34 @@ namespace fw::data {
 // A failure reported by the database, with the server's own message and its SQL code.
 class DatabaseError : public Error {
 public:
-    DatabaseError(const QString& message, int sqlCode, QList<qint64> engineCodes = {}, const QString& detail = {})
-        : Error(message, detail), sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)) {}
+    DatabaseError(const QString& message, int sqlCode, QList<qint64> engineCodes = {}, const QString& detail = {},
+                  int systemError = 0)
+        : Error(message, detail), sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)), systemError_(systemError) {}
+    // The connection is gone or closed: no statement can run on it (told with `message`).
+    static DatabaseError connectionClosed(const QString& message, const QString& detail = {});
     int sqlCode() const { return sqlCode_; }
     const QList<qint64>& engineCodes() const { return engineCodes_; }
+    // The operating system's error number the engine reported with it (errno), 0 when none.
+    int systemError() const { return systemError_; }
     // A PRIMARY KEY or UNIQUE constraint refused the row (SQL code -803).
     bool isDuplicateKey() const { return sqlCode_ == -803; }
-    // The link to the database broke (SQL code -902 and the network errors).
+    // The link to the database broke, or there is none: told by the engine's codes of a broken link only (the
+    // SQL code -902 of such failures is shared by many a refusal that leaves the connection working).
     bool isConnectionLost() const;
     // Another transaction changed or holds the row: it committed while this one waited, or a deadlock.
     // Known only for errors of the engine's own calls (WaitingTransaction).
     bool isLockConflict() const;
     // The wait for a row another transaction holds ran out.
     bool isLockTimeout() const;
+    // The statement was cancelled while it ran (WaitingTransaction's deadline).
+    bool isCancelled() const;
+    // The operating system refused the database file to the engine (no permission).
+    bool isPermissionDenied() const;
 
 private:
     int sqlCode_;
     QList<qint64> engineCodes_;  // the engine's status codes, in order
+    int systemError_ = 0;
 };
 
 // True when `error` is a DatabaseError raised by a duplicate key.
@@ -50,6 +62,39 @@ Decimal decimalValue(const QSqlField& column);
 
 // Parameter values by name (":UM" is "UM"; names are matched without regard to case).
 using Params = QVariantMap;
+
+class Connection;
+
+// A statement prepared on a connection (Connection::prepareStatement), run and read through it. Every call it
+// makes to the server goes the way the connection's own do: under the connection's watch, so a server that stops
+// answering ends it in bounded time, and a failure is told as the connection tells it (a broken link marks the
+// connection lost). Rows are read forward only, and a fetch that fails throws instead of ending the rows early.
+class Cursor {
+public:
+    Cursor() = default;
+    void bindValue(int position, const QVariant& value) { query_.bindValue(position, value); }
+    void bindValue(const QString& placeholder, const QVariant& value) { query_.bindValue(placeholder, value); }
+    void addBindValue(const QVariant& value) { query_.addBindValue(value); }
+    // Runs it (again, with the values bound now); throws DatabaseError.
+    void run();
+    // The next row; false after the last. Throws DatabaseError when the fetch fails.
+    bool next();
+    QVariant value(int column) const { return query_.value(column); }
+    // The row's columns with their values (the driver may ask the server to describe scaled columns).
+    QSqlRecord record() const;
+    bool isSelect() const { return query_.isSelect(); }
+    int numRowsAffected() const { return query_.numRowsAffected(); }
+    // Lets the rows read so far go, so that it can run again.
+    void finish() { query_.finish(); }
+    // The driver's statement, to describe its columns; never to run or read it.
+    const QSqlQuery& query() const { return query_; }
+
+private:
+    friend class Connection;
+    Cursor(Connection* connection, QSqlQuery query) : connection_(connection), query_(std::move(query)) {}
+    Connection* connection_ = nullptr;
+    QSqlQuery query_;
+};
 
 // One connection to a Firebird database through Qt's QIBASE driver (SQL dialect 3).
 // The database keeps its text in WIN1252; the driver talks UTF-8 on the wire and the server translates,
@@ -92,20 +137,16 @@ public:
     // Asked before a lost connection is opened again; false leaves it lost and the action fails.
     using ReconnectQuestion = std::function<bool(const Connection&)>;
     static void setReconnectQuestion(ReconnectQuestion question);
-    // Opens a new attachment for a lost connection, or throws when it may not; nothing when it is not lost.
-    // Every statement of this class does it first; code that talks to the attachment itself calls it.
-    void reconnectWhenLost();
-    // What to throw for a failure of a statement run on this connection outside its own calls (a query stepped
-    // by hand, the engine's calls): a broken link is told in Portuguese, naming the server, and marks it lost.
-    DatabaseError failure(const QSqlError& error);
-    DatabaseError failure(const DatabaseError& error);
-    // Marks a call made to the attachment outside this class's own (rows fetched by hand, the engine's own calls),
-    // so a server that stops answering under it is found as under the class's own calls. Not across a reconnect.
-    ServerWatch::Call watchCall() { return ServerWatch::Call(watch_.get()); }
+    // What to throw for a failure the engine reported on this connection: a broken link is told in Portuguese,
+    // naming the server, and marks it lost; any other failure is the engine's own. A link broken under a commit
+    // leaves unknown whether the server committed, and says so.
+    enum class Step { Statement, Commit };
+    DatabaseError failure(const DatabaseError& error, Step step = Step::Statement);
     // The server of a database name on a server ("host" or "host/port"); empty for a local file or an alias.
     static QString serverOf(const QString& databaseName);
 
-    // The Qt connection, for code that must talk to QSqlQuery directly.
+    // The Qt connection, to learn about it (its driver, its handle); statements go through prepareStatement,
+    // which watches them.
     QSqlDatabase database() const;
     QString connectionName() const { return connectionName_; }
 
@@ -117,10 +158,11 @@ public:
     // Inside a transaction both keep the statement of each SQL text prepared until the transaction ends, so a
     // loop of look-ups and updates prepares each text once. A statement that changes the schema drops them first.
 
-    // A statement the caller keeps for a whole run, values bound by position; throws DatabaseError.
-    QSqlQuery prepareStatement(const QString& sql);
+    // A statement the caller keeps for a whole run, values bound by position (or by name, ":NAME", as the driver
+    // binds them); a lost connection is opened again first. Throws DatabaseError.
+    Cursor prepareStatement(const QString& sql, QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble);
     // Runs a statement of prepareStatement; throws DatabaseError.
-    void run(QSqlQuery& statement);
+    void run(Cursor& statement);
 
     // Statements prepared and runs sent through this connection so far (its own calls, the datasets on it and
     // the statements prepared with it), for tests and benchmarks that count the work sent to the server.
@@ -141,6 +183,13 @@ signals:
     void aboutToClose();
 
 private:
+    friend class Cursor;
+    friend class WaitingTransaction;
+    // Opens a new attachment for a lost connection, or throws when it may not; nothing when it is not lost.
+    void reconnectWhenLost();
+    DatabaseError failure(const QSqlError& error);
+    // Marks a call to the server, so that one that stops answering under it is found. Not across a reconnect.
+    ServerWatch::Call watchCall() { return ServerWatch::Call(watch_.get()); }
     struct Statement;
     // The statement of `sql` prepared in the running transaction (kept for the next call), or null when the
     // text is not one to keep or there is no transaction.

@@ -62,7 +62,7 @@ TEST(Connection, ReadsAStatementsNumericsAtTheColumnsScale)
     db.run({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, N_VALOR NUMERIC(15,2), N_TAXA NUMERIC(18,4))",
             "INSERT INTO T VALUES (1, 12345678901.23, 0.0215)", "INSERT INTO T VALUES (2, 0.29, 2.675)",
             "INSERT INTO T VALUES (3, NULL, NULL)"});
-    QSqlQuery q = db.connection().prepareStatement("SELECT N_VALOR, N_TAXA FROM T ORDER BY ID");
+    Cursor q = db.connection().prepareStatement("SELECT N_VALOR, N_TAXA FROM T ORDER BY ID");
     db.connection().run(q);
     const struct { const char* valor; const char* taxa; } rows[] = {{"12345678901.23", "0.0215"}, {"0.29", "2.675"}, {"0", "0"}};
     for (const auto& row : rows) {
@@ -145,7 +145,7 @@ TEST(Connection, ALocalDatabaseThatFailsIsToldInPortugueseAndOpenedAgain)
                                               "No space left on device").arg(db.path()), -902, {335544344});
     const DatabaseError told = c.failure(engine);
     EXPECT_EQ(told.message(), QStringLiteral("O banco de dados %1 não pôde ser lido ou gravado (arquivo removido, sem "
-                                             "permissão ou disco cheio). Nada foi gravado. A próxima operação abre "
+                                             "permissão ou disco cheio). A próxima operação abre "
                                              "uma nova conexão.").arg(db.path()));
     EXPECT_EQ(told.detail(), engine.message());
     EXPECT_TRUE(c.isLost());
@@ -236,10 +236,10 @@ TEST(ResultColumns, MatchTheDriversRecordForEveryKindOfColumn)
             "CREATE PROCEDURE P RETURNS (R_VALOR NUMERIC(15,2), R_NOME VARCHAR(10)) AS BEGIN SUSPEND; END"});
     for (const char* sql : {"SELECT * FROM T", "SELECT A.N_VALOR * 2 AS DOBRO, A.NOME || 'X', COUNT(*) FROM T A GROUP BY 1, 2",
                             "SELECT * FROM P", "SELECT ID, N_TAXA FROM T WHERE ID = ?"}) {
-        QSqlQuery q = db.connection().prepareStatement(QString::fromLatin1(sql));
-        if (q.boundValues().size()) q.bindValue(0, 1);
+        Cursor q = db.connection().prepareStatement(QString::fromLatin1(sql));
+        if (q.query().boundValues().size()) q.bindValue(0, 1);
         db.connection().run(q);
-        const QSqlRecord driver = q.record(), proprio = resultColumns(q);
+        const QSqlRecord driver = q.record(), proprio = resultColumns(q.query());
         ASSERT_EQ(proprio.count(), driver.count()) << sql;
         for (int i = 0; i < driver.count(); ++i) {
             const QSqlField a = driver.field(i), b = proprio.field(i);

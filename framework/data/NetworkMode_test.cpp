@@ -1,8 +1,13 @@
 #include "framework/data/ClientDataset.h"
 #include "framework/data/DatabaseFile.h"
+#include "framework/data/SqlValues.h"
+#include "framework/data/WaitingTransaction.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/Loopback.h"
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <cerrno>
+#include <cstdio>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -169,7 +174,7 @@ TEST(NetworkMode, ALostServerIsToldInPortugueseAndTheNextStatementReconnects)
         station.nome(1);
         FAIL() << "read without a server";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith(perdida + " Nada foi gravado.")) << e.message().toStdString();
+        EXPECT_EQ(e.message(), perdida + " A próxima operação abre uma nova conexão.");
         EXPECT_FALSE(e.detail().isEmpty());  // the engine's own words
     }
     EXPECT_TRUE(c.isLost());
@@ -222,38 +227,116 @@ TEST(NetworkMode, ALostServerIsToldInPortugueseAndTheNextStatementReconnects)
     EXPECT_EQ(station.nome(1), QStringLiteral("JOÃO"));
 }
 
-// A start against a server that does not answer fails within the connect timeout, in Portuguese.
-TEST(NetworkMode, AStartAgainstAServerThatDoesNotAnswerFailsWithinTheConnectTimeout)
+namespace {
+
+// A port that takes connections and never answers them (a frozen server, a firewall that drops the talk).
+struct SilentPort {
+    int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    SilentPort()
+    {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(socket, 4);
+        socklen_t length = sizeof addr;
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&addr), &length);
+        port = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { ::close(socket); }
+};
+
+}  // namespace
+
+// Each cause of a failed start is told as it is, in Portuguese, within the connect timeout.
+TEST(NetworkMode, AFailedStartIsToldByItsCause)
 {
-    // Nothing listens on the first port; the second one takes connections and never answers (a frozen server).
-    const int unused = fw::testing::unusedLoopbackPort();
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(silent, 4), 0);
-    socklen_t length = sizeof addr;
-    ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &length);
-    for (const int port : {unused, int(ntohs(addr.sin_port))}) {
-        Connection c;
-        c.setDatabaseName(QStringLiteral("127.0.0.1/%1:/dados/FISCORA.FDB").arg(port));
-        c.setConnectTimeout(2);
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    const SilentPort silent;
+    const int dead = fw::testing::unusedLoopbackPort();
+    const QString live = QStringLiteral("127.0.0.1/%1").arg(server.port());
+    const QString missing = server.dataFolder() + "/NAOEXISTE.FDB";
+    const struct {
+        QString databaseName;
+        QString password;
+        QString told;
+    } cases[] = {
+        {QStringLiteral("127.0.0.1/%1:/dados/FISCORA.FDB").arg(dead), server.password(),
+         QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: nenhum servidor do "
+                        "Firebird atende nessa porta (a conexão foi recusada). Verifique se o serviço do Firebird está "
+                        "iniciado no servidor e se o nome e a porta do servidor estão certos.").arg(dead)},
+        {QStringLiteral("127.0.0.1/%1:/dados/FISCORA.FDB").arg(silent.port), server.password(),
+         QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: ele não respondeu em 2 "
+                        "segundo(s). Verifique se o servidor está ligado e se a rede está funcionando.").arg(silent.port)},
+        {live + ":" + missing, server.password(),
+         QStringLiteral("O servidor de banco de dados %1 respondeu, mas não encontrou ou não pôde abrir o banco de dados "
+                        "%2. Verifique o caminho do banco de dados na configuração.").arg(live, missing)},
+        {name, "errada",
+         QStringLiteral("O servidor de banco de dados %1 recusou o usuário SYSDBA ou a senha. Verifique o usuário e a "
+                        "senha.").arg(live)},
+    };
+    for (const auto& c : cases) {
+        Connection connection;
+        connection.setDatabaseName(c.databaseName);
+        connection.setUserName("SYSDBA");
+        connection.setPassword(c.password);
+        connection.setConnectTimeout(2);
         QElapsedTimer clock;
         clock.start();
         try {
-            c.open();
-            FAIL() << "opened on port " << port;
+            connection.open();
+            ADD_FAILURE() << "opened " << c.databaseName.toStdString();
         } catch (const DatabaseError& e) {
-            EXPECT_EQ(e.message().toStdString(),
-                      QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: ele não "
-                                     "respondeu em 2 segundo(s). Verifique se o servidor está ligado e se a rede "
-                                     "está funcionando.").arg(port).toStdString()) << e.detail().toStdString();
+            EXPECT_EQ(e.message().toStdString(), c.told.toStdString()) << e.detail().toStdString();
+            EXPECT_FALSE(e.detail().isEmpty());  // the engine's own words
         }
-        EXPECT_LT(clock.elapsed(), 5000) << "port " << port;
-        EXPECT_FALSE(c.isOpen());
+        EXPECT_LT(clock.elapsed(), 4000) << c.databaseName.toStdString();
+        std::fprintf(stderr, "[ measured ] %s told in %lld ms\n", qPrintable(c.told.section(':', 1, 1).left(40)),
+                     clock.elapsed());
+        EXPECT_FALSE(connection.isOpen());
     }
-    ::close(silent);
+}
+
+// A file the operating system keeps from the engine is told as such, not as a file that is not a database.
+TEST(NetworkMode, ADatabaseWithoutPermissionIsToldSo)
+{
+    const DatabaseError engine("I/O error during \"open\" operation for file \"/dados/ANTIGO.FDB\"\n"
+                               "Error while trying to open file\nPermission denied",
+                               -902, {335544344, 335544734}, {}, EACCES);
+    EXPECT_TRUE(engine.isPermissionDenied());
+    EXPECT_EQ(detail::openFailure("/dados/ANTIGO.FDB", "SYSDBA", 10, engine).message(),
+              "Não foi possível abrir o banco de dados /dados/ANTIGO.FDB: não há permissão para ler e gravar o arquivo.");
+    EXPECT_EQ(detail::openFailure("servidor/3050:/dados/ANTIGO.FDB", "SYSDBA", 10, engine).message(),
+              "O servidor de banco de dados servidor/3050 respondeu, mas não tem permissão para abrir o banco de dados "
+              "/dados/ANTIGO.FDB.");
+}
+
+// Only the engine's codes of a broken link make a lost connection: other refusals of the same SQL code do not.
+TEST(NetworkMode, ALostConnectionIsKnownByTheEnginesNetworkCodes)
+{
+    const struct {
+        QString text;
+        bool lost;
+    } cases[] = {
+        {"Error reading data from the connection.", true},
+        {"Unable to complete network request to host \"10.0.0.5\".\nError writing data to the connection.", true},
+        {"connection shutdown", true},
+        {"Too many Contexts of Relation/Procedure/Views. Maximum allowed is 256", false},
+        {"arithmetic exception, numeric overflow, or string truncation", false},
+    };
+    for (const auto& c : cases) {
+        const DatabaseError e = detail::toError(QSqlError("driver", c.text, QSqlError::StatementError, "-902"));
+        EXPECT_EQ(e.isConnectionLost(), c.lost) << c.text.toStdString();
+        EXPECT_EQ(e.sqlCode(), -902);
+    }
+    fw::testing::TempDatabase db;
+    const DatabaseError contexts("Too many Contexts of Relation/Procedure/Views. Maximum allowed is 256", -902, {335544800});
+    EXPECT_EQ(db.connection().failure(contexts).message(), contexts.message());
+    EXPECT_FALSE(db.connection().isLost());
 }
 
 // A server that stops answering while its host still does (its process frozen): a statement waiting for it fails
@@ -284,4 +367,99 @@ TEST(NetworkMode, AStatementWaitingForAFrozenServerFailsInBoundedTime)
     EXPECT_LT(clock.elapsed(), 6000);
     server.thaw();
     EXPECT_EQ(c.scalar("SELECT 3 FROM RDB$DATABASE").toInt(), 3);
+}
+
+// A frozen server under every kind of call: a statement's rows fetched after it ran (an EXECUTE BLOCK does its
+// work there), a commit, the commit of a waiting transaction. Each ends within the watch's bound; a commit says
+// that it cannot be known whether it was saved; another station's connection to the same server is not cut.
+TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    const auto quick = [](Connection& c) {
+        c.setConnectTimeout(1);
+        c.setServerPatience(1);
+    };
+    Station station(server, name, quick), other(server, name, quick);
+    Connection& c = station.connection;
+    c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    const qint64 otherId = other.connection.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+    const QString commitUnknown = QStringLiteral("não é possível saber se ela foi gravada");
+    const qint64 bound = 1000 * (1 + 1) + 1500;  // patience + connect timeout of the probe + the watch's step
+
+    // `call` runs once the server is frozen.
+    const auto frozenFor = [&](const std::function<void()>& call, const QString& told) {
+        server.freeze();
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            call();
+            ADD_FAILURE() << "answered by a frozen server";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(told)) << e.message().toStdString();
+        }
+        const qint64 took = clock.elapsed();
+        server.thaw();
+        EXPECT_LT(took, bound);
+        std::fprintf(stderr, "[ measured ] frozen server told in %lld ms (%s)\n", took, qPrintable(told));
+    };
+
+    // Rows fetched after the statement ran.
+    Cursor rows = c.prepareStatement("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; N = 2; SUSPEND; END");
+    rows.run();
+    frozenFor([&] { while (rows.next()) {} }, "foi perdida");
+
+    // A commit whose answer never comes.
+    {
+        Transaction tx(c);
+        c.execute("INSERT INTO T VALUES (1, 'JOSÉ')");
+        frozenFor([&] { tx.commit(); }, commitUnknown);
+    }
+
+    // The commit of a waiting transaction.
+    {
+        WaitingTransaction tx(c, 5);
+        tx.run(tx.prepare("INSERT INTO T VALUES (2, 'MARIA')"), {});
+        frozenFor([&] { tx.commit(); }, commitUnknown);
+    }
+
+    // The other station was idle on the same server: its own link is still there.
+    EXPECT_FALSE(other.connection.isLost());
+    EXPECT_EQ(other.connection.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong(), otherId);
+}
+
+// A waiting transaction's deadline ends a wait for a held row when it says, whatever the lock timeout.
+TEST(NetworkMode, AWaitingTransactionsDeadlineEndsTheWait)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    Station holder(server, name), waiter(server, name);
+    holder.connection.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    holder.connection.execute("INSERT INTO T VALUES (1, 'ANA')");
+    WaitingTransaction holds(holder.connection, 30);
+    holds.run(holds.prepare("UPDATE T SET NOME = 'BIA' WHERE ID = 1"), {});
+
+    WaitingTransaction waits(waiter.connection, 30);
+    auto& update = waits.prepare("UPDATE T SET NOME = 'CAIO' WHERE ID = 1");
+    QElapsedTimer clock;
+    clock.start();
+    waits.setDeadline(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    try {
+        waits.run(update, {});
+        FAIL() << "wrote a held row";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isCancelled()) << e.message().toStdString();
+    }
+    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_LT(clock.elapsed(), 3000);
+    // The transaction goes on without a deadline; the cancel does not reach its next statement.
+    waits.setDeadline(std::nullopt);
+    EXPECT_EQ(waits.run(waits.prepare("SELECT NOME FROM T WHERE ID = 1"), {}), QStringList{"ANA"});
+    holds.rollback();
+    waits.rollback();
 }

@@ -1,7 +1,6 @@
 #include "framework/data/NumericDigits.h"
 #include "framework/data/Connection.h"
 #include <QHash>
-#include <QSqlQuery>
 
 namespace fw::data {
 
@@ -23,15 +22,13 @@ int numericDigits(Connection& connection, const QString& table, const QString& c
     auto it = tables.constFind(name);
     if (it == tables.constEnd()) {
         QHash<QString, int> columns;
-        QSqlQuery q(connection.database());
-        q.setForwardOnly(true);
-        if (q.prepare(QStringLiteral("SELECT TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_PRECISION FROM RDB$RELATION_FIELDS R "
-                                     "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
-                                     "WHERE R.RDB$RELATION_NAME = ? AND F.RDB$FIELD_SCALE < 0"))) {
-            q.bindValue(0, name);
-            if (q.exec())
-                while (q.next()) columns.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
-        }
+        Cursor q = connection.prepareStatement(
+            QStringLiteral("SELECT TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_PRECISION FROM RDB$RELATION_FIELDS R "
+                           "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                           "WHERE R.RDB$RELATION_NAME = ? AND F.RDB$FIELD_SCALE < 0"));
+        q.bindValue(0, name);
+        q.run();
+        while (q.next()) columns.insert(q.value(0).toString().toUpper(), q.value(1).toInt());
         it = tables.insert(name, columns);
     }
     return it->value(column.toUpper());

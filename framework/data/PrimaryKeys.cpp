@@ -1,8 +1,6 @@
 #include "framework/data/PrimaryKeys.h"
 #include "framework/data/Connection.h"
 #include <QHash>
-#include <QSqlDriver>
-#include <QSqlIndex>
 
 namespace fw::data {
 
@@ -24,8 +22,14 @@ QStringList primaryKeyOf(Connection& connection, const QString& table)
     auto it = tables.constFind(name);
     if (it != tables.constEnd()) return *it;
     QStringList columns;
-    const QSqlIndex index = connection.database().driver()->primaryIndex(name);
-    for (int i = 0; i < index.count(); ++i) columns << index.fieldName(i).trimmed().toUpper();
+    Cursor q = connection.prepareStatement(
+        QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                       "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                       "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                       "ORDER BY S.RDB$FIELD_POSITION"));
+    q.bindValue(0, name);
+    q.run();
+    while (q.next()) columns << q.value(0).toString().trimmed().toUpper();
     tables.insert(name, columns);
     return columns;
 }

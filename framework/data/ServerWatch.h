@@ -1,5 +1,4 @@
 #pragma once
-#include <QString>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -9,14 +8,14 @@
 namespace fw::data {
 
 // Watches the calls a connection makes to a Firebird server. A call still waiting after `patience` makes it ask
-// `serverAnswers` (a fresh attachment bounded by the connect timeout) whether the server still answers; when it
-// does not (its process frozen, its host gone) the process's sockets to that server are shut, so the waiting call
-// returns with a network error instead of holding the station until the server comes back. Firebird 3 has no
-// statement time-out, and its client waits for an answer without end.
+// `serverAnswers` (a fresh attachment bounded by the connect timeout) whether the server still answers; when
+// nothing answers (its process frozen, its host gone) it runs `cut`, which drops that connection's link, so the
+// waiting call returns with a network error instead of holding the station until the server comes back. A server
+// that answers, however slowly, is left alone. Firebird 3 has no statement time-out, and its client waits for an
+// answer without end.
 class ServerWatch {
 public:
-    // `server` is "host" or "host/port" (port 3050 when none is given).
-    ServerWatch(const QString& server, std::chrono::milliseconds patience, std::function<bool()> serverAnswers);
+    ServerWatch(std::chrono::milliseconds patience, std::function<bool()> serverAnswers, std::function<void()> cut);
     ~ServerWatch();
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
@@ -35,12 +34,10 @@ public:
 
 private:
     void watch();
-    void shutSockets() const;
 
-    QString host_;
-    int port_ = 3050;
     std::chrono::milliseconds patience_;
     std::function<bool()> serverAnswers_;
+    std::function<void()> cut_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;

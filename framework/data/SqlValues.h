@@ -28,9 +28,22 @@ Decimal decimalFromUnits(qint64 units, int scale);
 // The driver's value of a column with the given scale as the program's value (Decimal when scale > 0).
 QVariant fromDriver(const QVariant& value, int scale);
 // Prepares `sql` (":NAME" parameters) and binds `params`; throws DatabaseError.
-QSqlQuery prepare(Connection& connection, const QString& sql, const Params& params);
+Cursor prepare(Connection& connection, const QString& sql, const Params& params);
 DatabaseError toError(const QSqlError& error, const QString& context = {});
-// The failure an engine call reported in its status vector, with the engine's codes.
+// The failure an engine call reported in its status vector, with the engine's codes and the system's error.
 DatabaseError toError(const long* status);
+
+// Why an attachment could not be made.
+enum class ConnectFailure {
+    NoAnswer,     // nothing came back from the server within the connect timeout, or its host cannot be reached
+    NoServer,     // the host refused the connection: no server listens on that port
+    UnknownHost,  // the server's name was not found
+    NoDatabase,   // the server (or the embedded engine) cannot find or open the database file
+    Login,        // the user or the password was refused
+    Other,
+};
+ConnectFailure connectFailureOf(const DatabaseError& engine);
+// The failure of opening `databaseName`, told in Portuguese by its cause, the engine's text as detail.
+DatabaseError openFailure(const QString& databaseName, const QString& user, int connectTimeout, const DatabaseError& engine);
 
 }  // namespace fw::data::detail

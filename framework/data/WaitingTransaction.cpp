@@ -2,7 +2,10 @@
 #include "framework/data/SqlValues.h"
 #include <QSqlDriver>
 #include <ibase.h>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace fw::data {
 
@@ -34,6 +37,55 @@ struct Sqlda {
     Sqlda& operator=(const Sqlda&) = delete;
 };
 
+// Cancels the attachment's running call should it still run at the deadline; nothing without one.
+class Deadline {
+public:
+    Deadline(isc_db_handle attachment, std::optional<std::chrono::steady_clock::time_point> at) : attachment_(attachment)
+    {
+        if (!at) return;
+        thread_ = std::thread([this, at] {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_until(lock, *at, [this] { return done_; })) return;
+            ISC_STATUS_ARRAY status{};
+            isc_db_handle db = attachment_;
+            fb_cancel_operation(status, &db, fb_cancel_raise);
+            fired_ = true;
+        });
+    }
+    // Ends the watch; true when the call was cancelled (or the cancel arrived just after it ended).
+    bool end()
+    {
+        if (!thread_.joinable()) return false;
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        return fired_;
+    }
+    ~Deadline() { end(); }
+
+private:
+    isc_db_handle attachment_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+// A cancel that arrived after the call it was meant for ended is delivered to the attachment's next call: a
+// harmless one takes it.
+void absorbCancel(isc_db_handle attachment)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = attachment;
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32];
+    isc_database_info(status, &db, short(sizeof items), items, short(sizeof answer), answer);
+}
+
 }  // namespace
 
 class WaitingTransaction::Statement {
@@ -49,7 +101,7 @@ WaitingTransaction::WaitingTransaction(Connection& connection, int lockTimeoutSe
     connection_.reconnectWhenLost();
     const QSqlDatabase db = connection_.database();
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid()) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    if (!handle.isValid()) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada."));
     attachment_ = handle.value<isc_db_handle>();
     const qint32 espera = qMax(1, lockTimeoutSeconds);
     const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
@@ -91,7 +143,7 @@ void WaitingTransaction::end(bool commit)
     isc_tr_handle tr = transaction_;
     if (commit) {
         if (isc_commit_transaction(status, &tr)) {
-            const DatabaseError error = connection_.failure(engineError(status));
+            const DatabaseError error = connection_.failure(engineError(status), Connection::Step::Commit);
             ISC_STATUS_ARRAY ignored{};
             isc_rollback_transaction(ignored, &tr);
             transaction_ = 0;
@@ -105,7 +157,7 @@ void WaitingTransaction::end(bool commit)
 
 void WaitingTransaction::commit()
 {
-    if (!transaction_) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), -902);
+    if (!transaction_) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."));
     end(true);
 }
 
@@ -116,7 +168,7 @@ void WaitingTransaction::rollback()
 
 WaitingTransaction::Statement& WaitingTransaction::prepare(const QString& sql)
 {
-    if (!transaction_) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    if (!transaction_) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada."));
     auto statement = std::make_unique<Statement>();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = attachment_;
@@ -156,7 +208,7 @@ WaitingTransaction::Statement& WaitingTransaction::prepare(const QString& sql)
 
 QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
 {
-    if (!transaction_) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada."), -902);
+    if (!transaction_) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada."));
     XSQLDA* in = s.in->da;
     if (values.size() != in->sqld)
         throw DatabaseError(QStringLiteral("O comando espera %1 valores, recebeu %2.").arg(in->sqld).arg(values.size()), -804);
@@ -187,10 +239,13 @@ QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;
     const ServerWatch::Call call = connection_.watchCall();
-    check(connection_, isc_dsql_execute(status, &tr, &s.handle, kDialect, in), status);
+    Deadline deadline(attachment_, deadline_);
+    const ISC_STATUS executed = isc_dsql_execute(status, &tr, &s.handle, kDialect, in);
+    const ISC_STATUS fetched = executed || s.out->da->sqld == 0 ? 0 : isc_dsql_fetch(status, &s.handle, kDialect, s.out->da);
+    if (deadline.end() && !executed && (fetched == 0 || fetched == 100)) absorbCancel(attachment_);
+    check(connection_, executed, status);
     QStringList row;
     if (s.out->da->sqld == 0) return row;
-    const ISC_STATUS fetched = isc_dsql_fetch(status, &s.handle, kDialect, s.out->da);
     if (fetched != 0 && fetched != 100) {
         const DatabaseError error = connection_.failure(engineError(status));
         ISC_STATUS_ARRAY ignored{};

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fw::data {
@@ -35,6 +37,11 @@ public:
     // transaction usable. Throws DatabaseError (a conflict or a lock wait that ran out says so).
     QStringList run(Statement& statement, const QVariantList& values);
 
+    // Statements still running at `deadline` are cancelled (they throw a DatabaseError that isCancelled()), so a
+    // wait for rows another transaction holds ends then, whatever the engine's own count of the lock timeout.
+    // None by default.
+    void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
+
     void commit();
     void rollback();
     bool active() const;
@@ -47,6 +54,7 @@ private:
     unsigned int attachment_ = 0;
     unsigned int transaction_ = 0;
     std::vector<std::unique_ptr<Statement>> statements_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
     QMetaObject::Connection closing_;
 };
 
