@@ -91,6 +91,7 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         gauge_->setValue(0);
     }
     bool closeRequested = false;
+    bool commitUnknown = false;  // the link broke while the server committed: it may have written everything
     {
         Guard guard(window_);
         QCoreApplication::processEvents();  // the held buttons and the empty gauge are shown before the work
@@ -101,6 +102,12 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
             transaction.commit();
         } catch (...) {  // whatever it was, the run is rolled back and the clerk told
             failure_ = BatchFailure{currentRow_, fw::currentErrorText(), fw::currentErrorDetail()};
+            try {
+                throw;
+            } catch (const fw::data::DatabaseError& e) {
+                commitUnknown = e.isCommitUnknown();
+            } catch (...) {
+            }
         }
         closeRequested = guard.closeRequested();
     }
@@ -108,7 +115,8 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
     if (failure_) {
         QString text = QStringLiteral("Atenção, procedimento cancelado!\r\r");
         if (!failure_->row.isEmpty()) text += failure_->row + QLatin1Char('\r');
-        text += failure_->reason + QStringLiteral("\r\r") + nothingWritten_;
+        text += failure_->reason;
+        if (!commitUnknown) text += QStringLiteral("\r\r") + nothingWritten_;
         fw::Messages::inform(text, failure_->detail, fw::MessageIcon::Error);
     } else if (gauge_) {
         gauge_->setValue(gauge_->maximum());

@@ -563,7 +563,9 @@ DatabaseError Connection::failure(const DatabaseError& error, Step step)
     text += QStringLiteral(" A próxima operação abre uma nova conexão.");
     QList<qint64> codes = error.engineCodes();
     if (!codes.contains(isc_lost_db_connection)) codes << isc_lost_db_connection;
-    return DatabaseError(text, error.sqlCode(), codes, error.message(), error.systemError());
+    DatabaseError told(text, error.sqlCode(), codes, error.message(), error.systemError());
+    told.commitUnknown_ = step == Step::Commit;
+    return told;
 }
 
 void Connection::reconnectWhenLost()

@@ -43,11 +43,15 @@ public:
     bool isCancelled() const;
     // The operating system refused the database file to the engine (no permission).
     bool isPermissionDenied() const;
+    // The link broke while the server was committing: whether it committed cannot be known.
+    bool isCommitUnknown() const { return commitUnknown_; }
 
 private:
+    friend class Connection;
     int sqlCode_;
     QList<qint64> engineCodes_;  // the engine's status codes, in order
     int systemError_ = 0;
+    bool commitUnknown_ = false;
 };
 
 // True when `error` is a DatabaseError raised by a duplicate key.

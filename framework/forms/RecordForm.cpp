@@ -28,6 +28,7 @@ namespace {
 
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
 const QString kNaoGravado = QStringLiteral("O registro não foi gravado: ele continua na tela para ser salvo de novo.");
+const QString kTalvezGravado = QStringLiteral("O registro continua na tela: confira se ele já foi gravado antes de salvá-lo de novo.");
 const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
@@ -810,7 +811,8 @@ void RecordForm::Botao_SalvarClick()
             return;
         }
     } catch (const data::DatabaseError& e) {
-        if (e.isConnectionLost()) failedSave(e.message() + QLatin1Char('\r') + kNaoGravado, wasInsert, recNo, values);
+        if (e.isConnectionLost())
+            failedSave(e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezGravado : kNaoGravado), wasInsert, recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return;
     } catch (const fw::Error& e) {
