@@ -1,6 +1,7 @@
 #include "bank/Frm_Baixar.h"
 #include "bank/testing/Retornos.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/runs/BatchRun.h"
 #include "core/testing/RecordFormFixture.h"
@@ -163,6 +164,7 @@ TEST_F(Baixar, ThreePaymentsSettleWhateverTheLineEnds)
         {"CR LF", linhas.join("\r\n").toLatin1() + "\r\n"},
         {"LF", linhas.join("\n").toLatin1() + "\n"},
         {"CR", linhas.join("\r").toLatin1() + "\r"},
+        {"CR CR LF", linhas.join("\r\r\n").toLatin1() + "\r\r\n"},
         {"BOM", "\xEF\xBB\xBF" + linhas.join("\r\n").toLatin1()},
     };
     for (const auto& c : casos) {
@@ -173,6 +175,38 @@ TEST_F(Baixar, ThreePaymentsSettleWhateverTheLineEnds)
                                                 "00  -  Registros Não Baixados\r"}) << c.nome;
         EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000003'").value(2), "30.00") << c.nome;
     }
+}
+
+// Files as banks send them, credited days after the payment and after the file's own date (and today): each
+// settles its row with the payment date, the credit date and the amount as read.
+TEST_F(Baixar, TheBanksFloatSettlesWithTheCreditDate)
+{
+    cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {"000001", "2012"}, barras(1), "10.00", "00000000011");
+    QStringList febraban = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000123", "45", "20120411", "20120416")});
+    febraban.first() = cabecalhoFebraban("001", "2", "20120411");
+    QStringList semData = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00", "20120411", "20120412")});
+    QStringList cnab = arquivoCnab({linhaCnab("00000000011", "0000000009876", "110412", "130412")});
+    cnab.first() = cabecalhoCnab("237", "2", "110412");
+    const struct {
+        const char* caso;
+        QStringList linhas;
+        int banco;
+        QStringList colunas;
+    } casos[] = {
+        {"FEBRABAN, credit D+5", febraban, 1, {"2012-04-11", "2012-04-16", "123.45", "00001"}},
+        {"FEBRABAN without a header date, credit tomorrow", semData, 1, {"2012-04-11", "2012-04-12", "10.00", "00001"}},
+        {"Bradesco CNAB 400, credit D+2", numera(cnab), 2237, {"2012-04-11", "2012-04-13", "98.76", "02237"}},
+    };
+    core::DefineHoje(QDate(2012, 4, 11));
+    for (const auto& c : casos) {
+        escolheBanco(c.banco, c.banco == 1 ? QStringLiteral("Banco do Brasil") : QStringLiteral("Bradesco - CNAB 400"));
+        sql("UPDATE CERTIDAO SET D_PAGAMENTO = NULL, D_LIBERACAO = NULL, N_PAGAMENTO = NULL, BB_BANCOBAIXA = NULL");
+        processa(arquivo(c.linhas));
+        EXPECT_EQ(messages.texts(), QStringList{"01  -  Registros a Processar \r01  -  Registros Baixados    \r"
+                                                "00  -  Registros Não Baixados\r"}) << c.caso;
+        EXPECT_EQ(colunas("CERTIDAO", "IDCERTIDAO = '000001'"), c.colunas) << c.caso;
+    }
+    core::DefineHoje({});
 }
 
 TEST_F(Baixar, AFileThatIsNotWholeWritesNothingAndSaysWhy)

@@ -237,12 +237,13 @@ void LeituraRetorno::problema(int linha, const QString& texto)
     else ++arquivo_.outrosProblemas;
 }
 
-void LeituraRetorno::confereData(const QDate& data, const QString& qual, int linha)
+void LeituraRetorno::confereData(const QDate& data, int linha)
 {
     if (!data.isValid() || data <= referencia_) return;
     const QString limite = referenciaDoArquivo_ ? QStringLiteral("depois da data do arquivo (%1)")
                                                 : QStringLiteral("depois de hoje (%1)");
-    problema(linha, QStringLiteral("%1 em %2, %3").arg(qual, fw::ptbr::formatDate(data), limite.arg(fw::ptbr::formatDate(referencia_))));
+    problema(linha, QStringLiteral("pagamento em %1, %2")
+                        .arg(fw::ptbr::formatDate(data), limite.arg(fw::ptbr::formatDate(referencia_))));
 }
 
 // Count, total, sequence and dates: what tells a whole file from a cut or altered one.
@@ -283,8 +284,8 @@ void LeituraRetorno::processa(QStringView linha, int numero, bool ultima)
     }
     if (linhaDePagamento(linha, layout_)) {
         LinhaPagamento pagamento = leLinhaPagamento(linha, numero, layout_);
-        confereData(pagamento.pagamento, QStringLiteral("pagamento"), numero);
-        confereData(pagamento.liberacao, QStringLiteral("crédito"), numero);
+        // Only the payment is bounded: the bank credits the money days later (its float), after the file's date.
+        confereData(pagamento.pagamento, numero);
         arquivo_.pagamentos.push_back(std::move(pagamento));
     }
     if (!ultima) return;

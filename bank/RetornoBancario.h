@@ -50,9 +50,9 @@ struct ArquivoRetorno {
     bool remessa = false;          // the first line is the header of a remittance, not of a return
     // The first line is the header of the other layout: a file of another bank entry.
     std::optional<LayoutRetorno> outroLayout;
-    // Why the file is not whole (its header, trailer, counts, total, sequence, a record's length or a date later
-    // than the file's own), each "Linha N: …"; empty when the file may be settled. A file with very many lists the
-    // first ones and counts the others.
+    // Why the file is not whole (its header, trailer, counts, total, sequence, a record's length or a payment date
+    // later than the file's own), each "Linha N: …"; empty when the file may be settled. A file with very many
+    // lists the first ones and counts the others.
     QStringList problemas;
     int outrosProblemas = 0;
     std::vector<LinhaPagamento> pagamentos;
@@ -83,9 +83,9 @@ bool ocorrenciaDePagamento(QStringView ocorrencia);
 LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno layout);
 
 // A return file read as it streams by, one line at a time: only its payment lines and what is wrong with it are
-// kept, so memory does not grow with the lines. Blank lines after the last record are dropped; a payment or
-// credit date later than the file's own date (its header's, when a valid one not after `hoje`; else `hoje`) makes
-// the file not whole.
+// kept, so memory does not grow with the lines. Blank lines after the last record are dropped; a payment date later
+// than the file's own date (its header's, when a valid one not after `hoje`; else `hoje`) makes the file not whole.
+// The credit date is kept as read, however long after the file: the bank credits the money days after the payment.
 class LeituraRetorno {
 public:
     LeituraRetorno(LayoutRetorno layout, int bancoBaixa, const QDate& hoje);
@@ -96,7 +96,7 @@ public:
 private:
     void processa(QStringView linha, int numero, bool ultima);
     void problema(int linha, const QString& texto);
-    void confereData(const QDate& data, const QString& qual, int linha);
+    void confereData(const QDate& data, int linha);
 
     LayoutRetorno layout_;
     int banco_;

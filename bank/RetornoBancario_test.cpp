@@ -16,6 +16,21 @@ namespace {
 const auto Febraban = LayoutRetorno::RetornoArrecadacaoFebraban;
 const auto Cnab = LayoutRetorno::RetornoBradescoCnab400;
 
+// One payment of 10,00 under a header of the given generation date (blank: none).
+QStringList febrabanDatado(const QString& gerado, const QString& pago, const QString& credito)
+{
+    QStringList linhas = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00", pago, credito)});
+    linhas.first() = cabecalhoFebraban("001", "2", gerado);
+    return linhas;
+}
+
+QStringList cnabDatado(const QString& gravado, const QString& pago, const QString& credito)
+{
+    QStringList linhas = arquivoCnab({linhaCnab("00000000011", "0000000001000", pago, credito)});
+    linhas.first() = cabecalhoCnab("237", "2", gravado);
+    return numera(linhas);
+}
+
 TEST(RetornoBancario, DatesAndAmounts)
 {
     EXPECT_EQ(dataAnoMesDia(u"20220315"), QDate(2022, 3, 15));
@@ -159,7 +174,8 @@ TEST(RetornoBancario, LineEndsAndByteOrderMark)
                                                        linhaFebraban(barras(3), "0000000030", "00")});
     const QByteArray crlf = linhas.join("\r\n").toLatin1() + "\r\n";
     const QByteArray casos[] = {crlf, linhas.join("\n").toLatin1() + "\n", linhas.join("\r").toLatin1() + "\r",
-                                linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n"};
+                                linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n",
+                                linhas.join("\r\r\n").toLatin1() + "\r\r\n"};
     for (const QByteArray& conteudo : casos) {
         const ArquivoRetorno arquivo = leConteudo(conteudo, Febraban, 1);
         EXPECT_EQ(arquivo.linhasLidas, 5) << conteudo.left(4).toHex().toStdString();
@@ -247,42 +263,61 @@ TEST(RetornoBancario, RemittanceAndHeaderRecognised)
 
 namespace {
 
-// A payment or credit date after the file's own date refuses the whole file: the header's date when it has a valid
-// one not after today, else today (31/03/2022 here).
+// A payment dated after the file's own date refuses the whole file: the header's date when it has a valid one not
+// after today, else today (31/03/2022 here).
 TEST(RetornoBancario, APaymentDatedAfterTheFileRefusesIt)
 {
-    const auto febraban = [](const QString& gerado, const QString& pago, const QString& credito) {
-        QStringList linhas = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00", pago, credito)});
-        linhas.first() = cabecalhoFebraban("001", "2", gerado);
-        return linhas;
-    };
-    const auto cnab = [](const QString& gravado, const QString& pago, const QString& credito) {
-        QStringList linhas = arquivoCnab({linhaCnab("00000000011", "0000000001000", pago, credito)});
-        linhas.first() = cabecalhoCnab("237", "2", gravado);
-        return numera(linhas);
-    };
     const struct {
         QStringList linhas;
         LayoutRetorno layout;
         QStringList problemas;
     } casos[] = {
-        {febraban("20220320", "20991231", "20220317"), Febraban,
+        {febrabanDatado("20220320", "20991231", "20220317"), Febraban,
          {"Linha 2: pagamento em 31/12/2099, depois da data do arquivo (20/03/2022)"}},
-        {febraban("20220320", "20220315", "20220321"), Febraban,
-         {"Linha 2: crédito em 21/03/2022, depois da data do arquivo (20/03/2022)"}},
-        {febraban("", "20220315", "20220401"), Febraban, {"Linha 2: crédito em 01/04/2022, depois de hoje (31/03/2022)"}},
-        {febraban("20990101", "20220401", "20220401"), Febraban,  // a header dated later than today lies
-         {"Linha 2: pagamento em 01/04/2022, depois de hoje (31/03/2022)",
-          "Linha 2: crédito em 01/04/2022, depois de hoje (31/03/2022)"}},
-        {febraban("20220317", "20220315", "20220317"), Febraban, {}},
-        {febraban("", "20220331", "20220331"), Febraban, {}},
-        {cnab("170322", "311299", "170322"), Cnab, {"Linha 2: pagamento em 31/12/2099, depois da data do arquivo (17/03/2022)"}},
-        {cnab("170322", "150322", "170322"), Cnab, {}},
+        {febrabanDatado("", "20220401", "20220401"), Febraban, {"Linha 2: pagamento em 01/04/2022, depois de hoje (31/03/2022)"}},
+        {febrabanDatado("20990101", "20220401", "20220401"), Febraban,  // a header dated later than today lies
+         {"Linha 2: pagamento em 01/04/2022, depois de hoje (31/03/2022)"}},
+        {cnabDatado("170322", "311299", "170322"), Cnab, {"Linha 2: pagamento em 31/12/2099, depois da data do arquivo (17/03/2022)"}},
     };
     for (const auto& c : casos) {
         const ArquivoRetorno arquivo = leConteudo(c.linhas.join("\r\n").toLatin1(), c.layout, c.layout == Febraban ? 1 : 2237);
         EXPECT_EQ(arquivo.problemas, c.problemas) << c.linhas.first().mid(65, 8).toStdString();
         EXPECT_EQ(arquivo.pagamentos.size(), 1u);
+    }
+}
+
+// Return files as banks send them: the money is credited one to several days after the payment, after the file's
+// own date and after today. Each is whole and keeps both dates and the amount as read.
+TEST(RetornoBancario, TheBanksFloatIsReadAsItStands)
+{
+    const struct {
+        const char* caso;
+        QStringList linhas;
+        LayoutRetorno layout;
+        QDate hoje, pagamento, credito;
+    } casos[] = {
+        {"D+1", febrabanDatado("20220320", "20220320", "20220321"), Febraban, QDate(2022, 3, 31), QDate(2022, 3, 20), QDate(2022, 3, 21)},
+        {"D+2", febrabanDatado("20220320", "20220318", "20220322"), Febraban, QDate(2022, 3, 31), QDate(2022, 3, 18), QDate(2022, 3, 22)},
+        {"D+5", febrabanDatado("20220331", "20220331", "20220405"), Febraban, QDate(2022, 3, 31), QDate(2022, 3, 31), QDate(2022, 4, 5)},
+        {"no header date, credit tomorrow", febrabanDatado("", "20220331", "20220401"), Febraban, QDate(2022, 3, 31),
+         QDate(2022, 3, 31), QDate(2022, 4, 1)},
+        {"paid and credited on the file's day", febrabanDatado("20220317", "20220315", "20220317"), Febraban,
+         QDate(2022, 3, 31), QDate(2022, 3, 15), QDate(2022, 3, 17)},
+        {"Bradesco CNAB 400, credit two days on", cnabDatado("110412", "110412", "130412"), Cnab, QDate(2012, 4, 11),
+         QDate(2012, 4, 11), QDate(2012, 4, 13)},
+        {"CNAB 400 read on a later day", cnabDatado("170322", "150322", "170322"), Cnab, QDate(2022, 3, 31),
+         QDate(2022, 3, 15), QDate(2022, 3, 17)},
+    };
+    for (const auto& c : casos) {
+        const ArquivoRetorno arquivo =
+            leConteudo(c.linhas.join("\r\n").toLatin1() + "\r\n", c.layout, c.layout == Febraban ? 1 : 2237, c.hoje);
+        EXPECT_TRUE(arquivo.inteiro()) << c.caso << ": " << arquivo.problemas.join(" | ").toStdString();
+        ASSERT_EQ(arquivo.pagamentos.size(), 1u) << c.caso;
+        const LinhaPagamento& p = arquivo.pagamentos.front();
+        EXPECT_FALSE(p.recusada()) << c.caso << ": " << p.recusa.toStdString();
+        EXPECT_EQ(p.pagamento, c.pagamento) << c.caso;
+        EXPECT_EQ(p.liberacao, c.credito) << c.caso;
+        EXPECT_EQ(p.valor, Money::fromString("10.00")) << c.caso;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
+#include <algorithm>
 
 namespace imports {
 
@@ -21,6 +22,11 @@ void FonteTabela::abre()
     for (const fw::files::TableField& campo : tabela_->fields()) colunas_ << campo.name.toUpper();
 }
 
+bool FonteTabela::declarado(int posicao) const
+{
+    return std::any_of(campos_.cbegin(), campos_.cend(), [posicao](const auto& c) { return c.position == posicao; });
+}
+
 qint64 FonteTabela::passos()
 {
     return tabela_ ? tabela_->rowCount() : 0;
@@ -35,7 +41,9 @@ bool FonteTabela::proxima(QVariantList& valores)
 {
     if (!tabela_->next()) return false;
     ++entregues_;
-    for (int i = 0; i < colunas_.size(); ++i) valores.append(tabela_->value(i));
+    // A field the import does not declare is not read: one that holds no value it could mean is left empty.
+    for (int i = 0; i < colunas_.size(); ++i)
+        valores.append(declarado(i) || tabela_->readable(i) ? tabela_->value(i) : QVariant());
     return true;
 }
 

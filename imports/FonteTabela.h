@@ -9,7 +9,7 @@ namespace imports {
 // The records of a Paradox or dBASE table of the working folder (found whatever the case of its name), in their
 // natural order, one row per record with every field: texts, exact numbers (fw::Decimal), dates, nulls. The fields
 // the import reads are declared by position, name and type: a table that differs is refused before anything
-// changes, naming the field.
+// changes, naming the field. A field not declared is not read: a value of it that cannot be read is empty.
 class FonteTabela : public FonteLinhas {
 public:
     enum class Formato { Paradox, Dbase };
@@ -24,6 +24,8 @@ public:
     QString nomeDoRegistro(qint64 numero) const override;
 
 private:
+    bool declarado(int posicao) const;
+
     QString arquivo_;
     Formato formato_;
     QList<fw::files::TableField> campos_;

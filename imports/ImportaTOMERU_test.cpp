@@ -105,6 +105,45 @@ TEST_F(ImportaTOMERU, AreasFilledWithAsterisksAreNoAreas)
         << tudo();
 }
 
+// A BCI as its writers leave it: empty numbers filled with NUL bytes, in read fields and in one the import does not
+// read (BCI_CMON), and end-of-file marks and NULs after the last record.
+TEST_F(ImportaTOMERU, EmptyNumbersOfNulBytesAndPaddingAfterTheRecordsAreRead)
+{
+    const QString nulos(12, u'~');  // written, then turned into NUL bytes
+    LegacyRow l = propriedade("9101001000301", "ANA", QVariant(), nulos, nulos, 87.5);
+    l[16] = nulos;
+    fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), camposBci, {l});
+    QFile f(lado.filePath("BCI.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes.replace(nulos.toLatin1(), QByteArray(12, '\0'));
+    bytes.append(QByteArray("\x1A\x1A\0\0\x1A", 5));
+    f.resize(0);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    TFrm_ImportaTOMERU form;
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    // as a property without areas: the source amount 87.50 is the IPTU
+    EXPECT_TRUE(QString::fromStdString(tudo()).endsWith("\n1|ANA|F\n1.001.001.0003.0001|1|7|1.00|87.50|87.50|5.00|5.00|92.50|87.50|0.00|  12"))
+        << tudo();
+}
+
+// A number the import reads that is no number: refused naming the record and the field, nothing written.
+TEST_F(ImportaTOMERU, AReadNumberThatIsNoNumberChangesNothing)
+{
+    fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), camposBci,
+                                 {propriedade("9101001000301", "ANA", QVariant(), QVariant(), QVariant(), "      12*4.5")});
+    TFrm_ImportaTOMERU form;
+    messages.answer(true);
+    importa(form, "manut");
+    const QString falha = messages.last() + '\n' + messages.messages().back().detail;
+    EXPECT_TRUE(falha.contains("registro 1, campo BCI_VVEN: número inválido \"12*4.5\"")) << falha.toStdString();
+    EXPECT_EQ(tudo(), "");
+}
+
 // A value wider than its column: refused naming the record, the field and the column's limit, nothing written.
 TEST_F(ImportaTOMERU, AVenalValueBeyondItsColumnIsRefusedNamingTheFieldAndItsLimit)
 {

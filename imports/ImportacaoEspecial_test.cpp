@@ -271,8 +271,6 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"A linha 2 do arquivo", "CADIMO_QZ.TXT passa de 4096 caracteres"}},
         {S::Logradouros, "00000007RUA A\r\n" + QByteArray(3 * 1024 * 1024, 'X'),
          {"A linha 2 do arquivo", "TABLOG_QZ.TXT passa de 4096 caracteres"}},
-        {S::TLF, linhas({debito("000099", 1, 1), debito("000099", 1, 1).replace(13, 8, "1503202X")}),
-         {"DEBITO_QZ_TLF.TXT, linha 2", "D_VENCIMENTO (colunas 14-21): \"1503202X\" não é uma data (oito dígitos)"}},
         {S::BaixaIPTU, linhas({pagamento("01", "000123"), pagamento("01", "000124").replace(0, 8, "0102 021")}),
          {"ARQDIA_QZ.TXT, linha 2", "D_PAGAMENTO (colunas 1-8): \"0102 021\" não é uma data (oito dígitos)"}},
         {S::Imoveis, linhas({imovel("0001").left(100), imovel("0002").left(100)}),
@@ -318,6 +316,45 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         EXPECT_EQ(tabelas(), antes) << d.legenda.toStdString();
         f.remove();
     }
+}
+
+QString semBrancosNoFim(QString linha)
+{
+    while (linha.endsWith(u' ')) linha.chop(1);
+    return linha;
+}
+
+// Files as editors, transfers and old systems leave them: lines without their trailing blanks, ended by CR CR LF,
+// dates the layout leaves empty. Each is imported and stored as it stands.
+TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
+{
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000777')");
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000778')");
+    arquivo("DEBITO_QZ_TLF.TXT", {debito("000777", 1, 1, "05042014").left(95),
+                                  QString(debito("000778", 1, 1)).replace(13, 8, "  /  /  ")}, "\r\r\n");
+    arquivo("CADIMO_QZ.TXT", {semBrancosNoFim(Linha().em(1, imovel("0001")).em(512, "  ")), imovel("0002")});
+    arquivo("CADFIS_QZ.TXT", {Linha().em(1, nota("TOMADOR UM", "000001")).em(375, "05-03-14"),
+                              nota("TOMADOR DOIS", "000002")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis, S::ContribuintesTomadores, S::ContribuintesPrestadores,
+                   S::Notas, S::TLF});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    EXPECT_EQ(contagem(fim, "T L F"), "2 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)")
+        << fim.toStdString();
+    const struct { const char* consulta; const char* valor; } casos[] = {
+        {"SELECT D_VENCIMENTO || '|' || D_PAGAMENTO || '|' || N_VALOR || '|' || PARCELA || '|' || ANO FROM TLF "
+         "WHERE IDINSCRICAO = '000777'", "2014-03-10|2014-04-05|100.00|01|2014"},
+        {"SELECT COALESCE(CAST(D_VENCIMENTO AS VARCHAR(10)), 'vazia') || '|' || N_VALOR FROM TLF WHERE IDINSCRICAO = '000778'", "vazia|100.00"},
+        {"SELECT IDTIPOIMOVEL || '|' || N_VVENAL || '|' || I_IDCONTRIBUINTE FROM IMOVEIS "
+         "WHERE IDIMOVEL = '0.000.000.0000.0001'", "T000|6540.00|1"},
+        {"SELECT IDTIPOIMOVEL FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0002'", "E000"},
+        {"SELECT TRIM(CONTRIBUINTE) || '|' || CPF FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1", "DONO|123.456.789-01"},
+        {"SELECT COALESCE(CAST(D_EMISSAO AS VARCHAR(10)), 'vazia') || '|' || ANO || '|' || N_TOTALNOTA FROM NOTAAVULSA WHERE IDNOTA = '000001'",
+         "vazia|1899|150.00"},
+        {"SELECT D_EMISSAO || '|' || ANO FROM NOTAAVULSA WHERE IDNOTA = '000002'", "2014-03-05|2014"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(scalar(QString::fromLatin1(c.consulta)).toString(), QString::fromUtf8(c.valor)) << c.consulta;
 }
 
 TEST_F(ImportacaoEspecial, BlankLinesAtTheEndAreNoLinesAndTheSkippedOnesAreCountedWithTheirReason)

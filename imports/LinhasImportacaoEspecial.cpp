@@ -54,7 +54,7 @@ struct Campo {
 };
 
 // The fields of the eight files. A text field may end a line short, as a writer that drops trailing blanks leaves
-// it; every other field changes its value when cut, so a line must hold it whole (Secao::inteiros below).
+// it; every other field changes its value when cut, so a line must hold it whole or end before it (inteiros below).
 namespace tablog {
 constexpr Campo Chave{"I_IDLOGRADOURO", 1, 8}, Nome{"LOGRADOURO", 9, 38}, Bairro{"BAIRRO", 42, 71};
 }
@@ -138,11 +138,25 @@ const QList<Campo>& inteiros(SecaoEspecial secao)
     throw fw::Error(QStringLiteral("a linha tem %1 colunas e %2 %3.").arg(linha.size()).arg(onde, campo.rotulo()));
 }
 
-// A line must hold whole every field its section reads but its texts.
+// Editors and transfers drop a line's trailing blanks, and a line that lost them ends in a character that is not
+// a blank. One that ends in a blank kept them: a field past its end was cut off, not left blank.
+bool podePerderBrancos(QStringView linha)
+{
+    return !linha.isEmpty() && linha.back() != u' ';
+}
+
+// A field the line ends inside was cut; one the line ends before is blank only when the line may have lost its
+// trailing blanks.
+bool faltaParte(QStringView linha, const Campo& campo)
+{
+    return campo.cortadoPor(linha) || (linha.size() < campo.de && !podePerderBrancos(linha));
+}
+
+// A line must hold whole every field its section reads but its texts, or end (trimmed) before it.
 void exigeInteiros(QStringView linha, SecaoEspecial secao)
 {
     for (const Campo& campo : inteiros(secao))
-        if (linha.size() < campo.ate) recusaCurta(linha, campo);
+        if (faltaParte(linha, campo)) recusaCurta(linha, campo);
 }
 
 // A field that decides whether a line is skipped is read as blank when the line ends before it, never when it cuts it.
@@ -213,7 +227,7 @@ fw::Decimal exigido(QStringView linha, const Campo& c)
 // A due or payment date of a debt file, where 30/12/1899 stands for none.
 QDate dataDe(QStringView linha, const Campo& c)
 {
-    return data(c.rotulo(), c.em(linha), Data1899::Vazia);
+    return data(c.em(linha), Data1899::Vazia);
 }
 
 fw::Decimal ouZero(QStringView linha, const Campo& c)
@@ -403,7 +417,7 @@ QList<QVariantList> LinhasDaSecao::nota(QStringView linha, int numero) const
     const fw::Money total = exigido(linha, Total);
     const fw::Decimal aliquota = ouZero(linha, Aliquota);
     const fw::Money imposto = core::TruncaDuasCasas(total * aliquota / fw::Decimal(100));
-    const QDate emissao = data(Emissao.rotulo(), Emissao.em(linha));
+    const QDate emissao = data(Emissao.em(linha));
     QString descricao;
     for (int k = 0; k < kDescricoes; ++k) descricao += Descricao.adiante(kEntreDescricoes * k).em(linha);
     const fw::Money zero;
@@ -440,15 +454,25 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
     using namespace debito;
     const auto blocos = inteiro(Blocos.em(linha));
     if (!blocos) throw fw::Error(QStringLiteral("%1: \"%2\" não é um número.").arg(Blocos.rotulo(), Blocos.em(linha)));
-    const qsizetype necessarias = kCabecalho + kBloco * qsizetype(qMax(*blocos, 0));
-    if (linha.size() < necessarias)
-        throw fw::Error(QStringLiteral("a linha tem %1 colunas; %2 parcelas pedem %3.")
-                            .arg(linha.size()).arg(*blocos).arg(necessarias));
     if (*blocos <= 0) {
         pulo_ = QStringLiteral("devedor sem parcelas (colunas %1-%2)").arg(Blocos.de).arg(Blocos.ate);
         return {};
     }
     const bool itbi = secao_ == SecaoEspecial::ITBI, iptu = secao_ == SecaoEspecial::IPTU;
+    // The last block may end short of its 85 columns: after its last field read, or (the line trimmed) before
+    // fields left blank. Its amount must be there, and no field read may be cut.
+    const qsizetype necessarias = kCabecalho + kBloco * qsizetype(*blocos);
+    if (linha.size() < necessarias) {
+        const int o = kBloco * (*blocos - 1);
+        QList<Campo> lidos{Vencimento, Ano, Pagamento};
+        if (!iptu) lidos << Pago;
+        if (!itbi) lidos << Parcela;
+        bool falta = linha.size() < Valor.adiante(o).ate;
+        for (const Campo& c : lidos) falta = falta || faltaParte(linha, c.adiante(o));
+        if (falta)
+            throw fw::Error(QStringLiteral("a linha tem %1 colunas; %2 parcelas pedem %3.")
+                                .arg(linha.size()).arg(*blocos).arg(necessarias));
+    }
     const fw::Money zero;
     QList<QVariantList> linhas;
     for (int j = 0; j < *blocos; ++j) {

@@ -70,9 +70,10 @@ class LinhasDaSecao {
 public:
     LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciais);
 
-    // Throws fw::Error naming the field when the line is damaged: a line that ends before the last column of a
-    // field its section reads (a text at the end of the line excepted: a writer may drop its trailing blanks), a
-    // debt line shorter than its blocks, or a text that must be a number and is not.
+    // Throws fw::Error naming the field when the line is damaged: a line that ends inside a field its section
+    // reads, or before one while ending in a blank (a line that ends in a character that is not a blank may have
+    // lost its trailing blanks to an editor: the fields past its end are blank; a text at the end of the line may
+    // always be short), a debt line without its last block's amount, or a text that must be a number and is not.
     QList<QVariantList> registros(QStringView linha);
     // Why the last line read gave no row ("linha sem código do imóvel (colunas 362-365)").
     const QString& pulo() const { return pulo_; }

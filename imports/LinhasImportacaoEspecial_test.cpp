@@ -199,9 +199,10 @@ TEST(LinhasImportacaoEspecial, InvoicesAndTheirParties)
 
 TEST(LinhasImportacaoEspecial, AShortInvoiceLine)
 {
-    // Cut before its rate, the line would give a tax of 0: it is refused.
-    EXPECT_EQ(mensagemDe(S::Notas, Linha().em(1, nota("TOMADOR")).ate(500)),
-              QStringLiteral("a linha tem 500 colunas e termina antes de N_ALIQUOTA (colunas 1241-1244)."));
+    // Cut before its rate (it ends in a blank, so it did not lose them to an editor), the line would give a tax of
+    // 0: it is refused.
+    EXPECT_EQ(mensagemDe(S::Notas, Linha().em(1, nota("TOMADOR")).ate(505)),
+              QStringLiteral("a linha tem 505 colunas e termina antes de N_ALIQUOTA (colunas 1241-1244)."));
     const Registro n = um(S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "99999999").em(1241, "    "));
     EXPECT_EQ(n.valor("N_ALIQUOTA"), QStringLiteral("0.00"));
     EXPECT_EQ(n.valor("N_VALOR"), QStringLiteral("0.00"));
@@ -381,8 +382,10 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
         {S::Imoveis, Linha().em(1, imovel("0001")).ate(100), "", "linha sem código do imóvel (colunas 362-365)"},
         {S::ContribuintesTomadores, Linha().em(1, nota("TOMADOR")).ate(130),
          "a linha tem 130 colunas e corta CNPJ (colunas 123-136).", ""},
-        {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317),
-         "a linha tem 317 colunas e termina antes de TIPO (coluna 318).", ""},
+        {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(316),
+         "a linha tem 316 colunas e corta CNPJ (colunas 304-317).", ""},
+        {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317).em(317, " "),
+         "a linha tem 317 colunas e termina antes de TIPO (coluna 318).", ""},  // it kept its blanks: 318 was cut off
         {S::Notas, Linha().em(1, nota("TOMADOR")).ate(470), "a linha tem 470 colunas e corta N_TOTALNOTA (colunas 464-473).", ""},
         {S::Notas, Linha().em(1, nota("  ")).ate(5), "", "linha vazia ou começada por dois brancos (colunas 1-2)"},
         {S::ContribuintesTLF, Linha().em(1, comercio("01", "000001")).ate(100),
@@ -405,13 +408,11 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
         {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000").left(20),
          "a linha tem 20 colunas e termina antes de IDITBI (colunas 21-26).", ""},
         {S::BaixaITBI, QStringLiteral("201403050"), "a linha tem 9 colunas e corta tipo de tributo (colunas 9-10).", ""},
-        // a date is eight digits or blanks, never another date
-        {S::TLF, debito("000777", "00001", {{"1503202X", "00000100", "00", "2020", "", "", "", "01"}}),
-         "D_VENCIMENTO (colunas 14-21): \"1503202X\" não é uma data (oito dígitos).", ""},
-        {S::IPTU, debito("000777", "00002", {kAberto, {"15032020", "00000100", "00", "2020", "0102 021", "", "", "02"}}),
-         "D_PAGAMENTO (colunas 144-151): \"0102 021\" não é uma data (oito dígitos).", ""},
-        {S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "05-03-14"),
-         "D_EMISSAO (colunas 375-382): \"05-03-14\" não é uma data (oito dígitos).", ""},
+        {S::TLF, debito("000777", "00001", {kAberto}).left(94), "a linha tem 94 colunas; 1 parcelas pedem 98.", ""},
+        {S::TLF, debito("000777", "00001", {kAberto}).left(30), "a linha tem 30 colunas; 1 parcelas pedem 98.", ""},
+        {S::ITBI, debito("000777", "00001", {kAberto}).left(60), "a linha tem 60 colunas; 1 parcelas pedem 98.", ""},
+        {S::IPTU, debito("000777", "00001", {kAberto}).left(50), "a linha tem 50 colunas; 1 parcelas pedem 98.", ""},
+        // the payments file's date is eight digits or blanks, never another date
         {S::BaixaIPTU, pagamento("2014030 ", "01", "0000011000", "0000001000"),
          "D_PAGAMENTO (colunas 1-8): \"2014030 \" não é uma data (oito dígitos).", ""},
     };
@@ -427,6 +428,81 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
         EXPECT_EQ(mensagem, c.mensagem) << imports::declaracao(c.secao).legenda.toStdString() << ": " << c.linha.size();
         EXPECT_EQ(mensagem.isEmpty() && lidos.isEmpty() ? leitor.pulo() : QString(), c.pulo)
             << imports::declaracao(c.secao).legenda.toStdString();
+    }
+}
+
+// A row's value as text: a date in ISO form, an amount with two decimals, NULL for an empty column.
+QString comoTexto(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("NULL");
+    if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate().toString(Qt::ISODate);
+    if (v.metaType() == QMetaType::fromType<fw::Decimal>()) return v.value<fw::Decimal>().toString(2);
+    return v.toString();
+}
+
+// Lines as editors leave them (trailing blanks dropped) and dates the layout leaves empty: each read, with the
+// named columns of its first row as they stand.
+TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
+{
+    const Bloco semPagamento{"10032014", "00000123", "45", "2014", "", "", "", ""};
+    const Bloco semParcela{"10032014", "00000123", "45", "2014", "05042014", "00000123", "45", ""};
+    const Bloco vencimentoEmBranco{"  /  /  ", "00000100", "00", "2020", "", "00000000", "00", "01"};
+    const Bloco vencimentoDanificado{"1503202X", "00000100", "00", "2020", "", "00000000", "00", "01"};
+    const Bloco pagamentoCurto{"15032020", "00000100", "00", "2020", "0102 021", "00000000", "00", "02"};
+    const auto semBrancosNoFim = [](QString linha) {
+        while (linha.endsWith(u' ')) linha.chop(1);
+        return linha;
+    };
+    const QString semTipo = semBrancosNoFim(Linha().em(1, imovel("0042")).em(512, "  "));
+    const struct {
+        const char* caso;
+        S secao;
+        QString linha;
+        QList<std::pair<const char*, QString>> colunas;
+    } casos[] = {
+        {"TLF debt line of one block, 95 columns", S::TLF, debito("000777", "00001", {kPago}).left(95),
+         {{"IDINSCRICAO", "000777"}, {"PARCELA", "02"}, {"ANO", "2014"}, {"D_VENCIMENTO", "2014-04-10"},
+          {"D_PAGAMENTO", "2014-04-05"}, {"N_VALOR", "678.90"}, {"N_PAGAMENTO", "678.90"}}},
+        {"IPTU debt line of one block, 95 columns", S::IPTU, debito("000123", "00001", {kAberto}).left(95),
+         {{"IDIMOVEL", "0.000.000.0000.0123"}, {"PARCELA", "01"}, {"N_VALOR", "123.45"}, {"D_PAGAMENTO", "NULL"}}},
+        {"second block trimmed after its instalment", S::TLF,
+         debito("000777", "00002", {kAberto, kPago}).left(180), {{"PARCELA", "01"}, {"N_VALOR", "123.45"}}},
+        {"ITBI unpaid block trimmed after its year", S::ITBI, semBrancosNoFim(debito("000555", "00001", {semPagamento})),
+         {{"IDITBI", "000555"}, {"ANO", "2014"}, {"N_VALOR", "123.45"}, {"D_PAGAMENTO", "NULL"}, {"N_PAGAMENTO", "0.00"}}},
+        {"TLF block trimmed before a blank instalment", S::TLF, semBrancosNoFim(debito("000777", "00001", {semParcela})),
+         {{"PARCELA", ""}, {"D_PAGAMENTO", "2014-04-05"}, {"N_PAGAMENTO", "123.45"}}},
+        {"due date of separators only", S::TLF, debito("000777", "00001", {vencimentoEmBranco}),
+         {{"D_VENCIMENTO", "NULL"}, {"N_VALOR", "100.00"}, {"ANO", "2020"}}},
+        {"damaged due date", S::TLF, debito("000777", "00001", {vencimentoDanificado}),
+         {{"D_VENCIMENTO", "NULL"}, {"N_VALOR", "100.00"}}},
+        {"payment date with a blank among its digits", S::IPTU, debito("000777", "00001", {pagamentoCurto}),
+         {{"D_VENCIMENTO", "2020-03-15"}, {"D_PAGAMENTO", "NULL"}, {"PARCELA", "02"}}},
+        {"property trimmed after its value, kind blank", S::Imoveis, semTipo,
+         {{"IDIMOVEL", "0.000.000.0000.0042"}, {"IDTIPOIMOVEL", "T000"}, {"N_VVENAL", "6540.00"},
+          {"CORRESPONDENCIA_CEP", "57000-120"}}},
+        {"its owner from the same line", S::ContribuintesImoveis, semTipo,
+         {{"TIPO", "F"}, {"CPF", "123.456.789-01"}, {"CONTRIBUINTE", QStringLiteral("JOSE DA SILVA").leftJustified(30)}}},
+        {"invoice of 500 columns: its rate blank", S::Notas, Linha().em(1, nota("TOMADOR")).ate(500),
+         {{"N_TOTALNOTA", "150.00"}, {"N_ALIQUOTA", "0.00"}, {"N_VALOR", "0.00"}, {"D_EMISSAO", "2014-03-05"}}},
+        {"invoice with a short emission date", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "05-03-14"),
+         {{"D_EMISSAO", "NULL"}, {"ANO", "1899"}, {"N_TOTALNOTA", "150.00"}, {"N_VALOR", "5.00"}}},
+        {"invoice with an emission date of separators", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "  /  /  "),
+         {{"D_EMISSAO", "NULL"}, {"ANO", "1899"}}},
+        {"provider trimmed after the CPF, kind blank", S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317),
+         {{"TIPO", "J"}, {"CNPJ", "98.765.432/1000-00"}, {"CPF", "NULL"}}},
+    };
+    for (const auto& c : casos) {
+        LinhasDaSecao leitor(c.secao, {});
+        QList<QVariantList> lidos;
+        try {
+            lidos = leitor.registros(c.linha);
+        } catch (const fw::Error& e) {
+            ADD_FAILURE() << c.caso << ": " << e.message().toStdString();
+            continue;
+        }
+        ASSERT_FALSE(lidos.isEmpty()) << c.caso << ": " << leitor.pulo().toStdString();
+        const Registro r{c.secao, lidos.first()};
+        for (const auto& [coluna, valor] : c.colunas) EXPECT_EQ(comoTexto(r[coluna]), valor) << c.caso << ", " << coluna;
     }
 }
 

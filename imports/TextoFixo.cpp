@@ -18,6 +18,14 @@ bool digito(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+bool somenteOitoDigitos(QStringView corte)
+{
+    if (corte.size() != 8) return false;
+    for (const QChar c : corte)
+        if (!digito(c)) return false;
+    return true;
+}
+
 // "[-]digits[,digits]" with at least one digit; the comma is the only decimal separator of these files.
 std::optional<fw::Decimal> numeroDoTexto(QStringView texto)
 {
@@ -46,13 +54,12 @@ std::optional<fw::Decimal> numeroDoTexto(QStringView texto)
     return fw::Decimal::fromRaw(negativo ? -bruto : bruto);
 }
 
-// The eight digits of a date field, or nothing for a blank one.
+// The eight digits of a date field of the payments file, or nothing for a blank one.
 std::optional<QStringView> oitoDigitos(const QString& campo, QStringView corte)
 {
     if (semBrancos(corte).isEmpty()) return std::nullopt;
-    bool digitos = corte.size() == 8;
-    for (qsizetype i = 0; digitos && i < corte.size(); ++i) digitos = digito(corte[i]);
-    if (!digitos) throw fw::Error(QStringLiteral("%1: \"%2\" não é uma data (oito dígitos).").arg(campo, corte));
+    if (!somenteOitoDigitos(corte))
+        throw fw::Error(QStringLiteral("%1: \"%2\" não é uma data (oito dígitos).").arg(campo, corte));
     return corte;
 }
 
@@ -112,11 +119,10 @@ fw::Decimal numeroExigido(const QString& campo, QStringView inteiro, QStringView
     throw fw::Error(QStringLiteral("%1: \"%2,%3\" não é um número.").arg(campo, inteiro, decimais));
 }
 
-QDate data(const QString& campo, QStringView corte, Data1899 regra)
+QDate data(QStringView corte, Data1899 regra)
 {
-    const auto d = oitoDigitos(campo, corte);
-    if (!d) return {};
-    return dataLida(d->mid(4, 4).toInt(), d->mid(2, 2).toInt(), d->mid(0, 2).toInt(), regra);
+    if (!somenteOitoDigitos(corte)) return {};
+    return dataLida(corte.mid(4, 4).toInt(), corte.mid(2, 2).toInt(), corte.mid(0, 2).toInt(), regra);
 }
 
 QDate dataAnoMesDia(const QString& campo, QStringView corte, Data1899 regra)

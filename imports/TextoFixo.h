@@ -31,11 +31,14 @@ fw::Decimal numeroExigido(const QString& campo, QStringView inteiro, QStringView
 // What a missing date is written as in the debt and payment files.
 inline const QDate kSemData{1899, 12, 30};
 enum class Data1899 { Vale, Vazia };
-// D_ columns: eight digits read as day/month/year; a null date when they are no calendar date, or, with
-// Data1899::Vazia, when they are 30/12/1899; a null date too for a cut of blanks only (or empty: a line that ends
-// before it). Anything else throws fw::Error naming `campo` and the text, for a date must never become another.
-QDate data(const QString& campo, QStringView corte, Data1899 regra = Data1899::Vale);
-// The same for a date written year, month, day ("20140305").
+// D_ columns: a date only when the cut is eight digits making a calendar date day/month/year (and, with
+// Data1899::Vazia, not 30/12/1899); any other cut (blanks, separators, a short or damaged date) is no date and
+// leaves the column empty. Digits are never gathered from around other characters: a damaged date must not
+// become another.
+QDate data(QStringView corte, Data1899 regra = Data1899::Vale);
+// The payments file's date, written year, month, day ("20140305"): eight digits (a null date when they are no
+// calendar date or, with Data1899::Vazia, 30/12/1899) or blanks (null); anything else throws fw::Error naming
+// `campo` and the text, for a payment's date is what settles a debt.
 QDate dataAnoMesDia(const QString& campo, QStringView corte, Data1899 regra);
 // A date as a column value: a null date is NULL.
 QVariant valorData(const QDate& data);

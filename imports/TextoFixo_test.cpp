@@ -51,38 +51,55 @@ TEST(TextoFixo, AmountsFromTheirIntegerAndDecimalPieces)
     }
 }
 
-TEST(TextoFixo, DatesAreEightDigitsOrBlanks)
+// A date is eight digits making a calendar date; any other cut is no date and leaves its column empty, never
+// becoming another date.
+TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
 {
-    const QString campo = QStringLiteral("D_VENCIMENTO (colunas 14-21)");
-    const struct { const char* corte; Data1899 regra; QDate data; const char* erro; } casos[] = {
-        {"05032014", Data1899::Vale, QDate(2014, 3, 5), ""},
-        {"31022014", Data1899::Vale, QDate(), ""},  // eight digits but no calendar date: empty
-        {"00000000", Data1899::Vale, QDate(), ""},
-        {"", Data1899::Vale, QDate(), ""},
-        {"        ", Data1899::Vale, QDate(), ""},
-        {"30121899", Data1899::Vale, QDate(1899, 12, 30), ""},
-        {"30121899", Data1899::Vazia, QDate(), ""},
-        {"1503202X", Data1899::Vale, QDate(), "\"1503202X\" não é uma data (oito dígitos)."},
-        {"0102 021", Data1899::Vale, QDate(), "\"0102 021\" não é uma data (oito dígitos)."},
-        {"05/03/14", Data1899::Vale, QDate(), "\"05/03/14\" não é uma data (oito dígitos)."},
-        {"0503", Data1899::Vale, QDate(), "\"0503\" não é uma data (oito dígitos)."},
-        {" 5032014", Data1899::Vale, QDate(), "\" 5032014\" não é uma data (oito dígitos)."},
+    const struct { const char* corte; Data1899 regra; QDate data; } casos[] = {
+        {"05032014", Data1899::Vale, QDate(2014, 3, 5)},
+        {"31022014", Data1899::Vale, QDate()},
+        {"00000000", Data1899::Vale, QDate()},
+        {"", Data1899::Vale, QDate()},
+        {"        ", Data1899::Vale, QDate()},
+        {"30121899", Data1899::Vale, QDate(1899, 12, 30)},
+        {"30121899", Data1899::Vazia, QDate()},
+        {"  /  /  ", Data1899::Vale, QDate()},
+        {"05-03-14", Data1899::Vale, QDate()},
+        {"05/03/14", Data1899::Vale, QDate()},
+        {"1503202X", Data1899::Vale, QDate()},
+        {"0102 021", Data1899::Vale, QDate()},
+        {"0503", Data1899::Vale, QDate()},
+        {" 5032014", Data1899::Vale, QDate()},
+        {"050320140", Data1899::Vale, QDate()},
+    };
+    for (const auto& c : casos) EXPECT_EQ(data(QString::fromLatin1(c.corte), c.regra), c.data) << c.corte;
+}
+
+// The payments file's date keeps its own rule: eight digits or blanks, anything else refused naming the field.
+TEST(TextoFixo, PaymentDatesAreEightDigitsOrBlanks)
+{
+    const QString campo = QStringLiteral("D_PAGAMENTO (colunas 1-8)");
+    const struct { const char* corte; QDate data; const char* erro; } casos[] = {
+        {"20140305", QDate(2014, 3, 5), ""},
+        {"18991230", QDate(), ""},
+        {"05031420", QDate(), ""},
+        {"        ", QDate(), ""},
+        {"", QDate(), ""},
+        {"2014O305", QDate(), "\"2014O305\" não é uma data (oito dígitos)."},
+        {"2014030 ", QDate(), "\"2014030 \" não é uma data (oito dígitos)."},
+        {"0102 021", QDate(), "\"0102 021\" não é uma data (oito dígitos)."},
     };
     for (const auto& c : casos) {
         QString erro;
         QDate lida;
         try {
-            lida = data(campo, QString::fromLatin1(c.corte), c.regra);
+            lida = dataAnoMesDia(campo, QString::fromLatin1(c.corte), Data1899::Vazia);
         } catch (const fw::Error& e) {
             erro = e.message();
         }
         EXPECT_EQ(lida, c.data) << c.corte;
         EXPECT_EQ(erro, *c.erro ? campo + QStringLiteral(": ") + QString::fromUtf8(c.erro) : QString()) << c.corte;
     }
-    EXPECT_EQ(dataAnoMesDia(campo, u"20140305", Data1899::Vazia), QDate(2014, 3, 5));
-    EXPECT_EQ(dataAnoMesDia(campo, u"18991230", Data1899::Vazia), QDate());
-    EXPECT_EQ(dataAnoMesDia(campo, u"05031420", Data1899::Vazia), QDate());
-    EXPECT_THROW(dataAnoMesDia(campo, u"2014O305", Data1899::Vazia), fw::Error);
     EXPECT_TRUE(valorData(QDate()).isNull());
 }
 

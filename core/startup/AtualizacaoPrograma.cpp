@@ -85,7 +85,15 @@ void AtualizacaoPrograma::BaixarAtualizacao() const
 {
     if (QFile::exists(arquivoBaixado()) && !QFile::remove(arquivoBaixado()))
         throw fw::Error(QStringLiteral("não foi possível apagar %1").arg(arquivoBaixado()));
-    fw::ftp::download(servidor_, arquivoRemoto(), arquivoBaixado());
+    try {
+        fw::ftp::download(servidor_, arquivoRemoto(), arquivoBaixado());
+    } catch (const fw::Error& erro) {
+        // The transfer library speaks English: its words go to the details.
+        const QString detalhe = erro.detail().isEmpty() ? erro.message() : erro.message() + QLatin1Char('\n') + erro.detail();
+        throw fw::Error(QStringLiteral("não foi possível obter %1 do servidor %2 e gravá-lo em %3")
+                            .arg(arquivoRemoto(), servidor_.host, arquivoBaixado()),
+                        detalhe);
+    }
 }
 
 void AtualizacaoPrograma::ExtraiArquivoZip(const QString& arquivo, const QString& pasta)
@@ -100,7 +108,8 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
     const QString nomeBackup = QFileInfo(arquivoBackup()).fileName();
     bool temPrograma = false;
     for (const auto& entrada : fw::zip::list(arquivoBaixado())) {  // extractAll verifies every entry
-        if (!entrada.directory && entrada.name == nomePrograma) temPrograma = true;
+        // An archive made from inside the folder names its entries "./Fiscora".
+        if (!entrada.directory && QDir::cleanPath(entrada.name) == nomePrograma) temPrograma = true;
         if (const QString reservado = nomeReservado(entrada.name, nomeBackup); !reservado.isEmpty())
             throw fw::Error(QStringLiteral("o pacote contém %1, nome reservado para %2").arg(entrada.name, reservado));
     }
@@ -143,17 +152,18 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
     };
     for (const auto& entrada : entradas) {
         if (entrada.directory) continue;
-        const QString alvo = destino.filePath(entrada.name);
-        destino.mkpath(QFileInfo(entrada.name).path());
+        const QString nome = QDir::cleanPath(entrada.name);
+        const QString alvo = destino.filePath(nome);
+        destino.mkpath(QFileInfo(nome).path());
         Colocado colocado{alvo, {}};
         const QFileInfo existente(alvo);
         bool guardado = true;
         if (existente.exists() || existente.isSymLink()) {
-            colocado.anterior = anteriores.filePath(entrada.name);
-            guardado = !existente.isDir() && anteriores.mkpath(QFileInfo(entrada.name).path()) &&
+            colocado.anterior = anteriores.filePath(nome);
+            guardado = !existente.isDir() && anteriores.mkpath(QFileInfo(nome).path()) &&
                        QFile::rename(alvo, colocado.anterior);
         }
-        if (!guardado || !QFile::rename(origem.filePath(entrada.name), alvo)) {
+        if (!guardado || !QFile::rename(origem.filePath(nome), alvo)) {
             if (guardado && !colocado.anterior.isEmpty()) QFile::rename(colocado.anterior, alvo);
             restaura();
             throw fw::Error(QStringLiteral("não foi possível gravar %1").arg(alvo));
@@ -175,17 +185,20 @@ bool AtualizacaoPrograma::verificarAtualizacao() const
     if (!VerificarExisteConexaoComInternet() || !TemVersaoNova()) return false;
     if (!fw::Messages::ask(QStringLiteral("Disponibilizada nova versão do Sistema, deseja atualizar?"), fw::Button::Yes))
         return false;
+    // The messages are this program's own words; a system's or library's own (in English) go to the details.
     try {
         BaixarAtualizacao();
     } catch (const fw::Error& erro) {
-        fw::Messages::error(QStringLiteral("Erro ao baixar a atualização: ") + erro.message());
+        fw::Messages::inform(QStringLiteral("Erro ao baixar a atualização: ") + erro.message(), erro.detail(),
+                             fw::MessageIcon::Error);
         return false;
     }
     try {
         DescompactarAtualizacao();
     } catch (const fw::Error& erro) {
-        fw::Messages::error(QStringLiteral("Erro ao descompactar a atualização: ") + erro.message() +
-                            QStringLiteral("\rA atualização não foi instalada: a versão atual do sistema foi mantida."));
+        fw::Messages::inform(QStringLiteral("Erro ao descompactar a atualização: ") + erro.message() +
+                                 QStringLiteral("\rA atualização não foi instalada: a versão atual do sistema foi mantida."),
+                             erro.detail(), fw::MessageIcon::Error);
         return false;
     }
     fw::Messages::inform(QStringLiteral("Atualização concluída com sucesso. A aplicação será fechada."));

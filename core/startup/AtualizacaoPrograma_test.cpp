@@ -21,15 +21,16 @@ namespace {
 
 using Entries = std::vector<std::pair<QByteArray, QByteArray>>;  // name, content
 
-// A ZIP archive with stored (uncompressed) entries, so a test can damage a known byte.
-QByteArray makeZip(const Entries& entries)
+// A ZIP archive with stored (uncompressed) entries, so a test can damage a known byte; the entries named in
+// `links` are symbolic links whose content is their target.
+QByteArray makeZip(const Entries& entries, const QList<QByteArray>& links = {})
 {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath("a.zip"));
     zipFile zip = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
     for (const auto& [name, content] : entries) {
         zip_fileinfo info{};
-        info.external_fa = 0100755u << 16;
+        info.external_fa = (links.contains(name) ? 0120777u : 0100755u) << 16;
         zipOpenNewFileInZip(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0);
         zipWriteInFileInZip(zip, content.constData(), static_cast<unsigned>(content.size()));
         zipCloseFileInZip(zip);
@@ -98,6 +99,61 @@ TEST_F(UpdateFixture, NewerArchiveIsOfferedAndInstalled)
     EXPECT_EQ(readFile(programFolder.filePath("leiame/notas.txt")), "novidades");
     // No staging folder is left behind.
     EXPECT_EQ(QDir(programFolder.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot), QStringList{"leiame"});
+}
+
+// Archives as packers make them: each installed with its files where they belong.
+TEST_F(UpdateFixture, ArchivesMadeFromInsideTheFolderAreInstalled)
+{
+    const struct { const char* packer; QByteArray archive; } cases[] = {
+        {"names starting with ./", makeZip({{"./", ""}, {"./Fiscora", "versao nova"}, {"./leiame/notas.txt", "novidades"}})},
+        {"plain names", makeZip({{"Fiscora", "versao nova"}, {"leiame/", ""}, {"leiame/notas.txt", "novidades"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packer);
+        QDir(programFolder.path()).removeRecursively();
+        QDir().mkpath(programFolder.path());
+        putProgram("versao antiga", kArchiveTime.addDays(-1));
+        publish(c.archive);
+        messages.clear();
+        messages.answer(true);
+        EXPECT_TRUE(updater().verificarAtualizacao());
+        EXPECT_EQ(messages.last(), QStringLiteral("Atualização concluída com sucesso. A aplicação será fechada."));
+        EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "versao nova");
+        EXPECT_TRUE(QFileInfo(programFolder.filePath("Fiscora")).permissions() & QFile::ExeOwner);
+        EXPECT_EQ(readFile(programFolder.filePath("Fiscora_Backup")), "versao antiga");
+        EXPECT_EQ(readFile(programFolder.filePath("leiame/notas.txt")), "novidades");
+    }
+}
+
+// A link "lib" and a file "lib/x": refused before anything is written, in Portuguese.
+TEST_F(UpdateFixture, AnArchiveWithALinkAndAFileInsideItIsRefusedInPortuguese)
+{
+    QTemporaryDir fora;
+    putProgram("versao antiga", kArchiveTime.addDays(-1));
+    publish(makeZip({{"Fiscora", "nova"}, {"lib", fora.path().toUtf8()}, {"lib/x", "x"}}, {"lib"}));
+    messages.answer(true);
+    EXPECT_FALSE(updater().verificarAtualizacao());
+    EXPECT_EQ(messages.last(), QStringLiteral("Erro ao descompactar a atualização: entrada \"lib/x\" fica dentro de \"lib\", "
+                                              "que o pacote traz como arquivo, não como pasta\rA atualização não foi "
+                                              "instalada: a versão atual do sistema foi mantida."));
+    EXPECT_EQ(readFile(programFolder.filePath("Fiscora")), "versao antiga");
+    EXPECT_FALSE(QFile::exists(programFolder.filePath("Fiscora_Backup")));
+    EXPECT_FALSE(QFileInfo::exists(programFolder.filePath("lib")));
+    EXPECT_TRUE(QDir(fora.path()).isEmpty());
+}
+
+// A download that fails is told in Portuguese; the transfer library's English goes to the details.
+TEST_F(UpdateFixture, AFailedDownloadIsToldInPortuguese)
+{
+    try {
+        updater(7).BaixarAtualizacao();  // nothing published for code 7
+        FAIL() << "downloaded";
+    } catch (const fw::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("não foi possível obter /public_html/downloads/exe/7/Fiscora.zip do servidor "
+                                              "127.0.0.1 e gravá-lo em %1").arg(programFolder.filePath("Fiscora_Novo.zip")));
+        EXPECT_FALSE(e.detail().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(programFolder.filePath("Fiscora_Novo.zip")));
 }
 
 TEST_F(UpdateFixture, ArchiveOfTheSameTimeOrOlderIsNotOffered)

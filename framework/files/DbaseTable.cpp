@@ -86,12 +86,51 @@ QString decodeText(const QByteArray& bytes, int codePage)
     return codePage == kUtf8 ? QString::fromUtf8(bytes) : decodeCodePage(bytes, codePage);
 }
 
-int lastByte(const QString& path)
+bool padding(char c)
 {
+    return c == '\x1A' || c == '\0';
+}
+
+// What stands after the records a header counts, without the end-of-file marks and NUL bytes writers pad a table
+// with: its first byte's offset, its length and whether it begins as a record does (with its deletion flag).
+struct Beyond {
+    qint64 first = 0, length = 0;
+    bool recordLike = false;
+};
+
+Beyond beyondRecords(const QString& path, qint64 from)
+{
+    Beyond found;
     QFile file(path);
-    char c = 0;
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - 1) || !file.getChar(&c)) return -1;
-    return static_cast<unsigned char>(c);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) return found;
+    qint64 first = -1, end = -1;
+    for (qint64 at = from;;) {
+        const QByteArray block = file.read(64 * 1024);
+        if (block.isEmpty()) break;
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            if (padding(block[i])) continue;
+            if (first < 0) {
+                first = at + i;
+                found.recordLike = block[i] == ' ' || block[i] == '*';
+            }
+            end = at + i + 1;
+        }
+        at += block.size();
+    }
+    if (first >= 0) {
+        found.first = first;
+        found.length = end - first;
+    }
+    return found;
+}
+
+QByteArray withoutBlanksOrNuls(const QByteArray& bytes)
+{
+    qsizetype from = 0, to = bytes.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\0' || c == '\t' || c == '\r' || c == '\n'; };
+    while (from < to && blank(bytes[from])) ++from;
+    while (to > from && blank(bytes[to - 1])) --to;
+    return bytes.mid(from, to - from);
 }
 
 class DbaseTable final : public TableFile {
@@ -113,10 +152,12 @@ public:
         if (head->nFields <= 0 || head->nRecordLength <= 1) fail(QStringLiteral("cabeçalho ilegível"));
         const qint64 counted = qint64(head->nHeaderLength) + qint64(head->nRecords) * head->nRecordLength;
         if (info.size() < counted) fail(QStringLiteral("o arquivo está truncado"));
-        // Records the header leaves uncounted would be lost without a word; the end-of-file mark is no record.
-        qint64 beyond = info.size() - counted;
-        if (beyond > 0 && lastByte(path) == 0x1A) --beyond;
-        if (const qint64 more = beyond / head->nRecordLength; more > 0)
+        // Records the header leaves uncounted would be lost without a word; end-of-file marks and NUL bytes are
+        // padding. What begins with a record's flag is counted whole, however its last bytes were padded.
+        const Beyond beyond = beyondRecords(path, counted);
+        const qint64 more = beyond.recordLike ? (beyond.length + head->nRecordLength - 1) / head->nRecordLength
+                                              : beyond.length / head->nRecordLength;
+        if (more > 0)
             fail(QStringLiteral("o cabeçalho conta %1 registro(s), mas o arquivo tem %2")
                      .arg(head->nRecords)
                      .arg(head->nRecords + more));
@@ -144,20 +185,25 @@ protected:
             row.assign(fields_.size(), QVariant());
             for (int i = 0; i < fields_.size(); ++i) {
                 const QByteArray bytes(raw + head->panFieldOffset[i], head->panFieldSize[i]);
-                row[i] = read(bytes, head->pachFieldType[i], record, i);
+                QString fault;
+                row[i] = read(bytes, head->pachFieldType[i], fault);
+                if (!fault.isEmpty())
+                    markUnreadable(i, QStringLiteral("registro %1, campo %2: %3").arg(record).arg(fields_[i].name, fault));
             }
             return true;
         }
     }
 
 private:
-    QVariant read(const QByteArray& bytes, char type, int record, int field) const
+    // The field's value; `fault` says why when it cannot be read.
+    QVariant read(const QByteArray& bytes, char type, QString& fault) const
     {
-        const QByteArray trimmed = bytes.trimmed();
+        // writers leave an empty field blank or fill it with NUL bytes
+        const QByteArray trimmed = withoutBlanksOrNuls(bytes);
         if (trimmed.isEmpty()) return {};
         const auto refuse = [&](const QString& what) {
-            fail(QStringLiteral("registro %1, campo %2: %3 \"%4\"").arg(record).arg(fields_[field].name, what,
-                                                                             QString::fromLatin1(trimmed)));
+            fault = QStringLiteral("%1 \"%2\"").arg(what, QString::fromLatin1(trimmed));
+            return QVariant();
         };
         switch (type) {
         case 'C': {
@@ -171,14 +217,14 @@ private:
             static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
             const QString text = QString::fromLatin1(trimmed);
             const auto value = plain.match(text).hasMatch() ? Decimal::parse(text) : std::nullopt;
-            if (!value) refuse(QStringLiteral("número inválido"));
+            if (!value) return refuse(QStringLiteral("número inválido"));
             return QVariant::fromValue(*value);
         }
         case 'D': {
             const QDate date = QDate::fromString(QString::fromLatin1(trimmed), QStringLiteral("yyyyMMdd"));
             if (!date.isValid()) {
                 if (trimmed == "00000000" || trimmed == "0") return {};
-                refuse(QStringLiteral("data inválida"));
+                return refuse(QStringLiteral("data inválida"));
             }
             return date;
         }

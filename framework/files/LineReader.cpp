@@ -107,15 +107,20 @@ bool LineReader::next()
     qsizetype next;
     if (end >= 0) {
         next = end + 1;
-        // A CR LF split between two pieces of the file is still one break.
+        // CRs followed by LF are one break (a CR LF file sent once more through a text-mode transfer gets CR CR LF),
+        // also when they are split between two pieces of the file; CRs followed by anything else end a line each.
         if (buffer_.at(end) == '\r') {
-            if (next == buffer_.size()) {
-                const qsizetype offset = end - start_;
-                fill();
-                end = start_ + offset;
-                next = end + 1;
+            qsizetype after = next;
+            for (;;) {
+                while (after < buffer_.size() && buffer_.at(after) == '\r' && after - end <= maxLineBytes_) ++after;
+                if (after < buffer_.size() || after - end > maxLineBytes_) break;
+                const qsizetype endOffset = end - start_, afterOffset = after - start_;
+                const bool more = fill();
+                end = start_ + endOffset;
+                after = start_ + afterOffset;
+                if (!more) break;
             }
-            if (next < buffer_.size() && buffer_.at(next) == '\n') ++next;
+            next = after < buffer_.size() && buffer_.at(after) == '\n' ? after + 1 : end + 1;
         }
     } else {
         if (start_ == buffer_.size()) return false;

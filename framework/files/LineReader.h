@@ -18,9 +18,10 @@ bool looksLikeUtf8(QByteArrayView bytes);
 // archive holds. Tabs, form feed, a carriage return and the end-of-file mark (Ctrl-Z) are text.
 bool looksLikeBinary(QByteArrayView bytes);
 
-// A text file read one line at a time, never whole, so memory stays flat whatever its size. A line ends with CR LF,
-// LF or a lone CR (files saved on an old Mac or by some exports), the last one maybe with nothing; a lone end-of-file
-// mark (Ctrl-Z) closing the file is not a line. The text is Windows-1252.
+// A text file read one line at a time, never whole, so memory stays flat whatever its size. A line ends with CR LF
+// (or several CRs and an LF, as a CR LF file gets from a second text-mode transfer), LF or a lone CR (files saved on
+// an old Mac or by some exports), the last one maybe with nothing; a lone end-of-file mark (Ctrl-Z) closing the file
+// is not a line. The text is Windows-1252.
 //
 // The caller bounds a line's length: a line longer than `maxLineBytes` (its break not counted) is refused as soon as
 // that many bytes are seen without a break, so a file that is no text of its kind, or has lost its breaks, never

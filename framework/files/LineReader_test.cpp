@@ -43,6 +43,10 @@ TEST(LineReader, LineBreaksAndTheLastLine)
         {"AB\r\n\nCD\rEF\n", {"AB", "", "CD", "EF"}},   // mixed
         {"AB\n\rCD", {"AB", "", "CD"}},                  // LF CR is two breaks
         {"AB\r\x1A", {"AB"}},
+        {"AB\r\r\nCD\r\r\n", {"AB", "CD"}},            // CR LF sent once more through a text-mode transfer
+        {"AB\r\r\r\nCD", {"AB", "CD"}},                 // and once more
+        {"AB\r\r\nCD\r\rEF\r\n", {"AB", "CD", "", "EF"}},  // CRs without their LF still end a line each
+        {"AB\r\r", {"AB", ""}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) EXPECT_EQ(readAll(writeFile(dir, c.contents)), c.lines) << c.contents.toStdString();
@@ -55,6 +59,16 @@ TEST(LineReader, ACarriageReturnAndItsLineFeedInTwoPiecesOfTheFileAreOneBreak)
         const QByteArray longLine(before, 'A');
         EXPECT_EQ(readAll(writeFile(dir, longLine + "\r\nX\r\n"), 256 * 1024),
                   QStringList({QString::fromLatin1(longLine), QStringLiteral("X")}))
+            << before;
+    }
+    // CR CR LF with the piece ending after the first CR, after the second, or the two in different pieces.
+    for (const qsizetype before : {qsizetype(64 * 1024 - 1), qsizetype(64 * 1024 - 2), qsizetype(128 * 1024 - 2)}) {
+        const QByteArray longLine(before, 'A');
+        EXPECT_EQ(readAll(writeFile(dir, longLine + "\r\r\nX\r\r\n"), 256 * 1024),
+                  QStringList({QString::fromLatin1(longLine), QStringLiteral("X")}))
+            << before;
+        EXPECT_EQ(readAll(writeFile(dir, longLine + "\r\rX"), 256 * 1024),
+                  QStringList({QString::fromLatin1(longLine), QString(), QStringLiteral("X")}))
             << before;
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/money/ShownNumber.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace fw::files {
 namespace {
@@ -49,6 +50,7 @@ void TableFile::requireFields(const QList<TableField>& declared) const
 
 bool TableFile::next()
 {
+    unreadable_.clear();
     if (!readNext(row_, record_)) {
         row_.clear();
         return false;
@@ -56,9 +58,21 @@ bool TableFile::next()
     return true;
 }
 
+void TableFile::markUnreadable(int position, const QString& reason)
+{
+    unreadable_.emplace_back(position, reason);
+}
+
+bool TableFile::readable(int position) const
+{
+    return std::none_of(unreadable_.cbegin(), unreadable_.cend(), [position](const auto& u) { return u.first == position; });
+}
+
 const QVariant& TableFile::value(int position) const
 {
     if (position < 0 || position >= int(row_.size())) return nullValue();
+    for (const auto& [field, reason] : unreadable_)
+        if (field == position) fail(reason);
     return row_[position];
 }
 

@@ -45,6 +45,10 @@ public:
     // The current row's record number in the file, from 1.
     int recordNumber() const { return record_; }
 
+    // Whether the current row's field holds a value that can be read. A field that cannot (a dBASE number or date
+    // of another text) refuses the table only when it is asked for: a field nobody reads never does.
+    bool readable(int position) const;
+
     bool isNull(int position) const { return value(position).isNull(); }
     // A text field as stored (trailing blanks cut, leading ones kept); a number as shown; a date "dd/mm/yyyy";
     // empty for a null.
@@ -53,7 +57,8 @@ public:
     std::optional<Decimal> number(int position) const;
     // A date field's value; a null date for a null.
     QDate date(int position) const;
-    // QString, fw::Decimal or QDate; a null QVariant for a null.
+    // QString, fw::Decimal or QDate; a null QVariant for a null. Throws fw::Error naming the file, the record and
+    // the field when the field cannot be read (see readable).
     const QVariant& value(int position) const;
 
 protected:
@@ -62,19 +67,24 @@ protected:
     virtual bool readNext(std::vector<QVariant>& row, int& record) = 0;
     // Throws fw::Error saying the table is damaged and why; `detail` (a library's own words) goes to the details.
     [[noreturn]] void fail(const QString& reason, const QString& detail = {}) const;
+    // Called by readNext for a field of the row just read whose value cannot be read: asking for it fails with
+    // `reason`.
+    void markUnreadable(int position, const QString& reason);
 
     QList<TableField> fields_;
 
 private:
     QString path_;
     std::vector<QVariant> row_;
+    std::vector<std::pair<int, QString>> unreadable_;  // of the current row
     int record_ = 0;
 };
 
 // Opens a Paradox table (.DB). Throws fw::Error naming the file when it is missing, a folder, damaged or truncated.
 std::unique_ptr<TableFile> openParadoxTable(const QString& path);
-// Opens a dBASE table (.DBF); deleted records are skipped when read. Throws fw::Error naming the file when it is
-// missing, a folder, damaged, truncated or holds more records than its header counts.
+// Opens a dBASE table (.DBF); deleted records are skipped when read. A number or date field of blanks or NUL bytes is
+// empty; end-of-file marks and NUL bytes after the last record are padding. Throws fw::Error naming the file when
+// it is missing, a folder, damaged, truncated or holds more records than its header counts.
 std::unique_ptr<TableFile> openDbaseTable(const QString& path);
 
 }  // namespace fw::files

@@ -216,7 +216,19 @@ TEST_F(TableFiles, AHeaderThatLiesOrAFolderInPlaceOfTheTableIsRefusedInPortugues
          "danificada: o cabeçalho conta 1 registro(s), mas o arquivo tem 2", 0},
         {dbase("SEMFIM.DBF", [](QByteArray& b) { if (b.endsWith('\x1A')) b.chop(1); }), "", 2},
         {dbase("COMFIM.DBF", [](QByteArray& b) { if (!b.endsWith('\x1A')) b.append('\x1A'); }), "", 2},
-        {dbase("DOISFINS.DBF", [&](QByteArray& b) { b.append(QByteArray(length, '\x1A')); }),
+        {dbase("MENOSCOMFINS.DBF", [&](QByteArray& b) { putLittleEndian(b, 4, 1, 4); b.append(QByteArray(length, '\x1A')); }),
+         "danificada: o cabeçalho conta 1 registro(s), mas o arquivo tem 2", 0},
+        {dbase("MENOSNULS.DBF", [&](QByteArray& b) {  // the uncounted record's last field of NULs, then padding
+             putLittleEndian(b, 4, 1, 4);
+             if (b.endsWith('\x1A')) b.chop(1);
+             b.replace(b.size() - 8, 8, QByteArray(8, '\0'));
+             b.append(QByteArray(3, '\0'));
+         }),
+         "danificada: o cabeçalho conta 1 registro(s), mas o arquivo tem 2", 0},
+        {dbase("DEPOISDOFIM.DBF", [&](QByteArray& b) {  // a record after the end-of-file mark
+             if (!b.endsWith('\x1A')) b.append('\x1A');
+             b.append(b.mid(b.size() - 1 - length, length));
+         }),
          "danificada: o cabeçalho conta 2 registro(s), mas o arquivo tem 3", 0},
         {"PASTA.DBF", "PASTA.DBF é uma pasta, não um arquivo.", 0},
         {paradox("Menor.DB", [](QByteArray& b) { putLittleEndian(b, 0, 4, 2); }),
@@ -249,4 +261,58 @@ TEST_F(TableFiles, ALibrarysOwnWordsGoToTheDetailsOnly)
     } catch (const fw::Error& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Tabela %1 danificada: cabeçalho ilegível").arg(QDir::toNativeSeparators(path("Lixo.DB"))));
     }
+}
+
+// dBASE tables as their writers leave them: each read, its values as stored.
+TEST_F(TableFiles, ADbaseTableAsWritersLeaveItIsRead)
+{
+    const QList<fw::testing::LegacyRow> rows{{"A", 1.5, QDate(2000, 1, 1)}, {"B", 2.0, QDate(2000, 1, 2)}};
+    const int record = 1 + 10 + 12 + 8;
+    // The bytes of a field (its offset in the record) of the record `r`, from 0; the header's length at bytes 8-9.
+    const auto field = [&](QByteArray& b, int r, int offset, const QByteArray& bytes) {
+        const int header = int(quint8(b[8])) | int(quint8(b[9])) << 8;
+        b.replace(header + r * record + offset, bytes.size(), bytes);
+    };
+    const struct { const char* name; std::function<void(QByteArray&)> change; QStringList read; } cases[] = {
+        {"SOUND.DBF", [](QByteArray&) {}, {"1|A|1.5|01/01/2000", "2|B|2|02/01/2000"}},
+        {"NULNUMBER.DBF", [&](QByteArray& b) { field(b, 0, 11, QByteArray(12, '\0')); },
+         {"1|A|<null>|01/01/2000", "2|B|2|02/01/2000"}},
+        {"NULDATE.DBF", [&](QByteArray& b) { field(b, 1, 23, QByteArray(8, '\0')); },
+         {"1|A|1.5|01/01/2000", "2|B|2|<null>"}},
+        {"BLANKS.DBF", [&](QByteArray& b) { field(b, 1, 11, QByteArray(12, ' ')); },
+         {"1|A|1.5|01/01/2000", "2|B|<null>|02/01/2000"}},
+        {"PADDED.DBF", [&](QByteArray& b) { field(b, 0, 11, QByteArray("   1.5") + QByteArray(6, '\0')); },
+         {"1|A|1.5|01/01/2000", "2|B|2|02/01/2000"}},
+        {"MARKS.DBF", [&](QByteArray& b) { b.append(QByteArray(record + 5, '\x1A')); },
+         {"1|A|1.5|01/01/2000", "2|B|2|02/01/2000"}},
+        {"NULS.DBF", [&](QByteArray& b) { b.append(QByteArray(3 * record, '\0')); },
+         {"1|A|1.5|01/01/2000", "2|B|2|02/01/2000"}},
+        {"MIXED.DBF", [&](QByteArray& b) { if (b.endsWith('\x1A')) b.chop(1); b.append("\0\x1A\x1A\0\0\x1A"); },
+         {"1|A|1.5|01/01/2000", "2|B|2|02/01/2000"}},
+    };
+    for (const auto& c : cases) {
+        fw::testing::writeDbaseTable(path(c.name), dbaseFields, rows);
+        patch(path(c.name), c.change);
+        QStringList read;
+        const QString message = errorOf([&] { read = readAll(*fw::files::openDbaseTable(path(c.name))); });
+        EXPECT_EQ(message, "") << c.name;
+        EXPECT_EQ(read, c.read) << c.name;
+    }
+}
+
+// A field no one asks for never refuses the table: only asking for it does, naming the record and the field.
+TEST_F(TableFiles, ADbaseFieldThatCannotBeReadRefusesOnlyWhenAskedFor)
+{
+    fw::testing::writeDbaseTable(path("BCI.DBF"), dbaseFields, {{"A", "      12*4.5", QDate(2000, 1, 1)}, {"B", 2.0, QDate()}});
+    auto table = fw::files::openDbaseTable(path("BCI.DBF"));
+    ASSERT_TRUE(table->next());
+    EXPECT_EQ(table->text(0), "A");
+    EXPECT_EQ(table->date(2), QDate(2000, 1, 1));
+    EXPECT_FALSE(table->readable(1));
+    EXPECT_TRUE(table->readable(0));
+    EXPECT_TRUE(errorOf([&] { table->value(1); }).endsWith("danificada: registro 1, campo VALOR: número inválido \"12*4.5\""));
+    ASSERT_TRUE(table->next());
+    EXPECT_TRUE(table->readable(1));
+    EXPECT_EQ(table->text(1), "2");
+    EXPECT_FALSE(table->next());
 }

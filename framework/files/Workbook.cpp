@@ -227,6 +227,9 @@ const Worksheet& Workbook::sheet(int index)
     readPart(part.entry, QStringLiteral("planilha \"%1\" ilegível").arg(part.name), [&](QXmlStreamReader& xml) {
         int row = 0;
         int column = 0;
+        // A row without its number that has read no cell yet: writers that skip empty rows and leave out the
+        // rows' numbers place the row by its cells' references.
+        bool placedByCells = false;
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement()) continue;
@@ -238,6 +241,7 @@ const Worksheet& Workbook::sheet(int index)
                     refuse(path_, QStringLiteral("planilha \"%1\", linha \"%2\": número de linha inválido")
                                       .arg(part.name, r.isNull() ? QString::number(row) : r.toString()));
                 column = 0;
+                placedByCells = r.isNull();
                 continue;
             }
             if (xml.name() != QLatin1String("c")) continue;
@@ -253,11 +257,13 @@ const Worksheet& Workbook::sheet(int index)
                 if (!splitReference(reference, r, column))
                     refuse(path_, QStringLiteral("planilha \"%1\", célula \"%2\": referência de célula inválida")
                                       .arg(part.name, reference.toString()));
+                if (placedByCells && r > row) row = r;  // rows before it were empty and left out
                 if (r != row)
                     refuse(path_, QStringLiteral("planilha \"%1\", célula \"%2\": fora da sua linha (%3)")
                                       .arg(part.name, reference.toString())
                                       .arg(row));
             }
+            placedByCells = false;
             const QString type = attributes.value(QLatin1String("t")).toString();
             QString value;
             bool hasValue = false;

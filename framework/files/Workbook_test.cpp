@@ -169,6 +169,9 @@ TEST(Workbook, ACellReferenceThatIsNoCellOfItsRowIsRefused)
          "planilha \"Primeira\", linha 1: mais colunas que uma planilha pode ter"},
         {R"(<row r="1048576"><c r="A1048576"><v>1</v></c></row><row><c><v>2</v></c></row>)",
          "planilha \"Primeira\", linha \"1048577\": número de linha inválido"},
+        {R"(<row><c r="A2"><v>1</v></c><c r="B3"><v>2</v></c></row>)", "célula \"B3\": fora da sua linha (2)"},
+        {R"(<row r="4"><c><v>1</v></c></row><row><c r="A2"><v>2</v></c></row>)", "célula \"A2\": fora da sua linha (5)"},
+        {R"(<row><c><v>1</v></c><c r="B3"><v>2</v></c></row>)", "célula \"B3\": fora da sua linha (1)"},
     };
     QTemporaryDir folder;
     const QString path = folder.filePath("celulas.xlsx");
@@ -183,6 +186,41 @@ TEST(Workbook, ACellReferenceThatIsNoCellOfItsRowIsRefused)
     fw::files::Workbook book(path);
     EXPECT_EQ(book.sheet(1).text(1048576, "XFC"), "5");
     EXPECT_EQ(book.sheet(1).text(1048576, "XFD"), "6");
+}
+
+// Workbooks as spreadsheet programs write them: each cell read at its own place.
+TEST(Workbook, RowsAsWritersLeaveThemAreRead)
+{
+    const struct { const char* writer; QByteArray rows; QStringList cells; } cases[] = {
+        {"rows without numbers, cells with references, empty rows left out",
+         R"(<row><c r="A2" t="inlineStr"><is><t>dois</t></is></c><c r="C2"><v>5</v></c></row>)"
+         R"(<row><c r="B5"><v>7.5</v></c></row><row><c><v>8</v></c><c><v>9</v></c></row>)",
+         {"A2=dois", "C2=5", "B5=7.5", "A6=8", "B6=9"}},
+        {"rows and cells without references", R"(<row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c></row>)",
+         {"A1=1", "B1=2", "A2=3"}},
+        {"numbered rows, cells without references", R"(<row r="3"><c><v>1</v></c><c><v>2</v></c></row><row r="7"><c><v>3</v></c></row>)",
+         {"A3=1", "B3=2", "A7=3"}},
+        {"rows without numbers after a numbered one", R"(<row r="4"><c r="B4"><v>1</v></c></row><row><c r="A5"><v>2</v></c></row>)"
+                                                      R"(<row><c r="C9"><v>3</v></c></row>)",
+         {"B4=1", "A5=2", "C9=3"}},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("gravada.xlsx");
+    for (const auto& c : cases) {
+        fw::testing::writeZip(path, workbookWithRows(c.rows));
+        EXPECT_EQ(errorOpening(path), "") << c.writer;
+        fw::files::Workbook book(path);
+        const fw::files::Worksheet& sheet = book.sheet(1);
+        int filled = 0;
+        for (int row = 1; row <= 10; ++row)
+            for (const QString column : {"A", "B", "C", "D"})
+                if (!sheet.text(row, column).isEmpty()) ++filled;
+        EXPECT_EQ(filled, c.cells.size()) << c.writer;
+        for (const QString& cell : c.cells) {
+            const QString place = cell.section(u'=', 0, 0), value = cell.section(u'=', 1);
+            EXPECT_EQ(sheet.text(place.mid(1).toInt(), place.left(1)), value) << c.writer << ": " << place.toStdString();
+        }
+    }
 }
 
 TEST(Workbook, AMissingDamagedOrForeignFileIsRefusedByName)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -283,9 +284,29 @@ std::vector<Entry> verify(const QString& archivePath, const Limits& limits)
     });
 }
 
+namespace {
+
+// A file entry inside a folder the archive also holds as a file ("lib" and "lib/x", as a symbolic link "lib"
+// leaves it) cannot be written: refused before anything is.
+void refuseFileAndFolderOfOneName(const std::vector<Entry>& entries)
+{
+    QSet<QString> files;
+    for (const Entry& e : entries)
+        if (!e.directory) files.insert(QDir::cleanPath(e.name));
+    for (const Entry& e : entries) {
+        const QString name = QDir::cleanPath(e.name);
+        for (qsizetype slash = name.indexOf(QLatin1Char('/')); slash > 0; slash = name.indexOf(QLatin1Char('/'), slash + 1))
+            if (files.contains(name.left(slash)))
+                throw Error(QStringLiteral("entrada \"%1\" fica dentro de \"%2\", que o pacote traz como arquivo, não como pasta")
+                                .arg(e.name, name.left(slash)));
+    }
+}
+
+}  // namespace
+
 std::vector<Entry> extractAll(const QString& archivePath, const QString& folder, const Limits& limits)
 {
-    verify(archivePath, limits);
+    refuseFileAndFolderOfOneName(verify(archivePath, limits));
     const QDir base(folder);
     return forEachEntry(archivePath, limits, [&](unzFile zip, const Record& r) {
         const Entry& e = r.entry;
@@ -296,10 +317,11 @@ std::vector<Entry> extractAll(const QString& archivePath, const QString& folder,
         }
         QDir().mkpath(QFileInfo(target).absolutePath());
         QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("não foi possível gravar %1: %2").arg(target, out.errorString()));
+        // the system's own words (in English) go to the details
+        if (!out.open(QIODevice::WriteOnly)) throw Error(QStringLiteral("não foi possível gravar %1").arg(target), out.errorString());
         inflateEntry(zip, r, [&](const char* data, int size) { out.write(data, size); });
-        if (!out.commit()) throw Error(QStringLiteral("não foi possível gravar %1: %2").arg(target, out.errorString()));
+        if (!out.commit())
+            throw Error(QStringLiteral("não foi possível gravar %1 (disco cheio ou sem permissão)").arg(target), out.errorString());
         if (e.unixMode) {
             QFile::Permissions p;
             if (e.unixMode & 0400) p |= QFile::ReadOwner | QFile::ReadUser;

@@ -33,7 +33,8 @@ std::vector<Entry> list(const QString& archivePath, const Limits& limits = {});
 std::vector<Entry> verify(const QString& archivePath, const Limits& limits = {});
 
 // Verifies the whole archive first, then writes every entry under `folder` keeping its relative path and
-// overwriting existing files. Nothing is written when the archive does not verify. Throws fw::Error.
+// overwriting existing files. Nothing is written when the archive does not verify or holds a file inside a name
+// it also holds as a file ("lib" and "lib/x"). Throws fw::Error, the system's own words only in its details.
 std::vector<Entry> extractAll(const QString& archivePath, const QString& folder, const Limits& limits = {});
 
 // The whole content of the entry named `entryName` (exact case, '/' separated), within the limits and its CRC
