@@ -5,6 +5,7 @@
 #include "core/menu/Selecao.h"
 #include "framework/Error.h"
 #include "framework/ui/DisabledWhile.h"
+#include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "iptu/CapaCarneIPTU.h"
@@ -43,6 +44,7 @@ TFrm_ImprimeCarneIPTU::TFrm_ImprimeCarneIPTU(QWidget* owner) : QDialog(owner)
         QLineEdit* e = edicao(nome, linha);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
+        fw::ui::masks::holdsCodes(e, fw::ui::masks::ChaveImovel);
         QPalette cinza = e->palette();
         cinza.setColor(QPalette::Base, palette().color(QPalette::Window));
         e->setPalette(cinza);

@@ -142,6 +142,26 @@ TEST_F(BookletDialog, ButtonsAreDisabledDuringAPrintAndBackAfterAnError)
     EXPECT_EQ(messages.texts(), QStringList{"Impressora indisponível."});
 }
 
+// A property code shows whole in the range's boxes, with the discount and year rows too or without them (the
+// notices): the box is not scrolled to the code's end.
+TEST_F(BookletDialog, TheRangeBoxesShowAWholePropertyCode)
+{
+    for (const bool notificacao : {false, true}) {
+        SCOPED_TRACE(notificacao ? "notice" : "booklet");
+        for (QWidget* w : {static_cast<QWidget*>(dialogo->Label4), static_cast<QWidget*>(dialogo->PDesconto),
+                           static_cast<QWidget*>(dialogo->Label2), static_cast<QWidget*>(dialogo->iAno)})
+            w->setVisible(!notificacao);
+        dialogo->adjustSize();
+        QApplication::processEvents();
+        for (QLineEdit* caixa : {dialogo->sInicio, dialogo->sFim}) {
+            caixa->setText(kImovel);
+            caixa->setCursorPosition(int(kImovel.size()));
+            EXPECT_GT(caixa->cursorRect().center().x(), caixa->fontMetrics().horizontalAdvance(kImovel))
+                << caixa->objectName().toStdString() << " " << caixa->width() << " px";
+        }
+    }
+}
+
 TEST_F(BookletDialog, TheSevenMenuItemsPrintFromTheDialogTheyOpen)
 {
     dialogo.reset();
@@ -184,6 +204,6 @@ TEST_F(BookletDialog, TheSevenMenuItemsPrintFromTheDialogTheyOpen)
         EXPECT_TRUE(simples(r.texto).contains(QString::fromUtf8(c.marca))) << c.item;
         EXPECT_EQ(anoVisivel, !c.notificacao) << c.item;
         EXPECT_EQ(titulo, c.notificacao ? QStringLiteral("Notificação - IPTU") : QStringLiteral("Imprimir Carnê - I P T U"));
-        EXPECT_EQ(botao, c.notificacao ? QStringLiteral("Imprimir Notificação - I P T U") : QStringLiteral("&Imprimir Carnê - I P T U"));
+        EXPECT_EQ(botao, c.notificacao ? QStringLiteral("&Imprimir Notificação - I P T U") : QStringLiteral("&Imprimir Carnê - I P T U"));
     }
 }

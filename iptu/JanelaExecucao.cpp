@@ -6,6 +6,7 @@
 #include "framework/ui/CalcEdit.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/DateEdit.h"
+#include "framework/ui/EditMask.h"
 #include "framework/ui/ValueEdit.h"
 #include <QDialog>
 #include <QEvent>
@@ -81,7 +82,7 @@ QLineEdit* JanelaExecucao::chave(const QString& nome, const QString& rotulo, QTo
     edit->setObjectName(nome);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.000.000.0000.00000")));
+    fw::ui::masks::holdsCodes(edit, fw::ui::masks::ChaveImovel);
     core::PintaCampo(edit, core::CorCampoSomenteLeitura);
     pesquisa = new QToolButton(janela_);
     pesquisa->setObjectName(nomePesquisa);

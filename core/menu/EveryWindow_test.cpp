@@ -9,6 +9,7 @@
 #include "framework/forms/RecordForm.h"
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/Desktop.h"
+#include "framework/ui/EditMask.h"
 #include "framework/ui/FirstField.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOptionFrame>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -298,6 +303,29 @@ QStringList auditShownTwice(QWidget* window)
     return shown > 1 ? QStringList{u"\"Digitado por\" %1 times"_s.arg(shown)} : QStringList{};
 }
 
+// Masked and code boxes show their whole mask: its widest text fits where the box draws its text.
+QStringList cutMasks(QWidget* window)
+{
+    constexpr int kTextMargin = 2;  // what the box keeps clear each side of its text
+    constexpr int kCursor = 1;
+    QStringList found;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!shownInWindow(e, window) || e->window() != window) continue;
+        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        const QString widest = fw::ui::masks::widestOfMask(e);
+        if (widest.isEmpty()) continue;
+        QStyleOptionFrame option;
+        option.initFrom(e);
+        option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+        const QMargins margins = e->textMargins();
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e).width() - margins.left() -
+                         margins.right() - 2 * kTextMargin - kCursor;
+        const int text = e->fontMetrics().horizontalAdvance(widest);
+        if (text > room) found << describe(e) + u" %1 px short of \"%2\""_s.arg(text - room).arg(widest);
+    }
+    return found;
+}
+
 // Progress bars look alike: the percentage in the middle.
 QStringList unlikeGauges(QWidget* window)
 {
@@ -381,6 +409,7 @@ TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
         EXPECT_EQ(text(auditShownTwice(window)), "") << page.toStdString();
         EXPECT_EQ(text(withoutLetter(window, declared)), "") << "no Alt letter, " << page.toStdString();
         EXPECT_EQ(text(unlikeGauges(window)), "") << "progress bars, " << page.toStdString();
+        EXPECT_EQ(text(cutMasks(window)), "") << "masks cut, " << page.toStdString();
     });
     // A record form is also worked while a new row is typed.
     if (auto* form = qobject_cast<fw::forms::RecordForm*>(window); form && form->Botao_Novo->isEnabled()) {
@@ -492,7 +521,6 @@ TEST_F(EveryWindow, DisabledDataBoxesShowTheirTextAsDarkAsEditableOnes)
     EXPECT_GT(qGray(button->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb()), dark + 64);
 }
 
-// A field: one the clerk types into; with a Tab stop, a read-only box that a search fills is one too.
 bool stopsTab(QWidget* w, QWidget* window)
 {
     return w->window() == window && shownInWindow(w, window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
@@ -512,7 +540,8 @@ QWidget* whereTypingGoes(QWidget* window)
 }
 
 // Every dialog opens with the focus where the clerk's first keys should go: its first field that takes typing, or,
-// with none, one of its controls. Record forms open on their own first control, as they always have.
+// with none, one of its controls other than a read-only box (the "..." search that fills it). Record forms open on
+// their own first control, as they always have.
 TEST_P(EveryWindow, DialogsOpenWhereTypingGoes)
 {
     const QString name = QString::fromStdString(GetParam());
@@ -529,7 +558,54 @@ TEST_P(EveryWindow, DialogsOpenWhereTypingGoes)
         EXPECT_EQ(focused ? describe(focused).toStdString() : "nothing", describe(expected).toStdString());
     else if (std::ranges::any_of(window->findChildren<QWidget*>(), [&](QWidget* w) { return stopsTab(w, window); }))
         EXPECT_TRUE(focused && focused->window() == window) << "no control has the focus";
+    if (std::ranges::any_of(window->findChildren<QWidget*>(),
+                            [&](QWidget* w) { return stopsTab(w, window) && !fw::ui::isReadOnlyBox(w); }))
+        EXPECT_FALSE(focused && fw::ui::isReadOnlyBox(focused)) << "a read-only box has the focus: " << describe(focused).toStdString();
     window->hide();
+}
+
+// Whether `w` looks focused: what it paints with the focus differs from what it paints without.
+bool showsFocus(QWidget* w)
+{
+    const QImage focused = w->grab().toImage();
+    w->clearFocus();
+    const QImage plain = w->grab().toImage();
+    w->setFocus(Qt::OtherFocusReason);
+    return focused != plain;
+}
+
+// The control that has the focus when a window opens shows its frame before any Tab: the "..." search of a
+// read-only box, a toolbar's first button (the list preview's "Ajustar").
+TEST_F(EveryWindow, TheControlFocusedAsAWindowOpensShowsItsFrame)
+{
+    QDialog search;
+    auto* row = new QHBoxLayout(&search);
+    auto* code = new QLineEdit(&search);
+    code->setReadOnly(true);
+    auto* dots = new QToolButton(&search);
+    dots->setText(u"..."_s);
+    dots->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(code);
+    row->addWidget(dots);
+    row->addWidget(new QPushButton(u"&Fechar"_s, &search));
+
+    QDialog preview;
+    auto* tools = new QToolBar(&preview);
+    (new QVBoxLayout(&preview))->addWidget(tools);
+    tools->addAction(u"Ajustar"_s);
+    tools->addAction(u"100%"_s);
+    for (QAction* action : tools->actions()) tools->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+
+    for (QDialog* window : {&search, &preview}) {
+        window->show();
+        QApplication::setActiveWindow(window);
+        fw::ui::focusFirstField(window);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QToolButton*>(focused)) << (focused ? describe(focused).toStdString() : "nothing");
+        EXPECT_TRUE(showsFocus(focused)) << describe(focused).toStdString();
+        window->hide();
+    }
 }
 
 // Windows whose one action changes the database and asks nothing first open on "Fechar": an Enter typed for the

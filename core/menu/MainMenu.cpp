@@ -4,6 +4,7 @@
 #include "core/menu/MenuCommands.h"
 #include "core/startup/Aplicacao.h"
 #include "framework/Error.h"
+#include "framework/ui/Accelerators.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/TypeAhead.h"
@@ -13,6 +14,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QRegularExpression>
@@ -68,13 +71,9 @@ bool showWindow(const QString& className, QWidget* owner, bool recordForm, const
         if (recordForm) {
             if (auto* button = window->findChild<QAbstractButton*>(u"Botao_AtivaDesativa"_s)) button->click();
         }
-        typeAhead.deliverTo(window.get());
-        // Shown modal and active before the input queued meanwhile is read, so that input goes to it.
-        window->setWindowModality(Qt::ApplicationModal);
-        window->show();
-        window->activateWindow();
+        // Shown modal and active with what was typed meanwhile; it may have closed itself before it runs.
         shown = true;
-        window->exec();
+        if (typeAhead.showModal(window.get())) window->exec();
         shown = false;
     } catch (...) {
         failure = fw::currentErrorMessage();
@@ -100,6 +99,22 @@ void setChildVisible(QObject* window, const QString& name, bool visible)
 void setChildText(QObject* window, const QString& name, const QString& text)
 {
     if (auto* child = window->findChild<QObject*>(name)) child->setProperty("text", text);
+}
+
+// The caption the menu gives the button `name` of `window`, with an Alt letter none of the window's other shown
+// controls holds when it marks none itself.
+QString withOwnLetter(QWidget* window, const QString& name, const QString& caption)
+{
+    QStringList captions;
+    auto add = [&](QWidget* control, const QString& text) {
+        if (control->objectName() != name && !control->isHidden() && !fw::ui::acceleratorOf(text).isNull()) captions << text;
+    };
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) add(button, button->text());
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy()) add(label, label->text());
+    for (QGroupBox* group : window->findChildren<QGroupBox*>()) add(group, group->title());
+    captions << caption;
+    return fw::ui::captionsWithAccelerators(captions).constLast();
 }
 
 void closeDataset(QObject* window, const QString& name)
@@ -212,7 +227,8 @@ void abreDialogo(const menu::MenuItem& item, QWidget* owner)
         if (item.has(menu::CaptionFromItem)) w->setWindowTitle(item.caption);
         if (!item.dialogCaptionText.isEmpty()) w->setWindowTitle(item.dialogCaptionText);
         for (const auto& name : item.hiddenControls) setChildVisible(w, name, false);
-        if (!item.buttonCaptionText.isEmpty()) setChildText(w, u"Botao_Salvar"_s, item.buttonCaptionText);
+        if (!item.buttonCaptionText.isEmpty())
+            setChildText(w, u"Botao_Salvar"_s, withOwnLetter(w, u"Botao_Salvar"_s, item.buttonCaptionText));
     });
 }
 

@@ -26,7 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace Qt::StringLiterals;
 using namespace core::menu;
@@ -1048,14 +1050,15 @@ TEST_F(MenuCommands, SelectionDialogSetsFilterKindTitleAndDressing)
     EXPECT_EQ(core::FiltroTributo, u"T A X I"_s);
     EXPECT_EQ(core::TipoRelatorio, 4);
 
-    // A booklet notice keeps the title, hides the year and discount and renames the dialog and its button.
+    // A booklet notice keeps the title, hides the year and discount and renames the dialog and its button, which
+    // takes an Alt letter of its own as the other notices' buttons have.
     run(find(u"Notificação - IPTU  /  Texo 02"_s));
     EXPECT_EQ(core::TituloRelatorio, u"E X T R A T O  do Contribuinte - G E R A L"_s);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].tipoRelatorio, 8);
     EXPECT_EQ(shown[2].tipoRelatorio, 5);
     EXPECT_EQ(shown[2].title, u"Notificação - IPTU"_s);
-    EXPECT_EQ(shown[2].botaoSalvar, u"Imprimir Notificação - I P T U"_s);
+    EXPECT_EQ(shown[2].botaoSalvar, u"&Imprimir Notificação - I P T U"_s);
     EXPECT_EQ(shown[2].hidden, (QStringList{u"Label2"_s, u"iAno"_s, u"Label4"_s, u"PDesconto"_s}));
     EXPECT_TRUE(shown[0].hidden.isEmpty());
 }
@@ -1332,21 +1335,39 @@ private:
     QLineEdit* second_;
 };
 
+// Keys typed just after the menu key, before the window exists: posted to the old window's control, or waiting in
+// the window system, which drops the keys of a window a modal one blocks before any filter sees them. Both reach the
+// new window's fields, in order.
 TEST_F(MenuCommands, KeysTypedWhileTheWindowOpensReachItsFields)
 {
     core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* { return new TypingWindow(owner); });
-    fw::testing::showActive(&owner_);
-    // Typed after the menu key, queued before the window exists.
-    auto type = [this](Qt::Key key, const QString& text) {
-        QCoreApplication::postEvent(&owner_, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-        QCoreApplication::postEvent(&owner_, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    using Delivery = std::function<void(QEvent::Type, Qt::Key, const QString&)>;
+    const std::pair<const char*, Delivery> deliveries[] = {
+        {"posted to the control",
+         [this](QEvent::Type type, Qt::Key key, const QString& text) {
+             QCoreApplication::postEvent(&owner_, new QKeyEvent(type, key, Qt::NoModifier, text));
+         }},
+        {"queued by the window system",
+         [this](QEvent::Type type, Qt::Key key, const QString& text) {
+             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 owner_.windowHandle(), type, key, Qt::NoModifier, text);
+         }},
     };
-    for (const QChar c : u"0101"_s) type(Qt::Key(Qt::Key_0 + c.digitValue()), c);
-    type(Qt::Key_Tab, {});
-    for (const QChar c : u"31"_s) type(Qt::Key(Qt::Key_0 + c.digitValue()), c);
-    TypingWindow::typed.clear();
-    run(find(u"T Á X I - Devedores por Período"_s));
-    EXPECT_EQ(TypingWindow::typed, (QStringList{u"0101"_s, u"31"_s}));
+    for (const auto& [how, deliver] : deliveries) {
+        SCOPED_TRACE(how);
+        fw::testing::showActive(&owner_);
+        ASSERT_NE(owner_.windowHandle(), nullptr);
+        auto type = [&](Qt::Key key, const QString& text) {
+            deliver(QEvent::KeyPress, key, text);
+            deliver(QEvent::KeyRelease, key, text);
+        };
+        for (const QChar c : u"0101"_s) type(Qt::Key(Qt::Key_0 + c.digitValue()), c);
+        type(Qt::Key_Tab, {});
+        for (const QChar c : u"31"_s) type(Qt::Key(Qt::Key_0 + c.digitValue()), c);
+        TypingWindow::typed.clear();
+        run(find(u"T Á X I - Devedores por Período"_s));
+        EXPECT_EQ(TypingWindow::typed, (QStringList{u"0101"_s, u"31"_s}));
+    }
 }
 
 }  // namespace

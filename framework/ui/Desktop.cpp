@@ -1,6 +1,7 @@
 #include "framework/ui/Desktop.h"
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/ContextMenuKeys.h"
+#include "framework/ui/EditMask.h"
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -116,8 +117,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
+            // The control that has the focus when a window opens shows its frame at once: Qt would draw it only
+            // after a first Tab, so a "..." or a toolbar button holding the focus would look like any other.
+            if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow() &&
+                                                                (window->windowType() == Qt::Dialog || window->windowType() == Qt::Window))
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
             auto* widget = qobject_cast<QDialog*>(watched);
             if (widget && widget->isWindow() && widget->windowType() == Qt::Dialog) {
+                for (QLineEdit* box : widget->findChildren<QLineEdit*>())
+                    if (!qobject_cast<QAbstractSpinBox*>(box->parentWidget()) && !qobject_cast<QComboBox*>(box->parentWidget()))
+                        masks::fitToMask(box);
                 giveDistinctAccelerators(widget);
                 fitToScreen(widget);
             }

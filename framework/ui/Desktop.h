@@ -10,10 +10,11 @@ class QWidget;
 namespace fw::ui {
 
 // Prepares the application for a clerk's desktop: Qt's own dialogs (file, print, colour) in Portuguese, a clear
-// focus frame on the focused button, white either side of a button's caption, the value of a disabled box as
-// readable as an editable one's, progress bars alike with their percentage centred, the right-click menus
-// opened by the keyboard too (ContextMenuKeys.h), and dialogs that fit the screen, open centred on the window
-// they belong to, are wide enough for their title and give each of their controls an Alt letter of its own.
+// focus frame on the focused button, the focused control's frame shown from the moment its window opens, white
+// either side of a button's caption, the value of a disabled box as readable as an editable one's, progress bars
+// alike with their percentage centred, the right-click menus opened by the keyboard too (ContextMenuKeys.h), and
+// dialogs that fit the screen, open centred on the window they belong to, are wide enough for their title, show
+// the whole mask of each masked or code box (EditMask.h) and give each of their controls an Alt letter of its own.
 void prepareDesktop(QApplication& app);
 
 // Installs Qt's own pt_BR translations; false when they are not installed on this machine.

@@ -1,4 +1,6 @@
 #include "framework/ui/EditMask.h"
+#include <QLineEdit>
+#include <algorithm>
 
 namespace fw::ui::masks {
 
@@ -40,6 +42,57 @@ QString fill(const QString& text, const QString& mask, QChar fillChar)
         else out += c;
     }
     return out;
+}
+
+QString widestOfInputMask(const QString& inputMask)
+{
+    static const QString digitPlaces = QStringLiteral("90DdHhBb#");
+    static const QString letterPlaces = QStringLiteral("AaNnXx");
+    static const QString caseMarks = QStringLiteral("<>!");
+    const QString places = inputMask.section(QLatin1Char(';'), 0, 0);
+    QString out;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const QChar c = places[i];
+        if (c == QLatin1Char('\\')) {
+            if (++i < places.size()) out += places[i];
+        } else if (digitPlaces.contains(c)) {
+            out += QLatin1Char('0');
+        } else if (letterPlaces.contains(c)) {
+            out += QLatin1Char('M');
+        } else if (!caseMarks.contains(c) && c != QLatin1Char('[') && c != QLatin1Char(']') && c != QLatin1Char('{') &&
+                   c != QLatin1Char('}')) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int widthToShow(const QLineEdit* edit, const QString& text)
+{
+    // What the box's own size takes besides the 17 characters it is made for: frame, margins.
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int besidesText = edit->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    constexpr int kCursor = 1;
+    return metrics.horizontalAdvance(text) + besidesText + kCursor;
+}
+
+QString widestOfMask(const QLineEdit* edit)
+{
+    const QString codes = edit->property(kCodeMask).toString();
+    if (!codes.isEmpty()) return fill(QString(), codes);
+    return edit->inputMask().isEmpty() ? QString() : widestOfInputMask(edit->inputMask());
+}
+
+void fitToMask(QLineEdit* edit)
+{
+    const QString widest = widestOfMask(edit);
+    if (!widest.isEmpty()) edit->setMinimumWidth(std::max(edit->minimumWidth(), widthToShow(edit, widest)));
+}
+
+void holdsCodes(QLineEdit* edit, const QString& mask)
+{
+    edit->setProperty(kCodeMask, mask);
+    fitToMask(edit);
 }
 
 }  // namespace fw::ui::masks

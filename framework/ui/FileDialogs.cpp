@@ -1,13 +1,17 @@
 #include "framework/ui/FileDialogs.h"
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
+#include <algorithm>
 
 namespace fw::ui {
 namespace {
 
 constexpr int kSizeColumn = 1;
+constexpr int kKindColumn = 2;
 constexpr int kDateColumn = 3;
 
 // The sizes and dates of the file list, written the Brazilian way.
@@ -27,6 +31,30 @@ public:
     }
 };
 
+// Qt sizes the list's columns for an English date and size ("10/29/81 02:02PM", "128.88 GB"): they are widened
+// for the longest Brazilian ones and for their Portuguese titles, so neither shows cut.
+void widenColumns(QFileDialog* dialog)
+{
+    auto* list = dialog->findChild<QTreeView*>();
+    if (!list) return;
+    QHeaderView* header = list->header();
+    const QStyle* style = list->style();
+    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int titleMargins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int sortMark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                         style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const std::pair<int, QString> widest[] = {{kSizeColumn, QStringLiteral("1.024,00 KiB")},
+                                              {kKindColumn, QString()},
+                                              {kDateColumn, QStringLiteral("13/12/2026 21:14")}};
+    for (const auto& [column, value] : widest) {
+        const QString title = list->model() ? list->model()->headerData(column, Qt::Horizontal).toString() : QString();
+        // A title sorted by is drawn beside its arrow.
+        const int titleWidth = header->fontMetrics().horizontalAdvance(title) + titleMargins + sortMark;
+        const int valueWidth = value.isEmpty() ? 0 : list->fontMetrics().horizontalAdvance(value) + cellMargins;
+        header->resizeSection(column, std::max({header->sectionSize(column), titleWidth, valueWidth}));
+    }
+}
+
 QString chosen(QFileDialog* dialog, QString* selected)
 {
     const bool accepted = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
@@ -44,6 +72,7 @@ QFileDialog* fileDialog(QWidget* owner, const QString& caption, const QString& p
     // Only Qt's own dialog shows its list through the model given here.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setProxyModel(new BrazilianDates(dialog));
+    widenColumns(dialog);
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);

@@ -6,7 +6,8 @@ class QFileDialog;
 class QWidget;
 
 // Qt's own file dialog as the clerk reads it: in Portuguese (the translations loaded at start) and with the files'
-// dates the Brazilian way, which the dialog would otherwise take from the machine's language.
+// dates and sizes the Brazilian way, which the dialog would otherwise take from the machine's language, in columns
+// wide enough for them and for their titles.
 namespace fw::ui {
 
 // The dialog, not yet shown: saving (a name proposed in `path`) or opening (a file that exists), with `filters`

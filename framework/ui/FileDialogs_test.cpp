@@ -1,10 +1,11 @@
-// Qt's file dialog in Portuguese, its file list dated and sized the Brazilian way.
+// Qt's file dialog in Portuguese, its file list dated and sized the Brazilian way in columns wide enough for them.
 #include "framework/ui/Desktop.h"
 #include "framework/ui/FileDialogs.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,16 @@ TEST(FileDialogs, TheSaveDialogSpeaksPortugueseAndDatesTheBrazilianWay)
     for (int column = 0; column < 4; ++column) headers << model->headerData(column, Qt::Horizontal).toString();
     EXPECT_EQ(headers, (QStringList{QStringLiteral("Nome"), QStringLiteral("Tamanho"), QStringLiteral("Tipo"),
                                     QStringLiteral("Data de modificação")}));
+    // Its columns show the longest Brazilian size and date and every title whole.
+    QHeaderView* header = list->header();
+    const int cellMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int titleMargins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const std::pair<int, QString> widest[] = {{1, QStringLiteral("1.024,00 KiB")}, {3, QStringLiteral("13/12/2026 21:14")}};
+    for (const auto& [column, value] : widest)
+        EXPECT_GE(header->sectionSize(column), list->fontMetrics().horizontalAdvance(value) + cellMargins) << value.toStdString();
+    for (int column = 1; column < 4; ++column)
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(headers[column]) + titleMargins)
+            << headers[column].toStdString();
     QStringList labels;
     for (const QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("Procurar em:"))) << labels.join(u'|').toStdString();

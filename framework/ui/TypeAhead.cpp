@@ -1,11 +1,22 @@
 #include "framework/ui/TypeAhead.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace fw::ui {
+namespace {
+
+// How long a new window may take to get the focus from the window manager before the input waiting for it is read
+// anyway.
+constexpr int kFocusWaitMs = 500;
+constexpr int kFocusPollMs = 10;
+
+}  // namespace
 
 TypeAhead::TypeAhead(QWidget* typedInto) : typedInto_(typedInto ? typedInto->window() : nullptr)
 {
@@ -19,21 +30,52 @@ TypeAhead::~TypeAhead()
     if (qApp) qApp->removeEventFilter(this);
 }
 
-void TypeAhead::deliverTo(QWidget* window)
+bool TypeAhead::showModal(QWidget* window)
 {
-    if (!holding_ || !window) return;
-    window_ = window;
+    // Keys typed while the window was made are read now, while the old window takes them and they are held: once
+    // the modal window shows, the window system's keys for the old one are dropped before any filter sees them.
+    // Timers wait, so nothing scheduled starts before the window is there.
+    // (Twice: keys the platform reads in one pass reach the application in the next.)
+    for (int pass = 0; holding_ && pass < 2; ++pass)
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers);
+    QPointer<QWidget> guard(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->activateWindow();
+    awaitFocus(window);
+    if (!guard) return false;
+    deliver(window);
+    return guard && window->isVisible();
+}
+
+void TypeAhead::awaitFocus(QWidget* window)
+{
+    // The input that comes meanwhile stays queued: the window system hands it to the window that has the focus
+    // when it is read, which is then the new one.
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    const QPointer<QWidget> guard(window);
+    auto done = [&] {
+        if (!guard || !guard->isVisible() || waited.elapsed() >= kFocusWaitMs) return true;
+        const QWindow* handle = guard->windowHandle();
+        return handle && QGuiApplication::focusWindow() == handle;
+    };
+    if (done()) return;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(kFocusPollMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!holding_) return false;
-    if (watched == window_ && event->type() == QEvent::Show) {
-        // After the show is done and the window has put its focus where typing goes.
-        QTimer::singleShot(0, this, &TypeAhead::deliver);
-        return false;
-    }
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != typedInto_) return false;
+    if (!holding_ || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != typedInto_) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
         held_.emplace_back(event->clone());
@@ -51,21 +93,22 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void TypeAhead::deliver()
+void TypeAhead::deliver(QWidget* window)
 {
     holding_ = false;
     qApp->removeEventFilter(this);
-    if (held_.empty() || !window_ || !window_->isVisible()) return;
-    if (!window_->focusWidget()) {  // not yet active: where its activation will put the focus
-        for (QWidget* w = window_->nextInFocusChain(); w && w != window_; w = w->nextInFocusChain())
+    if (held_.empty() || !window->isVisible()) return;
+    if (!window->focusWidget()) {  // not yet active: where its activation will put the focus
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
             if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
                 w->setFocus(Qt::TabFocusReason);
                 break;
             }
     }
+    QPointer<QWidget> guard(window);
     for (const auto& key : held_) {
-        if (!window_ || !window_->isVisible()) break;
-        QWidget* target = window_->focusWidget() ? window_->focusWidget() : window_.data();
+        if (!guard || !guard->isVisible()) break;
+        QWidget* target = guard->focusWidget() ? guard->focusWidget() : guard.data();
         QCoreApplication::sendEvent(target, key.get());
     }
     held_.clear();
