@@ -1,5 +1,6 @@
 // The taxpayer register on a private Firebird server that goes away and comes back while the window is open.
 #include "core/testing/RecordFormFixture.h"
+#include "framework/forms/RecordForm.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "registers/Contribuintes.h"
@@ -29,11 +30,15 @@ protected:
         c.setPassword(server->password());
         c.setRole(QString());
         c.open();
+        // As the program's start does, before any record form exists; the connection is used before one exists too.
+        fw::forms::askBeforeReconnecting();
+        EXPECT_EQ(count(QStringLiteral("CONTRIBUINTES")), 0);
         perdida = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).")
                       .arg(server->port());
     }
     void TearDown() override
     {
+        fw::data::Connection::setReconnectQuestion({});
         dm.KDConnection->close();
         RecordFormFixture::TearDown();
     }
@@ -96,6 +101,44 @@ TEST_F(TaxpayerFormOnAServer, ARowBeingTypedIsSavedThroughTheNewAttachmentOnceTh
     EXPECT_EQ(messages.messages().front().kind, fw::Message::Kind::Ask);
     EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral("O registro em edição em")));
     EXPECT_EQ(count(QStringLiteral("CONTRIBUINTES")), 1) << joined(messages.texts());
+}
+
+TEST_F(TaxpayerFormOnAServer, NoForTheTypedRowKeepsItOnTheFormAndRefusesNoOtherConnection)
+{
+    fw::data::Connection outra;  // another connection of the program to the same server, used before any form
+    outra.setDatabaseName(dm.KDConnection->databaseName());
+    outra.setUserName(QStringLiteral("SYSDBA"));
+    outra.setPassword(server->password());
+    outra.open();
+    const auto contribuintes = [&] { return outra.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTRIBUINTES")).toInt(); };
+    EXPECT_EQ(contribuintes(), 0);
+    TFrm_Contribuintes form;
+    showActive(form);
+    typeNewTaxpayer(form);
+    server->restart();
+    press(form.Botao_Salvar);
+    ASSERT_EQ(told().size(), 1) << joined(messages.texts());
+
+    // The row's connection asks, and No keeps the row as typed, nothing written.
+    messages.clear();
+    press(form.Botao_Salvar);
+    ASSERT_FALSE(messages.messages().empty());
+    EXPECT_EQ(messages.messages().front().kind, fw::Message::Kind::Ask);
+    EXPECT_TRUE(messages.messages().front().text.contains(QStringLiteral("O registro em edição em"))) << joined(messages.texts());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ((*form.cdsDados())["CONTRIBUINTE"].asString(), QStringLiteral("FULANO"));
+
+    // The other connection, lost too, is told once and opens again without the question.
+    messages.clear();
+    EXPECT_THROW(contribuintes(), fw::data::DatabaseError);
+    EXPECT_EQ(contribuintes(), 0);
+    EXPECT_TRUE(messages.messages().empty()) << joined(messages.texts());
+
+    messages.answer(true);
+    press(form.Botao_Salvar);
+    EXPECT_EQ(contribuintes(), 1) << joined(messages.texts());
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
 }
 
 TEST_F(TaxpayerFormOnAServer, ASearchListAfterTheServerCameBackIsToldAndTheNextOneWorks)

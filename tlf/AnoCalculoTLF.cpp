@@ -6,6 +6,7 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/ui/CalcEdit.h"
 #include "framework/ui/DBGrid.h"
+#include "framework/ui/DisabledWhile.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/PasswordEdit.h"
@@ -294,34 +295,37 @@ void TFrm_ExcluiCalculoTLF::B_ImportarClick()
     }
 
     core::BatchRun run(this, Gauge1, conexao());
-    DBGrid1->setEnabled(false);
-    // The rows read go by their key, a block at a time; one gone meanwhile undoes the run, as the count asked no longer holds.
-    const bool gravou = run.execute(linhas, [&](core::BatchRun& r) {
-        const auto nome = [&](int i) { return QStringLiteral("Item ") + itens[i]; };
-        core::EnvioEmBlocos envio(conexao(), r,
-                                  {{QStringLiteral("ITEM"), core::CampoBloco::Tipo::Texto, 10},
-                                   {QStringLiteral("ANO"), core::CampoBloco::Tipo::Texto, 4}},
-                                  QStringLiteral("    DELETE FROM CALCULO_TLF WHERE ITEM = :ITEM AND ANO = :ANO;\n    R = ROW_COUNT;"),
-                                  [&](int i, int apagadas) {
-                                      if (apagadas > 0) return r.done();
-                                      r.row(nome(i));
-                                      throw fw::Error(QStringLiteral("Item excluído por outra estação."));
-                                  });
-        for (int i = 0; i < linhas; ++i) {
-            r.row(nome(i));
-            envio.adiciona(i, nome(i), {itens[i], ano});
-            r.advance();
-        }
-        envio.conclui();
-    });
-    // After success none of the year's rows is left: the grid empties without reading the year again, which would
-    // make the clerk wait while the engine clears every deleted row (a later reading of the table does that).
-    // After a failure they are all still there, as another station left them.
-    if (gravou)
-        cdsDados->close();
-    else
-        abreAno(*cdsDados, ano);
-    DBGrid1->setEnabled(true);
+    bool gravou = false;
+    {
+        // The grid is given back however the run or the reading after it ends, a failure of either included.
+        const fw::ui::DisabledWhile gradeParada{DBGrid1};
+        // The rows read go by their key, a block at a time; one gone meanwhile undoes the run, as the count asked no longer holds.
+        gravou = run.execute(linhas, [&](core::BatchRun& r) {
+            const auto nome = [&](int i) { return QStringLiteral("Item ") + itens[i]; };
+            core::EnvioEmBlocos envio(conexao(), r,
+                                      {{QStringLiteral("ITEM"), core::CampoBloco::Tipo::Texto, 10},
+                                       {QStringLiteral("ANO"), core::CampoBloco::Tipo::Texto, 4}},
+                                      QStringLiteral("    DELETE FROM CALCULO_TLF WHERE ITEM = :ITEM AND ANO = :ANO;\n    R = ROW_COUNT;"),
+                                      [&](int i, int apagadas) {
+                                          if (apagadas > 0) return r.done();
+                                          r.row(nome(i));
+                                          throw fw::Error(QStringLiteral("Item excluído por outra estação."));
+                                      });
+            for (int i = 0; i < linhas; ++i) {
+                r.row(nome(i));
+                envio.adiciona(i, nome(i), {itens[i], ano});
+                r.advance();
+            }
+            envio.conclui();
+        });
+        // After success none of the year's rows is left: the grid empties without reading the year again, which would
+        // make the clerk wait while the engine clears every deleted row (a later reading of the table does that).
+        // After a failure they are all still there, as another station left them.
+        if (gravou)
+            cdsDados->close();
+        else
+            abreAno(*cdsDados, ano);
+    }
     if (gravou)
         fw::Messages::inform(kSucesso + QStringLiteral("\r\r%1 item(ns) excluído(s) do exercício %2.").arg(run.counts().done).arg(ano));
 }

@@ -5,6 +5,7 @@
 #include "tlf/testing/TlfFixture.h"
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 using namespace tlf::testing;
 using fw::Decimal;
@@ -181,6 +182,40 @@ TEST_F(YearTools, AFailureInTheMiddleOfADeletionDeletesNothing)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!"))) << joined(messages.texts());
     EXPECT_EQ(doAno("2023"), 300);
     EXPECT_EQ(f.cdsDados->recordCount(), 300);
+}
+
+// The year is read again after a failed deletion; when that reading fails too the window stays usable: the error is
+// told and the next run works.
+TEST_F(YearTools, AFailedDeletionWhoseReadingAgainFailsLeavesTheWindowUsable)
+{
+    itens(300, QStringLiteral("2023"));
+    TFrm_ExcluiCalculoTLF f;
+    showActive(f);
+    const QString linhasDoAno = f.sqlDados->sql();
+    core::BatchRun::setStepObserver([&](int step) {
+        if (step != 250) return;
+        f.sqlDados->setSql(linhasDoAno + QStringLiteral("  AND A.COLUNA_INEXISTENTE = 1\n"));
+        throw fw::Error(QStringLiteral("falha provocada"));
+    });
+    messages.answer(true);
+    f.Senha->setText(kSenha);
+    f.E_Ano->setText(QStringLiteral("2023"));
+    QTest::keyClick(f.B_Importar, Qt::Key_Space);  // through the application, as the clerk's press
+    ASSERT_EQ(messages.texts().size(), 3) << joined(messages.texts());
+    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("falha provocada"))) << joined(messages.texts());
+    EXPECT_EQ(doAno("2023"), 300);
+    EXPECT_TRUE(f.DBGrid1->isEnabled());
+    EXPECT_TRUE(f.B_Importar->isEnabled());
+    EXPECT_TRUE(f.B_Fechar->isEnabled());
+
+    core::BatchRun::setStepObserver({});
+    f.sqlDados->setSql(linhasDoAno);
+    messages.clear();
+    messages.answer(true);
+    QTest::keyClick(f.B_Importar, Qt::Key_Space);
+    EXPECT_EQ(messages.last(), QStringLiteral("Procedimento realizado com sucesso!\r\r300 item(ns) excluído(s) do exercício 2023."));
+    EXPECT_EQ(doAno("2023"), 0);
+    EXPECT_TRUE(f.DBGrid1->isEnabled());
 }
 
 TEST_F(YearTools, WrongPasswordOrYearChangesNothing)

@@ -159,9 +159,13 @@ qint64 IniciaProgramaSeparado(const QString& programa, const QStringList& argume
     posix_spawnattr_setsigdefault(&atributos, &padrao);
     posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     if (!diretorio.isEmpty()) posix_spawn_file_actions_addchdir_np(&acoes, diretorio.constData());
+    // The child takes nothing of ours but the standard three: the database engine and other libraries open
+    // files without close-on-exec, and the database file's lock, held on by a calculator left open, kept the
+    // program from opening its database again.
+    const bool fechaOsDemais = posix_spawn_file_actions_addclosefrom_np(&acoes, STDERR_FILENO + 1) == 0;
 
     pid_t pid = 0;
-    const int erro = ::posix_spawnp(&pid, argv.front(), &acoes, &atributos, argv.data(), environ);
+    const int erro = fechaOsDemais ? ::posix_spawnp(&pid, argv.front(), &acoes, &atributos, argv.data(), environ) : ENOMEM;
     posix_spawn_file_actions_destroy(&acoes);
     posix_spawnattr_destroy(&atributos);
     if (erro != 0) return 0;

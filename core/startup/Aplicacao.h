@@ -29,8 +29,9 @@ void EncerraComSinalDeTermino();
 void ReservaSinaisDeTermino();
 
 // Starts a program apart from this one (in its own session, outliving it, in `pasta` when given) with no signal
-// blocked or ignored, whatever this process does with SIGTERM and SIGINT, so `kill` stops it. Returns its
-// process id, or 0 when it could not be started.
+// blocked or ignored, whatever this process does with SIGTERM and SIGINT, so `kill` stops it. It holds no file
+// of this process beyond standard input, output and error, whoever opened them. Returns its process id, or 0
+// when it could not be started.
 qint64 IniciaProgramaSeparado(const QString& programa, const QStringList& argumentos = {}, const QString& pasta = {});
 // Whether a program started by IniciaProgramaSeparado still runs.
 bool ProgramaSeparadoEmExecucao(qint64 pid);

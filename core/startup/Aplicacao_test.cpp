@@ -1,13 +1,18 @@
 #include "core/startup/Aplicacao.h"
+#include "framework/data/Connection.h"
+#include "framework/testing/SystemDatabase.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -63,6 +68,52 @@ TEST(ProgramaSeparado, StartsWithNoSignalBlockedOrIgnoredInItsFolderAndEndsOnSig
     EXPECT_TRUE(terminaEm(pid, 5000)) << "still running 5 s after SIGTERM";
 
     EXPECT_EQ(IniciaProgramaSeparado(QStringLiteral("programa-que-nao-existe")), 0);
+}
+
+// The database engine and the libraries open files without close-on-exec; a program started while the database is
+// open (the calculator) held its lock, and the next start of this program could not open the database until it ended.
+TEST(ProgramaSeparado, HoldsNoFileOfOursAndTheDatabaseOpensElsewhereWhileItRuns)
+{
+    fw::testing::SystemDatabase banco;
+    fw::data::Connection conexao;
+    banco.openWith(conexao);
+    ASSERT_EQ(conexao.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt(), 1);
+    const int arquivo = ::open("/dev/null", O_RDONLY);
+    int cano[2] = {-1, -1};
+    ASSERT_GE(arquivo, 0);
+    ASSERT_EQ(::pipe(cano), 0);
+
+    const qint64 pid = IniciaProgramaSeparado(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ::close(arquivo);
+    ::close(cano[0]);
+    ::close(cano[1]);
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(QTest::qWaitFor([pid] { return estado(pid, "Name") == "sleep"; }, 5000));
+    QStringList numeros;
+    QStringList abertos;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::Files | QDir::System)) {
+        numeros << fd.fileName();
+        abertos << fd.fileName() + QStringLiteral(" -> ") + fd.symLinkTarget();
+    }
+    numeros.sort();
+    EXPECT_EQ(numeros.join(QLatin1Char(' ')).toStdString(), "0 1 2") << abertos.join(QStringLiteral(", ")).toStdString();
+
+    // This program ends its use of the database; another one opens it while the started program still runs.
+    conexao.close();
+    QProcess outro;
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
+                {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco.path()});
+    ASSERT_TRUE(outro.waitForStarted(5000));
+    outro.write("SELECT 'ABERTO' || COUNT(*) FROM RDB$DATABASE;\n");
+    outro.closeWriteChannel();
+    ASSERT_TRUE(outro.waitForFinished(30000));
+    const QString saida = QString::fromLocal8Bit(outro.readAll());
+    EXPECT_TRUE(saida.contains(QStringLiteral("ABERTO1"))) << saida.toStdString();
+    EXPECT_TRUE(ProgramaSeparadoEmExecucao(pid));
+
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(terminaEm(pid, 5000));
 }
 
 // The first signal only asks the message loop to end; when the main thread does not answer, the second ends the

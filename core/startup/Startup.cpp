@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
+#include "framework/forms/RecordForm.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/Desktop.h"
 #include "framework/ui/Messages.h"
@@ -29,6 +30,7 @@ void pausaAbertura()
 int ExecutaBlocoPrincipal(const QString& janelaPrincipal)
 {
     LimpaFimDoPrograma();
+    fw::forms::askBeforeReconnecting();
     InicializaConfiguracao();
     fw::Messages::setCaption(TituloSistema);
     const QString recusa = MotivoRecusaInicio();

@@ -33,13 +33,15 @@ const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a 
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
 
-// A lost connection is opened again at the clerk's next action; when a record form holds a row being typed, the
-// clerk says first whether that row goes on through the new attachment (nothing of the lost one is sent again).
-bool mayReconnect(const data::Connection&)
+// A lost connection is opened again at the clerk's next action; when a record form holds a row being typed on it,
+// the clerk says first whether that row goes on through the new attachment (nothing of the lost one is sent
+// again). No leaves that connection closed and the row on the form; any other connection opens again unasked.
+bool mayReconnect(const data::Connection& connection)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<RecordForm*>(window);
         if (!form || !form->isVisible() || !form->typingRow()) continue;
+        if (form->module()->sqlDados->connection() != &connection) continue;
         return Messages::ask(QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. "
                                             "O registro em edição em \"%1\" ainda não foi gravado. "
                                             "Continuar com ele na nova conexão?")
@@ -147,6 +149,11 @@ static void fitToField(ui::DBEdit* edit)
     edit->setFixedWidth(chrome + characters * perCharacter);
 }
 
+void askBeforeReconnecting()
+{
+    data::Connection::setReconnectQuestion(&mayReconnect);
+}
+
 Normaliser zeroFill(int width)
 {
     return [width](const QString& typed) { return typed.rightJustified(width, QLatin1Char('0')); };
@@ -162,11 +169,6 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
       settings_(std::move(settings)),
       module_(module)
 {
-    static const bool asksBeforeReconnecting = [] {
-        data::Connection::setReconnectQuestion(&mayReconnect);
-        return true;
-    }();
-    Q_UNUSED(asksBeforeReconnecting);
     module_->setParent(this);
     setModal(true);
     setSizeGripEnabled(false);

@@ -39,6 +39,10 @@ using Normaliser = std::function<QString(const QString& typed)>;
 Normaliser zeroFill(int width);          // "0" in front up to the width
 Normaliser maskFill(const QString& mask);  // the digits laid into the mask, "0" in the places not typed
 
+// Installed once by the program at its start, for every connection it makes: before a lost connection is opened
+// again while a record form holds a row being typed on it, the clerk is asked whether that row goes on.
+void askBeforeReconnecting();
+
 struct SearchColumn {
     QString field;
     QString title;  // the field name when empty
