@@ -156,7 +156,8 @@ TEST_F(BookletDialog, TheRangeBoxesShowAWholePropertyCode)
         for (QLineEdit* caixa : {dialogo->sInicio, dialogo->sFim}) {
             caixa->setText(kImovel);
             caixa->setCursorPosition(int(kImovel.size()));
-            EXPECT_GT(caixa->cursorRect().center().x(), caixa->fontMetrics().horizontalAdvance(kImovel))
+            const QRect cursor = caixa->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            EXPECT_GT(cursor.center().x(), caixa->fontMetrics().horizontalAdvance(kImovel))
                 << caixa->objectName().toStdString() << " " << caixa->width() << " px";
         }
     }

@@ -1336,8 +1336,8 @@ private:
 };
 
 // Keys typed just after the menu key, before the window exists: posted to the old window's control, or waiting in
-// the window system, which drops the keys of a window a modal one blocks before any filter sees them. Both reach the
-// new window's fields, in order.
+// the window system, which hands a key to the window that has the focus when it reads it and drops it when a modal
+// window blocks that one. Both reach the new window's fields, in order.
 TEST_F(MenuCommands, KeysTypedWhileTheWindowOpensReachItsFields)
 {
     core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* { return new TypingWindow(owner); });
@@ -1348,15 +1348,17 @@ TEST_F(MenuCommands, KeysTypedWhileTheWindowOpensReachItsFields)
              QCoreApplication::postEvent(&owner_, new QKeyEvent(type, key, Qt::NoModifier, text));
          }},
         {"queued by the window system",
-         [this](QEvent::Type type, Qt::Key key, const QString& text) {
-             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                 owner_.windowHandle(), type, key, Qt::NoModifier, text);
+         [](QEvent::Type type, Qt::Key key, const QString& text) {
+             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(nullptr, type, key,
+                                                                                                Qt::NoModifier, text);
          }},
     };
     for (const auto& [how, deliver] : deliveries) {
         SCOPED_TRACE(how);
         fw::testing::showActive(&owner_);
-        ASSERT_NE(owner_.windowHandle(), nullptr);
+        owner_.windowHandle()->requestActivate();  // the window system's focus too, as after the menu key
+        QApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::focusWindow(), owner_.windowHandle());
         auto type = [&](Qt::Key key, const QString& text) {
             deliver(QEvent::KeyPress, key, text);
             deliver(QEvent::KeyRelease, key, text);

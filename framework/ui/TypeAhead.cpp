@@ -32,12 +32,6 @@ TypeAhead::~TypeAhead()
 
 bool TypeAhead::showModal(QWidget* window)
 {
-    // Keys typed while the window was made are read now, while the old window takes them and they are held: once
-    // the modal window shows, the window system's keys for the old one are dropped before any filter sees them.
-    // Timers wait, so nothing scheduled starts before the window is there.
-    // (Twice: keys the platform reads in one pass reach the application in the next.)
-    for (int pass = 0; holding_ && pass < 2; ++pass)
-        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers);
     QPointer<QWidget> guard(window);
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
@@ -50,8 +44,9 @@ bool TypeAhead::showModal(QWidget* window)
 
 void TypeAhead::awaitFocus(QWidget* window)
 {
-    // The input that comes meanwhile stays queued: the window system hands it to the window that has the focus
-    // when it is read, which is then the new one.
+    // The keys of the window system stay queued meanwhile: it hands each to the window that has the focus when it
+    // is read, which is then the new one. Read before, they would go to the old window, which the new one blocks,
+    // and be dropped before any filter sees them.
     QEventLoop loop;
     QElapsedTimer waited;
     waited.start();

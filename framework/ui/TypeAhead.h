@@ -9,21 +9,21 @@ class QWidget;
 
 namespace fw::ui {
 
-// The keys a clerk types while a window opens, between choosing it and its having the focus: those that reach the
-// window that was active would be lost there, as the new modal window blocks it. Held from construction, they are
-// handed, in order, to the control of the new window that has the focus once it has it; what is typed after the
-// window shows waits until then and goes to it too. Mouse input to the old window is dropped meanwhile, so nothing
-// else starts while the window opens.
+// The keys a clerk types while a window opens, between choosing it and its having the focus. Those the window system
+// still holds wait until the new window has the focus, so it hands them to that window: handed to the old one, which
+// the new modal window blocks, they would be dropped before any filter sees them. Those that reach the old window
+// before it is blocked (typed while the window is made and read by a loop of its own) are held from construction
+// and handed, in order, to the control of the new window that has the focus once it has it. Mouse input to the old
+// window is dropped meanwhile, so nothing else starts while the window opens.
 //   TypeAhead typeAhead(owner);  window = create(…);  if (typeAhead.showModal(window)) window->exec();
 class TypeAhead : public QObject {
 public:
     // Holds what is typed into `typedInto`'s window; nothing when it is null.
     explicit TypeAhead(QWidget* typedInto);
     ~TypeAhead() override;
-    // Shows `window` application-modal and active and hands it what was held. What the window system delivered
-    // before is read first, while the old window still takes it (a blocked window's keys are dropped before anyone
-    // sees them); what comes after stays queued until `window` has the focus, so it goes there. False when the
-    // window closed itself meanwhile (a held key, a message of its own).
+    // Shows `window` application-modal and active, waits (at most half a second) for it to have the focus with the
+    // keys of the window system left queued, and hands it what was held. False when the window closed itself
+    // meanwhile (a message of its own, a timer).
     bool showModal(QWidget* window);
 
 protected:
