@@ -153,6 +153,7 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     if (f.Forma == FormaChave::MascaraImovel) chave->setEditMask(fw::ui::masks::ChaveImovel);
     add(variante_.rotuloChave, chave, f.ChaveDevedor, nullptr, 2, 0);
     SpeedButton1 = botao(nullptr, QStringLiteral("SpeedButton1"), QStringLiteral("..."));
+    SpeedButton1->setFixedWidth(36);  // the dots with the white a caption keeps either side, as on every form
     SpeedButton1->setFocusPolicy(Qt::TabFocus);
     SpeedButton1->setProperty(fw::ui::kPassedByEnter, true);
     fw::ui::opensSearch(chave, SpeedButton1);
@@ -290,8 +291,6 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
         if (PageControl1->widget(indice) == TabPasso2) Botao_TrazOuDevolveClick();
     });
-    // What this station's wizard left behind when its program ended without closing it goes before anything shows.
-    if (apagaRascunhos()) modulo_->openRow(settings().openingKey);
     recarregaDependentes();
 }
 
@@ -354,22 +353,6 @@ void FormularioParcelamento::Botao_TrazOuDevolveClick()
     BDevolve->setEnabled(!semTotais);
 }
 
-bool FormularioParcelamento::apagaRascunhos()
-{
-    try {
-        return modulo_->apagaRascunhos() > 0;
-    } catch (const fw::Error& erro) {
-        fw::Messages::error(erro.message());
-        return false;
-    }
-}
-
-void FormularioParcelamento::done(int resultado)
-{
-    apagaRascunhos();
-    RecordForm::done(resultado);
-}
-
 // Changing or deleting a header is for agreements whose debts were not moved in: the totals row is read afresh,
 // since another workstation may have moved them in meanwhile.
 bool FormularioParcelamento::mayChange()
@@ -409,7 +392,6 @@ void FormularioParcelamento::BTrazClick()
                                     [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
     const QString concluido = QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done);
     try {
-        modulo_->openRow({acordo.IdRegistro});  // the header as it is now, without its wizard's mark
         recarregaDependentes();
         Botao_TrazOuDevolveClick();
     } catch (...) {

@@ -78,11 +78,6 @@ public:
     bool permitePassos1a3();
     bool permiteCancelarParcelas();
 
-    // Leaving the wizard takes away the headers this station's wizards saved and never moved debts into (the
-    // module's mark), so no empty agreement stays behind; a refusal of the database is told and the wizard closes
-    // all the same. Opening it does the same for a wizard whose program ended without closing it.
-    void done(int resultado) override;
-
 protected:
     bool mayChange() override;
     void afterRowShown() override { recarregaDependentes(); }
@@ -90,7 +85,6 @@ protected:
 private:
     QWidget* faixa(QWidget* pagina);  // the header's number, debtor and year on a step page
     QVariant chaveDevedor(const fw::data::ClientDataset& linha) const;
-    bool apagaRascunhos();  // true when a header went; a refusal is told
     // Puts the totals row in edit, fills it, posts and stores it; a failure is told by its code and leaves the
     // row as the database holds it.
     bool gravaTotais(const std::function<void(fw::data::ClientDataset&)>& preenche);

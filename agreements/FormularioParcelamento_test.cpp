@@ -84,6 +84,7 @@ TEST_F(AgreementWizard, EveryFamilysWizardIsRegisteredAndOpensOnAgreementOne)
         EXPECT_FALSE(f->Botao_Excluir->isEnabled());
         EXPECT_LE(f->width(), 1366);
         EXPECT_LE(f->height(), 768);
+        EXPECT_EQ(f->SpeedButton1->width(), 36);  // the small "..." of every form, not stretched over its column
     }
 
     cabecalho("000001", "000045");
@@ -226,6 +227,7 @@ TEST_F(AgreementWizard, DeletionIsAuthorisedConfirmedAndBringsBackTheHeaderShown
     messages.answer(false);
     f.Botao_Excluir->click();
     EXPECT_EQ(messages.last(), "Confirma a exclusão ?");
+    EXPECT_EQ(messages.messages().back().preselected, fw::Button::No);
     EXPECT_EQ(count("SUPER_TLF"), 2);
 
     authoriseWith("1", "CHEFE");
@@ -308,21 +310,29 @@ TEST_F(AgreementWizard, StepButtonsRefuseWhatTheAgreementHasNotReached)
                                              "Atenção, procedimento cancelado!\r\rNão existem parcelas geradas a cancelar."}));
 }
 
-// Leaving a wizard right after step 1 takes its new header away again and the next agreement gets the same number;
-// an empty header of another session, one whose debts were moved in, or in and back, stay.
-TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
+// Step 1 done is a lasting state: neither leaving the wizard (by its button or the window's close) nor opening it
+// again removes a header. The one saved is listed in the simple search and loads from there, and the next new one
+// takes the following number. A database whose header tables still have the two columns an earlier version added
+// works the same and leaves them empty.
+TEST_F(AgreementWizard, AHeaderSavedInStepOneStaysAfterLeavingAndLoadsFromTheSearchWhenOpenedAgain)
 {
     dm.KDConnection->execute("INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES ('1.001.001.0001.0001', 7)");
+    {
+        fw::data::Connection conexao;
+        db.openWith(conexao);
+        conexao.execute(QStringLiteral("ALTER TABLE SUPER_TLF ADD RASCUNHO_ESTACAO VARCHAR(100), ADD RASCUNHO_CONEXAO BIGINT"));
+    }
     const struct {
         const char* classe;
-        const char* anterior;  // the debtor key of the older empty header 000001
+        const char* anterior;  // the debtor key of the older header 000001
         const char* digitado;  // the key the clerk types for the new one
-    } casos[] = {{"TFrm_SUPER_TLF", "000046", "45"},
-                 {"TFrm_SUPER_ISSQN", "7", "7"},
-                 {"TFrm_SUPER_IPTU", "1.001.001.0001.0001", "100100100010001"}};
+        const char* gravado;   // and as the header holds it
+    } casos[] = {{"TFrm_SUPER_TLF", "000046", "45", "000045"},
+                 {"TFrm_SUPER_ISSQN", "7", "7", "7"},
+                 {"TFrm_SUPER_IPTU", "1.001.001.0001.0001", "100100100010001", "1.001.001.0001.0001"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.classe);
-        for (int vez = 0; vez < 2; ++vez) {
+        for (int vez = 0; vez < 3; ++vez) {
             std::unique_ptr<QDialog> janela(core::FeatureRegistry::create(c.classe, nullptr));
             auto* f = qobject_cast<FormularioParcelamento*>(janela.get());
             ASSERT_NE(f, nullptr);
@@ -333,46 +343,38 @@ TEST_F(AgreementWizard, LeavingAfterStepOneLeavesNoEmptyAgreementBehind)
                      {{"C", c.anterior}});
             showActive(*f);
             messages.clear();
-            salvaNovo(*f, c.digitado);
-            ASSERT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
-            EXPECT_EQ(registro(*f), "000002");  // the second time too: the number was not used up
-            EXPECT_EQ(count(cabecalho), 2);
+            EXPECT_EQ(count(cabecalho), 1 + vez);  // opening removed nothing
+            if (vez > 0) {
+                EXPECT_EQ(registro(*f), "000001");
+                f->PageControl1->setCurrentWidget(f->TabPesquisaS);
+                auto* pagina = f->TabPesquisaS;
+                EXPECT_EQ(f->module()->cdsPesquisa->recordCount(), 1 + vez);
+                pagina->DBGrid1TitleClick(0);
+                type(pagina->Procura, "2");
+                pagina->DBGrid1DblClick();
+                EXPECT_EQ(f->PageControl1->currentWidget(), f->TabCadastro);
+                EXPECT_EQ(registro(*f), "000002");
+                EXPECT_EQ((*f->cdsDados())[familia.ChaveDevedor].asString(), c.gravado);
+                EXPECT_FALSE(edit(*f, "FIXO2J")->text().isEmpty());
+                EXPECT_TRUE(f->Botao_Excluir->isEnabled());
+            }
+            if (vez < 2) {
+                salvaNovo(*f, c.digitado);
+                ASSERT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+                EXPECT_EQ(registro(*f), QStringLiteral("00000%1").arg(vez + 2));  // numbers are not given back
+            }
             // Closed by its button, then by the window's own close.
             if (vez == 0) f->Botao_Fechar->click();
             else f->close();
             EXPECT_FALSE(f->isVisible());
-            EXPECT_EQ(count(cabecalho), 1);
-            EXPECT_EQ(count(cabecalho, "IDREGISTRO = '000001'"), 1);
+            EXPECT_EQ(count(cabecalho), vez < 2 ? 2 + vez : 3);
         }
     }
-
-    // The debts moved in, or moved in and given back: the agreement stays.
-    for (bool devolve : {false, true}) {
-        SCOPED_TRACE(devolve ? "given back" : "moved in");
-        for (const char* tabela : {"SUPER_TLF", "SUPER_TLF2", "TLF_APARCELAR", "TLF"}) exec(QStringLiteral("DELETE FROM ") + tabela);
-        divida("2020");
-        TFrm_SUPER_TLF f;
-        showActive(f);
-        salvaNovo(f, "45");
-        ASSERT_EQ(registro(f), "000001");
-        messages.answer(true);
-        f.BTraz->click();
-        ASSERT_EQ(count("TLF_APARCELAR"), 1);
-        if (devolve) {
-            messages.answer(true);
-            f.BDevolve->click();
-            ASSERT_EQ(count("SUPER_TLF2"), 0);
-            ASSERT_EQ(count("TLF", "PARCELAMENTO = '000001'"), 1);
-        }
-        f.Botao_Fechar->click();
-        EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001'"), 1);
-    }
-
+    EXPECT_EQ(count("SUPER_TLF", "RASCUNHO_ESTACAO IS NULL AND RASCUNHO_CONEXAO IS NULL"), 3);
 }
 
 // Station A saves 000002; station B deletes it and C saves its own 000002 and is moving its debts in, not yet
-// committed. Neither A's delete of what it still shows nor the closing of A's wizard touches C's agreement, and
-// C's debts find their header.
+// committed. A's delete of what it still shows does not touch C's agreement, and C's debts find their header.
 TEST_F(AgreementWizard, NoWizardRemovesAnotherStationsAgreementOfTheSameNumber)
 {
     cabecalho("000001", "000046");
@@ -386,10 +388,10 @@ TEST_F(AgreementWizard, NoWizardRemovesAnotherStationsAgreementOfTheSameNumber)
     db.openWith(b);
     db.openWith(c);
     b.execute("DELETE FROM SUPER_TLF WHERE IDREGISTRO = '000002'");
-    c.execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
-              "VALUES ('000002', '000045', :E, CURRENT_CONNECTION)", {{"E", agreements::EstacaoLocal()}});
+    c.execute("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO) VALUES ('000002', '000045')");
     c.beginTransaction();
-    c.execute("UPDATE SUPER_TLF SET RASCUNHO_ESTACAO = NULL, RASCUNHO_CONEXAO = NULL WHERE IDREGISTRO = '000002'");
+    // The move's first statement holds the header, then the debts go in.
+    c.execute("UPDATE SUPER_TLF SET IDINSCRICAO = IDINSCRICAO WHERE IDREGISTRO = '000002' AND IDINSCRICAO = '000045'");
     c.execute("INSERT INTO TLF_APARCELAR (PARCELAMENTO, PARCELAMENTOANO, IDINSCRICAO, PARCELA, ANO) "
               "VALUES ('000002', '2023', '000045', '00', '2020')");
 
@@ -399,59 +401,15 @@ TEST_F(AgreementWizard, NoWizardRemovesAnotherStationsAgreementOfTheSameNumber)
     EXPECT_EQ(messages.last(), "Atenção, exclusão cancelada!");
     f.Botao_Fechar->click();
     c.commit();
-    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002' AND RASCUNHO_CONEXAO IS NULL"), 1);
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000002'"), 1);
     EXPECT_EQ(count("TLF_APARCELAR", "PARCELAMENTO = '000002'"), 1);
-}
-
-// A program that died after step 1 (killed, or the power went) leaves headers marked with a connection the engine
-// no longer lists: the start-up tasks of the station's next start take them away, of every family, while a live
-// connection's header and another station's stay.
-TEST_F(AgreementWizard, AHeaderLeftByAProgramThatDiedAfterStepOneGoesWhenTheStationStartsAgain)
-{
-    cabecalho("000001", "000046");
-    const auto passo1 = [&](fw::data::Connection& conexao, const char* tabela, const char* numero, const QString& estacao) {
-        conexao.execute(QStringLiteral("INSERT INTO %1 (IDREGISTRO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
-                                       "VALUES (:R, :E, CURRENT_CONNECTION)").arg(QLatin1String(tabela)),
-                        {{"R", numero}, {"E", estacao}});
-    };
-    auto morta = std::make_unique<fw::data::Connection>();
-    fw::data::Connection viva;
-    db.openWith(*morta);
-    db.openWith(viva);
-    passo1(*morta, "SUPER_TLF", "000002", agreements::EstacaoLocal());
-    passo1(*morta, "SUPER_IPTU", "000001", agreements::EstacaoLocal());
-    passo1(*morta, "SUPER_TLF", "000003", "OUTRA-ESTACAO");
-    passo1(viva, "SUPER_TLF", "000004", agreements::EstacaoLocal());
-    EXPECT_EQ(core::FeatureRegistry::runStartTasks(), 0);  // its program still runs: nothing is a leftover yet
-    EXPECT_EQ(count("SUPER_TLF"), 4);
-    EXPECT_EQ(count("SUPER_IPTU"), 1);
-
-    morta.reset();  // the program dies; its transaction had been committed
-    EXPECT_EQ(core::FeatureRegistry::runStartTasks(), 0);
-    EXPECT_EQ(count("SUPER_TLF"), 3);
-    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO IN ('000001', '000003', '000004')"), 3);
-    EXPECT_EQ(count("SUPER_IPTU"), 0);
-    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
-}
-
-// A database that has not had its third update yet has no marks: the start passes its tables over in silence.
-TEST_F(AgreementWizard, TheStartPassesOverHeaderTablesNotYetMarkedWithoutAWord)
-{
-    fw::data::Connection conexao;
-    db.openWith(conexao);
-    conexao.execute(QStringLiteral("ALTER TABLE SUPER_ISSQN DROP RASCUNHO_ESTACAO, DROP RASCUNHO_CONEXAO"));
-    conexao.execute(QStringLiteral("INSERT INTO SUPER_TLF (IDREGISTRO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) VALUES ('000002', :E, -1)"),
-                    {{"E", agreements::EstacaoLocal()}});
-    EXPECT_EQ(core::FeatureRegistry::runStartTasks(), 0);
-    EXPECT_EQ(count("SUPER_TLF"), 0);
-    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
 }
 
 // The program that is killed in the test below: on the server database it is given, step 1, then it waits.
 TEST_F(AgreementWizard, DISABLED_ProgramThatStopsAfterStepOne)
 {
     const QStringList banco = qEnvironmentVariable("FISCORA_PASSO1").split(QLatin1Char('|'));
-    if (banco.size() != 2) GTEST_SKIP() << "started by AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextWizard";
+    if (banco.size() != 2) GTEST_SKIP() << "started by AHeaderOfAProgramKilledAfterStepOneIsThereWhenTheProgramStartsAgain";
     noServidor(banco[0], banco[1]);
     TFrm_SUPER_TLF f;
     showActive(f);
@@ -461,9 +419,10 @@ TEST_F(AgreementWizard, DISABLED_ProgramThatStopsAfterStepOne)
     QThread::sleep(120);
 }
 
-// A program killed (kill -9) after step 1 leaves its header behind on the server; while it runs its header is its
-// own, and once the server has dropped its connection the station's next wizard takes the header away.
-TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNextWizard)
+// A program killed (kill -9) after step 1 leaves its header on the server, and it stays there: once the server has
+// let the dead connection go, the program started again shows it in its wizard, finds it in the simple search and
+// numbers the next header after it.
+TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneIsThereWhenTheProgramStartsAgain)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     fw::testing::FirebirdServer servidor;
@@ -486,24 +445,26 @@ TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneGoesAtTheStationsNext
     QByteArray saida;
     while (!saida.contains("PASSO1 ") && programa.waitForReadyRead(60000)) saida += programa.readAll();
     ASSERT_TRUE(saida.contains("PASSO1 000001")) << saida.toStdString();
-    EXPECT_EQ(count("SUPER_TLF", "RASCUNHO_CONEXAO IS NOT NULL"), 1);
-    {
-        TFrm_SUPER_TLF aberto;  // the program still runs: its wizard's header stays
-        aberto.close();
-    }
-    EXPECT_EQ(count("SUPER_TLF"), 1);
-
     programa.kill();
     ASSERT_TRUE(programa.waitForFinished(10000));
     // The server lets the dead connection go once it notices the socket closed.
     for (int espera = 0; espera < 100 && count("MON$ATTACHMENTS", "MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION") > 0;
          ++espera)
         QThread::msleep(100);
+    ASSERT_EQ(count("MON$ATTACHMENTS", "MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"), 0);
+
+    noServidor(banco, servidor.password());  // the program started again: a new connection
     TFrm_SUPER_TLF f;
-    EXPECT_EQ(count("SUPER_TLF"), 0);
     showActive(f);
-    salvaNovo(f, "45");
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001' AND IDINSCRICAO = '000045'"), 1);
     EXPECT_EQ(registro(f), "000001");
+    f.PageControl1->setCurrentWidget(f.TabPesquisaS);
+    EXPECT_EQ(f.module()->cdsPesquisa->recordCount(), 1);
+    f.TabPesquisaS->DBGrid1DblClick();
+    EXPECT_EQ(registro(f), "000001");
+    salvaNovo(f, "45");
+    EXPECT_EQ(registro(f), "000002");
     f.Botao_Fechar->click();
-    EXPECT_EQ(count("SUPER_TLF"), 0);
+    EXPECT_EQ(count("SUPER_TLF"), 2);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
 }

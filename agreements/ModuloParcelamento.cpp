@@ -1,11 +1,7 @@
 #include "agreements/ModuloParcelamento.h"
 #include "core/Globals.h"
 #include "core/Relogio.h"
-#include "core/menu/FeatureRegistry.h"
-#include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
-#include <QSysInfo>
-#include <utility>
 
 using fw::data::ClientDataset;
 using fw::data::Field;
@@ -26,13 +22,11 @@ QString listaDevedor(const FamiliaParcelamento& f)
 QString juncoes(const FamiliaParcelamento& f) { return f.JuncoesDevedor.isEmpty() ? QString() : f.JuncoesDevedor + QLatin1Char('\n'); }
 
 // The header with its debtor's look-ups; every join is a left join, so a header whose debtor is gone still loads.
-// `marca`: also the mark of the wizard that saved it and has not yet moved its debts in.
-QString consultaCabecalho(const FamiliaParcelamento& f, const QString& fim, bool marca = false)
+QString consultaCabecalho(const FamiliaParcelamento& f, const QString& fim)
 {
-    return QStringLiteral("SELECT\n  A.IDREGISTRO,\n  A.%1,\n  A.DIGITADO,\n  A.ALTERADO,\n%7  %2\nFROM %3 A\n"
+    return QStringLiteral("SELECT\n  A.IDREGISTRO,\n  A.%1,\n  A.DIGITADO,\n  A.ALTERADO,\n  %2\nFROM %3 A\n"
                           "LEFT JOIN %4 B ON B.%1 = A.%1\n%5%6")
-        .arg(f.ChaveDevedor, listaDevedor(f), f.TabelaCabecalho, f.CadastroDevedor, juncoes(f), fim,
-             marca ? QStringLiteral("  A.RASCUNHO_ESTACAO,\n  A.RASCUNHO_CONEXAO,\n") : QString());
+        .arg(f.ChaveDevedor, listaDevedor(f), f.TabelaCabecalho, f.CadastroDevedor, juncoes(f), fim);
 }
 
 QString consultaDevedor(const FamiliaParcelamento& f)
@@ -54,7 +48,7 @@ fw::forms::RecordModuleSettings configuracao(const FamiliaParcelamento& f)
 {
     return {.table = f.TabelaCabecalho,
             .keys = {{QStringLiteral("IDREGISTRO"), 6}},
-            .sqlDados = consultaCabecalho(f, QStringLiteral("WHERE A.IDREGISTRO = :UM\n"), true),
+            .sqlDados = consultaCabecalho(f, QStringLiteral("WHERE A.IDREGISTRO = :UM\n")),
             .sqlPesquisa = consultaCabecalho(f, QStringLiteral("ORDER BY A.IDREGISTRO\n")),
             .newKeySql = novoNumero(f),
             .keptParams = usaAnoDaTabelaTLF(f) ? QStringList{QStringLiteral("ANO")} : QStringList{},
@@ -149,51 +143,6 @@ void ModuloParcelamento::abreParcelas(const QString& idRegistro, const QString& 
 
 void ModuloParcelamento::carregaCodigosAbertos() { colunasParcelas_->carregaCodigosAbertos(); }
 
-QString EstacaoLocal() { return QSysInfo::machineHostName().left(100); }
-
-void ModuloParcelamento::defaults(ClientDataset& row)
-{
-    row.field(QStringLiteral("RASCUNHO_ESTACAO")).setValue(EstacaoLocal());
-    row.field(QStringLiteral("RASCUNHO_CONEXAO"))
-        .setValue(sqlDados->connection()->scalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")));
-}
-
-int ApagaRascunhos(fw::data::Connection& conexao, const FamiliaParcelamento& familia)
-{
-    // A connection the engine no longer lists is a wizard that ended without closing: a crash or a power cut.
-    const QString sql = QStringLiteral("DELETE FROM %1 A WHERE A.RASCUNHO_ESTACAO = :E AND (A.RASCUNHO_CONEXAO = CURRENT_CONNECTION\n"
-                                       "  OR NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = A.RASCUNHO_CONEXAO))")
-                            .arg(familia.TabelaCabecalho);
-    return conexao.execute(sql, {{QStringLiteral("E"), EstacaoLocal()}});
-}
-
-int ModuloParcelamento::apagaRascunhos() { return ApagaRascunhos(*sqlDados->connection(), familia_); }
-
-namespace {
-
-// Whether the header table has its wizard's mark: a database not yet brought up to date by "Atualizar Banco III"
-// has none, and its wizards say so when opened; the start passes it over instead of telling it at every log-in.
-bool TemMarcaDoAssistente(fw::data::Connection& conexao, const FamiliaParcelamento& familia)
-{
-    return conexao
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
-                                      "AND RDB$FIELD_NAME = 'RASCUNHO_CONEXAO'"),
-                       {{QStringLiteral("T"), familia.TabelaCabecalho}})
-               .toInt() > 0;
-}
-
-// At the start the program's connection is new, so what this station's wizards still have marked is what a
-// program that was killed or lost its power left: every family's goes.
-void ApagaRascunhosDoInicio()
-{
-    core::TdmPrincipal* dm = core::dmPrincipal();
-    if (!dm) return;
-    for (const FamiliaParcelamento& familia : FamiliasParcelamento())
-        if (TemMarcaDoAssistente(*dm->KDConnection, familia)) ApagaRascunhos(*dm->KDConnection, familia);
-}
-
-}  // namespace
-
 void ModuloParcelamento::declareFields(ClientDataset& row)
 {
     row.field(familia_.ChaveDevedor).onChange = [this](Field&) { cdsDadosChaveDevedorChange(); };
@@ -242,5 +191,3 @@ TdmSUPER_OUTRASTAXAS::TdmSUPER_OUTRASTAXAS(QObject* parent)
 }
 TdmSUPER_TAXI::TdmSUPER_TAXI(QObject* parent) : ModuloParcelamento(agreements::Familia(QStringLiteral("TAXI")), parent) {}
 TdmSUPER_IPTU::TdmSUPER_IPTU(QObject* parent) : ModuloParcelamento(agreements::Familia(QStringLiteral("IPTU")), parent) {}
-
-FISCORA_REGISTER_START_TASK(RascunhosParcelamento, "Exclusão dos parcelamentos deixados sem dívidas", agreements::ApagaRascunhosDoInicio)

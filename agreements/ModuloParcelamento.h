@@ -15,9 +15,7 @@ namespace agreements {
 //   sqlDestino → dspDestino → cdsDestino     the moved debts (X_APARCELAR), :UM number and :DOIS year
 //   sqlParcelas → dspParcelas → cdsParcelas  the instalments (X_PARCELAS), :UM number and :DOIS year
 // A new header is numbered MAX+1 (taken again at its post); a changed debtor key is filled and its look-ups
-// read; a new header carries the mark of its wizard (this station and connection) until its debts are moved in;
-// a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here but the
-// removal, on request, of the wizard's own headers still marked.
+// read; a new totals row is dated today; every instalment posted gets its bank columns. Nothing is applied here.
 class ModuloParcelamento : public fw::forms::RecordModule {
     Q_OBJECT
 public:
@@ -50,28 +48,13 @@ public:
     // The debtor's look-ups into the header row being edited (emptied for a key no register row has).
     void cdsDadosChaveDevedorChange();
 
-    // Deletes this station's headers still marked as a wizard's, whose debts were never moved in: those of this
-    // connection (no other wizard of it is open) and those of a connection that is gone (a program that ended
-    // without closing its wizard). Another station's header, one of a connection still open and one whose debts
-    // came in are never touched. Returns how many went; their numbers are free again for MAX+1. Throws fw::Error
-    // when the database refuses.
-    int apagaRascunhos();
-
 protected:
     void declareFields(fw::data::ClientDataset& row) override;
-    void defaults(fw::data::ClientDataset& row) override;
 
 private:
     const FamiliaParcelamento& familia_;
     std::unique_ptr<core::ColunasCobranca> colunasParcelas_;
 };
-
-// This workstation's name, as a header's mark keeps it.
-QString EstacaoLocal();
-
-// The removal behind `ModuloParcelamento::apagaRascunhos`, for one family on any connection: this station's
-// headers still marked as a wizard's, of this connection or of one that is gone. Returns how many went.
-int ApagaRascunhos(fw::data::Connection& conexao, const FamiliaParcelamento& familia);
 
 // The module of a family by its name ("TLF" …).
 ModuloParcelamento* NovoModuloParcelamento(const QString& familia, QObject* parent = nullptr);

@@ -57,10 +57,10 @@ void TrazDividas(core::BatchRun& run, ModuloParcelamento& modulo, const Acordo& 
 {
     const FamiliaParcelamento& f = modulo.familia();
     fw::data::Connection& conexao = run.connection();
-    // The header stops being its wizard's in the same transaction that gives it debts, and is held against a
-    // removal until then; gone, or taken by another debtor, nothing moves.
+    // The header is held against another station's delete until the debts are in; gone, or taken by another
+    // debtor, nothing moves.
     umaLinha(conexao,
-             QStringLiteral("UPDATE %1 SET RASCUNHO_ESTACAO = NULL, RASCUNHO_CONEXAO = NULL WHERE IDREGISTRO = :R AND %2 = :C")
+             QStringLiteral("UPDATE %1 SET %2 = %2 WHERE IDREGISTRO = :R AND %2 = :C")
                  .arg(f.TabelaCabecalho, f.ChaveDevedor),
              {{"R", acordo.IdRegistro}, {"C", acordo.ChaveDevedor}}, kCodigo1, kCodigo1);
     umaLinha(conexao,

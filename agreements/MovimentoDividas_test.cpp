@@ -42,15 +42,14 @@ protected:
         dm.KDConnection->execute(d.divida, {{"C", d.chave}, {"ANO", ano}, {"PAGO", paga ? QVariant(QDate(2022, 6, 1)) : QVariant()}});
     }
     Acordo acordo(const Devedor& d) const { return {"000001", d.chave, "2023"}; }
-    // The header of step 1 as a wizard of this connection leaves it (unless `passo1` is false), then the move.
+    // The header of step 1 (unless `passo1` is false), then the move.
     bool traz(ModuloParcelamento& m, const Acordo& a, bool passo1 = true)
     {
         const FamiliaParcelamento& f = m.familia();
         if (passo1)
-            dm.KDConnection->execute(QStringLiteral("UPDATE OR INSERT INTO %1 (IDREGISTRO, %2, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) "
-                                                    "VALUES (:R, :C, :E, CURRENT_CONNECTION) MATCHING (IDREGISTRO)")
+            dm.KDConnection->execute(QStringLiteral("UPDATE OR INSERT INTO %1 (IDREGISTRO, %2) VALUES (:R, :C) MATCHING (IDREGISTRO)")
                                          .arg(f.TabelaCabecalho, f.ChaveDevedor),
-                                     {{"R", a.IdRegistro}, {"C", a.ChaveDevedor}, {"E", EstacaoLocal()}});
+                                     {{"R", a.IdRegistro}, {"C", a.ChaveDevedor}});
         core::BatchRun run(nullptr, nullptr, *dm.KDConnection);
         const bool ok = run.execute(10, [&](core::BatchRun& r) { TrazDividas(r, m, a, "2018", "123.456.789-09 - MARIA"); });
         movidas = run.counts().done;
@@ -125,16 +124,15 @@ TEST_F(DebtMoves, ADebtorWithoutDebtsGetsTheTotalsRowAloneAndLosesItOnGivingBack
     EXPECT_EQ(count("SUPER_TLF2"), 0);
 }
 
-// The header stops being its wizard's in the move's own transaction; without its header, or with the number taken
-// by another debtor, nothing moves.
-TEST_F(DebtMoves, MovingInTakesItsHeaderOutOfTheWizardsHandsOrMovesNothing)
+// Without its header, or with the number taken by another debtor, nothing moves.
+TEST_F(DebtMoves, MovingInNeedsItsHeaderOfTheSameDebtorOrMovesNothing)
 {
     const std::unique_ptr<ModuloParcelamento> m(NovoModuloParcelamento("TLF"));
     divida(kDevedores[0], "2020");
     const Acordo a = acordo(kDevedores[0]);
     EXPECT_FALSE(traz(*m, a, false));
     EXPECT_TRUE(messages.last().contains("Cód.(1)")) << messages.last().toStdString();
-    exec("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO, RASCUNHO_ESTACAO, RASCUNHO_CONEXAO) VALUES ('000001', '000046', 'X', 1)");
+    exec("INSERT INTO SUPER_TLF (IDREGISTRO, IDINSCRICAO) VALUES ('000001', '000046')");
     EXPECT_FALSE(traz(*m, a, false));
     EXPECT_EQ(count("SUPER_TLF2") + count("TLF_APARCELAR"), 0);
     EXPECT_EQ(count("TLF"), 1);
@@ -142,8 +140,7 @@ TEST_F(DebtMoves, MovingInTakesItsHeaderOutOfTheWizardsHandsOrMovesNothing)
 
     ASSERT_TRUE(traz(*m, a));
     EXPECT_EQ(movidas, 1);
-    EXPECT_EQ(count("SUPER_TLF", "RASCUNHO_ESTACAO IS NULL AND RASCUNHO_CONEXAO IS NULL"), 1);
-    EXPECT_EQ(m->apagaRascunhos(), 0);
+    EXPECT_EQ(count("SUPER_TLF", "IDREGISTRO = '000001' AND IDINSCRICAO = '000045'"), 1);
 }
 
 TEST_F(DebtMoves, ARoundTripLeavesEveryColumnAsItWasButTheAgreementsTrace)

@@ -174,7 +174,7 @@ QMap<QString, QString> expectedTables()
                                                          {"ISSQN", "I_IDCONTRIBUINTE I"}, {"TAXI", "IDPONTO V6"},
                                                          {"IPTU", "IDIMOVEL V19"}};
     for (const auto& [family, debtor] : families) {
-        t["SUPER_" + family] = "IDREGISTRO V6*, " + debtor + ", " + AUD + ", RASCUNHO_ESTACAO V100, RASCUNHO_CONEXAO BI";
+        t["SUPER_" + family] = "IDREGISTRO V6*, " + debtor + ", " + AUD;
         t["SUPER_" + family + "2"] = "IDREGISTRO V6*, " + debtor + "*, ANO V4, " + AUD +
                                      ", N_VALOR N, N_TEXPEDIENTE N, N_MULTA N, N_JUROS N, N_DESCONTO N, N_VALORFINAL N, "
                                      "I_PARCELAS I, D_VENCIMENTO1 D, D_EMISSAO D";
@@ -213,7 +213,6 @@ QString shortType(int type, int subType, int length, int precision, int scale)
     case 37: return QStringLiteral("V%1").arg(length);
     case 8: return scale == 0 && subType == 0 ? QStringLiteral("I") : QStringLiteral("?int");
     case 16:
-        if (subType == 0 && scale == 0) return QStringLiteral("BI");
         if (subType == 1 && precision == 15 && scale == -2) return QStringLiteral("N");
         if (subType == 1 && precision == 15 && scale == -5) return QStringLiteral("N5");
         return QStringLiteral("?numeric(%1,%2)").arg(precision).arg(-scale);

@@ -166,7 +166,7 @@ schema::UpdateResult runAll(const QSqlDatabase& db)
 TEST(UpdateLists, HoldTheirStatementsInOrder)
 {
     const std::vector<std::pair<QString, size_t>> expected = {
-        {"AtualizarBanco", 273}, {"AtualizarBancoII", 439}, {"AtualizarBancoIII", 13}, {"IndicesNovos", 34}, {"SPNovas", 2}};
+        {"AtualizarBanco", 273}, {"AtualizarBancoII", 439}, {"AtualizarBancoIII", 8}, {"IndicesNovos", 34}, {"SPNovas", 2}};
     for (const auto& [name, count] : expected) EXPECT_EQ(schema::updateList(name).size(), count) << name.toStdString();
 
     const auto first = schema::updateList("AtualizarBanco");

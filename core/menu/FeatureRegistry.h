@@ -30,15 +30,6 @@ public:
     static QStringList reportNames();
     // False when the report is not built.
     static bool showReport(const QString& className, QWidget* owner, const QVariantMap& parameters = {});
-
-    // Work a subsystem does once per run, after the log-in, with the database open (such as removing what a
-    // program that ended without closing left behind). The description names it to the clerk when it fails;
-    // a task says it failed by throwing.
-    using StartTask = std::function<void()>;
-    static void addStartTask(const QString& name, const QString& description, StartTask task);
-    // Runs every start task, in the order of their names. A failing one is told and the others still run: no
-    // task stops the start. Returns how many failed.
-    static int runStartTasks();
 };
 
 // Registers a window class when its module is loaded:  FISCORA_REGISTER_WINDOW(TFrm_Logradouros)
@@ -46,13 +37,6 @@ public:
     namespace {                                                                                                    \
     const bool registered_##ClassName = (::core::FeatureRegistry::add(QStringLiteral(#ClassName),                  \
                                              [](QWidget* owner) -> QDialog* { return new ClassName(owner); }), true); \
-    }
-
-// Registers a task run once after the log-in:  FISCORA_REGISTER_START_TASK(Name, "description", function)
-#define FISCORA_REGISTER_START_TASK(Name, description, task)                                                      \
-    namespace {                                                                                                    \
-    const bool registeredStartTask_##Name =                                                                        \
-        (::core::FeatureRegistry::addStartTask(QStringLiteral(#Name), QStringLiteral(description), task), true);   \
     }
 
 // A report member (list, slip or document) opened by class name: a new instance with `owner` as owner, opened

@@ -190,8 +190,6 @@ void TFrm_Principal::FormCreate()
         }
         SessaoIniciada = true;
         LabelEmpresa->adjustSize();
-        // Once per run, with the clerk known: what the subsystems do at the start (a failure is only told).
-        if (!FimDoProgramaSolicitado()) FeatureRegistry::runStartTasks();
     }
 }
 

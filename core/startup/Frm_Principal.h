@@ -13,7 +13,7 @@ class QToolButton;
 namespace core {
 
 // The main window: opens the database in the configured mode, shows the organisation in the caption and
-// the company label, runs the log-in once and then the subsystems' start tasks, and carries the main menu and the toolbar.
+// the company label, runs the log-in once, and carries the main menu and the toolbar.
 class TFrm_Principal : public QDialog {
     Q_OBJECT
 public:

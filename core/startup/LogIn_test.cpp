@@ -8,7 +8,6 @@
 #include "core/startup/Usuarios.h"
 #include "core/startup/dmPrincipal.h"
 #include "core/testing/SenhaGuardada.h"
-#include "framework/Error.h"
 #include "framework/security/PasswordHash.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
@@ -33,7 +32,6 @@
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 using namespace core;
 
@@ -542,44 +540,6 @@ TEST_F(PrincipalFixture, CancelledLogInEndsTheProgram)
     EXPECT_TRUE(FimDoProgramaSolicitado());
     EXPECT_EQ(CodigoSaidaSolicitado(), 0);
     EXPECT_TRUE(NomeUsuario.isEmpty());
-}
-
-namespace {
-// Tasks of this test only: they do something while `tarefasArmadas` is set.
-bool tarefasArmadas = false;
-int execucoesDaTarefa = 0;
-}  // namespace
-FISCORA_REGISTER_START_TASK(TesteRecusada, "Tarefa recusada", [] {
-    if (tarefasArmadas) throw fw::Error("O banco de dados recusou a exclusão.", "lock conflict on no wait transaction");
-})
-FISCORA_REGISTER_START_TASK(TesteConta, "Tarefa que conta", [] { execucoesDaTarefa += tarefasArmadas; })
-FISCORA_REGISTER_START_TASK(TesteBiblioteca, "Tarefa da biblioteca", [] {
-    if (tarefasArmadas) throw std::runtime_error("bad_alloc in library");
-})
-
-TEST_F(PrincipalFixture, StartTasksRunOnceAfterTheLogInAndAFailingOneIsToldWithoutStoppingTheStart)
-{
-    tarefasArmadas = true;
-    struct Desarma { ~Desarma() { tarefasArmadas = false; } } desarma;
-    execucoesDaTarefa = 0;
-    create([](TFrm_Senha& d) { logIn(d, "7", "SENHA1"); });
-    ASSERT_TRUE(window);
-    EXPECT_EQ(execucoesDaTarefa, 1);
-    EXPECT_FALSE(FimDoProgramaSolicitado());
-    ASSERT_EQ(messages.messages().size(), 2u) << messages.texts().join('|').toStdString();
-    const fw::Message& biblioteca = messages.messages()[0];  // in the order of the tasks' names
-    const fw::Message& recusada = messages.messages()[1];
-    EXPECT_EQ(recusada.text, "Atenção, a tarefa de início \"Tarefa recusada\" não foi concluída.\r\r"
-                             "O banco de dados recusou a exclusão.");
-    EXPECT_EQ(recusada.detail, "lock conflict on no wait transaction");
-    EXPECT_EQ(recusada.icon, fw::MessageIcon::Error);
-    EXPECT_EQ(biblioteca.text, "Atenção, a tarefa de início \"Tarefa da biblioteca\" não foi concluída.");
-    EXPECT_EQ(biblioteca.detail, "bad_alloc in library");
-
-    // The session is started once per run: a main window made again does not repeat them.
-    window.reset(FeatureRegistry::create("TFrm_Principal", nullptr));
-    EXPECT_EQ(execucoesDaTarefa, 1);
-    EXPECT_EQ(messages.messages().size(), 2u);
 }
 
 TEST_F(PrincipalFixture, TlfNoticeItemsFollowTheClientCode)

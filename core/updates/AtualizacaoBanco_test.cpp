@@ -80,7 +80,7 @@ TEST_F(BancoAtual, FormulariosNaoMudamNemRelatamNadaNumBancoAtual)
     const auto antes = fw::testing::Catalogue::read(conexao().database());
     const std::pair<QString, int> formularios[] = {
         {"TFrm_AtualizarBancoII", 439}, {"TFrm_IndicesNovos", 34}, {"TFrm_AtualizarBanco", 273},
-        {"TFrm_AtualizarBancoIII", 13}, {"TFrm_SPNovas", 2}};
+        {"TFrm_AtualizarBancoIII", 8}, {"TFrm_SPNovas", 2}};
     for (const auto& [classe, comandos] : formularios) {
         const auto form = cria(classe);
         ASSERT_TRUE(form);

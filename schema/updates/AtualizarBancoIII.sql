@@ -1,7 +1,6 @@
-/* 13 statements, run in this order one at a time.
+/* 8 statements, run in this order one at a time.
    The procedures of the release, year and revenue-by-year statements; the users' password columns widened to
-   hold a password hash; the agreement headers' mark of the wizard that saved them and has not yet moved
-   their debts in.
+   hold a password hash.
    "CREATE PROCEDURE name" alone stands for that procedure as the creation scripts define it. */
 
 DROP PROCEDURE SP_EXTRATAOGERALLIBERACAO;
@@ -12,8 +11,3 @@ DROP PROCEDURE SP_DIVIDAATIVARECEITAANOS;
 CREATE PROCEDURE SP_DIVIDAATIVARECEITAANOS;
 ALTER TABLE USUARIOS ALTER SENHA TYPE VARCHAR(128);
 ALTER TABLE USUARIOS ALTER CONFIRMA TYPE VARCHAR(128);
-ALTER TABLE SUPER_TLF ADD RASCUNHO_ESTACAO VARCHAR(100), ADD RASCUNHO_CONEXAO BIGINT;
-ALTER TABLE SUPER_OUTRASTAXAS ADD RASCUNHO_ESTACAO VARCHAR(100), ADD RASCUNHO_CONEXAO BIGINT;
-ALTER TABLE SUPER_ISSQN ADD RASCUNHO_ESTACAO VARCHAR(100), ADD RASCUNHO_CONEXAO BIGINT;
-ALTER TABLE SUPER_TAXI ADD RASCUNHO_ESTACAO VARCHAR(100), ADD RASCUNHO_CONEXAO BIGINT;
-ALTER TABLE SUPER_IPTU ADD RASCUNHO_ESTACAO VARCHAR(100), ADD RASCUNHO_CONEXAO BIGINT;
