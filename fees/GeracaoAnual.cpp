@@ -230,7 +230,11 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
     QList<Devedor> lista;
     while (devedores.next()) lista.append({devedores.value(0).toString(), devedores.value(1).toString(), devedores.value(2)});
     const QList<core::CampoBloco> campos = camposDaCobranca(t, pedido.tributo);
-    core::EnvioEmBlocos envio(conexao, execucao, campos, insercao(t, campos), [&](int, int) { execucao.done(); });
+    core::EnvioEmBlocos envio(conexao, execucao, campos, insercao(t, campos), [&](int, int) {
+        // The rows come back in the order they passed the guard: from now on the table answers for their codes.
+        guarda.escrita();
+        execucao.done();
+    });
 
     for (const Devedor& devedor : lista) {
         const QString nome = QStringLiteral("%1 %2").arg(t.nome, devedor.chave);

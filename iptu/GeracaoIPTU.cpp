@@ -196,6 +196,8 @@ void GeraParcelasIPTU(core::BatchRun& execucao, const PedidoGeracaoIPTU& pedido)
     core::GuardaCodigosGemeos guarda(conexao, descritor);
     guarda.carregaAbertos();
     core::EnvioEmBlocos envio(conexao, execucao, camposDaParcela(), insercaoDaParcela(), [&](int, int desfecho) {
+        // The rows come back in the order they passed the guard: from now on the table answers for their codes.
+        guarda.escrita(desfecho != 2);
         if (desfecho == 2) execucao.alreadyThere();
         else execucao.done();
     });

@@ -1,5 +1,6 @@
 #include "iptu/GeracaoIPTU.h"
 #include "iptu/CalculoIPTU.h"
+#include "core/charges/CodigosGemeos.h"
 #include "core/charges/DescritorCobranca.h"
 #include "core/runs/BatchRun.h"
 #include "core/testing/ConfiguracaoBancaria.h"
@@ -338,6 +339,36 @@ TEST_F(GeracaoIPTU, ARowWhoseBankNumberAnOpenRowHoldsIsRefusedAndNamed)
         << messages.last().toStdString();
     EXPECT_FALSE(coluna("BRADESCO_11", imovel(1), "01").toString().isEmpty());
     EXPECT_FALSE(coluna("BRADESCO_06", imovel(1), "01").toString().isEmpty());
+}
+
+// The guard keeps only a hash of each code the run has written: a twin of a row of a block already written is still
+// refused and named after it, whether or not hashes meet. 26 properties of 11 instalments, each 11th holding its 1st's
+// Bradesco number: blocks are sent (at 256 rows or fewer) long before the last properties' 11th are checked.
+TEST_F(GeracaoIPTU, ATwinOfARowOfABlockAlreadyWrittenIsRefusedAndNamed)
+{
+    CodigoBanco = QStringLiteral("237");
+    exec("EXECUTE BLOCK AS DECLARE I INTEGER = 7; BEGIN WHILE (I <= 29) DO BEGIN "
+         "INSERT INTO IMOVEIS (IDIMOVEL, ISENTOIMUNE, NULO, N_IPTU, N_VDESCONTO, N_IPTULIQUIDO, N_TEXPEDIENTE, "
+         "N_TLIMPEZA, N_TMELHORIA, N_TAXAS, N_IPTUTOTAL) VALUES ('1.001.' || LPAD(:I, 3, '0') || '.0001.0001', 'N', 'N', "
+         "100, 0, 100, 5, 0, 0, 5, 105); I = I + 1; END END");
+    const iptu::PedidoGeracaoIPTU pedido{.parcelas = 11, .ano = "2023", .primeiroVencimento = QDate(2023, 1, 10)};
+    for (const bool colidem : {false, true}) {
+        SCOPED_TRACE(colidem ? "every code with the same hash" : "the guard's own hash");
+        GuardaCodigosGemeos::setMarcaDeTeste(colidem ? +[](const QString&, const QString&) { return quint64(42); } : nullptr);
+        exec("DELETE FROM IPTU");
+        BatchRun run(nullptr, nullptr, *dm.KDConnection);
+        ASSERT_TRUE(run.execute(26, [&](BatchRun& r) { iptu::GeraParcelasIPTU(r, pedido); })) << messages.last().toStdString();
+        EXPECT_EQ(run.counts().done, 260);
+        ASSERT_EQ(run.counts().refused, 26);
+        EXPECT_EQ(run.counts().refusals.first(),
+                  QStringLiteral("Imóvel %1, parcela 11/2023: O nosso número do Bradesco é o mesmo do documento em aberto %1/01/2023.")
+                      .arg(imovel(1)));
+        EXPECT_EQ(run.counts().refusals.last(),
+                  QStringLiteral("Imóvel %1, parcela 11/2023: O nosso número do Bradesco é o mesmo do documento em aberto %1/01/2023.")
+                      .arg(imovel(29)));
+        EXPECT_EQ(count("IPTU"), 260);
+    }
+    GuardaCodigosGemeos::setMarcaDeTeste(nullptr);
 }
 
 // A property whose valuation came to 0,00 (or was never made) gets no instalments of 0,00: the run goes past it and

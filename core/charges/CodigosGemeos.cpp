@@ -4,12 +4,14 @@
 #include "framework/forms/RecordModule.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace core {
 namespace {
 
 const QString kSeparadorChave = QStringLiteral("/");
 const int kConsultasAntesDeCarregar = 200;
+GuardaCodigosGemeos::Marca marcaDeTeste = nullptr;
 
 QString entrada(const QString& coluna, const QString& valor) { return coluna + QLatin1Char('=') + valor; }
 
@@ -89,21 +91,69 @@ void GuardaCodigosGemeos::confere(const QStringList& chave, const DocumentoGerad
 
 void GuardaCodigosGemeos::Titulares::lembra(const QString& chave, const QList<Codigo>& codigos)
 {
-    for (const QString& antiga : codigosDaChave.take(chave))
-        if (titulares.value(antiga) == chave) titulares.remove(antiga);
-    QStringList entradas;
-    for (const Codigo& codigo : codigos) {
-        const QString e = entrada(codigo.coluna, codigo.valor);
-        titulares.insert(e, chave);
-        entradas << e;
+    for (const Codigo& antigo : codigosDaChave.take(chave)) {
+        const QString e = entrada(antigo.coluna, antigo.valor);
+        if (titulares.value(e) == chave) titulares.remove(e);
     }
-    if (!entradas.isEmpty()) codigosDaChave.insert(chave, entradas);
+    for (const Codigo& codigo : codigos) titulares.insert(entrada(codigo.coluna, codigo.valor), chave);
+    if (!codigos.isEmpty()) codigosDaChave.insert(chave, codigos);
+    ordem.append(chave);
 }
 
 quint64 GuardaCodigosGemeos::hashDe(const Codigo& codigo)
 {
-    return qHash(codigo.valor, qHash(codigo.coluna));
+    if (marcaDeTeste) return marcaDeTeste(codigo.coluna, codigo.valor);
+    // Spread over all 64 bits (a final mix of splitmix64), as the set takes its top and low bits apart.
+    quint64 h = qHash(codigo.valor, qHash(codigo.coluna));
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+    return h ^ (h >> 31);
 }
+
+void GuardaCodigosGemeos::setMarcaDeTeste(Marca marca) { marcaDeTeste = marca; }
+
+void GuardaCodigosGemeos::Marcas::insert(quint64 marca)
+{
+    if (grupos_.empty()) grupos_.resize(size_t(1) << kBitsDoGrupo);
+    Grupo& grupo = grupos_[marca >> (64 - kBitsDoGrupo)];
+    const quint32 resto = quint32(marca) ? quint32(marca) : 1;
+    // At most three quarters full, so that a miss ends after a few slots.
+    if (4 * (grupo.ocupadas + 1) > 3 * grupo.casas.size()) {
+        std::vector<quint32> antigas(std::max<size_t>(8, 2 * grupo.casas.size()), 0);
+        antigas.swap(grupo.casas);
+        const size_t mascara = grupo.casas.size() - 1;
+        for (quint32 r : antigas) {
+            if (r == 0) continue;
+            size_t i = r & mascara;
+            while (grupo.casas[i] != 0) i = (i + 1) & mascara;
+            grupo.casas[i] = r;
+        }
+    }
+    const size_t mascara = grupo.casas.size() - 1;
+    for (size_t i = resto & mascara;; i = (i + 1) & mascara) {
+        if (grupo.casas[i] == resto) return;
+        if (grupo.casas[i] == 0) {
+            grupo.casas[i] = resto;
+            ++grupo.ocupadas;
+            return;
+        }
+    }
+}
+
+bool GuardaCodigosGemeos::Marcas::contains(quint64 marca) const
+{
+    if (grupos_.empty()) return false;
+    const Grupo& grupo = grupos_[marca >> (64 - kBitsDoGrupo)];
+    if (grupo.casas.empty()) return false;
+    const quint32 resto = quint32(marca) ? quint32(marca) : 1;
+    const size_t mascara = grupo.casas.size() - 1;
+    for (size_t i = resto & mascara;; i = (i + 1) & mascara) {
+        if (grupo.casas[i] == resto) return true;
+        if (grupo.casas[i] == 0) return false;
+    }
+}
+
+void GuardaCodigosGemeos::Marcas::clear() { std::vector<Grupo>().swap(grupos_); }
 
 void GuardaCodigosGemeos::carregaAbertos()
 {
@@ -123,6 +173,18 @@ void GuardaCodigosGemeos::carregaAbertos()
         for (const Codigo& codigo : codigosDe(lido)) abertos_.insert(hashDe(codigo));
     }
     carregado_ = true;
+}
+
+void GuardaCodigosGemeos::escrita(bool gravada)
+{
+    if (pendentes_.ordem.isEmpty()) return;
+    const QString chave = pendentes_.ordem.takeFirst();
+    if (!gravada) return;
+    for (const Codigo& codigo : pendentes_.codigosDaChave.take(chave)) {
+        const QString e = entrada(codigo.coluna, codigo.valor);
+        if (pendentes_.titulares.value(e) == chave) pendentes_.titulares.remove(e);
+        if (carregado_) abertos_.insert(hashDe(codigo));
+    }
 }
 
 void GuardaCodigosGemeos::esquece()

@@ -1,7 +1,7 @@
 #pragma once
-#include <QSet>
 #include "core/charges/DescritorCobranca.h"
 #include <QHash>
+#include <vector>
 
 namespace fw::data {
 class Connection;
@@ -27,6 +27,15 @@ public:
     void carregaAbertos();
     // Forgets the rows passed (written, or given up); the open rows read by carregaAbertos stay.
     void esquece();
+    // The oldest row passed and not yet told of is in the table now, in this connection's transaction: once the open
+    // rows were read, its codes join their hashes, so that a long run keeps a few bytes per code instead of the codes
+    // themselves. A row not written after all (`gravada` false: its key was already there) keeps its codes here.
+    // A run calls this once per row outcome, in the order the rows passed.
+    void escrita(bool gravada = true);
+
+    // For tests: the hash the guard keeps of a code (nullptr: its own), to make codes meet in it.
+    using Marca = quint64 (*)(const QString& coluna, const QString& valor);
+    static void setMarcaDeTeste(Marca marca);
 
 private:
     struct Codigo {
@@ -39,7 +48,8 @@ private:
     // Column and code → key of the row that holds it; a key passed again replaces its earlier codes.
     struct Titulares {
         QHash<QString, QString> titulares;
-        QHash<QString, QStringList> codigosDaChave;
+        QHash<QString, QList<Codigo>> codigosDaChave;
+        QList<QString> ordem;  // the keys in the order they passed, until told of
         void lembra(const QString& chave, const QList<Codigo>& codigos);
     };
 
@@ -50,7 +60,25 @@ private:
     int consultas_ = 0;              // rows looked up in the table since the guard last forgot
     static quint64 hashDe(const Codigo& codigo);
 
-    QSet<quint64> abertos_;  // hashes of the codes of the open rows read by carregaAbertos
+    // A set of code hashes in a few bytes each: the hash's top bits choose one of many small open-addressed arrays,
+    // whose slots keep its low 32 bits (0 marks a free one). Two codes meet only when 44 bits of their hashes agree,
+    // and then the table is asked. Each array grows alone, so no copy of the whole set is ever made.
+    class Marcas {
+    public:
+        void insert(quint64 marca);
+        bool contains(quint64 marca) const;
+        void clear();
+
+    private:
+        static constexpr int kBitsDoGrupo = 12;
+        struct Grupo {
+            std::vector<quint32> casas;
+            quint32 ocupadas = 0;
+        };
+        std::vector<Grupo> grupos_;
+    };
+
+    Marcas abertos_;  // hashes of the codes of the open rows read by carregaAbertos and of the rows written since
     Titulares pendentes_;  // the rows passed and not yet forgotten
 };
 
