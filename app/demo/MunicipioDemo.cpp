@@ -2,7 +2,6 @@
 #include "core/Globals.h"
 #include "core/charges/CodigosGemeos.h"
 #include "core/charges/DescritorTLF.h"
-#include "core/Relogio.h"
 #include "core/runs/BatchRun.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
@@ -15,7 +14,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 #include <functional>
 
 // The seed travels inside the program as a Qt resource of this static library: registered by hand.
@@ -26,35 +24,6 @@ namespace {
 
 // The demo is the installation of this client code: its organisation's CNPJ and its bank agreement.
 constexpr int kClienteDemo = 10;
-
-// The seed is written as the municipality of this year; the demo works in the year it is made.
-constexpr int kAnoSemente = 2022;
-
-// Moves the seed's years by `anos`: the index tables, the TLF value table and the open debts with their dates,
-// so the debts of earlier years stay as many years behind the working one.
-void trazParaOAno(fw::data::Connection& conexao, int anos)
-{
-    if (anos == 0) return;
-    // Newest rows first when moving forward (oldest when back), so no row takes a key another still holds.
-    const QString ordem = anos > 0 ? QStringLiteral(" ORDER BY ANO DESC") : QStringLiteral(" ORDER BY ANO");
-    const QString ano = QStringLiteral("ANO = CAST(CAST(ANO AS INTEGER) + CAST(:ANOS AS INTEGER) AS VARCHAR(4))");
-    const auto data = [](const char* coluna) { return QStringLiteral(", %1 = DATEADD(YEAR, CAST(:ANOS AS INTEGER), %1)").arg(QLatin1String(coluna)); };
-    for (const QString& comando : {QStringLiteral("UPDATE IGPM SET ") + ano, QStringLiteral("UPDATE IPCA SET ") + ano,
-                                   QStringLiteral("UPDATE CALCULO_TLF SET ") + ano,
-                                   QStringLiteral("UPDATE IPTU SET ") + ano + data("D_VENCIMENTO") + data("D_ORIGINAL"),
-                                   QStringLiteral("UPDATE TLF SET ") + ano + data("D_EMISSAO") + data("D_VALIDADE") +
-                                       data("D_VENCIMENTO")})
-        conexao.execute(comando + ordem, {{QStringLiteral("ANOS"), anos}});
-}
-
-// The year's single payment falls due at the end of March; in a demo made later in the year, a fortnight after
-// it is made, never past 30 December, the slips' last day of receipt.
-QDate vencimentoCotaUnica(const QDate& hoje)
-{
-    const QDate marco(hoje.year(), 3, 31);
-    if (hoje <= marco) return marco;
-    return std::min(hoje.addDays(15), QDate(hoje.year(), 12, 30));
-}
 
 // Runs `trabalho` as the window's batch run would, inside the seed's transaction; its failure fails the seed.
 void executa(fw::data::Connection& conexao, int passos, const std::function<void(core::BatchRun&)>& trabalho)
@@ -67,14 +36,14 @@ void executa(fw::data::Connection& conexao, int passos, const std::function<void
 }
 
 // Values every property as "Calcular IPTU" does (no discount typed) and generates the working year's single
-// payment "00" of each, as the yearly generation of one instalment does: the property list shows its values,
-// and the IPTU form opens on a row.
-void avaliaImoveis(fw::data::Connection& conexao, int ano)
+// payment "00" of each, due at the end of March, as the yearly generation of one instalment does: the property
+// list shows its values, and the IPTU form opens on a row.
+void avaliaImoveis(fw::data::Connection& conexao, const QString& ano)
 {
     executa(conexao, iptu::ImoveisParaCalculo(conexao), [](core::BatchRun& r) { iptu::CalculaIPTU(r, fw::Decimal()); });
     const iptu::PedidoGeracaoIPTU pedido{.parcelas = 1,
-                                         .ano = QString::number(ano),
-                                         .primeiroVencimento = vencimentoCotaUnica(core::Hoje()),
+                                         .ano = ano,
+                                         .primeiroVencimento = QDate(ano.toInt(), 3, 31),
                                          .parcelaUnicaZero = true};
     executa(conexao, iptu::ImoveisParaGeracao(conexao, pedido), [&](core::BatchRun& r) { iptu::GeraParcelasIPTU(r, pedido); });
 }
@@ -171,11 +140,10 @@ void semeiaMunicipioDemo(fw::data::Connection& conexao)
             throw fw::Error(erro.message() + QStringLiteral("\n") + comando.left(200));
         }
     }
-    const int ano = core::Hoje().year();
-    trazParaOAno(conexao, ano - kAnoSemente);
     completaDocumentos(conexao, iptu::DescritorIPTU());
     completaDocumentos(conexao, core::DescritorTLF());
-    avaliaImoveis(conexao, ano);
+    // The seed's years are client 10's: its working year is the last its settings carry.
+    avaliaImoveis(conexao, core::AnoExercicio);
     conexao.execute(QStringLiteral("UPDATE ORGAO SET B_LOGOMARCA = :LOGO"),
                     {{QStringLiteral("LOGO"), fw::jpeg::encode(logomarcaDemo(), 90)}});
     transacao.commit();

@@ -1,7 +1,7 @@
-/* The demonstration municipality: the rows a newcomer needs to work a whole year at once (client code 10).
-   Written as of the working year 2022: the loader moves the years of the indexes, the TLF table and the open
-   debts (and the debts' dates) to the year the demo is made in, values the properties and generates that year's
-   single payments. Every name, document and address is fictitious; CPFs and CNPJs carry valid check digits.
+/* The demonstration municipality: the rows a newcomer needs to work a whole year at once (client code 10,
+   working year 2022, the last its settings carry; the earlier years count back from it, whatever day the demo is
+   made). The loader values the properties and generates that year's single payments. Every name, document and
+   address is fictitious; CPFs and CNPJs carry valid check digits.
    Loaded only into the demo folder's new database, after the schema scripts; the organisation's logo is added
    by the loader. */
 

@@ -44,8 +44,8 @@ protected:
         ini.close();
         core::InicializaConfiguracao(pasta.path());
         ASSERT_EQ(core::CodigoCliente, 10);
-        // The log-in's preselected period: the clock's year, the year the demo is made in.
-        ASSERT_EQ(core::PeriodosTrabalho.value(0), QStringLiteral("12/%1").arg(core::Hoje().year()));
+        // The log-in's preselected period: client 10's working year, whatever day the demo is made on.
+        ASSERT_EQ(core::PeriodosTrabalho.value(0), QStringLiteral("12/2022"));
         core::AnoTrabalho = core::PeriodosTrabalho.first().mid(3);
         core::DefineAnosDivida();
         exec(QStringLiteral("DELETE FROM ORGAO"));  // the demo goes only into a new database
@@ -87,15 +87,17 @@ protected:
 
 }  // namespace
 
-// Whatever the day it is made, the demo works in that day's year: the slips' last day of receipt, the index rows,
-// the TLF table and the open debts of the five years before it, each due in its own year; every property valued,
-// and the year's single payment of each due in the year from the day it is made on.
-TEST_P(MunicipioDemoFeitoEm, ItsYearsAreCountedBackFromTheDayItIsMade)
+// Whatever the day it is made, the demo works in client 10's working year 2022: the log-in's periods and the slips'
+// last day of receipt, the index rows, the TLF table and the open debts of 2017 to 2021, each due in its own year;
+// every property valued, and the single payment of 2022 of each due at the end of March.
+TEST_P(MunicipioDemoFeitoEm, ItsYearsCountBackFromClient10sWorkingYear)
 {
-    const QDate dia = diaDaSemente();
-    const int ano = dia.year();
+    const int ano = 2022;
     const QString exercicio = QString::number(ano);
+    EXPECT_EQ(core::PeriodosTrabalho,
+              (QStringList{"12/2022", "12/2021", "12/2020", "12/2019", "12/2018", "12/2017"}));
     EXPECT_EQ(core::AnoTrabalho, exercicio);
+    EXPECT_EQ(core::AnoDivida1, "2017");
     EXPECT_TRUE(core::InstrucaoAtraso.endsWith(QStringLiteral("Não Receber após 30/12/") + exercicio)) << core::InstrucaoAtraso.toStdString();
     const fw::data::Params anos{{"DE", QString::number(ano - 5)}, {"ATE", exercicio}};
     for (const char* indice : {"IGPM", "IPCA"})
@@ -107,22 +109,23 @@ TEST_P(MunicipioDemoFeitoEm, ItsYearsAreCountedBackFromTheDayItIsMade)
         EXPECT_EQ(count(nome, "ANO < :ATE AND ANO >= :DE AND EXTRACT(YEAR FROM D_VENCIMENTO) = CAST(ANO AS INTEGER)", anos),
                   count(nome, "ANO <> :ATE", anos));
         EXPECT_GE(count(nome, "ANO < :ATE", anos), 4);
+        EXPECT_EQ(count(nome, "ANO > :ATE", anos), 0);
     }
 
     const int imoveis = count("IMOVEIS");
     EXPECT_EQ(count("IMOVEIS", "N_IPTUTOTAL > 0 AND N_IPTUTOTAL = N_IPTULIQUIDO + N_TAXAS"), imoveis);
-    EXPECT_EQ(count("IPTU", "ANO = :ATE AND PARCELA = '00' AND CHAR_LENGTH(BB_CBARRAS) = 44 AND D_VENCIMENTO >= :INICIO "
-                            "AND D_VENCIMENTO >= :MARCO AND D_VENCIMENTO <= :FIM AND N_VALORFINAL = (SELECT I.N_IPTUTOTAL FROM IMOVEIS I "
-                            "WHERE I.IDIMOVEL = IPTU.IDIMOVEL)",
-                    {{"ATE", exercicio}, {"INICIO", dia}, {"MARCO", QDate(ano, 3, 31)}, {"FIM", QDate(ano, 12, 30)}}),
+    EXPECT_EQ(count("IPTU", "ANO = :ATE AND PARCELA = '00' AND CHAR_LENGTH(BB_CBARRAS) = 44 AND D_VENCIMENTO = :MARCO "
+                            "AND N_VALORFINAL = (SELECT I.N_IPTUTOTAL FROM IMOVEIS I WHERE I.IDIMOVEL = IPTU.IDIMOVEL)",
+                    {{"ATE", exercicio}, {"MARCO", QDate(ano, 3, 31)}}),
               imoveis);
+    EXPECT_EQ(count("IPTU", "ANO = :ATE", anos), imoveis);
     // The row the IPTU form opens on from the menu.
     EXPECT_EQ(count("IPTU", "IDIMOVEL = '1.001.001.0001.0001' AND PARCELA = '00' AND ANO = :ATE", anos), 1);
 }
 
-// Early in the year, the last day of March and a day in December.
+// In its own year, and years after it.
 INSTANTIATE_TEST_SUITE_P(Dias, MunicipioDemoFeitoEm,
-                         ::testing::Values("2022-01-03", "2026-03-31", "2031-12-13"));
+                         ::testing::Values("2022-01-03", "2026-12-13", "2031-06-30"));
 
 TEST_F(MunicipioDemo, HoldsWhatAYearsWorkNeeds)
 {
@@ -279,9 +282,9 @@ TEST_F(MunicipioDemo, OpenDebtsOfEarlierYearsCarryTheBankDocumentsTheProgramBuil
     }
 }
 
-TEST_F(MunicipioDemo, AnAgreementOfEarlierYearsDebtsIsTakenWithoutRegisteringAnything)
+// On the day the demo is made, too.
+TEST_P(MunicipioDemoFeitoEm, AnAgreementOfEarlierYearsDebtsIsTakenWithoutRegisteringAnything)
 {
-    core::DefineHoje(QDate(core::AnoTrabalho.toInt(), 6, 15));
     // Each wizard brings the debtor's open debts of the five years before the working one.
     struct Caso {
         const char* classe;
@@ -382,8 +385,8 @@ TEST_F(MunicipioDemo, TheDividaAtivaListAndTermsNameEveryDebtor)
             << lista.texto.toStdString();
     }
 
-    // The terms of inscription over every property and every taxpayer name each debtor with a debt of an earlier
-    // year (the working year's single payments are no dívida ativa).
+    // The terms of inscription over every property and every taxpayer name each debtor with a debt overdue: of an
+    // earlier year, or a single payment of 2022 once its day has passed.
     const auto termo = [&](DialogoTermo& dialogo, const QString& inicio, const QString& fim) {
         dialogo.show();
         dialogo.Memo1->setPlainText(QStringLiteral("Código Tributário Municipal."));
@@ -398,12 +401,14 @@ TEST_F(MunicipioDemo, TheDividaAtivaListAndTermsNameEveryDebtor)
     const iptu::testing::Impressao inscricoes = termo(tlf, QStringLiteral("000001"), QStringLiteral("999999"));
     for (const auto& [impressao, sql] :
          {std::pair{&imoveis, "SELECT DISTINCT C.CONTRIBUINTE, D.IDIMOVEL FROM IPTU D JOIN IMOVEIS I ON I.IDIMOVEL = D.IDIMOVEL "
-                              "JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE WHERE D.ANO < :A"},
+                              "JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE WHERE D.ANO BETWEEN :DE AND :A "
+                              "AND D.D_PAGAMENTO IS NULL AND D.D_VENCIMENTO < CURRENT_TIMESTAMP"},
           std::pair{&inscricoes, "SELECT DISTINCT C.CONTRIBUINTE, D.IDINSCRICAO FROM TLF D JOIN TLF_INSCRICAO I ON "
                                  "I.IDINSCRICAO = D.IDINSCRICAO JOIN CONTRIBUINTES C ON C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE "
-                                 "WHERE D.ANO < :A"}}) {
+                                 "WHERE D.ANO BETWEEN :DE AND :A AND D.D_PAGAMENTO IS NULL AND D.D_VENCIMENTO < CURRENT_TIMESTAMP"}}) {
         ASSERT_TRUE(impressao->mostrada) << core::testing::joined(messages.texts());
         ASSERT_TRUE(q.prepare(QString::fromLatin1(sql)));
+        q.bindValue(QStringLiteral(":DE"), core::AnoDivida1);
         q.bindValue(QStringLiteral(":A"), core::AnoTrabalho);
         ASSERT_TRUE(q.exec());
         int devedores = 0;

@@ -1,6 +1,5 @@
 #include "core/startup/Configuracao.h"
 #include "core/Globals.h"
-#include "core/Relogio.h"
 #include "framework/Error.h"
 #include "framework/files/LineReader.h"
 #include "framework/files/Paths.h"
@@ -203,9 +202,6 @@ struct Comportamento {
     int primeiroAnoTrabalho;  // periods run from 12/ultimoAnoTrabalho down to 12/primeiroAnoTrabalho
     int ultimoAnoTrabalho;
     int primeiroNumeroNotaAvulsa = 1;  // number of the first service invoice
-    // The demonstration's installation works in the year of the clock: its periods end there, as many as
-    // primeiroAnoTrabalho to ultimoAnoTrabalho give, and its exercise is that year.
-    bool anosDoRelogio = false;
 };
 
 // The installation's own identity. SAMPLE DATA: fictitious organisations, CNPJs, addresses and agreements,
@@ -250,7 +246,7 @@ const ClienteEmbutido kClientes[] = {
       "0008 / 000000", '8'}},
     {10, {"001", false, true,
           "Pagável no Banco do Brasil, Banco Popular do Brasil e Agente Arrecadador do Banco do Brasil", "", true,
-          2017, 2022, 1, true},
+          2017, 2022},
      {"Prefeitura Municipal de Demonstração", "", "99.100.003/0001-64", "Estado de Sergipe",
       "Avenida Principal, 10", "Centro", "Demonstração", "SE", "49000-010", "(79) 3000-0010", "9010",
       "0010-1 / 10010-1", '0',
@@ -369,9 +365,7 @@ void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
 {
     const Comportamento& c = cliente.comportamento;
     const DadosInstalacao& d = cliente.dados;
-    const int ultimoAno = c.anosDoRelogio ? Hoje().year() : c.ultimoAnoTrabalho;
-    const int primeiroAno = ultimoAno - (c.ultimoAnoTrabalho - c.primeiroAnoTrabalho);
-    AnoExercicio = c.anosDoRelogio ? QString::number(ultimoAno) : QStringLiteral("2022");
+    AnoExercicio = QStringLiteral("2022");
     NomePrefeitura = texto(d.nomePrefeitura);
     NomePrefeituraAbreviado = texto(d.nomePrefeituraAbreviado);
     CNPJPrefeitura = texto(d.cnpj);
@@ -425,7 +419,7 @@ void defineDadosCliente(const ClienteEmbutido& cliente, const QString& ipnome)
 
     PrimeiroNumeroNotaAvulsa = c.primeiroNumeroNotaAvulsa;
     PeriodosTrabalho.clear();
-    for (int ano = ultimoAno; ano >= primeiroAno; --ano)
+    for (int ano = c.ultimoAnoTrabalho; ano >= c.primeiroAnoTrabalho; --ano)
         PeriodosTrabalho << QStringLiteral("12/%1").arg(ano);
 }
 

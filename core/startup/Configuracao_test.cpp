@@ -95,8 +95,7 @@ TEST_F(Configuracao, ComportamentoDosCodigosEmbutidos)
     const ComportamentoEsperado tabela[] = {
         {1, "104", true, false, "Pagável CAIXA ECONÔMICA, Banco do Brasil", "E Banco do Brasil", true, true, 2022, 2017},
         {8, "104", false, true, kCaixa, "", false, false, 2020, 2017},
-        // The demonstration's: the clock's year (fixed below at 2026) and the five before it.
-        {10, "001", false, true, "Pagável no Banco do Brasil, Banco Popular do Brasil e Agente Arrecadador do Banco do Brasil", "", true, false, 2026, 2021},
+        {10, "001", false, true, "Pagável no Banco do Brasil, Banco Popular do Brasil e Agente Arrecadador do Banco do Brasil", "", true, false, 2022, 2017},
         {12, "104", false, true, kCaixa, "", false, false, 2022, 2017},
         {13, "104", true, true, kCaixa, "", false, false, 2022, 2017},
         {16, "001", false, false, kBB, "", false, false, 2022, 2017},
@@ -110,7 +109,6 @@ TEST_F(Configuracao, ComportamentoDosCodigosEmbutidos)
         {26, "104", true, true, "Pagamento CAIXA ECONÔMICA FEDERAL, Casas Lotericas, Caixa aqui e Internet Banking", "E Banco do Brasil", true, true, 2022, 2017},
     };
     ASSERT_EQ(CodigosClientesConfigurados().size(), 14);
-    DefineHoje(QDate(2026, 12, 13));
     for (const auto& e : tabela) {
         SCOPED_TRACE(e.codigo);
         EXPECT_TRUE(ClienteConfigurado(e.codigo));
@@ -122,11 +120,7 @@ TEST_F(Configuracao, ComportamentoDosCodigosEmbutidos)
         EXPECT_EQ(VencimentoAnoMesDia, e.anoMesDia);
         EXPECT_EQ(LocalPagamento, e.local);
         EXPECT_EQ(ComplementoLocalPagamento, e.complemento);
-        const QString exercicio = e.codigo == 10 ? QStringLiteral("2026") : QStringLiteral("2022");
-        EXPECT_EQ(AnoExercicio, exercicio);
-        EXPECT_EQ(InstrucaoAtraso,
-                  e.instrucao ? QStringLiteral("Em caso de Atraso : Multa 2%, Juros 1% ao Mês - Não Receber após 30/12/%1").arg(exercicio)
-                              : QString());
+        EXPECT_EQ(InstrucaoAtraso, e.instrucao ? "Em caso de Atraso : Multa 2%, Juros 1% ao Mês - Não Receber após 30/12/2022" : "");
         EXPECT_EQ(!NomePrefeituraAbreviado.isEmpty(), e.abreviado);
         EXPECT_EQ(PrimeiroNumeroNotaAvulsa, e.codigo == 22 ? 871 : 1);
 
@@ -135,6 +129,7 @@ TEST_F(Configuracao, ComportamentoDosCodigosEmbutidos)
         EXPECT_EQ(PeriodosTrabalho, periodos);
 
         // Same for every code.
+        EXPECT_EQ(AnoExercicio, "2022");
         EXPECT_EQ(SetorPrefeitura, "Setor de Arrecadação");
         EXPECT_EQ(CodigoBeneficiario, "000000");
         EXPECT_EQ(AgenciaBradesco, "0000");
@@ -171,7 +166,24 @@ TEST_F(Configuracao, ComportamentoDosCodigosEmbutidos)
         EXPECT_FALSE(AgenciaCodigoCedente.isEmpty());
         EXPECT_TRUE(fw::win1252::canEncode(NomePrefeitura + CidadePrefeitura + EnderecoPrefeitura + LocalPagamento));
     }
-    DefineHoje({});
+}
+
+// The working years are the settings' own, whatever day the clock shows: the demonstration's code too.
+TEST_F(Configuracao, OsAnosDeTrabalhoNaoSeguemORelogio)
+{
+    struct Devolve { ~Devolve() { DefineHoje({}); } } devolve;
+    const QStringList periodos{"12/2022", "12/2021", "12/2020", "12/2019", "12/2018", "12/2017"};
+    for (const QDate& hoje : {QDate(), QDate(2017, 1, 2), QDate(2022, 12, 31), QDate(2026, 12, 13), QDate(2031, 6, 30)}) {
+        SCOPED_TRACE(hoje.toString(Qt::ISODate).toStdString());
+        DefineHoje(hoje);
+        for (int codigo : {10, 22}) {
+            SCOPED_TRACE(codigo);
+            iniciaComCodigo(codigo, "");
+            EXPECT_EQ(AnoExercicio, "2022");
+            EXPECT_EQ(PeriodosTrabalho, periodos);
+            EXPECT_EQ(InstrucaoAtraso, "Em caso de Atraso : Multa 2%, Juros 1% ao Mês - Não Receber após 30/12/2022");
+        }
+    }
 }
 
 TEST_F(Configuracao, CodigoSemConfiguracaoDeixaTudoVazioERecusaOInicio)
