@@ -1,6 +1,7 @@
 #pragma once
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -40,4 +41,37 @@ inline std::vector<double> timings(int runs, const std::function<qint64()>& work
     std::vector<double> all;
     for (int r = 0; r < runs; ++r) all.push_back(double(work()));
     return all;
+}
+
+// The two sides of a ratio timed in turns, the driver first in each pair (so any warming of the cache favours it):
+// driver, program, driver, program … A change of the machine's load between runs then weighs on both sides alike,
+// where timing all of one side and then all of the other lets it fall on one side only.
+struct Turns {
+    std::vector<double> driver, program;  // in the order taken
+
+    double bestDriver() const { return driver.empty() ? 0 : *std::min_element(driver.begin(), driver.end()); }
+    double bestProgram() const { return program.empty() ? 0 : *std::min_element(program.begin(), program.end()); }
+};
+
+inline Turns alternating(int pairs, const std::function<qint64()>& driver, const std::function<qint64()>& program)
+{
+    Turns t;
+    for (int i = 0; i < pairs; ++i) {
+        t.driver.push_back(double(driver()));
+        t.program.push_back(double(program()));
+    }
+    return t;
+}
+
+// Prints the machine's load averages (1, 5 and 15 minutes, /proc/loadavg) on a line of their own, beside the figures
+// they weigh on.
+inline void printLoad()
+{
+    double one = 0, five = 0, fifteen = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) != 3) one = five = fifteen = 0;
+        std::fclose(f);
+    }
+    std::printf("  machine load (1, 5, 15 min): %.2f %.2f %.2f\n", one, five, fifteen);
+    std::fflush(stdout);
 }

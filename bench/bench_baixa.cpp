@@ -227,33 +227,38 @@ int main(int argc, char** argv)
     std::printf("settlement run (file read, 28 tables, one transaction): %lld ms, %d lines settled\n",
                 (long long)primeira.ms, primeira.baixadas);
     std::printf("ratio run / driver: %.2f (goal 1.3)\n", double(primeira.ms) / double(qMax<qint64>(1, driver)));
+    printLoad();
     std::printf("second run of the same file: %lld ms, %d settled, %d already paid, ratio to the driver's run %.2f\n",
                 (long long)segunda.ms, segunda.baixadas, segunda.jaPagas,
                 double(segunda.ms) / double(qMax<qint64>(1, driver)));
     std::printf("statements per payment line, embedded: %.4f\n", primeira.comandosPorLinha);
     size_t lidas = 0;
-    const double antes = best(5, [&] {
-        QElapsedTimer t;
-        t.start();
-        lidas += leSoPagamentos(arquivo);
-        return t.nsecsElapsed() / 1000;
-    });
     const QString caminhoRetorno = pasta.filePath(QStringLiteral("retorno.txt"));
     {
         QFile gravado(caminhoRetorno);
         gravado.open(QIODevice::WriteOnly);
         gravado.write(arquivo);
     }
-    const double depois = best(5, [&] {
-        QElapsedTimer t;
-        t.start();
-        lidas += leRetorno(caminhoRetorno, LayoutRetorno::RetornoArrecadacaoFebraban, 1, QDate(2022, 3, 31)).pagamentos.size();
-        return t.nsecsElapsed() / 1000;
-    });
+    const Turns leituras = alternating(
+        5,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            lidas += leSoPagamentos(arquivo);
+            return t.nsecsElapsed() / 1000;
+        },
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            lidas += leRetorno(caminhoRetorno, LayoutRetorno::RetornoArrecadacaoFebraban, 1, QDate(2022, 3, 31)).pagamentos.size();
+            return t.nsecsElapsed() / 1000;
+        });
+    const double antes = leituras.bestDriver(), depois = leituras.bestProgram();
     std::printf("file read, payment lines only (as before its checks): %.1f ms\n", antes / 1000);
     std::printf("file read line by line with its checks (line ends, lengths, header, trailer, count, total, check digits): "
                 "%.1f ms, ratio %.2f (%zu lines read)\n",
                 depois / 1000, depois / qMax(1.0, antes), lidas);
+    printLoad();
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");

@@ -129,12 +129,13 @@ int main(int argc, char** argv)
     }
     int linhas = 0, linhasRelatorio = 0;
     driver(db, sql, &linhas);  // warm the page cache
-    const double direto = best(kRuns, [&] { return driver(db, sql, &linhas); });
-    const double lido = best(kRuns, [&] { return relatorio(&linhasRelatorio); });
+    const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, &linhas); }, [&] { return relatorio(&linhasRelatorio); });
+    const double direto = turnos.bestDriver(), lido = turnos.bestProgram();
     const double ratio = lido / direto;
     std::printf("plain driver reading the bank's %d rows: %.0f ms\n", linhas, direto / 1e6);
     std::printf("per-bank report reading its %d rows: %.0f ms\n", linhasRelatorio, lido / 1e6);
     std::printf("per-bank report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+    printLoad();
 
     double first = 0;
     {

@@ -1,6 +1,7 @@
 // The yearly TLF slip run exported to PDF: 500 and 5,000 open charges, each inscription with three earlier
 // debts. Prints the cost per slip of each run and their ratio (judged: at most 1.3), and the run's data reading
 // (slips and earlier debts) against the plain driver reading the same rows (judged: at most 1.5).
+#include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/charges/DescritorCobranca.h"
 #include "core/startup/dmPrincipal.h"
@@ -146,13 +147,14 @@ int main(int argc, char** argv)
     std::printf("per-slip cost ratio 5000/500: %.2f (target <= 1.30) %s\n", razao, razao <= 1.3 ? "OK" : "OVER");
 
     const QSqlDatabase database = dm.KDConnection->database();
-    double direta = leituraDireta(database, QStringLiteral("2024"));
-    for (int i = 0; i < 2; ++i) direta = std::min(direta, leituraDireta(database, QStringLiteral("2024")));
-    double leitura = grande.leitura;
-    for (int i = 0; i < 2; ++i) leitura = std::min(leitura, imprime(QStringLiteral("2024"), dir.filePath("de-novo.pdf")).leitura);
+    const Turns turnos = alternating(
+        3, [&] { return qint64(leituraDireta(database, QStringLiteral("2024")) * 1e9); },
+        [&] { return qint64(imprime(QStringLiteral("2024"), dir.filePath("de-novo.pdf")).leitura * 1e9); });
+    const double direta = turnos.bestDriver() / 1e9, leitura = turnos.bestProgram() / 1e9;
     std::printf("data reading of %d slips with %d earlier debts: run %.0f ms, plain driver %.0f ms\n", grande.paginas, 3 * kInscricoes,
                 leitura * 1e3, direta * 1e3);
     const double razaoLeitura = leitura / direta;
     std::printf("data reading ratio run/plain driver: %.2f (target <= 1.50) %s\n", razaoLeitura, razaoLeitura <= 1.5 ? "OK" : "OVER");
+    printLoad();
     return 0;
 }

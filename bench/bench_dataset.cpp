@@ -60,21 +60,19 @@ int main(int argc, char** argv)
     const QString select = QStringLiteral("SELECT %1 FROM COBRANCA").arg(names);
     c.scalar(QStringLiteral("SELECT COUNT(*) FROM COBRANCA"));  // one full scan first: the new rows' first visit costs extra
 
-    // Fetch: the client dataset against the driver reading every value into memory (dataset first, so any
-    // warming of the cache favours the driver).
+    // Fetch: the client dataset against the driver reading every value into memory, the two taking turns.
     Query sql(&c);
     sql.setSql(select);
     Provider dsp(&sql);
-    const double datasetFetch = best(3, [&] {
+    const auto datasetFetchRun = [&] {
         QElapsedTimer t;
         t.start();
         ClientDataset cds(&dsp);
         cds.open();
         if (cds.recordCount() != kFetchRows) qFatal("dataset fetched %d rows", cds.recordCount());
         return t.elapsed();
-    });
-
-    const double driverFetch = best(3, [&] {
+    };
+    const auto driverFetchRun = [&] {
         QElapsedTimer t;
         t.start();
         std::vector<QVector<QVariant>> rows;
@@ -90,7 +88,9 @@ int main(int argc, char** argv)
         }
         if (int(rows.size()) != kFetchRows) qFatal("driver fetched %d rows", int(rows.size()));
         return t.elapsed();
-    });
+    };
+    const Turns fetch = alternating(3, driverFetchRun, datasetFetchRun);
+    const double datasetFetch = fetch.bestProgram(), driverFetch = fetch.bestDriver();
     // Inserts in one transaction: the driver with one prepared statement, against append + applyUpdates.
     std::vector<QVariantList> values;
     values.reserve(kInsertRows);
@@ -136,6 +136,7 @@ int main(int argc, char** argv)
 
     std::printf("fetch %d rows x 20 columns: driver %.0f ms, client dataset %.0f ms, ratio %.2f\n", kFetchRows,
                 driverFetch, datasetFetch, datasetFetch / driverFetch);
+    printLoad();
     std::printf("insert %d rows in one transaction: driver %.0f ms, applyUpdates %.0f ms, ratio %.2f\n", kInsertRows,
                 driverInsert, datasetApply, datasetApply / driverInsert);
     std::printf("insert %d rows including append/post in memory: %.0f ms, ratio %.2f\n", kInsertRows,

@@ -104,13 +104,14 @@ int main(int argc, char** argv)
     int linhas = 0;
     fw::Money soma;
     driver(db, sql, todos, &linhas);  // warm the page cache
-    const double direto = best(kRuns, [&] { return driver(db, sql, todos, &linhas); });
-    const double comValores = best(kRuns, [&] { return relatorio(todos, &soma); });
+    const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, todos, &linhas); }, [&] { return relatorio(todos, &soma); });
+    const double direto = turnos.bestDriver(), comValores = turnos.bestProgram();
     const double ratio = comValores / direto;
     std::printf("plain driver reading the debtors' %d unpaid rows: %.0f ms\n", linhas, direto / 1e6);
     std::printf("debtors report reading them and updating every value (sum %s): %.0f ms\n", qPrintable(soma.toString()),
                 comValores / 1e6);
     std::printf("debtors report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+    printLoad();
 
     double first = 0;
     {

@@ -135,12 +135,13 @@ int main(int argc, char** argv)
     const QString sql = emAberto()->sqlDados->sql();
     int direto = 0, lidas = 0;
     driver(db, sql, ano, &direto);  // warm the page cache
-    const double tDireto = best(kRuns, [&] { return driver(db, sql, ano, &direto); });
-    const double tRelatorio = best(kRuns, [&] { return relatorio(ano, &lidas); });
+    const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, ano, &direto); }, [&] { return relatorio(ano, &lidas); });
+    const double tDireto = turnos.bestDriver(), tRelatorio = turnos.bestProgram();
     const double ratio = tRelatorio / tDireto;
     std::printf("plain driver reading district 1's %d open rows: %.0f ms\n", direto, tDireto / 1e6);
     std::printf("district report reading its %d rows: %.0f ms\n", lidas, tRelatorio / 1e6);
     std::printf("district report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+    printLoad();
 
     const double first = bench::primeiraPagina(*emAberto(), ano, "district report");
 

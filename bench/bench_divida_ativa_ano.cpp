@@ -61,8 +61,9 @@ int main(int argc, char** argv)
     int lidas = 0;
     fw::Money soma;
     driver(db, sql, ano, &direto);  // warm the page cache
-    const std::vector<double> tDireto = timings(kRuns, [&] { return driver(db, sql, ano, &direto); });
-    const std::vector<double> tRelatorio = timings(kRuns, [&] { return relatorio(ano, &lidas, &soma); });
+    const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, ano, &direto); }, [&] { return relatorio(ano, &lidas, &soma); });
+    const std::vector<double>& tDireto = turnos.driver;
+    const std::vector<double>& tRelatorio = turnos.program;
     const Figure d = Figure::of(tDireto), r = Figure::of(tRelatorio), ratio = Figure::ratio(tRelatorio, tDireto);
     std::printf("plain driver reading the %zu open rows of 2020: median %.0f ms (min %.0f, max %.0f)\n", direto, d.median / 1e6,
                 d.min / 1e6, d.max / 1e6);
@@ -70,5 +71,6 @@ int main(int argc, char** argv)
                 lidas, qPrintable(soma.toString()), r.median / 1e6, r.min / 1e6, r.max / 1e6);
     std::printf("general yearly list / plain driver: median %.2f (min %.2f, max %.2f) (target <= 2.00) %s\n", ratio.median, ratio.min,
                 ratio.max, ratio.median <= 2.0 ? "OK" : "OVER");
+    printLoad();
     return ratio.median <= 2.0 && size_t(lidas) == direto ? 0 : 1;
 }

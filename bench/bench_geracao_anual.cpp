@@ -2,10 +2,12 @@
 // (50,000 unless given), banks "237" and "001", each against the plain driver doing the same writes in one
 // transaction on a fresh copy of one database; the sides take turns, three each, and the median ratio counts. Then
 // the statements sent and the network round trips made per row through a server on loopback (the round trips
-// counted by a relay in front of the server).
+// counted by a relay in front of the server). Between them, the TLF generation's peak memory at N and 10 N debtors,
+// each in a process of its own ("memoria" prints it alone).
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/ContadorIdasVoltas.h"
+#include "bench/MemoriaProcesso.h"
 #include "core/Globals.h"
 #include "core/runs/BatchRun.h"
 #include "fees/GeracaoAnual.h"
@@ -144,16 +146,9 @@ void mantemDevedores(fw::data::Connection& c, const Cobranca& cobranca, int n)
               {{QStringLiteral("ULTIMA"), ultima}});
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// A database of `n` debtors of each charge given, with the prices of the year.
+void criaModelo(const QString& modelo, int n, std::initializer_list<const Cobranca*> cobrancas)
 {
-    QCoreApplication app(argc, argv);
-    fw::testing::MessageRecorder mensagens;
-    const int n = argc > 1 ? std::atoi(argv[1]) : 50000;
-    if (n < 1 || n > 1000000) falha("size", QStringLiteral("1 to 1,000,000 debtors"));
-    QTemporaryDir pasta;
-    const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
     {
         fw::data::Connection c;
@@ -165,13 +160,17 @@ int main(int argc, char** argv)
                                 "INSERT INTO VEICULOS (IDVEICULO, N_AREA_OCUPACAO) VALUES ('000001', 12)",
                                 "INSERT INTO CALCULO_CEMITERIO (ANO, N_TAXAANUAL) VALUES ('2024', 50)"})
             c.execute(QString::fromLatin1(sql));
-        for (const Cobranca& cobranca : kCobrancas)
+        for (const Cobranca* cobranca : cobrancas)
             c.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                                      "INSERT INTO %2 (%3, %4) VALUES (%5, %6); I = I + 1; END END")
                           .arg(n)
-                          .arg(cobranca.devedores, cobranca.chaveDevedor, cobranca.colunas, cobranca.expressaoChave,
-                               cobranca.valores));
+                          .arg(cobranca->devedores, cobranca->chaveDevedor, cobranca->colunas, cobranca->expressaoChave,
+                               cobranca->valores));
     }
+}
+
+void configura()
+{
     core::ConvenioArrecadacao = QStringLiteral("1234");
     core::AgenciaBradesco = QStringLiteral("1234");
     core::CarteiraBradesco = QStringLiteral("09");
@@ -181,9 +180,34 @@ int main(int argc, char** argv)
     core::ReceitaFeira = QStringLiteral("1121010000000005");
     core::ReceitaISSQN = QStringLiteral("1118023000000000");
     core::ReceitaCemiterio = QStringLiteral("1122010000000001");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fw::testing::MessageRecorder mensagens;
+    configura();
+    if (argc == 4 && QByteArray(argv[1]) == "--memoria") {
+        core::CodigoBanco = QStringLiteral("237");
+        fw::data::Connection c;
+        abre(c, QString::fromLocal8Bit(argv[2]));
+        geraNosso(c, kCobrancas[0], std::atoi(argv[3]));
+        std::printf("%ld\n", memoriaKb("VmHWM"));
+        return 0;
+    }
+    // "memoria" measures the generation's memory alone.
+    const bool soMemoria = argc > 1 && QByteArray(argv[1]) == "memoria";
+    const int n = argc > 1 && !soMemoria ? std::atoi(argv[1]) : 50000;
+    if (n < 1 || n > 1000000) falha("size", QStringLiteral("1 to 1,000,000 debtors"));
+    QTemporaryDir pasta;
+    const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
+    if (!soMemoria) criaModelo(modelo, n, {&kCobrancas[0], &kCobrancas[1], &kCobrancas[2]});
     CopiasDoModelo copias(modelo);
     std::printf("debtors per charge: %d\n", n);
     for (const char* banco : {"237", "001"}) {
+        if (soMemoria) break;
         core::CodigoBanco = QString::fromLatin1(banco);
         for (const Cobranca& cobranca : kCobrancas) {
             std::vector<double> g[2], e[2];
@@ -210,9 +234,27 @@ int main(int argc, char** argv)
                             "ratio %.2f (%.2f-%.2f)\n",
                             cobranca.nome, banco, oQue, f.median, f.min, f.max, d.median, r.median, r.min, r.max);
             }
-            std::fflush(stdout);
+            printLoad();
         }
     }
+
+    {
+        // The TLF generation (bank 237) in a process of its own (this program with "--memoria"), over n debtors and
+        // over ten times as many.
+        const int muitos = qMin(10 * n, 999999);  // the inscriptions have six digits
+        const QString pequeno = pasta.filePath(QStringLiteral("MEMORIA1.FDB")), grande = pasta.filePath(QStringLiteral("MEMORIA10.FDB"));
+        criaModelo(pequeno, n, {&kCobrancas[0]});
+        criaModelo(grande, muitos, {&kCobrancas[0]});
+        const double pico = picoDoFilho({QStringLiteral("--memoria"), pequeno, QString::number(n)});
+        const double picoGrande = picoDoFilho({QStringLiteral("--memoria"), grande, QString::number(muitos)});
+        std::printf("TLF generation peak memory of the process (bank 237): %.0f MB at %d rows, %.0f MB at %d rows, ratio %.2f "
+                    "(limit 1.30)\n",
+                    pico, n, picoGrande, muitos, picoGrande / qMax(1.0, pico));
+        printLoad();
+        QFile::remove(pequeno);
+        QFile::remove(grande);
+    }
+    if (soMemoria) return 0;
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");

@@ -4,6 +4,8 @@
 //   same 500,000 rows;
 // - calculation against reading the properties and updating their twelve result columns by key;
 // then the statements sent per row written through a server on loopback. The two sides of each figure take turns.
+// Between them, the generation's peak memory at a tenth of the properties and at all of them, each in a process of
+// its own ("memoria" prints it alone).
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/MemoriaProcesso.h"
@@ -187,11 +189,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fw::testing::MessageRecorder mensagens;
-    if (argc == 4 && QByteArray(argv[1]) == "--memoria") {
+    if (argc == 5 && QByteArray(argv[1]) == "--memoria") {
         configuraBanco("237");
         fw::data::Connection c;
         abre(c, QString::fromLocal8Bit(argv[2]));
-        const int linhas = gera(c, 50000, std::atoi(argv[3])).linhas;
+        const int linhas = gera(c, std::atoi(argv[4]), std::atoi(argv[3])).linhas;
         if (linhas == 0) falha("memory run", QStringLiteral("nothing generated"));
         std::printf("%ld\n", memoriaKb("VmHWM"));
         return 0;
@@ -200,15 +202,19 @@ int main(int argc, char** argv)
     const bool soMemoria = argc > 1 && QByteArray(argv[1]) == "memoria";
     const int imoveis = argc > 1 && !soMemoria ? std::atoi(argv[1]) : 50000;
     QTemporaryDir pasta;
-    const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
-    schema::createDatabase(modelo);
-    schema::setForcedWrites(modelo, false);
-    {
-        fw::data::Connection c;
-        abre(c, modelo);
-        povoa(c, imoveis);
-    }
-    schema::setForcedWrites(modelo, true);
+    const auto criaModelo = [&](const QString& nome, int quantos) {
+        const QString modelo = pasta.filePath(nome);
+        schema::createDatabase(modelo);
+        schema::setForcedWrites(modelo, false);
+        {
+            fw::data::Connection c;
+            abre(c, modelo);
+            povoa(c, quantos);
+        }
+        schema::setForcedWrites(modelo, true);
+        return modelo;
+    };
+    const QString modelo = criaModelo(QStringLiteral("MODELO.FDB"), imoveis);
     CopiasDoModelo copias(modelo);
     std::printf("properties: %d, instalments each: 10\n", imoveis);
     std::fflush(stdout);
@@ -253,18 +259,24 @@ int main(int argc, char** argv)
             });
         std::printf("bank %s, %d rows generated, median of 3 (min-max):\n", banco, geradas);
         figura("generation run vs plain prepared INSERT", turnos, "1.3");
+        printLoad();
     }
 
     {
-        // The same database twice: first with no open row, then with the first run's rows still open.
+        // The generation of one year in a process of its own (this program with "--memoria"): over a tenth of the
+        // properties, then over all of them, then over all of them again with the first run's rows still open.
+        const int decimo = qMax(1, imoveis / 10);
+        const QString pequeno = criaModelo(QStringLiteral("DECIMO.FDB"), decimo);
+        const double aoDecimo = picoDoFilho({QStringLiteral("--memoria"), pequeno, QStringLiteral("2023"), QString::number(decimo)});
         const QString banco = copias.nova();
-        // The generation of one year in a process of its own (this program with "--memoria").
-        const double primeiro = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2023")});
-        const double segundo = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2024")});
-        std::printf("generation peak memory of the process (bank 237): %.0f MB with no earlier open row, %.0f MB with %d "
-                    "earlier open rows, ratio %.2f\n",
-                    primeiro, segundo, imoveis * 10, segundo / qMax(1.0, primeiro));
-        std::fflush(stdout);
+        const double primeiro = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2023"), QString::number(imoveis)});
+        const double segundo = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2024"), QString::number(imoveis)});
+        std::printf("generation peak memory of the process (bank 237): %.0f MB at %d rows, %.0f MB at %d rows, ratio %.2f "
+                    "(limit 1.30)\n",
+                    aoDecimo, decimo * 10, primeiro, imoveis * 10, primeiro / qMax(1.0, aoDecimo));
+        std::printf("generation peak memory with %d earlier open rows: %.0f MB, ratio %.2f to the run with none\n", imoveis * 10,
+                    segundo, segundo / qMax(1.0, primeiro));
+        printLoad();
     }
     if (soMemoria) return 0;
 
@@ -285,6 +297,7 @@ int main(int argc, char** argv)
         });
     std::printf("calculation of %d properties, median of 3 (min-max):\n", calculados);
     figura("calculation run vs plain driver reading the properties and updating 12 columns by key", calculo, "2");
+    printLoad();
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");

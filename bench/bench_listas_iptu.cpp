@@ -65,14 +65,16 @@ template <class Relatorio> double compara(QSqlDatabase db, const char* nome, con
     size_t direto = 0;
     int lidas = 0;
     driver(db, sql, &direto);  // warm the page cache
-    const std::vector<double> tDireto = timings(kRuns, [&] { return driver(db, sql, &direto); });
-    const std::vector<double> tRelatorio = timings(kRuns, [&] { return relatorio<Relatorio>(&lidas); });
+    const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, &direto); }, [&] { return relatorio<Relatorio>(&lidas); });
+    const std::vector<double>& tDireto = turnos.driver;
+    const std::vector<double>& tRelatorio = turnos.program;
     const Figure d = Figure::of(tDireto), r = Figure::of(tRelatorio), ratio = Figure::ratio(tRelatorio, tDireto);
     std::printf("plain driver %s (%zu rows): median %.0f ms (min %.0f, max %.0f)\n", linhasDoDriver, direto, d.median / 1e6, d.min / 1e6,
                 d.max / 1e6);
     std::printf("%s reading its %d rows: median %.0f ms (min %.0f, max %.0f)\n", nome, lidas, r.median / 1e6, r.min / 1e6, r.max / 1e6);
     std::printf("%s / plain driver: median %.2f (min %.2f, max %.2f) (target <= 2.00) %s\n", nome, ratio.median, ratio.min, ratio.max,
                 ratio.median <= 2.0 ? "OK" : "OVER");
+    printLoad();
     return size_t(lidas) == direto ? ratio.median : 99;
 }
 

@@ -64,10 +64,7 @@ int main(int argc, char** argv)
     const QStringList textos{carta.fonte().consultaDevedores, core::ConsultaDividasNotificacao(carta.fonte().dividas),
                              QStringLiteral("SELECT MES, ANO, N_PERCENTUAL FROM IGPM UNION ALL SELECT MES, ANO, N_PERCENTUAL FROM IPCA")};
 
-    // The driver first, so any warming of the cache favours it.
-    const double driver = best(5, [&] { return tempoDoDriver(c, textos, parametros, kInscricoes * 7 + 312); });
-
-    const double notificacoes = best(5, [&] {
+    const Turns turnos = alternating(5, [&] { return tempoDoDriver(c, textos, parametros, kInscricoes * 7 + 312); }, [&] {
         QElapsedTimer t;
         t.start();
         carta.prepara(parametros);
@@ -79,7 +76,9 @@ int main(int argc, char** argv)
         return ms;
     });
 
+    const double driver = turnos.bestDriver(), notificacoes = turnos.bestProgram();
     std::printf("notices of %d inscriptions, %d debt lines: driver %.0f ms, prepared data %.0f ms, ratio %.2f\n", kInscricoes,
                 kInscricoes * 6, driver, notificacoes, notificacoes / driver);
+    printLoad();
     return 0;
 }

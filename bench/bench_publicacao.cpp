@@ -16,7 +16,7 @@
 
 // The two exports a municipality runs over its whole data: the payments XML of a month with 50,000 releases
 // across the charge tables, and the taxpayers' certificate script for 50,000 taxpayers with 500,000 charges, each
-// against the plain driver reading the same rows (fastest of three runs).
+// against the plain driver reading the same rows (fastest of three runs, the two sides taking turns).
 namespace {
 
 constexpr int kRuns = 3;
@@ -50,7 +50,7 @@ void imprime(const char* oQue, double nosso, double driver)
     const double razao = nosso / driver;
     std::printf("%s: plain driver %.0f ms, export %.0f ms, ratio %.2f (target <= 2.00) %s\n", oQue, driver, nosso, razao,
                 razao <= 2.0 ? "OK" : "OVER");
-    std::fflush(stdout);
+    printLoad();
 }
 
 }  // namespace
@@ -83,9 +83,8 @@ int main(int argc, char** argv)
     const QString consultaXml = reports::ConsultaPagamentosLiberados();
     for (int i = 0; i < consultaXml.count(QLatin1Char('?')) / 2; ++i) periodo << inicio << fim;
     int liberados = 0;
-    const double driverXml = best(kRuns, [&] { return leComODriver(db, consultaXml, periodo); });
     qint64 lido = 0, composto = 0, gravado = 0;
-    const double xml = best(kRuns, [&] {
+    const Turns turnosXml = alternating(kRuns, [&] { return leComODriver(db, consultaXml, periodo); }, [&] {
         QElapsedTimer t;
         t.start();
         const QList<reports::PagamentoXml> pagamentos = reports::PagamentosLiberados(conexao, inicio, fim);
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
         return total;
     });
     std::printf("payments XML of March 2022, %d releases:\n", liberados);
-    imprime("  XML file", xml, driverXml);
+    imprime("  XML file", turnosXml.bestProgram(), turnosXml.bestDriver());
     std::printf("    of which read %lld ms, composed %lld ms, written %lld ms\n", static_cast<long long>(lido),
                 static_cast<long long>(composto), static_cast<long long>(gravado));
     std::fflush(stdout);
@@ -138,20 +137,20 @@ int main(int argc, char** argv)
         "SELECT A.R_VALOR, A.R_CONTRIBUINTE, A.R_IMOVEL FROM SP_EXTRATAOGERALVENCIMENTO(?, ?) A WHERE A.R_DPAGAMENTO IS NULL "
         "AND A.R_ANO IN ('2017', '2018', '2019', '2020', '2021', '2022') ORDER BY A.R_CONTRIBUINTE");
     int registros = 0, abertos = 0;
-    const double driverScript = best(kRuns, [&] {
-        db.transaction();
-        const qint64 ms = leComODriver(db, tabela.consulta, {}, &registros) +
-                          leComODriver(db, debitos, {QDate(1, 1, 1), hoje}, &abertos);
-        db.commit();
-        return ms;
-    });
     // The clerk's own run: the publishing dialog answered Yes, from the click to its file in place.
     core::DiretorioSistema = pasta.path();
     core::CodigoCliente = 22;
     core::NomePrefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE BENCH");
     fw::testing::MessageRecorder mensagens;
     int linhas = 0;
-    const double script = best(kRuns, [&] {
+    const auto driverScript = [&] {
+        db.transaction();
+        const qint64 ms = leComODriver(db, tabela.consulta, {}, &registros) +
+                          leComODriver(db, debitos, {QDate(1, 1, 1), hoje}, &abertos);
+        db.commit();
+        return ms;
+    };
+    const Turns turnosScript = alternating(kRuns, driverScript, [&] {
         TFrm_PublicarCertidao dialogo;
         mensagens.answer(true);
         QElapsedTimer t;
@@ -168,6 +167,6 @@ int main(int argc, char** argv)
     });
     std::printf("taxpayers' certificate script, %d taxpayers, %d charges (%d statements; the driver read %d values):\n",
                 kContribuintes, kCobrancas, linhas, registros + abertos);
-    imprime("  script", script, driverScript);
+    imprime("  script", turnosScript.bestProgram(), turnosScript.bestDriver());
     return 0;
 }

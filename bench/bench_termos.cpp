@@ -133,10 +133,7 @@ int main(int argc, char** argv)
     const QStringList textos{termo->fonte().consultaDevedores, core::ConsultaDividasNotificacao(termo->fonte().dividas),
                              QStringLiteral("SELECT MES, ANO, N_PERCENTUAL FROM IGPM UNION ALL SELECT MES, ANO, N_PERCENTUAL FROM IPCA")};
 
-    // The driver first, so any warming of the cache favours it.
-    const double driver = best(3, [&] { return tempoDoDriver(c, textos, parametros, kImoveis * 7 + 312); });
-
-    const double preparo = best(3, [&] {
+    const Turns turnos = alternating(3, [&] { return tempoDoDriver(c, textos, parametros, kImoveis * 7 + 312); }, [&] {
         QElapsedTimer t;
         t.start();
         termo->prepara(parametros);
@@ -147,9 +144,11 @@ int main(int argc, char** argv)
             qFatal("prepared %d documents", int(termo->notificacoes().itens.size()));
         return ms;
     });
+    const double driver = turnos.bestDriver(), preparo = turnos.bestProgram();
     const double razao = preparo / driver;
     std::printf("term of %d properties, %d debt lines: plain driver %.0f ms, prepared data %.0f ms, ratio %.2f (target <= 2.00) %s\n",
                 kImoveis, kImoveis * 6, driver, preparo, razao, razao <= 2.0 ? "OK" : "OVER");
+    printLoad();
 
     QElapsedTimer t;
     t.start();

@@ -13,6 +13,9 @@ const QString kSeparadorChave = QStringLiteral("/");
 const int kConsultasAntesDeCarregar = 200;
 GuardaCodigosGemeos::Marca marcaDeTeste = nullptr;
 
+// The slot of a hash's remainder among `casas` slots: its place scaled to the array, as remainders spread evenly.
+size_t casaDe(quint32 resto, size_t casas) { return size_t((quint64(resto) * casas) >> 32); }
+
 QString entrada(const QString& coluna, const QString& valor) { return coluna + QLatin1Char('=') + valor; }
 
 QString nomeDoCodigo(const QString& coluna)
@@ -117,20 +120,18 @@ void GuardaCodigosGemeos::Marcas::insert(quint64 marca)
     if (grupos_.empty()) grupos_.resize(size_t(1) << kBitsDoGrupo);
     Grupo& grupo = grupos_[marca >> (64 - kBitsDoGrupo)];
     const quint32 resto = quint32(marca) ? quint32(marca) : 1;
-    // At most three quarters full, so that a miss ends after a few slots.
-    if (4 * (grupo.ocupadas + 1) > 3 * grupo.casas.size()) {
-        std::vector<quint32> antigas(std::max<size_t>(8, 2 * grupo.casas.size()), 0);
+    // Up to 85 % full, grown by a quarter: a few bytes a code, and a miss still ends within a cache line or two.
+    if (20 * (grupo.ocupadas + 1) > 17 * grupo.casas.size()) {
+        std::vector<quint32> antigas(std::max<size_t>(8, grupo.casas.size() + grupo.casas.size() / 4), 0);
         antigas.swap(grupo.casas);
-        const size_t mascara = grupo.casas.size() - 1;
         for (quint32 r : antigas) {
             if (r == 0) continue;
-            size_t i = r & mascara;
-            while (grupo.casas[i] != 0) i = (i + 1) & mascara;
+            size_t i = casaDe(r, grupo.casas.size());
+            while (grupo.casas[i] != 0) i = i + 1 == grupo.casas.size() ? 0 : i + 1;
             grupo.casas[i] = r;
         }
     }
-    const size_t mascara = grupo.casas.size() - 1;
-    for (size_t i = resto & mascara;; i = (i + 1) & mascara) {
+    for (size_t i = casaDe(resto, grupo.casas.size());; i = i + 1 == grupo.casas.size() ? 0 : i + 1) {
         if (grupo.casas[i] == resto) return;
         if (grupo.casas[i] == 0) {
             grupo.casas[i] = resto;
@@ -146,8 +147,7 @@ bool GuardaCodigosGemeos::Marcas::contains(quint64 marca) const
     const Grupo& grupo = grupos_[marca >> (64 - kBitsDoGrupo)];
     if (grupo.casas.empty()) return false;
     const quint32 resto = quint32(marca) ? quint32(marca) : 1;
-    const size_t mascara = grupo.casas.size() - 1;
-    for (size_t i = resto & mascara;; i = (i + 1) & mascara) {
+    for (size_t i = casaDe(resto, grupo.casas.size());; i = i + 1 == grupo.casas.size() ? 0 : i + 1) {
         if (grupo.casas[i] == resto) return true;
         if (grupo.casas[i] == 0) return false;
     }
