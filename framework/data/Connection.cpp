@@ -19,7 +19,9 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace fw::data {
 
@@ -302,6 +304,38 @@ Connection::ReconnectQuestion& reconnectQuestion()
     return question;
 }
 
+// The system's error of a plain connection to the server of `databaseName` ("host" or "host/port"), waiting at
+// most `timeout` seconds: 0 when it connects, ECONNREFUSED when nothing listens there, ETIMEDOUT when nothing
+// answers. The client library tells all of them as one "failed to establish a connection".
+int connectError(const QString& databaseName, int timeout)
+{
+    const QString server = Connection::serverOf(databaseName);
+    const QString port = server.contains(u'/') ? server.section(u'/', 1) : QStringLiteral("3050");
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(server.section(u'/', 0, 0).toUtf8().constData(), port.toUtf8().constData(), &hints, &list) != 0 || !list)
+        return EHOSTUNREACH;
+    int error = ETIMEDOUT;
+    const int s = ::socket(list->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s >= 0) {
+        if (::connect(s, list->ai_addr, list->ai_addrlen) == 0) {
+            error = 0;
+        } else if (errno != EINPROGRESS) {
+            error = errno;
+        } else {
+            pollfd wait{s, POLLOUT, 0};
+            if (::poll(&wait, 1, qMax(1, timeout) * 1000) == 1) {
+                socklen_t length = sizeof error;
+                if (getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = ETIMEDOUT;
+            }
+        }
+        ::close(s);
+    }
+    freeaddrinfo(list);
+    return error;
+}
+
 // Attaches to `databaseName` and detaches at once, waiting at most `connectTimeout` for a server; the engine's
 // failure, or nothing when it attached.
 std::optional<DatabaseError> attachOnce(const QString& databaseName, const QString& user, const QString& password,
@@ -328,11 +362,15 @@ std::optional<DatabaseError> attachOnce(const QString& databaseName, const QStri
         isc_detach_database(status, &db);
         return std::nullopt;
     }
-    return detail::toError(reinterpret_cast<const long*>(status));
+    DatabaseError engine = detail::toError(reinterpret_cast<const long*>(status));
+    if (engine.engineCodes().contains(isc_net_connect_err) && !engine.systemError())
+        engine = DatabaseError(engine.message(), engine.sqlCode(), engine.engineCodes(), engine.detail(),
+                               connectError(databaseName, connectTimeout));
+    return engine;
 }
 
-// The server's name resolved to its address, in a database name the client library reads ("10.0.0.5/3050:path",
-// "[fe80::1]:path"); the name as it was when it does not resolve.
+// The server's name resolved to its IPv4 address, in a database name the client library reads ("10.0.0.5/3050:path");
+// the name as it was otherwise.
 QString withAddress(const QString& databaseName)
 {
     const QString server = Connection::serverOf(databaseName);
@@ -348,8 +386,9 @@ QString withAddress(const QString& databaseName)
     const bool ok = inet_ntop(list->ai_family, address, text, sizeof text) != nullptr;
     const bool six = list->ai_family == AF_INET6;
     freeaddrinfo(list);
-    if (!ok) return databaseName;
-    QString resolved = six ? QStringLiteral("[%1]").arg(QString::fromLatin1(text)) : QString::fromLatin1(text);
+    // An IPv6 address would need the brackets the name's own parsing here does not read: left as a name.
+    if (!ok || six) return databaseName;
+    QString resolved = QString::fromLatin1(text);
     if (server.contains(u'/')) resolved += u'/' + server.section(u'/', 1);
     return resolved + databaseName.mid(server.size());
 }

@@ -295,7 +295,7 @@ TEST(NetworkMode, AFailedStartIsToldByItsCause)
             EXPECT_FALSE(e.detail().isEmpty());  // the engine's own words
         }
         EXPECT_LT(clock.elapsed(), 4000) << c.databaseName.toStdString();
-        std::fprintf(stderr, "[ measured ] %s told in %lld ms\n", qPrintable(c.told.section(':', 1, 1).left(40)),
+        std::fprintf(stderr, "[ measured ] %s told in %lld ms\n", qPrintable(c.told.mid(c.told.indexOf(": ") + 2, 40)),
                      clock.elapsed());
         EXPECT_FALSE(connection.isOpen());
     }

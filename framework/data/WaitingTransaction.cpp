@@ -110,6 +110,7 @@ WaitingTransaction::WaitingTransaction(Connection& connection, int lockTimeoutSe
     ISC_STATUS_ARRAY status{};
     isc_db_handle db_ = attachment_;
     isc_tr_handle tr = 0;
+    const ServerWatch::Call call = connection_.watchCall();
     check(connection_, isc_start_transaction(status, &tr, 1, &db_, short(sizeof tpb), tpb), status);
     transaction_ = tr;
     closing_ = QObject::connect(&connection_, &Connection::aboutToClose, [this] { end(false); });
@@ -138,6 +139,7 @@ void WaitingTransaction::dropStatements()
 void WaitingTransaction::end(bool commit)
 {
     if (!transaction_) return;
+    const ServerWatch::Call call = connection_.watchCall();
     dropStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;
@@ -170,6 +172,7 @@ WaitingTransaction::Statement& WaitingTransaction::prepare(const QString& sql)
 {
     if (!transaction_) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada."));
     auto statement = std::make_unique<Statement>();
+    const ServerWatch::Call call = connection_.watchCall();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = attachment_;
     isc_tr_handle tr = transaction_;
