@@ -227,8 +227,6 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
         QString item;
         QVariant area;
     };
-    QList<Devedor> lista;
-    while (devedores.next()) lista.append({devedores.value(0).toString(), devedores.value(1).toString(), devedores.value(2)});
     const QList<core::CampoBloco> campos = camposDaCobranca(t, pedido.tributo);
     core::EnvioEmBlocos envio(conexao, execucao, campos, insercao(t, campos), [&](int, int) {
         // The rows come back in the order they passed the guard: from now on the table answers for their codes.
@@ -236,7 +234,9 @@ void GeraCobrancasAnuais(core::BatchRun& execucao, const PedidoGeracaoAnual& ped
         execucao.done();
     });
 
-    for (const Devedor& devedor : lista) {
+    // The debtors are read as the run goes, so that its memory does not grow with them.
+    while (devedores.next()) {
+        const Devedor devedor{devedores.value(0).toString(), devedores.value(1).toString(), devedores.value(2)};
         const QString nome = QStringLiteral("%1 %2").arg(t.nome, devedor.chave);
         execucao.row(nome);
         if (existentes.contains(devedor.chave)) {

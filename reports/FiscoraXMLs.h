@@ -39,6 +39,9 @@ QString NomeArquivoXml(const QString& textoInicio, const QString& textoFim);
 
 }  // namespace reports
 
+// Its texts, date and amount move as bytes, so a growing list of payments is moved by reallocation, not copied.
+Q_DECLARE_TYPEINFO(reports::PagamentoXml, Q_RELOCATABLE_TYPE);
+
 // "Fiscora XMLs": every payment released in a period into one XML file in FiscoraXMLs under the system folder.
 class TFrm_FiscoraXMLs : public core::EscolhaRelatorio {
 public:

@@ -29,6 +29,12 @@ bool canEncode(const QString& text)
 
 QByteArray encode(const QString& text)
 {
+    // Text of ASCII and Latin-1 letters only (nothing from U+0080 to U+009F or above U+00FF) is its own bytes: the
+    // check and Qt's conversion both run over whole words at a time.
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
+    bool outros = false;
+    for (qsizetype i = 0; i < text.size(); ++i) outros |= (c[i] > 0xFF) | ((c[i] & 0xE0) == 0x80);
+    if (!outros && !text.isEmpty()) return text.toLatin1();
     QByteArray out(text.size(), Qt::Uninitialized);
     char* byte = out.data();
     for (QChar c : text) {
