@@ -115,42 +115,39 @@ quint64 GuardaCodigosGemeos::hashDe(const Codigo& codigo)
 
 void GuardaCodigosGemeos::setMarcaDeTeste(Marca marca) { marcaDeTeste = marca; }
 
+// The slot that holds `resto`, or the free slot where its probe ends (the array is never full).
+size_t GuardaCodigosGemeos::Marcas::casaDoResto(const std::vector<quint32>& casas, quint32 resto)
+{
+    size_t i = casaDe(resto, casas.size());
+    while (casas[i] != 0 && casas[i] != resto) i = i + 1 == casas.size() ? 0 : i + 1;
+    return i;
+}
+
 void GuardaCodigosGemeos::Marcas::insert(quint64 marca)
 {
     if (grupos_.empty()) grupos_.resize(size_t(1) << kBitsDoGrupo);
-    Grupo& grupo = grupos_[marca >> (64 - kBitsDoGrupo)];
-    const quint32 resto = quint32(marca) ? quint32(marca) : 1;
+    const quint32 resto = restoDe(marca);
+    Grupo& grupo = grupos_[grupoDe(marca)];
     // Up to 85 % full, grown by a quarter: a few bytes a code, and a miss still ends within a cache line or two.
     if (20 * (grupo.ocupadas + 1) > 17 * grupo.casas.size()) {
         std::vector<quint32> antigas(std::max<size_t>(8, grupo.casas.size() + grupo.casas.size() / 4), 0);
         antigas.swap(grupo.casas);
-        for (quint32 r : antigas) {
-            if (r == 0) continue;
-            size_t i = casaDe(r, grupo.casas.size());
-            while (grupo.casas[i] != 0) i = i + 1 == grupo.casas.size() ? 0 : i + 1;
-            grupo.casas[i] = r;
-        }
+        for (quint32 r : antigas)
+            if (r != 0) grupo.casas[casaDoResto(grupo.casas, r)] = r;
     }
-    for (size_t i = casaDe(resto, grupo.casas.size());; i = i + 1 == grupo.casas.size() ? 0 : i + 1) {
-        if (grupo.casas[i] == resto) return;
-        if (grupo.casas[i] == 0) {
-            grupo.casas[i] = resto;
-            ++grupo.ocupadas;
-            return;
-        }
+    quint32& casa = grupo.casas[casaDoResto(grupo.casas, resto)];
+    if (casa == 0) {
+        casa = resto;
+        ++grupo.ocupadas;
     }
 }
 
 bool GuardaCodigosGemeos::Marcas::contains(quint64 marca) const
 {
     if (grupos_.empty()) return false;
-    const Grupo& grupo = grupos_[marca >> (64 - kBitsDoGrupo)];
-    if (grupo.casas.empty()) return false;
-    const quint32 resto = quint32(marca) ? quint32(marca) : 1;
-    for (size_t i = casaDe(resto, grupo.casas.size());; i = i + 1 == grupo.casas.size() ? 0 : i + 1) {
-        if (grupo.casas[i] == resto) return true;
-        if (grupo.casas[i] == 0) return false;
-    }
+    const quint32 resto = restoDe(marca);
+    const Grupo& grupo = grupos_[grupoDe(marca)];
+    return !grupo.casas.empty() && grupo.casas[casaDoResto(grupo.casas, resto)] == resto;
 }
 
 void GuardaCodigosGemeos::Marcas::clear() { std::vector<Grupo>().swap(grupos_); }

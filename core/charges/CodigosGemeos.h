@@ -75,6 +75,9 @@ private:
             std::vector<quint32> casas;
             quint32 ocupadas = 0;
         };
+        static size_t casaDoResto(const std::vector<quint32>& casas, quint32 resto);
+        static size_t grupoDe(quint64 marca) { return size_t(marca >> (64 - kBitsDoGrupo)); }
+        static quint32 restoDe(quint64 marca) { return quint32(marca) ? quint32(marca) : 1; }  // 0 marks a free slot
         std::vector<Grupo> grupos_;
     };
 
