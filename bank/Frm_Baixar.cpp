@@ -225,6 +225,14 @@ void TFrm_Baixar::Botao_ImprimirClick()
         fw::Messages::inform(kCancelado + QStringLiteral("Arquivo remessa, não é ") + core::NomeBancoBaixa);
         return;
     }
+    if (retorno.segundoRetorno > 0) {
+        fw::Messages::inform(kCancelado + QStringLiteral("O arquivo tem %1 retornos juntos: um segundo cabeçalho está na "
+                                                         "linha %2. Processe cada retorno em um arquivo separado; nenhum "
+                                                         "registro foi baixado.")
+                                              .arg(retorno.retornos)
+                                              .arg(retorno.segundoRetorno));
+        return;
+    }
     if (!retorno.inteiro()) {
         fw::Messages::inform(mensagemArquivoIncompleto(retorno));
         return;

@@ -166,6 +166,12 @@ TEST_F(Baixar, ThreePaymentsSettleWhateverTheLineEnds)
         {"CR", linhas.join("\r").toLatin1() + "\r"},
         {"CR CR LF", linhas.join("\r\r\n").toLatin1() + "\r\r\n"},
         {"BOM", "\xEF\xBB\xBF" + linhas.join("\r\n").toLatin1()},
+        {"end-of-file mark on a line of its own", linhas.join("\r\n").toLatin1() + "\r\n\x1A\r\n"},
+        {"UTF-8 without its mark, an accented name in the header", [&] {
+             QStringList comNome = linhas;
+             poe(comNome.first(), 23, QStringLiteral("PREF SÃO JOSÉ"));
+             return comNome.join("\r\n").toUtf8() + "\r\n";
+         }()},
     };
     for (const auto& c : casos) {
         sql("UPDATE CERTIDAO SET D_PAGAMENTO = NULL, D_LIBERACAO = NULL, N_PAGAMENTO = NULL, BB_BANCOBAIXA = NULL");
@@ -254,6 +260,21 @@ TEST_F(Baixar, AFileThatIsNotWholeWritesNothingAndSaysWhy)
         EXPECT_EQ(pagosEm("CERTIDAO") + pagosEm("ITBI"), 0) << c.problema.toStdString();
         EXPECT_TRUE(TFrm_Baixar::entradas(form.LB_Baixado).isEmpty());
     }
+}
+
+// Two whole returns in one file: refused, saying what the file holds, nothing written.
+TEST_F(Baixar, TwoReturnsInOneFileAreToldAsSuch)
+{
+    for (int i = 1; i <= 3; ++i)
+        cobranca("CERTIDAO", {"IDCERTIDAO", "ANO"}, {QStringLiteral("00000%1").arg(i), "2022"}, barras(i));
+    const QStringList primeiro = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00")});
+    const QStringList segundo = arquivoFebraban("001", {linhaFebraban(barras(2), "0000000020", "00"),
+                                                        linhaFebraban(barras(3), "0000000030", "00")});
+    processa(arquivo(primeiro + segundo));
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rO arquivo tem 2 retornos juntos: um "
+                                            "segundo cabeçalho está na linha 4. Processe cada retorno em um arquivo "
+                                            "separado; nenhum registro foi baixado."});
+    EXPECT_EQ(pagosEm("CERTIDAO"), 0);
 }
 
 TEST_F(Baixar, OnlyPaymentOccurrencesSettleACnabCharge)
@@ -430,6 +451,7 @@ TEST_F(Baixar, BadInputChangesNothing)
     QByteArray lixo(10 * 1024 * 1024, '\0');
     quint32 semente = 7;
     for (char& c : lixo) c = char((semente = semente * 1103515245u + 12345u) >> 24);
+    lixo.replace('\x1A', '\x1B');  // the end-of-file mark has a rule of its own: text after it refuses the file
     processa(bytes(lixo));
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!\r\rArquivo incompleto ou alterado; "

@@ -222,10 +222,18 @@ void LeituraRetorno::acrescenta(const QString& linha)
 ArquivoRetorno LeituraRetorno::conclui()
 {
     if (numeroPendente_ > 0) {
-        if (brancas_ == 0 && pendente_.endsWith(u'\x1A')) pendente_.chop(1);  // the DOS end-of-file mark
         processa(pendente_, numeroPendente_, true);
     }
     arquivo_.linhasLidas = numeroPendente_;
+    // The counts and totals of joined returns say nothing of either: the file is told as what it is.
+    if (arquivo_.segundoRetorno > 0) {
+        arquivo_.problemas = {textoDoProblema(arquivo_.segundoRetorno,
+                                              QStringLiteral("o arquivo tem %1 retornos juntos (o segundo começa com o "
+                                                             "cabeçalho desta linha); processe cada retorno em um arquivo "
+                                                             "separado")
+                                                  .arg(arquivo_.retornos))};
+        arquivo_.outrosProblemas = 0;
+    }
     ArquivoRetorno arquivo = std::move(arquivo_);
     arquivo_ = {};
     return arquivo;
@@ -266,7 +274,14 @@ void LeituraRetorno::processa(QStringView linha, int numero, bool ultima)
     const bool tamanhoErrado = linha.size() > c.registro || linha.size() < colunasMinimas(linha, layout_);
     if (tamanhoErrado)
         problema(numero, linha.trimmed().isEmpty() ? QStringLiteral("linha em branco") : textoDoTamanho(linha.size(), c.registro));
-    if (numero > 1 && tipo(linha) == c.cabecalho) problema(numero, QStringLiteral("cabeçalho fora do início do arquivo"));
+    // A header right after a trailer begins another return: the file holds two, joined.
+    if (numero > 1 && tipo(linha) == c.cabecalho && tipoAnterior_ == c.trailer && arquivo_.temCabecalho) {
+        if (arquivo_.segundoRetorno == 0) arquivo_.segundoRetorno = numero;
+        ++arquivo_.retornos;
+    } else if (numero > 1 && tipo(linha) == c.cabecalho) {
+        problema(numero, QStringLiteral("cabeçalho fora do início do arquivo"));
+    }
+    tipoAnterior_ = tipo(linha);
     if (numero > 1 && !ultima && tipo(linha) == c.trailer) problema(numero, QStringLiteral("trailer antes do fim do arquivo"));
     if (cnab && !sequenciaConferida_) {
         const QStringView sequencia = cut(linha, 395, 6);
@@ -340,7 +355,10 @@ ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int banco
             utf8 = true;
             bytes = bytes.sliced(marcaUtf8.size());
         }
-        leitura.acrescenta(utf8 ? QString::fromUtf8(bytes) : leitor.line());
+        // A file saved in UTF-8 without its mark is read as UTF-8 all the same, line by line: Windows-1252 text
+        // practically never forms UTF-8's sequences, and read as Windows-1252 every accented letter would move the
+        // columns after it.
+        leitura.acrescenta(utf8 || leitor.lineLooksUtf8() ? QString::fromUtf8(bytes) : leitor.line());
     }
     return leitura.conclui();
 }

@@ -55,6 +55,10 @@ struct ArquivoRetorno {
     // lists the first ones and counts the others.
     QStringList problemas;
     int outrosProblemas = 0;
+    // A header right after a trailer: the file holds several returns joined (the second begins at this line), each
+    // to be processed on its own. Its problems then only say so.
+    int segundoRetorno = 0;
+    int retornos = 1;
     std::vector<LinhaPagamento> pagamentos;
     bool inteiro() const { return problemas.isEmpty(); }
 };
@@ -108,11 +112,12 @@ private:
     int brancas_ = 0;        // blank lines read after it
     qint64 somaCentavos_ = 0;
     bool sequenciaConferida_ = false;
+    QChar tipoAnterior_;     // record type of the line processed before
 };
 
 // The file at `caminho`, read one line at a time: ended by CR LF, LF or a lone CR (the last one maybe by nothing),
-// a UTF-8 byte-order mark skipped (the text then read as UTF-8, else as Windows-1252), a closing end-of-file mark
-// dropped. Throws fw::Error, naming the file, when it is missing, a folder, cannot be read, is larger than
+// a UTF-8 byte-order mark skipped (the text then read as UTF-8, else as Windows-1252, a line that is UTF-8 read as
+// such), the end-of-file mark ending the text (LineReader). Throws fw::Error, naming the file, when it is missing, a folder, cannot be read, is larger than
 // kTamanhoMaximoRetorno or holds a line longer than kColunasMaximasRetorno.
 ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int bancoBaixa, const QDate& hoje);
 

@@ -173,9 +173,14 @@ TEST(RetornoBancario, LineEndsAndByteOrderMark)
                                                        linhaFebraban(barras(2), "0000000020", "00"),
                                                        linhaFebraban(barras(3), "0000000030", "00")});
     const QByteArray crlf = linhas.join("\r\n").toLatin1() + "\r\n";
+    QStringList comNome = linhas;
+    poe(comNome.first(), 23, QStringLiteral("PREF SÃO JOSÉ"));
     const QByteArray casos[] = {crlf, linhas.join("\n").toLatin1() + "\n", linhas.join("\r").toLatin1() + "\r",
                                 linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n",
-                                linhas.join("\r\r\n").toLatin1() + "\r\r\n"};
+                                linhas.join("\r\r\n").toLatin1() + "\r\r\n",
+                                crlf + "\x1A\r\n",                              // the end-of-file mark on a line of its own
+                                comNome.join("\r\n").toLatin1() + "\r\n",       // Windows-1252
+                                comNome.join("\r\n").toUtf8() + "\r\n"};        // UTF-8 without its mark
     for (const QByteArray& conteudo : casos) {
         const ArquivoRetorno arquivo = leConteudo(conteudo, Febraban, 1);
         EXPECT_EQ(arquivo.linhasLidas, 5) << conteudo.left(4).toHex().toStdString();
@@ -235,8 +240,17 @@ TEST(RetornoBancario, OnlyAWholeFileMayBeSettled)
         {linhaLonga, Febraban, {"Linha 2: linha com 151 colunas, são necessárias 150"}},
         {linhaCurta, Febraban, {"Linha 3: linha com 60 colunas, são necessárias 150", "Linha 4: o trailer soma 30,00, os registros G somam 10,00"}},
         {valorIlegivel, Febraban, {"Linha 2: valor ilegível", "Linha 4: o trailer soma 30,00, os registros G somam 20,00"}},
-        {dobrado, Febraban, {"Linha 4: trailer antes do fim do arquivo", "Linha 5: cabeçalho fora do início do arquivo",
-                             "Linha 8: o trailer conta 4 registros, o arquivo tem 8", "Linha 8: o trailer soma 30,00, os registros G somam 60,00"}},
+        {dobrado, Febraban, {"Linha 5: o arquivo tem 2 retornos juntos (o segundo começa com o cabeçalho desta linha); "
+                             "processe cada retorno em um arquivo separado"}},
+        {arquivoFebraban("001", {g[0]}) + inteiro, Febraban,
+         {"Linha 4: o arquivo tem 2 retornos juntos (o segundo começa com o cabeçalho desta linha); "
+          "processe cada retorno em um arquivo separado"}},
+        {cnab + cnab, Cnab, {"Linha 6: o arquivo tem 2 retornos juntos (o segundo começa com o cabeçalho desta linha); "
+                             "processe cada retorno em um arquivo separado"}},
+        {semCabecalho + inteiro, Febraban,
+         {"Linha 1: falta o cabeçalho (registro A)", "Linha 3: trailer antes do fim do arquivo",
+          "Linha 4: cabeçalho fora do início do arquivo", "Linha 7: o trailer conta 4 registros, o arquivo tem 7",
+          "Linha 7: o trailer soma 30,00, os registros G somam 60,00"}},
         {cnabSemLinha, Cnab, {"Linha 3: número sequencial \"000004\", esperado 000003"}},
         {cnabCurta, Cnab, {"Linha 3: linha com 399 colunas, são necessárias 400", "Linha 3: número sequencial \"00003\", esperado 000003"}},
         {cnabLonga, Cnab, {"Linha 3: linha com 401 colunas, são necessárias 400", "Linha 3: número sequencial \" 00000\", esperado 000003"}},

@@ -81,8 +81,34 @@ bool LineReader::fill()
     return got > 0;
 }
 
+qsizetype LineReader::afterEndMark(qsizetype mark)
+{
+    const int line = number_ + 1;
+    qsizetype at = mark + 1;
+    for (;;) {
+        for (; at < buffer_.size(); ++at) {
+            const char c = buffer_.at(at);
+            if (c != '\r' && c != '\n' && c != ' ' && c != '\0' && c != kEndOfText)
+                throw Error(QStringLiteral("O arquivo %1 tem texto depois da marca de fim de arquivo (Ctrl-Z) da linha %2: "
+                                           "o arquivo está danificado ou foi juntado a outro.")
+                                .arg(path_)
+                                .arg(line));
+        }
+        // Only what follows the mark is dropped: the line before it stays in the buffer.
+        const qsizetype kept = mark - start_;
+        buffer_.truncate(mark);
+        const bool more = fill();
+        at = start_ + kept;
+        mark = at;
+        if (!more) break;
+    }
+    ended_ = true;
+    return mark;
+}
+
 bool LineReader::next()
 {
+    if (ended_) return false;
     qsizetype scanned = start_;  // the bytes before it hold no break
     qsizetype end = -1;
     for (;;) {
@@ -90,7 +116,7 @@ bool LineReader::next()
         const qsizetype limit = qMin(buffer_.size(), start_ + maxLineBytes_ + 1);
         for (; scanned < limit && end < 0; ++scanned) {
             const char c = buffer_.at(scanned);
-            if (c == '\n' || c == '\r') end = scanned;
+            if (c == '\n' || c == '\r' || c == kEndOfText) end = scanned;
         }
         if (end >= 0) break;
         if (scanned - start_ > maxLineBytes_)
@@ -105,7 +131,11 @@ bool LineReader::next()
         if (!more) break;
     }
     qsizetype next;
-    if (end >= 0) {
+    if (end >= 0 && buffer_.at(end) == kEndOfText) {
+        // The mark ends the text: what stands before it on its line, if anything, is the last line.
+        end = next = afterEndMark(end);
+        if (end == start_) return false;
+    } else if (end >= 0) {
         next = end + 1;
         // CRs followed by LF are one break (a CR LF file sent once more through a text-mode transfer gets CR CR LF),
         // also when they are split between two pieces of the file; CRs followed by anything else end a line each.
@@ -125,10 +155,6 @@ bool LineReader::next()
     } else {
         if (start_ == buffer_.size()) return false;
         end = next = buffer_.size();
-        if (end - start_ == 1 && buffer_.at(start_) == '\x1A') {
-            start_ = next;
-            return false;
-        }
     }
     bytes_ = buffer_.mid(start_, end - start_);
     start_ = next;

@@ -20,8 +20,9 @@ bool looksLikeBinary(QByteArrayView bytes);
 
 // A text file read one line at a time, never whole, so memory stays flat whatever its size. A line ends with CR LF
 // (or several CRs and an LF, as a CR LF file gets from a second text-mode transfer), LF or a lone CR (files saved on
-// an old Mac or by some exports), the last one maybe with nothing; a lone end-of-file mark (Ctrl-Z) closing the file
-// is not a line. The text is Windows-1252.
+// an old Mac or by some exports), the last one maybe with nothing. The end-of-file mark (Ctrl-Z) ends the text, the
+// line it closes included: after it only line breaks, blanks, NULs and more marks may follow, and they are no lines;
+// anything else there refuses the file naming the mark's line. The text is Windows-1252.
 //
 // The caller bounds a line's length: a line longer than `maxLineBytes` (its break not counted) is refused as soon as
 // that many bytes are seen without a break, so a file that is no text of its kind, or has lost its breaks, never
@@ -37,8 +38,9 @@ public:
     // Throws fw::Error naming the path when the file cannot be opened.
     explicit LineReader(const QString& path, qsizetype maxLineBytes = defaultMaxLineBytes);
 
-    // Moves to the next line; false at the end of the file. Throws fw::Error when the file cannot be read, or when
-    // the line passes maxLineBytes (the message names the file, the line's number and the bound).
+    // Moves to the next line; false at the end of the text. Throws fw::Error when the file cannot be read, when the
+    // line passes maxLineBytes (the message names the file, the line's number and the bound), or when text follows
+    // the end-of-file mark.
     bool next();
     const QString& line() const { return line_; }
     // The line's bytes as they stand in the file, without the break.
@@ -59,6 +61,11 @@ public:
 private:
     // Appends the next piece of the file to the buffer; false at its end.
     bool fill();
+    // Reads the rest of the file after the end-of-file mark at `mark`, refusing anything but what may pad a text's
+    // end; gives where the mark's line now ends in the buffer.
+    qsizetype afterEndMark(qsizetype mark);
+
+    static constexpr char kEndOfText = '\x1A';
 
     QString path_;
     QFile file_;
@@ -68,6 +75,7 @@ private:
     QByteArray bytes_;
     QString line_;
     int number_ = 0;
+    bool ended_ = false;  // the end-of-file mark was read
 };
 
 }  // namespace fw::files

@@ -47,6 +47,11 @@ TEST(LineReader, LineBreaksAndTheLastLine)
         {"AB\r\r\r\nCD", {"AB", "CD"}},                 // and once more
         {"AB\r\r\nCD\r\rEF\r\n", {"AB", "CD", "", "EF"}},  // CRs without their LF still end a line each
         {"AB\r\r", {"AB", ""}},
+        {"AB\r\n\x1A\r\n", {"AB"}},                  // the end-of-file mark on a line of its own
+        {"AB\x1A", {"AB"}},                           // closing the last line
+        {"AB\r\nCD\x1A\r\n", {"AB", "CD"}},
+        {QByteArray("AB\r\n\x1A\x1A\0\0 \r\n\x1A", 12), {"AB"}},  // what pads a text after its mark
+        {"\x1A", {}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) EXPECT_EQ(readAll(writeFile(dir, c.contents)), c.lines) << c.contents.toStdString();
@@ -97,6 +102,35 @@ TEST(LineReader, ALineLongerThanItsBoundIsRefusedNamingFileLineAndBound)
         }
     }
     EXPECT_EQ(readAll(writeFile(dir, fine + "\r" + fine), 100).size(), 2);  // the bound itself is allowed
+}
+
+// The end-of-file mark ends the text: anything after it but breaks, blanks, NULs and more marks refuses the file,
+// naming the mark's line; the lines before it are read.
+TEST(LineReader, TextAfterTheEndOfFileMarkIsRefusedNamingItsLine)
+{
+    const struct { QByteArray contents; int line; QStringList before; } cases[] = {
+        {"L1\r\nL2\r\n\x1AL3\r\n", 3, {"L1", "L2"}},
+        {"L1\r\n\x1A\r\nL3", 2, {"L1"}},
+        {"L1\x1AX", 1, {}},
+        {"L1\r\n\x1A\t", 2, {"L1"}},
+        {"L1\r\n\x1A" + QByteArray(200 * 1024, '\0') + "X", 2, {"L1"}},  // far beyond the first piece read
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = writeFile(dir, c.contents);
+        LineReader reader(path);
+        QStringList lines;
+        try {
+            while (reader.next()) lines << reader.line();
+            ADD_FAILURE() << "read " << lines.join(u'|').toStdString();
+        } catch (const fw::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O arquivo %1 tem texto depois da marca de fim de arquivo (Ctrl-Z) da "
+                                                  "linha %2: o arquivo está danificado ou foi juntado a outro.")
+                                       .arg(path)
+                                       .arg(c.line));
+        }
+        EXPECT_EQ(lines, c.before) << c.contents.left(12).toHex().toStdString();
+    }
 }
 
 TEST(LineReader, ReadsWindows1252)
