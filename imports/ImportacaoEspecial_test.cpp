@@ -263,8 +263,20 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
     const struct { S secao; QByteArray conteudo; QStringList partes; } casos[] = {
         {S::Logradouros, linhas({"00000007RUA A", "0000"}), {"TABLOG_QZ.TXT, linha 2", "corta I_IDLOGRADOURO (colunas 1-8)"}},
         {S::Logradouros, binario, {"TABLOG_QZ.TXT não é um arquivo de texto (linha 1)"}},
-        {S::ContribuintesImoveis, linhas({imovel("0001"), imovel("0002").left(320)}),
-         {"CADIMO_QZ.TXT, linha 2", "a linha tem 320 colunas e termina antes de CPF (colunas 321-331)"}},
+        {S::ContribuintesImoveis, linhas({imovel("0001"), imovel("0002").left(325)}),
+         {"CADIMO_QZ.TXT, linha 2", "a linha tem 325 colunas e corta CPF (colunas 321-331)"}},
+        {S::Imoveis, linhas({imovel("0001"), imovel("0002")}) + "\x1A" + linhas({imovel("0003")}),
+         {"CADIMO_QZ.TXT", "texto depois da marca de fim de arquivo (Ctrl-Z) da linha 3"}},
+        {S::TLF, linhas({debito("000099", 1, 1), debito("000099", 1, 1)}) + QByteArray("\x1A\x1A\r\n \0\x1A" "X", 8),
+         {"DEBITO_QZ_TLF.TXT", "texto depois da marca de fim de arquivo (Ctrl-Z) da linha 3"}},
+        {S::TLF, linhas({debito("000099", 1, 1), debito("000098", 1, 1).left(31)}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "a linha tem 31 colunas e termina antes de ANO (colunas 32-35)"}},
+        {S::IPTU, linhas({debito("000123", 1, 1), debito("000124", 1, 1).left(31)}),
+         {"DEBITON_QZ_IPTU.TXT, linha 2", "a linha tem 31 colunas e termina antes de ANO (colunas 32-35)"}},
+        {S::TLF, linhas({debito("000099", 1, 1), debito("000098", 1, 1).left(35)}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "a linha tem 35 colunas e termina antes de PARCELA (colunas 94-95)"}},
+        {S::TLF, linhas({debito("000099", 1, 1), debito("000098", 1, 1, "05032014").left(66)}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "termina antes de N_PAGAMENTO (colunas 67-76), valor do pagamento de 05/03/2014"}},
         {S::Imoveis, linhas({imovel("0001"), imovel("0002").left(460)}),
          {"CADIMO_QZ.TXT, linha 2", "a linha tem 460 colunas e corta N_VVENAL (colunas 457-464)"}},
         {S::Imoveis, linhas({imovel("0001"), imovel("0002") + QString(4000, u'9')}),
@@ -290,7 +302,8 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"CADCOM_QZ.TXT, linha 2", "corta IDIMOVEL (colunas 278-281)"}},
         {S::TLF, linhas({debito("000099", 1, 1), debito("000099", 1, 1).left(11)}),
          {"DEBITO_QZ_TLF.TXT, linha 2", "corta quantidade de parcelas (colunas 9-13)"}},
-        {S::ITBI, linhas({debito("000123", 2, 2).left(150)}), {"DEBITOI_QZ_ITBI.TXT, linha 1", "2 parcelas pedem 183"}},
+        {S::ITBI, linhas({debito("000123", 2, 2).left(150)}), {"DEBITOI_QZ_ITBI.TXT, linha 1", "corta D_PAGAMENTO (colunas 144-151)"}},
+        {S::ITBI, linhas({debito("000123", 2, 1)}), {"DEBITOI_QZ_ITBI.TXT, linha 1", "2 parcelas pedem 183"}},
         {S::IPTU, linhas({debito("000123", 1, 1), "", debito("000124", 1, 1)}),
          {"DEBITON_QZ_IPTU.TXT, linha 2", "a linha tem 0 colunas e termina antes de IDIMOVEL (colunas 5-8)"}},
         {S::BaixaIPTU, linhas({pagamento("01", "000123"), pagamento("01", "000124").left(30)}),
@@ -335,6 +348,12 @@ TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
     arquivo("CADIMO_QZ.TXT", {semBrancosNoFim(Linha().em(1, imovel("0001")).em(512, "  ")), imovel("0002")});
     arquivo("CADFIS_QZ.TXT", {Linha().em(1, nota("TOMADOR UM", "000001")).em(375, "05-03-14"),
                               nota("TOMADOR DOIS", "000002")});
+    {
+        // the end-of-file mark on a line of its own: the text ends before it
+        QFile cadfis(lado.filePath(QStringLiteral("a/CADFIS_QZ.TXT")));
+        ASSERT_TRUE(cadfis.open(QIODevice::Append));
+        cadfis.write("\x1A\r\n");
+    }
     TFrm_ImportacaoEspecial form;
     executa(form, {S::ContribuintesImoveis, S::Imoveis, S::ContribuintesTomadores, S::ContribuintesPrestadores,
                    S::Notas, S::TLF});
@@ -353,6 +372,8 @@ TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
         {"SELECT COALESCE(CAST(D_EMISSAO AS VARCHAR(10)), 'vazia') || '|' || ANO || '|' || N_TOTALNOTA FROM NOTAAVULSA WHERE IDNOTA = '000001'",
          "vazia|1899|150.00"},
         {"SELECT D_EMISSAO || '|' || ANO FROM NOTAAVULSA WHERE IDNOTA = '000002'", "2014-03-05|2014"},
+        {"SELECT COUNT(*) || '|' || MAX(I_IDCONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE > 12000 "
+         "AND I_IDCONTRIBUINTE < 50000", "2|12002"},
     };
     for (const auto& c : casos) EXPECT_EQ(scalar(QString::fromLatin1(c.consulta)).toString(), QString::fromUtf8(c.valor)) << c.consulta;
 }

@@ -53,8 +53,9 @@ struct Campo {
     bool cortadoPor(QStringView linha) const { return linha.size() >= de && linha.size() < ate; }
 };
 
-// The fields of the eight files. A text field may end a line short, as a writer that drops trailing blanks leaves
-// it; every other field changes its value when cut, so a line must hold it whole or end before it (inteiros below).
+// The fields of the eight files. A line may end before a field, as a writer that drops trailing blanks leaves it,
+// only where a valid record leaves that field blank (exigidos below); it may end inside one only when it is a text
+// (inteiros below).
 namespace tablog {
 constexpr Campo Chave{"I_IDLOGRADOURO", 1, 8}, Nome{"LOGRADOURO", 9, 38}, Bairro{"BAIRRO", 42, 71};
 }
@@ -132,31 +133,63 @@ const QList<Campo>& inteiros(SecaoEspecial secao)
     return logradouro;
 }
 
-[[noreturn]] void recusaCurta(QStringView linha, const Campo& campo)
+// The fields a valid record of the section always fills, by section, in the order of their columns: its keys, its
+// year and instalment, and the amounts the line is about. Any other field may be blank, and so may lie past the
+// end of a line that lost its trailing blanks. The debt blocks have their own (LinhasDaSecao::debitos).
+const QList<Campo>& exigidos(SecaoEspecial secao)
+{
+    using S = SecaoEspecial;
+    static const QList<Campo> nenhum;
+    static const QList<Campo> logradouro{tablog::Chave};
+    static const QList<Campo> imovel{cadimo::Venal};
+    static const QList<Campo> nota{cadfis::Nota, cadfis::Total};
+    static const QList<Campo> inscricao{cadcom::Inscricao};
+    static const QList<Campo> tlf{{"IDINSCRICAO", 3, 8}}, itbi{{"IDITBI", 3, 8}}, iptu{debito::Imovel};
+    static const QList<Campo> baixaIPTU{arqdia::Ano, arqdia::Parcela, arqdia::Imovel, arqdia::Total, arqdia::Multa};
+    static const QList<Campo> baixaTLF{arqdia::Ano, arqdia::Parcela, arqdia::Inscricao, arqdia::Total, arqdia::Multa};
+    static const QList<Campo> baixaITBI{arqdia::Ano, arqdia::Itbi, arqdia::Total};
+    switch (secao) {
+    case S::Logradouros: return logradouro;
+    case S::Imoveis: return imovel;
+    case S::Notas: return nota;
+    case S::InscricaoTLF: return inscricao;
+    case S::TLF: return tlf;
+    case S::ITBI: return itbi;
+    case S::IPTU: return iptu;
+    case S::BaixaIPTU: return baixaIPTU;
+    case S::BaixaTLF: return baixaTLF;
+    case S::BaixaITBI: return baixaITBI;
+    default: return nenhum;
+    }
+}
+
+// `porque` says, when there is more to say, why the field must be there.
+[[noreturn]] void recusaCurta(QStringView linha, const Campo& campo, const QString& porque = {})
 {
     const QString onde = campo.cortadoPor(linha) ? QStringLiteral("corta") : QStringLiteral("termina antes de");
-    throw fw::Error(QStringLiteral("a linha tem %1 colunas e %2 %3.").arg(linha.size()).arg(onde, campo.rotulo()));
+    throw fw::Error(QStringLiteral("a linha tem %1 colunas e %2 %3%4.").arg(linha.size()).arg(onde, campo.rotulo(), porque));
 }
 
-// Editors and transfers drop a line's trailing blanks, and a line that lost them ends in a character that is not
-// a blank. One that ends in a blank kept them: a field past its end was cut off, not left blank.
-bool podePerderBrancos(QStringView linha)
+// The line ends inside a field whose value a cut would change.
+void recusaCorte(QStringView linha, const Campo& campo)
 {
-    return !linha.isEmpty() && linha.back() != u' ';
+    if (campo.cortadoPor(linha)) recusaCurta(linha, campo);
 }
 
-// A field the line ends inside was cut; one the line ends before is blank only when the line may have lost its
-// trailing blanks.
-bool faltaParte(QStringView linha, const Campo& campo)
+// A field a valid record always fills is neither past the line's end nor blank: a line cut at its edge would
+// otherwise store a record without it.
+void exigePreenchido(QStringView linha, const Campo& campo, const QString& porque = {})
 {
-    return campo.cortadoPor(linha) || (linha.size() < campo.de && !podePerderBrancos(linha));
+    if (linha.size() < campo.ate) recusaCurta(linha, campo, porque);
+    if (emBranco(campo.em(linha))) throw fw::Error(QStringLiteral("%1 está em branco%2.").arg(campo.rotulo(), porque));
 }
 
-// A line must hold whole every field its section reads but its texts, or end (trimmed) before it.
-void exigeInteiros(QStringView linha, SecaoEspecial secao)
+// A line holds whole every field its section reads but its texts, and holds filled every field a valid record of
+// its section fills.
+void exigeCampos(QStringView linha, SecaoEspecial secao)
 {
-    for (const Campo& campo : inteiros(secao))
-        if (faltaParte(linha, campo)) recusaCurta(linha, campo);
+    for (const Campo& campo : inteiros(secao)) recusaCorte(linha, campo);
+    for (const Campo& campo : exigidos(secao)) exigePreenchido(linha, campo);
 }
 
 // A field that decides whether a line is skipped is read as blank when the line ends before it, never when it cuts it.
@@ -233,6 +266,35 @@ QDate dataDe(QStringView linha, const Campo& c)
 fw::Decimal ouZero(QStringView linha, const Campo& c)
 {
     return numeroOuZero(cut(linha, c.de, c.tamanho() - 2), cut(linha, c.ate - 1, 2));
+}
+
+// A debt block is its amount, its tax year and, where its section stores one, its instalment number; where the
+// section reads the amount paid, a payment date comes with it. The fields of the block `o` columns on, in the order
+// of their columns: none cut inside, and those a valid block fills neither past the line's end nor blank.
+void exigeBloco(QStringView linha, int o, SecaoEspecial secao)
+{
+    using namespace debito;
+    const bool itbi = secao == SecaoEspecial::ITBI, iptu = secao == SecaoEspecial::IPTU;
+    recusaCorte(linha, Vencimento.adiante(o));
+    recusaCorte(linha, Valor.adiante(o));
+    exigePreenchido(linha, Valor.adiante(o));
+    recusaCorte(linha, Ano.adiante(o));
+    exigePreenchido(linha, Ano.adiante(o));
+    recusaCorte(linha, Pagamento.adiante(o));
+    if (!iptu) {
+        recusaCorte(linha, Pago.adiante(o));
+        const QDate pagamento = dataDe(linha, Pagamento.adiante(o));
+        if (pagamento.isValid())
+            exigePreenchido(linha, Pago.adiante(o),
+                            QStringLiteral(", valor do pagamento de %1 (colunas %2-%3)")
+                                .arg(fw::ptbr::formatDate(pagamento))
+                                .arg(Pagamento.de + o)
+                                .arg(Pagamento.ate + o));
+    }
+    if (!itbi) {
+        recusaCorte(linha, Parcela.adiante(o));
+        exigePreenchido(linha, Parcela.adiante(o));
+    }
 }
 
 }  // namespace
@@ -326,6 +388,13 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
             pulo_ = kSemContribuinte;
             return {};
         }
+        // A line without a property code (blank, or left off the line's end) gives no inscription; its number is
+        // used up all the same.
+        if (secao_ == S::InscricaoTLF && emBranco(decide(linha, cadcom::Imovel))) {
+            pulo_ = QStringLiteral("inscrição sem código do imóvel (colunas %1-%2)").arg(cadcom::Imovel.de).arg(cadcom::Imovel.ate);
+            ++numerados_;
+            return {};
+        }
         break;
     case S::Imoveis:
         if (emBranco(decide(linha, cadimo::Codigo))) {
@@ -349,7 +418,7 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
     }
     default: break;
     }
-    exigeInteiros(linha, secao_);
+    exigeCampos(linha, secao_);
     switch (secao_) {
     case S::Logradouros: return logradouro(linha);
     case S::ContribuintesImoveis: return contribuinteImovel(linha, numera());
@@ -439,14 +508,7 @@ QList<QVariantList> LinhasDaSecao::contribuinteTLF(QStringView linha, int numero
 QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero)
 {
     using namespace cadcom;
-    // A line without a property code (blank, or left off the line's end) gives no inscription; its number is used
-    // up all the same.
-    const QStringView codigo = decide(linha, Imovel);
-    if (emBranco(codigo)) {
-        pulo_ = QStringLiteral("inscrição sem código do imóvel (colunas %1-%2)").arg(Imovel.de).arg(Imovel.ate);
-        return {};
-    }
-    return {{comoTexto(Inscricao.em(linha)), iniciais_.tlf + numero, chaveImovel(codigo), kNao}};
+    return {{comoTexto(Inscricao.em(linha)), iniciais_.tlf + numero, chaveImovel(Imovel.em(linha)), kNao}};
 }
 
 QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
@@ -459,20 +521,13 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
         return {};
     }
     const bool itbi = secao_ == SecaoEspecial::ITBI, iptu = secao_ == SecaoEspecial::IPTU;
-    // The last block may end short of its 85 columns: after its last field read, or (the line trimmed) before
-    // fields left blank. Its amount must be there, and no field read may be cut.
+    // The last block may end short of its 85 columns, after its last field filled (the line trimmed), but must
+    // begin on the line.
     const qsizetype necessarias = kCabecalho + kBloco * qsizetype(*blocos);
-    if (linha.size() < necessarias) {
-        const int o = kBloco * (*blocos - 1);
-        QList<Campo> lidos{Vencimento, Ano, Pagamento};
-        if (!iptu) lidos << Pago;
-        if (!itbi) lidos << Parcela;
-        bool falta = linha.size() < Valor.adiante(o).ate;
-        for (const Campo& c : lidos) falta = falta || faltaParte(linha, c.adiante(o));
-        if (falta)
-            throw fw::Error(QStringLiteral("a linha tem %1 colunas; %2 parcelas pedem %3.")
-                                .arg(linha.size()).arg(*blocos).arg(necessarias));
-    }
+    if (linha.size() <= necessarias - kBloco)
+        throw fw::Error(QStringLiteral("a linha tem %1 colunas; %2 parcelas pedem %3.")
+                            .arg(linha.size()).arg(*blocos).arg(necessarias));
+    for (int j = 0; j < *blocos; ++j) exigeBloco(linha, kBloco * j, secao_);
     const fw::Money zero;
     QList<QVariantList> linhas;
     for (int j = 0; j < *blocos; ++j) {

@@ -71,9 +71,10 @@ public:
     LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciais);
 
     // Throws fw::Error naming the field when the line is damaged: a line that ends inside a field its section
-    // reads, or before one while ending in a blank (a line that ends in a character that is not a blank may have
-    // lost its trailing blanks to an editor: the fields past its end are blank; a text at the end of the line may
-    // always be short), a debt line without its last block's amount, or a text that must be a number and is not.
+    // reads (a text excepted), one without a field every valid record of its layout fills (its keys, year,
+    // instalment, the amounts it is about), whether that field lies past the line's end or is blank inside it, or a
+    // text that must be a number and is not. A field a record may leave blank reads blank past the line's end, as
+    // an editor that drops trailing blanks leaves it.
     QList<QVariantList> registros(QStringView linha);
     // Why the last line read gave no row ("linha sem código do imóvel (colunas 362-365)").
     const QString& pulo() const { return pulo_; }

@@ -199,10 +199,8 @@ TEST(LinhasImportacaoEspecial, InvoicesAndTheirParties)
 
 TEST(LinhasImportacaoEspecial, AShortInvoiceLine)
 {
-    // Cut before its rate (it ends in a blank, so it did not lose them to an editor), the line would give a tax of
-    // 0: it is refused.
-    EXPECT_EQ(mensagemDe(S::Notas, Linha().em(1, nota("TOMADOR")).ate(505)),
-              QStringLiteral("a linha tem 505 colunas e termina antes de N_ALIQUOTA (colunas 1241-1244)."));
+    // An invoice may leave its rate blank (no number reads 0), so a line may end before it, whatever it ends in.
+    EXPECT_EQ(um(S::Notas, Linha().em(1, nota("TOMADOR")).ate(505)).valor("N_ALIQUOTA"), QStringLiteral("0.00"));
     const Registro n = um(S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "99999999").em(1241, "    "));
     EXPECT_EQ(n.valor("N_ALIQUOTA"), QStringLiteral("0.00"));
     EXPECT_EQ(n.valor("N_VALOR"), QStringLiteral("0.00"));
@@ -373,19 +371,19 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
     const struct { S secao; QString linha; QString mensagem; QString pulo; } casos[] = {
         {S::Logradouros, "0000", "a linha tem 4 colunas e corta I_IDLOGRADOURO (colunas 1-8).", ""},
         {S::Logradouros, Linha().em(1, "00000012").em(9, "RUA"), "", ""},  // a short name: its blanks dropped
-        {S::ContribuintesImoveis, Linha().em(1, imovel("0001")).ate(320),
-         "a linha tem 320 colunas e termina antes de CPF (colunas 321-331).", ""},
+        {S::ContribuintesImoveis, Linha().em(1, imovel("0001")).ate(325),
+         "a linha tem 325 colunas e corta CPF (colunas 321-331).", ""},
         {S::Imoveis, Linha().em(1, imovel("0001")).ate(460), "a linha tem 460 colunas e corta N_VVENAL (colunas 457-464).", ""},
-        {S::Imoveis, Linha().em(1, imovel("0001")).ate(500),
-         "a linha tem 500 colunas e termina antes de IDTIPOIMOVEL (colunas 512-513).", ""},
+        {S::Imoveis, Linha().em(1, imovel("0001")).ate(512),
+         "a linha tem 512 colunas e corta IDTIPOIMOVEL (colunas 512-513).", ""},
+        {S::Imoveis, Linha().em(1, imovel("0001")).ate(440),
+         "a linha tem 440 colunas e termina antes de N_VVENAL (colunas 457-464).", ""},
         {S::Imoveis, Linha().em(1, imovel("0001")).ate(363), "a linha tem 363 colunas e corta IDIMOVEL (colunas 362-365).", ""},
         {S::Imoveis, Linha().em(1, imovel("0001")).ate(100), "", "linha sem código do imóvel (colunas 362-365)"},
         {S::ContribuintesTomadores, Linha().em(1, nota("TOMADOR")).ate(130),
          "a linha tem 130 colunas e corta CNPJ (colunas 123-136).", ""},
         {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(316),
          "a linha tem 316 colunas e corta CNPJ (colunas 304-317).", ""},
-        {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317).em(317, " "),
-         "a linha tem 317 colunas e termina antes de TIPO (coluna 318).", ""},  // it kept its blanks: 318 was cut off
         {S::Notas, Linha().em(1, nota("TOMADOR")).ate(470), "a linha tem 470 colunas e corta N_TOTALNOTA (colunas 464-473).", ""},
         {S::Notas, Linha().em(1, nota("  ")).ate(5), "", "linha vazia ou começada por dois brancos (colunas 1-2)"},
         {S::ContribuintesTLF, Linha().em(1, comercio("01", "000001")).ate(100),
@@ -397,7 +395,8 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
         {S::InscricaoTLF, Linha().em(1, comercio("01", "000001")).ate(273), "",
          "inscrição sem código do imóvel (colunas 278-281)"},
         {S::TLF, blocos.left(11), "a linha tem 11 colunas e corta quantidade de parcelas (colunas 9-13).", ""},
-        {S::ITBI, blocos.left(150), "a linha tem 150 colunas; 2 parcelas pedem 183.", ""},
+        {S::ITBI, blocos.left(150), "a linha tem 150 colunas e corta D_PAGAMENTO (colunas 144-151).", ""},
+        {S::ITBI, blocos.left(98), "a linha tem 98 colunas; 2 parcelas pedem 183.", ""},
         {S::IPTU, debito("000777", "00000", {}), "", "devedor sem parcelas (colunas 9-13)"},
         {S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000").left(30),
          "a linha tem 30 colunas e corta N_PAGAMENTO (colunas 27-36).", ""},
@@ -408,10 +407,12 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
         {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000").left(20),
          "a linha tem 20 colunas e termina antes de IDITBI (colunas 21-26).", ""},
         {S::BaixaITBI, QStringLiteral("201403050"), "a linha tem 9 colunas e corta tipo de tributo (colunas 9-10).", ""},
-        {S::TLF, debito("000777", "00001", {kAberto}).left(94), "a linha tem 94 colunas; 1 parcelas pedem 98.", ""},
-        {S::TLF, debito("000777", "00001", {kAberto}).left(30), "a linha tem 30 colunas; 1 parcelas pedem 98.", ""},
-        {S::ITBI, debito("000777", "00001", {kAberto}).left(60), "a linha tem 60 colunas; 1 parcelas pedem 98.", ""},
-        {S::IPTU, debito("000777", "00001", {kAberto}).left(50), "a linha tem 50 colunas; 1 parcelas pedem 98.", ""},
+        {S::TLF, debito("000777", "00001", {kAberto}).left(94), "a linha tem 94 colunas e corta PARCELA (colunas 94-95).", ""},
+        {S::TLF, debito("000777", "00001", {kAberto}).left(30), "a linha tem 30 colunas e corta N_VALOR (colunas 22-31).", ""},
+        {S::ITBI, debito("000777", "00001", {kAberto}).left(60), "a linha tem 60 colunas e corta D_PAGAMENTO (colunas 59-66).", ""},
+        {S::IPTU, debito("000777", "00001", {kAberto}).left(50),
+         "a linha tem 50 colunas e termina antes de PARCELA (colunas 94-95).", ""},
+        {S::TLF, debito("000777", "00001", {kAberto}).left(13), "a linha tem 13 colunas; 1 parcelas pedem 98.", ""},
         // the payments file's date is eight digits or blanks, never another date
         {S::BaixaIPTU, pagamento("2014030 ", "01", "0000011000", "0000001000"),
          "D_PAGAMENTO (colunas 1-8): \"2014030 \" não é uma data (oito dígitos).", ""},
@@ -429,6 +430,49 @@ TEST(LinhasImportacaoEspecial, ALineMustHoldEveryFieldItsSectionReads)
         EXPECT_EQ(mensagem.isEmpty() && lidos.isEmpty() ? leitor.pulo() : QString(), c.pulo)
             << imports::declaracao(c.secao).legenda.toStdString();
     }
+}
+
+// A line may end before a field only where a valid record leaves it blank: a record without a field it always
+// fills (keys, year, instalment, the amount a payment date comes with) is refused naming the field, whether the field
+// lies past the line's end or is blank inside it.
+TEST(LinhasImportacaoEspecial, ALineCutAtAFieldsEdgeIsRefused)
+{
+    const Bloco semAno{"10032014", "00000123", "45", "    ", "", "", "", "01"};
+    const Bloco semParcela{"10032014", "00000123", "45", "2014", "", "", "", "  "};
+    const Bloco pagoSemValor{"10042014", "00000678", "90", "2014", "05042014", "", "", "02"};
+    const Bloco semValor{"10032014", "", "", "2014", "", "", "", "01"};
+    const QString pago = "valor do pagamento de 05/04/2014 (colunas 59-66)";
+    const struct { S secao; QString linha; QString mensagem; } casos[] = {
+        {S::TLF, debito("000777", "00001", {kPago}).left(31), "a linha tem 31 colunas e termina antes de ANO (colunas 32-35)."},
+        {S::IPTU, debito("000123", "00001", {kPago}).left(31), "a linha tem 31 colunas e termina antes de ANO (colunas 32-35)."},
+        {S::ITBI, debito("000555", "00001", {kPago}).left(31), "a linha tem 31 colunas e termina antes de ANO (colunas 32-35)."},
+        {S::TLF, debito("000777", "00001", {kPago}).left(35), "a linha tem 35 colunas e termina antes de PARCELA (colunas 94-95)."},
+        {S::IPTU, debito("000123", "00001", {kPago}).left(35), "a linha tem 35 colunas e termina antes de PARCELA (colunas 94-95)."},
+        {S::TLF, debito("000777", "00001", {kPago}).left(66),
+         "a linha tem 66 colunas e termina antes de N_PAGAMENTO (colunas 67-76), " + pago + "."},
+        {S::ITBI, debito("000555", "00001", {kPago}).left(66),
+         "a linha tem 66 colunas e termina antes de N_PAGAMENTO (colunas 67-76), " + pago + "."},
+        {S::TLF, debito("000777", "00002", {kAberto, kPago}).left(120),
+         "a linha tem 120 colunas e termina antes de PARCELA (colunas 179-180)."},
+        {S::TLF, debito("000777", "00001", {semAno}), "ANO (colunas 32-35) está em branco."},
+        {S::TLF, debito("000777", "00002", {kAberto, semAno}), "ANO (colunas 117-120) está em branco."},
+        {S::IPTU, debito("000123", "00001", {semParcela}), "PARCELA (colunas 94-95) está em branco."},
+        {S::TLF, debito("000777", "00001", {pagoSemValor}), "N_PAGAMENTO (colunas 67-76) está em branco, " + pago + "."},
+        {S::ITBI, debito("000555", "00001", {semValor}), "N_VALOR (colunas 22-31) está em branco."},
+        {S::TLF, debito("      ", "00001", {kAberto}), "IDINSCRICAO (colunas 3-8) está em branco."},
+        {S::Logradouros, Linha().em(9, "RUA SEM CHAVE"), "I_IDLOGRADOURO (colunas 1-8) está em branco."},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(176, "      "), "IDNOTA (colunas 176-181) está em branco."},
+        {S::InscricaoTLF, comercio("01", "      "), "IDINSCRICAO (colunas 160-165) está em branco."},
+        {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000001000").replace(16, 2, "  "),
+         "PARCELA (colunas 17-18) está em branco."},
+        {S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000").replace(10, 4, "    "),
+         "ANO (colunas 11-14) está em branco."},
+        {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000", "      "),
+         "IDITBI (colunas 21-26) está em branco."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(mensagemDe(c.secao, c.linha), c.mensagem) << imports::declaracao(c.secao).legenda.toStdString() << ": "
+                                                            << c.linha.size();
 }
 
 // A row's value as text: a date in ISO form, an amount with two decimals, NULL for an empty column.
@@ -469,8 +513,19 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
          debito("000777", "00002", {kAberto, kPago}).left(180), {{"PARCELA", "01"}, {"N_VALOR", "123.45"}}},
         {"ITBI unpaid block trimmed after its year", S::ITBI, semBrancosNoFim(debito("000555", "00001", {semPagamento})),
          {{"IDITBI", "000555"}, {"ANO", "2014"}, {"N_VALOR", "123.45"}, {"D_PAGAMENTO", "NULL"}, {"N_PAGAMENTO", "0.00"}}},
-        {"TLF block trimmed before a blank instalment", S::TLF, semBrancosNoFim(debito("000777", "00001", {semParcela})),
-         {{"PARCELA", ""}, {"D_PAGAMENTO", "2014-04-05"}, {"N_PAGAMENTO", "123.45"}}},
+        {"ITBI paid block trimmed after its paid amount", S::ITBI, semBrancosNoFim(debito("000555", "00001", {semParcela})),
+         {{"ANO", "2014"}, {"D_PAGAMENTO", "2014-04-05"}, {"N_PAGAMENTO", "123.45"}}},
+        {"IPTU block paid, its paid amount blank: IPTU does not read it", S::IPTU,
+         debito("000123", "00001", {kPago}).left(95).replace(66, 10, QString(10, u' ')),
+         {{"D_PAGAMENTO", "2014-04-05"}, {"N_PAGAMENTO", "0.00"}, {"PARCELA", "02"}}},
+        {"owner line ending in blanks before its CPF", S::ContribuintesImoveis, Linha().em(1, imovel("0001")).ate(320),
+         {{"TIPO", "F"}, {"CPF", "000.000.000-00"}, {"CNPJ", "00.000.000/0000-00"}}},
+        {"property line ending in blanks before its kind", S::Imoveis, Linha().em(1, imovel("0001")).ate(500),
+         {{"IDTIPOIMOVEL", "T000"}, {"N_VVENAL", "6540.00"}}},
+        {"invoice of 505 columns ending in blanks: its rate blank", S::Notas, Linha().em(1, nota("TOMADOR")).ate(505),
+         {{"N_ALIQUOTA", "0.00"}, {"N_VALOR", "0.00"}, {"N_TOTALNOTA", "150.00"}}},
+        {"provider line ending in a blank before its kind", S::ContribuintesPrestadores,
+         Linha().em(1, nota("TOMADOR")).ate(317).em(317, " "), {{"TIPO", "J"}, {"CNPJ", "98.765.432/1000-00"}}},
         {"due date of separators only", S::TLF, debito("000777", "00001", {vencimentoEmBranco}),
          {{"D_VENCIMENTO", "NULL"}, {"N_VALOR", "100.00"}, {"ANO", "2020"}}},
         {"damaged due date", S::TLF, debito("000777", "00001", {vencimentoDanificado}),
