@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <memory>
@@ -70,6 +71,14 @@ bool splitReference(QStringView reference, int& row, int& column)
     column = Worksheet::columnNumber(reference.first(i).toString());
     row = rowNumber(reference.sliced(i));
     return column > 0 && row > 0;
+}
+
+// Row 2, column 3 → "C2".
+QString cellName(int row, int column)
+{
+    QString letters;
+    for (; column > 0; column = (column - 1) / 26) letters.prepend(QChar(u'A' + (column - 1) % 26));
+    return letters + QString::number(row);
 }
 
 }  // namespace
@@ -230,6 +239,7 @@ const Worksheet& Workbook::sheet(int index)
         // A row without its number that has read no cell yet: writers that skip empty rows and leave out the
         // rows' numbers place the row by its cells' references.
         bool placedByCells = false;
+        QSet<int> columnsOfRow;  // a cell given twice in its row would leave only one of its values
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement()) continue;
@@ -242,6 +252,7 @@ const Worksheet& Workbook::sheet(int index)
                                       .arg(part.name, r.isNull() ? QString::number(row) : r.toString()));
                 column = 0;
                 placedByCells = r.isNull();
+                columnsOfRow.clear();
                 continue;
             }
             if (xml.name() != QLatin1String("c")) continue;
@@ -264,6 +275,10 @@ const Worksheet& Workbook::sheet(int index)
                                       .arg(row));
             }
             placedByCells = false;
+            if (columnsOfRow.contains(column) || sheet->cells_.contains(Worksheet::key(row, column)))
+                refuse(path_, QStringLiteral("planilha \"%1\", célula \"%2\": informada duas vezes")
+                                  .arg(part.name, cellName(row, column)));
+            columnsOfRow.insert(column);
             const QString type = attributes.value(QLatin1String("t")).toString();
             QString value;
             bool hasValue = false;

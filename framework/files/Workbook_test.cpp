@@ -172,6 +172,15 @@ TEST(Workbook, ACellReferenceThatIsNoCellOfItsRowIsRefused)
         {R"(<row><c r="A2"><v>1</v></c><c r="B3"><v>2</v></c></row>)", "célula \"B3\": fora da sua linha (2)"},
         {R"(<row r="4"><c><v>1</v></c></row><row><c r="A2"><v>2</v></c></row>)", "célula \"A2\": fora da sua linha (5)"},
         {R"(<row><c><v>1</v></c><c r="B3"><v>2</v></c></row>)", "célula \"B3\": fora da sua linha (1)"},
+        // a cell given twice would leave only its last value
+        {R"(<row r="2"><c r="B2"><v>1</v></c><c r="C2"><v>20</v></c><c r="C2"><v>99</v></c></row>)",
+         "planilha \"Primeira\", célula \"C2\": informada duas vezes"},
+        {R"(<row><c r="A2"><v>1</v></c><c r="C2"><v>20</v></c><c r="C2"><v>99</v></c></row>)",
+         "célula \"C2\": informada duas vezes"},
+        {R"(<row r="2"><c r="B2"><v>1</v></c><c r="C2"><v>20</v></c></row><row r="2"><c r="C2"><v>99</v></c></row>)",
+         "célula \"C2\": informada duas vezes"},
+        {R"(<row r="27"><c r="AA27"><v>1</v></c><c r="Z27"><v>2</v></c><c><v>3</v></c></row>)",
+         "célula \"AA27\": informada duas vezes"},
     };
     QTemporaryDir folder;
     const QString path = folder.filePath("celulas.xlsx");
