@@ -36,6 +36,13 @@ QString nomeReservado(const QString& entrada, const QString& nomeBackup)
     return {};
 }
 
+// An archive made on macOS carries, under "__MACOSX/", the Finder's data of each file ("._" files): nothing of the
+// program, and left out.
+bool dadosDoMac(const QString& entrada)
+{
+    return QDir::cleanPath(entrada).section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty) == QLatin1String("__MACOSX");
+}
+
 }  // namespace
 
 AtualizacaoPrograma::AtualizacaoPrograma()
@@ -110,6 +117,7 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
     for (const auto& entrada : fw::zip::list(arquivoBaixado())) {  // extractAll verifies every entry
         // An archive made from inside the folder names its entries "./Fiscora".
         if (!entrada.directory && QDir::cleanPath(entrada.name) == nomePrograma) temPrograma = true;
+        if (dadosDoMac(entrada.name)) continue;
         if (const QString reservado = nomeReservado(entrada.name, nomeBackup); !reservado.isEmpty())
             throw fw::Error(QStringLiteral("o pacote contém %1, nome reservado para %2").arg(entrada.name, reservado));
     }
@@ -151,7 +159,7 @@ void AtualizacaoPrograma::DescompactarAtualizacao() const
         QFile::rename(backup, programa);
     };
     for (const auto& entrada : entradas) {
-        if (entrada.directory) continue;
+        if (entrada.directory || dadosDoMac(entrada.name)) continue;
         const QString nome = QDir::cleanPath(entrada.name);
         const QString alvo = destino.filePath(nome);
         destino.mkpath(QFileInfo(nome).path());

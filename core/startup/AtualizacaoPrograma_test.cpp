@@ -107,6 +107,10 @@ TEST_F(UpdateFixture, ArchivesMadeFromInsideTheFolderAreInstalled)
     const struct { const char* packer; QByteArray archive; } cases[] = {
         {"names starting with ./", makeZip({{"./", ""}, {"./Fiscora", "versao nova"}, {"./leiame/notas.txt", "novidades"}})},
         {"plain names", makeZip({{"Fiscora", "versao nova"}, {"leiame/", ""}, {"leiame/notas.txt", "novidades"}})},
+        {"macOS, with the Finder's data under __MACOSX/",
+         makeZip({{"Fiscora", "versao nova"}, {"leiame/notas.txt", "novidades"}, {"__MACOSX/", ""},
+                  {"__MACOSX/._Fiscora", "AppleDouble"}, {"__MACOSX/leiame/", ""},
+                  {"__MACOSX/leiame/._notas.txt", "AppleDouble"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.packer);
@@ -122,6 +126,7 @@ TEST_F(UpdateFixture, ArchivesMadeFromInsideTheFolderAreInstalled)
         EXPECT_TRUE(QFileInfo(programFolder.filePath("Fiscora")).permissions() & QFile::ExeOwner);
         EXPECT_EQ(readFile(programFolder.filePath("Fiscora_Backup")), "versao antiga");
         EXPECT_EQ(readFile(programFolder.filePath("leiame/notas.txt")), "novidades");
+        EXPECT_FALSE(QFileInfo::exists(programFolder.filePath("__MACOSX")));
     }
 }
 
