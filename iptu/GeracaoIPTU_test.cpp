@@ -440,8 +440,10 @@ TEST(GeracaoIPTURede, SendsItsRowsInBlocksToTheServer)
     const auto depoisCalculo = c.statementCount();
     EXPECT_EQ(run.counts().done, 2000);
     // The values in force are read once per run (eleven tables), through the connection like every statement.
-    EXPECT_LE(double(depoisCalculo.executed - antesCalculo.executed + depoisCalculo.prepared - antesCalculo.prepared) / 2000,
-              0.025);
+    const double porImovel =
+        double(depoisCalculo.executed - antesCalculo.executed + depoisCalculo.prepared - antesCalculo.prepared) / 2000;
+    std::fprintf(stderr, "[ measured ] statements per row: generation %.4f, calculation %.4f\n", porLinha, porImovel);
+    EXPECT_LE(porImovel, 0.025);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IMOVEIS WHERE N_PDESCONTO = 10").toInt(), 2000);
 }
 
