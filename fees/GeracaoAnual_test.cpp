@@ -294,10 +294,10 @@ TEST_F(GeracaoAnual, GenerationAndRemovalOfManyDebtorsSendAFewStatements)
     auto antes = c.statementCount();
     ASSERT_TRUE(run.execute(1002, [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, pedido); }));
     EXPECT_EQ(run.counts().done, 1002);
-    // About twenty statements for a thousand rows: the blocks, the keys and the values in force, which are counted
-    // now that they are read through the connection like every other statement.
+    // 22 statements for a thousand rows: the blocks, the keys and the values in force, which are counted now that
+    // they are read through the connection like every other statement.
     std::fprintf(stderr, "[ measured ] statements per row of the generation: %.4f\n", porLinha(antes, 1002));
-    EXPECT_LE(porLinha(antes, 1002), 0.025);
+    EXPECT_LE(porLinha(antes, 1002), 0.023);
     EXPECT_EQ(tlf("500999", "N_VALORFINAL || ' ' || IDRECEITA"), "205.00 1121010000000001");
 
     const QList<QStringList> chaves = fees::CobrancasAnuaisAbertas(c, fees::TributoAnual::TLF, "2022");
