@@ -388,21 +388,27 @@ void FormularioParcelamento::BTrazClick()
     // The debts as they stand now give the gauge its length; the move reads them again in its transaction.
     modulo_->abreOrigem(acordo.ChaveDevedor, acordo.Ano, core::AnoDivida1);
     core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
-    const bool gravou = run.execute(modulo_->cdsOrigem->recordCount(),
-                                    [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
-    const QString concluido = QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done);
+    run.execute(modulo_->cdsOrigem->recordCount(),
+                [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
+    concluiMovimento(run, QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done));
+}
+
+void FormularioParcelamento::concluiMovimento(const core::BatchRun& run, const QString& concluido)
+{
+    // A run that lost its connection was told once: reading the window now would wait for the server again.
+    if (run.failure() && run.failure()->connectionLost) return;
     try {
         recarregaDependentes();
         Botao_TrazOuDevolveClick();
     } catch (...) {
-        if (!gravou) throw;
+        if (run.failure()) throw;
         // The move is committed: the clerk learns that first, then why the window could not show it.
         const fw::ErrorMessage falha = fw::currentErrorMessage();
         fw::Messages::inform(concluido + QStringLiteral("\r\rA tela não pôde ser lida de novo: ") + falha.text,
                              falha.detail, fw::MessageIcon::Error);
         return;
     }
-    if (gravou) fw::Messages::inform(concluido);
+    if (!run.failure()) fw::Messages::inform(concluido);
 }
 
 void FormularioParcelamento::BDevolveClick()
@@ -428,11 +434,8 @@ void FormularioParcelamento::BDevolveClick()
                         chaveDevedor(totais.isEmpty() ? *cdsDados() : totais),
                         totais.isEmpty() ? QString() : totais.field(QStringLiteral("ANO")).asString()};
     core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
-    const bool gravou = run.execute(modulo_->cdsDestino->recordCount(),
-                                    [&](core::BatchRun& r) { DevolveDividas(r, *modulo_, acordo); });
-    recarregaDependentes();
-    Botao_TrazOuDevolveClick();
-    if (gravou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rDébitos devolvidos: %1").arg(run.counts().done));
+    run.execute(modulo_->cdsDestino->recordCount(), [&](core::BatchRun& r) { DevolveDividas(r, *modulo_, acordo); });
+    concluiMovimento(run, QStringLiteral("Procedimento concluído.\r\rDébitos devolvidos: %1").arg(run.counts().done));
 }
 
 bool FormularioParcelamento::permitePassos1a3()

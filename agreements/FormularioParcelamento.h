@@ -5,6 +5,10 @@
 
 class QProgressBar;
 
+namespace core {
+class BatchRun;
+}
+
 namespace agreements {
 
 // How far the agreement shown has come; refreshed from its datasets by the wizard's hidden buttons right
@@ -89,6 +93,9 @@ private:
     // row as the database holds it.
     bool gravaTotais(const std::function<void(fw::data::ClientDataset&)>& preenche);
     void imprimeBoletos(const QString& classe, bool umaParcela);
+    // After a move of debts: the window read again and `concluido` told when the run was committed (first, when
+    // the reading fails); nothing read after a run that lost its connection.
+    void concluiMovimento(const core::BatchRun& run, const QString& concluido);
     // The instalment shown can be renewed: unpaid and there (else the clerk was told why).
     bool parcelaEmAberto();
     // Puts the instalment shown in edit and lets `altera` change it (false: it gave up and nothing is written);

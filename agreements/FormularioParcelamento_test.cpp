@@ -1,5 +1,6 @@
 #include "agreements/Frm_SUPER.h"
 #include "core/menu/FeatureRegistry.h"
+#include "core/runs/BatchRun.h"
 #include "core/testing/RecordFormFixture.h"
 #include "agreements/PesquisaPontoTAXI.h"
 #include "framework/forms/SearchPages.h"
@@ -186,6 +187,40 @@ TEST_F(AgreementWizard, MovesTheDebtsInAndBackAfterConfirmation)
     f.BDevolve->click();
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\r3º passo efetuado."});
     EXPECT_EQ(count("TLF_APARCELAR"), 2);
+}
+
+// A give-back committed under a window that cannot be read again: the clerk learns first how many debts went back,
+// then why the window could not show it.
+TEST_F(AgreementWizard, AGiveBackIsToldBeforeAReadingOfTheWindowThatFails)
+{
+    cabecalho("000001", "000045");
+    for (const char* ano : {"2016", "2019", "2022", "2023"}) divida(ano);
+    TFrm_SUPER_TLF f;
+    f.show();
+    f.PageControl1->setCurrentWidget(f.TabPasso2);
+    messages.answer(true);
+    f.BTraz->click();
+    ASSERT_EQ(messages.last(), "Procedimento concluído.\r\rDébitos trazidos: 2");
+    // Once the give-back's last debt is written, every transaction this attachment starts is refused: the
+    // give-back commits, the reading after it fails.
+    dm.KDConnection->execute("CREATE EXCEPTION E_RELEITURA 'releitura recusada'");
+    dm.KDConnection->execute("CREATE TRIGGER T_RELEITURA ON TRANSACTION START AS BEGIN "
+                             "IF (RDB$GET_CONTEXT('USER_SESSION', 'RECUSA') = 'S') THEN EXCEPTION E_RELEITURA; END");
+    core::BatchRun::setStepObserver([&](int passo) {
+        if (passo == 2) dm.KDConnection->scalar("SELECT RDB$SET_CONTEXT('USER_SESSION', 'RECUSA', 'S') FROM RDB$DATABASE");
+    });
+    messages.clear();
+    messages.answer(true);
+    f.BDevolve->click();
+    core::BatchRun::setStepObserver({});
+    ASSERT_EQ(messages.messages().size(), 2u) << joined(messages.texts());
+    EXPECT_TRUE(messages.last().startsWith("Procedimento concluído.\r\rDébitos devolvidos: 2\r\rA tela não pôde ser lida de novo: "))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.messages().back().detail.contains("releitura recusada")) << messages.messages().back().detail.toStdString();
+    dm.KDConnection->close();  // a new attachment reads what was committed
+    dm.KDConnection->open();
+    EXPECT_EQ(count("TLF"), 4);
+    EXPECT_EQ(count("TLF_APARCELAR"), 0);
 }
 
 TEST_F(AgreementWizard, ChangingAndDeletingAreRefusedOnceAnotherStationMovedTheDebtsIn)

@@ -1,5 +1,6 @@
 // Writes the pictures the program opens from its working folder as neutral pictures of its own, so a fresh demo
 // folder opens every window without a missing-picture error. Existing files are left as they are.
+#include "app/ToolArguments.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -52,11 +53,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fiscora-demo-pictures <working folder>\n");
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    int exitCode = 0;
+    const std::optional<QString> argument = tool::pathArgument(
+        app.arguments(),
+        "uso: fiscora-demo-pictures PASTA\n"
+        "Grava na pasta de trabalho PASTA as figuras da demonstração (tela de abertura e logomarca vazia) que faltam.",
+        exitCode);
+    if (!argument) return exitCode;
+    const QDir folder(*argument);
     const std::pair<const char*, QImage> pictures[] = {{"TELA_PRINCIPAL.JPG", splash()}, {"Limpa.JPG", emptyLogo()}};
     for (const auto& [name, image] : pictures) {
         const QString path = folder.filePath(QString::fromLatin1(name));

@@ -1,6 +1,7 @@
 // Fills the demo folder's new database with the demonstration municipality: fiscora-demo-seed PATH
 // Production databases are made by fiscora-newdb alone and stay empty. The bank documents of the seeded debts are
 // built under the configuration of the database's folder (its clientes.ini), as the program started there builds them.
+#include "app/ToolArguments.h"
 #include "app/demo/MunicipioDemo.h"
 #include "core/startup/Configuracao.h"
 #include "framework/Error.h"
@@ -14,29 +15,32 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");  // the logo is drawn without a screen
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "uso: fiscora-demo-seed CAMINHO\n");
-        return 2;
-    }
-    if (!QFile::exists(args.at(1))) {
-        std::fprintf(stderr, "O banco %s não existe; crie-o antes com fiscora-newdb.\n", qPrintable(args.at(1)));
+    int exitCode = 0;
+    const std::optional<QString> argument = tool::pathArgument(
+        app.arguments(),
+        "uso: fiscora-demo-seed CAMINHO\n"
+        "Grava o município de demonstração no banco de dados novo em CAMINHO (criado antes com fiscora-newdb).",
+        exitCode);
+    if (!argument) return exitCode;
+    const QString path = *argument;
+    if (!QFile::exists(path)) {
+        std::fprintf(stderr, "O banco %s não existe; crie-o antes com fiscora-newdb.\n", qPrintable(path));
         return 1;
     }
-    core::InicializaConfiguracao(QFileInfo(args.at(1)).absolutePath());
+    core::InicializaConfiguracao(QFileInfo(path).absolutePath());
     if (const QString recusa = core::MotivoRecusaInicio(); !recusa.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(recusa));
         return 1;
     }
     try {
         fw::data::Connection conexao;
-        conexao.setDatabaseName(args.at(1));
+        conexao.setDatabaseName(path);
         conexao.open();
         demo::semeiaMunicipioDemo(conexao);
     } catch (const fw::Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
     }
-    std::printf("Município de demonstração gravado em %s\n", qPrintable(args.at(1)));
+    std::printf("Município de demonstração gravado em %s\n", qPrintable(path));
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "app/ToolArguments.h"
 #include "core/startup/Usuarios.h"
 #include "framework/Error.h"
 #include "schema/SchemaBuilder.h"
@@ -27,12 +28,14 @@ static void criaAdministrador(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "uso: fiscora-newdb CAMINHO\n");
-        return 2;
-    }
-    const QString path = args.at(1);
+    int exitCode = 0;
+    const std::optional<QString> argument = tool::pathArgument(
+        app.arguments(),
+        "uso: fiscora-newdb CAMINHO\n"
+        "Cria em CAMINHO um banco de dados novo do sistema, com o seu primeiro usuário administrador.",
+        exitCode);
+    if (!argument) return exitCode;
+    const QString path = *argument;
     if (QFile::exists(path)) {
         std::fprintf(stderr, "O arquivo %s já existe; nada foi alterado.\n", qPrintable(path));
         return 1;

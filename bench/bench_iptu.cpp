@@ -114,10 +114,8 @@ Rodada calcula(fw::data::Connection& c, int imoveis)
         falha("calculation", run.failure()->row + ": " + run.failure()->reason);
     Rodada r{t.elapsed(), run.counts().done, 0};
     const auto depois = c.statementCount();
-    // The eleven tables of values in force are read once by the driver itself, past the connection's count.
-    const int valoresVigentes = 11;
-    r.comandosPorLinha =
-        double(depois.prepared - antes.prepared + depois.executed - antes.executed + valoresVigentes) / qMax(1, r.linhas);
+    // The values in force are read through the connection too: counted there, with every other statement.
+    r.comandosPorLinha = double(depois.prepared - antes.prepared + depois.executed - antes.executed) / qMax(1, r.linhas);
     return r;
 }
 

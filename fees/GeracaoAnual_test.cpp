@@ -8,9 +8,13 @@
 #include "core/testing/RecordFormFixture.h"
 #include "fees/Taxi.h"
 #include "framework/ui/DBGrid.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "schema/SchemaBuilder.h"
 #include "tlf/TLF.h"
 #include "framework/testing/Typing.h"
 #include "framework/ui/DateEdit.h"
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -177,6 +181,45 @@ TEST_F(GeracaoAnual, ATriggerRefusingTheThirdDebtorUndoesTheWholeRunAndNamesIt)
     EXPECT_TRUE(f.Botao_Fechar->isEnabled());
 }
 
+// A run that lost its server (its process stopped) is told once: the grid of the year's charges is not read again
+// at once, which would wait for the stopped server a second time and tell a second failure.
+TEST_F(GeracaoAnual, ARunThatLostItsServerIsToldOnceWithoutReadingTheGridAgain)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString nome = servidor.databaseName(QStringLiteral("GERACAO.FDB"));
+    schema::createDatabase(nome);
+    fw::data::Connection& c = *dm.KDConnection;
+    c.close();
+    c.setDatabaseName(nome);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(servidor.password());
+    c.setConnectTimeout(1);
+    c.setServerPatience(1);
+    c.open();
+    exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2000-01-01')");
+    exec("INSERT INTO CALCULO_TLF (ITEM, ANO, N_VALOR) VALUES ('A1', '2022', 200.00)");
+    inscricao("000123", "A1", "N", false);
+    inscricao("000124", "A1", "N", false);
+    core::BatchRun::setStepObserver([&](int passo) {
+        if (passo == 1) servidor.freeze();
+    });
+    TFrm_Geracao f;
+    QElapsedTimer relogio;
+    relogio.start();
+    roda(f, "1", "G", "2022", QDate(2022, 3, 15));
+    const qint64 levou = relogio.elapsed();
+    core::BatchRun::setStepObserver({});
+    servidor.thaw();
+    ASSERT_EQ(messages.messages().size(), 1u) << joined(messages.texts());
+    EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("A conexão com o servidor de banco de dados foi perdida")) << messages.last().toStdString();
+    EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
+    std::fprintf(stderr, "[ measured ] yearly generation on a frozen server told in %lld ms\n", levou);
+    EXPECT_EQ(count("TLF"), 0);
+    db.openWith(c);  // back on the fixture's database before the server goes
+}
+
 TEST_F(GeracaoAnual, EachGenerationItemOfTheMenuOpensTheWindowDressedForItsTributeAndMode)
 {
     core::UsuarioAdministrador = true;
@@ -251,9 +294,10 @@ TEST_F(GeracaoAnual, GenerationAndRemovalOfManyDebtorsSendAFewStatements)
     auto antes = c.statementCount();
     ASSERT_TRUE(run.execute(1002, [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, pedido); }));
     EXPECT_EQ(run.counts().done, 1002);
-    // About twenty statements for a thousand rows: the blocks, the keys and the values in force, which are counted
-    // now that they are read through the connection like every other statement.
-    EXPECT_LE(porLinha(antes, 1002), 0.025);
+    // 22 statements for a thousand rows: the blocks, the keys and the values in force, which are counted now that
+    // they are read through the connection like every other statement.
+    std::fprintf(stderr, "[ measured ] statements per row of the generation: %.4f\n", porLinha(antes, 1002));
+    EXPECT_LE(porLinha(antes, 1002), 0.023);
     EXPECT_EQ(tlf("500999", "N_VALORFINAL || ' ' || IDRECEITA"), "205.00 1121010000000001");
 
     const QList<QStringList> chaves = fees::CobrancasAnuaisAbertas(c, fees::TributoAnual::TLF, "2022");
@@ -261,6 +305,7 @@ TEST_F(GeracaoAnual, GenerationAndRemovalOfManyDebtorsSendAFewStatements)
     exec("UPDATE TLF SET D_PAGAMENTO = '2022-03-01' WHERE IDINSCRICAO = '500500'");
     antes = c.statementCount();
     ASSERT_TRUE(run.execute(1002, [&](core::BatchRun& r) { fees::ExcluiCobrancasAnuais(r, fees::TributoAnual::TLF, "2022", chaves); }));
+    std::fprintf(stderr, "[ measured ] statements per row of the removal: %.4f\n", porLinha(antes, 1002));
     EXPECT_LE(porLinha(antes, 1002), 0.02);
     EXPECT_EQ(run.counts().done, 1001);
     EXPECT_EQ(run.counts().refused, 1);

@@ -439,9 +439,12 @@ TEST(GeracaoIPTURede, SendsItsRowsInBlocksToTheServer)
     ASSERT_TRUE(run.execute(2000, [&](BatchRun& r) { iptu::CalculaIPTU(r, fw::Decimal(10)); })) << mensagens.last().toStdString();
     const auto depoisCalculo = c.statementCount();
     EXPECT_EQ(run.counts().done, 2000);
-    // The values in force are read once per run (eleven tables), through the connection like every statement.
-    EXPECT_LE(double(depoisCalculo.executed - antesCalculo.executed + depoisCalculo.prepared - antesCalculo.prepared) / 2000,
-              0.025);
+    // The values in force are read once per run (eleven tables), through the connection like every statement: 33
+    // statements for the 2000 properties.
+    const double porImovel =
+        double(depoisCalculo.executed - antesCalculo.executed + depoisCalculo.prepared - antesCalculo.prepared) / 2000;
+    std::fprintf(stderr, "[ measured ] statements per row: generation %.4f, calculation %.4f\n", porLinha, porImovel);
+    EXPECT_LE(porImovel, 0.0175);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IMOVEIS WHERE N_PDESCONTO = 10").toInt(), 2000);
 }
 

@@ -1,12 +1,11 @@
 #include "schema/UpdateLists.h"
 #include "framework/Error.h"
-#include "framework/data/DatabaseFile.h"
+#include "framework/data/Connection.h"
 #include "schema/SchemaBuilder.h"
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlDriver>
-#include <ibase.h>
 #include <map>
+#include <optional>
 
 namespace schema {
 
@@ -71,33 +70,20 @@ bool dropsSomething(const QString& statement)
     return drop.match(statement).hasMatch();
 }
 
-QString statusText(const ISC_STATUS* status)
+// Runs one statement as written in a transaction of its own; nothing on success, else the failure.
+std::optional<fw::data::DatabaseError> execute(fw::data::Connection& connection, const QString& statement)
 {
-    return fw::data::firebirdStatusText(reinterpret_cast<const long*>(status));
+    try {
+        connection.executeAsWritten(statement);
+        return std::nullopt;
+    } catch (const fw::data::DatabaseError& error) {
+        return error;
+    }
 }
 
-// Runs one statement unparsed in a transaction of its own; empty on success, else the database's message.
-// The engine's own calls on the connection's handle: the Qt driver neither reports a failed commit (where a
-// new key meets rows that break it) nor can it run a text without reading :names as parameters.
-QString execute(const QSqlDatabase& db, const QString& statement)
+UpdateFailure failureOf(int number, const QString& statement, const fw::data::DatabaseError& error)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!db.isOpen() || !handle.isValid()) return QStringLiteral("Conexão com o banco de dados fechada");
-    isc_db_handle attachment = handle.value<isc_db_handle>();
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle transaction = 0;
-    if (isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr)) return statusText(status);
-    const QByteArray sql = statement.toUtf8();  // the connection talks UTF-8; the server translates
-    QString message;
-    if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, sql.constData(), 3, nullptr))
-        message = statusText(status);
-    else if (isc_commit_transaction(status, &transaction))
-        message = statusText(status);
-    if (transaction) {
-        ISC_STATUS_ARRAY ignored{};
-        isc_rollback_transaction(ignored, &transaction);
-    }
-    return message.trimmed();
+    return {number, statement, error.message().trimmed(), error.detail().trimmed()};
 }
 
 }  // namespace
@@ -146,22 +132,36 @@ bool isAlreadyApplied(const QString& statement, const QString& databaseMessage)
     return dropsSomething(statement) && absent.match(databaseMessage).hasMatch();
 }
 
-UpdateResult runUpdateList(const QSqlDatabase& db, const std::vector<QString>& statements, const std::function<void(int)>& step)
+UpdateResult runUpdateList(fw::data::Connection& connection, const std::vector<QString>& statements,
+                           const std::function<void(int)>& step)
 {
     UpdateResult result;
     std::vector<UpdateFailure> failed;
     for (size_t i = 0; i < statements.size(); ++i) {
-        const QString message = execute(db, statements[i]);
+        const auto error = execute(connection, statements[i]);
         ++result.executed;
         if (step) step(int(i + 1));
-        if (!message.isEmpty() && !isAlreadyApplied(statements[i], message))
-            failed.push_back({int(i + 1), statements[i], message});
+        if (!error) continue;
+        if (error->isConnectionLost()) {
+            // Every statement after it would wait for the server again, or ask to reconnect: the list stops here.
+            result.connectionLostAt = int(i + 1);
+            result.failures.push_back(failureOf(int(i + 1), statements[i], *error));
+            return result;
+        }
+        if (!isAlreadyApplied(statements[i], error->message())) failed.push_back(failureOf(int(i + 1), statements[i], *error));
     }
-    for (UpdateFailure& failure : failed) {
+    for (size_t i = 0; i < failed.size(); ++i) {
+        UpdateFailure& failure = failed[i];
         if (!dropsSomething(failure.statement)) {
-            const QString message = execute(db, failure.statement);
-            if (message.isEmpty() || isAlreadyApplied(failure.statement, message)) continue;
-            failure.message = message;
+            const auto error = execute(connection, failure.statement);
+            if (!error || (!error->isConnectionLost() && isAlreadyApplied(failure.statement, error->message()))) continue;
+            failure = failureOf(failure.number, failure.statement, *error);
+            if (error->isConnectionLost()) {
+                result.connectionLostAt = failure.number;
+                // What was not tried again stays as it failed the first time.
+                result.failures.insert(result.failures.end(), failed.begin() + qsizetype(i), failed.end());
+                return result;
+            }
         }
         result.failures.push_back(failure);
     }

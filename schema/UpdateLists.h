@@ -1,8 +1,11 @@
 #pragma once
-#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 #include <vector>
+
+namespace fw::data {
+class Connection;
+}
 
 namespace schema {
 
@@ -24,21 +27,26 @@ bool isAlreadyApplied(const QString& statement, const QString& databaseMessage);
 struct UpdateFailure {
     int number = 0;  // 1-based place in the list
     QString statement;
-    QString message;  // the database's own message
+    QString message;  // the database's own message; the connection's, in Portuguese, for a broken link
+    QString detail;   // the engine's words under the connection's message (empty when the message is the engine's)
 };
 
 struct UpdateResult {
     int executed = 0;  // statements run, failed or not (the gauge's position at the end)
     std::vector<UpdateFailure> failures;
+    // The number of the statement under which the link to the database broke, the last one sent (0 when it held):
+    // those after it were not run.
+    int connectionLostAt = 0;
     bool whollyApplied() const { return failures.empty(); }
 };
 
-// Runs the statements one at a time on `db` (a QIBASE connection), each committed by itself and sent unparsed (procedure bodies
-// keep their :variables). A failure never stops the list. Statements that failed for another reason than
+// Runs the statements one at a time on `connection` (Connection::executeAsWritten: each committed by itself, sent
+// as written so that procedure bodies keep their :variables, under the connection's watch). A refusal never stops
+// the list; a broken link does, told as the connection tells it. Statements that failed for another reason than
 // isAlreadyApplied and that drop nothing are tried once more after the last one, since a list may create a
 // procedure before adding the columns it reads; what still fails is returned. `step` is called after each
 // statement of the list with its number.
-UpdateResult runUpdateList(const QSqlDatabase& db, const std::vector<QString>& statements,
+UpdateResult runUpdateList(fw::data::Connection& connection, const std::vector<QString>& statements,
                            const std::function<void(int)>& step = {});
 
 }  // namespace schema

@@ -1,3 +1,4 @@
+#include "framework/data/Connection.h"
 #include "framework/data/DatabaseFile.h"
 #include "framework/testing/Catalogue.h"
 #include "framework/testing/SystemDatabase.h"
@@ -47,22 +48,14 @@ void writeWithoutFlush(const QString& path)
 // A connection of its own on a database file.
 class Attachment {
 public:
-    explicit Attachment(const QString& path) : name_(QStringLiteral("updates-%1").arg(++counter_))
+    explicit Attachment(const QString& path)
     {
         writeWithoutFlush(path);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name_);
-        db.setDatabaseName(path);
-        db.setUserName(QStringLiteral("SYSDBA"));
-        db.setPassword(QStringLiteral("masterkey"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+        connection_.setDatabaseName(path);
+        connection_.open();
     }
-    ~Attachment()
-    {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_); }
+    fw::data::Connection& connection() { return connection_; }
+    QSqlDatabase db() const { return connection_.database(); }
     void run(const QString& sql) const
     {
         QSqlQuery q(db());
@@ -70,8 +63,7 @@ public:
     }
 
 private:
-    static inline int counter_ = 0;
-    QString name_;
+    fw::data::Connection connection_;
 };
 
 struct ListShape {
@@ -152,11 +144,11 @@ std::string differences(const std::map<QString, QString>& upgraded, const std::m
     return out.toStdString();
 }
 
-schema::UpdateResult runAll(const QSqlDatabase& db)
+schema::UpdateResult runAll(fw::data::Connection& connection)
 {
     schema::UpdateResult all;
     for (const QString& list : kAllLists) {
-        const auto r = schema::runUpdateList(db, schema::updateList(list));
+        const auto r = schema::runUpdateList(connection, schema::updateList(list));
         all.executed += r.executed;
         all.failures.insert(all.failures.end(), r.failures.begin(), r.failures.end());
     }
@@ -235,7 +227,7 @@ TEST(UpdateLists, SecondListOnAnEmptyDatabaseCreatesItsTablesAndRunsToTheEnd)
     fw::data::createDatabaseFile(path);
     Attachment empty(path);
     int steps = 0;
-    const auto result = schema::runUpdateList(empty.db(), schema::updateList("AtualizarBancoII"), [&](int n) { steps = n; });
+    const auto result = schema::runUpdateList(empty.connection(), schema::updateList("AtualizarBancoII"), [&](int n) { steps = n; });
     EXPECT_EQ(result.executed, 439);
     EXPECT_EQ(steps, 439);
     EXPECT_FALSE(result.whollyApplied());  // every statement on a table it does not create fails and is listed
@@ -255,7 +247,7 @@ TEST(UpdateLists, BringAnOlderDatabaseToTheSchemaOfANewOne)
     const QString path = dir.filePath("ANTIGO.FDB");
     createOlderDatabase(path, target, shape);
     Attachment older(path);
-    const auto result = runAll(older.db());
+    const auto result = runAll(older.connection());
     EXPECT_TRUE(result.whollyApplied()) << text(result.failures).toStdString();
     Catalogue upgraded = Catalogue::read(older.db());
 
@@ -308,7 +300,7 @@ TEST(UpdateLists, WidenTheAgreementTablesAnEarlierRunCreatedNarrower)
             }
     ASSERT_EQ(Catalogue::read(earlier.db()).columns.at("TAXI_APARCELAR").at("IDRECEITAOCUPACAO").toStdString(), "VARCHAR(13)");
 
-    schema::runUpdateList(earlier.db(), schema::updateList("AtualizarBancoII"));
+    schema::runUpdateList(earlier.connection(), schema::updateList("AtualizarBancoII"));
     const Catalogue upgraded = Catalogue::read(earlier.db());
     for (const QString& table : tables)
         EXPECT_EQ(upgraded.columns.at(table).at("BB_NOSSONUM").toStdString(), "VARCHAR(20)") << table.toStdString();
@@ -320,7 +312,7 @@ TEST(UpdateLists, RunAgainOnACurrentDatabaseChangeNothingAndReportNothing)
     fw::testing::SystemDatabase current;
     Attachment attachment(current.path());
     const Catalogue before = Catalogue::read(attachment.db());
-    const auto result = runAll(attachment.db());
+    const auto result = runAll(attachment.connection());
     EXPECT_TRUE(result.whollyApplied()) << text(result.failures).toStdString();
     const Catalogue after = Catalogue::read(attachment.db());
     EXPECT_EQ(after.columns, before.columns);
@@ -339,7 +331,7 @@ TEST(UpdateLists, ListAFailureAndGoOnWithTheRest)
     ASSERT_TRUE(q.exec("ALTER TABLE TLF DROP CONSTRAINT FK_TLF_1")) << q.lastError().text().toStdString();
     ASSERT_TRUE(q.exec("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('999999', '00', '2022')"))
         << q.lastError().text().toStdString();
-    const auto result = schema::runUpdateList(db, schema::updateList("AtualizarBancoII"));
+    const auto result = schema::runUpdateList(attachment.connection(), schema::updateList("AtualizarBancoII"));
     EXPECT_EQ(result.executed, 439);
     ASSERT_EQ(result.failures.size(), 1u) << text(result.failures).toStdString();
     EXPECT_EQ(result.failures[0].number, 157);

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <ibase.h>
 
 using namespace tlf::testing;
 using fw::Decimal;
@@ -182,6 +183,35 @@ TEST_F(YearTools, AFailureInTheMiddleOfADeletionDeletesNothing)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!"))) << joined(messages.texts());
     EXPECT_EQ(doAno("2023"), 300);
     EXPECT_EQ(f.cdsDados->recordCount(), 300);
+}
+
+// A deletion that lost its connection is told once: the year is not read again at once, which would wait for the
+// server again (or ask to reconnect) and tell a second failure. The grid keeps the year as it stood.
+TEST_F(YearTools, ADeletionThatLostItsConnectionIsToldOnceWithoutReadingTheYearAgain)
+{
+    itens(300, QStringLiteral("2023"));
+    int perguntas = 0;
+    fw::data::Connection::setReconnectQuestion([&](const fw::data::Connection&) {
+        ++perguntas;
+        return false;
+    });
+    core::BatchRun::setStepObserver([this](int step) {
+        if (step == 250)
+            throw dm.KDConnection->failure(
+                fw::data::DatabaseError(QStringLiteral("Error reading data from the connection."), -902, {isc_net_read_err}));
+    });
+    TFrm_ExcluiCalculoTLF f;
+    showActive(f);
+    messages.answer(true);
+    exclui(f, kSenha, QStringLiteral("2023"));
+    fw::data::Connection::setReconnectQuestion({});
+    EXPECT_EQ(perguntas, 0);
+    ASSERT_EQ(messages.messages().size(), 2u) << joined(messages.texts());  // the question, then the one failure
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!"))) << joined(messages.texts());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("foi perdida"))) << joined(messages.texts());
+    EXPECT_EQ(f.cdsDados->recordCount(), 300);
+    EXPECT_TRUE(f.B_Importar->isEnabled());
+    EXPECT_EQ(doAno("2023"), 300);
 }
 
 // The year is read again after a failed deletion; when that reading fails too the window stays usable: the error is

@@ -91,7 +91,6 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         gauge_->setValue(0);
     }
     bool closeRequested = false;
-    bool commitUnknown = false;  // the link broke while the server committed: it may have written everything
     {
         Guard guard(window_);
         QCoreApplication::processEvents();  // the held buttons and the empty gauge are shown before the work
@@ -105,7 +104,8 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
             try {
                 throw;
             } catch (const fw::data::DatabaseError& e) {
-                commitUnknown = e.isCommitUnknown();
+                failure_->connectionLost = e.isConnectionLost();
+                failure_->commitUnknown = e.isCommitUnknown();
             } catch (...) {
             }
         }
@@ -113,10 +113,15 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
     }
 
     if (failure_) {
-        QString text = QStringLiteral("Atenção, procedimento cancelado!\r\r");
-        if (!failure_->row.isEmpty()) text += failure_->row + QLatin1Char('\r');
-        text += failure_->reason;
-        if (!commitUnknown) text += QStringLiteral("\r\r") + nothingWritten_;
+        QString text;
+        if (failure_->commitUnknown) {
+            // Every row was worked: the last one named would be no cause, and the run may stand written.
+            text = QStringLiteral("Atenção, não é possível saber se o procedimento foi gravado!\r\r") + failure_->reason;
+        } else {
+            text = QStringLiteral("Atenção, procedimento cancelado!\r\r");
+            if (!failure_->row.isEmpty()) text += failure_->row + QLatin1Char('\r');
+            text += failure_->reason + QStringLiteral("\r\r") + nothingWritten_;
+        }
         fw::Messages::inform(text, failure_->detail, fw::MessageIcon::Error);
     } else if (gauge_) {
         gauge_->setValue(gauge_->maximum());

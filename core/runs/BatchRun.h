@@ -33,6 +33,8 @@ struct BatchFailure {
     QString row;
     QString reason;
     QString detail;  // shown in the message's details (fw::Error::detail)
+    bool connectionLost = false;  // the link to the database broke: reading anything now would wait for it again
+    bool commitUnknown = false;   // it broke while the server committed: the run may have been saved
 };
 
 // The frame every batch run of the system stands on (yearly calculations and generations, removals, agreement
@@ -42,7 +44,8 @@ struct BatchFailure {
 // - the work runs in one transaction: committed when the work returns, rolled back when it throws;
 // - the gauge moves per row while the window keeps painting (repaints at most every 50 ms);
 // - the counts say what was done, what was already there, what was left out by rule and what was refused;
-// - a failure shows the row being worked on and the database's reason, and that nothing was written.
+// - a failure shows the row being worked on and the database's reason, and that nothing was written; a commit
+//   whose answer was lost says instead that it cannot be known whether the run was saved.
 //
 //     BatchRun run(this, Gauge1, *conexao);
 //     const bool gravou = run.execute(int(imoveis.size()), [&](BatchRun& r) {

@@ -1,9 +1,11 @@
 #include "core/runs/BatchRun.h"
 #include "framework/data/Connection.h"
+#include "framework/data/DatabaseFile.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -131,6 +133,50 @@ TEST_F(BatchRunTest, AConnectionLostAfterTheLastRowIsNoSuccess)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!")));
     db.connection().open();
     EXPECT_EQ(rows(), 1);
+}
+
+// The link breaks while the server commits the run (its process frozen): whether the run was saved cannot be
+// known, and the message opens saying so, with no row named as if it had stopped the run.
+TEST(BatchRunOnAServer, ACommitWhoseAnswerWasLostIsToldAsUnknown)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server;
+    const QString name = server.databaseName(QStringLiteral("LOTE.FDB"));
+    fw::data::createDatabaseFile(name, "SYSDBA", server.password());
+    fw::data::Connection c;
+    c.setDatabaseName(name);
+    c.setPassword(server.password());
+    c.setConnectTimeout(1);
+    c.setServerPatience(1);
+    c.open();
+    c.execute(QStringLiteral("CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY)"));
+    fw::testing::MessageRecorder messages;
+    BatchRun run(nullptr, nullptr, c);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(run.execute(2, [&](BatchRun& r) {
+        for (int i = 1; i <= 2; ++i) {
+            r.row(QStringLiteral("Linha %1").arg(i));
+            r.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (:I)"), {{"I", i}});
+            r.done();
+            r.advance();
+        }
+        server.freeze();  // the commit comes next
+    }));
+    const qint64 took = clock.elapsed();
+    server.thaw();
+    ASSERT_TRUE(run.failure().has_value());
+    EXPECT_TRUE(run.failure()->commitUnknown);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    const QString text = messages.last();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Atenção, não é possível saber se o procedimento foi gravado!\r\rA conexão com o "
+                                               "servidor de banco de dados foi perdida")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("não é possível saber se ela foi gravada"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Linha 2")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Nenhuma alteração foi gravada.")));
+    EXPECT_LT(took, 1000 * (1 + 1) + 1500);
+    std::fprintf(stderr, "[ measured ] batch run's commit on a frozen server told in %lld ms\n", took);
 }
 
 TEST_F(BatchRunTest, ClosingTheWindowWaitsForTheEndOfTheRun)

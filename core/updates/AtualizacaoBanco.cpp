@@ -29,7 +29,20 @@ QString relatorioFalhas(const schema::UpdateResult& resultado)
                                    "Comandos que falharam:");
     for (const auto& falha : resultado.failures)
         texto += QStringLiteral("\n\n%1 - %2\n%3").arg(falha.number).arg(resumo(falha.statement), falha.message);
+    if (resultado.connectionLostAt)
+        texto += QStringLiteral("\n\nA atualização parou no comando %1, quando a conexão com o banco de dados foi perdida: "
+                                "os comandos seguintes não foram executados. Execute a atualização de novo quando a "
+                                "conexão voltar.").arg(resultado.connectionLostAt);
     return texto;
+}
+
+// The engine's words under each statement that failed on a broken link (the report shows the connection's).
+QString detalheFalhas(const schema::UpdateResult& resultado)
+{
+    QStringList detalhes;
+    for (const auto& falha : resultado.failures)
+        if (!falha.detail.isEmpty()) detalhes << QStringLiteral("%1 - %2").arg(falha.number).arg(falha.detail);
+    return detalhes.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -97,13 +110,14 @@ void SchemaUpdateForm::atualiza()
 
     Gauge1->setRange(0, int(comandos.size()));
     Gauge1->setValue(0);
-    resultado_ = schema::runUpdateList(conexao->database(), comandos, [this](int numero) {
+    resultado_ = schema::runUpdateList(*conexao, comandos, [this](int numero) {
         Gauge1->setValue(numero);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     fw::data::forgetPrimaryKeys(*conexao);  // the list may have given a table its primary key
     reativa();
-    if (!resultado_.whollyApplied()) fw::Messages::warn(relatorioFalhas(resultado_));
+    if (!resultado_.whollyApplied())
+        fw::Messages::inform(relatorioFalhas(resultado_), detalheFalhas(resultado_), fw::MessageIcon::Warning);
 }
 
 namespace {

@@ -3,9 +3,12 @@
 #include "core/startup/dmPrincipal.h"
 #include "core/updates/AtualizacaoBanco.h"
 #include "core/updates/LimpaBancoGeral.h"
+#include "framework/data/DatabaseFile.h"
 #include "framework/testing/Catalogue.h"
+#include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -111,6 +114,52 @@ TEST_F(BancoAtual, FalhaRealEListadaAoFimEDizQueNaoFoiAplicadaPorCompleto)
     EXPECT_TRUE(texto.startsWith("Atenção, a atualização do banco de dados não foi aplicada por completo.")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("157 - ALTER TABLE TLF ADD CONSTRAINT FK_TLF_1")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("999999")) << texto.toStdString();  // the database's own message
+}
+
+// A server frozen under the update (its process stopped): the list stops at the statement that met it, within the
+// watch's bound, and the report tells the lost link in Portuguese and that the statements after it were not run.
+TEST(AtualizacaoNoServidor, UmServidorParadoEncerraAListaNoPrazoEDizOQueSeSabe)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString nome = servidor.databaseName(QStringLiteral("ATUALIZA.FDB"));
+    fw::data::createDatabaseFile(nome, "SYSDBA", servidor.password());
+    TdmPrincipal dm;
+    fw::data::Connection& c = *dm.KDConnection;
+    c.setDatabaseName(nome);
+    c.setUserName(QStringLiteral("SYSDBA"));
+    c.setPassword(servidor.password());
+    c.setConnectTimeout(1);
+    c.setServerPatience(1);
+    c.open();
+    fw::testing::MessageRecorder mensagens;
+    TFrm_AtualizarBancoII form;
+    servidor.freeze();
+    QElapsedTimer relogio;
+    relogio.start();
+    form.botaoAtualiza->click();
+    const qint64 levou = relogio.elapsed();
+    servidor.thaw();
+    EXPECT_EQ(form.resultado().executed, 1);
+    EXPECT_EQ(form.resultado().connectionLostAt, 1);
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    const QString texto = mensagens.last();
+    EXPECT_TRUE(texto.startsWith("Atenção, a atualização do banco de dados não foi aplicada por completo.")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("\n\n1 - " + schema::updateList("AtualizarBancoII")[0].section('\n', 0, 0).left(40)))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).")
+                                   .arg(servidor.port())))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("A atualização parou no comando 1, quando a conexão com o banco de dados foi perdida: os "
+                               "comandos seguintes não foram executados. Execute a atualização de novo quando a conexão "
+                               "voltar."))
+        << texto.toStdString();
+    EXPECT_TRUE(mensagens.messages().back().detail.startsWith("1 - ")) << mensagens.messages().back().detail.toStdString();
+    EXPECT_TRUE(form.botaoAtualiza->isEnabled() && form.botaoFechar->isEnabled());
+    EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
+    std::fprintf(stderr, "[ measured ] schema update on a frozen server told in %lld ms\n", levou);
+    EXPECT_TRUE(c.isLost());
+    EXPECT_EQ(c.scalar("SELECT 1 FROM RDB$DATABASE").toInt(), 1);  // a new attachment once the server is back
 }
 
 struct Limpeza : BancoAtual {

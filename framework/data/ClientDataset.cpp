@@ -1110,8 +1110,8 @@ ApplyResult ClientDataset::applyUpdates()
             run.apply(*this, masterChanges);
             run.apply(*this, detailOthers);
         } catch (...) {
+            // The transaction's rollback is its destructor's: the failure told is this one, not a later one.
             run.statements.clear();
-            tx.rollback();
             throw;
         }
         run.statements.clear();

@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cmath>
 #include <ibase.h>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -55,7 +57,9 @@ bool hasAny(const QList<qint64>& codes, const QList<qint64>& wanted)
 
 DatabaseError DatabaseError::connectionClosed(const QString& message, const QString& detail)
 {
-    return DatabaseError(message, -902, {isc_lost_db_connection}, detail);
+    DatabaseError closed(message, -902, {isc_lost_db_connection}, detail);
+    closed.nothingSent_ = true;
+    return closed;
 }
 
 bool DatabaseError::isConnectionLost() const
@@ -296,6 +300,36 @@ int firstColumnScale(const Cursor& query)
 {
     const QSqlRecord record = resultColumns(query.query());
     return record.count() ? record.field(0).precision() : 0;
+}
+
+// The attachments the watch cut. The client library lets a rollback on a cut link succeed, so a rollback learns
+// of the cut here.
+struct CutAttachments {
+    std::mutex mutex;
+    std::set<isc_db_handle> handles;
+    void add(isc_db_handle attachment)
+    {
+        std::lock_guard lock(mutex);
+        handles.insert(attachment);
+    }
+    // Whether `attachment` was cut; forgotten, since its handle may be given to a later attachment.
+    bool take(isc_db_handle attachment)
+    {
+        std::lock_guard lock(mutex);
+        return handles.erase(attachment) > 0;
+    }
+};
+
+CutAttachments& cutAttachments()
+{
+    static CutAttachments cut;
+    return cut;
+}
+
+isc_db_handle attachmentOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() ? handle.value<isc_db_handle>() : 0;
 }
 
 Connection::ReconnectQuestion& reconnectQuestion()
@@ -563,7 +597,9 @@ void Connection::open()
         [attachment] {
             ISC_STATUS_ARRAY status{};
             isc_db_handle db = attachment;
-            if (db) fb_cancel_operation(status, &db, fb_cancel_abort);
+            if (!db) return;
+            fb_cancel_operation(status, &db, fb_cancel_abort);
+            cutAttachments().add(attachment);
         });
 }
 
@@ -578,13 +614,17 @@ DatabaseError Connection::failure(const DatabaseError& error, Step step)
     // An embedded engine whose file could not be read or written loses its attachment as a server's link does.
     const bool fileFailed = server.isEmpty() && hasAny(error.engineCodes(), {isc_io_error, isc_io_read_err, isc_io_write_err});
     if (!error.isConnectionLost() && !fileFailed) return error;
-    const bool inTransaction = inTransaction_;
+    // A rollback's transaction was running too; its owner is ending it now.
+    const bool inTransaction = inTransaction_ || step == Step::Rollback;
     lost_ = true;
-    lostTransaction_ = (lostTransaction_ || inTransaction) && step != Step::Commit;
-    inTransaction_ = false;
+    lostTransaction_ = (lostTransaction_ || inTransaction_) && step == Step::Statement;
     dropStatements();
-    // The driver keeps its transaction's handle across a new attachment unless the transaction is ended.
-    if (inTransaction) database().rollback();
+    if (inTransaction_) {
+        inTransaction_ = false;
+        // The driver keeps its transaction's handle across a new attachment unless the transaction is ended.
+        const ServerWatch::Call call = watchCall();
+        database().rollback();
+    }
     QString text = fileFailed
                        ? QStringLiteral("O banco de dados %1 não pôde ser lido ou gravado (arquivo removido, sem "
                                         "permissão ou disco cheio).").arg(databaseName_)
@@ -622,16 +662,23 @@ void Connection::reconnectWhenLost()
 
 void Connection::close()
 {
-    watch_.reset();
     dropStatements();
     forgetPrimaryKeys(*this);
     forgetNumericDigits(*this);
     QSqlDatabase db = database();
     if (db.isOpen()) {
         emit aboutToClose();
-        if (inTransaction_) db.rollback();
-        db.close();
+        const isc_db_handle attachment = attachmentOf(db);
+        {
+            // The rollback and the detach wait for the server too: watched like any call, the watch going after them.
+            const ServerWatch::Call call = watchCall();
+            if (inTransaction_) db.rollback();
+            db.close();
+        }
+        watch_.reset();
+        cutAttachments().take(attachment);
     }
+    watch_.reset();
     inTransaction_ = false;
 }
 
@@ -717,7 +764,46 @@ QSqlRecord Cursor::record() const
 
 void Connection::dropStatements()
 {
+    if (statements_.empty()) return;
+    const ServerWatch::Call call = watchCall();  // the driver frees each statement on the server
     statements_.clear();
+}
+
+int Cursor::numRowsAffected()
+{
+    if (!connection_) throw Error(QStringLiteral("Comando não preparado."));
+    // The driver asks the server for the count: a round trip of its own, watched as the run was.
+    const ServerWatch::Call call = connection_->watchCall();
+    const int rows = query_.numRowsAffected();
+    if (rows < 0 && query_.lastError().isValid()) throw connection_->failure(query_.lastError());
+    return rows;
+}
+
+void Connection::executeAsWritten(const QString& sql)
+{
+    if (inTransaction_) throw Error(QStringLiteral("Comando que se confirma sozinho pedido dentro de uma transação."));
+    reconnectWhenLost();
+    const QSqlDatabase db = database();
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid()) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada; nada foi feito."));
+    dropStatements();
+    isc_db_handle attachment = handle.value<isc_db_handle>();
+    ++statementCount_.executed;
+    const QByteArray text = sql.toUtf8();  // the attachment talks UTF-8; the server translates
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle transaction = 0;
+    const ServerWatch::Call call = watchCall();
+    if (isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr))
+        throw failure(detail::toError(reinterpret_cast<const long*>(status)));
+    const auto fail = [&](Step step) {
+        const DatabaseError error = failure(detail::toError(reinterpret_cast<const long*>(status)), step);
+        ISC_STATUS_ARRAY ignored{};
+        if (transaction) isc_rollback_transaction(ignored, &transaction);
+        return error;
+    };
+    if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, text.constData(), 3, nullptr))
+        throw fail(Step::Rollback);  // the server ends the transaction of a broken link without committing it
+    if (isc_commit_transaction(status, &transaction)) throw fail(Step::Commit);
 }
 
 int Connection::execute(const QString& sql, const Params& params)
@@ -788,9 +874,16 @@ void Connection::rollback()
 {
     lostTransaction_ = false;
     if (!inTransaction_) return;
-    inTransaction_ = false;
     dropStatements();
-    database().rollback();
+    inTransaction_ = false;
+    QSqlDatabase db = database();
+    const ServerWatch::Call call = watchCall();
+    if (!db.rollback()) throw failure(detail::toError(db.lastError()), Step::Rollback);
+    // The client library lets a rollback on a broken link succeed; the link the watch cut is told all the same.
+    if (watch_ && cutAttachments().take(attachmentOf(db))) {
+        const ISC_STATUS lost[] = {isc_arg_gds, isc_conn_lost, isc_arg_end};
+        throw failure(detail::toError(reinterpret_cast<const long*>(lost)), Step::Rollback);
+    }
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection)
@@ -803,7 +896,11 @@ Transaction::Transaction(Connection& connection) : connection_(connection)
 
 Transaction::~Transaction()
 {
-    if (owner_ && !done_) connection_.rollback();
+    if (!owner_ || done_) return;
+    try {
+        connection_.rollback();
+    } catch (...) {  // a broken link ended it on the server; the connection knows it is lost
+    }
 }
 
 void Transaction::commit()

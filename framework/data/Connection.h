@@ -45,6 +45,9 @@ public:
     bool isPermissionDenied() const;
     // The link broke while the server was committing: whether it committed cannot be known.
     bool isCommitUnknown() const { return commitUnknown_; }
+    // Refused before anything was sent (the connection was closed or lost and stays so): the message, the
+    // program's own, says what was and was not done.
+    bool isNothingSent() const { return nothingSent_; }
 
 private:
     friend class Connection;
@@ -52,6 +55,7 @@ private:
     QList<qint64> engineCodes_;  // the engine's status codes, in order
     int systemError_ = 0;
     bool commitUnknown_ = false;
+    bool nothingSent_ = false;
 };
 
 // True when `error` is a DatabaseError raised by a duplicate key.
@@ -87,7 +91,8 @@ public:
     // The row's columns with their values (the driver may ask the server to describe scaled columns).
     QSqlRecord record() const;
     bool isSelect() const { return query_.isSelect(); }
-    int numRowsAffected() const { return query_.numRowsAffected(); }
+    // The rows the last run changed, asked of the server under the watch; throws DatabaseError.
+    int numRowsAffected();
     // Lets the rows read so far go, so that it can run again.
     void finish() { query_.finish(); }
     // The driver's statement, to describe its columns; never to run or read it.
@@ -144,7 +149,8 @@ public:
     // What to throw for a failure the engine reported on this connection: a broken link is told in Portuguese,
     // naming the server, and marks it lost; any other failure is the engine's own. A link broken under a commit
     // leaves unknown whether the server committed, and says so.
-    enum class Step { Statement, Commit };
+    // Rollback: the transaction under the call is being ended by its owner, so nothing of it was written.
+    enum class Step { Statement, Commit, Rollback };
     DatabaseError failure(const DatabaseError& error, Step step = Step::Statement);
     // The server of a database name on a server ("host" or "host/port"); empty for a local file or an alias.
     static QString serverOf(const QString& databaseName);
@@ -167,6 +173,11 @@ public:
     Cursor prepareStatement(const QString& sql, QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble);
     // Runs a statement of prepareStatement; throws DatabaseError.
     void run(Cursor& statement);
+    // Runs `sql` exactly as written (nothing read as a parameter, so a procedure's body keeps its ":VAR") in a
+    // transaction of its own, through the engine's own calls, and commits it. Throws DatabaseError: the engine's
+    // own for a refusal, the connection's for a broken link (a commit whose answer was lost says so). Not inside
+    // a transaction of the connection.
+    void executeAsWritten(const QString& sql);
 
     // Statements prepared and runs sent through this connection so far (its own calls, the datasets on it and
     // the statements prepared with it), for tests and benchmarks that count the work sent to the server.
@@ -179,6 +190,8 @@ public:
     // Explicit transaction; without one each statement commits by itself.
     void beginTransaction();
     void commit();
+    // Throws DatabaseError when the link broke under it (the server then ends the transaction without
+    // committing it, and the connection is lost); see Transaction for a rollback that never throws.
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
@@ -217,6 +230,8 @@ private:
 
 // Begins a transaction on construction and rolls it back on destruction unless commit() was called.
 // Inside a transaction that is already running it does nothing: the outer owner commits or rolls back.
+// A rollback whose link broke leaves the connection lost and nothing written; rollback() throws the connection's
+// failure then, the destructor keeps it to itself.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);

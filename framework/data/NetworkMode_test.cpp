@@ -4,6 +4,8 @@
 #include "framework/data/WaitingTransaction.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/Loopback.h"
+#include "framework/testing/MessageRecorder.h"
+#include "framework/ui/Messages.h"
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <cerrno>
@@ -370,8 +372,11 @@ TEST(NetworkMode, AStatementWaitingForAFrozenServerFailsInBoundedTime)
 }
 
 // A frozen server under every kind of call: a statement's rows fetched after it ran (an EXECUTE BLOCK does its
-// work there), a commit, the commit of a waiting transaction. Each ends within the watch's bound; a commit says
-// that it cannot be known whether it was saved; another station's connection to the same server is not cut.
+// work there), a commit, the commit of a waiting transaction, the count of the rows a statement changed (asked
+// after it ran), a dataset's apply, a rollback, a statement run as written and the detach of a close. Each ends
+// within the watch's bound, told through the message service as what is known: a commit that it cannot be known
+// whether it was saved, a call inside a transaction that nothing of it was; another station's connection to the
+// same server is not cut.
 TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -386,8 +391,12 @@ TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
     Connection& c = station.connection;
     c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
     const qint64 otherId = other.connection.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+    c.execute("INSERT INTO T VALUES (5, 'ANA')");
     const QString commitUnknown = QStringLiteral("não é possível saber se ela foi gravada");
+    const QString undone = QStringLiteral("A operação em andamento foi desfeita: nada dela foi gravado.");
+    const QString nextOpens = QStringLiteral("A próxima operação abre uma nova conexão.");  // wherever the freeze met it
     const qint64 bound = 1000 * (1 + 1) + 1500;  // patience + connect timeout of the probe + the watch's step
+    fw::testing::MessageRecorder messages;
 
     // `call` runs once the server is frozen.
     const auto frozenFor = [&](const std::function<void()>& call, const QString& told) {
@@ -399,10 +408,13 @@ TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
             ADD_FAILURE() << "answered by a frozen server";
         } catch (const DatabaseError& e) {
             EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(told)) << e.message().toStdString();
+            fw::showCurrentError();
         }
         const qint64 took = clock.elapsed();
         server.thaw();
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")))
+            << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(told)) << messages.last().toStdString();
         EXPECT_LT(took, bound);
         std::fprintf(stderr, "[ measured ] frozen server told in %lld ms (%s)\n", took, qPrintable(told));
     };
@@ -424,6 +436,57 @@ TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
         WaitingTransaction tx(c, 5);
         tx.run(tx.prepare("INSERT INTO T VALUES (2, 'MARIA')"), {});
         frozenFor([&] { tx.commit(); }, commitUnknown);
+    }
+
+    // A counted save: the count of the rows it changed is asked of the server after the statement ran.
+    {
+        Transaction tx(c);
+        Cursor save = c.prepareStatement("UPDATE T SET NOME = 'BIA' WHERE ID = 5");
+        save.run();
+        frozenFor([&] { save.numRowsAffected(); }, undone);
+    }
+
+    // A dataset's apply of a changed row.
+    {
+        Query sql(&c);
+        sql.setSql("SELECT ID, NOME FROM T WHERE ID = 5");
+        Provider dsp(&sql);
+        ClientDataset cds(&dsp);
+        cds.open();
+        cds.edit();
+        cds["NOME"] = QStringLiteral("CAIO");
+        cds.post();
+        frozenFor([&] { cds.applyUpdates(); }, nextOpens);
+        EXPECT_EQ(cds.changeCount(), 1);
+    }
+
+    // A rollback, as after a refused row.
+    {
+        Transaction tx(c);
+        c.execute("INSERT INTO T VALUES (6, 'RUI')");
+        frozenFor([&] { tx.rollback(); }, undone);
+    }
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T WHERE ID = 6").toInt(), 0);
+
+    // A statement run as written (a schema update's), and its commit.
+    frozenFor([&] { c.executeAsWritten("ALTER TABLE T ADD OBS VARCHAR(10)"); }, nextOpens);
+    EXPECT_EQ(c.scalar("SELECT NOME FROM T WHERE ID = 5").toString(), "ANA");
+
+    // The detach of a close, with a transaction to roll back first.
+    {
+        c.beginTransaction();
+        c.execute("INSERT INTO T VALUES (7, 'LIA')");
+        server.freeze();
+        QElapsedTimer clock;
+        clock.start();
+        c.close();
+        const qint64 took = clock.elapsed();
+        server.thaw();
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_LT(took, bound);
+        std::fprintf(stderr, "[ measured ] close on a frozen server ended in %lld ms\n", took);
+        c.open();
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T WHERE ID IN (6, 7)").toInt(), 0);
     }
 
     // The other station was idle on the same server: its own link is still there.

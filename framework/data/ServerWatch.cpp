@@ -44,7 +44,9 @@ void ServerWatch::watch()
         lock.lock();
         // A server that answers is only slow: asked again after another spell of patience.
         since_ = std::chrono::steady_clock::now();
-        // Cut while the call still waits (it cannot end meanwhile: its end waits for this lock).
+        // Cut only while a call is marked. A call whose answer arrives just as the cut goes may still lose its
+        // link: the client library aborts the attachment, not one call, and the mark ends only after the call
+        // returned. Its connection then learns of it at its next call, told as a lost link, which it is by then.
         if (!answers && calls_ > 0 && !stopping_) cut_();
     }
 }

@@ -37,44 +37,6 @@ struct Sqlda {
     Sqlda& operator=(const Sqlda&) = delete;
 };
 
-// Cancels the attachment's running call should it still run at the deadline; nothing without one.
-class Deadline {
-public:
-    Deadline(isc_db_handle attachment, std::optional<std::chrono::steady_clock::time_point> at) : attachment_(attachment)
-    {
-        if (!at) return;
-        thread_ = std::thread([this, at] {
-            std::unique_lock lock(mutex_);
-            if (wake_.wait_until(lock, *at, [this] { return done_; })) return;
-            ISC_STATUS_ARRAY status{};
-            isc_db_handle db = attachment_;
-            fb_cancel_operation(status, &db, fb_cancel_raise);
-            fired_ = true;
-        });
-    }
-    // Ends the watch; true when the call was cancelled (or the cancel arrived just after it ended).
-    bool end()
-    {
-        if (!thread_.joinable()) return false;
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-        return fired_;
-    }
-    ~Deadline() { end(); }
-
-private:
-    isc_db_handle attachment_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    bool fired_ = false;
-    std::thread thread_;
-};
-
 // A cancel that arrived after the call it was meant for ended is delivered to the attachment's next call: a
 // harmless one takes it.
 void absorbCancel(isc_db_handle attachment)
@@ -87,6 +49,70 @@ void absorbCancel(isc_db_handle attachment)
 }
 
 }  // namespace
+
+// Cancels the attachment's running call should it still run at its deadline: one thread for every statement of
+// the transaction (a settlement runs hundreds), started with the first statement that has a deadline.
+class WaitingTransaction::Deadlines {
+public:
+    explicit Deadlines(isc_db_handle attachment) : attachment_(attachment), thread_([this] { watch(); }) {}
+    ~Deadlines()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Deadlines(const Deadlines&) = delete;
+    Deadlines& operator=(const Deadlines&) = delete;
+
+    void begin(std::chrono::steady_clock::time_point at)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            at_ = at;
+            running_ = true;
+            fired_ = false;
+        }
+        wake_.notify_all();
+    }
+    // Ends the call's watch; true when it was cancelled (or the cancel arrived just after it ended).
+    bool end()
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        return fired_;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            if (!running_ || fired_) {
+                wake_.wait(lock);
+            } else if (std::chrono::steady_clock::now() < at_) {
+                wake_.wait_until(lock, at_);
+            } else {
+                // Under the lock: the call cannot be marked ended meanwhile, so end() learns of the cancel.
+                ISC_STATUS_ARRAY status{};
+                isc_db_handle db = attachment_;
+                fb_cancel_operation(status, &db, fb_cancel_raise);
+                fired_ = true;
+            }
+        }
+    }
+
+    isc_db_handle attachment_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::chrono::steady_clock::time_point at_;
+    bool running_ = false;
+    bool fired_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
 
 class WaitingTransaction::Statement {
 public:
@@ -120,6 +146,7 @@ WaitingTransaction::~WaitingTransaction()
 {
     QObject::disconnect(closing_);
     end(false);
+    deadlines_.reset();
 }
 
 bool WaitingTransaction::active() const
@@ -242,10 +269,14 @@ QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;
     const ServerWatch::Call call = connection_.watchCall();
-    Deadline deadline(attachment_, deadline_);
+    if (deadline_) {
+        if (!deadlines_) deadlines_ = std::make_unique<Deadlines>(attachment_);
+        deadlines_->begin(*deadline_);
+    }
     const ISC_STATUS executed = isc_dsql_execute(status, &tr, &s.handle, kDialect, in);
     const ISC_STATUS fetched = executed || s.out->da->sqld == 0 ? 0 : isc_dsql_fetch(status, &s.handle, kDialect, s.out->da);
-    if (deadline.end() && !executed && (fetched == 0 || fetched == 100)) absorbCancel(attachment_);
+    const bool cancelled = deadline_ && deadlines_->end();
+    if (cancelled && !executed && (fetched == 0 || fetched == 100)) absorbCancel(attachment_);
     check(connection_, executed, status);
     QStringList row;
     if (s.out->da->sqld == 0) return row;

@@ -47,6 +47,7 @@ public:
     bool active() const;
 
 private:
+    class Deadlines;
     void end(bool commit);
     void dropStatements();
 
@@ -55,6 +56,7 @@ private:
     unsigned int transaction_ = 0;
     std::vector<std::unique_ptr<Statement>> statements_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
+    std::unique_ptr<Deadlines> deadlines_;  // one watcher for every statement of the transaction, from the first deadline
     QMetaObject::Connection closing_;
 };
 

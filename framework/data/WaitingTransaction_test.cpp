@@ -1,5 +1,7 @@
 #include "framework/data/WaitingTransaction.h"
+#include "framework/data/DatabaseFile.h"
 #include "framework/testing/DatabaseFixtures.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -44,4 +46,31 @@ TEST(WaitingTransaction, ReadsWhatIsCommittedAndWaitsABoundedTimeForAHeldRow)
     EXPECT_THROW(terceira.commit(), DatabaseError);
     db.connection().open();
     EXPECT_EQ(db.connection().scalar("SELECT NOME FROM T").toString(), "CAIO");
+}
+
+// The deadline of every statement is watched by one thread of the transaction, not by a thread per statement (a
+// settlement of 80,000 lines runs hundreds of blocks).
+TEST(WaitingTransaction, WatchesTheDeadlinesOfItsStatementsWithOneThread)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server;
+    const QString name = server.databaseName(QStringLiteral("PRAZOS.FDB"));
+    createDatabaseFile(name, "SYSDBA", server.password());
+    Connection c;
+    c.setDatabaseName(name);
+    c.setPassword(server.password());
+    c.open();
+    c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)");
+    const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    WaitingTransaction tx(c, 5);
+    auto& insert = tx.prepare("INSERT INTO T VALUES (?)");
+    tx.run(insert, {0});
+    const qsizetype before = threads();
+    tx.setDeadline(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    for (int i = 1; i <= 50; ++i) {
+        tx.run(insert, {i});
+        EXPECT_EQ(threads(), before + 1) << i;  // the watcher waits for the next statement
+    }
+    tx.commit();
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").toInt(), 51);
 }

@@ -128,8 +128,9 @@ ErrorMessage currentErrorMessage()
     try {
         throw;
     } catch (const data::DatabaseError& e) {
-        // Our own texts carry the engine's words as detail; a bare one is the engine's text itself.
-        if (!e.detail().isEmpty()) return {e.message(), e.detail()};
+        // Our own texts carry the engine's words as detail, or were refused before anything was sent; a bare
+        // one is the engine's text itself.
+        if (!e.detail().isEmpty() || e.isNothingSent()) return {e.message(), e.detail()};
         return {refusal(e), e.message()};
     } catch (...) {
         return {currentErrorText(), currentErrorDetail()};

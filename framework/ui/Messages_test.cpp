@@ -1,5 +1,8 @@
 // The message boxes as the screen shows them.
 #include "framework/ui/Messages.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/MessageRecorder.h"
+#include <ibase.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -64,4 +67,46 @@ TEST(Messages, ATypedAnswerIsGivenByKeys)
         EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&OK")}));
     }
     fw::Messages::setSink(anterior);
+}
+
+// A failure of the database as the clerk reads it: where nothing was sent the program's own words say what was
+// done, with no heading about a save that may have happened; a bare refusal of the engine gets its heading.
+TEST(Messages, ADatabaseFailureSaysOnlyWhatIsKnown)
+{
+    using fw::data::DatabaseError;
+    fw::testing::MessageRecorder messages;
+    fw::testing::TempDatabase db;
+    fw::data::Connection& c = db.connection();
+    // The link broke and the clerk said no to opening it again: the next statement is refused before it is sent.
+    c.failure(DatabaseError(QStringLiteral("Error writing data to the connection."), -902, {isc_net_write_err}));
+    fw::data::Connection::setReconnectQuestion([](const fw::data::Connection&) { return false; });
+    const struct {
+        std::function<void()> failing;
+        QString text, detail;
+    } cases[] = {
+        {[&] { c.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE")); },
+         QStringLiteral("A conexão com o banco de dados continua fechada; nada foi feito."), {}},
+        {[] { throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado.")); },
+         QStringLiteral("Conexão com o banco de dados fechada; nada foi gravado."), {}},
+        {[] { throw DatabaseError(QStringLiteral("Error writing data to the connection."), -902, {isc_net_write_err}); },
+         QStringLiteral("O banco de dados recusou a operação: a conexão com o banco de dados foi perdida. Não é possível "
+                        "saber se ela chegou a ser gravada: confira antes de repeti-la."),
+         QStringLiteral("Error writing data to the connection.")},
+        {[] { throw DatabaseError(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"), -803); },
+         QStringLiteral("O banco de dados recusou a operação: já existe um registro com esta chave. A alteração recusada "
+                        "não foi gravada."),
+         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")},
+    };
+    for (const auto& failure : cases) {
+        try {
+            failure.failing();
+            ADD_FAILURE() << "no failure: " << failure.text.toStdString();
+        } catch (...) {
+            fw::showCurrentError();
+        }
+        ASSERT_FALSE(messages.messages().empty());
+        EXPECT_EQ(messages.last(), failure.text);
+        EXPECT_EQ(messages.messages().back().detail, failure.detail);
+    }
+    fw::data::Connection::setReconnectQuestion({});
 }

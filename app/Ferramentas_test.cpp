@@ -1,0 +1,44 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString saida, erro;
+};
+
+// Runs a tool of this build in an empty folder of its own, which must stay empty.
+Saida roda(const QString& ferramenta, const QStringList& argumentos, const QTemporaryDir& pasta)
+{
+    QProcess processo;
+    processo.setWorkingDirectory(pasta.path());
+    processo.start(QCoreApplication::applicationDirPath() + u'/' + ferramenta, argumentos);
+    if (!processo.waitForFinished(60000)) return {};
+    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()),
+            QString::fromUtf8(processo.readAllStandardError())};
+}
+
+}  // namespace
+
+// The tools that prepare a database or the demo folder print their usage for --help and refuse an option they do
+// not know, making nothing (a database file named "--help" was made once).
+TEST(Ferramentas, AjudaMostraOUsoEOpcaoDesconhecidaERecusadaSemCriarNada)
+{
+    for (const QString ferramenta : {"fiscora-newdb", "fiscora-demo-seed", "fiscora-demo-pictures"}) {
+        QTemporaryDir pasta;
+        const Saida ajuda = roda(ferramenta, {"--help"}, pasta);
+        EXPECT_EQ(ajuda.codigo, 0) << ferramenta.toStdString() << ajuda.erro.toStdString();
+        EXPECT_TRUE(ajuda.saida.startsWith("uso: " + ferramenta + " ")) << ajuda.saida.toStdString();
+        const Saida desconhecida = roda(ferramenta, {"--sem-perguntas", "BANCO.FDB"}, pasta);
+        EXPECT_EQ(desconhecida.codigo, 2) << ferramenta.toStdString();
+        EXPECT_TRUE(desconhecida.erro.startsWith("Opção desconhecida: --sem-perguntas\nuso: " + ferramenta))
+            << desconhecida.erro.toStdString();
+        EXPECT_EQ(roda(ferramenta, {}, pasta).codigo, 2) << ferramenta.toStdString();
+        EXPECT_TRUE(QDir(pasta.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            << ferramenta.toStdString();
+    }
+}
