@@ -21,7 +21,7 @@ function(fiscora_module name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "_x?test\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "/testing/")
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
@@ -45,6 +45,19 @@ function(fiscora_module name)
       DISCOVERY_TIMEOUT 60
       # One value only: a list here is split into separate properties and the rest is lost. The test main sets
       # the offscreen platform itself.
+      PROPERTIES ENVIRONMENT "FISCORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                 TIMEOUT 600)
+  endif()
+
+  # Tests that need the real window system's timing run on a private X server their main starts, with Qt's xcb
+  # platform whatever the environment says (framework/testing/x11).
+  file(GLOB_RECURSE xtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_xtest.cpp)
+  if(xtests)
+    add_executable(${name}_xtests ${xtests} ${PROJECT_SOURCE_DIR}/framework/testing/x11/XServerMain.cpp)
+    target_link_libraries(${name}_xtests PRIVATE fiscora_all fiscora_xtesting)
+    target_compile_options(${name}_xtests PRIVATE ${FISCORA_TEST_COMPILE_OPTIONS})
+    gtest_discover_tests(${name}_xtests
+      DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "FISCORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                  TIMEOUT 600)
   endif()

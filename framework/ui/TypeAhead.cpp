@@ -1,71 +1,105 @@
 #include "framework/ui/TypeAhead.h"
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 namespace fw::ui {
-namespace {
 
-// How long a new window may take to get the focus from the window manager before the input waiting for it is read
-// anyway.
-constexpr int kFocusWaitMs = 500;
-constexpr int kFocusPollMs = 10;
+// Sees the window system's events as they are handed to the application, before Qt drops the keys of a window a
+// modal one blocks. One handler serves the application, so each hands on to the one it replaced; nested
+// instances are removed in the reverse order.
+class TypeAhead::Interceptor : public QWindowSystemEventHandler {
+public:
+    explicit Interceptor(TypeAhead* owner) : owner_(owner), previous_(QWindowSystemInterfacePrivate::eventHandler)
+    {
+        QWindowSystemInterfacePrivate::eventHandler = this;
+    }
+    ~Interceptor() override
+    {
+        if (QWindowSystemInterfacePrivate::eventHandler == this) QWindowSystemInterfacePrivate::eventHandler = previous_;
+    }
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
+    {
+        if (event->type == QWindowSystemInterfacePrivate::Key && owner_->takesKeysOf(keyWindow(event))) {
+            const auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
+            // A shortcut override is left accepted: no shortcut of a window that does not get the key runs.
+            if (key->keyType != QEvent::ShortcutOverride)
+                owner_->take({key->keyType, key->key, int(key->modifiers), key->unicode, key->repeat, key->repeatCount,
+                               key->timestamp});
+            return true;
+        }
+        const bool sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
+        if (event->type != QWindowSystemInterfacePrivate::Key) owner_->releaseOnceFocused();
+        return sent;
+    }
 
-}  // namespace
+private:
+    static QWindow* keyWindow(QWindowSystemInterfacePrivate::WindowSystemEvent* event)
+    {
+        auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
+        return key->nullWindow() || !key->window ? QGuiApplication::focusWindow() : key->window.data();
+    }
+    TypeAhead* owner_;
+    QWindowSystemEventHandler* previous_;
+};
 
 TypeAhead::TypeAhead(QWidget* typedInto) : typedInto_(typedInto ? typedInto->window() : nullptr)
 {
     if (!typedInto_) return;
     holding_ = true;
     qApp->installEventFilter(this);
+    interceptor_ = std::make_unique<Interceptor>(this);
 }
 
 TypeAhead::~TypeAhead()
 {
+    interceptor_.reset();
     if (qApp) qApp->removeEventFilter(this);
 }
 
 bool TypeAhead::showModal(QWidget* window)
 {
-    QPointer<QWidget> guard(window);
+    window_ = window;
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->activateWindow();
-    awaitFocus(window);
-    if (!guard) return false;
-    deliver(window);
-    return guard && window->isVisible();
+    shown_ = true;
+    releaseOnceFocused();  // where the platform gives the focus at once
+    return window_ && window_->isVisible();
 }
 
-void TypeAhead::awaitFocus(QWidget* window)
+bool TypeAhead::takesKeysOf(QWindow* addressedTo) const
 {
-    // The keys of the window system stay queued meanwhile: it hands each to the window that has the focus when it
-    // is read, which is then the new one. Read before, they would go to the old window, which the new one blocks,
-    // and be dropped before any filter sees them.
-    QEventLoop loop;
-    QElapsedTimer waited;
-    waited.start();
-    const QPointer<QWidget> guard(window);
-    auto done = [&] {
-        if (!guard || !guard->isVisible() || waited.elapsed() >= kFocusWaitMs) return true;
-        const QWindow* handle = guard->windowHandle();
-        return handle && QGuiApplication::focusWindow() == handle;
-    };
-    if (done()) return;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    connect(qApp, &QGuiApplication::focusWindowChanged, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(kFocusPollMs);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!typedInto_ || (shown_ && (!window_ || !window_->isVisible()))) return false;
+    const QWindow* newWindow = window_ ? window_->windowHandle() : nullptr;
+    for (const QWindow* w = addressedTo; w; w = w->transientParent()) {
+        if (w == newWindow) return holding_;  // the new window's or its popups', held until it has the focus
+        // The old window's or its menus': read before the new window had the focus, whenever handed over.
+        if (w == typedInto_->windowHandle()) return true;
+    }
+    return holding_ && (!addressedTo || QGuiApplicationPrivate::instance()->isWindowBlocked(addressedTo));
+}
+
+void TypeAhead::take(const Key& key)
+{
+    if (holding_) {
+        held_.push_back(key);
+        return;
+    }
+    type(key);
+}
+
+void TypeAhead::type(const Key& key)
+{
+    if (!window_ || !window_->isVisible() || !window_->windowHandle()) return;
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window_->windowHandle(), key.timestamp, QEvent::Type(key.type), key.key, Qt::KeyboardModifiers(key.modifiers),
+        key.text, key.autoRepeat, ushort(key.count));
 }
 
 bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
@@ -73,12 +107,15 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
     if (!holding_ || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != typedInto_) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
-        held_.emplace_back(event->clone());
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        held_.push_back({key->type(), key->key(), int(key->modifiers()), key->text(), key->isAutoRepeat(),
+                         key->count(), static_cast<unsigned long>(key->timestamp())});
         return true;
+    }
     case QEvent::ShortcutOverride:  // a held key starts no shortcut of the old window
         event->accept();
         return true;
-    case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -88,25 +125,32 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void TypeAhead::deliver(QWidget* window)
+void TypeAhead::releaseOnceFocused()
 {
-    holding_ = false;
-    qApp->removeEventFilter(this);
-    if (held_.empty() || !window->isVisible()) return;
-    if (!window->focusWidget()) {  // not yet active: where its activation will put the focus
-        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+    if (!holding_ || !shown_) return;
+    if (!window_ || !window_->isVisible()) {  // closed before it had the focus
+        held_.clear();
+        stopHolding();
+        return;
+    }
+    if (!window_->windowHandle() || QGuiApplication::focusWindow() != window_->windowHandle()) return;
+    stopHolding();
+    if (!window_->focusWidget()) {  // where its activation would put the focus
+        for (QWidget* w = window_->nextInFocusChain(); w && w != window_; w = w->nextInFocusChain())
             if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
                 w->setFocus(Qt::TabFocusReason);
                 break;
             }
     }
-    QPointer<QWidget> guard(window);
-    for (const auto& key : held_) {
-        if (!guard || !guard->isVisible()) break;
-        QWidget* target = guard->focusWidget() ? guard->focusWidget() : guard.data();
-        QCoreApplication::sendEvent(target, key.get());
-    }
+    const std::vector<Key> keys = std::move(held_);
     held_.clear();
+    for (const Key& key : keys) type(key);
+}
+
+void TypeAhead::stopHolding()
+{
+    holding_ = false;
+    qApp->removeEventFilter(this);
 }
 
 }  // namespace fw::ui

@@ -1,0 +1,146 @@
+#include "framework/testing/x11/XServer.h"
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fw::testing {
+namespace {
+
+// A window the program destroys before it is mapped is no failure of the test's own connections.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+KeySym keySymOf(QChar c)
+{
+    switch (c.unicode()) {
+    case '\t': return XK_Tab;
+    case '\r': return XK_Return;
+    case '/': return XK_slash;
+    default: break;
+    }
+    const char name[2] = {static_cast<char>(c.toLatin1()), 0};
+    return XStringToKeysym(name);
+}
+
+}  // namespace
+
+XServer::XServer()
+{
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server goes with the test program, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(ready[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        const std::string fd = std::to_string(ready[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    if (pid_ < 0) {
+        close(ready[0]);
+        return;
+    }
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    while (poll(&wait, 1, 20000) > 0) {
+        char c;
+        if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(ready[0]);
+    if (!number.empty()) display_ = QStringLiteral(":") + QString::fromStdString(number);
+}
+
+XServer::~XServer()
+{
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
+XKeyboard::XKeyboard()
+{
+    XSetErrorHandler(ignoreErrors);
+    display_ = XOpenDisplay(nullptr);
+}
+
+XKeyboard::~XKeyboard()
+{
+    if (display_) XCloseDisplay(display_);
+}
+
+void XKeyboard::type(const QString& keys)
+{
+    if (!display_) return;
+    for (const QChar c : keys) {
+        const KeyCode code = XKeysymToKeycode(display_, keySymOf(c));
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    }
+    XSync(display_, False);
+}
+
+SlowWindowManager::SlowWindowManager()
+{
+    XSetErrorHandler(ignoreErrors);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+    XSync(display, False);
+    running_ = true;
+    thread_ = std::thread([this, display] { run(display); });
+}
+
+SlowWindowManager::~SlowWindowManager()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void SlowWindowManager::run(Display* display)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::pair<Window, Clock::time_point>> waiting;
+    pollfd input{ConnectionNumber(display), POLLIN, 0};
+    while (!stop_) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapRequest) {
+                waiting.emplace_back(event.xmaprequest.window, Clock::now() + std::chrono::milliseconds(delayMs_));
+            } else if (event.type == ConfigureRequest) {
+                const XConfigureRequestEvent& asked = event.xconfigurerequest;
+                XWindowChanges changes{asked.x, asked.y, asked.width, asked.height, asked.border_width, asked.above,
+                                       asked.detail};
+                XConfigureWindow(display, asked.window, static_cast<unsigned>(asked.value_mask), &changes);
+            }
+        }
+        const auto now = Clock::now();
+        std::erase_if(waiting, [&](const auto& window) {
+            if (window.second > now) return false;
+            XMapWindow(display, window.first);
+            return true;
+        });
+        XFlush(display);
+        poll(&input, 1, 2);
+    }
+    XCloseDisplay(display);
+}
+
+}  // namespace fw::testing

@@ -1,0 +1,67 @@
+#pragma once
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <sys/types.h>
+
+struct _XDisplay;  // Xlib's display, whose header does not mix with Qt's
+
+// Tests that need the real window system's timing: a private X server, a clerk's keyboard on it and a window
+// manager that takes its time. The test program (x11/XServerMain.cpp) starts the server before the application, so
+// the program runs on it as it runs for the clerk (Qt's xcb platform).
+
+namespace fw::testing {
+
+// A virtual 1366 × 768 screen on a display no one else uses, stopped with the object.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    bool started() const { return !display_.isEmpty(); }
+    QString display() const { return display_; }  // ":N"
+
+private:
+    pid_t pid_ = 0;
+    QString display_;
+};
+
+// A keyboard on the server (DISPLAY) through its test extension: keys reach the program as a clerk's keys do.
+// Each thread that types uses its own keyboard.
+class XKeyboard {
+public:
+    XKeyboard();
+    ~XKeyboard();
+    XKeyboard(const XKeyboard&) = delete;
+    XKeyboard& operator=(const XKeyboard&) = delete;
+    bool connected() const { return display_ != nullptr; }
+    // Presses and releases each key of `keys` with no pause: digits, letters, '/', '\t' (Tab), '\r' (Return).
+    // Returns once the server has sent them on.
+    void type(const QString& keys);
+
+private:
+    ::_XDisplay* display_ = nullptr;
+};
+
+// Manages the server's windows: maps each window the program shows `delayMs` after it asks (as a busy window
+// manager does), and until then the window has no focus. Runs until destroyed.
+class SlowWindowManager {
+public:
+    SlowWindowManager();
+    ~SlowWindowManager();
+    SlowWindowManager(const SlowWindowManager&) = delete;
+    SlowWindowManager& operator=(const SlowWindowManager&) = delete;
+    bool running() const { return running_; }
+    void setDelay(int ms) { delayMs_ = ms; }
+
+private:
+    void run(::_XDisplay* display);
+    std::atomic<int> delayMs_{0};
+    std::atomic<bool> stop_{false};
+    bool running_ = false;
+    std::thread thread_;
+};
+
+}  // namespace fw::testing
