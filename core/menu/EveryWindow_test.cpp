@@ -135,7 +135,8 @@ bool takesInput(QWidget* w)
     if (qobject_cast<QHeaderView*>(w)) return false;  // a grid's titles are clicked, not typed in
     // A list or grid without a tab stop only shows rows (the composed query's lines, typed detail rows).
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view->focusPolicy() != Qt::NoFocus;
-    return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+    // A list or spin box without a tab stop is a read-only box (a browsed row's field).
+    return (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && w->focusPolicy() != Qt::NoFocus;
 }
 
 // Controls of the window's current pages that take input, are enabled and shown.
