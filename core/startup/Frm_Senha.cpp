@@ -100,13 +100,10 @@ TFrm_Senha::TFrm_Senha(QWidget* owner) : QDialog(owner)
         Campo2->setText(maiusculas);
         Campo2->setCursorPosition(cursor);
     });
-    // With the working period already chosen, Enter after the password logs in at once.
-    connect(Campo2, &QLineEdit::returnPressed, this, [this] {
-        if (Campo3->currentIndex() >= 0) Botao_EntrarClick();
-    });
     connect(Botao_Entrar, &QPushButton::clicked, this, &TFrm_Senha::Botao_EntrarClick);
     connect(Botao_Cancelar, &QPushButton::clicked, this, &TFrm_Senha::Botao_CancelarClick);
-    fw::ui::installEnterAsTab(this);  // leaving the code field runs its look-up
+    // Enter walks the fields as Tab does: code, password, period, then Entrar, which the next Enter presses.
+    fw::ui::installEnterAsTab(this);
 }
 
 void TFrm_Senha::showEvent(QShowEvent* event)
