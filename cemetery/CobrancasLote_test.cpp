@@ -432,7 +432,18 @@ protected:
                                                           {{"UM", "01.002.0015"}, {"DOIS", documento}, {"TRES", "2023"}}));
         });
         EXPECT_TRUE(impressao.mostrada);
+        paginas = impressao.paginas;
         return impressao.texto.simplified();
+    }
+    std::vector<fw::report::Page> paginas;
+    // The grant's paragraph as composed.
+    QString concessao() const
+    {
+        for (const fw::report::Page& pagina : paginas)
+            for (const fw::report::PlacedBand& banda : pagina.bands)
+                for (const fw::report::PageItem& item : banda.items)
+                    if (item.name == QLatin1String("QRRichText1")) return item.text;
+        return {};
     }
 };
 
@@ -458,6 +469,9 @@ TEST_F(LicencaLote, PrintsTheGrantAndTheSignatoriesOfTheIssueDate)
               "Prefeito Municipal JOSE PREFEITO, resolve conceder licença de construção de um carneiro, nesta cidade no "
               "cemitério, área ocupada e proprietário identificados neste alvará."})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+        // The form of address joins as its first letter, a blank, and the rest from the second letter on.
+        EXPECT_TRUE(concessao().contains(QString::fromUtf8("BERLAVIA - AL, através do  Prefeito Municipal JOSE PREFEITO, ")))
+            << concessao().toStdString();
         for (const char* nome : todos)
             EXPECT_EQ(texto.contains(QLatin1String(nome)), c.assinam.contains(QLatin1String(nome))) << nome;
         for (const QString& s : c.assinam) EXPECT_TRUE(texto.contains(s)) << s.toStdString();

@@ -73,10 +73,10 @@ public:
             tratamento = q.value(0).toString();
             gestor = q.value(1).toString();
         }
-        tratamento = tratamento.left(1).toLower() + tratamento.mid(1, 100);
+        // "através d" + "o" + " " + " Prefeito": the blank after the first letter stays, as the licence has always read.
         QRRichText1->text = QString::fromUtf8("        Conforme solicitação feita no requerimento acima citado à ") +
                             core::NomePrefeitura + QStringLiteral(" - ") + core::UFPrefeitura + QString::fromUtf8(", através d") +
-                            tratamento + QStringLiteral(" ") + gestor +
+                            tratamento.left(1).toLower() + QStringLiteral(" ") + tratamento.mid(1, 100) + QStringLiteral(" ") + gestor +
                             QString::fromUtf8(", resolve conceder licença de construção de um carneiro, nesta cidade no "
                                               "cemitério, área ocupada e proprietário identificados neste alvará.");
     }

@@ -6,11 +6,10 @@
 #include <functional>
 
 // Plain edits of the small dialogs that are not bound to a dataset: value edits with a display mask and the
-// colours of editable and read-only fields (their dates are fw::ui::DateEdit).
+// colour of editable fields (their dates are fw::ui::DateEdit; a read-only box is fw::ui::setReadOnlyBox).
 namespace core {
 
 inline const QColor CorCampoEditavel{0xA6, 0xCA, 0xF0};   // sky blue
-inline const QColor CorCampoSomenteLeitura{0xC0, 0xC0, 0xC0};  // grey
 
 void PintaCampo(QWidget* campo, const QColor& cor);
 

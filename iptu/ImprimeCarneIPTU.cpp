@@ -8,6 +8,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include "iptu/CapaCarneIPTU.h"
 #include "iptu/CarneIPTU.h"
 #include "iptu/NotificacaoIPTU.h"
@@ -42,12 +43,8 @@ TFrm_ImprimeCarneIPTU::TFrm_ImprimeCarneIPTU(QWidget* owner) : QDialog(owner)
     // The key range is only picked through the search: grey, read-only and passed over by Tab.
     const auto faixa = [&](const QString& nome, int linha, QToolButton*& botao, const QString& nomeBotao) {
         QLineEdit* e = edicao(nome, linha);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+        fw::ui::setReadOnlyBox(e);
         fw::ui::masks::holdsCodes(e, fw::ui::masks::ChaveImovel);
-        QPalette cinza = e->palette();
-        cinza.setColor(QPalette::Base, palette().color(QPalette::Window));
-        e->setPalette(cinza);
         botao = new QToolButton(this);
         botao->setObjectName(nomeBotao);
         botao->setText(QStringLiteral("..."));

@@ -7,6 +7,7 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/DateEdit.h"
 #include "framework/ui/EditMask.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include "framework/ui/ValueEdit.h"
 #include <QDialog>
 #include <QEvent>
@@ -80,10 +81,8 @@ QLineEdit* JanelaExecucao::chave(const QString& nome, const QString& rotulo, QTo
     auto* label = new QLabel(rotulo, janela_);
     auto* edit = new QLineEdit(janela_);
     edit->setObjectName(nome);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
+    fw::ui::setReadOnlyBox(edit);
     fw::ui::masks::holdsCodes(edit, fw::ui::masks::ChaveImovel);
-    core::PintaCampo(edit, core::CorCampoSomenteLeitura);
     pesquisa = new QToolButton(janela_);
     pesquisa->setObjectName(nomePesquisa);
     pesquisa->setText(QStringLiteral("..."));

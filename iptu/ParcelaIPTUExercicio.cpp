@@ -14,6 +14,7 @@
 #include "framework/ui/DBGrid.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include "iptu/DocumentoIPTU.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,10 +92,8 @@ TFrm_ParcelaIPTUExercicio::TFrm_ParcelaIPTUExercicio(QWidget* owner) : QDialog(o
     const auto caixa = [&](const char* nome, const QString& rotulo, bool direita = false) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nome));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+        fw::ui::setReadOnlyBox(e);
         if (direita) e->setAlignment(Qt::AlignRight);
-        core::PintaCampo(e, core::CorCampoSomenteLeitura);
         auto* l = new QLabel(rotulo, this);
         l->setBuddy(e);
         const int linha = posicao / 6 * 2, coluna = posicao % 6;

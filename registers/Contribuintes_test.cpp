@@ -3,7 +3,9 @@
 #include "framework/forms/SearchPages.h"
 #include "registers/Contribuintes.h"
 #include <QRegularExpression>
+#include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace core::testing;
 using fw::data::ClientDataset;
@@ -76,6 +78,36 @@ TEST_F(TaxpayerForm, NewTaxpayerTakesKeyTypeCandidateDateAndTheOrganisationsAddr
     taxpayer(41, "A", "529.982.247-25");
     form.Botao_Novo->click();
     EXPECT_EQ(row["I_IDCONTRIBUINTE"].asInteger(), 42);
+}
+
+// "Candidato/Direção Partidária?" follows the row's state as the other fields do: while the row is only browsed it
+// is a read-only box (silver, passed by Tab and clicks); while a row is typed it is picked from as designed.
+TEST_F(TaxpayerForm, TheCandidateListIsAReadOnlyBoxWhileTheRowIsBrowsed)
+{
+    taxpayer(1, "A", "529.982.247-25");
+    TFrm_Contribuintes form;
+    showActive(form);
+    auto* candidato = static_cast<fw::ui::DBComboBox*>(c(form, "DBComboBox1"));
+    const QComboBox asDesigned;
+    const struct {
+        const char* state;
+        QPushButton* TFrm_Contribuintes::*button;
+        bool readOnly;
+    } cases[] = {{"browsing", nullptr, true},
+                 {"inserting", &TFrm_Contribuintes::Botao_Novo, false},
+                 {"browsing again", &TFrm_Contribuintes::Botao_Cancelar, true},
+                 {"editing", &TFrm_Contribuintes::Botao_Alterar, false}};
+    for (const auto& s : cases) {
+        SCOPED_TRACE(s.state);
+        if (s.button) (form.*s.button)->click();
+        EXPECT_EQ(candidato->isReadOnlyState(), s.readOnly);
+        EXPECT_EQ(candidato->palette().color(QPalette::Button), s.readOnly ? fw::ui::CorBloqueado : asDesigned.palette().color(QPalette::Button));
+        EXPECT_EQ(candidato->focusPolicy(), s.readOnly ? Qt::NoFocus : asDesigned.focusPolicy());
+        if (s.readOnly) {
+            QTest::mouseClick(candidato, Qt::LeftButton);
+            EXPECT_NE(QApplication::focusWidget(), candidato);
+        }
+    }
 }
 
 TEST_F(TaxpayerForm, IdentityNumbersAreCheckedWhenTheEditIsLeft)

@@ -130,10 +130,6 @@ TFrm_Termo_IPTU::TFrm_Termo_IPTU(QWidget* owner)
                    cria<reports::TFrm_TermoIPTU>())
 {
     setObjectName(QStringLiteral("Frm_Termo_IPTU"));
-    for (QLineEdit* ponta : {sInicio, sFim}) {  // the property keys come from the search only
-        ponta->setFocusPolicy(Qt::NoFocus);
-        core::PintaCampo(ponta, core::CorCampoSomenteLeitura);
-    }
 }
 
 TFrm_Termo_TLF::TFrm_Termo_TLF(QWidget* owner)

@@ -1,14 +1,17 @@
 #include "reports/DialogoTermo.h"
 #include "core/EdicaoDialogo.h"
 #include "core/Relogio.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/testing/NotificacaoFixture.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/testing/Typing.h"
+#include "framework/ui/DataControls.h"
 #include "framework/ui/DateEdit.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using namespace core::testing;
 
@@ -369,11 +372,31 @@ TEST_F(TermoDividaAtiva, TheDialogsFitTheScreenAndShowTheirStartingValues)
         EXPECT_EQ(d->DataEmissao->date(), QDate(2025, 3, 15));
     }
     EXPECT_EQ(iptu.Label1->text(), QString::fromUtf8("Código Imóvel - Inicial :"));
-    EXPECT_EQ(iptu.sInicio->focusPolicy(), Qt::NoFocus);
-    EXPECT_NE(tlf.sInicio->focusPolicy(), Qt::NoFocus);
     EXPECT_GT(tlf.Botao_Fechar->y(), tlf.Botao_Salvar->y());  // the twins stack their buttons
     EXPECT_EQ(iptu.Botao_Fechar->y(), iptu.Botao_Salvar->y());
     EXPECT_EQ(tlf.Label1->text(), QString::fromUtf8("Código Contribuinte - Inicial :"));
+}
+
+// The range a search fills is read-only the same way in every debt and notice dialog: silver, and neither Tab nor
+// a click gives it the focus.
+TEST_F(TermoDividaAtiva, TheRangeBoxesOfEveryDialogAreReadOnlyBoxes)
+{
+    for (const char* janela : {"TFrm_Termo_IPTU", "TFrm_Termo_TLF", "TFrm_Termo_ISSQN", "TFrm_PorContribuinteISSQN",
+                               "TFrm_PorTaxi", "TFrm_PorTLF"}) {
+        SCOPED_TRACE(janela);
+        std::unique_ptr<QDialog> dialogo(core::FeatureRegistry::create(QString::fromLatin1(janela), nullptr));
+        ASSERT_NE(dialogo, nullptr);
+        core::testing::showActive(*dialogo);
+        for (const char* nome : {"sInicio", "sFim"}) {
+            auto* ponta = dialogo->findChild<QLineEdit*>(QLatin1String(nome));
+            ASSERT_NE(ponta, nullptr) << nome;
+            EXPECT_TRUE(ponta->isReadOnly()) << nome;
+            EXPECT_EQ(ponta->palette().color(QPalette::Base), fw::ui::CorBloqueado) << nome;
+            EXPECT_EQ(ponta->focusPolicy() & Qt::TabFocus, 0) << nome;
+            QTest::mouseClick(ponta, Qt::LeftButton);
+            EXPECT_NE(QApplication::focusWidget(), ponta) << nome;
+        }
+    }
 }
 
 TEST_F(TermoDividaAtiva, EnterMovesThroughTheDialogAndPressesVisualizar)

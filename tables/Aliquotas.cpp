@@ -103,10 +103,10 @@ TFrm_TabelaAliquotas::TFrm_TabelaAliquotas(QWidget* owner, const TabelaAliquotas
         auto* caixa = new DBCheckBox(a.itbi ? QStringLiteral("DBCheckBox%1").arg(slot) : QStringLiteral("CheckBox%1").arg(slot),
                                      QString());
         caixa->bind(cdsDados(), marca(slot));
-        // The boxes are reached by Tab and Enter after the buttons, in slot order.
-        QWidget::setTabOrder(caixas.isEmpty() ? static_cast<QWidget*>(Botao_Fechar) : caixas.last(), caixa);
         if (!a.itbi) caixa->setCommitOnExit();
         grade->addWidget(caixa, linha, coluna + 2);
+        // In the window now: the boxes are reached by Tab and Enter after the buttons, in slot order.
+        QWidget::setTabOrder(caixas.isEmpty() ? static_cast<QWidget*>(Botao_Fechar) : caixas.last(), caixa);
         caixas << caixa;
     }
     QWidget::setTabOrder(data, primeira);

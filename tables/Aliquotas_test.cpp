@@ -143,6 +143,22 @@ TEST_F(RateLists, EachSlotPrintsUnderItsOwnHeading)
     }
 }
 
+// The flag boxes follow the buttons in the Tab order, slot after slot.
+TEST_F(RateTables, TabReachesTheFlagBoxesAfterTheButtonsInSlotOrder)
+{
+    for (const char* name : {"TFrm_AliquotaISSQN", "TFrm_AliquotaITBI_SF", "TFrm_AliquotaITBI_CF"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(QString::fromLatin1(name), nullptr));
+        auto& form = static_cast<TFrm_TabelaAliquotas&>(*window);
+        QWidget* before = form.Botao_Fechar;
+        for (fw::ui::DBCheckBox* box : form.caixas) {
+            EXPECT_EQ(box->window(), window.get()) << box->objectName().toStdString();
+            EXPECT_EQ(before->nextInFocusChain(), box) << box->objectName().toStdString();
+            before = box;
+        }
+    }
+}
+
 TEST_F(RateTables, EveryTableWindowOpensThroughTheRegistry)
 {
     for (const char* name : {"TFrm_AliquotaISSQN", "TFrm_AliquotaITBI_SF", "TFrm_AliquotaITBI_CF", "TFrm_IRRF",

@@ -59,6 +59,29 @@ TEST_F(DiscountTables, PercentageIsMandatoryAndTheDateMayBeEmptied)
     EXPECT_EQ(count("DESCONTOTLF", "D_DATA IS NULL AND N_PERCENTUAL = 5"), 1);
 }
 
+// The three discount lists keep the report engine's own opening of the preview (a normal window, the page at its
+// actual size, plain text proposed for saving); the other lists open it maximised, fitted, proposing PDF.
+TEST_F(DiscountLists, ThePreviewOpensWithTheEnginesOwnDefaults)
+{
+    const struct {
+        const char* list;
+        bool engineDefaults;
+    } cases[] = {{"TFrm_Relatorio67", true}, {"TFrm_Relatorio68", true}, {"TFrm_Relatorio69", true}, {"TFrm_Relatorio85", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        bool shown = false;
+        onPreview = [&](fw::report::ReportPreview& preview) {
+            shown = true;
+            EXPECT_EQ(preview.windowState().testFlag(Qt::WindowMaximized), !c.engineDefaults);
+            EXPECT_EQ(preview.fitsPage(), !c.engineDefaults);
+            if (c.engineDefaults) EXPECT_EQ(preview.zoom(), 1.0);
+            EXPECT_EQ(preview.saveType(), c.engineDefaults ? fw::report::ExportFormat::Text : fw::report::ExportFormat::Pdf);
+        };
+        openList(QString::fromLatin1(c.list), QStringLiteral("Relatório"));
+        EXPECT_TRUE(shown);
+    }
+}
+
 TEST_F(DiscountLists, TheTlfListPrintsKeyAndPercentageAsStored)
 {
     for (const char* table : {"DESCONTOIPTU", "DESCONTOTLF", "DESCONTOTAXI"})

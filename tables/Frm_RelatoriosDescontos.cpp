@@ -2,7 +2,8 @@
 
 namespace {
 
-// The list of one discount table; the TLF list prints key and percentage as stored.
+// The list of one discount table; the TLF list prints key and percentage as stored. Unlike the other lists, its
+// preview keeps the report engine's own opening.
 class ListagemDesconto : public core::ListReport {
 public:
     ListagemDesconto(QWidget* owner, const QString& tabela, const QString& rotuloChave, bool formatado)
@@ -14,6 +15,7 @@ public:
         addColumn(QStringLiteral("Valor Percentual"), QStringLiteral("N_PERCENTUAL"), 150, Qt::AlignRight,
                   formatado ? QStringLiteral("###,###,##0.00") : QString());
         addColumn(QStringLiteral("Data"), QStringLiteral("D_DATA"), 130, Qt::AlignHCenter);
+        QR_Relatorio.previewOpening = fw::report::PreviewOpening::engineDefaults();
     }
 };
 

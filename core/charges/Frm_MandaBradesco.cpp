@@ -11,6 +11,7 @@
 #include "framework/files/Paths.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/DateEdit.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include <QDir>
 #include <QFormLayout>
 #include <QFrame>
@@ -46,9 +47,7 @@ QLineEdit* campoSomenteLeitura(const QString& nome, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nome);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    PintaCampo(e, CorCampoSomenteLeitura);
+    fw::ui::setReadOnlyBox(e);
     return e;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/PasswordEdit.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,9 +39,7 @@ QLineEdit* readOnlyEdit(const QString& name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    colour(e, fw::ui::CorBloqueado);
+    fw::ui::setReadOnlyBox(e);
     return e;
 }
 

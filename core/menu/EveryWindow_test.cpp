@@ -135,7 +135,8 @@ bool takesInput(QWidget* w)
     if (qobject_cast<QHeaderView*>(w)) return false;  // a grid's titles are clicked, not typed in
     // A list or grid without a tab stop only shows rows (the composed query's lines, typed detail rows).
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) return view->focusPolicy() != Qt::NoFocus;
-    return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+    // A list or spin box without a tab stop is a read-only box (a browsed row's field).
+    return (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && w->focusPolicy() != Qt::NoFocus;
 }
 
 // Controls of the window's current pages that take input, are enabled and shown.
@@ -388,10 +389,43 @@ void forEachPage(QWidget* window, const std::function<void(const QString& page)>
     }
 }
 
+// What Qt warns of while a window is built: a tab order set between widgets of two windows is one.
+class QtWarnings {
+public:
+    QtWarnings()
+    {
+        seen().clear();
+        previous() = qInstallMessageHandler(&QtWarnings::keep);
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous()); }
+    static QStringList& seen()
+    {
+        static QStringList warnings;
+        return warnings;
+    }
+
+private:
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg) seen() << message;
+        if (previous()) previous()(type, context, message);
+    }
+};
+
 TEST_P(EveryWindow, FitsTheScreenHasDistinctAltLettersAndTabReachesEveryControl)
 {
     const QString name = QString::fromStdString(GetParam());
-    QDialog* window = core::FeatureRegistry::create(name, nullptr);
+    QDialog* window = nullptr;
+    {
+        const QtWarnings warnings;
+        window = core::FeatureRegistry::create(name, nullptr);
+        EXPECT_EQ(QtWarnings::seen().filter(u"setTabOrder"_s).join(u'\n'), "") << "a tab order between windows";
+    }
     ASSERT_NE(window, nullptr);
     std::unique_ptr<QDialog> owned(window);
     const Captions declared = declaredCaptions(window);

@@ -5,6 +5,7 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/FirstField.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include "framework/ui/SearchKey.h"
 #include <QGridLayout>
 #include <QBoxLayout>
@@ -40,8 +41,7 @@ DialogoNotificacao::DialogoNotificacao(QWidget* owner, const Textos& textos)
     Label2->setObjectName(QStringLiteral("Label2"));
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    sInicio->setReadOnly(true);  // filled only through the search
-    sFim->setReadOnly(true);
+    for (QLineEdit* ponta : {sInicio, sFim}) fw::ui::setReadOnlyBox(ponta);  // filled only through the search
     iAno->setMaxLength(4);
     Label2->setVisible(textos.comAno);
     iAno->setVisible(textos.comAno);

@@ -9,6 +9,7 @@
 #include "framework/Error.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,7 +23,6 @@ namespace core {
 namespace {
 
 const char* kAzulCeu = "QLineEdit { background-color: #A6CAF0; }";
-const char* kCinza = "QLineEdit { background-color: #C0C0C0; }";
 
 }  // namespace
 
@@ -53,11 +53,7 @@ TFrm_Senha::TFrm_Senha(QWidget* owner) : QDialog(owner)
     Botao_Cancelar->setObjectName(QStringLiteral("Botao_Cancelar"));
     CampoE5 = new QLineEdit(this);
     CampoE5->setObjectName(QStringLiteral("CampoE5"));
-    for (QLineEdit* somenteLeitura : {CampoE4, CampoE5}) {
-        somenteLeitura->setReadOnly(true);
-        somenteLeitura->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
-        somenteLeitura->setStyleSheet(QLatin1String(kCinza));
-    }
+    for (QLineEdit* somenteLeitura : {CampoE4, CampoE5}) fw::ui::setReadOnlyBox(somenteLeitura);
     for (QPushButton* botao : {Botao_Entrar, Botao_Cancelar}) {
         botao->setAutoDefault(false);
         botao->setDefault(false);
@@ -104,13 +100,10 @@ TFrm_Senha::TFrm_Senha(QWidget* owner) : QDialog(owner)
         Campo2->setText(maiusculas);
         Campo2->setCursorPosition(cursor);
     });
-    // With the working period already chosen, Enter after the password logs in at once.
-    connect(Campo2, &QLineEdit::returnPressed, this, [this] {
-        if (Campo3->currentIndex() >= 0) Botao_EntrarClick();
-    });
     connect(Botao_Entrar, &QPushButton::clicked, this, &TFrm_Senha::Botao_EntrarClick);
     connect(Botao_Cancelar, &QPushButton::clicked, this, &TFrm_Senha::Botao_CancelarClick);
-    fw::ui::installEnterAsTab(this);  // leaving the code field runs its look-up
+    // Enter walks the fields as Tab does: code, password, period, then Entrar, which the next Enter presses.
+    fw::ui::installEnterAsTab(this);
 }
 
 void TFrm_Senha::showEvent(QShowEvent* event)

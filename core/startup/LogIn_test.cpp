@@ -222,13 +222,12 @@ TEST_F(SenhaFixture, AdministratorLogsInAndTheWindowShowsWhoAndWhen)
     EXPECT_EQ(label->text(), "| 2022 | 12.345.678/0001-90 | PREFEITURA MUNICIPAL DE TESTE |");
 }
 
-// Enter moves from the code (looking the user up) to the password; with the working period already chosen one
-// Enter after the password logs in, and without a period list Enter walks on to Entrar as Tab does.
-TEST_F(SenhaFixture, EnterWalksTheFieldsAndOneEnterAfterThePasswordLogsIn)
+// Enter, as the window system delivers it to the dialog, moves from the code (looking the user up) to the
+// password, then to the working period and to Entrar, and presses Entrar: never a log-in straight from the password.
+TEST_F(SenhaFixture, EnterWalksTheFieldsToEntrarAndPressesIt)
 {
-    auto enterOn = [](QWidget* w) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
+    auto enterIn = [this] {
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         QApplication::processEvents();
     };
     const struct {
@@ -236,11 +235,10 @@ TEST_F(SenhaFixture, EnterWalksTheFieldsAndOneEnterAfterThePasswordLogsIn)
         QStringList periods;
         const char* password;
         QString message;  // empty: logged in
-        int entersAfterThePassword;
     } cases[] = {
-        {"period chosen", {"12/2022", "12/2021"}, "senha1", {}, 1},
-        {"wrong password", {"12/2022"}, "senha", "Atenção, senha inválida!", 1},
-        {"no period list", {}, "senha1", {}, 3},
+        {"period chosen", {"12/2022", "12/2021"}, "senha1", {}},
+        {"wrong password", {"12/2022"}, "senha", "Atenção, senha inválida!"},
+        {"no period list", {}, "senha1", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,17 +250,18 @@ TEST_F(SenhaFixture, EnterWalksTheFieldsAndOneEnterAfterThePasswordLogsIn)
         QApplication::setActiveWindow(dialog.get());
         dialog->Campo1->setFocus();
         dialog->Campo1->setText("7");
-        enterOn(dialog->Campo1);  // leaving the code looks the user up
+        enterIn();  // leaving the code looks the user up
         EXPECT_EQ(dialog->Campo1->text(), "0007");
         ASSERT_EQ(QApplication::focusWidget(), dialog->Campo2);
         typeInto(dialog->Campo2, c.password);
-        enterOn(dialog->Campo2);
-        if (c.entersAfterThePassword == 3) {
-            ASSERT_EQ(QApplication::focusWidget(), dialog->Campo3);
-            enterOn(dialog->Campo3);
-            ASSERT_EQ(QApplication::focusWidget(), dialog->Botao_Entrar);
-            enterOn(dialog->Botao_Entrar);
-        }
+        enterIn();
+        ASSERT_EQ(QApplication::focusWidget(), dialog->Campo3);
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_TRUE(dialog->isVisible());
+        enterIn();
+        ASSERT_EQ(QApplication::focusWidget(), dialog->Botao_Entrar);
+        EXPECT_TRUE(dialog->isVisible());
+        enterIn();
         EXPECT_EQ(messages.texts().join('|'), c.message);
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog->result(), QDialog::Accepted);

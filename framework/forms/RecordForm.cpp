@@ -8,6 +8,7 @@
 #include "framework/ui/EditMask.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -69,6 +70,12 @@ bool isMaskedDate(ui::DataControl* control)
 {
     auto* edit = dynamic_cast<ui::DBEdit*>(control);
     return edit && edit->editMask() == ui::masks::Data;
+}
+
+// Controls the clerk types into or picks from; check boxes and radio groups are not boxes.
+bool isBox(ui::ControlKind kind)
+{
+    return kind != ui::ControlKind::CheckBox && kind != ui::ControlKind::RadioGroup;
 }
 
 bool endsWithJ(const QObject* o)
@@ -611,8 +618,11 @@ void RecordForm::Botao_AtivaDesativaClick()
             const bool editable = letter == QLatin1Char('K') ? inserting : !browsing;
             control->setReadOnlyState(!editable);
             control->setColor(editable ? ui::CorEditavel : ui::CorBloqueado);
+        } else if (editableByDesign_.value(control) && isBox(control->kind())) {
+            // Outside the naming rule a box takes typing only while the row is inserted or edited; until then it
+            // is a read-only box like any other.
+            ui::setReadOnlyBox(control->widget(), browsing);
         } else {
-            // Outside the naming rule a control takes typing only while the row is inserted or edited, as designed.
             control->setReadOnlyState(browsing || !editableByDesign_.value(control));
         }
     }

@@ -9,8 +9,6 @@ class QPrinter;
 // Files that cannot be written throw fw::Error.
 namespace fw::report {
 
-enum class ExportFormat { Pdf, Text, Csv, Html };
-
 // Runs the report and hands over its pages one at a time (nothing is kept); returns the page count.
 int forEachPage(Report& report, const std::function<void(const Page&)>& visit);
 

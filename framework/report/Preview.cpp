@@ -28,10 +28,18 @@ ReportPreview::Interceptor& interceptor()
     return current;
 }
 
-const QString kPdfFilter = QStringLiteral("Adobe Acrobat PDF (*.pdf)");
-const QString kTextFilter = QStringLiteral("Texto (*.txt)");
-const QString kCsvFilter = QStringLiteral("CSV - separado por ponto e vírgula (*.csv)");
-const QString kHtmlFilter = QStringLiteral("HTML (*.html)");
+struct SaveType {
+    ExportFormat format;
+    QString filter;
+    QString suffix;
+};
+
+const SaveType kSaveTypes[] = {
+    {ExportFormat::Pdf, QStringLiteral("Adobe Acrobat PDF (*.pdf)"), QStringLiteral(".pdf")},
+    {ExportFormat::Text, QStringLiteral("Texto (*.txt)"), QStringLiteral(".txt")},
+    {ExportFormat::Csv, QStringLiteral("CSV - separado por ponto e vírgula (*.csv)"), QStringLiteral(".csv")},
+    {ExportFormat::Html, QStringLiteral("HTML (*.html)"), QStringLiteral(".html")},
+};
 
 constexpr int kPagesPerTick = 20;
 
@@ -40,6 +48,8 @@ constexpr int kPagesPerTick = 20;
 ReportPreview::ReportPreview(Report& report, QWidget* parent)
     : QDialog(parent), report_(report), run_(std::make_unique<ReportRun>(report))
 {
+    fit_ = report.previewOpening.fitPage;
+    saveType_ = report.previewOpening.saveType;
     setWindowTitle(report.title.isEmpty() ? QStringLiteral("Visualização") : report.title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     auto* layout = new QVBoxLayout(this);
@@ -120,13 +130,23 @@ ReportPreview::Interceptor ReportPreview::setInterceptor(Interceptor next)
 void ReportPreview::showModal(Report& report, QWidget* owner)
 {
     ReportPreview preview(report, owner);
+    if (QScreen* screen = preview.screen()) {
+        const QRect available = screen->availableGeometry();
+        if (report.previewOpening.maximised) {
+            // Without a window manager the maximise request alone leaves the window small.
+            preview.setGeometry(available);
+            preview.setWindowState(Qt::WindowMaximized);
+        } else {
+            // The engine's own window: three quarters of the screen, in its middle.
+            QRect normal(QPoint(), available.size() * 3 / 4);
+            normal.moveCenter(available.center());
+            preview.setGeometry(normal);
+        }
+    }
     if (interceptor()) {
         interceptor()(preview);
         return;
     }
-    // Without a window manager the maximise request alone leaves the window small.
-    if (QScreen* screen = preview.screen()) preview.setGeometry(screen->availableGeometry());
-    preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
 
@@ -245,19 +265,23 @@ QString ReportPreview::proposedFileName() const
 
 void ReportPreview::save()
 {
-    QString selected = kPdfFilter;
+    // The proposed type first: the file dialog starts on the first filter.
+    QStringList filters;
+    for (const SaveType& type : kSaveTypes)
+        if (type.format == saveType_) filters.prepend(type.filter);
+        else filters.append(type.filter);
+    QString selected = filters.constFirst();
     QString path = fw::ui::saveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
-                                        {kPdfFilter, kTextFilter, kCsvFilter, kHtmlFilter}, &selected);
+                                        filters, &selected);
     if (path.isEmpty()) return;
-    ExportFormat format = ExportFormat::Pdf;
-    QString suffix = QStringLiteral(".pdf");
-    if (selected == kTextFilter) format = ExportFormat::Text, suffix = QStringLiteral(".txt");
-    else if (selected == kCsvFilter) format = ExportFormat::Csv, suffix = QStringLiteral(".csv");
-    else if (selected == kHtmlFilter) format = ExportFormat::Html, suffix = QStringLiteral(".html");
-    static const QStringList known{QStringLiteral("pdf"), QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("html")};
-    if (!known.contains(QFileInfo(path).suffix().toLower())) path += suffix;
+    const SaveType* chosen = &kSaveTypes[0];
+    for (const SaveType& type : kSaveTypes)
+        if (type.filter == selected) chosen = &type;
+    bool known = false;
+    for (const SaveType& type : kSaveTypes) known = known || path.endsWith(type.suffix, Qt::CaseInsensitive);
+    if (!known) path += chosen->suffix;
     try {
-        saveAs(format, path);
+        saveAs(chosen->format, path);
     } catch (const fw::Error& e) {
         fw::Messages::error(e.message());
     }

@@ -11,9 +11,10 @@ class QTimer;
 
 namespace fw::report {
 
-// The print preview: modal and maximised, the page zoomed to fit the window (again whenever the window is shown
-// or resized, until the clerk picks a zoom); page through, zoom, print with the choice of printer and copies,
-// and save as PDF (preselected), text, CSV or HTML under a name taken from the report's title. It lays out the
+// The print preview, modal and opened as the report's previewOpening says: maximised or in a normal window, the
+// page zoomed to fit the window (again whenever the window is shown or resized, until the clerk picks a zoom) or at
+// its actual size; page through, zoom, print with the choice of printer and copies, and save as PDF, text, CSV or
+// HTML (the opening's save type proposed) under a name taken from the report's title. It lays out the
 // first page at once and the rest while the clerk looks at it. Worked by keys as well: the page keys and the arrows
 // turn the pages (scrolling a page taller than the window first), Home and End go to the first and last,
 // Ctrl++ and Ctrl+- zoom, Ctrl+P prints, Alt+I, Alt+S and Alt+F press Imprimir, Salvar and Fechar, and Tab walks
@@ -45,6 +46,10 @@ public:
     void setZoom(qreal zoom);      // 1.0 = actual size on the screen
     void zoomToFit();
     qreal zoom() const { return zoom_; }
+    // Whether the page is kept fitted to the window (until the clerk picks a zoom).
+    bool fitsPage() const { return fit_; }
+    // The save type the save dialog proposes.
+    ExportFormat saveType() const { return saveType_; }
     // Saves in a format without asking (the dialog's Save uses it after the file dialog).
     void saveAs(ExportFormat format, const QString& path);
     // The file name the save dialog proposes (the chosen format adds its suffix): the report's title, without the
@@ -72,6 +77,7 @@ private:
     QLabel* view_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer* layoutTimer_ = nullptr;
+    ExportFormat saveType_ = ExportFormat::Pdf;
 };
 
 }  // namespace fw::report

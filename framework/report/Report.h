@@ -220,6 +220,19 @@ private:
     std::unique_ptr<Band> footer_;
 };
 
+// The formats a report is saved in.
+enum class ExportFormat { Pdf, Text, Csv, Html };
+
+// How a report's preview opens. The system's printouts open it maximised, the page fitted to the window and PDF
+// proposed for saving; engineDefaults() is the engine's own opening: a normal window, the page at its actual size
+// and plain text proposed.
+struct PreviewOpening {
+    bool maximised = true;
+    bool fitPage = true;
+    ExportFormat saveType = ExportFormat::Pdf;
+    static PreviewOpening engineDefaults() { return {false, false, ExportFormat::Text}; }
+};
+
 class Report {
 public:
     enum class Orientation { Portrait, Landscape };
@@ -239,6 +252,7 @@ public:
     QImage background;            // stretched over the page under every band; null: none
     PageFrame pageFrame;          // no side set: none
     PageOverlay overlay;
+    PreviewOpening previewOpening;
     // At the start of every run (preview, print, each export): state starts afresh here.
     std::function<void(Report&)> beforePrint;
 

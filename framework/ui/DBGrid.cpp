@@ -131,6 +131,9 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         emit rowChosen();
         return;
     }
+    // Ctrl+Tab and Ctrl+Shift+Tab belong to the page control around the grid (a wizard's steps), not to its cells.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier))
+        return event->ignore();
     QTableView::keyPressEvent(event);
 }
 

@@ -7,6 +7,7 @@ namespace fw::ui {
 
 // Read-only grid over a client dataset: whole-row selection that follows the dataset's current row,
 // clickable column titles and a background colour per column (silver, and white for the sorted column).
+// Ctrl+Tab and Ctrl+Shift+Tab pass on to the page control that holds the grid.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/KeyFilter.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/ReadOnlyBox.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -166,9 +167,7 @@ bool DataControl::store(const QVariant& value)
 DBEdit* DBEdit::displayOnly(const QString& name, QWidget* parent)
 {
     auto* edit = new DBEdit(name, parent);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setColor(CorBloqueado);
+    setReadOnlyBox(edit);
     return edit;
 }
 

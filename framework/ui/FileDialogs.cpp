@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 
@@ -31,6 +32,11 @@ public:
     }
 };
 
+int cellPadding(const QTreeView* list)
+{
+    return 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+}
+
 // Qt sizes the list's columns for an English date and size ("10/29/81 02:02PM", "128.88 GB"): they are widened
 // for the longest Brazilian ones and for their Portuguese titles, so neither shows cut.
 void widenColumns(QFileDialog* dialog)
@@ -39,7 +45,7 @@ void widenColumns(QFileDialog* dialog)
     if (!list) return;
     QHeaderView* header = list->header();
     const QStyle* style = list->style();
-    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int cellMargins = cellPadding(list);
     const int titleMargins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int sortMark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
                          style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -53,6 +59,29 @@ void widenColumns(QFileDialog* dialog)
         const int valueWidth = value.isEmpty() ? 0 : list->fontMetrics().horizontalAdvance(value) + cellMargins;
         header->resizeSection(column, std::max({header->sectionSize(column), titleWidth, valueWidth}));
     }
+}
+
+// Qt sizes the kind column for "mp3Folder", while a file's kind is the description of its type ("Documento de
+// texto simples"), known only as the folder is listed: the column widens to the longest kind listed.
+void fitKinds(QFileDialog* dialog)
+{
+    auto* list = dialog->findChild<QTreeView*>();
+    if (!list || !list->model()) return;
+    auto* later = new QTimer(list);  // once for the rows listed together
+    later->setSingleShot(true);
+    QObject::connect(later, &QTimer::timeout, list, [list] {
+        const QAbstractItemModel* model = list->model();
+        const QModelIndex folder = list->rootIndex();
+        int widest = 0;
+        for (int row = 0; row < model->rowCount(folder); ++row)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(model->index(row, kKindColumn, folder).data().toString()));
+        const int needed = widest + cellPadding(list);
+        if (needed > list->header()->sectionSize(kKindColumn)) list->header()->resizeSection(kKindColumn, needed);
+    });
+    auto again = [later] { later->start(0); };
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, later, again);
+    QObject::connect(list->model(), &QAbstractItemModel::layoutChanged, later, again);
+    QObject::connect(dialog, &QFileDialog::directoryEntered, later, again);
 }
 
 QString chosen(QFileDialog* dialog, QString* selected)
@@ -73,6 +102,7 @@ QFileDialog* fileDialog(QWidget* owner, const QString& caption, const QString& p
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setProxyModel(new BrazilianDates(dialog));
     widenColumns(dialog);
+    fitKinds(dialog);
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);

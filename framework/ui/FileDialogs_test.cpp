@@ -57,6 +57,13 @@ TEST(FileDialogs, TheSaveDialogSpeaksPortugueseAndDatesTheBrazilianWay)
     for (int column = 1; column < 4; ++column)
         EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(headers[column]) + titleMargins)
             << headers[column].toStdString();
+    // The kind column shows the longest kind listed whole ("Tipo" was cut at the width of "mp3Folder").
+    int widestKind = 0;
+    for (const QStringList& columns : std::as_const(rows))
+        widestKind = std::max(widestKind, list->fontMetrics().horizontalAdvance(columns.value(1)));
+    EXPECT_GT(widestKind, list->fontMetrics().horizontalAdvance(QStringLiteral("mp3Folder")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(2) >= widestKind + cellMargins; }, 2000))
+        << header->sectionSize(2) << " < " << widestKind + cellMargins;
     QStringList labels;
     for (const QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("Procurar em:"))) << labels.join(u'|').toStdString();
