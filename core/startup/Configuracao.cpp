@@ -159,10 +159,14 @@ QHash<QString, QString> chavesDoCliente(const QString& caminho)
             vazio = vazio && linha.trimmed().isEmpty();
             secao.acrescenta(linha);
         }
-    } catch (const fw::Error& erro) {  // a line longer than any key: not this file, or damaged
-        recusaArquivo = QStringLiteral("Atenção, o arquivo de configuração não pode ser lido:\n%1\n\n%2")
-                            .arg(erro.message(), comoCorrigir());
-        return {};
+    } catch (const fw::Error& erro) {  // a line longer than any key, or text after the end-of-file mark
+        // A file already seen to be no text is told as such, whatever follows its first line of control characters.
+        if (!linhaBinaria) {
+            recusaArquivo = QStringLiteral("Atenção, o arquivo de configuração não pode ser lido:\n%1\n\n%2")
+                                .arg(erro.message(), comoCorrigir());
+            return {};
+        }
+        porque = QStringLiteral("O arquivo não é texto: a linha %1 tem caracteres de controle.").arg(linhaBinaria);
     }
     if (porque.isEmpty() && !secao.chaves().value(QStringLiteral("codigo")).isEmpty()) return secao.chaves();
     if (porque.isEmpty())
