@@ -6,7 +6,9 @@
 #include "registers/Imoveis.h"
 #include "registers/Logradouros.h"
 #include "registers/testing/FormFixture.h"
+#include <QAbstractButton>
 #include <QTest>
+#include <algorithm>
 
 using namespace registers::testing;
 using State = fw::data::ClientDataset::State;
@@ -24,11 +26,17 @@ protected:
     }
     static void typeIn(QWidget* control, const QString& text) { QTest::keyClicks(control, text); }
     static void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
-    // A button pressed by its Alt letter clicks once its press is shown.
+    // A button pressed by its Alt letter clicks once its press is shown, later on a loaded machine.
     static void alt(Qt::Key letter)
     {
+        QWidget* window = QApplication::focusWidget()->window();
         QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
-        QTest::qWait(200);
+        QTest::qWaitFor(
+            [window] {
+                const auto buttons = window->findChildren<QAbstractButton*>();
+                return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+            },
+            5000);
     }
     static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 };
