@@ -3,6 +3,7 @@
 #include "core/menu/MenuCommands.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/x11/XServer.h"
+#include "framework/ui/MenuBarRows.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -55,15 +56,6 @@ private:
     QLineEdit* final_;
 };
 
-const core::menu::MenuItem& periodItem()
-{
-    for (const auto& item : core::menu::menuItems())
-        if (item.window == u"TFrm_Datas"_s &&
-            core::menu::captionWithoutAccelerator(item.caption) == u"G E R A L - Devedores por Período"_s)
-            return item;
-    throw std::runtime_error("no period item");
-}
-
 // Keys a clerk types at full speed right after choosing the item with Return, reaching the program through the X
 // server as a clerk's keys do. The window system hands a key to the window that has the focus when the program
 // reads it, and the program reads all that waits at once; keys it hands to the main window once the period dialog
@@ -75,6 +67,7 @@ TEST(TypeAheadOnX, KeysTypedRightAfterTheMenuReachThePeriodFieldsInOrder)
         bool busy;         // the event loop does not run while the Return and the keys are typed
         int focusDelayMs;  // the window manager maps the dialog, which then takes the focus, this late
     } cases[] = {
+        {"typed at once while the program waits", false, 0},
         {"typed while the program is busy", true, 0},
         {"the dialog gets the focus 800 ms late", false, 800},
         {"busy, and the focus 800 ms late", true, 800},
@@ -92,19 +85,27 @@ TEST(TypeAheadOnX, KeysTypedRightAfterTheMenuReachThePeriodFieldsInOrder)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
+        // The program's own menu bar; its menu is opened from its row, as Alt and the menu's letter open it.
         QMainWindow main;
-        QMenu* menu = main.menuBar()->addMenu(u"Relatórios Eventuais"_s);
-        QAction* item = menu->addAction(u"G E R A L - Devedores por Período"_s);
-        bool ran = false;
-        QObject::connect(item, &QAction::triggered, &main, [&] {
-            core::menu::runMenuItem(periodItem(), &main);
-            ran = true;
-        });
-        main.resize(800, 500);
+        auto* bar = new fw::ui::MenuBarRows(&main);
+        main.setMenuWidget(bar);
+        core::menu::buildMenuBar(bar, &main, [](const core::menu::MenuItem&) { return true; });
+        main.resize(1366, 700);
         main.show();
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); }, 5000));
-        menu->popup(main.mapToGlobal(QPoint(10, 30)));
+        QMenu* menu = nullptr;
+        QMenuBar* row = nullptr;
+        for (QMenuBar* r : bar->rows())
+            for (QAction* a : r->actions())
+                if (a->menu() && core::menu::captionWithoutAccelerator(a->text()) == u"Relatórios Eventuais"_s)
+                    menu = a->menu(), row = r;
+        ASSERT_TRUE(menu);
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (core::menu::captionWithoutAccelerator(a->text()) == u"G E R A L - Devedores por Período"_s) item = a;
+        ASSERT_TRUE(item);
+        row->setActiveAction(menu->menuAction());
         menu->setActiveAction(item);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         QTest::qWait(100);  // the open menu holds the keyboard
@@ -117,7 +118,7 @@ TEST(TypeAheadOnX, KeysTypedRightAfterTheMenuReachThePeriodFieldsInOrder)
         } else {
             typist = std::thread([&keys] { fw::testing::XKeyboard().type(keys); });
         }
-        const bool finished = QTest::qWaitFor([&] { return ran; }, 20000);
+        const bool finished = QTest::qWaitFor([&] { return !PeriodWindow::typed.isEmpty(); }, 20000);
         if (typist.joinable()) typist.join();
         windowManager.setDelay(0);
         ASSERT_TRUE(finished);

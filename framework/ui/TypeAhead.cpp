@@ -1,4 +1,5 @@
 #include "framework/ui/TypeAhead.h"
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -7,21 +8,40 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
+#include <xcb/xcb.h>
 
 namespace fw::ui {
 
 // Sees the window system's events as they are handed to the application, before Qt drops the keys of a window a
 // modal one blocks. One handler serves the application, so each hands on to the one it replaced; nested
 // instances are removed in the reverse order.
-class TypeAhead::Interceptor : public QWindowSystemEventHandler {
+// On X11 it also sees each key as the X server sent it: a key typed while the chosen menu closes is addressed to
+// the menu's X window, which Qt no longer knows by the time it reads the key and drops it unseen, press and
+// release. Such a key is addressed to the old window instead, and so taken like the keys typed after it.
+class TypeAhead::Interceptor : public QWindowSystemEventHandler, public QAbstractNativeEventFilter {
 public:
     explicit Interceptor(TypeAhead* owner) : owner_(owner), previous_(QWindowSystemInterfacePrivate::eventHandler)
     {
         QWindowSystemInterfacePrivate::eventHandler = this;
+        qApp->installNativeEventFilter(this);
     }
     ~Interceptor() override
     {
+        if (qApp) qApp->removeNativeEventFilter(this);
         if (QWindowSystemInterfacePrivate::eventHandler == this) QWindowSystemInterfacePrivate::eventHandler = previous_;
+    }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t") return false;
+        const int type = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+        auto* key = static_cast<xcb_key_press_event_t*>(message);  // a release has the same layout
+        QWindow* old = owner_->typedInto_ ? owner_->typedInto_->windowHandle() : nullptr;
+        if (!old || !old->handle() || !owner_->takesKeysOf(old)) return false;
+        for (const QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == key->event) return false;  // a window Qt knows: handled as it is
+        key->event = xcb_window_t(old->winId());
+        return false;
     }
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
     {
