@@ -2,7 +2,6 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
-#include "framework/data/ResultColumns.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -252,7 +251,7 @@ QSqlRecord linhaVigente(fw::data::Connection& conexao, const QString& sql, const
     if (!query.next()) return {};
     // The driver's record() asks the catalogue once per scaled column on every call; the statement's own
     // description gives the same columns.
-    QSqlRecord linha = fw::data::resultColumns(query.query());
+    QSqlRecord linha = query.columns();
     for (int i = 0; i < linha.count(); ++i) linha.setValue(i, query.value(i));
     return linha;
 }

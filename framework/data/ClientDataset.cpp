@@ -1,7 +1,6 @@
 #include "framework/data/ClientDataset.h"
 #include "framework/data/NumericDigits.h"
 #include "framework/data/PrimaryKeys.h"
-#include "framework/data/ResultColumns.h"
 #include "framework/data/SqlValues.h"
 #include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
@@ -494,7 +493,7 @@ void ClientDataset::fetchInto(DatasetStore& store)
     Cursor query = detail::prepare(*q->connection(), sql, values);
     q->connection()->run(query);
     if (!query.isSelect()) throw Error(QStringLiteral("O comando não devolve registros."));
-    const QSqlRecord record = resultColumns(query.query());
+    const QSqlRecord record = query.columns();
     if (fields_.empty() || fieldCount() != record.count() || [&] {
             for (int i = 0; i < record.count(); ++i)
                 if (fields_[i]->name_.compare(record.fieldName(i), Qt::CaseInsensitive) != 0 || fields_[i]->type_ == FieldType::Decimal && fields_[i]->scale_ != record.field(i).precision() && record.field(i).precision() > 0) return true;

@@ -298,7 +298,7 @@ QVariant firstValue(Cursor& query, int scale)
 
 int firstColumnScale(const Cursor& query)
 {
-    const QSqlRecord record = resultColumns(query.query());
+    const QSqlRecord record = query.columns();
     return record.count() ? record.field(0).precision() : 0;
 }
 
@@ -760,6 +760,13 @@ QSqlRecord Cursor::record() const
     if (!connection_) return query_.record();
     const ServerWatch::Call call = connection_->watchCall();
     return query_.record();
+}
+
+QSqlRecord Cursor::columns() const
+{
+    if (!connection_) return resultColumns(query_);
+    const ServerWatch::Call call = connection_->watchCall();
+    return resultColumns(query_);
 }
 
 void Connection::dropStatements()

@@ -90,6 +90,9 @@ public:
     QVariant value(int column) const { return query_.value(column); }
     // The row's columns with their values (the driver may ask the server to describe scaled columns).
     QSqlRecord record() const;
+    // The columns the statement returns, from its own description, asked under the watch: where that description
+    // fails, the driver asks the catalogue.
+    QSqlRecord columns() const;
     bool isSelect() const { return query_.isSelect(); }
     // The rows the last run changed, asked of the server under the watch; throws DatabaseError.
     int numRowsAffected();
