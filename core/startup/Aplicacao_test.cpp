@@ -89,13 +89,23 @@ TEST(ProgramaSeparado, HoldsNoFileOfOursAndTheDatabaseOpensElsewhereWhileItRuns)
     ::close(cano[1]);
     ASSERT_NE(pid, 0);
     ASSERT_TRUE(QTest::qWaitFor([pid] { return estado(pid, "Name") == "sleep"; }, 5000));
+    // The started program opens files of its own while it starts (its locale) and closes them; one of ours would
+    // stay open.
     QStringList numeros;
     QStringList abertos;
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::Files | QDir::System)) {
-        numeros << fd.fileName();
-        abertos << fd.fileName() + QStringLiteral(" -> ") + fd.symLinkTarget();
-    }
-    numeros.sort();
+    QTest::qWaitFor(
+        [&] {
+            numeros.clear();
+            abertos.clear();
+            for (const QFileInfo& fd :
+                 QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::Files | QDir::System)) {
+                numeros << fd.fileName();
+                abertos << fd.fileName() + QStringLiteral(" -> ") + fd.symLinkTarget();
+            }
+            numeros.sort();
+            return numeros.join(QLatin1Char(' ')) == QStringLiteral("0 1 2");
+        },
+        2000);
     EXPECT_EQ(numeros.join(QLatin1Char(' ')).toStdString(), "0 1 2") << abertos.join(QStringLiteral(", ")).toStdString();
 
     // This program ends its use of the database; another one opens it while the started program still runs.
