@@ -598,8 +598,9 @@ void Connection::open()
             ISC_STATUS_ARRAY status{};
             isc_db_handle db = attachment;
             if (!db) return;
-            fb_cancel_operation(status, &db, fb_cancel_abort);
+            // Marked before the cut: the call the cut ends may look for the mark as soon as it returns.
             cutAttachments().add(attachment);
+            fb_cancel_operation(status, &db, fb_cancel_abort);
         });
 }
 
