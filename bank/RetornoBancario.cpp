@@ -343,22 +343,12 @@ ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int banco
         throw recusa(QStringLiteral("Sem permissão de leitura, ou em uso por outro programa."), teste.errorString());
     teste.close();
 
-    static const QByteArrayView marcaUtf8("\xEF\xBB\xBF");
     fw::files::LineReader leitor(caminho, kColunasMaximasRetorno);
     LeituraRetorno leitura(layout, bancoBaixa, hoje);
-    bool utf8 = false;
     while (leitor.next()) {
         // A file that grows while it is read is bounded all the same.
         if (leitor.position() > kTamanhoMaximoRetorno) throw grandeDemais(leitor.position());
-        QByteArrayView bytes = leitor.bytes();
-        if (leitor.number() == 1 && bytes.startsWith(marcaUtf8)) {
-            utf8 = true;
-            bytes = bytes.sliced(marcaUtf8.size());
-        }
-        // A file saved in UTF-8 without its mark is read as UTF-8 all the same, line by line: Windows-1252 text
-        // practically never forms UTF-8's sequences, and read as Windows-1252 every accented letter would move the
-        // columns after it.
-        leitura.acrescenta(utf8 || leitor.lineLooksUtf8() ? QString::fromUtf8(bytes) : leitor.line());
+        leitura.acrescenta(leitor.line());
     }
     return leitura.conclui();
 }

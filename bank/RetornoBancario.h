@@ -116,8 +116,7 @@ private:
 };
 
 // The file at `caminho`, read one line at a time: ended by CR LF, LF or a lone CR (the last one maybe by nothing),
-// a UTF-8 byte-order mark skipped (the text then read as UTF-8, else as Windows-1252, a line that is UTF-8 read as
-// such), the end-of-file mark ending the text (LineReader). Throws fw::Error, naming the file, when it is missing, a folder, cannot be read, is larger than
+// in UTF-8 or Windows-1252 as the whole text is, the end-of-file mark ending the text (LineReader). Throws fw::Error, naming the file, when it is missing, a folder, cannot be read, is larger than
 // kTamanhoMaximoRetorno or holds a line longer than kColunasMaximasRetorno.
 ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int bancoBaixa, const QDate& hoje);
 

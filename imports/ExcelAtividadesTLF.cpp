@@ -48,8 +48,8 @@ PlanilhaAtividades LeAtividadesTLF(fw::files::Workbook& planilha, const ColunasA
         }
         const auto valor = folha.number(linha, colunas.valor);
         if (!valor.value)
-            throw fw::Error(QStringLiteral("Célula %1%2 \"%3\": %4.")
-                                .arg(colunas.valor.toUpper())
+            throw fw::Error(QStringLiteral("Planilha \"%1\", célula %2%3 \"%4\": %5.")
+                                .arg(folha.name(), colunas.valor.toUpper())
                                 .arg(linha)
                                 .arg(textoValor, valor.refusal));
         const auto recusa = [&](const QString& motivo) {

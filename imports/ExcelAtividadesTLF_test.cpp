@@ -85,7 +85,8 @@ TEST_F(AtividadesTLF, NothingChangesOnAnEmptyRangeABadValueAWrongPasswordOrAMiss
     } casos[] = {
         {"5", "4", "SEGREDO", "Nenhuma linha entre 5 e 4. Nenhuma atividade foi alterada."},
         {"1", "2,5", "SEGREDO", "Linhas inválidas: informe o início e o fim como números inteiros. Nenhuma atividade foi alterada."},
-        {"1", "2", "SEGREDO", "Célula C2 \"dez reais\": não é um número válido. Nenhuma atividade foi alterada."},
+        {"1", "2", "SEGREDO",
+         "Planilha \"Plan1\", célula C2 \"dez reais\": não é um número válido. Nenhuma atividade foi alterada."},
         {"1", "1", "SEGREDO ", "Atenção, procedimento cancelado! Senha não confere."},
     };
     for (const auto& c : casos) {
@@ -94,6 +95,13 @@ TEST_F(AtividadesTLF, NothingChangesOnAnEmptyRangeABadValueAWrongPasswordOrAMiss
         EXPECT_EQ(messages.texts(), QStringList{c.mensagem}) << c.inicio << "-" << c.fim;
         EXPECT_EQ(tabela(), antes);
     }
+    // a clerk's "20.5" that the spreadsheet took for 20 May: the day's serial in a date style is no value
+    planilha({{1, "A", "1.01"}, {1, "B", "COMÉRCIO"}, {1, "C", 10}, {2, "A", "1.02"}, {2, "C", 45432, "dd/mm"}});
+    messages.clear();
+    roda("1", "2");
+    EXPECT_EQ(messages.texts(), QStringList{"Planilha \"Plan1\", célula C2 \"45432\": está em formato de data ou hora, "
+                                            "não é um valor. Nenhuma atividade foi alterada."});
+    EXPECT_EQ(tabela(), antes);
     // a missing workbook says so; only a file of another version gets the old system's box
     const QString caminho = pasta.filePath("Excel/AtividadesTLF.xlsx");
     QFile::remove(caminho);

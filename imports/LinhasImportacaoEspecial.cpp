@@ -163,6 +163,40 @@ const QList<Campo>& exigidos(SecaoEspecial secao)
     }
 }
 
+// A field read by one of TextoFixo's readers, named in its messages by its column and columns.
+template <typename Leitor>
+auto lido(Leitor&& leitor, QStringView linha, const Campo& c)
+{
+    return leitor(c.rotulo(), c.em(linha));
+}
+
+// A due date of a debt file, where 30/12/1899 stands for none; a damaged one leaves the column empty.
+QDate vencimentoDe(QStringView linha, const Campo& c)
+{
+    return data(c.em(linha), Data1899::Vazia);
+}
+
+// A payment date of a debt block (day first) or of the payments file (year first).
+QDate pagamentoDe(QStringView linha, const Campo& c, Ordem ordem = Ordem::DiaMesAno)
+{
+    return dataPagamento(c.rotulo(), c.em(linha), ordem);
+}
+
+// The taxpayer sections write a record of fields any of which may be blank; a line that ends before the first of
+// them holds no record of the section at all.
+const Campo* primeiroCampo(SecaoEspecial secao)
+{
+    using S = SecaoEspecial;
+    static const Campo prestador = cadfis::Nome.adiante(cadfis::kPrestador);
+    switch (secao) {
+    case S::ContribuintesImoveis: return &cadimo::Dono;
+    case S::ContribuintesTomadores: return &cadfis::Nome;
+    case S::ContribuintesPrestadores: return &prestador;
+    case S::ContribuintesTLF: return &cadcom::Pessoa;
+    default: return nullptr;
+    }
+}
+
 // `porque` says, when there is more to say, why the field must be there.
 [[noreturn]] void recusaCurta(QStringView linha, const Campo& campo, const QString& porque = {})
 {
@@ -188,6 +222,8 @@ void exigePreenchido(QStringView linha, const Campo& campo, const QString& porqu
 // its section fills.
 void exigeCampos(QStringView linha, SecaoEspecial secao)
 {
+    if (const Campo* primeiro = primeiroCampo(secao); primeiro && linha.size() < primeiro->de)
+        recusaCurta(linha, *primeiro, QStringLiteral(", o primeiro campo do registro"));
     for (const Campo& campo : inteiros(secao)) recusaCorte(linha, campo);
     for (const Campo& campo : exigidos(secao)) exigePreenchido(linha, campo);
 }
@@ -202,7 +238,7 @@ QStringView decide(QStringView linha, const Campo& campo)
 // A payment dated after today has not happened: the payments file that holds it is refused whole.
 void recusaPagamentoFuturo(QStringView linha)
 {
-    const QDate pagamento = dataAnoMesDia(arqdia::Data.rotulo(), arqdia::Data.em(linha), Data1899::Vazia);
+    const QDate pagamento = pagamentoDe(linha, arqdia::Data, Ordem::AnoMesDia);
     const QDate hoje = core::Hoje();
     if (pagamento.isValid() && pagamento > hoje)
         throw fw::Error(QStringLiteral("%1: pagamento em %2, depois de hoje (%3).")
@@ -251,23 +287,6 @@ QVariant valor(const fw::Decimal& d)
 
 const QString kNao = QStringLiteral("N");
 
-// An amount written as its integer digits and two decimals.
-fw::Decimal exigido(QStringView linha, const Campo& c)
-{
-    return numeroExigido(c.rotulo(), cut(linha, c.de, c.tamanho() - 2), cut(linha, c.ate - 1, 2));
-}
-
-// A due or payment date of a debt file, where 30/12/1899 stands for none.
-QDate dataDe(QStringView linha, const Campo& c)
-{
-    return data(c.em(linha), Data1899::Vazia);
-}
-
-fw::Decimal ouZero(QStringView linha, const Campo& c)
-{
-    return numeroOuZero(cut(linha, c.de, c.tamanho() - 2), cut(linha, c.ate - 1, 2));
-}
-
 // A debt block is its amount, its tax year and, where its section stores one, its instalment number; where the
 // section reads the amount paid, a payment date comes with it. The fields of the block `o` columns on, in the order
 // of their columns: none cut inside, and those a valid block fills neither past the line's end nor blank.
@@ -283,7 +302,7 @@ void exigeBloco(QStringView linha, int o, SecaoEspecial secao)
     recusaCorte(linha, Pagamento.adiante(o));
     if (!iptu) {
         recusaCorte(linha, Pago.adiante(o));
-        const QDate pagamento = dataDe(linha, Pagamento.adiante(o));
+        const QDate pagamento = pagamentoDe(linha, Pagamento.adiante(o));
         if (pagamento.isValid())
             exigePreenchido(linha, Pago.adiante(o),
                             QStringLiteral(", valor do pagamento de %1 (colunas %2-%3)")
@@ -396,6 +415,15 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
             return {};
         }
         break;
+    case S::ContribuintesImoveis:
+        // An empty line holds no owner; its number is used up all the same, so that the owners stay paired with
+        // the properties section 3 writes from the same lines.
+        if (emBranco(linha)) {
+            pulo_ = QStringLiteral("linha em branco");
+            ++numerados_;
+            return {};
+        }
+        break;
     case S::Imoveis:
         if (emBranco(decide(linha, cadimo::Codigo))) {
             pulo_ = QStringLiteral("linha sem código do imóvel (colunas %1-%2)").arg(cadimo::Codigo.de).arg(cadimo::Codigo.ate);
@@ -406,7 +434,10 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
     case S::BaixaIPTU:
     case S::BaixaTLF:
     case S::BaixaITBI: {
-        const QStringView tipo = decide(linha, arqdia::Tipo);
+        // Only a kind that is there and names another tribute skips a payment: a line cut before it is no payment
+        // of another tribute, but a damaged one.
+        exigePreenchido(linha, arqdia::Tipo);
+        const QStringView tipo = arqdia::Tipo.em(linha);
         const bool tomado = secao_ == S::BaixaIPTU ? tipo == u"01" || tipo == u"02"
                                                    : tipo == QStringView(secao_ == S::BaixaTLF ? u"07" : u"08");
         if (!tomado) {
@@ -441,28 +472,28 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
 QList<QVariantList> LinhasDaSecao::logradouro(QStringView linha) const
 {
     using namespace tablog;
-    return {{inteiroOuZero(Chave.em(linha)), comoTexto(Nome.em(linha)), comoTexto(Bairro.em(linha))}};
+    return {{lido(inteiroOuZero, linha, Chave), comoTexto(Nome.em(linha)), comoTexto(Bairro.em(linha))}};
 }
 
 QList<QVariantList> LinhasDaSecao::contribuinteImovel(QStringView linha, int numero) const
 {
     using namespace cadimo;
-    return {{iniciais_.imoveis + numero, pessoa(Pessoa.em(linha) == u"1"), cpf(Cpf.em(linha)), cnpj(Cnpj.em(linha)),
+    return {{iniciais_.imoveis + numero, pessoa(Pessoa.em(linha) == u"1"), lido(cpf, linha, Cpf), lido(cnpj, linha, Cnpj),
              comoTexto(Dono.em(linha))}};
 }
 
 QList<QVariantList> LinhasDaSecao::imovel(QStringView linha, int numero) const
 {
     using namespace cadimo;
-    const fw::Money venal = exigido(linha, Venal).timesRounded(kFatorVenal, 2, Rounding::HalfAwayFromZero);
+    const fw::Money venal = lido(valorExigido, linha, Venal).timesRounded(kFatorVenal, 2, Rounding::HalfAwayFromZero);
     const fw::Decimal aliquota(1);
     const fw::Money iptu = core::IPTUPelaAliquota(venal, aliquota);
     const fw::Money limpeza = iptu.timesRounded(kFatorLimpeza, 2, Rounding::HalfAwayFromZero);
     const fw::Money taxas = kTaxaExpediente + limpeza;
     const fw::Money zero;
-    return {{chaveImovel(Codigo.em(linha)), iniciais_.imoveis + numero, inteiroOuZero(Logradouro.em(linha)),
+    return {{chaveImovel(Codigo.em(linha)), iniciais_.imoveis + numero, lido(inteiroOuZero, linha, Logradouro),
              comoTexto(Numero.em(linha)), comoTexto(Endereco.em(linha)), comoTexto(NumeroEndereco.em(linha)),
-             comoTexto(Bairro.em(linha)), cep(Cep.em(linha)), comoTexto(Cidade.em(linha)), comoTexto(UF.em(linha)),
+             comoTexto(Bairro.em(linha)), lido(cep, linha, Cep), comoTexto(Cidade.em(linha)), comoTexto(UF.em(linha)),
              "EC01", "TP02", "TT01", "TS02", tipoImovel(Tipo.em(linha)), usoImovel(Uso.em(linha)), valor(zero),
              valor(zero), kNao, kNao, valor(zero), valor(zero), valor(venal), valor(aliquota), valor(iptu), valor(zero),
              valor(zero), valor(iptu), valor(kTaxaExpediente), valor(limpeza), valor(zero), valor(taxas),
@@ -475,24 +506,24 @@ QList<QVariantList> LinhasDaSecao::contribuinteNota(QStringView linha, int numer
     const int d = prestador ? kPrestador : 0;
     const bool fisica = Pessoa.adiante(d).em(linha) == u"1";
     return {{(prestador ? iniciais_.prestadores : iniciais_.tomadores) + numero, comoTexto(Nome.adiante(d).em(linha)),
-             pessoa(fisica), fisica ? QVariant(cpf(Cpf.adiante(d).em(linha))) : QVariant(),
-             fisica ? QVariant() : QVariant(cnpj(Cnpj.adiante(d).em(linha))), comoTexto(Endereco.adiante(d).em(linha)),
+             pessoa(fisica), fisica ? QVariant(lido(cpf, linha, Cpf.adiante(d))) : QVariant(),
+             fisica ? QVariant() : QVariant(lido(cnpj, linha, Cnpj.adiante(d))), comoTexto(Endereco.adiante(d).em(linha)),
              comoTexto(Cidade.adiante(d).em(linha)), comoTexto(UF.adiante(d).em(linha))}};
 }
 
 QList<QVariantList> LinhasDaSecao::nota(QStringView linha, int numero) const
 {
     using namespace cadfis;
-    const fw::Money total = exigido(linha, Total);
-    const fw::Decimal aliquota = ouZero(linha, Aliquota);
+    const fw::Money total = lido(valorExigido, linha, Total);
+    const fw::Decimal aliquota = lido(valorOuZero, linha, Aliquota);
     const fw::Money imposto = core::TruncaDuasCasas(total * aliquota / fw::Decimal(100));
     const QDate emissao = data(Emissao.em(linha));
     QString descricao;
     for (int k = 0; k < kDescricoes; ++k) descricao += Descricao.adiante(kEntreDescricoes * k).em(linha);
     const fw::Money zero;
     return {{comoTexto(Nota.em(linha)), valorData(emissao), iniciais_.prestadores + numero, iniciais_.tomadores + numero,
-             valor(numeroOuZero(Quantidade.em(linha))), descricao, valor(ouZero(linha, Unitario)),
-             valor(ouZero(linha, Subtotal)), QString::number(emissao.isValid() ? emissao.year() : 1899), kNao, kNao,
+             valor(fw::Decimal(lido(inteiroOuZero, linha, Quantidade))), descricao, valor(lido(valorOuZero, linha, Unitario)),
+             valor(lido(valorOuZero, linha, Subtotal)), QString::number(emissao.isValid() ? emissao.year() : 1899), kNao, kNao,
              valor(total), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(aliquota),
              valor(imposto), valor(imposto)}};
 }
@@ -502,7 +533,7 @@ QList<QVariantList> LinhasDaSecao::contribuinteTLF(QStringView linha, int numero
     using namespace cadcom;
     const bool fisica = Pessoa.em(linha) == u"1";
     return {{iniciais_.tlf + numero, comoTexto(Nome.em(linha)), pessoa(fisica),
-             fisica ? QVariant(cpf(Cpf.em(linha))) : QVariant(), fisica ? QVariant() : QVariant(cnpj(Cnpj.em(linha)))}};
+             fisica ? QVariant(lido(cpf, linha, Cpf)) : QVariant(), fisica ? QVariant() : QVariant(lido(cnpj, linha, Cnpj))}};
 }
 
 QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero)
@@ -514,7 +545,7 @@ QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero)
 QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
 {
     using namespace debito;
-    const auto blocos = inteiro(Blocos.em(linha));
+    const auto blocos = inteiro(Blocos.rotulo(), Blocos.em(linha));
     if (!blocos) throw fw::Error(QStringLiteral("%1: \"%2\" não é um número.").arg(Blocos.rotulo(), Blocos.em(linha)));
     if (*blocos <= 0) {
         pulo_ = QStringLiteral("devedor sem parcelas (colunas %1-%2)").arg(Blocos.de).arg(Blocos.ate);
@@ -532,14 +563,15 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
     QList<QVariantList> linhas;
     for (int j = 0; j < *blocos; ++j) {
         const int o = kBloco * j;
-        const fw::Money valorBloco = itbi ? ouZero(linha, Valor.adiante(o)) : exigido(linha, Valor.adiante(o));
-        const fw::Money pago = iptu ? zero : ouZero(linha, Pago.adiante(o));
-        const QVariant parcela = comoTexto(Parcela.adiante(o).em(linha)), ano = comoTexto(Ano.adiante(o).em(linha));
+        const fw::Money valorBloco = lido(valorExigido, linha, Valor.adiante(o));
+        const fw::Money pago = iptu ? zero : lido(valorOuZero, linha, Pago.adiante(o));
+        const QVariant numeroParcela = itbi ? QVariant() : lido(parcela, linha, Parcela.adiante(o));
+        const QVariant anoBloco = lido(ano, linha, Ano.adiante(o));
         QVariantList registro;
-        if (secao_ == SecaoEspecial::TLF) registro << comoTexto(Devedor.em(linha)) << parcela << ano;
-        else if (itbi) registro << comoTexto(Devedor.em(linha)) << ano << chaveImovel(Imovel.em(linha));
-        else registro << chaveImovel(Imovel.em(linha)) << parcela << ano;
-        registro << valorData(dataDe(linha, Vencimento.adiante(o))) << valorData(dataDe(linha, Pagamento.adiante(o)))
+        if (secao_ == SecaoEspecial::TLF) registro << comoTexto(Devedor.em(linha)) << numeroParcela << anoBloco;
+        else if (itbi) registro << comoTexto(Devedor.em(linha)) << anoBloco << chaveImovel(Imovel.em(linha));
+        else registro << chaveImovel(Imovel.em(linha)) << numeroParcela << anoBloco;
+        registro << valorData(vencimentoDe(linha, Vencimento.adiante(o))) << valorData(pagamentoDe(linha, Pagamento.adiante(o)))
                  << valor(zero) << valor(zero) << valor(zero) << valor(zero) << valor(valorBloco) << valor(valorBloco)
                  << valor(pago);
         if (iptu) registro << valor(valorBloco) << valor(zero) << valor(zero) << valor(zero);
@@ -552,12 +584,12 @@ QList<QVariantList> LinhasDaSecao::baixa(QStringView linha) const
 {
     using namespace arqdia;
     const bool iptu = secao_ == SecaoEspecial::BaixaIPTU;
-    const fw::Money total = exigido(linha, Total);
-    const fw::Money multa = exigido(linha, Multa);
-    const QDate pagamento = dataAnoMesDia(Data.rotulo(), Data.em(linha), Data1899::Vazia);
+    const fw::Money total = lido(valorExigido, linha, Total);
+    const fw::Money multa = lido(valorExigido, linha, Multa);
+    const QDate pagamento = pagamentoDe(linha, Data, Ordem::AnoMesDia);
     const fw::Money zero;
     QVariantList registro{iptu ? QVariant(chaveImovel(Imovel.em(linha))) : comoTexto(Inscricao.em(linha)),
-                          comoTexto(Parcela.em(linha)), comoTexto(Ano.em(linha)), valor(total - multa), valor(total),
+                          lido(parcela, linha, Parcela), lido(ano, linha, Ano), valor(total - multa), valor(total),
                           valorData(pagamento), pagamento.isValid() ? pagamento : kSemData, valor(zero)};
     if (iptu) registro << valor(zero) << valor(zero);
     registro << valor(multa) << valor(zero) << valor(zero) << valor(total);
@@ -568,8 +600,8 @@ QList<QVariantList> LinhasDaSecao::baixa(QStringView linha) const
 QList<QVariantList> LinhasDaSecao::baixaITBI(QStringView linha) const
 {
     using namespace arqdia;
-    return {{comoTexto(Itbi.em(linha)), comoTexto(Ano.em(linha)), valor(exigido(linha, Total)),
-             valorData(dataAnoMesDia(Data.rotulo(), Data.em(linha), Data1899::Vazia))}};
+    return {{comoTexto(Itbi.em(linha)), lido(ano, linha, Ano), valor(lido(valorExigido, linha, Total)),
+             valorData(pagamentoDe(linha, Data, Ordem::AnoMesDia))}};
 }
 
 }  // namespace imports

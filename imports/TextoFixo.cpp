@@ -6,61 +6,26 @@ namespace imports::texto {
 
 namespace {
 
-QStringView semBrancos(QStringView texto)
-{
-    while (!texto.isEmpty() && texto.front() == u' ') texto = texto.sliced(1);
-    while (!texto.isEmpty() && texto.back() == u' ') texto.chop(1);
-    return texto;
-}
-
 bool digito(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-bool somenteOitoDigitos(QStringView corte)
+bool somenteDigitos(QStringView texto)
 {
-    if (corte.size() != 8) return false;
-    for (const QChar c : corte)
+    for (const QChar c : texto)
         if (!digito(c)) return false;
     return true;
 }
 
-// "[-]digits[,digits]" with at least one digit; the comma is the only decimal separator of these files.
-std::optional<fw::Decimal> numeroDoTexto(QStringView texto)
+bool somenteOitoDigitos(QStringView corte)
 {
-    qsizetype i = 0;
-    const bool negativo = !texto.isEmpty() && texto[0] == u'-';
-    if (negativo) ++i;
-    __int128 inteiro = 0, fracao = 0;
-    int casas = 0, digitos = 0;
-    bool virgula = false;
-    for (; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c == u',' && !virgula) { virgula = true; continue; }
-        if (!digito(c)) return std::nullopt;
-        ++digitos;
-        if (!virgula) {
-            inteiro = inteiro * 10 + (c.unicode() - u'0');
-            if (inteiro > __int128(1'000'000'000'000'000'000)) return std::nullopt;
-        } else if (casas < fw::Decimal::kScale) {
-            fracao = fracao * 10 + (c.unicode() - u'0');
-            ++casas;
-        }
-    }
-    if (digitos == 0) return std::nullopt;
-    for (int k = casas; k < fw::Decimal::kScale; ++k) fracao *= 10;
-    const __int128 bruto = inteiro * fw::Decimal::kOne + fracao;
-    return fw::Decimal::fromRaw(negativo ? -bruto : bruto);
+    return corte.size() == 8 && somenteDigitos(corte);
 }
 
-// The eight digits of a date field of the payments file, or nothing for a blank one.
-std::optional<QStringView> oitoDigitos(const QString& campo, QStringView corte)
+[[noreturn]] void recusa(const QString& campo, QStringView corte, const QString& porque)
 {
-    if (semBrancos(corte).isEmpty()) return std::nullopt;
-    if (!somenteOitoDigitos(corte))
-        throw fw::Error(QStringLiteral("%1: \"%2\" não é uma data (oito dígitos).").arg(campo, corte));
-    return corte;
+    throw fw::Error(QStringLiteral("%1: \"%2\" %3.").arg(campo, corte, porque));
 }
 
 QDate dataLida(int ano, int mes, int dia, Data1899 regra)
@@ -70,53 +35,91 @@ QDate dataLida(int ano, int mes, int dia, Data1899 regra)
     return lida;
 }
 
+// The digits of an identity number or postal code of `largura` digits, the blanks on their left read as zeros.
+QString alinhados(const QString& campo, QStringView corte, int largura)
+{
+    const QStringView d = digitos(campo, corte);
+    if (d.isEmpty()) return {};
+    return QString(qMax<qsizetype>(0, largura - d.size()), u'0') + d.toString();
+}
+
 }  // namespace
 
 bool emBranco(QStringView corte)
 {
-    return semBrancos(corte).isEmpty();
+    for (const QChar c : corte)
+        if (c != u' ') return false;
+    return true;
 }
 
-std::optional<int> inteiro(QStringView corte)
+QStringView digitos(const QString& campo, QStringView corte)
 {
-    const QStringView t = semBrancos(corte);
-    bool ok = false;
-    const int valor = t.toInt(&ok);
-    if (!ok) return std::nullopt;
-    for (const QChar c : t)
-        if (!digito(c) && c != u'-') return std::nullopt;
-    return valor;
+    qsizetype inicio = 0;
+    while (inicio < corte.size() && corte[inicio] == u' ') ++inicio;
+    const QStringView d = corte.sliced(inicio);
+    if (!somenteDigitos(d)) recusa(campo, corte, QStringLiteral("não é um número (só algarismos, brancos apenas à esquerda)"));
+    return d;
 }
 
-int inteiroOuZero(QStringView corte)
+std::optional<qint64> inteiro(const QString& campo, QStringView corte)
 {
-    return inteiro(corte).value_or(0);
+    QStringView d = digitos(campo, corte);
+    if (d.isEmpty()) return std::nullopt;
+    while (d.size() > 1 && d.front() == u'0') d = d.sliced(1);
+    if (d.size() > 18) recusa(campo, corte, QStringLiteral("é grande demais"));
+    return d.toLongLong();
 }
 
-std::optional<fw::Decimal> numero(QStringView corte)
+qint64 inteiroOuZero(const QString& campo, QStringView corte)
 {
-    return numeroDoTexto(semBrancos(corte));
+    return inteiro(campo, corte).value_or(0);
 }
 
-std::optional<fw::Decimal> numero(QStringView inteiro, QStringView decimais)
+std::optional<fw::Decimal> valor(const QString& campo, QStringView corte)
 {
-    return numeroDoTexto(semBrancos(inteiro).toString() + u',' + semBrancos(decimais).toString());
+    const auto centavos = inteiro(campo, corte);
+    if (!centavos) return std::nullopt;
+    if (*centavos > 100'000'000'000'000LL) recusa(campo, corte, QStringLiteral("é grande demais"));
+    return fw::Decimal::fromCents(*centavos);
 }
 
-fw::Decimal numeroOuZero(QStringView corte)
+fw::Decimal valorOuZero(const QString& campo, QStringView corte)
 {
-    return numero(corte).value_or(fw::Decimal());
+    return valor(campo, corte).value_or(fw::Decimal());
 }
 
-fw::Decimal numeroOuZero(QStringView inteiro, QStringView decimais)
+fw::Decimal valorExigido(const QString& campo, QStringView corte)
 {
-    return numero(inteiro, decimais).value_or(fw::Decimal());
+    if (const auto lido = valor(campo, corte)) return *lido;
+    throw fw::Error(QStringLiteral("%1 está em branco.").arg(campo));
 }
 
-fw::Decimal numeroExigido(const QString& campo, QStringView inteiro, QStringView decimais)
+QString ano(const QString& campo, QStringView corte)
 {
-    if (const auto valor = numero(inteiro, decimais)) return *valor;
-    throw fw::Error(QStringLiteral("%1: \"%2,%3\" não é um número.").arg(campo, inteiro, decimais));
+    if (corte.size() != 4 || !somenteDigitos(corte) || corte == u"0000")
+        recusa(campo, corte, QStringLiteral("não é um ano (quatro algarismos, não \"0000\")"));
+    return corte.toString();
+}
+
+QString parcela(const QString& campo, QStringView corte)
+{
+    if (corte.size() != 2 || !somenteDigitos(corte)) recusa(campo, corte, QStringLiteral("não é uma parcela (dois algarismos)"));
+    return corte.toString();
+}
+
+QString cpf(const QString& campo, QStringView corte)
+{
+    return fw::ui::masks::fill(alinhados(campo, corte, 11), fw::ui::masks::CPF);
+}
+
+QString cnpj(const QString& campo, QStringView corte)
+{
+    return fw::ui::masks::fill(alinhados(campo, corte, 14), fw::ui::masks::CNPJ);
+}
+
+QString cep(const QString& campo, QStringView corte)
+{
+    return fw::ui::masks::fill(alinhados(campo, corte, 8), fw::ui::masks::CEP);
 }
 
 QDate data(QStringView corte, Data1899 regra)
@@ -125,31 +128,22 @@ QDate data(QStringView corte, Data1899 regra)
     return dataLida(corte.mid(4, 4).toInt(), corte.mid(2, 2).toInt(), corte.mid(0, 2).toInt(), regra);
 }
 
-QDate dataAnoMesDia(const QString& campo, QStringView corte, Data1899 regra)
+QDate dataPagamento(const QString& campo, QStringView corte, Ordem ordem)
 {
-    const auto d = oitoDigitos(campo, corte);
-    if (!d) return {};
-    return dataLida(d->mid(0, 4).toInt(), d->mid(4, 2).toInt(), d->mid(6, 2).toInt(), regra);
+    if (emBranco(corte)) return {};
+    if (!somenteOitoDigitos(corte)) recusa(campo, corte, QStringLiteral("não é uma data (oito dígitos)"));
+    if (corte == u"00000000") return {};
+    const bool anoPrimeiro = ordem == Ordem::AnoMesDia;
+    const int ano = corte.mid(anoPrimeiro ? 0 : 4, 4).toInt(), mes = corte.mid(anoPrimeiro ? 4 : 2, 2).toInt(),
+              dia = corte.mid(anoPrimeiro ? 6 : 0, 2).toInt();
+    const QDate lida(ano, mes, dia);
+    if (!lida.isValid()) recusa(campo, corte, QStringLiteral("não é uma data do calendário"));
+    return lida == kSemData ? QDate() : lida;
 }
 
 QVariant valorData(const QDate& data)
 {
     return data.isValid() ? QVariant(data) : QVariant(QMetaType::fromType<QDate>());
-}
-
-QString cpf(QStringView corte)
-{
-    return fw::ui::masks::fill(corte.toString(), fw::ui::masks::CPF);
-}
-
-QString cnpj(QStringView corte)
-{
-    return fw::ui::masks::fill(corte.toString(), fw::ui::masks::CNPJ);
-}
-
-QString cep(QStringView corte)
-{
-    return fw::ui::masks::fill(corte.toString(), fw::ui::masks::CEP);
 }
 
 QString chaveImovel(QStringView codigo)

@@ -8,45 +8,59 @@
 
 // How the fields of the older system's fixed-width files are read: cuts of a line (fw::files::cut) turned into
 // the values of our columns. Pure code: no database, no window.
+//
+// A numeric field holds its digits right-aligned, blanks only on the left, as the older system pads them; anything
+// else in it (a letter, a sign, a point, a blank among or after the digits) is damage, never a number: the readers
+// below throw fw::Error naming the field (`campo`, "N_VALOR (colunas 22-31)") and the text found. A blank field,
+// or one past the end of a line that lost its trailing blanks, holds no number.
 namespace imports::texto {
 
 // A cut made only of blanks, or empty (a line that ends before it).
 bool emBranco(QStringView corte);
 
-// I_ columns: the cut as a whole number (blanks around it allowed); 0 when it is not one.
-int inteiroOuZero(QStringView corte);
-// A whole number or nothing.
-std::optional<int> inteiro(QStringView corte);
+// The digits of a numeric field, without the blanks on their left; empty when the field is blank.
+QStringView digitos(const QString& campo, QStringView corte);
 
-// N_ columns: the cut as a number with the decimal comma ("1234,56", blanks around it allowed), or the integer
-// and decimal pieces of an amount joined by a comma ("00004000" and "00" give 4000,00). Nothing when the text is
-// no number.
-std::optional<fw::Decimal> numero(QStringView corte);
-std::optional<fw::Decimal> numero(QStringView inteiro, QStringView decimais);
-fw::Decimal numeroOuZero(QStringView corte);
-fw::Decimal numeroOuZero(QStringView inteiro, QStringView decimais);
-// An amount the line must hold: throws fw::Error naming `campo` and the text when it is no number.
-fw::Decimal numeroExigido(const QString& campo, QStringView inteiro, QStringView decimais);
+// I_ columns and counts: the field's whole number; nothing when it is blank.
+std::optional<qint64> inteiro(const QString& campo, QStringView corte);
+qint64 inteiroOuZero(const QString& campo, QStringView corte);
+
+// N_ amounts: the field's digits with the last two the decimals ("0000012345" is 123,45, the integer and decimal
+// pieces of the layouts read as one field); nothing when it is blank.
+std::optional<fw::Decimal> valor(const QString& campo, QStringView corte);
+fw::Decimal valorOuZero(const QString& campo, QStringView corte);
+// An amount the line must hold: a blank one is refused as well.
+fw::Decimal valorExigido(const QString& campo, QStringView corte);
+
+// A tax year, four digits and not "0000", and an instalment, two digits ("00" is the single payment): written as
+// read, refused otherwise.
+QString ano(const QString& campo, QStringView corte);
+QString parcela(const QString& campo, QStringView corte);
+
+// Identity numbers and postal codes: the field's digits (right-aligned, zeros on the left standing for the blanks
+// there) laid into their mask; a blank field gives the mask filled with zeros.
+QString cpf(const QString& campo, QStringView corte);
+QString cnpj(const QString& campo, QStringView corte);
+QString cep(const QString& campo, QStringView corte);
 
 // What a missing date is written as in the debt and payment files.
 inline const QDate kSemData{1899, 12, 30};
 enum class Data1899 { Vale, Vazia };
-// D_ columns: a date only when the cut is eight digits making a calendar date day/month/year (and, with
-// Data1899::Vazia, not 30/12/1899); any other cut (blanks, separators, a short or damaged date) is no date and
-// leaves the column empty. Digits are never gathered from around other characters: a damaged date must not
-// become another.
+// D_ columns other than payment dates (due and emission dates): a date only when the cut is eight digits making a
+// calendar date day/month/year (and, with Data1899::Vazia, not 30/12/1899); any other cut (blanks, separators, a
+// short or damaged date) is no date and leaves the column empty. Digits are never gathered from around other
+// characters: a damaged date must not become another.
 QDate data(QStringView corte, Data1899 regra = Data1899::Vale);
-// The payments file's date, written year, month, day ("20140305"): eight digits (a null date when they are no
-// calendar date or, with Data1899::Vazia, 30/12/1899) or blanks (null); anything else throws fw::Error naming
-// `campo` and the text, for a payment's date is what settles a debt.
-QDate dataAnoMesDia(const QString& campo, QStringView corte, Data1899 regra);
+
+// A payment's date: what settles a debt and places it in every report by period, so it is a calendar day or the
+// layouts' own marks for none (blanks, eight zeros, 30/12/1899), which give a null date. Anything else (eight
+// digits making no calendar day, a letter, a separator, a blank among the digits) throws naming `campo` and the text.
+enum class Ordem { DiaMesAno, AnoMesDia };
+QDate dataPagamento(const QString& campo, QStringView corte, Ordem ordem);
+
 // A date as a column value: a null date is NULL.
 QVariant valorData(const QDate& data);
 
-// Identity numbers and postal codes: the digits of the cut laid into their mask, zero-filled.
-QString cpf(QStringView corte);
-QString cnpj(QStringView corte);
-QString cep(QStringView corte);
 // A property's key from the four characters of its code: "0.000.000.0000." + code.
 QString chaveImovel(QStringView codigo);
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -24,20 +23,6 @@ QString recusaArquivo;    // why clientes.ini gave no code the program can start
 
 // The longest line of clientes.ini read: its keys are a few dozen characters.
 constexpr qsizetype kColunasMaximasIni = 4096;
-
-// A line as written by a Windows editor, in Windows-1252 or in UTF-8 (the file maybe opened by a byte-order mark):
-// bytes that form valid UTF-8 with at least one multi-byte sequence are UTF-8, anything else is Windows-1252.
-QString textoIni(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
-    const bool multibyte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) >= 0x80; });
-    if (multibyte) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString texto = utf8.decode(bytes);
-        if (!utf8.hasError()) return texto;
-    }
-    return fw::win1252::decode(bytes.toByteArray());
-}
 
 // Notepad's "Unicode": a UTF-16 byte-order mark, or every other byte zero and the others not.
 bool emUtf16(QByteArrayView primeiraLinha)
@@ -155,7 +140,8 @@ QHash<QString, QString> chavesDoCliente(const QString& caminho)
                 break;
             }
             if (!linhaBinaria && leitor.lineLooksBinary()) linhaBinaria = leitor.number();
-            const QString linha = textoIni(leitor.bytes());
+            // in Windows-1252 or UTF-8, as a Windows editor saves it (LineReader tells which)
+            const QString& linha = leitor.line();
             vazio = vazio && linha.trimmed().isEmpty();
             secao.acrescenta(linha);
         }

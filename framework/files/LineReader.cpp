@@ -14,34 +14,68 @@ QStringView cut(QStringView line, int start, int length)
 
 namespace {
 
-bool continuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 
-// Continuation bytes a UTF-8 lead byte announces; 0 for a byte that does not lead a multi-byte character.
-int followers(unsigned char b)
-{
-    if (b >= 0xC2 && b <= 0xDF) return 1;
-    if (b >= 0xE0 && b <= 0xEF) return 2;
-    if (b >= 0xF0 && b <= 0xF4) return 3;
-    return 0;
-}
+// Fed a text's bytes piece by piece: whether they are UTF-8 by isUtf8Text's rule. A character may be split between
+// two pieces.
+class Utf8Check {
+public:
+    void feed(QByteArrayView bytes)
+    {
+        for (const char c : bytes) {
+            if (!valid_) return;
+            take(static_cast<unsigned char>(c));
+        }
+    }
+    bool finish() const { return valid_ && missing_ == 0 && multibyte_; }
+
+private:
+    void take(unsigned char b)
+    {
+        if (missing_ > 0) {
+            if (b < low_ || b > high_) {
+                valid_ = false;
+                return;
+            }
+            low_ = 0x80;
+            high_ = 0xBF;
+            codePoint_ = (codePoint_ << 6) | (b & 0x3F);
+            if (--missing_ == 0 && !win1252::holds(codePoint_)) valid_ = false;
+            return;
+        }
+        if (b < 0x80) return;
+        multibyte_ = true;
+        // Lead bytes with the range of their first continuation byte, so that no overlong form, surrogate or code
+        // point past U+10FFFF passes.
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            missing_ = 1;
+            codePoint_ = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            missing_ = 2;
+            codePoint_ = b & 0x0F;
+            if (b == 0xE0) low_ = 0xA0;
+            if (b == 0xED) high_ = 0x9F;
+        } else {
+            valid_ = false;  // a stray continuation byte, or a character of four bytes: none Windows-1252 holds
+        }
+    }
+
+    bool valid_ = true, multibyte_ = false;
+    int missing_ = 0;
+    unsigned char low_ = 0x80, high_ = 0xBF;
+    char32_t codePoint_ = 0;
+};
 
 }  // namespace
 
-bool looksLikeUtf8(QByteArrayView bytes)
+bool isUtf8Text(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return true;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const int more = followers(static_cast<unsigned char>(bytes[i]));
-        if (more == 0 || i + more >= n) continue;
-        bool whole = true;
-        for (int k = 1; k <= more && whole; ++k) whole = continuation(static_cast<unsigned char>(bytes[i + k]));
-        if (whole) return true;
-    }
-    return false;
+    if (bytes.startsWith(kUtf8Mark)) return true;
+    Utf8Check check;
+    check.feed(bytes);
+    return check.finish();
 }
 
 bool looksLikeBinary(QByteArrayView bytes)
@@ -61,6 +95,38 @@ LineReader::LineReader(const QString& path, qsizetype maxLineBytes)
         if (!file_.exists()) throw Error(QStringLiteral("O arquivo %1 não foi encontrado.").arg(path), file_.errorString());
         throw Error(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path), file_.errorString());
     }
+    utf8_ = scanIsUtf8();
+}
+
+bool LineReader::scanIsUtf8()
+{
+    Utf8Check check;
+    QByteArray piece;
+    bool first = true;
+    for (;;) {
+        piece = file_.read(64 * 1024);
+        if (piece.isEmpty()) break;
+        if (first && piece.size() < kUtf8Mark.size() && !file_.atEnd()) piece += file_.read(kUtf8Mark.size());
+        if (first && piece.startsWith(kUtf8Mark)) {
+            file_.seek(0);
+            return true;
+        }
+        first = false;
+        const qsizetype mark = piece.indexOf(kEndOfText);
+        check.feed(QByteArrayView(piece).first(mark < 0 ? piece.size() : mark));
+        if (mark >= 0) break;
+    }
+    if (!file_.seek(0)) throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
+    return check.finish();
+}
+
+bool LineReader::lineLooksUtf8() const
+{
+    if (!utf8_) return false;
+    if (number_ == 1 && bytes_.startsWith(kUtf8Mark)) return true;
+    for (const char c : bytes_)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
 }
 
 bool LineReader::fill()
@@ -158,7 +224,9 @@ bool LineReader::next()
     }
     bytes_ = buffer_.mid(start_, end - start_);
     start_ = next;
-    line_ = win1252::decode(bytes_);
+    if (!utf8_) line_ = win1252::decode(bytes_);
+    else line_ = QString::fromUtf8(number_ == 0 && bytes_.startsWith(kUtf8Mark) ? QByteArrayView(bytes_).sliced(kUtf8Mark.size())
+                                                                             : QByteArrayView(bytes_));
     ++number_;
     return true;
 }

@@ -11,9 +11,11 @@ namespace fw::files {
 // runs past the end of the line gives the characters that exist, possibly none. Never trimmed.
 QStringView cut(QStringView line, int start, int length);
 
-// True when the bytes hold a character written in UTF-8 with two or more bytes (an accented letter, say), or
-// begin with the UTF-8 byte-order mark. Text in Windows-1252 practically never forms such a sequence.
-bool looksLikeUtf8(QByteArrayView bytes);
+// Whether a text's bytes are UTF-8: they begin with the UTF-8 byte-order mark, or they are valid UTF-8 throughout,
+// hold a character of several bytes, and every character they decode to is one Windows-1252 holds (the encoding
+// of the database and of every file written for this program). Anything else is Windows-1252: "JOSÉ" followed by
+// a no-break space (C9 A0) forms a valid UTF-8 pair, but of a letter no text of ours holds.
+bool isUtf8Text(QByteArrayView bytes);
 // True when the bytes hold a control character no text line holds (a NUL, say): what a database, a picture or an
 // archive holds. Tabs, form feed, a carriage return and the end-of-file mark (Ctrl-Z) are text.
 bool looksLikeBinary(QByteArrayView bytes);
@@ -22,7 +24,9 @@ bool looksLikeBinary(QByteArrayView bytes);
 // (or several CRs and an LF, as a CR LF file gets from a second text-mode transfer), LF or a lone CR (files saved on
 // an old Mac or by some exports), the last one maybe with nothing. The end-of-file mark (Ctrl-Z) ends the text, the
 // line it closes included: after it only line breaks, blanks, NULs and more marks may follow, and they are no lines;
-// anything else there refuses the file naming the mark's line. The text is Windows-1252.
+// anything else there refuses the file naming the mark's line. The text is UTF-8 or Windows-1252, as the whole
+// text up to that mark is (isUtf8Text, decided when the file is opened); a UTF-8 byte-order mark is no character of
+// the first line.
 //
 // The caller bounds a line's length: a line longer than `maxLineBytes` (its break not counted) is refused as soon as
 // that many bytes are seen without a break, so a file that is no text of its kind, or has lost its breaks, never
@@ -47,8 +51,10 @@ public:
     QByteArrayView bytes() const { return bytes_; }
     // Of the current line, from 1.
     int number() const { return number_; }
-    // Whether the current line was written in UTF-8 (looksLikeUtf8).
-    bool lineLooksUtf8() const { return looksLikeUtf8(bytes_); }
+    // Whether the text is UTF-8 (isUtf8Text).
+    bool isUtf8() const { return utf8_; }
+    // Whether the current line holds a character written in UTF-8 with several bytes, or the byte-order mark.
+    bool lineLooksUtf8() const;
     // Whether the current line is no text (looksLikeBinary).
     bool lineLooksBinary() const { return looksLikeBinary(bytes_); }
 
@@ -59,6 +65,8 @@ public:
     qsizetype maxLineBytes() const { return maxLineBytes_; }
 
 private:
+    // Whether the text up to the end-of-file mark is UTF-8; the file is read once whole, then from its start again.
+    bool scanIsUtf8();
     // Appends the next piece of the file to the buffer; false at its end.
     bool fill();
     // Reads the rest of the file after the end-of-file mark at `mark`, refusing anything but what may pad a text's
@@ -76,6 +84,7 @@ private:
     QString line_;
     int number_ = 0;
     bool ended_ = false;  // the end-of-file mark was read
+    bool utf8_ = false;
 };
 
 }  // namespace fw::files

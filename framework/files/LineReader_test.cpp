@@ -153,17 +153,46 @@ TEST(LineReader, TellsUtf8LinesByTheirNumber)
     EXPECT_EQ(reader.number(), 2);
 }
 
-TEST(LineReader, LooksLikeUtf8)
+// UTF-8 only when the whole text is valid UTF-8 of characters Windows-1252 holds, or opens with the mark.
+TEST(LineReader, IsUtf8Text)
 {
     const struct { QByteArray bytes; bool utf8; } cases[] = {
-        {"CONCEI\xc3\x87\xc3\x83O", true},   // "CONCEIÇÃO" in UTF-8
-        {"CONCEI\xc7\xc3O", false},           // the same in Windows-1252
-        {"\xef\xbb\xbfRUA", true},            // byte-order mark
-        {"\xe2\x82\xac", true},               // "€" in three bytes
-        {"FIM \xc3", false},                  // a lead byte with nothing after it
+        {"CONCEI\xc3\x87\xc3\x83O", true},            // "CONCEIÇÃO" in UTF-8
+        {"CONCEI\xc7\xc3O", false},                    // the same in Windows-1252
+        {"\xef\xbb\xbfRUA", true},                     // byte-order mark
+        {"\xe2\x82\xac", true},                        // "€" in three bytes
+        {"JOS\xc2\xa0" "DA PENHA", true},              // a no-break space in UTF-8
+        {"FIM \xc3", false},                           // a lead byte with nothing after it
         {"PLAIN 123", false},
+        {"JOS\xc9\xa0" "DA PENHA", false},             // "JOSÉ" and a no-break space in Windows-1252: U+0260 in UTF-8
+        {"\xc3\x89 \xc9\xa0", false},                  // one character Windows-1252 holds, one it does not
+        {"PRA\xc3\x87" "A \xc7", false},               // valid UTF-8, then a Windows-1252 letter
+        {"\xf0\x9f\x98\x80", false},                   // a character of four bytes (an emoji)
+        {"\xc0\xaf", false},                           // an overlong form
+        {"\xed\xa0\x80", false},                       // a surrogate
+        {"\xc2\x85", false},                           // a C1 control character
+        {"\x80\x81", false},                           // continuation bytes alone
     };
-    for (const auto& c : cases) EXPECT_EQ(fw::files::looksLikeUtf8(c.bytes), c.utf8) << c.bytes.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(fw::files::isUtf8Text(c.bytes), c.utf8) << c.bytes.toHex().toStdString();
+}
+
+// The whole text decides, not the line: a line of UTF-8-looking pairs in a Windows-1252 file is Windows-1252.
+TEST(LineReader, ReadsTheTextInItsOwnEncoding)
+{
+    QTemporaryDir dir;
+    const struct { QByteArray contents; bool utf8; QStringList lines; } cases[] = {
+        {"CLIENTE\r\nJOS\xc9\xa0" "DA PENHA\r\n", false, {"CLIENTE", QStringLiteral("JOSÉ\u00a0DA PENHA")}},
+        {"PRA\xc3\x87" "A\r\nCONCEI\xc7\xc3O\r\n", false, {QStringLiteral("PRAÃ‡A"), QStringLiteral("CONCEIÇÃO")}},
+        {"PRA\xc3\x87" "A\r\nCONCEI\xc3\x87\xc3\x83O\r\n", true, {QStringLiteral("PRAÇA"), QStringLiteral("CONCEIÇÃO")}},
+        {"\xef\xbb\xbfRUA A\r\nRUA B\r\n", true, {"RUA A", "RUA B"}},
+        {"\xef\xbb\xbf\r\n", true, {""}},
+        {"JOS\xc3\x89\r\n\x1a\x00\xc3", true, {QStringLiteral("JOSÉ")}},  // what follows the end mark is no text
+    };
+    for (const auto& c : cases) {
+        const QString path = writeFile(dir, c.contents);
+        EXPECT_EQ(LineReader(path).isUtf8(), c.utf8) << c.contents.toHex().toStdString();
+        EXPECT_EQ(readAll(path), c.lines) << c.contents.toHex().toStdString();
+    }
 }
 
 TEST(LineReader, LooksLikeBinary)

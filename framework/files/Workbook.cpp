@@ -83,6 +83,34 @@ QString cellName(int row, int column)
 
 }  // namespace
 
+bool isDateFormat(int numFmtId, const QString& formatCode)
+{
+    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 45 && numFmtId <= 47)) return true;
+    bool quoted = false;
+    for (qsizetype i = 0; i < formatCode.size(); ++i) {
+        const QChar c = formatCode[i];
+        if (quoted) {
+            quoted = c != u'"';
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;  // an escaped character, or the character whose width a blank takes, or the fill character
+        } else if (c == u'[') {
+            // a colour, a condition or a locale ("[Red]", "[>=100]", "[$-416]"), or an elapsed time ("[h]", "[mm]")
+            const qsizetype end = formatCode.indexOf(u']', i);
+            const QString inside = formatCode.mid(i + 1, (end < 0 ? formatCode.size() : end) - i - 1).toLower();
+            static const QRegularExpression elapsed(QStringLiteral("^(h+|m+|s+)$"));
+            if (elapsed.match(inside).hasMatch()) return true;
+            if (end < 0) break;
+            i = end;
+        } else {
+            const QChar l = c.toLower();
+            if (l == u'd' || l == u'm' || l == u'y' || l == u'h' || l == u's') return true;
+        }
+    }
+    return false;
+}
+
 int Worksheet::columnNumber(const QString& letters)
 {
     if (letters.isEmpty() || letters.size() > 3) return 0;
@@ -118,6 +146,7 @@ fw::ptbr::TypedNumber Worksheet::number(int row, const QString& column) const
     if (!c || (c->kind == Cell::Kind::Text && c->text.trimmed().isEmpty())) return {Decimal(0), {}};
     switch (c->kind) {
     case Cell::Kind::Number:
+        if (c->dated) return {std::nullopt, QStringLiteral("está em formato de data ou hora, não é um valor")};
         if (const auto value = shownDecimal(c->number)) return {value, {}};
         return {std::nullopt, QStringLiteral("está fora do limite de um valor")};
     case Cell::Kind::Text: {
@@ -184,7 +213,7 @@ Workbook::Workbook(const QString& path) : path_(path)
         throw notAWorkbook;
 
     QHash<QString, QString> targets;  // relationship id → entry
-    QString sharedStringsEntry;
+    QString sharedStringsEntry, stylesEntry;
     readPart(QStringLiteral("xl/_rels/workbook.xml.rels"), QStringLiteral("relações da pasta ilegíveis"), [&](QXmlStreamReader& xml) {
         while (!xml.atEnd()) {
             xml.readNext();
@@ -194,6 +223,7 @@ Workbook::Workbook(const QString& path) : path_(path)
             const QString part = QDir::cleanPath(target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target);
             targets.insert(a.value(QLatin1String("Id")).toString(), part);
             if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings"))) sharedStringsEntry = part;
+            if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/styles"))) stylesEntry = part;
         }
     });
     readPart(QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/workbook.xml ilegível"), [&](QXmlStreamReader& xml) {
@@ -206,6 +236,26 @@ Workbook::Workbook(const QString& path) : path_(path)
             sheets_.push_back({name, part, nullptr});
         }
     });
+    if (!stylesEntry.isEmpty()) {
+        readPart(stylesEntry, stylesEntry + QStringLiteral(" ilegível"), [&](QXmlStreamReader& xml) {
+            QHash<int, QString> codes;  // the workbook's own formats
+            bool inCellStyles = false;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) inCellStyles = false;
+                if (!xml.isStartElement()) continue;
+                const auto a = xml.attributes();
+                if (xml.name() == QLatin1String("numFmt")) {
+                    codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+                } else if (xml.name() == QLatin1String("cellXfs")) {
+                    inCellStyles = true;
+                } else if (inCellStyles && xml.name() == QLatin1String("xf")) {
+                    const int id = a.value(QLatin1String("numFmtId")).toInt();
+                    datedStyles_.push_back(isDateFormat(id, codes.value(id)));
+                }
+            }
+        });
+    }
     if (!sharedStringsEntry.isEmpty()) {
         readPart(sharedStringsEntry, sharedStringsEntry + QStringLiteral(" ilegível"), [&](QXmlStreamReader& xml) {
             while (!xml.atEnd()) {
@@ -320,6 +370,8 @@ const Worksheet& Workbook::sheet(int index)
                 cell.kind = Worksheet::Cell::Kind::Number;
                 cell.number = value.trimmed().toDouble(&ok);  // the file's numbers use a point, whatever the locale
                 if (!ok) bad();
+                const qsizetype style = attributes.value(QLatin1String("s")).toInt();
+                cell.dated = style >= 0 && style < qsizetype(datedStyles_.size()) && datedStyles_[style];
             } else {
                 cell.text = value;  // a date written as ISO text: kept as written
             }

@@ -25,7 +25,8 @@ public:
     // empty for a blank cell.
     QString text(int row, const QString& column) const;
     // The cell as an exact number: a number cell as shown, a blank cell 0, a text cell read as a clerk types it
-    // ("1234,5"); anything else gives no value and the refusal says why.
+    // ("1234,5"); anything else gives no value and the refusal says why, a number shown as a date or time among
+    // them (a clerk's "20.5" that the spreadsheet took for 20 May holds the day's serial, 45432).
     fw::ptbr::TypedNumber number(int row, const QString& column) const;
 
     // Column letters to their number from 1 ("A" 1, "AA" 27); 0 when they are not letters.
@@ -37,6 +38,7 @@ private:
         enum class Kind { Text, Number, Boolean, Error } kind = Kind::Text;
         QString text;
         double number = 0;
+        bool dated = false;  // a number shown in a date or time style
     };
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 20) | quint32(column); }
     const Cell* cell(int row, const QString& column) const;
@@ -73,6 +75,11 @@ private:
     QString path_;
     std::vector<SheetPart> sheets_;
     QStringList sharedStrings_;
+    std::vector<bool> datedStyles_;  // by the cell style index (a cell's "s"): whether it shows a date or time
 };
+
+// Whether a number format shows a date or time: the built-in formats 14-22 and 45-47, or a format code with a day,
+// month, year, hour or second code outside its quoted texts, escaped characters and [colours or conditions].
+bool isDateFormat(int numFmtId, const QString& formatCode);
 
 }  // namespace fw::files

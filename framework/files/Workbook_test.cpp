@@ -101,6 +101,55 @@ TEST(Workbook, ReadsEveryKindOfCellAsShownAndAsANumber)
     }
 }
 
+// A number shown as a date or time is a day's serial, not an amount: refused where an amount is read, shown as
+// the spreadsheet keeps it. Formats of amounts (colours, quoted texts, escaped characters) stay numbers.
+TEST(Workbook, ANumberInADateOrTimeStyleIsNoAmount)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("datas.xlsx");
+    fw::testing::writeWorkbook(path, {WorkbookSheet{"Atividades", {
+        {2, "A", 45432, "dd/mm/yyyy"},
+        {2, "B", 45432, "d/m"},
+        {2, "C", 0.5, "hh:mm"},
+        {2, "D", 45432, "[$-416]d\" de \"mmmm\" de \"yyyy"},
+        {3, "A", 45432, "#,##0.00"},
+        {3, "B", 45432, "[Red]#,##0.00;[Blue]-#,##0.00"},
+        {3, "C", 45432, "0.00\" dias\""},
+        {3, "D", 45432, "0\\h"},
+        {3, "E", 45432, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)"},
+        {3, "F", 45432},
+    }}});
+    fw::files::Workbook book(path);
+    const fw::files::Worksheet& sheet = book.sheet(1);
+    const struct { int row; const char* column; const char* number; } cells[] = {
+        {2, "A", nullptr}, {2, "B", nullptr}, {2, "C", nullptr}, {2, "D", nullptr},
+        {3, "A", "45432.00"}, {3, "B", "45432.00"}, {3, "C", "45432.00"}, {3, "D", "45432.00"}, {3, "E", "45432.00"},
+        {3, "F", "45432.00"},
+    };
+    for (const auto& c : cells) {
+        const auto number = sheet.number(c.row, c.column);
+        EXPECT_EQ(number.value ? number.value->toString(2) : QString(), QString::fromLatin1(c.number)) << c.row << c.column;
+        if (!c.number) EXPECT_EQ(number.refusal, QStringLiteral("está em formato de data ou hora, não é um valor"));
+    }
+    EXPECT_EQ(sheet.text(2, "A"), "45432");
+}
+
+TEST(Workbook, DateFormats)
+{
+    const struct { int id; const char* code; bool date; } formats[] = {
+        {14, "", true}, {17, "", true}, {22, "", true}, {45, "", true}, {47, "", true},
+        {0, "", false}, {2, "", false}, {4, "", false}, {13, "", false}, {23, "", false}, {44, "", false}, {49, "", false},
+        {164, "dd/mm/yyyy", true}, {164, "yyyy", true}, {164, "[h]:mm", true}, {164, "[ss]", true},
+        {164, "[$-F800]dddd\\,\\ mmmm\\ dd\\,\\ yyyy", true}, {164, "hh:mm AM/PM", true},
+        {164, "[Red]0.00", false}, {164, "[Blue]#,##0;[Red]-#,##0", false}, {164, "0.00\" dias\"", false},
+        {164, "\"hoje\" 0", false}, {164, "0\\d", false}, {164, "#,##0.00_);[Red](#,##0.00)", false},
+        {164, "* #,##0.00_-", false}, {164, "[>=1000]#,##0;0", false}, {164, "General", false}, {164, "@", false},
+        {164, "[$R$-416] #,##0.00", false}, {164, "0.00E+00", false},
+    };
+    for (const auto& f : formats)
+        EXPECT_EQ(fw::files::isDateFormat(f.id, QString::fromLatin1(f.code)), f.date) << f.id << " " << f.code;
+}
+
 TEST(Workbook, NumbersReadTheSameUnderABrazilianDefaultLocale)
 {
     QTemporaryDir folder;

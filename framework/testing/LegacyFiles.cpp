@@ -137,6 +137,11 @@ void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool
             const lxw_row_t row = lxw_row_t(c.row - 1);
             const lxw_col_t col = lxw_col_t(files::Worksheet::columnNumber(c.column) - 1);
             const QVariant& v = c.value;
+            lxw_format* format = nullptr;
+            if (!c.numberFormat.isEmpty()) {
+                format = workbook_add_format(book);
+                format_set_num_format(format, c.numberFormat.toUtf8().constData());
+            }
             if (v.metaType() == QMetaType::fromType<CellFormula>()) {
                 const CellFormula f = v.value<CellFormula>();
                 const QByteArray formula = f.formula.toUtf8();
@@ -147,7 +152,7 @@ void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool
             } else if (v.metaType().id() == QMetaType::Bool) {
                 worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr);
             } else if (isNumber(v)) {
-                worksheet_write_number(sheet, row, col, v.toDouble(), nullptr);
+                worksheet_write_number(sheet, row, col, v.toDouble(), format);
             } else {
                 worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr);
             }

@@ -41,6 +41,7 @@ struct WorkbookCell {
     int row = 1;      // from 1
     QString column;   // "A", "B" …
     QVariant value;   // QString, number, bool, or CellFormula
+    QString numberFormat;  // the cell's number format ("dd/mm/yyyy"); the default one when empty
 };
 
 struct WorkbookSheet {

@@ -27,6 +27,11 @@ bool canEncode(const QString& text)
     return true;
 }
 
+bool holds(char32_t codePoint)
+{
+    return codePoint <= 0xFFFF && byteOf(char16_t(codePoint)).has_value();
+}
+
 QByteArray encode(const QString& text)
 {
     // Text of ASCII and Latin-1 letters only (nothing from U+0080 to U+009F or above U+00FF) is its own bytes: the
