@@ -165,18 +165,24 @@ TEST_F(ImportacaoEspecial, AStartingNumberThatIsNotWholeRunsNothing)
     EXPECT_EQ(count("LOGRADOUROS"), 0);
 }
 
-TEST_F(ImportacaoEspecial, StreetsWithAKeyThatIsNoNumberTwice)
+// A street key with a letter among its digits is no key 0: the file is refused naming it, and the old streets stay.
+TEST_F(ImportacaoEspecial, AStreetKeyThatIsNoNumberRefusesTheFile)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
     arquivo("TABLOG_QZ.TXT", {Linha().em(1, "00000007").em(9, "RUA DAS FLORES").em(42, "CENTRO"),
                               Linha().em(1, "12A45678").em(9, "RUA TORTA"), Linha().em(1, "1B345678").em(9, "RUA X")});
     TFrm_ImportacaoEspecial form;
     executa(form, {S::Logradouros});
-    const fw::Message& fim = messages.messages().back();
-    EXPECT_EQ(contagem(fim.text, "L O G R A D O U R O S"),
-              "3 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)") << fim.text.toStdString();
-    EXPECT_TRUE(fim.detail.contains("linha 3")) << fim.detail.toStdString();
-    EXPECT_EQ(scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 0").toString(), "RUA TORTA");
+    EXPECT_TRUE(messages.last().contains(
+        "TABLOG_QZ.TXT, linha 2: I_IDLOGRADOURO (colunas 1-8): \"12A45678\" não é um número (só algarismos, brancos "
+        "apenas à esquerda).")) << messages.last().toStdString();
+    EXPECT_EQ(scalar("SELECT LIST(I_IDLOGRADOURO) FROM LOGRADOUROS").toString(), "99");
+
+    arquivo("TABLOG_QZ.TXT", {Linha().em(1, "00000007").em(9, "RUA DAS FLORES").em(42, "CENTRO"),
+                              Linha().em(1, "      12").em(9, "RUA NOVA")});
+    executa(form, {});
+    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_EQ(scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 12").toString(), "RUA NOVA");
     EXPECT_EQ(scalar("SELECT BAIRRO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 7").toString(), "CENTRO");
     EXPECT_EQ(count("LOGRADOUROS", "I_IDLOGRADOURO = 99"), 0);
     EXPECT_TRUE(form.Arquivo->text().endsWith("a/TABLOG_QZ.TXT")) << form.Arquivo->text().toStdString();
@@ -314,6 +320,37 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"ARQDIA_QZ.TXT, linha 2", "termina antes de IDITBI (colunas 21-26)"}},
         {S::BaixaIPTU, linhas({pagamento("01", "000123"), QString(pagamento("01", "000124")).replace(0, 8, "20990101")}),
          {"ARQDIA_QZ.TXT, linha 2", "D_PAGAMENTO (colunas 1-8): pagamento em 01/01/2099, depois de hoje"}},
+        // numbers that are no numbers, years, instalments and payment dates that are none
+        {S::ITBI, linhas({debito("000123", 1, 1), QString(debito("000124", 1, 1)).replace(21, 10, "00001O3456")}),
+         {"DEBITOI_QZ_ITBI.TXT, linha 2", "N_VALOR (colunas 22-31): \"00001O3456\" não é um número"}},
+        {S::TLF, linhas({QString(debito("000099", 1, 1, "05042014")).replace(66, 10, "0000O67890")}),
+         {"DEBITO_QZ_TLF.TXT, linha 1", "N_PAGAMENTO (colunas 67-76): \"0000O67890\" não é um número"}},
+        {S::TLF, linhas({debito("000099", 1, 1), QString(debito("000098", 1, 1)).replace(31, 4, "2O14")}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "ANO (colunas 32-35): \"2O14\" não é um ano"}},
+        {S::IPTU, linhas({QString(debito("000123", 2, 2)).replace(116, 4, "0000")}),
+         {"DEBITON_QZ_IPTU.TXT, linha 1", "ANO (colunas 117-120): \"0000\" não é um ano"}},
+        {S::IPTU, linhas({QString(debito("000123", 1, 1)).replace(93, 2, "O1")}),
+         {"DEBITON_QZ_IPTU.TXT, linha 1", "PARCELA (colunas 94-95): \"O1\" não é uma parcela"}},
+        {S::ITBI, linhas({QString(debito("000123", 1, 1)).replace(21, 10, "-000012345")}),
+         {"DEBITOI_QZ_ITBI.TXT, linha 1", "N_VALOR (colunas 22-31): \"-000012345\" não é um número"}},
+        {S::IPTU, linhas({QString(debito("000123", 1, 1)).replace(21, 10, "00000123 5")}),
+         {"DEBITON_QZ_IPTU.TXT, linha 1", "N_VALOR (colunas 22-31): \"00000123 5\" não é um número"}},
+        {S::TLF, linhas({debito("000099", 1, 1, "31022014")}),
+         {"DEBITO_QZ_TLF.TXT, linha 1", "D_PAGAMENTO (colunas 59-66): \"31022014\" não é uma data do calendário"}},
+        {S::BaixaTLF, linhas({pagamento("07", "000099"), QString(pagamento("07", "000099", "02")).replace(0, 8, "20140231")}),
+         {"ARQDIA_QZ.TXT, linha 2", "D_PAGAMENTO (colunas 1-8): \"20140231\" não é uma data do calendário"}},
+        {S::BaixaIPTU, linhas({pagamento("01", "000123"), QString(pagamento("01", "000124")).replace(26, 10, "-000011000")}),
+         {"ARQDIA_QZ.TXT, linha 2", "N_PAGAMENTO (colunas 27-36): \"-000011000\" não é um número"}},
+        {S::BaixaITBI, linhas({pagamento("08", "000099"), QString(pagamento("08", "000099")).replace(10, 4, "0000")}),
+         {"ARQDIA_QZ.TXT, linha 2", "ANO (colunas 11-14): \"0000\" não é um ano"}},
+        // lines that hold no record
+        {S::BaixaIPTU, linhas({pagamento("01", "000123"), "20140306"}),
+         {"ARQDIA_QZ.TXT, linha 2", "a linha tem 8 colunas e termina antes de tipo de tributo (colunas 9-10)"}},
+        {S::BaixaTLF, linhas({pagamento("07", "000099"), "", pagamento("07", "000099", "02")}),
+         {"ARQDIA_QZ.TXT, linha 2", "a linha tem 0 colunas e termina antes de tipo de tributo (colunas 9-10)"}},
+        {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(150)}),
+         {"CADFIS_QZ.TXT, linha 2", "a linha tem 150 colunas e termina antes de CONTRIBUINTE (colunas 182-221), o primeiro "
+                                    "campo do registro"}},
     };
     for (const auto& c : casos) {
         const imports::DeclaracaoSecao& d = imports::declaracao(c.secao);
@@ -339,6 +376,27 @@ QString semBrancosNoFim(QString linha)
 
 // Files as editors, transfers and old systems leave them: lines without their trailing blanks, ended by CR CR LF,
 // dates the layout leaves empty. Each is imported and stored as it stands.
+// An owner written in Windows-1252 whose name holds bytes that would also form a UTF-8 pair ("JOSÉ" and a no-break
+// space, C9 A0) is imported as written; an empty line between two owners gives no owner and uses up its number,
+// so that the properties after it keep theirs.
+TEST_F(ImportacaoEspecial, AWindows1252OwnerAndAnEmptyLineBetweenOwners)
+{
+    arquivo("CADIMO_QZ.TXT", {Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA PENHA")), "",
+                              QString(60, u' '), imovel("0004")});
+    TFrm_ImportacaoEspecial form;
+    form.Contribuintes_01->setText("100");
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    EXPECT_EQ(contagem(fim, "CONTRIBUINTES DOS IMÓVEIS"), "4 lido(s), 2 importado(s), 0 já existente(s), 2 pulado(s), 0 recusado(s)")
+        << fim.toStdString();
+    EXPECT_EQ(scalar("SELECT LIST(I_IDCONTRIBUINTE) FROM (SELECT I_IDCONTRIBUINTE FROM CONTRIBUINTES ORDER BY 1)").toString(),
+              "101,104");
+    EXPECT_EQ(scalar("SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 101").toString(),
+              QStringLiteral("JOSÉ\u00a0DA PENHA"));
+    EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0004'").toInt(), 104);
+}
+
 TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
 {
     exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000777')");

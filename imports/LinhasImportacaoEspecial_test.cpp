@@ -14,6 +14,9 @@ using S = SecaoEspecial;
 
 using Linha = imports::testing::LinhaFixa;
 
+// How a numeric field holding anything but its digits is refused, after the field and the text found.
+const QString kNaoNumero = QStringLiteral(" não é um número (só algarismos, brancos apenas à esquerda).");
+
 // A row's value by its column name.
 struct Registro {
     S secao;
@@ -75,7 +78,7 @@ TEST(LinhasImportacaoEspecial, Streets)
         {Linha().em(1, "00000012").em(9, "RUA DAS FLORES").ate(41), 12, "RUA DAS FLORES                ", ""},
         {Linha().em(1, "00000012").em(9, "RUA A").em(42, "CENTRO"), 12, "RUA A                         ", "CENTRO"},
         {Linha().em(1, "00000012"), 12, "", ""},
-        {Linha().em(1, "12A45678").em(9, "RUA B"), 0, "RUA B", ""},
+        {Linha().em(1, "      12").em(9, "RUA B"), 12, "RUA B", ""},
     };
     for (const auto& c : casos) {
         const Registro r = um(S::Logradouros, c.linha);
@@ -146,7 +149,7 @@ TEST(LinhasImportacaoEspecial, OwnersAndPropertiesShareTheLineNumber)
 TEST(LinhasImportacaoEspecial, ADamagedAssessedValueIsNamed)
 {
     EXPECT_EQ(mensagemDe(S::Imoveis, imovel("0001", "00A000")),
-              QStringLiteral("N_VVENAL (colunas 457-464): \"00A000,00\" não é um número."));
+              QStringLiteral("N_VVENAL (colunas 457-464): \"00A00000\"") + kNaoNumero);
     // a line without a property is skipped before its value is read
     EXPECT_EQ(mensagemDe(S::Imoveis, imovel("    ", "00A000")), QString());
 }
@@ -207,7 +210,7 @@ TEST(LinhasImportacaoEspecial, AShortInvoiceLine)
     EXPECT_TRUE(n["D_EMISSAO"].isNull());
     EXPECT_EQ(n.texto("ANO"), QStringLiteral("1899"));
     EXPECT_EQ(mensagemDe(S::Notas, Linha().em(1, nota("TOMADOR")).em(464, "0000015X")),
-              QStringLiteral("N_TOTALNOTA (colunas 464-473): \"0000015X,00\" não é um número."));
+              QStringLiteral("N_TOTALNOTA (colunas 464-473): \"0000015X00\"") + kNaoNumero);
 }
 
 QString comercio(const QString& inicio, const QString& inscricao, const QString& imovel = "0001")
@@ -294,8 +297,9 @@ TEST(LinhasImportacaoEspecial, DamagedDebtLines)
         {S::TLF, debito("000777", "00002", {kAberto}), "a linha tem 98 colunas; 2 parcelas pedem 183."},
         {S::IPTU, debito("000777", "     ", {kAberto}), "quantidade de parcelas (colunas 9-13): \"     \" não é um número."},
         {S::IPTU, debito("000777", "00002", {kAberto, torto}),
-         "N_VALOR (colunas 107-116): \"0000012X,45\" não é um número."},
-        {S::ITBI, debito("000777", "00002", {kAberto, torto}), ""},  // the ITBI amount falls back to 0
+         "N_VALOR (colunas 107-116): \"0000012X45\"" + kNaoNumero},
+        // a damaged ITBI amount is no amount of 0
+        {S::ITBI, debito("000777", "00002", {kAberto, torto}), "N_VALOR (colunas 107-116): \"0000012X45\"" + kNaoNumero},
     };
     for (const auto& c : casos) EXPECT_EQ(mensagemDe(c.secao, c.linha), c.mensagem) << c.linha.toStdString();
 }
@@ -326,7 +330,7 @@ TEST(LinhasImportacaoEspecial, Payments)
     EXPECT_EQ(tlf.texto("IDINSCRICAO"), QStringLiteral("000123"));
     EXPECT_EQ(tlf.valor("N_VALOR"), QStringLiteral("110.00"));
 
-    const Registro semData = um(S::BaixaTLF, pagamento("20141305", "07", "0000011000", "0000000000"));
+    const Registro semData = um(S::BaixaTLF, pagamento("00000000", "07", "0000011000", "0000000000"));
     EXPECT_TRUE(semData["D_PAGAMENTO"].isNull());
     EXPECT_EQ(semData["D_VENCIMENTO"].toDate(), QDate(1899, 12, 30));
 
@@ -345,7 +349,7 @@ TEST(LinhasImportacaoEspecial, PaymentsOfOtherKindsAreNotRead)
     }
     EXPECT_TRUE(le(S::BaixaTLF, {pagamento("20140305", "01", "0000011000", "0000001000")})[0].isEmpty());
     EXPECT_EQ(mensagemDe(S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "00000010X0")),
-              QStringLiteral("N_MULTA (colunas 37-46): \"00000010,X0\" não é um número."));
+              QStringLiteral("N_MULTA (colunas 37-46): \"00000010X0\"") + kNaoNumero);
 }
 
 // A payment dated after today stops the payments file, whichever of the three sections reads it.
@@ -492,7 +496,6 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
     const Bloco semParcela{"10032014", "00000123", "45", "2014", "05042014", "00000123", "45", ""};
     const Bloco vencimentoEmBranco{"  /  /  ", "00000100", "00", "2020", "", "00000000", "00", "01"};
     const Bloco vencimentoDanificado{"1503202X", "00000100", "00", "2020", "", "00000000", "00", "01"};
-    const Bloco pagamentoCurto{"15032020", "00000100", "00", "2020", "0102 021", "00000000", "00", "02"};
     const auto semBrancosNoFim = [](QString linha) {
         while (linha.endsWith(u' ')) linha.chop(1);
         return linha;
@@ -524,14 +527,12 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
          {{"IDTIPOIMOVEL", "T000"}, {"N_VVENAL", "6540.00"}}},
         {"invoice of 505 columns ending in blanks: its rate blank", S::Notas, Linha().em(1, nota("TOMADOR")).ate(505),
          {{"N_ALIQUOTA", "0.00"}, {"N_VALOR", "0.00"}, {"N_TOTALNOTA", "150.00"}}},
-        {"provider line ending in a blank before its kind", S::ContribuintesPrestadores,
-         Linha().em(1, nota("TOMADOR")).ate(317).em(317, " "), {{"TIPO", "J"}, {"CNPJ", "98.765.432/1000-00"}}},
+        {"provider line ending in a blank kind", S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(318).em(318, " "),
+         {{"TIPO", "J"}, {"CNPJ", "00.098.765/4321-00"}}},
         {"due date of separators only", S::TLF, debito("000777", "00001", {vencimentoEmBranco}),
          {{"D_VENCIMENTO", "NULL"}, {"N_VALOR", "100.00"}, {"ANO", "2020"}}},
         {"damaged due date", S::TLF, debito("000777", "00001", {vencimentoDanificado}),
          {{"D_VENCIMENTO", "NULL"}, {"N_VALOR", "100.00"}}},
-        {"payment date with a blank among its digits", S::IPTU, debito("000777", "00001", {pagamentoCurto}),
-         {{"D_VENCIMENTO", "2020-03-15"}, {"D_PAGAMENTO", "NULL"}, {"PARCELA", "02"}}},
         {"property trimmed after its value, kind blank", S::Imoveis, semTipo,
          {{"IDIMOVEL", "0.000.000.0000.0042"}, {"IDTIPOIMOVEL", "T000"}, {"N_VVENAL", "6540.00"},
           {"CORRESPONDENCIA_CEP", "57000-120"}}},
@@ -544,7 +545,7 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
         {"invoice with an emission date of separators", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "  /  /  "),
          {{"D_EMISSAO", "NULL"}, {"ANO", "1899"}}},
         {"provider trimmed after the CPF, kind blank", S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317),
-         {{"TIPO", "J"}, {"CNPJ", "98.765.432/1000-00"}, {"CPF", "NULL"}}},
+         {{"TIPO", "J"}, {"CNPJ", "00.098.765/4321-00"}, {"CPF", "NULL"}}},
     };
     for (const auto& c : casos) {
         LinhasDaSecao leitor(c.secao, {});
@@ -559,6 +560,167 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
         const Registro r{c.secao, lidos.first()};
         for (const auto& [coluna, valor] : c.colunas) EXPECT_EQ(comoTexto(r[coluna]), valor) << c.caso << ", " << coluna;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every numeric field of the eight files holds its digits right-aligned, blanks only on the left; a year four digits
+// and not "0000", an instalment two; a payment's date a calendar day, or the layouts' marks for none. Anything else
+// refuses the line naming the field, its columns and the text found, whatever the section would have written.
+TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
+{
+    const auto numero = [](const char* campo, const char* texto) {
+        return QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(campo), QString::fromLatin1(texto)) + kNaoNumero;
+    };
+    const QString anoErrado = QStringLiteral(" não é um ano (quatro algarismos, não \"0000\").");
+    const QString parcelaErrada = QStringLiteral(" não é uma parcela (dois algarismos).");
+    const Bloco itbiComLetra{"10032014", "00001O34", "56", "2014", "", "", "", "01"};
+    const Bloco pagoComLetra{"10042014", "00000678", "90", "2014", "05042014", "0000O678", "90", "02"};
+    const Bloco anoComLetra{"10032014", "00000123", "45", "2O14", "", "", "", "01"};
+    const Bloco anoZero{"10032014", "00000123", "45", "0000", "", "", "", "01"};
+    const Bloco parcelaComLetra{"10032014", "00000123", "45", "2014", "", "", "", "O1"};
+    const Bloco negativo{"10032014", "-0000123", "45", "2014", "", "", "", "01"};
+    const Bloco decimaisComBranco{"10032014", "00000123", " 5", "2014", "", "", "", "01"};
+    const Bloco pagoEm31DeFevereiro{"10042014", "00000678", "90", "2014", "31022014", "00000678", "90", "02"};
+    const Bloco pagoEmDataComLetra{"10042014", "00000678", "90", "2014", "0504201A", "00000678", "90", "02"};
+    const Bloco pagoEmDataComBranco{"15032020", "00000100", "00", "2020", "0102 021", "00000000", "00", "02"};
+    const struct { S secao; QString linha; QString mensagem; } casos[] = {
+        {S::Logradouros, Linha().em(1, "12A45678").em(9, "RUA B"), numero("I_IDLOGRADOURO (colunas 1-8)", "12A45678")},
+        {S::Logradouros, Linha().em(1, "12      ").em(9, "RUA B"), numero("I_IDLOGRADOURO (colunas 1-8)", "12      ")},
+        {S::Logradouros, Linha().em(1, "-0000012").em(9, "RUA B"), numero("I_IDLOGRADOURO (colunas 1-8)", "-0000012")},
+        {S::Imoveis, Linha().em(1, imovel("0001")).em(180, "0000O007"), numero("I_IDLOGRADOURO (colunas 180-187)", "0000O007")},
+        {S::Imoveis, Linha().em(1, imovel("0001")).em(285, "57000 12"), numero("CORRESPONDENCIA_CEP (colunas 285-292)", "57000 12")},
+        {S::Imoveis, imovel("0001", "-04000"), numero("N_VVENAL (colunas 457-464)", "-0400000")},
+        {S::Imoveis, imovel("0001", "004000", " 5"), numero("N_VVENAL (colunas 457-464)", "004000 5")},
+        {S::Imoveis, imovel("0001", "0040.0"), numero("N_VVENAL (colunas 457-464)", "0040.000")},
+        {S::ContribuintesImoveis, Linha().em(1, imovel("0001")).em(321, "123456789O1"), numero("CPF (colunas 321-331)", "123456789O1")},
+        {S::ContribuintesImoveis, Linha().em(1, imovel("0001")).em(306, "12.345.678/00"), numero("CNPJ (colunas 306-319)", "12.345.678/00 ")},
+        {S::ContribuintesTomadores, Linha().em(1, nota("TOMADOR")).em(123, "1234567800019X"),
+         numero("CNPJ (colunas 123-136)", "1234567800019X")},
+        {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).em(307, "987654321 0"), numero("CPF (colunas 307-317)", "987654321 0")},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(421, "00000X"), numero("N_QUANTIDADE1 (colunas 421-426)", "00000X")},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(474, "0000030O"), numero("N_VSUBTOTAL1 (colunas 474-483)", "0000030O00")},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(1241, "3,33"), numero("N_ALIQUOTA (colunas 1241-1244)", "3,33")},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(472, " 5"), numero("N_TOTALNOTA (colunas 464-473)", "00000150 5")},
+        {S::ContribuintesTLF, Linha().em(1, comercio("01", "000001")).em(92, "12345678OOO199"),
+         numero("CNPJ (colunas 92-105)", "12345678OOO199")},
+        {S::ITBI, debito("000555", "00001", {itbiComLetra}), numero("N_VALOR (colunas 22-31)", "00001O3456")},
+        {S::TLF, debito("000777", "00001", {pagoComLetra}), numero("N_PAGAMENTO (colunas 67-76)", "0000O67890")},
+        {S::ITBI, debito("000555", "00001", {pagoComLetra}), numero("N_PAGAMENTO (colunas 67-76)", "0000O67890")},
+        {S::TLF, debito("000777", "00001", {anoComLetra}), "ANO (colunas 32-35): \"2O14\"" + anoErrado},
+        {S::IPTU, debito("000123", "00002", {kAberto, anoZero}), "ANO (colunas 117-120): \"0000\"" + anoErrado},
+        {S::ITBI, debito("000555", "00001", {anoZero}), "ANO (colunas 32-35): \"0000\"" + anoErrado},
+        {S::TLF, debito("000777", "00001", {parcelaComLetra}), "PARCELA (colunas 94-95): \"O1\"" + parcelaErrada},
+        {S::IPTU, debito("000123", "00001", {parcelaComLetra}), "PARCELA (colunas 94-95): \"O1\"" + parcelaErrada},
+        {S::TLF, debito("000777", "00001", {negativo}), numero("N_VALOR (colunas 22-31)", "-000012345")},
+        {S::IPTU, debito("000123", "00001", {decimaisComBranco}), numero("N_VALOR (colunas 22-31)", "00000123 5")},
+        {S::TLF, debito("000777", "0000A", {kAberto}), numero("quantidade de parcelas (colunas 9-13)", "0000A")},
+        {S::TLF, debito("000777", "-0001", {kAberto}), numero("quantidade de parcelas (colunas 9-13)", "-0001")},
+        {S::TLF, debito("000777", "00001", {pagoEm31DeFevereiro}),
+         "D_PAGAMENTO (colunas 59-66): \"31022014\" não é uma data do calendário."},
+        {S::ITBI, debito("000555", "00001", {pagoEm31DeFevereiro}),
+         "D_PAGAMENTO (colunas 59-66): \"31022014\" não é uma data do calendário."},
+        {S::IPTU, debito("000123", "00001", {pagoEm31DeFevereiro}),
+         "D_PAGAMENTO (colunas 59-66): \"31022014\" não é uma data do calendário."},
+        {S::TLF, debito("000777", "00001", {pagoEmDataComLetra}),
+         "D_PAGAMENTO (colunas 59-66): \"0504201A\" não é uma data (oito dígitos)."},
+        {S::IPTU, debito("000777", "00001", {pagoEmDataComBranco}),
+         "D_PAGAMENTO (colunas 59-66): \"0102 021\" não é uma data (oito dígitos)."},
+        {S::BaixaIPTU, pagamento("20140231", "01", "0000011000", "0000001000"),
+         "D_PAGAMENTO (colunas 1-8): \"20140231\" não é uma data do calendário."},
+        {S::BaixaTLF, pagamento("20141305", "07", "0000011000", "0000000000"),
+         "D_PAGAMENTO (colunas 1-8): \"20141305\" não é uma data do calendário."},
+        {S::BaixaITBI, pagamento("20140231", "08", "0000011000", "0000001000"),
+         "D_PAGAMENTO (colunas 1-8): \"20140231\" não é uma data do calendário."},
+        {S::BaixaIPTU, pagamento("20140305", "01", "-000011000", "0000001000"), numero("N_PAGAMENTO (colunas 27-36)", "-000011000")},
+        {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "00000 1000"), numero("N_MULTA (colunas 37-46)", "00000 1000")},
+        {S::BaixaITBI, pagamento("20140305", "08", "00000110.0", "0000001000"), numero("N_PAGAMENTO (colunas 27-36)", "00000110.0")},
+        {S::BaixaIPTU, Linha().em(1, pagamento("20140305", "01", "0000011000", "0000001000")).em(11, "2O14"),
+         "ANO (colunas 11-14): \"2O14\"" + anoErrado},
+        {S::BaixaTLF, Linha().em(1, pagamento("20140305", "07", "0000011000", "0000001000")).em(11, "0000"),
+         "ANO (colunas 11-14): \"0000\"" + anoErrado},
+        {S::BaixaITBI, Linha().em(1, pagamento("20140305", "08", "0000011000", "0000001000")).em(11, "0000"),
+         "ANO (colunas 11-14): \"0000\"" + anoErrado},
+        {S::BaixaIPTU, Linha().em(1, pagamento("20140305", "02", "0000011000", "0000001000")).em(17, "O1"),
+         "PARCELA (colunas 17-18): \"O1\"" + parcelaErrada},
+        // a payment line that ends before its kind is no payment of another tribute
+        {S::BaixaIPTU, "20140306", "a linha tem 8 colunas e termina antes de tipo de tributo (colunas 9-10)."},
+        {S::BaixaTLF, "20140306", "a linha tem 8 colunas e termina antes de tipo de tributo (colunas 9-10)."},
+        {S::BaixaITBI, "20140306  ", "tipo de tributo (colunas 9-10) está em branco."},
+        // a taxpayer line that ends before the first field of its section's record holds none
+        {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(150),
+         "a linha tem 150 colunas e termina antes de CONTRIBUINTE (colunas 182-221), o primeiro campo do registro."},
+        {S::ContribuintesTLF, Linha().em(1, comercio("01", "000001")).ate(60),
+         "a linha tem 60 colunas e termina antes de TIPO (coluna 89), o primeiro campo do registro."},
+        {S::ContribuintesImoveis, QStringLiteral("0001"),
+         "a linha tem 4 colunas e termina antes de CONTRIBUINTE (colunas 13-42), o primeiro campo do registro."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(mensagemDe(c.secao, c.linha), c.mensagem) << imports::declaracao(c.secao).legenda.toStdString() << ": "
+                                                            << c.linha.left(40).toStdString();
+}
+
+// What the layouts allow stays read: the single payment's instalment "00", amounts and keys padded with blanks on
+// their left, blank fields that read 0, the marks for no payment date.
+TEST(LinhasImportacaoEspecial, DigitsPaddedWithBlanksAndTheSinglePaymentAreRead)
+{
+    const Bloco unica{"10032014", "     123", "45", "2014", "00000000", "        ", "  ", "00"};
+    const Bloco pagoSemData{"10032014", "00000123", "45", "2014", "30121899", "00000000", "00", "00"};
+    const Bloco pagoEmBranco{"10032014", "00000123", "45", "2014", "        ", "        ", "  ", "01"};
+    const Registro tlf = um(S::TLF, debito("000777", "00001", {unica}));
+    EXPECT_EQ(tlf.texto("PARCELA"), QStringLiteral("00"));
+    EXPECT_EQ(tlf.valor("N_VALOR"), QStringLiteral("123.45"));
+    EXPECT_EQ(tlf.valor("N_PAGAMENTO"), QStringLiteral("0.00"));
+    EXPECT_TRUE(tlf["D_PAGAMENTO"].isNull());
+    EXPECT_TRUE(um(S::ITBI, debito("000555", "00001", {pagoSemData}))["D_PAGAMENTO"].isNull());
+    EXPECT_TRUE(um(S::IPTU, debito("000123", "00001", {pagoEmBranco}))["D_PAGAMENTO"].isNull());
+    EXPECT_EQ(um(S::IPTU, debito("000123", "    1", {pagoSemData})).texto("PARCELA"), QStringLiteral("00"));
+
+    const Registro unicaPaga = um(S::BaixaIPTU, Linha().em(1, pagamento("20140305", "01", "     11000", "      1000")).em(17, "00"));
+    EXPECT_EQ(unicaPaga.texto("PARCELA"), QStringLiteral("00"));
+    EXPECT_EQ(unicaPaga.valor("N_PAGAMENTO"), QStringLiteral("110.00"));
+    EXPECT_EQ(unicaPaga.valor("N_MULTA"), QStringLiteral("10.00"));
+    const Registro semData = um(S::BaixaTLF, pagamento("18991230", "07", "0000011000", "0000000000"));
+    EXPECT_TRUE(semData["D_PAGAMENTO"].isNull());
+    EXPECT_EQ(semData["D_VENCIMENTO"].toDate(), QDate(1899, 12, 30));
+
+    const Registro imovelComBrancos = um(S::Imoveis, Linha().em(1, imovel("0001", "  4000")).em(180, "       7").em(285, "        "));
+    EXPECT_EQ(imovelComBrancos.valor("N_VVENAL"), QStringLiteral("6540.00"));
+    EXPECT_EQ(imovelComBrancos["I_IDLOGRADOURO"].toInt(), 7);
+    EXPECT_EQ(imovelComBrancos.texto("CORRESPONDENCIA_CEP"), QStringLiteral("00000-000"));
+    EXPECT_EQ(um(S::Imoveis, Linha().em(1, imovel("0001")).em(180, "        "))["I_IDLOGRADOURO"].toInt(), 0);
+    const Registro dono = um(S::ContribuintesImoveis, Linha().em(1, imovel("0001")).em(321, "   45678901"));
+    EXPECT_EQ(dono.texto("CPF"), QStringLiteral("000.456.789-01"));
+
+    const Registro n = um(S::Notas, Linha().em(1, nota("TOMADOR")).em(421, "     2").em(464, "     150").em(1241, "  33"));
+    EXPECT_EQ(n.valor("N_QUANTIDADE1"), QStringLiteral("2.00"));
+    EXPECT_EQ(n.valor("N_TOTALNOTA"), QStringLiteral("150.00"));
+    EXPECT_EQ(n.valor("N_ALIQUOTA"), QStringLiteral("0.33"));
+    const Registro semQuantidade = um(S::Notas, Linha().em(1, nota("TOMADOR")).em(421, "      ").em(474, "          "));
+    EXPECT_EQ(semQuantidade.valor("N_QUANTIDADE1"), QStringLiteral("0.00"));
+    EXPECT_EQ(semQuantidade.valor("N_VSUBTOTAL1"), QStringLiteral("0.00"));
+}
+
+// An empty line of the property register holds no owner: skipped, its number used up, so that owners and
+// properties of the lines after it stay paired.
+TEST(LinhasImportacaoEspecial, AnEmptyPropertyLineGivesNoOwner)
+{
+    const QStringList arquivo{imovel("0001"), "", QString(40, u' '), imovel("0004")};
+    imports::NumerosIniciais iniciais;
+    iniciais.imoveis = 100;
+    LinhasDaSecao donos(S::ContribuintesImoveis, iniciais);
+    EXPECT_EQ(donos.registros(arquivo[0]).size(), 1);
+    EXPECT_TRUE(donos.registros(arquivo[1]).isEmpty());
+    EXPECT_EQ(donos.pulo(), QStringLiteral("linha em branco"));
+    EXPECT_TRUE(donos.registros(arquivo[2]).isEmpty());
+    const auto quarto = donos.registros(arquivo[3]);
+    ASSERT_EQ(quarto.size(), 1);
+    EXPECT_EQ((Registro{S::ContribuintesImoveis, quarto[0]}["I_IDCONTRIBUINTE"].toInt()), 104);
+    const auto imoveis = le(S::Imoveis, arquivo, iniciais);
+    EXPECT_TRUE(imoveis[1].isEmpty());
+    EXPECT_EQ(imoveis[3][0]["I_IDCONTRIBUINTE"].toInt(), 104);
 }
 
 }  // namespace

@@ -1,53 +1,86 @@
 #include "imports/TextoFixo.h"
 #include "framework/Error.h"
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace imports::texto;
 
-fw::Decimal dec(const char* texto)
+QString erroDe(const std::function<void()>& leitura)
 {
-    return fw::Decimal::fromString(QString::fromLatin1(texto));
-}
-
-TEST(TextoFixo, WholeNumbers)
-{
-    const struct { const char* corte; std::optional<int> valor; } casos[] = {
-        {"00001234", 1234}, {"    1234", 1234}, {"12A45678", std::nullopt}, {"", std::nullopt},
-        {"        ", std::nullopt}, {"-12", -12}, {"1 2", std::nullopt}, {"99999999999", std::nullopt},
-    };
-    for (const auto& c : casos) {
-        EXPECT_EQ(inteiro(QString::fromLatin1(c.corte)), c.valor) << c.corte;
-        EXPECT_EQ(inteiroOuZero(QString::fromLatin1(c.corte)), c.valor.value_or(0)) << c.corte;
-    }
-}
-
-TEST(TextoFixo, NumbersWithTheDecimalComma)
-{
-    const struct { const char* corte; std::optional<fw::Decimal> valor; } casos[] = {
-        {"1234,56", dec("1234.56")}, {"  000001", dec("1")}, {"0,5", dec("0.5")}, {"1234.56", std::nullopt},
-        {"1.234,56", std::nullopt}, {"", std::nullopt}, {",", std::nullopt}, {"-3,10", dec("-3.1")},
-    };
-    for (const auto& c : casos) EXPECT_EQ(numero(QString::fromLatin1(c.corte)), c.valor) << c.corte;
-}
-
-TEST(TextoFixo, AmountsFromTheirIntegerAndDecimalPieces)
-{
-    const struct { const char* inteiro; const char* decimais; std::optional<fw::Decimal> valor; } casos[] = {
-        {"00004000", "00", dec("4000")}, {"00000123", "45", dec("123.45")}, {"000A0123", "45", std::nullopt},
-        {"", "", std::nullopt}, {"00000001", "", dec("1")}, {"        ", "  ", std::nullopt},
-    };
-    for (const auto& c : casos) {
-        const QString i = QString::fromLatin1(c.inteiro), d = QString::fromLatin1(c.decimais);
-        EXPECT_EQ(numero(i, d), c.valor) << c.inteiro << "," << c.decimais;
-        EXPECT_EQ(numeroOuZero(i, d), c.valor.value_or(fw::Decimal())) << c.inteiro;
-    }
     try {
-        numeroExigido(QStringLiteral("N_VVENAL (colunas 457-464)"), u"00A000", u"00");
-        FAIL() << "a damaged amount was read";
+        leitura();
     } catch (const fw::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("N_VVENAL (colunas 457-464): \"00A000,00\" não é um número."));
+        return e.message();
+    }
+    return {};
+}
+
+const QString kCampo = QStringLiteral("N_VALOR (colunas 22-31)");
+const QString kNaoNumero = QStringLiteral(" não é um número (só algarismos, brancos apenas à esquerda).");
+
+// A numeric field is its digits right-aligned, blanks only on the left; a blank field holds no number, and anything
+// else in it is damage, refused naming the field and the text.
+TEST(TextoFixo, NumericFieldsAreDigitsRightAligned)
+{
+    const struct { const char* corte; std::optional<qint64> inteiro; const char* valor; bool recusado; } casos[] = {
+        {"0000012345", 12345, "123.45", false},
+        {"     12345", 12345, "123.45", false},
+        {"0000000000", 0, "0.00", false},
+        {"         5", 5, "0.05", false},
+        {"          ", std::nullopt, nullptr, false},
+        {"", std::nullopt, nullptr, false},
+        {"00001O3456", std::nullopt, nullptr, true},  // a letter O among the digits
+        {"-000012345", std::nullopt, nullptr, true},  // these layouts have no sign
+        {"+000012345", std::nullopt, nullptr, true},
+        {"000001234 ", std::nullopt, nullptr, true},  // a blank after the digits
+        {"00000123 5", std::nullopt, nullptr, true},  // a blank among them: decimals " 5" are no ,50
+        {"0000123.45", std::nullopt, nullptr, true},
+        {"000123,45", std::nullopt, nullptr, true},
+        {"\t000012345", std::nullopt, nullptr, true},
+    };
+    for (const auto& c : casos) {
+        const QString corte = QString::fromLatin1(c.corte);
+        const QString esperado = c.recusado ? kCampo + QStringLiteral(": \"%1\"").arg(corte) + kNaoNumero : QString();
+        std::optional<qint64> inteiroLido;
+        EXPECT_EQ(erroDe([&] { inteiroLido = inteiro(kCampo, corte); }), esperado) << c.corte;
+        EXPECT_EQ(inteiroLido, c.inteiro) << c.corte;
+        std::optional<fw::Decimal> valorLido;
+        EXPECT_EQ(erroDe([&] { valorLido = valor(kCampo, corte); }), esperado) << c.corte;
+        EXPECT_EQ(valorLido ? valorLido->toString(2) : QString(), QString::fromLatin1(c.valor)) << c.corte;
+        if (c.recusado) continue;
+        EXPECT_EQ(inteiroOuZero(kCampo, corte), c.inteiro.value_or(0)) << c.corte;  // a blank field reads 0
+        EXPECT_EQ(valorOuZero(kCampo, corte), valorLido.value_or(fw::Decimal())) << c.corte;
+    }
+    EXPECT_EQ(erroDe([] { valorExigido(kCampo, u"          "); }), kCampo + QStringLiteral(" está em branco."));
+    EXPECT_EQ(valorExigido(kCampo, u"0000012345").toString(2), QStringLiteral("123.45"));
+}
+
+// A year is four digits and not "0000"; an instalment two digits, "00" the single payment.
+TEST(TextoFixo, YearsAndInstalments)
+{
+    const QString ANO = QStringLiteral("ANO (colunas 32-35)"), PARCELA = QStringLiteral("PARCELA (colunas 94-95)");
+    const struct { bool ehAno; const char* corte; const char* erro; } casos[] = {
+        {true, "2014", ""},
+        {true, "1999", ""},
+        {true, "2O14", "ANO (colunas 32-35): \"2O14\" não é um ano (quatro algarismos, não \"0000\")."},
+        {true, "0000", "ANO (colunas 32-35): \"0000\" não é um ano (quatro algarismos, não \"0000\")."},
+        {true, " 214", "ANO (colunas 32-35): \" 214\" não é um ano (quatro algarismos, não \"0000\")."},
+        {true, "14", "ANO (colunas 32-35): \"14\" não é um ano (quatro algarismos, não \"0000\")."},
+        {false, "00", ""},
+        {false, "01", ""},
+        {false, "12", ""},
+        {false, "O1", "PARCELA (colunas 94-95): \"O1\" não é uma parcela (dois algarismos)."},
+        {false, " 1", "PARCELA (colunas 94-95): \" 1\" não é uma parcela (dois algarismos)."},
+        {false, "-1", "PARCELA (colunas 94-95): \"-1\" não é uma parcela (dois algarismos)."},
+    };
+    for (const auto& c : casos) {
+        const QString corte = QString::fromLatin1(c.corte);
+        QString lido;
+        EXPECT_EQ(erroDe([&] { lido = c.ehAno ? ano(ANO, corte) : parcela(PARCELA, corte); }), QString::fromUtf8(c.erro))
+            << c.corte;
+        EXPECT_EQ(lido, *c.erro ? QString() : corte) << c.corte;
     }
 }
 
@@ -75,41 +108,53 @@ TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
     for (const auto& c : casos) EXPECT_EQ(data(QString::fromLatin1(c.corte), c.regra), c.data) << c.corte;
 }
 
-// The payments file's date keeps its own rule: eight digits or blanks, anything else refused naming the field.
-TEST(TextoFixo, PaymentDatesAreEightDigitsOrBlanks)
+// A payment's date is a calendar day or the layouts' own marks for none (blanks, zeros, 30/12/1899); eight digits
+// that make no day, or anything else, are refused naming the field.
+TEST(TextoFixo, PaymentDatesAreDaysOrTheMarksForNone)
 {
     const QString campo = QStringLiteral("D_PAGAMENTO (colunas 1-8)");
-    const struct { const char* corte; QDate data; const char* erro; } casos[] = {
-        {"20140305", QDate(2014, 3, 5), ""},
-        {"18991230", QDate(), ""},
-        {"05031420", QDate(), ""},
-        {"        ", QDate(), ""},
-        {"", QDate(), ""},
-        {"2014O305", QDate(), "\"2014O305\" não é uma data (oito dígitos)."},
-        {"2014030 ", QDate(), "\"2014030 \" não é uma data (oito dígitos)."},
-        {"0102 021", QDate(), "\"0102 021\" não é uma data (oito dígitos)."},
+    const struct { const char* corte; Ordem ordem; QDate data; const char* erro; } casos[] = {
+        {"20140305", Ordem::AnoMesDia, QDate(2014, 3, 5), ""},
+        {"05042014", Ordem::DiaMesAno, QDate(2014, 4, 5), ""},
+        {"29022016", Ordem::DiaMesAno, QDate(2016, 2, 29), ""},
+        {"18991230", Ordem::AnoMesDia, QDate(), ""},
+        {"30121899", Ordem::DiaMesAno, QDate(), ""},
+        {"00000000", Ordem::DiaMesAno, QDate(), ""},
+        {"00000000", Ordem::AnoMesDia, QDate(), ""},
+        {"        ", Ordem::AnoMesDia, QDate(), ""},
+        {"", Ordem::DiaMesAno, QDate(), ""},
+        {"31022014", Ordem::DiaMesAno, QDate(), "\"31022014\" não é uma data do calendário."},
+        {"20140231", Ordem::AnoMesDia, QDate(), "\"20140231\" não é uma data do calendário."},
+        {"05031420", Ordem::AnoMesDia, QDate(), "\"05031420\" não é uma data do calendário."},
+        {"29022015", Ordem::DiaMesAno, QDate(), "\"29022015\" não é uma data do calendário."},
+        {"00042014", Ordem::DiaMesAno, QDate(), "\"00042014\" não é uma data do calendário."},
+        {"2014O305", Ordem::AnoMesDia, QDate(), "\"2014O305\" não é uma data (oito dígitos)."},
+        {"2014030 ", Ordem::AnoMesDia, QDate(), "\"2014030 \" não é uma data (oito dígitos)."},
+        {"0102 021", Ordem::DiaMesAno, QDate(), "\"0102 021\" não é uma data (oito dígitos)."},
+        {"05/04/14", Ordem::DiaMesAno, QDate(), "\"05/04/14\" não é uma data (oito dígitos)."},
     };
     for (const auto& c : casos) {
-        QString erro;
         QDate lida;
-        try {
-            lida = dataAnoMesDia(campo, QString::fromLatin1(c.corte), Data1899::Vazia);
-        } catch (const fw::Error& e) {
-            erro = e.message();
-        }
+        EXPECT_EQ(erroDe([&] { lida = dataPagamento(campo, QString::fromLatin1(c.corte), c.ordem); }),
+                  *c.erro ? campo + QStringLiteral(": ") + QString::fromUtf8(c.erro) : QString())
+            << c.corte;
         EXPECT_EQ(lida, c.data) << c.corte;
-        EXPECT_EQ(erro, *c.erro ? campo + QStringLiteral(": ") + QString::fromUtf8(c.erro) : QString()) << c.corte;
     }
     EXPECT_TRUE(valorData(QDate()).isNull());
 }
 
 TEST(TextoFixo, IdentityNumbersPostalCodesAndKeys)
 {
-    EXPECT_EQ(cpf(u"12345678901"), QStringLiteral("123.456.789-01"));
-    EXPECT_EQ(cpf(u"123"), QStringLiteral("123.000.000-00"));
-    EXPECT_EQ(cpf(u""), QStringLiteral("000.000.000-00"));
-    EXPECT_EQ(cnpj(u"12345678000199"), QStringLiteral("12.345.678/0001-99"));
-    EXPECT_EQ(cep(u"57000 12"), QStringLiteral("57000-120"));
+    const QString CPF = QStringLiteral("CPF (colunas 321-331)");
+    EXPECT_EQ(cpf(CPF, u"12345678901"), QStringLiteral("123.456.789-01"));
+    EXPECT_EQ(cpf(CPF, u"   45678901"), QStringLiteral("000.456.789-01"));  // right-aligned: the blanks are zeros
+    EXPECT_EQ(cpf(CPF, u"           "), QStringLiteral("000.000.000-00"));
+    EXPECT_EQ(cpf(CPF, u""), QStringLiteral("000.000.000-00"));
+    EXPECT_EQ(erroDe([&] { cpf(CPF, u"123456789O1"); }), CPF + QStringLiteral(": \"123456789O1\"") + kNaoNumero);
+    EXPECT_EQ(erroDe([&] { cpf(CPF, u"123        "); }), CPF + QStringLiteral(": \"123        \"") + kNaoNumero);
+    EXPECT_EQ(cnpj(QStringLiteral("CNPJ"), u"12345678000199"), QStringLiteral("12.345.678/0001-99"));
+    EXPECT_EQ(cep(QStringLiteral("CEP"), u"57000120"), QStringLiteral("57000-120"));
+    EXPECT_EQ(erroDe([] { cep(QStringLiteral("CEP"), u"57000 12"); }), QStringLiteral("CEP: \"57000 12\"") + kNaoNumero);
     EXPECT_EQ(chaveImovel(u"0123"), QStringLiteral("0.000.000.0000.0123"));
     EXPECT_TRUE(emBranco(u"    "));
     EXPECT_TRUE(emBranco(u""));
