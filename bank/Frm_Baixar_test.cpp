@@ -125,7 +125,7 @@ TEST_F(Baixar, FebrabanFileSettlesOpenRowsOnceAndSaysWhyOfEveryOtherLine)
               (QStringList{barras(4) + "  (linha 5: valor pago 200,00 difere do valor da parcela 232,33)",
                            barras(1) + "  (linha 7: já baixado)", barras(9) + "  (linha 8: não encontrado)",
                            branco + "  (linha 9: código de barras não tem 44 dígitos)",
-                           barras(2) + "  (linha 10: data de pagamento inválida)",
+                           barras(2) + "  (linha 10: data de pagamento inválida (colunas 22-29): \"20221345\")",
                            digitoErrado + "  (linha 11: dígito verificador do código de barras não confere)"}));
     // The whole reason can be read without scrolling sideways.
     EXPECT_TRUE(form.LB_NaoBaixado->wordWrap());

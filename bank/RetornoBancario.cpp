@@ -91,6 +91,16 @@ bool cabecalhoDoOutroLayout(QStringView linha, LayoutRetorno layout)
     return tipo(linha) == u'0' && linha.size() == 400;
 }
 
+// "valor inválido (colunas 82-93): "00000123X567"": the field, its columns and the text found.
+QString campoInvalido(const QString& motivo, QStringView linha, int coluna, int tamanho)
+{
+    return QStringLiteral("%1 (colunas %2-%3): \"%4\"")
+        .arg(motivo)
+        .arg(coluna)
+        .arg(coluna + tamanho - 1)
+        .arg(cut(linha, coluna, tamanho).toString());
+}
+
 // Beyond these a file's faults are only counted: the message shows the first ones.
 constexpr int kProblemasListados = 100;
 
@@ -192,11 +202,11 @@ LinhaPagamento leLinhaPagamento(QStringView linha, int numero, LayoutRetorno lay
     else if (cnab && !ocorrenciaDePagamento(cut(linha, 109, 2)))
         p.recusa = QStringLiteral("ocorrência %1 não é pagamento").arg(cut(linha, 109, 2).toString());
     else if (!p.pagamento.isValid())
-        p.recusa = QStringLiteral("data de pagamento inválida");
+        p.recusa = campoInvalido(QStringLiteral("data de pagamento inválida"), linha, c.pagamento, c.tamanhoData);
     else if (!p.liberacao.isValid())
-        p.recusa = QStringLiteral("data de crédito inválida");
+        p.recusa = campoInvalido(QStringLiteral("data de crédito inválida"), linha, c.liberacao, c.tamanhoData);
     else if (!valor)
-        p.recusa = QStringLiteral("valor inválido");
+        p.recusa = campoInvalido(QStringLiteral("valor inválido"), linha, c.reais, c.tamanhoReais + 2);
     return p;
 }
 

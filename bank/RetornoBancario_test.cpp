@@ -115,13 +115,23 @@ TEST(RetornoBancario, FieldsByColumnAndRefusals)
         {linhaFebraban(barras(7), "0000012345", "67") + "X", Febraban, "linha com 151 colunas, são necessárias 150"},
         {linhaFebraban(QString(44, u' '), "0000012345", "67"), Febraban, "código de barras não tem 44 dígitos"},
         {linhaFebraban(digitoErrado, "0000012345", "67"), Febraban, "dígito verificador do código de barras não confere"},
-        {linhaFebraban(barras(7), "0000012345", "67", "20221345"), Febraban, "data de pagamento inválida"},
-        {linhaFebraban(barras(7), "0000012345", "67", "20220315", "2022031X"), Febraban, "data de crédito inválida"},
-        {linhaFebraban(barras(7), "00000123X5", "67"), Febraban, "valor inválido"},
+        {linhaFebraban(barras(7), "0000012345", "67", "20221345"), Febraban,
+         "data de pagamento inválida (colunas 22-29): \"20221345\""},
+        {linhaFebraban(barras(7), "0000012345", "67", "20220231"), Febraban,
+         "data de pagamento inválida (colunas 22-29): \"20220231\""},
+        {linhaFebraban(barras(7), "0000012345", "67", "20220315", "2022031X"), Febraban,
+         "data de crédito inválida (colunas 30-37): \"2022031X\""},
+        {linhaFebraban(barras(7), "00000123X5", "67"), Febraban, "valor inválido (colunas 82-93): \"00000123X567\""},
+        {linhaFebraban(barras(7), "-000012345", "67"), Febraban, "valor inválido (colunas 82-93): \"-00001234567\""},
+        {linhaFebraban(barras(7), "0000012345", " 7"), Febraban, "valor inválido (colunas 82-93): \"0000012345 7\""},
+        {linhaCnab("12345678901", "000000001234O"), Cnab, "valor inválido (colunas 254-266): \"000000001234O\""},
+        {linhaCnab("12345678901", "0000000012345", "310222"), Cnab,
+         "data de pagamento inválida (colunas 111-116): \"310222\""},
         {QStringLiteral("1") + QString(80, u'0'), Cnab, "linha com 81 colunas, são necessárias 400"},
         {linhaCnab("12345678901", "0000000012345").left(399), Cnab, "linha com 399 colunas, são necessárias 400"},
         {linhaCnab("1234567890 ", "0000000012345"), Cnab, "nosso número não tem 11 dígitos"},
-        {linhaCnab("12345678901", "0000000012345", "150322", "      "), Cnab, "data de crédito inválida"},
+        {linhaCnab("12345678901", "0000000012345", "150322", "      "), Cnab,
+         "data de crédito inválida (colunas 296-301): \"      \""},
     };
     for (const auto& r : recusas) EXPECT_EQ(leLinhaPagamento(r.linha, 1, r.layout).recusa, r.recusa);
     // A FEBRABAN record that lost only its trailing blanks is still whole.
@@ -175,12 +185,15 @@ TEST(RetornoBancario, LineEndsAndByteOrderMark)
     const QByteArray crlf = linhas.join("\r\n").toLatin1() + "\r\n";
     QStringList comNome = linhas;
     poe(comNome.first(), 23, QStringLiteral("PREF SÃO JOSÉ"));
+    QStringList comPar = linhas;  // "É" and a no-break space: bytes C9 A0, a UTF-8 pair of a letter no file holds
+    poe(comPar.first(), 23, QStringLiteral("PREF JOSÉ\u00a0DA PENHA"));
     const QByteArray casos[] = {crlf, linhas.join("\n").toLatin1() + "\n", linhas.join("\r").toLatin1() + "\r",
                                 linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n",
                                 linhas.join("\r\r\n").toLatin1() + "\r\r\n",
                                 crlf + "\x1A\r\n",                              // the end-of-file mark on a line of its own
                                 comNome.join("\r\n").toLatin1() + "\r\n",       // Windows-1252
-                                comNome.join("\r\n").toUtf8() + "\r\n"};        // UTF-8 without its mark
+                                comNome.join("\r\n").toUtf8() + "\r\n",         // UTF-8 without its mark
+                                comPar.join("\r\n").toLatin1() + "\r\n"};       // Windows-1252
     for (const QByteArray& conteudo : casos) {
         const ArquivoRetorno arquivo = leConteudo(conteudo, Febraban, 1);
         EXPECT_EQ(arquivo.linhasLidas, 5) << conteudo.left(4).toHex().toStdString();

@@ -274,8 +274,9 @@ TEST_F(Configuracao, LeituraDasChaves)
     }
 }
 
-// The file is UTF-8 when its bytes are valid UTF-8 with multi-byte sequences (with or without a byte-order mark),
-// otherwise Windows-1252; a code that is not a number is told as such.
+// The file is UTF-8 when it opens with the byte-order mark, or when all of it is valid UTF-8 of characters that
+// Windows-1252 holds; otherwise it is Windows-1252, even where some of its bytes form a UTF-8 pair (C9 A0, "É" and a
+// no-break space). A code that is not a number is told as such.
 TEST_F(Configuracao, CodificacaoDoArquivoEOCodigoInvalido)
 {
     for (const QByteArray& ini : {QByteArray("[dados_cliente]\ncodigo=10\nipnome=S\xC3\xA3o Jo\xC3\xA3o\n"),
@@ -287,6 +288,13 @@ TEST_F(Configuracao, CodificacaoDoArquivoEOCodigoInvalido)
     }
     iniciaCom("[dados_cliente]\ncodigo=10\nipnome=S\xC3\n");  // not UTF-8: two Windows-1252 characters
     EXPECT_EQ(NomeServidor, QStringLiteral("SÃ"));
+    iniciaCom("[dados_cliente]\ncodigo=10\nnome=PREFEITURA DE S\xC3O JOS\xC9\xA0" "DA PENHA\n");
+    EXPECT_EQ(NomeCliente, QStringLiteral("PREFEITURA DE SÃO JOSÉ\u00a0DA PENHA"));
+    iniciaCom("[dados_cliente]\ncodigo=10\nnome=JOS\xC9\xA0" "DA PENHA\n");
+    EXPECT_EQ(NomeCliente, QStringLiteral("JOSÉ\u00a0DA PENHA"));
+    iniciaCom("[dados_cliente]\ncodigo=10\nipnome=S\xC3\xA3o\nnome=JOS\xC9 DA PENHA\n");  // one line in UTF-8, one not
+    EXPECT_EQ(NomeServidor, QStringLiteral("SÃ£o"));
+    EXPECT_EQ(NomeCliente, QStringLiteral("JOSÉ DA PENHA"));
 
     iniciaCom("[dados_cliente]\ncodigo=dez\n");
     EXPECT_EQ(CodigoCliente, 0);
