@@ -11,9 +11,9 @@ namespace imports {
 // The rows of one section of the special import, read from its fixed-width file one line at a time: a line hands
 // over the rows the section writes from it (a debt line one per instalment block); a line the section skips hands
 // over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines, and so is what
-// follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a line written in UTF-8,
-// or one the section cannot read (LinhasDaSecao) stops the import with its number; so does a file with lines that
-// gives no row to a section that empties its table.
+// follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
+// (named by its first line with a character of several bytes), or a line the section cannot read (LinhasDaSecao)
+// stops the import with its number; so does a file with lines that gives no row to a section that empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:
     // `aoComecar` is told the file's path when its first line is read.

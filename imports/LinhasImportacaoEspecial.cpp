@@ -478,8 +478,8 @@ QList<QVariantList> LinhasDaSecao::logradouro(QStringView linha) const
 QList<QVariantList> LinhasDaSecao::contribuinteImovel(QStringView linha, int numero) const
 {
     using namespace cadimo;
-    return {{iniciais_.imoveis + numero, pessoa(Pessoa.em(linha) == u"1"), lido(cpf, linha, Cpf), lido(cnpj, linha, Cnpj),
-             comoTexto(Dono.em(linha))}};
+    return {{iniciais_.imoveis + numero, pessoa(Pessoa.em(linha) == u"1"), lido(cpf, linha, Cpf),
+             lido(cnpj, linha, Cnpj), comoTexto(Dono.em(linha))}};
 }
 
 QList<QVariantList> LinhasDaSecao::imovel(QStringView linha, int numero) const
@@ -516,14 +516,16 @@ QList<QVariantList> LinhasDaSecao::nota(QStringView linha, int numero) const
     using namespace cadfis;
     const fw::Money total = lido(valorExigido, linha, Total);
     const fw::Decimal aliquota = lido(valorOuZero, linha, Aliquota);
+    const fw::Decimal quantidade(lido(inteiroOuZero, linha, Quantidade));
+    const fw::Money unitario = lido(valorOuZero, linha, Unitario), subtotal = lido(valorOuZero, linha, Subtotal);
     const fw::Money imposto = core::TruncaDuasCasas(total * aliquota / fw::Decimal(100));
     const QDate emissao = data(Emissao.em(linha));
     QString descricao;
     for (int k = 0; k < kDescricoes; ++k) descricao += Descricao.adiante(kEntreDescricoes * k).em(linha);
     const fw::Money zero;
     return {{comoTexto(Nota.em(linha)), valorData(emissao), iniciais_.prestadores + numero, iniciais_.tomadores + numero,
-             valor(fw::Decimal(lido(inteiroOuZero, linha, Quantidade))), descricao, valor(lido(valorOuZero, linha, Unitario)),
-             valor(lido(valorOuZero, linha, Subtotal)), QString::number(emissao.isValid() ? emissao.year() : 1899), kNao, kNao,
+             valor(quantidade), descricao, valor(unitario), valor(subtotal),
+             QString::number(emissao.isValid() ? emissao.year() : 1899), kNao, kNao,
              valor(total), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(aliquota),
              valor(imposto), valor(imposto)}};
 }
@@ -571,7 +573,8 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
         if (secao_ == SecaoEspecial::TLF) registro << comoTexto(Devedor.em(linha)) << numeroParcela << anoBloco;
         else if (itbi) registro << comoTexto(Devedor.em(linha)) << anoBloco << chaveImovel(Imovel.em(linha));
         else registro << chaveImovel(Imovel.em(linha)) << numeroParcela << anoBloco;
-        registro << valorData(vencimentoDe(linha, Vencimento.adiante(o))) << valorData(pagamentoDe(linha, Pagamento.adiante(o)))
+        registro << valorData(vencimentoDe(linha, Vencimento.adiante(o)))
+                 << valorData(pagamentoDe(linha, Pagamento.adiante(o)))
                  << valor(zero) << valor(zero) << valor(zero) << valor(zero) << valor(valorBloco) << valor(valorBloco)
                  << valor(pago);
         if (iptu) registro << valor(valorBloco) << valor(zero) << valor(zero) << valor(zero);
