@@ -322,4 +322,9 @@ void TypeAhead::type(QWindow* window, const Key& key)
     if (key.type == QEvent::KeyPress) Keyboard::instance().afterKeyPress();
 }
 
+void queueKey(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key, modifiers, text);
+}
+
 }  // namespace fw::ui

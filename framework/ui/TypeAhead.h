@@ -1,4 +1,5 @@
 #pragma once
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <vector>
@@ -64,5 +65,10 @@ private:
     State state_ = State::Holding;
     bool shown_ = false;
 };
+
+// A key queued as the window system queues it: read with the others when the event loop next runs, and handed over
+// as the platform hands keys (to the window that has the focus then when `window` is null). How tests without a
+// display type along the clerk's path.
+void queueKey(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
 
 }  // namespace fw::ui
