@@ -53,7 +53,7 @@ public:
             }
         left_.insert(left_.begin(), keys.begin(), keys.end());
         // Once what the program does next has begun: a box it shows at once takes them.
-        QMetaObject::invokeMethod(this, &Keyboard::typeLeft, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { typeLeft(); }, Qt::QueuedConnection);
     }
     std::vector<Key> takeLeft() { return std::exchange(left_, {}); }
     // Keys sent to controls are seen before the filters the windows installed (Enter as Tab).
@@ -104,16 +104,14 @@ private:
         if (eventType != "xcb_generic_event_t") return false;
         const int type = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+        const auto holding = std::find_if(holds.rbegin(), holds.rend(),
+                                          [](const TypeAhead* h) { return h->state_ == TypeAhead::State::Holding; });
+        QWindow* old = holding != holds.rend() && (*holding)->typedInto_ ? (*holding)->typedInto_->windowHandle() : nullptr;
+        if (!old || !old->handle()) return false;
         auto* key = static_cast<xcb_key_press_event_t*>(message);  // a release has the same layout
         for (const QWindow* w : QGuiApplication::allWindows())
             if (w->handle() && w->winId() == key->event) return false;  // a window Qt knows: handled as it is
-        for (auto it = holds.rbegin(); it != holds.rend(); ++it) {
-            const TypeAhead& hold = **it;
-            if (hold.state_ != TypeAhead::State::Holding) continue;
-            QWindow* old = hold.typedInto_ ? hold.typedInto_->windowHandle() : nullptr;
-            if (old && old->handle()) key->event = xcb_window_t(old->winId());
-            break;
-        }
+        key->event = xcb_window_t(old->winId());
         return false;
     }
 
@@ -126,7 +124,7 @@ private:
                 return true;
             }
             if (!left_.empty()) {  // typed after what an ended hold left, which goes first
-                typeLeft();
+                typeLeft(key.nullWindow() ? nullptr : key.window.data());
                 if (!left_.empty()) {
                     left_.push_back(keyOf(key));
                     return true;
@@ -152,6 +150,7 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) afterHide(static_cast<QWidget*>(watched));
         if (holds.empty() || !watched->isWidgetType()) return false;
         const auto* receiver = static_cast<QWidget*>(watched);
         TypeAhead* hold = nullptr;
@@ -175,6 +174,20 @@ private:
         }
     }
 
+    // A modal window that closes leaves the focus with the window it was shown over, whatever the window system does:
+    // without a window manager, or with one that gives it to no window, the X server gives it to none, and that
+    // window would show as active while no key reached its controls or its menu bar.
+    void afterHide(const QWidget* closed)
+    {
+        if (!closed->isWindow() || !closed->isModal() || !closed->parentWidget()) return;
+        QMetaObject::invokeMethod(this, [under = QPointer<QWidget>(closed->parentWidget()->window())] {
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (!under || !under->isVisible() || (focus && focus->isVisible())) return;
+            if (QGuiApplicationPrivate::instance()->isWindowBlocked(under->windowHandle())) return;
+            under->activateWindow();
+        }, Qt::QueuedConnection);
+    }
+
     // The window that has the focus, when it takes keys: shown and not blocked by a modal one.
     static QWindow* focusTakingKeys()
     {
@@ -183,12 +196,17 @@ private:
         return w;
     }
 
-    void typeLeft()
+    // Into the window that has the focus or, while none has, into `addressedTo`: the window system gives the
+    // keys to that one, so no key waits for a focus that does not come.
+    void typeLeft(QWindow* addressedTo = nullptr)
     {
         if (typingLeft_) return;
         typingLeft_ = true;
         while (!left_.empty()) {
             QWindow* window = focusTakingKeys();
+            if (!window && addressedTo && addressedTo->isVisible()
+                && !QGuiApplicationPrivate::instance()->isWindowBlocked(addressedTo))
+                window = addressedTo;
             if (!window) break;
             const Key key = left_.front();
             left_.erase(left_.begin());
@@ -236,11 +254,6 @@ TypeAhead::TypeAhead(QWidget* typedInto) : typedInto_(typedInto ? typedInto->win
 TypeAhead::~TypeAhead()
 {
     end();
-    // A modal window's closing leaves the focus with the window it was shown over, whatever the window system does.
-    if (shown_ && windowClosed() && typedInto_ && typedInto_->isVisible()) {
-        const QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus || !focus->isVisible()) typedInto_->activateWindow();
-    }
     Keyboard& keyboard = Keyboard::instance();
     std::erase(keyboard.holds, this);
 }
