@@ -21,6 +21,7 @@ namespace fw::ui {
 // window's. A hold begun while another holds (a question asked while a window is made) takes over what that one
 // held; what a hold has left when its window closes, or when it ends before its window shows, goes on to the hold
 // around it, or else to the window that has the focus next. Mouse input to the old window is dropped meanwhile.
+// Any modal window that closes leaves the focus with the window it was shown over, whatever the window system does.
 //   TypeAhead typeAhead(owner);  window = create(…);  if (typeAhead.showModal(window)) window->exec();
 class TypeAhead {
 public:
