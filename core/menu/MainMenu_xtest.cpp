@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QInputDialog>
 #include <QTest>
 #include <QThread>
@@ -312,6 +313,40 @@ TEST(TypeAheadOnX, AYearTypedAheadReachesTheYearPrompt)
         EXPECT_EQ(year.toInt(), 2021);
         EXPECT_FALSE(leftOpen.closed);
     }
+}
+
+// A button pressed by its Alt letter shows its press before it clicks; a box its click shows takes the Return typed
+// right behind the letter, which neither reaches the window nor clicks the button again.
+TEST(TypeAheadOnX, TheBoxAButtonShowsTakesTheKeysTypedBehindItsAltLetter)
+{
+    fw::testing::SlowWindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    fw::testing::XKeyboard keyboard;
+    fw::Messages::setSink(nullptr);
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* data = new QLineEdit(u"31/12/2030"_s, &window);
+    auto* visualizar = new QPushButton(u"&Visualizar"_s, &window);
+    layout->addWidget(data);
+    layout->addWidget(visualizar);
+    int clicks = 0;
+    QObject::connect(visualizar, &QPushButton::clicked, [&] {
+        ++clicks;
+        fw::Messages::inform(u"Atenção, período inválido!"_s);
+    });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }, 5000));
+    data->setFocus();
+    BoxesShown shown;
+    BoxesLeftOpen leftOpen(5000);
+    keyboard.type(u"{Alt+v}\r"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.texts.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
+    QTest::qWait(300);  // a second click would show its box by now
+    EXPECT_EQ(shown.texts, QStringList{u"Atenção, período inválido!"_s});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(leftOpen.closed);
+    EXPECT_EQ(data->text(), u"31/12/2030"_s);
 }
 
 }  // namespace
