@@ -61,11 +61,11 @@ private:
     QLineEdit* final_;
 };
 
-// The program's main window with its own menu bar, the menu `menuCaption` open at `itemCaption` as Alt and the
-// menu's letter open it, and holding the keyboard.
+// The program's main window with its own menu bar, active, and the menu `menuCaption` (when one is named) open at
+// `itemCaption` as Alt and the menu's letter open it, and holding the keyboard.
 class MenuOnScreen {
 public:
-    MenuOnScreen(const QString& menuCaption, const QString& itemCaption)
+    explicit MenuOnScreen(const QString& menuCaption = {}, const QString& itemCaption = {})
     {
         bar_ = new fw::ui::MenuBarRows(&main);
         main.setMenuWidget(bar_);
@@ -74,6 +74,8 @@ public:
         main.show();
         main.activateWindow();
         if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == main.windowHandle(); }, 5000)) return;
+        ready_ = menuCaption.isEmpty();
+        if (ready_) return;
         QMenu* menu = this->menu(menuCaption);
         QMenuBar* row = nullptr;
         for (QMenuBar* r : bar_->rows())
@@ -347,6 +349,31 @@ TEST(TypeAheadOnX, TheBoxAButtonShowsTakesTheKeysTypedBehindItsAltLetter)
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(leftOpen.closed);
     EXPECT_EQ(data->text(), u"31/12/2030"_s);
+}
+
+// A modal window closed by Esc leaves the window under it taking keys, though no window manager gives it the focus
+// back: Alt+C opens its menu.
+TEST(TypeAheadOnX, AModalWindowThatClosesLeavesTheWindowUnderItTakingKeys)
+{
+    fw::testing::XKeyboard keyboard;
+    fw::testing::MessageRecorder messages;
+    MenuOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    QDialog dialog(&screen.main);
+    (new QVBoxLayout(&dialog))->addWidget(new QLineEdit(&dialog));
+    bool closed = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            if (QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }, 5000))
+                keyboard.type(u"{Escape}"_s);
+        });
+        dialog.exec();
+        closed = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
+    QTest::qWait(200);
+    keyboard.type(u"{Alt+c}"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 5000));
 }
 
 }  // namespace
