@@ -317,6 +317,40 @@ TEST(TypeAheadOnX, AYearTypedAheadReachesTheYearPrompt)
     }
 }
 
+// Once the menu's window has the focus, keys typed into another window of the main window (a prompt it owns) are
+// that window's.
+TEST(TypeAheadOnX, OnceTheWindowHasTheFocusOtherWindowsOfTheMainWindowTakeTheirOwnKeys)
+{
+    fw::testing::SlowWindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    fw::testing::XKeyboard keyboard;
+    fw::testing::MessageRecorder messages;
+    static QString typed;
+    typed.clear();
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
+        auto* window = new QDialog(owner);
+        (new QVBoxLayout(window))->addWidget(new QLineEdit(window));
+        QTimer::singleShot(0, window, [window, owner] {
+            if (!QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000)) return;
+            QInputDialog prompt(owner);
+            QTimer::singleShot(0, &prompt, [&prompt] {
+                if (QTest::qWaitFor([&prompt] { return QGuiApplication::focusWindow() == prompt.windowHandle(); }, 5000))
+                    fw::testing::XKeyboard().type(u"2021\r"_s);
+            });
+            if (prompt.exec() == QDialog::Accepted) typed = prompt.textValue();
+            window->reject();
+        });
+        return window;
+    });
+    MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+    ASSERT_TRUE(screen.ready());
+    BoxesLeftOpen leftOpen(6000);
+    keyboard.type(u"\r"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !typed.isEmpty() || leftOpen.closed; }, 10000));
+    EXPECT_EQ(typed, u"2021"_s);
+    EXPECT_FALSE(leftOpen.closed);
+}
+
 // A button pressed by its Alt letter shows its press before it clicks; a box its click shows takes the Return typed
 // right behind the letter, which neither reaches the window nor clicks the button again.
 TEST(TypeAheadOnX, TheBoxAButtonShowsTakesTheKeysTypedBehindItsAltLetter)
