@@ -7,6 +7,7 @@
 #include "registers/Logradouros.h"
 #include "registers/testing/FormFixture.h"
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QTest>
 #include <algorithm>
 
@@ -31,12 +32,14 @@ protected:
     {
         QWidget* window = QApplication::focusWidget()->window();
         QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
-        QTest::qWaitFor(
+        const bool clicked = QTest::qWaitFor(
             [window] {
                 const auto buttons = window->findChildren<QAbstractButton*>();
                 return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
             },
             5000);
+        ASSERT_TRUE(clicked) << "the button pressed by Alt+" << QKeySequence(letter).toString().toStdString()
+                             << " never clicked";
     }
     static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 };
@@ -80,7 +83,7 @@ TEST_F(Keyboard, EnterOnTheLastFieldOfThePageReachesSalvarAndEnterThereSaves)
     control(contribuintes, "C16")->setFocus();
     enter();
     EXPECT_EQ(focused(), "Botao_Salvar");
-    alt(Qt::Key_C);  // Cancelar
+    ASSERT_NO_FATAL_FAILURE(alt(Qt::Key_C));  // Cancelar
 
     EXPECT_EQ(contribuintes.cdsDados()->state(), State::Browse);
 }
@@ -118,7 +121,7 @@ TEST_F(Keyboard, ABlankMandatoryFieldIsNamedOnTheMessagesSecondLineAndHasTheFocu
     TFrm_Logradouros form;
     novo(form);
     typeIn(QApplication::focusWidget(), "RUA DAS FLORES");
-    alt(Qt::Key_S);  // Salvar
+    ASSERT_NO_FATAL_FAILURE(alt(Qt::Key_S));  // Salvar
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, "Campo com preenchimento obrigatório!");
     EXPECT_EQ(messages.messages()[0].detail, "Bairro");

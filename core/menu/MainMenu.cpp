@@ -60,7 +60,8 @@ using WindowStep = std::function<void(QDialog*)>;
 bool showWindow(const QString& className, QWidget* owner, bool recordForm, const WindowStep& prepare = {},
                 const WindowStep& beforeFree = {})
 {
-    fw::ui::TypeAhead typeAhead(owner);  // what the clerk types while the window opens goes to it
+    // What the clerk types while the window opens goes to it.
+    auto typeAhead = std::make_optional<fw::ui::TypeAhead>(owner);
     std::unique_ptr<QDialog> window;
     bool shown = false;
     std::optional<fw::ErrorMessage> failure;
@@ -73,7 +74,7 @@ bool showWindow(const QString& className, QWidget* owner, bool recordForm, const
         }
         // Shown modal and active with what was typed meanwhile; it may have closed itself before it runs.
         shown = true;
-        if (typeAhead.showModal(window.get())) window->exec();
+        if (typeAhead->showModal(window.get())) window->exec();
         shown = false;
     } catch (...) {
         failure = fw::currentErrorMessage();
@@ -84,6 +85,7 @@ bool showWindow(const QString& className, QWidget* owner, bool recordForm, const
         // loop is gone for good.
         if (shown) window.release()->deleteLater();
         window.reset();
+        typeAhead.reset();  // the failure's box takes the keys itself
         fw::Messages::inform(failure->text, failure->detail, fw::MessageIcon::Error);
         return true;
     }

@@ -7,6 +7,7 @@
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/Typing.h"
 #include "framework/ui/MenuBarRows.h"
+#include "framework/ui/TypeAhead.h"
 #include <QAction>
 #include <QVBoxLayout>
 #include <QToolButton>
@@ -28,7 +29,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
-#include <qpa/qwindowsysteminterface.h>
 
 using namespace Qt::StringLiterals;
 using namespace core::menu;
@@ -1349,8 +1349,7 @@ TEST_F(MenuCommands, KeysTypedWhileTheWindowOpensReachItsFields)
          }},
         {"queued by the window system",
          [](QEvent::Type type, Qt::Key key, const QString& text) {
-             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(nullptr, type, key,
-                                                                                                Qt::NoModifier, text);
+             fw::ui::queueKey(nullptr, type, key, Qt::NoModifier, text);
          }},
     };
     for (const auto& [how, deliver] : deliveries) {

@@ -12,6 +12,7 @@
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
+#include "framework/testing/Typing.h"
 #include "framework/ui/MenuBarRows.h"
 #include <QAction>
 #include <QApplication>
@@ -227,8 +228,7 @@ TEST_F(SenhaFixture, AdministratorLogsInAndTheWindowShowsWhoAndWhen)
 TEST_F(SenhaFixture, EnterWalksTheFieldsToEntrarAndPressesIt)
 {
     auto enterIn = [this] {
-        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
-        QApplication::processEvents();
+        fw::testing::typeAsTheWindowSystem(dialog->windowHandle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     };
     const struct {
         const char* what;

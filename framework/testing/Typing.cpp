@@ -1,4 +1,5 @@
 #include "framework/testing/Typing.h"
+#include "framework/ui/TypeAhead.h"
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -11,6 +12,13 @@ void showActive(QWidget* window)
 {
     window->show();
     QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+}
+
+void typeAsTheWindowSystem(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    fw::ui::queueKey(window, QEvent::KeyPress, key, modifiers, text);
+    fw::ui::queueKey(window, QEvent::KeyRelease, key, modifiers, text);
     QApplication::processEvents();
 }
 

@@ -3,6 +3,7 @@
 #include <Qt>
 
 class QWidget;
+class QWindow;
 
 namespace fw::testing {
 
@@ -14,5 +15,10 @@ bool typeInto(QWidget* control, const QString& keys);
 // Presses `key` in `control` with the focus there; the class of the modal dialog or popup it opened (closed
 // again), empty when it opened none.
 QString openedBy(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Presses and releases `key` as the window system delivers it to `window` (to the focus window when null): queued
+// and read by the event loop, through the handler that holds keys typed ahead. Returns once it was handed over.
+void typeAsTheWindowSystem(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                           const QString& text = {});
 
 }  // namespace fw::testing

@@ -1,9 +1,10 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/Messages.h"
+#include "framework/ui/TypeAhead.h"
 
 namespace fw::ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { TypeAhead::holdWhileButtonsClick(); }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

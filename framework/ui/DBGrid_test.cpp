@@ -44,7 +44,7 @@ TEST(DBGridInPages, CtrlTabTurnsThePageNotTheCell)
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(0, 0));
         ASSERT_EQ(QApplication::focusWidget(), grid);
-        QTest::keyClick(window.windowHandle(), c.key, c.modifiers);
+        fw::testing::typeAsTheWindowSystem(window.windowHandle(), c.key, c.modifiers);
         EXPECT_EQ(window.currentIndex(), c.page);
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
     }

@@ -1,5 +1,6 @@
 #include "framework/ui/Messages.h"
 #include "framework/ui/Desktop.h"
+#include "framework/ui/TypeAhead.h"
 #include "framework/ErrorText.h"
 #include "framework/data/Connection.h"
 #include <QApplication>
@@ -45,7 +46,7 @@ public:
         QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, QApplication::activeWindow());
         if (!m.detail.isEmpty()) box.setInformativeText(m.detail);
         widenForTitle(box);
-        box.exec();
+        ui::TypeAhead::exec(box);
     }
     // A detail of several lines (the refused rows of a run): the text over a read-only box of those lines, which
     // scrolls when they are many.
@@ -69,7 +70,7 @@ public:
         QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
         layout->addWidget(buttons);
         buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-        box.exec();
+        ui::TypeAhead::exec(box);
     }
     bool ask(const Message& m) override
     {
@@ -78,7 +79,7 @@ public:
         box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
         box.setDefaultButton(m.preselected == Button::Yes ? QMessageBox::Yes : QMessageBox::No);
         widenForTitle(box);
-        return box.exec() == QMessageBox::Yes;
+        return ui::TypeAhead::exec(box) == QMessageBox::Yes;
     }
     std::optional<QString> askText(const Message& m, const QString& initial) override
     {
@@ -88,7 +89,7 @@ public:
         box.setTextValue(initial);
         box.setOkButtonText(QStringLiteral("&OK"));
         box.setCancelButtonText(QStringLiteral("&Cancelar"));
-        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        if (ui::TypeAhead::exec(box) != QDialog::Accepted) return std::nullopt;
         return box.textValue();
     }
 };

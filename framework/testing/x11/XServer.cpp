@@ -1,4 +1,5 @@
 #include "framework/testing/x11/XServer.h"
+#include <QStringList>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -88,12 +89,37 @@ XKeyboard::~XKeyboard()
 void XKeyboard::type(const QString& keys)
 {
     if (!display_) return;
-    for (const QChar c : keys) {
-        const KeyCode code = XKeysymToKeycode(display_, keySymOf(c));
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    auto press = [this](const std::vector<KeySym>& chord) {
+        for (const KeySym sym : chord) XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), True, CurrentTime);
+        for (auto sym = chord.rbegin(); sym != chord.rend(); ++sym)
+            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *sym), False, CurrentTime);
+    };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype close = keys.at(i) == u'{' ? keys.indexOf(u'}', i) : -1;
+        if (close < 0) {
+            press({keySymOf(keys.at(i))});
+            continue;
+        }
+        std::vector<KeySym> chord;
+        for (const QString& name : keys.mid(i + 1, close - i - 1).split(u'+')) {
+            const QString x11 = name == QStringLiteral("Alt") ? QStringLiteral("Alt_L")
+                                : name == QStringLiteral("Ctrl") ? QStringLiteral("Control_L")
+                                : name == QStringLiteral("Shift") ? QStringLiteral("Shift_L") : name;
+            chord.push_back(XStringToKeysym(x11.toLatin1().constData()));
+        }
+        press(chord);
+        i = close;
     }
     XSync(display_, False);
+}
+
+bool XKeyboard::grabbedElsewhere()
+{
+    if (!display_) return false;
+    const int status = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+    return status == AlreadyGrabbed;
 }
 
 SlowWindowManager::SlowWindowManager()

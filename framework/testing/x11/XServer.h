@@ -37,9 +37,12 @@ public:
     XKeyboard(const XKeyboard&) = delete;
     XKeyboard& operator=(const XKeyboard&) = delete;
     bool connected() const { return display_ != nullptr; }
-    // Presses and releases each key of `keys` with no pause: digits, letters, '/', '\t' (Tab), '\r' (Return).
+    // Presses and releases each key of `keys` with no pause: digits, letters, '/', '\t' (Tab), '\r' (Return), and
+    // a named key between braces, held with the modifiers named before it: "{Escape}", "{Alt+c}".
     // Returns once the server has sent them on.
     void type(const QString& keys);
+    // Whether a window holds the keyboard (an open menu does), so keys typed now reach it whatever has the focus.
+    bool grabbedElsewhere();
 
 private:
     ::_XDisplay* display_ = nullptr;
