@@ -187,10 +187,10 @@ TEST_F(TaxpayerFormOnAServer, ASaveWhoseAnswerWasLostIsToldAsUnknownAndSavingItA
     EXPECT_TRUE(relay.losingAnswers());  // the save's commit reached the server
     relay.restore();
     ASSERT_EQ(told().size(), 1) << joined(messages.texts());
-    EXPECT_EQ(told().front(), perdida + QStringLiteral(
+    EXPECT_EQ(told().front().toStdString(), (perdida + QStringLiteral(
         " A conexão caiu enquanto a operação era confirmada: não é possível saber se ela foi gravada. Antes de repeti-la, "
         "consulte os registros que ela alteraria para ver se a alteração já está lá. A próxima operação abre uma nova "
-        "conexão.\rO registro continua na tela: confira se ele já foi gravado antes de salvá-lo de novo."));
+        "conexão.\rO registro continua na tela: confira se ele já foi gravado antes de salvá-lo de novo.")).toStdString());
     EXPECT_EQ(stored(), QStringLiteral("CICLANO"));
     EXPECT_EQ(form.cdsDados()->state(), State::Edit);
 

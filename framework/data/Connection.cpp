@@ -646,8 +646,12 @@ DatabaseError Connection::failure(const DatabaseError& error, Step step)
     text += QStringLiteral(" A próxima operação abre uma nova conexão.");
     QList<qint64> codes = error.engineCodes();
     if (!codes.contains(isc_lost_db_connection)) codes << isc_lost_db_connection;
-    DatabaseError told(text, cut && !error.isConnectionLost() ? -902 : error.sqlCode(), codes, error.message(),
-                       error.systemError());
+    // Under the program's words, the engine's; for a link the watch cut, what the engine handed back for the call
+    // is no cause of anything (a success, the transaction's earlier error).
+    const bool ownCut = cut && !error.isConnectionLost();
+    const QString detail = ownCut ? QStringLiteral("O servidor de banco de dados parou de responder e a conexão foi cortada.")
+                                  : error.message();
+    DatabaseError told(text, ownCut ? -902 : error.sqlCode(), codes, detail, error.systemError());
     told.commitUnknown_ = step == Step::Commit;
     return told;
 }

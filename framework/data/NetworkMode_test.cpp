@@ -585,8 +585,9 @@ TEST(NetworkMode, ACommitAfterARefusedRowIsUnknownWhenItsLinkIsLost)
                 tx.commit();
                 ADD_FAILURE() << "committed without an answer";
             } catch (const DatabaseError& e) {
-                EXPECT_EQ(e.message(), s.lost() + kCommitUnknown) << reachedTheServer;
+                EXPECT_EQ(e.message().toStdString(), (s.lost() + kCommitUnknown).toStdString()) << reachedTheServer;
                 EXPECT_TRUE(e.isCommitUnknown());
+                EXPECT_FALSE(e.detail().isEmpty());  // told as the program's words, not as the engine's refusal
             }
         }
         EXPECT_EQ(s.relay.losingAnswers(), reachedTheServer);
@@ -624,8 +625,9 @@ TEST(NetworkMode, ARollbackOfARefusedSaveTellsTheLostLinkAndTheNextStatementWork
                 tx.rollback();
                 ADD_FAILURE() << "rolled back without an answer";
             } catch (const DatabaseError& e) {
-                EXPECT_EQ(e.message(), s.lost() + kUndone) << reachedTheServer;
+                EXPECT_EQ(e.message().toStdString(), (s.lost() + kUndone).toStdString()) << reachedTheServer;
                 EXPECT_FALSE(e.isCommitUnknown());
+                EXPECT_FALSE(e.detail().isEmpty());
             }
             std::fprintf(stderr, "[ measured ] rollback told in %lld ms\n", clock.elapsed());
         }
