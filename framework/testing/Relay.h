@@ -16,7 +16,8 @@ class FirebirdServer;
 // the answers after a request (a commit, a rollback), it carries that request to the server and from then on
 // nothing comes back on any link, and a new connection is taken but never answered, so a client's watch finds
 // the server silent. It reads which request goes by, so the server must talk in the clear
-// (FirebirdServer::Wire::Plain). It ends every link when destroyed, and after kLifetime at the latest.
+// (FirebirdServer::Wire::Plain). It listens on loopback only and ends every link when destroyed, and
+// kLifetimeSeconds after it was made at the latest.
 class Relay {
 public:
     // The engine's operation codes of the requests it can lose the answer of.
