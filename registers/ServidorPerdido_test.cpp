@@ -194,16 +194,20 @@ TEST_F(TaxpayerFormOnAServer, ASaveWhoseAnswerWasLostIsToldAsUnknownAndSavingItA
     EXPECT_EQ(stored(), QStringLiteral("CICLANO"));
     EXPECT_EQ(form.cdsDados()->state(), State::Edit);
 
-    messages.clear();
-    messages.answer(true);
+    // No, then Yes: the question says the same each time, and the save on the new attachment finds the row written.
     const QString editing = form.windowTitle();
-    press(form.Botao_Salvar);
-    ASSERT_FALSE(messages.messages().empty());
-    EXPECT_EQ(messages.messages().front().kind, fw::Message::Kind::Ask);
-    EXPECT_EQ(messages.messages().front().text.toStdString(),
-              QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. Não se sabe se o registro "
-                             "em edição em \"%1\" foi gravado: a conexão caiu enquanto ele era confirmado. Continuar com "
-                             "ele na nova conexão?").arg(editing).toStdString());
+    const QString question =
+        QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. Não se sabe se o registro em "
+                       "edição em \"%1\" foi gravado: a conexão caiu enquanto ele era confirmado. Continuar com ele na "
+                       "nova conexão?").arg(editing);
+    for (const bool yes : {false, true}) {
+        messages.clear();
+        messages.answer(yes);
+        press(form.Botao_Salvar);
+        ASSERT_FALSE(messages.messages().empty());
+        EXPECT_EQ(messages.messages().front().kind, fw::Message::Kind::Ask);
+        EXPECT_EQ(messages.messages().front().text.toStdString(), question.toStdString());
+    }
     EXPECT_EQ(messages.messages().size(), 1u) << joined(messages.texts());
     EXPECT_EQ(form.cdsDados()->state(), State::Browse);
     EXPECT_EQ(stored(), QStringLiteral("CICLANO"));

@@ -830,13 +830,14 @@ void RecordForm::Botao_SalvarClick()
             return;
         }
     } catch (const data::DatabaseError& e) {
-        maybeSaved_ = e.isCommitUnknown();
+        // A failure before or after an unknown commit leaves it unknown; the next one found written, or not at
+        // all (the save above), settles it.
+        maybeSaved_ = maybeSaved_ || e.isCommitUnknown();
         if (e.isConnectionLost())
             failedSave(e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezGravado : kNaoGravado), wasInsert, recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return;
     } catch (const fw::Error& e) {
-        maybeSaved_ = false;
         failedSave(refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return;
     }

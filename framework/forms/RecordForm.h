@@ -306,7 +306,7 @@ private:
     int nextRow_ = 0;
     bool camposObrigatoriosOk_ = false;
     bool startingRow_ = false;  // Novo is starting the row: nothing of it is typed yet
-    bool maybeSaved_ = false;   // the last save of the row being typed ended with its commit unknown
+    bool maybeSaved_ = false;   // a save of the row being typed ended with its commit unknown, and none settled it
     bool closing_ = false;
     bool shown_ = false;
     QList<QPointer<QWidget>> ownPages_;  // added before the search pages
