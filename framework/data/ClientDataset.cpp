@@ -928,6 +928,7 @@ void ClientDataset::remove()
 
 struct ApplyRun {
     Connection& connection;
+    FoundWritten foundWritten;
     std::unordered_map<QString, std::unique_ptr<Cursor>> statements;
     ApplyResult result;
 
@@ -1046,11 +1047,11 @@ struct ApplyRun {
         case RowStatus::Unchanged:
             return;
         }
-        // An update that found no row is no other workstation's change when the row already holds every value it
-        // writes, and those it was found by: the clerk's own save, whose answer was lost, was written. Text blobs
-        // are not compared by the engine, so a change of one is always told.
+        // An update tried again after its commit's answer was lost that finds no row is its own, written, when the
+        // row already holds every value it writes and those it was found by. Text blobs are not compared by the
+        // engine, so a change of one is always told.
         auto holdsTheChange = [&] {
-            if (row.status != RowStatus::Modified) return false;
+            if (row.status != RowStatus::Modified || foundWritten != FoundWritten::Applied) return false;
             QList<const Field*> written;
             for (auto& f : ds.fields_) {
                 const bool changed = f->isUpdatable() && row.values.at(f->index()) != row.original.at(f->index());
@@ -1082,9 +1083,9 @@ struct ApplyRun {
     }
 };
 
-ApplyResult ClientDataset::applyUpdates()
+ApplyResult ClientDataset::applyUpdates(FoundWritten foundWritten)
 {
-    if (master_) return master_->applyUpdates();
+    if (master_) return master_->applyUpdates(foundWritten);
     if (state_ == State::Inactive) throw Error(QStringLiteral("O conjunto de dados está fechado."));
     if (state_ == State::Insert || state_ == State::Edit) post();
     for (ClientDataset* d : details_)
@@ -1123,7 +1124,7 @@ ApplyResult ClientDataset::applyUpdates()
     std::sort(detailOthers.begin(), detailOthers.end(), bySeq);
     if (masterChanges.empty() && detailDeletes.empty() && detailOthers.empty()) return {};
 
-    ApplyRun run{connection, {}, {}};
+    ApplyRun run{connection, foundWritten, {}, {}};
     {
         Transaction tx(connection);
         try {

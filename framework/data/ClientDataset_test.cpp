@@ -160,10 +160,10 @@ TEST_F(Streets, AGuardingColumnChangedElsewhereStopsAnUpdateOfOtherColumns)
     EXPECT_EQ(db.connection().scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1").toString(), "RUA NOVA");
 }
 
-// An update whose row is found changed elsewhere is written over nothing: when the row already holds every value
-// the update writes (the clerk's own earlier save, whose answer was lost) it is no other user's change; when any
-// differs, or a guard was changed, it is.
-TEST_F(Streets, AnUpdateFoundAlreadyWrittenIsNoOtherUsersChange)
+// An update whose row is found changed elsewhere is written over nothing. Tried again after its commit's answer
+// was lost, it is applied when the row already holds every value it writes (its own earlier save); when any
+// differs, or a guard was changed, it is another user's change. Any other update is rejected all the same.
+TEST_F(Streets, AnUpdateTriedAgainThatFindsItselfWrittenIsNoOtherUsersChange)
 {
     cds.declareField("BAIRRO").setGuardsUpdates(true);
     const struct {
@@ -190,7 +190,8 @@ TEST_F(Streets, AnUpdateFoundAlreadyWrittenIsNoOtherUsersChange)
         cds["LOGRADOURO"] = QString("RUA NOVA");
         cds["N_VALOR"] = QVariant::fromValue(Decimal::fromString("10.5"));
         cds.post();
-        EXPECT_EQ(cds.applyUpdates().rejected, c.rejected ? 1 : 0);
+        EXPECT_EQ(cds.applyUpdates().rejected, 1);  // found changed, whatever into
+        EXPECT_EQ(cds.applyUpdates(FoundWritten::Applied).rejected, c.rejected ? 1 : 0);
         EXPECT_EQ(cds.changeCount(), c.rejected ? 1 : 0);
         cds.cancelUpdates();
     }

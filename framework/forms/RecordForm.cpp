@@ -821,7 +821,9 @@ void RecordForm::Botao_SalvarClick()
         return;
     }
     try {
-        const data::ApplyResult result = ds.applyUpdates();
+        // After a save whose commit is unknown, the row found as this save writes it is that save's, written.
+        const data::ApplyResult result =
+            ds.applyUpdates(maybeSaved_ ? data::FoundWritten::Applied : data::FoundWritten::Rejected);
         maybeSaved_ = false;
         // A row the database did not find by its key and the values it had when read: another workstation
         // changed or deleted it. Nothing was written; the change stays pending until the clerk cancels.
