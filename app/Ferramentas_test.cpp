@@ -42,3 +42,32 @@ TEST(Ferramentas, AjudaMostraOUsoEOpcaoDesconhecidaERecusadaSemCriarNada)
             << ferramenta.toStdString();
     }
 }
+
+// Qt's own options are options the tools do not know, refused before anything is made, as a lone "-" is: no
+// database named "-", no abort for a screen the tool never needed.
+TEST(Ferramentas, OpcoesDoQtEUmTracoSozinhoSaoRecusadosComDois)
+{
+    const QList<QStringList> casos{{"-"}, {"-platform", "xcb", "BANCO.FDB"}, {"-reverse", "BANCO.FDB"}, {"BANCO.FDB", "-reverse"}};
+    for (const QString ferramenta : {"fiscora-newdb", "fiscora-demo-seed", "fiscora-demo-pictures"})
+        for (const QStringList& argumentos : casos) {
+            QTemporaryDir pasta;
+            const Saida recusa = roda(ferramenta, argumentos, pasta);
+            const QString caso = ferramenta + u' ' + argumentos.join(u' ');
+            EXPECT_EQ(recusa.codigo, 2) << caso.toStdString() << recusa.erro.toStdString();
+            const QString opcao = argumentos.first() == "BANCO.FDB" ? argumentos.last() : argumentos.first();
+            EXPECT_TRUE(recusa.erro.startsWith("Opção desconhecida: " + opcao + "\nuso: " + ferramenta))
+                << caso.toStdString() << recusa.erro.toStdString();
+            EXPECT_TRUE(QDir(pasta.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) << caso.toStdString();
+        }
+}
+
+// A folder that is not there is told in Portuguese, naming it.
+TEST(Ferramentas, FigurasNumaPastaQueNaoExisteDizemQualEla)
+{
+    QTemporaryDir pasta;
+    const QString falta = pasta.filePath("NAOEXISTE");
+    const Saida recusa = roda("fiscora-demo-pictures", {falta}, pasta);
+    EXPECT_EQ(recusa.codigo, 1);
+    EXPECT_EQ(recusa.erro, "A pasta " + falta + " não existe; nada foi gravado.\n");
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}

@@ -52,21 +52,26 @@ QImage emptyLogo()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     int exitCode = 0;
     const std::optional<QString> argument = tool::pathArgument(
-        app.arguments(),
+        argc, argv,
         "uso: fiscora-demo-pictures PASTA\n"
         "Grava na pasta de trabalho PASTA as figuras da demonstração (tela de abertura e logomarca vazia) que faltam.",
         exitCode);
     if (!argument) return exitCode;
+    int programOnly = 1;  // Qt is given the program's name alone: the arguments were read above
+    QGuiApplication app(programOnly, argv);
     const QDir folder(*argument);
+    if (!folder.exists()) {
+        std::fprintf(stderr, "A pasta %s não existe; nada foi gravado.\n", qPrintable(*argument));
+        return 1;
+    }
     const std::pair<const char*, QImage> pictures[] = {{"TELA_PRINCIPAL.JPG", splash()}, {"Limpa.JPG", emptyLogo()}};
     for (const auto& [name, image] : pictures) {
         const QString path = folder.filePath(QString::fromLatin1(name));
         if (QFile::exists(path)) continue;
         if (!image.save(path, "JPG", 90)) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            std::fprintf(stderr, "Não foi possível gravar %s.\n", qPrintable(path));
             return 1;
         }
     }

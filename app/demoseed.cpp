@@ -14,14 +14,15 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");  // the logo is drawn without a screen
-    QGuiApplication app(argc, argv);
     int exitCode = 0;
     const std::optional<QString> argument = tool::pathArgument(
-        app.arguments(),
+        argc, argv,
         "uso: fiscora-demo-seed CAMINHO\n"
         "Grava o município de demonstração no banco de dados novo em CAMINHO (criado antes com fiscora-newdb).",
         exitCode);
     if (!argument) return exitCode;
+    int programOnly = 1;  // Qt is given the program's name alone: the arguments were read above
+    QGuiApplication app(programOnly, argv);
     const QString path = *argument;
     if (!QFile::exists(path)) {
         std::fprintf(stderr, "O banco %s não existe; crie-o antes com fiscora-newdb.\n", qPrintable(path));

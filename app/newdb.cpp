@@ -27,14 +27,15 @@ static void criaAdministrador(const QString& path)
 // Creates a new, current database of the system holding its first administrator: fiscora-newdb PATH
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     int exitCode = 0;
     const std::optional<QString> argument = tool::pathArgument(
-        app.arguments(),
+        argc, argv,
         "uso: fiscora-newdb CAMINHO\n"
         "Cria em CAMINHO um banco de dados novo do sistema, com o seu primeiro usuário administrador.",
         exitCode);
     if (!argument) return exitCode;
+    int programOnly = 1;  // Qt is given the program's name alone: the arguments were read above
+    QCoreApplication app(programOnly, argv);
     const QString path = *argument;
     if (QFile::exists(path)) {
         std::fprintf(stderr, "O arquivo %s já existe; nada foi alterado.\n", qPrintable(path));

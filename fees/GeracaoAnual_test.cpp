@@ -191,12 +191,7 @@ TEST_F(GeracaoAnual, ARunThatLostItsServerIsToldOnceWithoutReadingTheGridAgain)
     schema::createDatabase(nome);
     fw::data::Connection& c = *dm.KDConnection;
     c.close();
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(servidor.password());
-    c.setConnectTimeout(1);
-    c.setServerPatience(1);
-    c.open();
+    servidor.openWatched(c, nome);
     exec("INSERT INTO TEXPEDIENTE (I_D, N_VALOR, D_DATA) VALUES (1, 5.00, '2000-01-01')");
     exec("INSERT INTO CALCULO_TLF (ITEM, ANO, N_VALOR) VALUES ('A1', '2022', 200.00)");
     inscricao("000123", "A1", "N", false);

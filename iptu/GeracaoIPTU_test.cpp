@@ -457,12 +457,7 @@ TEST(GeracaoIPTURede, AFrozenServerEndsTheRunInBoundedTimeWithNothingWritten)
     const QString nome = servidor.databaseName(QStringLiteral("REDE.FDB"));
     schema::createDatabase(nome);
     fw::data::Connection c;
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(servidor.password());
-    c.setConnectTimeout(1);
-    c.setServerPatience(1);
-    c.open();
+    servidor.openWatched(c, nome);
     core::testing::ConfiguracaoBancariaDeTeste banco;
     fw::testing::MessageRecorder mensagens;
     ReceitaIPTU = QStringLiteral("1112020000");

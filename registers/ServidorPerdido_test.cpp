@@ -3,9 +3,11 @@
 #include "framework/forms/RecordForm.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/Relay.h"
 #include "registers/Contribuintes.h"
 #include <QFile>
 #include <QTest>
+#include <cstdio>
 
 using namespace core::testing;
 using State = fw::data::ClientDataset::State;
@@ -21,7 +23,8 @@ protected:
         user(QStringLiteral("0001"), QStringLiteral("CHEFE"), QStringLiteral("ADMINISTRADOR"));
         fw::data::Connection& c = *dm.KDConnection;
         c.close();
-        server = std::make_unique<fw::testing::FirebirdServer>();
+        server = std::make_unique<fw::testing::FirebirdServer>(QStringLiteral("masterkey"),
+                                                               fw::testing::FirebirdServer::Wire::Plain);
         const QString file = server->dataFolder() + QStringLiteral("/FISCORA.FDB");
         ASSERT_TRUE(QFile::copy(db.path(), file));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
@@ -155,4 +158,59 @@ TEST_F(TaxpayerFormOnAServer, ASearchListAfterTheServerCameBackIsToldAndTheNextO
     ASSERT_EQ(form.PageControl1->currentWidget(), static_cast<QWidget*>(form.TabPesquisaS));
     EXPECT_EQ(told().size(), 1) << joined(messages.texts());
     EXPECT_EQ(form.TabPesquisaS->DBGrid1->model()->rowCount(), 1);
+}
+
+// A save whose commit reached the server and whose answer was lost on the way back: the clerk is told that it
+// cannot be known whether it was saved, the reconnect question says so too, and saving the same values again on
+// the new attachment finds them written: no other user's change, and the row stays as saved.
+TEST_F(TaxpayerFormOnAServer, ASaveWhoseAnswerWasLostIsToldAsUnknownAndSavingItAgainIsNoOtherUsersChange)
+{
+    exec(QStringLiteral("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO, CPF) "
+                        "VALUES (7, 'BELTRANO', 'F', '529.982.247-25')"));
+    fw::testing::Relay relay(*server);
+    fw::data::Connection direct;
+    server->openWatched(direct, server->databaseName(QStringLiteral("FISCORA.FDB")));
+    const auto stored = [&] {
+        return direct.scalar(QStringLiteral("SELECT CONTRIBUINTE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 7")).toString();
+    };
+    server->openWatched(*dm.KDConnection, relay.databaseName(QStringLiteral("FISCORA.FDB")));
+    perdida = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(relay.port());
+    TFrm_Contribuintes form;
+    showActive(form);
+    form.module()->openRow({7});
+    form.Botao_AtivaDesativaClick();
+    press(form.Botao_Alterar);
+    typeAndLeave(control(form, "C1J"), QStringLiteral("ciclano"), control(form, "C5"));
+
+    relay.loseAnswersAfter(fw::testing::Relay::Request::Commit, "UPDATE \"CONTRIBUINTES\"");  // the save's own
+    press(form.Botao_Salvar);
+    EXPECT_TRUE(relay.losingAnswers());  // the save's commit reached the server
+    relay.restore();
+    ASSERT_EQ(told().size(), 1) << joined(messages.texts());
+    EXPECT_EQ(told().front().toStdString(), (perdida + QStringLiteral(
+        " A conexão caiu enquanto a operação era confirmada: não é possível saber se ela foi gravada. Antes de repeti-la, "
+        "consulte os registros que ela alteraria para ver se a alteração já está lá. A próxima operação abre uma nova "
+        "conexão.\rO registro continua na tela: confira se ele já foi gravado antes de salvá-lo de novo.")).toStdString());
+    EXPECT_EQ(stored(), QStringLiteral("CICLANO"));
+    EXPECT_EQ(form.cdsDados()->state(), State::Edit);
+
+    // No, then Yes: the question says the same each time, and the save on the new attachment finds the row written.
+    const QString editing = form.windowTitle();
+    const QString question =
+        QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. Não se sabe se o registro em "
+                       "edição em \"%1\" foi gravado: a conexão caiu enquanto ele era confirmado. Continuar com ele na "
+                       "nova conexão?").arg(editing);
+    for (const bool yes : {false, true}) {
+        messages.clear();
+        messages.answer(yes);
+        press(form.Botao_Salvar);
+        ASSERT_FALSE(messages.messages().empty());
+        EXPECT_EQ(messages.messages().front().kind, fw::Message::Kind::Ask);
+        EXPECT_EQ(messages.messages().front().text.toStdString(), question.toStdString());
+    }
+    EXPECT_EQ(messages.messages().size(), 1u) << joined(messages.texts());
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+    EXPECT_EQ(stored(), QStringLiteral("CICLANO"));
+    std::fprintf(stderr, "[ measured ] record form save, answer lost after the commit reached the server: row stored as %s\n",
+                 qPrintable(stored()));
 }

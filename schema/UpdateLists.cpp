@@ -143,8 +143,10 @@ UpdateResult runUpdateList(fw::data::Connection& connection, const std::vector<Q
         if (step) step(int(i + 1));
         if (!error) continue;
         if (error->isConnectionLost()) {
-            // Every statement after it would wait for the server again, or ask to reconnect: the list stops here.
+            // Every statement after it would wait for the server again, or ask to reconnect: the list stops here,
+            // and those refused before it are told as they were refused.
             result.connectionLostAt = int(i + 1);
+            result.failures = std::move(failed);
             result.failures.push_back(failureOf(int(i + 1), statements[i], *error));
             return result;
         }
@@ -158,6 +160,7 @@ UpdateResult runUpdateList(fw::data::Connection& connection, const std::vector<Q
             failure = failureOf(failure.number, failure.statement, *error);
             if (error->isConnectionLost()) {
                 result.connectionLostAt = failure.number;
+                result.lostWhileRetrying = true;
                 // What was not tried again stays as it failed the first time.
                 result.failures.insert(result.failures.end(), failed.begin() + qsizetype(i), failed.end());
                 return result;

@@ -34,9 +34,12 @@ struct UpdateFailure {
 struct UpdateResult {
     int executed = 0;  // statements run, failed or not (the gauge's position at the end)
     std::vector<UpdateFailure> failures;
-    // The number of the statement under which the link to the database broke, the last one sent (0 when it held):
-    // those after it were not run.
+    // The number of the statement under which the link to the database broke, the last one sent (0 when it held).
+    // Broken in the pass through the list, the statements after it were not run; broken while a failed statement
+    // was tried again (lostWhileRetrying), every statement of the list had run once, and the failed ones not
+    // tried again keep their first failure.
     int connectionLostAt = 0;
+    bool lostWhileRetrying = false;
     bool whollyApplied() const { return failures.empty(); }
 };
 

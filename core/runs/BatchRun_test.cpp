@@ -144,11 +144,7 @@ TEST(BatchRunOnAServer, ACommitWhoseAnswerWasLostIsToldAsUnknown)
     const QString name = server.databaseName(QStringLiteral("LOTE.FDB"));
     fw::data::createDatabaseFile(name, "SYSDBA", server.password());
     fw::data::Connection c;
-    c.setDatabaseName(name);
-    c.setPassword(server.password());
-    c.setConnectTimeout(1);
-    c.setServerPatience(1);
-    c.open();
+    server.openWatched(c, name);
     c.execute(QStringLiteral("CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY)"));
     fw::testing::MessageRecorder messages;
     BatchRun run(nullptr, nullptr, c);

@@ -29,7 +29,12 @@ QString relatorioFalhas(const schema::UpdateResult& resultado)
                                    "Comandos que falharam:");
     for (const auto& falha : resultado.failures)
         texto += QStringLiteral("\n\n%1 - %2\n%3").arg(falha.number).arg(resumo(falha.statement), falha.message);
-    if (resultado.connectionLostAt)
+    if (resultado.connectionLostAt && resultado.lostWhileRetrying)
+        texto += QStringLiteral("\n\nA conexão com o banco de dados foi perdida quando o comando %1, que havia falhado, "
+                                "era executado de novo: todos os comandos da lista já tinham sido executados uma vez, e "
+                                "os que falharam sem ser tentados de novo estão acima com a falha da primeira vez. "
+                                "Execute a atualização de novo quando a conexão voltar.").arg(resultado.connectionLostAt);
+    else if (resultado.connectionLostAt)
         texto += QStringLiteral("\n\nA atualização parou no comando %1, quando a conexão com o banco de dados foi perdida: "
                                 "os comandos seguintes não foram executados. Execute a atualização de novo quando a "
                                 "conexão voltar.").arg(resultado.connectionLostAt);

@@ -3,16 +3,20 @@
 #include "core/startup/dmPrincipal.h"
 #include "core/updates/AtualizacaoBanco.h"
 #include "core/updates/LimpaBancoGeral.h"
+#include "schema/UpdateLists.h"
 #include "framework/data/DatabaseFile.h"
 #include "framework/testing/Catalogue.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/Relay.h"
 #include "framework/testing/SystemDatabase.h"
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -126,12 +130,7 @@ TEST(AtualizacaoNoServidor, UmServidorParadoEncerraAListaNoPrazoEDizOQueSeSabe)
     fw::data::createDatabaseFile(nome, "SYSDBA", servidor.password());
     TdmPrincipal dm;
     fw::data::Connection& c = *dm.KDConnection;
-    c.setDatabaseName(nome);
-    c.setUserName(QStringLiteral("SYSDBA"));
-    c.setPassword(servidor.password());
-    c.setConnectTimeout(1);
-    c.setServerPatience(1);
-    c.open();
+    servidor.openWatched(c, nome);
     fw::testing::MessageRecorder mensagens;
     TFrm_AtualizarBancoII form;
     servidor.freeze();
@@ -160,6 +159,116 @@ TEST(AtualizacaoNoServidor, UmServidorParadoEncerraAListaNoPrazoEDizOQueSeSabe)
     std::fprintf(stderr, "[ measured ] schema update on a frozen server told in %lld ms\n", levou);
     EXPECT_TRUE(c.isLost());
     EXPECT_EQ(c.scalar("SELECT 1 FROM RDB$DATABASE").toInt(), 1);  // a new attachment once the server is back
+}
+
+// "Atualizar Banco II" on a server reached through a relay that can lose its answers, on a database of the whole
+// system whose key FK_TLF_1 is refused (statement 157): a row of TLF names a registration that does not exist.
+struct AtualizacaoComLigacaoPerdida : ::testing::Test {
+    fw::testing::SystemDatabase modelo;
+    std::unique_ptr<fw::testing::FirebirdServer> servidor;
+    std::unique_ptr<fw::testing::Relay> rele;
+    std::unique_ptr<TdmPrincipal> dm;
+    fw::data::Connection direta;
+    fw::testing::MessageRecorder mensagens;
+    const QString kChave = QStringLiteral("157 - ALTER TABLE TLF ADD CONSTRAINT FK_TLF_1");
+
+    void SetUp() override
+    {
+        if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+        servidor = std::make_unique<fw::testing::FirebirdServer>(QStringLiteral("masterkey"),
+                                                                 fw::testing::FirebirdServer::Wire::Plain);
+        rele = std::make_unique<fw::testing::Relay>(*servidor);
+        const QString arquivo = servidor->dataFolder() + QStringLiteral("/ATUALIZA.FDB");
+        ASSERT_TRUE(QFile::copy(modelo.path(), arquivo));
+        QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner);
+        servidor->openWatched(direta, servidor->databaseName(QStringLiteral("ATUALIZA.FDB")));
+        direta.execute("ALTER TABLE TLF DROP CONSTRAINT FK_TLF_1");
+        direta.execute("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO) VALUES ('999999', '00', '2022')");
+        dm = std::make_unique<TdmPrincipal>();
+        servidor->openWatched(*dm->KDConnection, rele->databaseName(QStringLiteral("ATUALIZA.FDB")));
+    }
+    QString perdida() const
+    {
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(rele->port());
+    }
+    // The line of the report after the statement numbered as `inicio` says.
+    static QString motivo(const QString& texto, const QString& inicio)
+    {
+        const QStringList linhas = texto.split(u'\n');
+        for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+            if (linhas[i].startsWith(inicio)) return linhas[i + 1];
+        return {};
+    }
+    bool temChave()
+    {
+        return direta.scalar("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'FK_TLF_1'").toInt() == 1;
+    }
+    // Runs the list; `aoPasso` is called as the gauge reaches each statement of the pass through the list.
+    QString atualiza(TFrm_AtualizarBancoII& form, const std::function<void(int)>& aoPasso)
+    {
+        QObject::connect(form.Gauge1, &QProgressBar::valueChanged, aoPasso);
+        form.botaoAtualiza->click();
+        servidor->thaw();
+        rele->restore();
+        EXPECT_EQ(mensagens.messages().size(), 1u);
+        return mensagens.last();
+    }
+};
+
+// The link breaks after a refused statement: the refusal stays in the report, beside the statement the link broke
+// under, where the list stopped.
+TEST_F(AtualizacaoComLigacaoPerdida, UmaRecusaAntesDaQuedaContinuaNoRelatorio)
+{
+    TFrm_AtualizarBancoII form;
+    const QString texto = atualiza(form, [&](int passo) {
+        if (passo == 200) servidor->freeze();
+    });
+    EXPECT_EQ(motivo(texto, kChave), "violation of FOREIGN KEY constraint \"FK_TLF_1\" on table \"TLF\"") << texto.toStdString();
+    EXPECT_EQ(motivo(texto, "201 - "), perdida() + " A próxima operação abre uma nova conexão.") << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("A atualização parou no comando 201, quando a conexão com o banco de dados foi perdida: os "
+                               "comandos seguintes não foram executados. Execute a atualização de novo quando a conexão "
+                               "voltar."))
+        << texto.toStdString();
+    EXPECT_EQ(form.resultado().executed, 201);
+    EXPECT_FALSE(temChave());
+    EXPECT_EQ(dm->KDConnection->scalar("SELECT 1 FROM RDB$DATABASE").toInt(), 1);  // the next statement reconnects
+}
+
+// The link breaks while the refused statement is tried again after the last one, before its commit reached the
+// server (frozen) or after (its answer lost, and the key written): the report says every statement had run once,
+// and tells the retried one as the connection tells it, unknown when its commit was under way.
+TEST_F(AtualizacaoComLigacaoPerdida, UmaQuedaNaSegundaTentativaNaoDizQueOsSeguintesNaoRodaram)
+{
+    const QString aviso = QStringLiteral(
+        "A conexão com o banco de dados foi perdida quando o comando 157, que havia falhado, era executado de novo: todos "
+        "os comandos da lista já tinham sido executados uma vez, e os que falharam sem ser tentados de novo estão acima "
+        "com a falha da primeira vez. Execute a atualização de novo quando a conexão voltar.");
+    const int ultimo = int(schema::updateList("AtualizarBancoII").size());
+    for (const bool chegouAoServidor : {false, true}) {
+        SCOPED_TRACE(chegouAoServidor ? "answer lost after the commit" : "server frozen before it");
+        mensagens.clear();
+        TFrm_AtualizarBancoII form;
+        const QString texto = atualiza(form, [&](int passo) {
+            if (passo != ultimo) return;
+            if (!chegouAoServidor) {
+                servidor->freeze();
+                return;
+            }
+            direta.execute("DELETE FROM TLF WHERE IDINSCRICAO = '999999'");  // the key can be made now
+            rele->loseAnswersAfter(fw::testing::Relay::Request::Commit);
+        });
+        EXPECT_TRUE(motivo(texto, kChave).startsWith(perdida())) << texto.toStdString();
+        EXPECT_EQ(motivo(texto, kChave).contains("não é possível saber se ela foi gravada"), chegouAoServidor)
+            << texto.toStdString();
+        EXPECT_TRUE(texto.endsWith(aviso)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("não foram executados")) << texto.toStdString();
+        EXPECT_EQ(form.resultado().executed, ultimo);
+        EXPECT_EQ(temChave(), chegouAoServidor);
+        std::fprintf(stderr, "[ measured ] update list, %s: key FK_TLF_1 %s\n",
+                     chegouAoServidor ? "answer of the retried statement lost after its commit" : "server frozen before the retry",
+                     temChave() ? "written" : "absent");
+        EXPECT_EQ(dm->KDConnection->scalar("SELECT 1 FROM RDB$DATABASE").toInt(), 1);
+    }
 }
 
 struct Limpeza : BancoAtual {

@@ -928,6 +928,7 @@ void ClientDataset::remove()
 
 struct ApplyRun {
     Connection& connection;
+    FoundWritten foundWritten;
     std::unordered_map<QString, std::unique_ptr<Cursor>> statements;
     ApplyResult result;
 
@@ -987,17 +988,18 @@ struct ApplyRun {
         const QVector<QVariant>& located = row.original.isEmpty() ? row.values : row.original;
         // The row is found by its key and by the values it had when read in the columns `compared`: when another
         // workstation changed one of them meanwhile, nothing is found and the change is not written over theirs.
-        auto where = [&](QString& sql, QVariantList& binds, const QList<const Field*>& compared) {
+        auto where = [&](QString& sql, QVariantList& binds, const QList<const Field*>& compared,
+                         const QVector<QVariant>& values) {
             if (keys.isEmpty()) throw Error(QStringLiteral("A tabela %1 não tem campos-chave declarados.").arg(table));
             sql += QLatin1String(" WHERE ");
             for (int k = 0; k < keys.size(); ++k) {
                 if (k) sql += QLatin1String(" AND ");
                 sql += quoted(keys[k]->origin_.isEmpty() ? keys[k]->name() : keys[k]->origin_) + QLatin1String(" = ") + placeholder(*keys[k]);
-                binds << bindable(*keys[k], located.at(keys[k]->index()));
+                binds << bindable(*keys[k], values.at(keys[k]->index()));
             }
             for (const Field* f : compared) {
                 sql += QLatin1String(" AND ") + quoted(f->origin_) + QLatin1String(" IS NOT DISTINCT FROM ") + placeholder(*f);
-                binds << bindable(*f, located.at(f->index()));
+                binds << bindable(*f, values.at(f->index()));
             }
         };
         auto comparable = [](const Field& f) { return f.isUpdatable() && !f.isKey() && f.type() != FieldType::Blob; };
@@ -1030,7 +1032,7 @@ struct ApplyRun {
             }
             if (sets.isEmpty()) return;
             sql = QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") + sets;
-            where(sql, binds, compared);
+            where(sql, binds, compared, located);
             break;
         }
         case RowStatus::Deleted: {
@@ -1039,16 +1041,37 @@ struct ApplyRun {
             for (auto& f : ds.fields_)
                 if (comparable(*f)) all << f.get();
             sql = QLatin1String("DELETE FROM ") + quoted(table);
-            where(sql, binds, all);
+            where(sql, binds, all, located);
             break;
         }
         case RowStatus::Unchanged:
             return;
         }
+        // An update tried again after its commit's answer was lost that finds no row is its own, written, when the
+        // row already holds every value it writes and those it was found by. Text blobs are not compared by the
+        // engine, so a change of one is always told.
+        auto holdsTheChange = [&] {
+            if (row.status != RowStatus::Modified || foundWritten != FoundWritten::Applied) return false;
+            QList<const Field*> written;
+            for (auto& f : ds.fields_) {
+                const bool changed = f->isUpdatable() && row.values.at(f->index()) != row.original.at(f->index());
+                if (changed && f->type() == FieldType::Blob) return false;
+                if (comparable(*f) && (changed || f->guardsUpdates_)) written << f.get();
+            }
+            QString check = QLatin1String("SELECT COUNT(*) FROM ") + quoted(table);
+            QVariantList values;
+            where(check, values, written, row.values);
+            Cursor& read = statement(check);
+            for (int i = 0; i < values.size(); ++i) read.bindValue(i, values.at(i));
+            connection.run(read);
+            const bool holds = read.next() && read.value(0).toLongLong() == 1;
+            read.finish();
+            return holds;
+        };
         Cursor& q = statement(sql);
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
         connection.run(q);
-        if (row.status != RowStatus::Inserted && q.numRowsAffected() == 0) {
+        if (row.status != RowStatus::Inserted && q.numRowsAffected() == 0 && !holdsTheChange()) {
             ++result.rejected;
             QStringList keyText;
             for (const Field* k : keys) keyText << k->name() + QLatin1Char('=') + k->fromStorage(located.at(k->index())).toString();
@@ -1060,9 +1083,9 @@ struct ApplyRun {
     }
 };
 
-ApplyResult ClientDataset::applyUpdates()
+ApplyResult ClientDataset::applyUpdates(FoundWritten foundWritten)
 {
-    if (master_) return master_->applyUpdates();
+    if (master_) return master_->applyUpdates(foundWritten);
     if (state_ == State::Inactive) throw Error(QStringLiteral("O conjunto de dados está fechado."));
     if (state_ == State::Insert || state_ == State::Edit) post();
     for (ClientDataset* d : details_)
@@ -1101,7 +1124,7 @@ ApplyResult ClientDataset::applyUpdates()
     std::sort(detailOthers.begin(), detailOthers.end(), bySeq);
     if (masterChanges.empty() && detailDeletes.empty() && detailOthers.empty()) return {};
 
-    ApplyRun run{connection, {}, {}};
+    ApplyRun run{connection, foundWritten, {}, {}};
     {
         Transaction tx(connection);
         try {

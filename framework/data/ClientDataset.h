@@ -118,6 +118,11 @@ struct ApplyResult {
     bool ok() const { return rejected == 0; }
 };
 
+// How applyUpdates takes an update whose row was changed elsewhere into exactly what it writes: rejected as any
+// other change made elsewhere, or applied with nothing to write, for a save tried again after the answer to its
+// commit was lost (the change found is then its own).
+enum class FoundWritten { Rejected, Applied };
+
 // Rows of a query held in memory, browsed and edited there, and written back only by applyUpdates.
 class ClientDataset : public QObject {
     Q_OBJECT
@@ -190,7 +195,7 @@ public:
     // columns of the row found by the key it had when read, deletes by key, inserts the row.
     // On a database error: rolls back, keeps every change pending and throws DatabaseError.
     // When rows are rejected: rolls back, keeps every change pending and returns them counted.
-    ApplyResult applyUpdates();
+    ApplyResult applyUpdates(FoundWritten foundWritten = FoundWritten::Rejected);
     // Drops every pending change: rows read come back as read, inserted rows go.
     void cancelUpdates();
     // Pending inserted, changed and deleted rows (details included).

@@ -160,6 +160,43 @@ TEST_F(Streets, AGuardingColumnChangedElsewhereStopsAnUpdateOfOtherColumns)
     EXPECT_EQ(db.connection().scalar("SELECT LOGRADOURO FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 1").toString(), "RUA NOVA");
 }
 
+// An update whose row is found changed elsewhere is written over nothing. Tried again after its commit's answer
+// was lost, it is applied when the row already holds every value it writes (its own earlier save); when any
+// differs, or a guard was changed, it is another user's change. Any other update is rejected all the same.
+TEST_F(Streets, AnUpdateTriedAgainThatFindsItselfWrittenIsNoOtherUsersChange)
+{
+    cds.declareField("BAIRRO").setGuardsUpdates(true);
+    const struct {
+        const char* name;
+        const char* elsewhere;  // what the row became after it was read
+        bool rejected;
+    } cases[] = {
+        {"the same values", "UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA NOVA', N_VALOR = 10.5 WHERE I_IDLOGRADOURO = 1", false},
+        {"the same values and a column not saved", "UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA NOVA', N_VALOR = 10.5, "
+                                                   "ALTERADO = 'X' WHERE I_IDLOGRADOURO = 1", false},
+        {"another value", "UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA OUTRA', N_VALOR = 10.5 WHERE I_IDLOGRADOURO = 1", true},
+        {"only some of the values", "UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA NOVA' WHERE I_IDLOGRADOURO = 1", true},
+        {"the guard changed", "UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA NOVA', N_VALOR = 10.5, BAIRRO = 'OUTRO' "
+                              "WHERE I_IDLOGRADOURO = 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.run({"UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA A', BAIRRO = 'CENTRO', N_VALOR = NULL, ALTERADO = NULL "
+                "WHERE I_IDLOGRADOURO = 1"});
+        cds.close();
+        cds.open();
+        db.connect()->execute(c.elsewhere);
+        cds.edit();
+        cds["LOGRADOURO"] = QString("RUA NOVA");
+        cds["N_VALOR"] = QVariant::fromValue(Decimal::fromString("10.5"));
+        cds.post();
+        EXPECT_EQ(cds.applyUpdates().rejected, 1);  // found changed, whatever into
+        EXPECT_EQ(cds.applyUpdates(FoundWritten::Applied).rejected, c.rejected ? 1 : 0);
+        EXPECT_EQ(cds.changeCount(), c.rejected ? 1 : 0);
+        cds.cancelUpdates();
+    }
+}
+
 TEST_F(Streets, RejectedRowsAreCountedAndNothingIsWritten)
 {
     cds.open();

@@ -614,7 +614,10 @@ DatabaseError Connection::failure(const DatabaseError& error, Step step)
     const QString server = serverOf(databaseName_);
     // An embedded engine whose file could not be read or written loses its attachment as a server's link does.
     const bool fileFailed = server.isEmpty() && hasAny(error.engineCodes(), {isc_io_error, isc_io_read_err, isc_io_write_err});
-    if (!error.isConnectionLost() && !fileFailed) return error;
+    // A call the watch cut is a lost link whatever the client library hands back for it: for a cut commit it may
+    // be the transaction's earlier error, for a cut rollback a success or the refusal it was ending.
+    const bool cut = watch_ && cutAttachments().take(attachmentOf(database()));
+    if (!cut && !error.isConnectionLost() && !fileFailed) return error;
     // A rollback's transaction was running too; its owner is ending it now.
     const bool inTransaction = inTransaction_ || step == Step::Rollback;
     lost_ = true;
@@ -643,7 +646,12 @@ DatabaseError Connection::failure(const DatabaseError& error, Step step)
     text += QStringLiteral(" A próxima operação abre uma nova conexão.");
     QList<qint64> codes = error.engineCodes();
     if (!codes.contains(isc_lost_db_connection)) codes << isc_lost_db_connection;
-    DatabaseError told(text, error.sqlCode(), codes, error.message(), error.systemError());
+    // Under the program's words, the engine's; for a link the watch cut, what the engine handed back for the call
+    // is no cause of anything (a success, the transaction's earlier error).
+    const bool ownCut = cut && !error.isConnectionLost();
+    const QString detail = ownCut ? QStringLiteral("O servidor de banco de dados parou de responder e a conexão foi cortada.")
+                                  : error.message();
+    DatabaseError told(text, ownCut ? -902 : error.sqlCode(), codes, detail, error.systemError());
     told.commitUnknown_ = step == Step::Commit;
     return told;
 }
@@ -667,19 +675,18 @@ void Connection::close()
     forgetPrimaryKeys(*this);
     forgetNumericDigits(*this);
     QSqlDatabase db = database();
+    const isc_db_handle attachment = attachmentOf(db);
     if (db.isOpen()) {
         emit aboutToClose();
-        const isc_db_handle attachment = attachmentOf(db);
-        {
-            // The rollback and the detach wait for the server too: watched like any call, the watch going after them.
-            const ServerWatch::Call call = watchCall();
-            if (inTransaction_) db.rollback();
-            db.close();
-        }
-        watch_.reset();
-        cutAttachments().take(attachment);
+        // The rollback and the detach wait for the server too: watched like any call, the watch going after them.
+        const ServerWatch::Call call = watchCall();
+        if (inTransaction_) db.rollback();
+        db.close();
     }
+    // The watch goes first, so that no cut of the attachment is marked after its mark is forgotten (a later
+    // attachment may be given its handle).
     watch_.reset();
+    if (attachment) cutAttachments().take(attachment);
     inTransaction_ = false;
 }
 
@@ -728,7 +735,7 @@ Cursor Connection::prepareStatement(const QString& sql, QSql::NumericalPrecision
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(precision);
     ++statementCount_.prepared;
-    const ServerWatch::Call call(watch_.get());
+    const ServerWatch::Call call = watchCall();
     if (!query.prepare(sql)) throw failure(query.lastError());
     return Cursor(this, std::move(query));
 }
@@ -737,7 +744,7 @@ void Connection::run(Cursor& statement)
 {
     if (statement.connection_ != this) throw Error(QStringLiteral("Comando preparado em outra conexão."));
     ++statementCount_.executed;
-    const ServerWatch::Call call(watch_.get());
+    const ServerWatch::Call call = watchCall();
     if (!statement.query_.exec()) throw failure(statement.query_.lastError());
 }
 
@@ -836,7 +843,7 @@ int Connection::execute(const QString& sql, const Params& params)
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
     reconnectWhenLost();
-    const ServerWatch::Call call(watch_.get());  // the first row is fetched after the run
+    const ServerWatch::Call call = watchCall();  // the first row is fetched after the run
     if (Statement* statement = kept(sql, params)) {
         run(statement->query);
         if (statement->scale < 0) statement->scale = firstColumnScale(statement->query);
@@ -853,7 +860,7 @@ void Connection::beginTransaction()
     reconnectWhenLost();
     QSqlDatabase db = database();
     if (!db.isOpen()) throw DatabaseError::connectionClosed(QStringLiteral("Conexão com o banco de dados fechada."));
-    const ServerWatch::Call call(watch_.get());
+    const ServerWatch::Call call = watchCall();
     if (!db.transaction()) throw failure(db.lastError());
     inTransaction_ = true;
 }
@@ -867,7 +874,7 @@ void Connection::commit()
     }
     QSqlDatabase db = database();
     dropStatements();
-    const ServerWatch::Call call(watch_.get());
+    const ServerWatch::Call call = watchCall();
     if (!db.commit()) {
         const DatabaseError error = failure(detail::toError(db.lastError()), Step::Commit);
         if (inTransaction_) db.rollback();
@@ -887,11 +894,15 @@ void Connection::rollback()
     QSqlDatabase db = database();
     const ServerWatch::Call call = watchCall();
     if (!db.rollback()) throw failure(detail::toError(db.lastError()), Step::Rollback);
-    // The client library lets a rollback on a broken link succeed; the link the watch cut is told all the same.
-    if (watch_ && cutAttachments().take(attachmentOf(db))) {
-        const ISC_STATUS lost[] = {isc_arg_gds, isc_conn_lost, isc_arg_end};
-        throw failure(detail::toError(reinterpret_cast<const long*>(lost)), Step::Rollback);
-    }
+    if (const auto lost = cutUnder(Step::Rollback)) throw *lost;
+}
+
+std::optional<DatabaseError> Connection::cutUnder(Step step)
+{
+    // Nothing failed: only a link the watch cut makes a failure of it.
+    const DatabaseError told = failure(DatabaseError(QString(), 0), step);
+    if (!told.isConnectionLost()) return std::nullopt;
+    return told;
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection)

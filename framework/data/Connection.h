@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace fw::data {
@@ -150,8 +151,9 @@ public:
     using ReconnectQuestion = std::function<bool(const Connection&)>;
     static void setReconnectQuestion(ReconnectQuestion question);
     // What to throw for a failure the engine reported on this connection: a broken link is told in Portuguese,
-    // naming the server, and marks it lost; any other failure is the engine's own. A link broken under a commit
-    // leaves unknown whether the server committed, and says so.
+    // naming the server, and marks it lost; any other failure is the engine's own. A link the watch cut is a broken
+    // link whatever the engine reported for the call. A link broken under a commit leaves unknown whether the
+    // server committed, and says so.
     // Rollback: the transaction under the call is being ended by its owner, so nothing of it was written.
     enum class Step { Statement, Commit, Rollback };
     DatabaseError failure(const DatabaseError& error, Step step = Step::Statement);
@@ -208,6 +210,9 @@ private:
     // Opens a new attachment for a lost connection, or throws when it may not; nothing when it is not lost.
     void reconnectWhenLost();
     DatabaseError failure(const QSqlError& error);
+    // A call the client library let end well (a rollback does, on a broken link) whose link the watch cut: the
+    // failure to throw, as failure() tells it; nothing when the link was not cut.
+    std::optional<DatabaseError> cutUnder(Step step);
     // Marks a call to the server, so that one that stops answering under it is found. Not across a reconnect.
     ServerWatch::Call watchCall() { return ServerWatch::Call(watch_.get()); }
     struct Statement;

@@ -5,6 +5,7 @@
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/Loopback.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/Relay.h"
 #include "framework/ui/Messages.h"
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -468,9 +469,13 @@ TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
     }
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T WHERE ID = 6").toInt(), 0);
 
-    // A statement run as written (a schema update's), and its commit.
+    // A statement run as written (a schema update's): the freeze meets the start of its transaction, before
+    // anything was sent, so the message says only that the link was lost.
     frozenFor([&] { c.executeAsWritten("ALTER TABLE T ADD OBS VARCHAR(10)"); }, nextOpens);
-    EXPECT_EQ(c.scalar("SELECT NOME FROM T WHERE ID = 5").toString(), "ANA");
+    EXPECT_EQ(messages.last(), QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1). ")
+                                   .arg(server.port()) + nextOpens);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T' AND RDB$FIELD_NAME = 'OBS'")
+                  .toInt(), 0);
 
     // The detach of a close, with a transaction to roll back first.
     {
@@ -525,4 +530,115 @@ TEST(NetworkMode, AWaitingTransactionsDeadlineEndsTheWait)
     EXPECT_EQ(waits.run(waits.prepare("SELECT NOME FROM T WHERE ID = 1"), {}), QStringList{"ANA"});
     holds.rollback();
     waits.rollback();
+}
+
+namespace {
+
+// A station on a server that talks in the clear, reached directly and through a relay that can lose its answers,
+// with a table whose trigger refuses the row of ID 9 as a database's rule refuses a row.
+struct RelayedServer {
+    fw::testing::FirebirdServer server{QStringLiteral("masterkey"), fw::testing::FirebirdServer::Wire::Plain};
+    fw::testing::Relay relay{server};
+    Connection direct;
+    Connection station;
+    RelayedServer()
+    {
+        createDatabaseFile(server.databaseName("FISCORA.FDB"), "SYSDBA", server.password());
+        server.openWatched(direct, server.databaseName("FISCORA.FDB"));
+        direct.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+        direct.execute("CREATE EXCEPTION E_RECUSADA 'linha recusada'");
+        direct.execute("CREATE TRIGGER T_RECUSA FOR T BEFORE INSERT OR UPDATE AS BEGIN "
+                       "IF (NEW.ID = 9) THEN EXCEPTION E_RECUSADA; END");
+        server.openWatched(station, relay.databaseName("FISCORA.FDB"));
+    }
+    QString lost() const
+    {
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(relay.port());
+    }
+    int rows() { return direct.scalar("SELECT COUNT(*) FROM T").toInt(); }
+};
+
+const QString kCommitUnknown = QStringLiteral(
+    " A conexão caiu enquanto a operação era confirmada: não é possível saber se ela foi gravada. Antes de repeti-la, "
+    "consulte os registros que ela alteraria para ver se a alteração já está lá. A próxima operação abre uma nova conexão.");
+const QString kUndone =
+    QStringLiteral(" A operação em andamento foi desfeita: nada dela foi gravado. A próxima operação abre uma nova conexão.");
+
+}  // namespace
+
+// A waiting transaction one of whose rows the database refused, committed while the link breaks: the commit is
+// unknown whatever the client library hands back for it (the refusal of that row), and the station reconnects at
+// its next statement. Whether the commit reached the server decides what the database holds, never the message.
+TEST(NetworkMode, ACommitAfterARefusedRowIsUnknownWhenItsLinkIsLost)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    for (const bool reachedTheServer : {true, false}) {
+        RelayedServer s;
+        {
+            WaitingTransaction tx(s.station, 5);
+            tx.run(tx.prepare("INSERT INTO T VALUES (1, 'ANA')"), {});
+            tx.run(tx.prepare("INSERT INTO T VALUES (2, 'BIA')"), {});
+            EXPECT_THROW(tx.run(tx.prepare("INSERT INTO T VALUES (9, 'RUI')"), {}), DatabaseError);
+            if (reachedTheServer) s.relay.loseAnswersAfter(fw::testing::Relay::Request::Commit);
+            else s.server.freeze();
+            try {
+                tx.commit();
+                ADD_FAILURE() << "committed without an answer";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.message().toStdString(), (s.lost() + kCommitUnknown).toStdString()) << reachedTheServer;
+                EXPECT_TRUE(e.isCommitUnknown());
+                EXPECT_FALSE(e.detail().isEmpty());  // told as the program's words, not as the engine's refusal
+            }
+        }
+        EXPECT_EQ(s.relay.losingAnswers(), reachedTheServer);
+        s.server.thaw();
+        s.relay.restore();
+        EXPECT_TRUE(s.station.isLost());
+        EXPECT_EQ(s.rows(), reachedTheServer ? 2 : 0);
+        std::fprintf(stderr, "[ measured ] commit after a refused row, %s: told unknown, the table holds %d rows\n",
+                     reachedTheServer ? "answer lost after it reached the server" : "server frozen before it", s.rows());
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), s.rows());  // the first statement reconnects
+    }
+}
+
+// A save the database refused is rolled back while the link breaks: the rollback tells the lost link, nothing is
+// written, and the first statement once the server answers again opens a new attachment and works.
+TEST(NetworkMode, ARollbackOfARefusedSaveTellsTheLostLinkAndTheNextStatementWorks)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    for (const bool reachedTheServer : {true, false}) {
+        RelayedServer s;
+        {
+            Transaction tx(s.station);
+            s.station.execute("INSERT INTO T VALUES (1, 'ANA')");
+            try {
+                s.station.execute("INSERT INTO T VALUES (9, 'RUI')");
+                ADD_FAILURE() << "the trigger took the row";
+            } catch (const DatabaseError& e) {
+                EXPECT_FALSE(e.isConnectionLost()) << e.message().toStdString();
+            }
+            if (reachedTheServer) s.relay.loseAnswersAfter(fw::testing::Relay::Request::Rollback);
+            else s.server.freeze();
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                tx.rollback();
+                ADD_FAILURE() << "rolled back without an answer";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.message().toStdString(), (s.lost() + kUndone).toStdString()) << reachedTheServer;
+                EXPECT_FALSE(e.isCommitUnknown());
+                EXPECT_FALSE(e.detail().isEmpty());
+            }
+            std::fprintf(stderr, "[ measured ] rollback told in %lld ms\n", clock.elapsed());
+        }
+        EXPECT_EQ(s.relay.losingAnswers(), reachedTheServer);
+        s.server.thaw();
+        s.relay.restore();
+        EXPECT_TRUE(s.station.isLost());
+        QElapsedTimer again;
+        again.start();
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+        std::fprintf(stderr, "[ measured ] next statement after %lld ms\n", again.elapsed());
+        EXPECT_EQ(s.rows(), 0);
+    }
 }

@@ -50,8 +50,9 @@ void absorbCancel(isc_db_handle attachment)
 
 }  // namespace
 
-// Cancels the attachment's running call should it still run at its deadline: one thread for every statement of
-// the transaction (a settlement runs hundreds), started with the first statement that has a deadline.
+// Cancels the attachment's running call should it still run at its deadline. One thread watches the whole
+// transaction, however many statements it runs (a settlement runs hundreds): started with the first statement
+// that has a deadline, it waits between them.
 class WaitingTransaction::Deadlines {
 public:
     explicit Deadlines(isc_db_handle attachment) : attachment_(attachment), thread_([this] { watch(); }) {}
@@ -139,14 +140,22 @@ WaitingTransaction::WaitingTransaction(Connection& connection, int lockTimeoutSe
     const ServerWatch::Call call = connection_.watchCall();
     check(connection_, isc_start_transaction(status, &tr, 1, &db_, short(sizeof tpb), tpb), status);
     transaction_ = tr;
-    closing_ = QObject::connect(&connection_, &Connection::aboutToClose, [this] { end(false); });
+    closing_ = QObject::connect(&connection_, &Connection::aboutToClose, [this] { endQuietly(); });
 }
 
 WaitingTransaction::~WaitingTransaction()
 {
     QObject::disconnect(closing_);
-    end(false);
+    endQuietly();
     deadlines_.reset();
+}
+
+void WaitingTransaction::endQuietly()
+{
+    try {
+        end(false);
+    } catch (const DatabaseError&) {  // a broken link ended it on the server; the connection knows it is lost
+    }
 }
 
 bool WaitingTransaction::active() const
@@ -170,18 +179,22 @@ void WaitingTransaction::end(bool commit)
     dropStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;
+    transaction_ = 0;
     if (commit) {
         if (isc_commit_transaction(status, &tr)) {
             const DatabaseError error = connection_.failure(engineError(status), Connection::Step::Commit);
             ISC_STATUS_ARRAY ignored{};
             isc_rollback_transaction(ignored, &tr);
-            transaction_ = 0;
             throw error;
         }
-    } else {
-        isc_rollback_transaction(status, &tr);
+        return;
     }
-    transaction_ = 0;
+    // A rollback on a broken link ends nothing the server did not end itself; it is told all the same, so that
+    // the connection knows it is lost. Any other failure of it leaves the transaction to the server as well.
+    const std::optional<DatabaseError> lost =
+        isc_rollback_transaction(status, &tr) ? connection_.failure(engineError(status), Connection::Step::Rollback)
+                                              : connection_.cutUnder(Connection::Step::Rollback);
+    if (lost && lost->isConnectionLost()) throw *lost;
 }
 
 void WaitingTransaction::commit()

@@ -42,6 +42,8 @@ public:
     // None by default.
     void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
 
+    // Both throw DatabaseError when the link broke under them (a rollback's transaction was then ended by the
+    // server, and nothing of it written), and the connection is lost.
     void commit();
     void rollback();
     bool active() const;
@@ -49,6 +51,7 @@ public:
 private:
     class Deadlines;
     void end(bool commit);
+    void endQuietly();  // rolls back, a broken link told to the connection only
     void dropStatements();
 
     Connection& connection_;
@@ -56,7 +59,7 @@ private:
     unsigned int transaction_ = 0;
     std::vector<std::unique_ptr<Statement>> statements_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
-    std::unique_ptr<Deadlines> deadlines_;  // one watcher for every statement of the transaction, from the first deadline
+    std::unique_ptr<Deadlines> deadlines_;  // one watcher thread for the whole transaction, from its first deadline
     QMetaObject::Connection closing_;
 };
 

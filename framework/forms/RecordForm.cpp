@@ -43,10 +43,13 @@ bool mayReconnect(const data::Connection& connection)
         auto* form = qobject_cast<RecordForm*>(window);
         if (!form || !form->isVisible() || !form->typingRow()) continue;
         if (form->module()->sqlDados->connection() != &connection) continue;
-        return Messages::ask(QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. "
-                                            "O registro em edição em \"%1\" ainda não foi gravado. "
-                                            "Continuar com ele na nova conexão?")
-                                 .arg(form->windowTitle()),
+        const QString state = form->typingRowMaybeSaved()
+                                  ? QStringLiteral("Não se sabe se o registro em edição em \"%1\" foi gravado: a "
+                                                   "conexão caiu enquanto ele era confirmado.")
+                                  : QStringLiteral("O registro em edição em \"%1\" ainda não foi gravado.");
+        return Messages::ask(QStringLiteral("A conexão com o banco de dados foi perdida e será aberta de novo. ")
+                                 + state.arg(form->windowTitle())
+                                 + QStringLiteral(" Continuar com ele na nova conexão?"),
                              Button::Yes);
     }
     return true;
@@ -729,6 +732,7 @@ bool RecordForm::typingRow() const
 
 void RecordForm::Botao_NovoClick()
 {
+    maybeSaved_ = false;
     try {
         startingRow_ = true;
         cdsDados()->append();
@@ -755,6 +759,7 @@ void RecordForm::Botao_NovoClick()
 void RecordForm::Botao_AlterarClick()
 {
     if (!mayChange()) return;
+    maybeSaved_ = false;
     cdsDados()->edit();
     Botao_AtivaDesativaClick();
     focusFirst(settings_.focusAfterAlterar, QLatin1Char('C'), false);
@@ -764,6 +769,7 @@ void RecordForm::Botao_AlterarClick()
 
 void RecordForm::Botao_CancelarClick()
 {
+    maybeSaved_ = false;
     for (data::ClientDataset* detail : module_->details()) detail->cancel();
     cdsDados()->cancel();
     // Detail rows changed during the cancelled edit are pending too; none may be written by a later save.
@@ -815,7 +821,10 @@ void RecordForm::Botao_SalvarClick()
         return;
     }
     try {
-        const data::ApplyResult result = ds.applyUpdates();
+        // After a save whose commit is unknown, the row found as this save writes it is that save's, written.
+        const data::ApplyResult result =
+            ds.applyUpdates(maybeSaved_ ? data::FoundWritten::Applied : data::FoundWritten::Rejected);
+        maybeSaved_ = false;
         // A row the database did not find by its key and the values it had when read: another workstation
         // changed or deleted it. Nothing was written; the change stays pending until the clerk cancels.
         if (!result.ok()) {
@@ -823,6 +832,9 @@ void RecordForm::Botao_SalvarClick()
             return;
         }
     } catch (const data::DatabaseError& e) {
+        // A failure before or after an unknown commit leaves it unknown; the next one found written, or not at
+        // all (the save above), settles it.
+        maybeSaved_ = maybeSaved_ || e.isCommitUnknown();
         if (e.isConnectionLost())
             failedSave(e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezGravado : kNaoGravado), wasInsert, recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);

@@ -184,6 +184,8 @@ public:
     void addLockedField(const LockedField& field);
     // A row the clerk is typing (inserted or edited, past its start), not saved yet.
     bool typingRow() const;
+    // The row being typed was being saved when the link broke under the commit: it may already be written.
+    bool typingRowMaybeSaved() const { return typingRow() && maybeSaved_; }
 
 public slots:
     void Botao_NovoClick();
@@ -304,6 +306,7 @@ private:
     int nextRow_ = 0;
     bool camposObrigatoriosOk_ = false;
     bool startingRow_ = false;  // Novo is starting the row: nothing of it is typed yet
+    bool maybeSaved_ = false;   // a save of the row being typed ended with its commit unknown, and none settled it
     bool closing_ = false;
     bool shown_ = false;
     QList<QPointer<QWidget>> ownPages_;  // added before the search pages

@@ -89,7 +89,7 @@ bool FirebirdServer::available()
         && !QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty();
 }
 
-FirebirdServer::FirebirdServer(const QString& password) : password_(password)
+FirebirdServer::FirebirdServer(const QString& password, Wire wire) : password_(password), wire_(wire)
 {
     if (!available()) throw Error(QStringLiteral("Servidor Firebird não instalado."));
     const QString base = dir_.path();
@@ -110,7 +110,8 @@ FirebirdServer::FirebirdServer(const QString& password) : password_(password)
     if (port_ <= 0) throw Error(QStringLiteral("Nenhuma porta livre para o servidor Firebird."));
     writeFile(root + QStringLiteral("/firebird.conf"),
               QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n"
-                             "ServerMode = Super\n").arg(port_).arg(security));
+                             "ServerMode = Super\n%3").arg(port_).arg(security)
+                  .arg(wire_ == Wire::Plain ? QStringLiteral("WireCrypt = Disabled\n") : QString()));
     writeFile(root + QStringLiteral("/databases.conf"), QStringLiteral("security.db = %1\n").arg(security));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -155,6 +156,16 @@ void FirebirdServer::start()
         }
         QThread::msleep(50);
     }
+}
+
+void FirebirdServer::openWatched(fw::data::Connection& connection, const QString& databaseName) const
+{
+    connection.setDatabaseName(databaseName);
+    connection.setUserName(QStringLiteral("SYSDBA"));
+    connection.setPassword(password_);
+    connection.setConnectTimeout(1);
+    connection.setServerPatience(1);
+    connection.open();
 }
 
 void FirebirdServer::restart()

@@ -31,7 +31,10 @@ private:
 // Started by the constructor (throws fw::Error when it cannot start) and stopped by the destructor.
 class FirebirdServer {
 public:
-    explicit FirebirdServer(const QString& password = QStringLiteral("masterkey"));
+    // Plain: the server does not encrypt what it exchanges with its clients, so a relay can read which request
+    // goes by (Relay).
+    enum class Wire { Encrypted, Plain };
+    explicit FirebirdServer(const QString& password = QStringLiteral("masterkey"), Wire wire = Wire::Encrypted);
     ~FirebirdServer();
     int port() const { return port_; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
@@ -40,6 +43,9 @@ public:
     QString dataFolder() const;
     // "127.0.0.1/port:path" for a file in dataFolder().
     QString databaseName(const QString& fileName) const;
+    // Opens `connection` on `databaseName` (one of this server's, or one reached through a relay) as SYSDBA, quick
+    // to find a server that stopped answering: a connect timeout and a patience of one second each.
+    void openWatched(fw::data::Connection& connection, const QString& databaseName) const;
     // Kills the server at once (a lost connection, as seen by the clients).
     void kill();
     // Starts it again after kill(), on the same port with the same databases.
@@ -54,6 +60,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString password_;
+    Wire wire_;
     int port_ = 0;
     QProcessEnvironment environment_;
     bool frozen_ = false;

@@ -1,0 +1,173 @@
+#include "framework/testing/Relay.h"
+#include "framework/Error.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fw::testing {
+
+namespace {
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
+bool writeAll(int socket, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(socket, data, size_t(size), MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        data += sent;
+        size -= sent;
+    }
+    return true;
+}
+
+}  // namespace
+
+Relay::Relay(const FirebirdServer& server) : dataFolder_(server.dataFolder()), serverPort_(server.port())
+{
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener_ >= 0) ::close(listener_);
+        throw Error(QStringLiteral("O relé não conseguiu escutar numa porta local."));
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { run(); });
+}
+
+Relay::~Relay()
+{
+    stopping_ = true;
+    thread_.join();
+    for (const Link& link : links_) {
+        ::close(link.client);
+        if (link.server >= 0) ::close(link.server);
+    }
+    ::close(listener_);
+}
+
+QString Relay::databaseName(const QString& fileName) const
+{
+    return QStringLiteral("127.0.0.1/%1:%2/%3").arg(port_).arg(dataFolder_, fileName);
+}
+
+void Relay::loseAnswersAfter(Request request, const QByteArray& after)
+{
+    std::lock_guard lock(mutex_);
+    request_ = int(request);
+    after_ = after;
+    afterSeen_ = after.isEmpty();
+    mode_ = Mode::Armed;
+}
+
+void Relay::restore()
+{
+    std::lock_guard lock(mutex_);
+    mode_ = Mode::Passing;
+    // The connections taken while nothing answered (the watch's probes) are dropped.
+    std::erase_if(links_, [](const Link& link) {
+        if (link.server >= 0) return false;
+        ::close(link.client);
+        return true;
+    });
+}
+
+bool Relay::endsWith(const char* data, qsizetype size, Request request)
+{
+    // The request is the last packet the client sent: its operation and the transaction's handle, four bytes
+    // each, big-endian, the handle a 16-bit number.
+    if (size < 8) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(data + size - 8);
+    return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == int(request) && p[4] == 0 && p[5] == 0;
+}
+
+void Relay::accept()
+{
+    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    Link link{client};
+    if (mode_ == Mode::Losing) {
+        link.losing = true;
+    } else {
+        link.server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in server = loopback(serverPort_);
+        if (link.server < 0 || ::connect(link.server, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+            ::close(client);
+            if (link.server >= 0) ::close(link.server);
+            return;
+        }
+    }
+    links_.push_back(link);
+}
+
+bool Relay::carry(Link& link, bool fromClient)
+{
+    char buffer[65536];
+    const ssize_t got = ::recv(fromClient ? link.client : link.server, buffer, sizeof buffer, 0);
+    if (got <= 0) return false;
+    if (!fromClient) return link.losing || writeAll(link.client, buffer, got);
+    if (link.server < 0) return true;  // a client talking to nobody
+    if (!writeAll(link.server, buffer, got)) return false;
+    if (mode_ != Mode::Armed) return true;
+    if (!afterSeen_) {
+        afterSeen_ = QByteArrayView(buffer, got).contains(after_);
+    } else if (endsWith(buffer, got, Request(request_.load()))) {
+        mode_ = Mode::Losing;
+        for (Link& each : links_) each.losing = true;
+    }
+    return true;
+}
+
+void Relay::run()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kLifetimeSeconds);
+    while (!stopping_ && std::chrono::steady_clock::now() < end) {
+        std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+        {
+            std::lock_guard lock(mutex_);
+            for (const Link& link : links_) {
+                watched.push_back({link.client, POLLIN, 0});
+                watched.push_back({link.server, POLLIN, 0});  // -1 is left alone by poll
+            }
+        }
+        if (::poll(watched.data(), watched.size(), 100) <= 0) continue;
+        std::lock_guard lock(mutex_);
+        if (watched[0].revents & POLLIN) accept();
+        std::vector<size_t> ended;
+        const size_t polled = (watched.size() - 1) / 2;
+        for (size_t k = 0; k < polled && k < links_.size(); ++k) {
+            Link& link = links_[k];
+            if (watched[1 + 2 * k].fd != link.client) break;  // restore() dropped links since the poll
+            const short ready = POLLIN | POLLHUP | POLLERR;
+            const bool fromClient = watched[1 + 2 * k].revents & ready;
+            const bool fromServer = watched[2 + 2 * k].revents & ready;
+            if ((fromClient && !carry(link, true)) || (fromServer && !carry(link, false))) ended.push_back(k);
+        }
+        for (auto i = ended.rbegin(); i != ended.rend(); ++i) {
+            ::close(links_[*i].client);
+            if (links_[*i].server >= 0) ::close(links_[*i].server);
+            links_.erase(links_.begin() + qsizetype(*i));
+        }
+    }
+    std::lock_guard lock(mutex_);
+    for (const Link& link : links_) {
+        ::close(link.client);
+        if (link.server >= 0) ::close(link.server);
+    }
+    links_.clear();
+}
+
+}  // namespace fw::testing

@@ -1,0 +1,71 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace fw::testing {
+
+class FirebirdServer;
+
+// A relay on loopback between clients and a Firebird server's port, that loses the server's answers the way a
+// network that breaks after a request went through does. Until told otherwise it carries both ways. Told to lose
+// the answers after a request (a commit, a rollback), it carries that request to the server and from then on
+// nothing comes back on any link, and a new connection is taken but never answered, so a client's watch finds
+// the server silent. It reads which request goes by, so the server must talk in the clear
+// (FirebirdServer::Wire::Plain). It listens on loopback only and ends every link when destroyed, and
+// kLifetimeSeconds after it was made at the latest.
+class Relay {
+public:
+    // The engine's operation codes of the requests it can lose the answer of.
+    enum class Request { Commit = 30, Rollback = 31 };
+    static constexpr int kLifetimeSeconds = 300;
+
+    // Listens on a free loopback port; throws fw::Error when it cannot.
+    explicit Relay(const FirebirdServer& server);
+    ~Relay();
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+
+    int port() const { return port_; }
+    // The name of a file in the server's data folder, reached through the relay.
+    QString databaseName(const QString& fileName) const;
+
+    // The next `request` any client sends (once one of its requests held `after`, a statement's text, when given)
+    // reaches the server; no answer comes back from then on.
+    void loseAnswersAfter(Request request, const QByteArray& after = {});
+    // Whether the answers are being lost (the request went by).
+    bool losingAnswers() const { return mode_ == Mode::Losing; }
+    // Carries new connections again (the links that lost their answers stay as they are, for their clients to drop).
+    void restore();
+
+private:
+    enum class Mode { Passing, Armed, Losing };
+    struct Link {
+        int client = -1;
+        int server = -1;  // -1: taken while losing, never answered
+        bool losing = false;
+    };
+    void run();
+    void accept();
+    bool carry(Link& link, bool fromClient);  // false when the link ended
+    static bool endsWith(const char* data, qsizetype size, Request request);
+
+    QString dataFolder_;
+    int serverPort_ = 0;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<Mode> mode_{Mode::Passing};
+    std::atomic<int> request_{0};
+    QByteArray after_;   // set while Passing only
+    std::atomic<bool> afterSeen_{false};
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;  // over links_ for restore()
+    std::vector<Link> links_;
+    std::thread thread_;
+};
+
+}  // namespace fw::testing
