@@ -395,8 +395,7 @@ void FormularioParcelamento::BTrazClick()
 
 void FormularioParcelamento::concluiMovimento(const core::BatchRun& run, const QString& concluido)
 {
-    // A run that lost its connection was told once: reading the window now would wait for the server again.
-    if (run.failure() && run.failure()->connectionLost) return;
+    if (!run.mayReadAgain()) return;
     try {
         recarregaDependentes();
         Botao_TrazOuDevolveClick();
@@ -492,7 +491,7 @@ void FormularioParcelamento::SpeedButton2Click()
     const std::optional<TotaisApurados> apurado =
         ApuraTotais(*modulo_->cdsDestino, modulo_->familia(), core::Hoje(), indices, percentual);
     if (!apurado) return;
-    gravaTotais([&](ClientDataset& totais) {
+    const bool gravado = gravaTotais([&](ClientDataset& totais) {
         totais[QStringLiteral("N_VALOR")].setValue(dinheiro(apurado->valor));
         totais[QStringLiteral("N_MULTA")].setValue(dinheiro(apurado->multa));
         totais[QStringLiteral("N_JUROS")].setValue(dinheiro(apurado->juros));
@@ -502,6 +501,7 @@ void FormularioParcelamento::SpeedButton2Click()
         totais[QStringLiteral("I_PARCELAS")].setValue(0);
         totais[QStringLiteral("D_VENCIMENTO1")].setValue(QVariant());
     });
+    if (gravado) SpeedButton3->setFocus();  // a step done hands the keyboard to the next one
 }
 
 void FormularioParcelamento::SpeedButton3Click()
@@ -524,7 +524,7 @@ void FormularioParcelamento::SpeedButton3Click()
         return;
     }
     const fw::Money desconto = DescontoDaFamilia(modulo_->familia(), dialogo.desconto());
-    gravaTotais([&](ClientDataset& linha) {
+    const bool gravado = gravaTotais([&](ClientDataset& linha) {
         const fw::Money final = linha[QStringLiteral("N_VALOR")].asDecimal() + linha[QStringLiteral("N_MULTA")].asDecimal() +
                                 linha[QStringLiteral("N_JUROS")].asDecimal() - desconto;
         linha[QStringLiteral("N_DESCONTO")].setValue(dinheiro(desconto));
@@ -534,6 +534,7 @@ void FormularioParcelamento::SpeedButton3Click()
         linha[QStringLiteral("D_VENCIMENTO1")].setValue(dialogo.vencimento());
         linha[QStringLiteral("D_EMISSAO")].setValue(dialogo.emissao());
     });
+    if (gravado) SpeedButton4->setFocus();
 }
 
 void FormularioParcelamento::SpeedButton4Click()

@@ -11,6 +11,8 @@
 #include "framework/testing/Typing.h"
 #include "framework/ui/DateEdit.h"
 #include <QProgressBar>
+#include <QTest>
+#include <QWindow>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -351,6 +353,42 @@ TEST_F(AgreementSteps, StepTwoTakesTheDiscountByFamilyAndOffersTodayAsFirstDueDa
         EXPECT_EQ(t["D_EMISSAO"], "01/06/2023");
         EXPECT_EQ(t["N_TEXPEDIENTE"], "0.00");
     }
+}
+
+// On the "3º Passo" page each step done hands the keyboard on to the next: after step 1 the focus stands on
+// step 2, after step 2's "Lançar" on step 3, so the clerk goes on with Space. Keys reach the window as the window
+// system hands them over.
+TEST_F(AgreementSteps, EachStepDoneHandsTheFocusToTheNextStep)
+{
+    acordo(kDevedores[0], "N_VALOR = 100, N_VALORFINAL = 100");
+    auto f = assistente();
+    showActive(*f);
+    QWindow* janela = f->windowHandle();
+    f->SpeedButton2->setFocus();
+    messages.answer(true);
+    messages.answerText(QStringLiteral("2"));
+    QTest::keyClick(janela, Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), f->SpeedButton3) << joined(messages.texts());
+
+    // The key's release opens the dialog, which "Lançar" answers by its letter.
+    bool lancado = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, &guard, [&] {
+        auto* dialogo = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isVisible()) return;
+        vigia.stop();
+        QApplication::setActiveWindow(dialogo);
+        dialogo->E_Parcelas->setFocus();
+        dialogo->E_Parcelas->setText("2");
+        QTest::keyClick(dialogo->windowHandle(), Qt::Key_L, Qt::AltModifier);
+        lancado = QTest::qWaitFor([dialogo] { return !dialogo->isVisible(); }, 2000);
+    });
+    vigia.start(10);
+    QTest::keyClick(janela, Qt::Key_Space);
+    EXPECT_TRUE(lancado);
+    EXPECT_EQ(totais()["I_PARCELAS"], "2");
+    showActive(*f);  // the window manager gives the window back its focus
+    EXPECT_EQ(QApplication::focusWidget(), f->SpeedButton4);
 }
 
 TEST_F(AgreementSteps, StepTwoStoresTheDatesTypedAfterTab)

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTest>
+#include <QWindow>
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
@@ -151,6 +153,23 @@ TEST_F(CobrancasLote, EachPopupBeginsWithTheRowsOwnDocument)
         EXPECT_EQ(fw::ui::withoutAccelerator(itens[0]->text()), QString::fromUtf8(primeiro));
         if (cobranca != &cemetery::Taxas) EXPECT_EQ(fw::ui::withoutAccelerator(itens[1]->text()), "Boleto");
     }
+}
+
+// The menu key on the grid of the rows opens the rows' menu with its first item, the row's own document, chosen:
+// Return takes it. Keys reach the window as the window system hands them over.
+TEST_F(CobrancasLote, TheGridsMenuKeyOpensThePopupWithTheRowsDocumentChosen)
+{
+    TFrm_LotesCobranca f(nullptr, cemetery::Vendas);
+    emite(f, "1");
+    ASSERT_EQ(f.cdsDados()->state(), State::Browse) << core::testing::joined(messages.texts());
+    core::testing::showActive(f);
+    f.DBGrid1->setFocus();
+    QTest::keyClick(f.windowHandle(), Qt::Key_Menu);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, f.Acoes->PopupMenu1);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(fw::ui::withoutAccelerator(menu->activeAction()->text()), QString::fromUtf8("Alvará de Licença"));
+    menu->close();
 }
 
 // Under the Bradesco bank the sale of 2033 shares the nosso número (last digit of the year) of the open one of

@@ -531,8 +531,7 @@ void TFrm_Geracao::gera(fees::TributoAnual tributo)
     core::BatchRun execucao(this, Gauge1, conexao);
     const bool gravada = execucao.execute(fees::DevedoresAnuais(conexao, tributo),
                                           [&](core::BatchRun& r) { fees::GeraCobrancasAnuais(r, pedido); });
-    // A run that lost its connection was told once: reading the grid now would wait for the server again.
-    if (tributo == fees::TributoAnual::TLF && (gravada || !execucao.failure()->connectionLost)) mostraTLF(pedido.ano);
+    if (tributo == fees::TributoAnual::TLF && execucao.mayReadAgain()) mostraTLF(pedido.ano);
     if (!gravada) return;
     const core::BatchCounts& n = execucao.counts();
     fw::Messages::inform(kConcluido + QStringLiteral("\r\r%1 cobrança(s) gerada(s) para o ano %2.\r"

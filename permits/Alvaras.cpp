@@ -119,6 +119,7 @@ const EspecieAlvara AlvaraReforma{.Tabela = QStringLiteral("ALVARAREFORMA"),
     .FormatoContribuinte = QStringLiteral("000000"),
     .TituloDocumento = QStringLiteral("A L V A R Á   D E   R E F O R M A"),
     .Assinatura = core::DocumentoAssinado::AlvaraReforma,
+    .VirgulaAntesDoNumero = false,
     .CondicoesDaObra = true};
 
 const EspecieAlvara AlvaraDesmembramento{.Tabela = QStringLiteral("ALVARADESMEMBRAMENTO"),
@@ -138,6 +139,7 @@ const EspecieAlvara AlvaraDesmembramento{.Tabela = QStringLiteral("ALVARADESMEMB
     .FormatoContribuinte = QStringLiteral("000000"),
     .TituloDocumento = QStringLiteral("A L V A R Á   D E   D E S M E M B R A M E N T O"),
     .Assinatura = core::DocumentoAssinado::AlvaraDesmembramento,
+    .VirgulaAntesDoNumero = false,
     .CondicoesDaObra = true};
 
 }  // namespace permits

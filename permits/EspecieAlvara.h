@@ -45,6 +45,7 @@ struct EspecieAlvara {
     QString TituloDocumento;      // empty: the row's TIPOALVARA
     core::DocumentoAssinado Assinatura = core::DocumentoAssinado::AlvaraOutros;  // whose flag column signs it
     EnderecoDocumento Endereco = EnderecoDocumento::UmaLinha;
+    bool VirgulaAntesDoNumero = true;  // "street, number"; false: the street and the number side by side
     bool MarcaDagua = false;      // the page overlay over the document
     bool CondicoesDaObra = false; // a second box under the specifications: the work's conditions (client 11)
 };

@@ -104,7 +104,7 @@ void DocumentoAlvara::preencheTextos(const QVariantMap&)
     if (especie_.TituloDocumento.isEmpty()) LTitulo->text = texto(linha, "TIPOALVARA");
     QString endereco = texto(linha, "LOGRADOURO");
     if (const QString numero = texto(linha, "NUMERO"); !numero.isEmpty())
-        endereco += (endereco.isEmpty() ? QString() : QStringLiteral(", ")) + numero;
+        endereco += (endereco.isEmpty() ? QString() : especie_.VirgulaAntesDoNumero ? QStringLiteral(", ") : QStringLiteral(" ")) + numero;
     const QString bairro = texto(linha, "BAIRRO_LOGRADOURO") + QStringLiteral(", Nesta Cidade.");
     const QString traco = QStringLiteral("     -     ");
     switch (especie_.Endereco) {

@@ -396,8 +396,8 @@ TEST_F(ImpressosAlvara, BuildingPermitsAddressValidityAndTheConditionsOfClient11
                 EXPECT_TRUE(t.contains(QStringLiteral("Endereço : RUA DAS FLORES, 120 Complemento : SALA 2 "
                                                       "Bairro : CENTRO, Nesta Cidade.")))
                     << t.toStdString();
-            else
-                EXPECT_TRUE(t.contains(QStringLiteral("Endereço : RUA DAS FLORES, 120 - CENTRO, Nesta Cidade.")))
+            else  // street and number side by side, with no comma
+                EXPECT_TRUE(t.contains(QStringLiteral("Endereço : RUA DAS FLORES 120 - CENTRO, Nesta Cidade.")))
                     << t.toStdString();
             EXPECT_EQ(t.contains(QStringLiteral("Complemento")), construcao);
         }

@@ -7,8 +7,10 @@
 #include "registers/Logradouros.h"
 #include "registers/testing/FormFixture.h"
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QKeySequence>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 
 using namespace registers::testing;
@@ -88,6 +90,46 @@ TEST_F(Keyboard, EnterOnTheLastFieldOfThePageReachesSalvarAndEnterThereSaves)
     EXPECT_EQ(contribuintes.cdsDados()->state(), State::Browse);
 }
 
+// The page of fields is no control of its own: Tab after "Dt.Cadastro" goes on to a control, and a click on a blank
+// spot of the page, or on a grey box while the row is browsed, leaves the focus where it was. Keys and clicks reach
+// the window as the window system hands them over.
+TEST_F(Keyboard, ThePageOfFieldsNeverTakesTheFocus)
+{
+    TFrm_Contribuintes form;
+    novo(form);
+    form.resize(1300, 720);  // as on the clerk's screen, where the whole page shows
+    QApplication::processEvents();
+    QWindow* window = form.windowHandle();
+    control(form, "C16")->setFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "Botao_Salvar");
+
+    // A blank spot of the page, in its visible part: below the last row of fields, at the right.
+    auto* fields = form.findChild<QWidget*>("CamposCadastro");
+    auto* area = qobject_cast<QAbstractScrollArea*>(fields->parentWidget()->parentWidget());
+    ASSERT_TRUE(area);
+    const QPoint blank = fields->mapFrom(area->viewport(), area->viewport()->rect().bottomRight() - QPoint(4, 4));
+    ASSERT_EQ(fields->childAt(blank), nullptr);
+    const auto clickAt = [&](QWidget* on, QPoint at) { QTest::mouseClick(window, Qt::LeftButton, {}, on->mapTo(&form, at)); };
+    control(form, "C1J")->setFocus();
+    clickAt(fields, blank);
+    EXPECT_EQ(focused(), "C1J");
+
+    alt(Qt::Key_C);  // Cancelar: the row is browsed, its boxes grey
+    ASSERT_EQ(form.cdsDados()->state(), State::Browse);
+    const QString before = focused();
+    ASSERT_FALSE(before.isEmpty());
+    QWidget* candidato = control(form, "DBComboBox1");  // a grey box that takes no focus while browsed
+    ASSERT_EQ(candidato->focusPolicy(), Qt::NoFocus);
+    clickAt(candidato, candidato->rect().center());
+    EXPECT_EQ(focused(), before);
+    clickAt(fields, blank);
+    EXPECT_EQ(focused(), before);
+    // A grey edit takes the focus, as on any form, to be read and copied; Tab goes on from it.
+    clickAt(control(form, "C3"), control(form, "C3")->rect().center());
+    EXPECT_EQ(focused(), "C3");
+}
+
 TEST_F(Keyboard, AWrongCpfKeepsTheFocusWithItsTextSelectedSoTheCpfTypedAgainReplacesIt)
 {
     TFrm_Contribuintes form;
@@ -118,6 +160,7 @@ TEST_F(Keyboard, AMaskedKeyTakesTheFirstDigitTypedAfterNovoAtItsFirstPlace)
 
 TEST_F(Keyboard, ABlankMandatoryFieldIsNamedOnTheMessagesSecondLineAndHasTheFocus)
 {
+    core::BairroPrefeitura.clear();  // no district proposed for a new street: "Bairro" stays blank
     TFrm_Logradouros form;
     novo(form);
     typeIn(QApplication::focusWidget(), "RUA DAS FLORES");

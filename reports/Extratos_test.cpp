@@ -92,13 +92,14 @@ TEST_F(Extratos, RowsComeByDocumentTributeAndDueDateAndOneTributeByItsExactLabel
     EXPECT_TRUE(linha(extrato(QStringLiteral("F E I R A L I V R E")), QStringLiteral("000061")).isEmpty());
 }
 
-// Each invoice adds its own total once: the join takes the invoice of the row's number and year.
+// Each invoice adds its own total once: the join takes the invoice of the row's number, its key, so an invoice
+// without year keeps its total too.
 TEST_F(Extratos, TheInvoiceStatementPrintsEachInvoiceTotalAndSumsThemInT0)
 {
-    for (const auto& [nota, ano, total] : {std::tuple{"000001", "2021", "1000"}, std::tuple{"000002", "2022", "500.5"}}) {
+    for (const auto& [nota, ano, total] : {std::tuple{"000001", QVariant("2021"), "1000"}, std::tuple{"000002", QVariant("2022"), "500.5"},
+                                           std::tuple{"000004", QVariant(), "20"}}) {
         cobranca(QStringLiteral("NOTAAVULSA"), QStringLiteral("IDNOTA"),
-                 {QString::fromLatin1(nota), QString::fromLatin1(ano), QStringLiteral("50,00"), QDate(2022, 2, 1)},
-                 QStringLiteral("I_IDPRESTADOR"));
+                 {QString::fromLatin1(nota), ano, QStringLiteral("50,00"), QDate(2022, 2, 1)}, QStringLiteral("I_IDPRESTADOR"));
         exec(QStringLiteral("UPDATE NOTAAVULSA SET N_TOTALNOTA = %1 WHERE IDNOTA = ?").arg(QString::fromLatin1(total)), {QString::fromLatin1(nota)});
     }
     outraTaxa({QStringLiteral("000003"), QStringLiteral("2022"), QStringLiteral("10,00"), QDate(2022, 3, 1)});
@@ -106,8 +107,10 @@ TEST_F(Extratos, TheInvoiceStatementPrintsEachInvoiceTotalAndSumsThemInT0)
     EXPECT_TRUE(texto.contains(QStringLiteral("Valor Nota Fiscal")));
     EXPECT_TRUE(linha(texto, QStringLiteral("000001")).startsWith(QStringLiteral("000001 00 2021 1.000,00 50,00 50,00")));
     EXPECT_TRUE(linha(texto, QStringLiteral("000002")).startsWith(QStringLiteral("000002 00 2022 500,50 50,00 50,00")));
+    EXPECT_TRUE(linha(texto, QStringLiteral("000004")).startsWith(QStringLiteral("000004 00 20,00 50,00 50,00")))
+        << linha(texto, QStringLiteral("000004")).toStdString();
     EXPECT_TRUE(linha(texto, QStringLiteral("000003")).isEmpty());
-    EXPECT_EQ(linha(texto, QStringLiteral("Total de Registros")), QStringLiteral("Total de Registros : 002 1.500,50 100,00 100,00 108,00 0,00"))
+    EXPECT_EQ(linha(texto, QStringLiteral("Total de Registros")), QStringLiteral("Total de Registros : 003 1.520,50 150,00 150,00 162,00 0,00"))
         << texto.toStdString();
 }
 

@@ -27,8 +27,8 @@ QString consulta(const RelatorioCobrancas::Declaracao& d)
     sql += QStringLiteral(" FROM ") + (d.origem.isEmpty() ? procedimento(d.fonte) : QStringLiteral("(%1) A").arg(d.origem));
     if (d.contribuinte) sql += QStringLiteral(" LEFT JOIN CONTRIBUINTES B ON A.R_CONTRIBUINTE = B.I_IDCONTRIBUINTE");
     if (d.receita) sql += QStringLiteral(" LEFT JOIN RECEITAS C ON A.R_IDRECEITA = C.IDRECEITA");
-    // On the year too, so that one number reused in another year never doubles a row.
-    if (d.notaFiscal) sql += QStringLiteral(" LEFT JOIN NOTAAVULSA N ON A.R_DOCUMENTO = N.IDNOTA AND N.ANO = A.R_ANO");
+    // On the invoice number alone: it is the invoice's key, and a row whose year is empty keeps its invoice total.
+    if (d.notaFiscal) sql += QStringLiteral(" LEFT JOIN NOTAAVULSA N ON A.R_DOCUMENTO = N.IDNOTA");
     QStringList condicoes = d.condicoes;
     if (d.filtraTributo) condicoes.prepend(kCondicaoTributo);
     if (!condicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));

@@ -321,10 +321,10 @@ void TFrm_ExcluiCalculoTLF::B_ImportarClick()
         // After success none of the year's rows is left: the grid empties without reading the year again, which would
         // make the clerk wait while the engine clears every deleted row (a later reading of the table does that).
         // After a failure they are all still there, as another station left them; after a lost connection the
-        // grid stays as it was, since reading it now would wait for the server again.
+        // grid stays as it was.
         if (gravou)
             cdsDados->close();
-        else if (!run.failure()->connectionLost)
+        else if (run.mayReadAgain())
             abreAno(*cdsDados, ano);
     }
     if (gravou)

@@ -38,4 +38,17 @@ bool FeatureRegistry::showReport(const QString& className, QWidget* owner, const
     return true;
 }
 
+struct FeatureRegistry::Restorer::Registered {
+    QHash<QString, Factory> windows;
+    QHash<QString, ReportOpener> reports;
+};
+
+FeatureRegistry::Restorer::Restorer() : registered_(new Registered{factories(), reports()}) {}
+
+FeatureRegistry::Restorer::~Restorer()
+{
+    factories() = registered_->windows;
+    reports() = registered_->reports;
+}
+
 }  // namespace core

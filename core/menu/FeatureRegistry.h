@@ -30,6 +30,20 @@ public:
     static QStringList reportNames();
     // False when the report is not built.
     static bool showReport(const QString& className, QWidget* owner, const QVariantMap& parameters = {});
+
+    // For tests that register stand-ins: every window and report is registered again as it was when the
+    // restorer was made, once it goes.
+    class Restorer {
+    public:
+        Restorer();
+        ~Restorer();
+        Restorer(const Restorer&) = delete;
+        Restorer& operator=(const Restorer&) = delete;
+
+    private:
+        struct Registered;
+        std::unique_ptr<Registered> registered_;
+    };
 };
 
 // Registers a window class when its module is loaded:  FISCORA_REGISTER_WINDOW(TFrm_Logradouros)

@@ -874,6 +874,7 @@ protected:
     void TearDown() override { core::setMenuHooks(previous_); }
     void run(const MenuItem& item) { runMenuItem(item, &owner_); }
 
+    core::FeatureRegistry::Restorer registry_;  // the stand-ins registered here go with the test
     fw::testing::MessageRecorder messages_;
     QWidget owner_;
     core::MenuHooks previous_;

@@ -91,12 +91,15 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         gauge_->setValue(0);
     }
     bool closeRequested = false;
+    bool begun = false;
+    bool undoneTold = false;  // the failure's own text says the work in hand was undone
     {
         Guard guard(window_);
         QCoreApplication::processEvents();  // the held buttons and the empty gauge are shown before the work
         sincePaint_.start();
         try {
             fw::data::Transaction transaction(connection_);
+            begun = true;
             work(*this);
             transaction.commit();
         } catch (...) {  // whatever it was, the run is rolled back and the clerk told
@@ -106,6 +109,8 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
             } catch (const fw::data::DatabaseError& e) {
                 failure_->connectionLost = e.isConnectionLost();
                 failure_->commitUnknown = e.isCommitUnknown();
+                // The connection's account of a link that broke under the run's transaction says so.
+                undoneTold = begun && e.isConnectionLost() && !e.isNothingSent();
             } catch (...) {
             }
         }
@@ -120,7 +125,8 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         } else {
             text = QStringLiteral("Atenção, procedimento cancelado!\r\r");
             if (!failure_->row.isEmpty()) text += failure_->row + QLatin1Char('\r');
-            text += failure_->reason + QStringLiteral("\r\r") + nothingWritten_;
+            text += failure_->reason;
+            if (!undoneTold) text += QStringLiteral("\r\r") + nothingWritten_;
         }
         fw::Messages::inform(text, failure_->detail, fw::MessageIcon::Error);
     } else if (gauge_) {
@@ -128,6 +134,11 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
     }
     if (closeRequested && window_) window_->close();
     return !failure_;
+}
+
+bool BatchRun::mayReadAgain() const
+{
+    return !failure_ || !failure_->connectionLost;
 }
 
 void BatchRun::row(const QString& name)

@@ -65,7 +65,8 @@ public:
     // Asks "Confirma a exclusão de <count> <what> ?" before a mass deletion, No preselected.
     static bool confirmDeletion(int count, const QString& what);
 
-    // The closing line of the failure message; "Nenhuma alteração foi gravada." unless the window words it.
+    // The closing line of the failure message; "Nenhuma alteração foi gravada." unless the window words it. A link
+    // that broke under the run is told in the connection's words, which say it, and gets no closing line.
     void setNothingWrittenText(const QString& text) { nothingWritten_ = text; }
 
     // Runs `work` over a gauge of `steps` steps in one transaction. True when it was committed; false when the
@@ -83,6 +84,9 @@ public:
 
     const BatchCounts& counts() const { return counts_; }
     const std::optional<BatchFailure>& failure() const { return failure_; }
+    // Whether the window may read the database again to show what the run left: not after a lost link, which was
+    // told once; reading now would make the clerk wait for the server again.
+    bool mayReadAgain() const;
     fw::data::Connection& connection() const { return connection_; }
 
     // For tests: called after every step of every run with the steps taken so far (to break a run mid-way).

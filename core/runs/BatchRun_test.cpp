@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using core::BatchRun;
 
@@ -133,6 +134,45 @@ TEST_F(BatchRunTest, AConnectionLostAfterTheLastRowIsNoSuccess)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!")));
     db.connection().open();
     EXPECT_EQ(rows(), 1);
+}
+
+// A link that breaks under the run is told in the connection's words, which say that nothing of it was written:
+// the run adds no second wording of it, and the window does not read the database again. Any other failure gets
+// the run's closing line and leaves the window free to read.
+TEST_F(BatchRunTest, ALinkBrokenUnderTheRunIsToldInOneWordingAndTheWindowIsNotReadAgain)
+{
+    const auto linkBreaks = [](BatchRun& r) {
+        r.row(QStringLiteral("Linha 1"));
+        r.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (1, 1)"));
+        r.row(QStringLiteral("Linha 2"));
+        throw r.connection().failure(
+            fw::data::DatabaseError(QStringLiteral("Error writing data to the connection."), -902, {isc_net_write_err}));
+    };
+    const struct {
+        const char* what;
+        std::function<void(BatchRun&)> work;
+        bool mayReadAgain;
+        QStringList said;     // in the message
+        QStringList notSaid;
+    } cases[] = {
+        {"committed", writes(2), true, {}, {}},
+        {"a row refused", writes(5), true, {QStringLiteral("Linha 3"), QStringLiteral("\r\rNenhuma alteração foi gravada.")}, {}},
+        {"the link broke", linkBreaks, false,
+         {QStringLiteral("Linha 2\rA conexão com o banco de dados"), QStringLiteral("nada dela foi gravado.")},
+         {QStringLiteral("Nenhuma alteração foi gravada.")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        BatchRun run(&window, gauge, db.connection());
+        EXPECT_EQ(run.execute(5, c.work), c.said.isEmpty());
+        EXPECT_EQ(run.mayReadAgain(), c.mayReadAgain);
+        EXPECT_EQ(messages.messages().size(), c.said.isEmpty() ? 0u : 1u);
+        const QString text = messages.messages().empty() ? QString() : messages.last();
+        for (const QString& s : c.said) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.notSaid) EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        db.connection().execute(QStringLiteral("DELETE FROM LINHA WHERE ID < 100"));  // a lost link opens again here
+    }
 }
 
 // The link breaks while the server commits the run (its process frozen): whether the run was saved cannot be

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -22,6 +24,7 @@ namespace core {
 namespace {
 bool solicitado = false;
 int codigo = 0;
+bool pedidoAoQt = false;  // QCoreApplication::exit was called since the last clean-up
 
 // A signal only writes to a socket; the request itself runs in the message loop.
 int avisoSinal[2] = {-1, -1};
@@ -88,6 +91,7 @@ void SolicitaFimDoPrograma(int codigoSaida)
 {
     if (!solicitado || codigo == 0) codigo = codigoSaida;
     solicitado = true;
+    pedidoAoQt = true;
     QCoreApplication::exit(codigo);
 }
 
@@ -99,6 +103,13 @@ void LimpaFimDoPrograma()
     solicitado = false;
     codigo = 0;
     sinaisRecebidos = 0;
+    // Qt keeps an end asked for until its application loop next runs, and until then every loop ends as soon as it
+    // starts (a window's, a message box's): that loop runs for a moment here, which clears it.
+    if (pedidoAoQt && QCoreApplication::instance() && QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    pedidoAoQt = false;
 }
 
 void ReservaSinaisDeTermino()

@@ -12,7 +12,8 @@ namespace core {
 void SolicitaFimDoPrograma(int codigoSaida = 0);
 bool FimDoProgramaSolicitado();
 int CodigoSaidaSolicitado();
-// For tests that run several program ends in one process.
+// For tests that run several program ends in one process: the next loop runs as if no end had been asked, also
+// where the end was asked with no loop running or inside a window's own loop.
 void LimpaFimDoPrograma();
 
 // SIGTERM (a shutdown of the workstation, a service manager, `kill`) and SIGINT (Ctrl+C in the terminal that

@@ -2,12 +2,14 @@
 #include "framework/data/Connection.h"
 #include "framework/testing/SystemDatabase.h"
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
@@ -146,5 +148,36 @@ TEST(SinaisDeTermino, SecondSignalEndsAHungProgramAtOnce)
                 for (;;) ::pause();  // a main thread that no longer answers
             },
             ::testing::KilledBySignal(sinal), "vivo depois do primeiro sinal");
+    }
+}
+
+// The end ends the loop that runs and any started before the program's own loop would run again; once cleared
+// (tests running several program ends in one process), the next loop runs, whether the end was asked with no
+// loop running (a log-in cancelled before it was shown) or inside a window's loop (the log-in's Cancelar).
+TEST(FimDoPrograma, AClearedEndLeavesTheNextLoopFreeToRun)
+{
+    // A loop that runs until it ends itself with 7, or ends at once with what Qt's end gives it.
+    const auto rodaAte7 = [] {
+        QEventLoop laco;
+        QTimer::singleShot(0, &laco, [&] { laco.exit(7); });
+        return laco.exec();
+    };
+    for (const bool dentroDeUmLaco : {false, true}) {
+        SCOPED_TRACE(dentroDeUmLaco ? "asked inside a loop" : "asked with no loop running");
+        LimpaFimDoPrograma();
+        if (dentroDeUmLaco) {
+            QEventLoop janela;
+            QTimer::singleShot(0, &janela, [] { SolicitaFimDoPrograma(1); });
+            QTimer::singleShot(5000, &janela, [&] { janela.exit(9); });
+            EXPECT_EQ(janela.exec(), 1);
+        } else {
+            SolicitaFimDoPrograma(1);
+        }
+        EXPECT_TRUE(FimDoProgramaSolicitado());
+        EXPECT_EQ(CodigoSaidaSolicitado(), 1);
+        EXPECT_NE(rodaAte7(), 7);  // the program is ending: a loop started now ends at once
+        LimpaFimDoPrograma();
+        EXPECT_FALSE(FimDoProgramaSolicitado());
+        EXPECT_EQ(rodaAte7(), 7);
     }
 }

@@ -91,6 +91,11 @@ QString comoCorrigir()
         .arg(listaCodigos());
 }
 
+QString naoETexto(int linhaBinaria)
+{
+    return QStringLiteral("O arquivo não é texto: a linha %1 tem caracteres de controle.").arg(linhaBinaria);
+}
+
 struct LeituraClientes {
     int codigo = 0;
     QString nome;
@@ -152,11 +157,11 @@ QHash<QString, QString> chavesDoCliente(const QString& caminho)
                                 .arg(erro.message(), comoCorrigir());
             return {};
         }
-        porque = QStringLiteral("O arquivo não é texto: a linha %1 tem caracteres de controle.").arg(linhaBinaria);
+        porque = naoETexto(linhaBinaria);
     }
     if (porque.isEmpty() && !secao.chaves().value(QStringLiteral("codigo")).isEmpty()) return secao.chaves();
     if (porque.isEmpty())
-        porque = linhaBinaria ? QStringLiteral("O arquivo não é texto: a linha %1 tem caracteres de controle.").arg(linhaBinaria)
+        porque = linhaBinaria ? naoETexto(linhaBinaria)
                  : vazio      ? QStringLiteral("O arquivo está vazio.")
                               : QStringLiteral("A seção [dados_cliente] não tem a chave codigo preenchida.");
     recusaArquivo = QStringLiteral("Atenção, nenhum código de cliente pôde ser lido de\n%1\n%2\n\n%3")

@@ -3,6 +3,7 @@
 // clerk, the message recorder, users for the authorisation dialogs, and typing into controls.
 #include "core/Globals.h"
 #include "core/menu/Selecao.h"
+#include "core/startup/Aplicacao.h"
 #include "core/startup/Senha.h"
 #include "core/debts/SenhaAdministrador.h"
 #include "core/testing/SenhaGuardada.h"
@@ -72,7 +73,11 @@ protected:
         CodigoCliente = 1;
         orgao();
     }
-    void TearDown() override { CodigoCliente = 0; }
+    void TearDown() override
+    {
+        CodigoCliente = 0;
+        LimpaFimDoPrograma();  // a window that ends the program (the main window's log-in) ends no later test's loops
+    }
 
     int count(const QString& table, const QString& where = QStringLiteral("1=1"), const fw::data::Params& params = {})
     {

@@ -277,6 +277,13 @@ bool countsRows(const QString& sql)
     return dml.match(sql).hasMatch();
 }
 
+// A query: it reads rows and changes none.
+bool onlyReads(const QString& sql)
+{
+    static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return query.match(sql).hasMatch();
+}
+
 // Statements kept for their transaction: those that only read or write rows. Any other may change the schema,
 // which the engine refuses on a table that a kept statement still holds.
 bool readsOrWritesRows(const QString& sql)
@@ -609,6 +616,13 @@ DatabaseError Connection::failure(const QSqlError& error)
     return failure(detail::toError(error));
 }
 
+DatabaseError Connection::failure(const QSqlQuery& statement)
+{
+    DatabaseError error = failure(statement.lastError());
+    error.read_ = onlyReads(statement.lastQuery());
+    return error;
+}
+
 DatabaseError Connection::failure(const DatabaseError& error, Step step)
 {
     const QString server = serverOf(databaseName_);
@@ -736,7 +750,7 @@ Cursor Connection::prepareStatement(const QString& sql, QSql::NumericalPrecision
     query.setNumericalPrecisionPolicy(precision);
     ++statementCount_.prepared;
     const ServerWatch::Call call = watchCall();
-    if (!query.prepare(sql)) throw failure(query.lastError());
+    if (!query.prepare(sql)) throw failure(query);
     return Cursor(this, std::move(query));
 }
 
@@ -745,7 +759,7 @@ void Connection::run(Cursor& statement)
     if (statement.connection_ != this) throw Error(QStringLiteral("Comando preparado em outra conexão."));
     ++statementCount_.executed;
     const ServerWatch::Call call = watchCall();
-    if (!statement.query_.exec()) throw failure(statement.query_.lastError());
+    if (!statement.query_.exec()) throw failure(statement.query_);
 }
 
 void Cursor::run()
@@ -759,7 +773,7 @@ bool Cursor::next()
     if (!connection_) return false;
     const ServerWatch::Call call = connection_->watchCall();
     if (query_.next()) return true;
-    if (query_.lastError().isValid()) throw connection_->failure(query_.lastError());
+    if (query_.lastError().isValid()) throw connection_->failure(query_);
     return false;
 }
 
@@ -790,7 +804,7 @@ int Cursor::numRowsAffected()
     // The driver asks the server for the count: a round trip of its own, watched as the run was.
     const ServerWatch::Call call = connection_->watchCall();
     const int rows = query_.numRowsAffected();
-    if (rows < 0 && query_.lastError().isValid()) throw connection_->failure(query_.lastError());
+    if (rows < 0 && query_.lastError().isValid()) throw connection_->failure(query_);
     return rows;
 }
 

@@ -49,6 +49,8 @@ public:
     // Refused before anything was sent (the connection was closed or lost and stays so): the message, the
     // program's own, says what was and was not done.
     bool isNothingSent() const { return nothingSent_; }
+    // The refused statement only reads rows: nothing was being changed.
+    bool isRead() const { return read_; }
 
 private:
     friend class Connection;
@@ -57,6 +59,7 @@ private:
     int systemError_ = 0;
     bool commitUnknown_ = false;
     bool nothingSent_ = false;
+    bool read_ = false;
 };
 
 // True when `error` is a DatabaseError raised by a duplicate key.
@@ -213,6 +216,8 @@ private:
     // A call the client library let end well (a rollback does, on a broken link) whose link the watch cut: the
     // failure to throw, as failure() tells it; nothing when the link was not cut.
     std::optional<DatabaseError> cutUnder(Step step);
+    // The failure of `statement`'s last call, known as a read's when the statement only reads.
+    DatabaseError failure(const QSqlQuery& statement);
     // Marks a call to the server, so that one that stops answering under it is found. Not across a reconnect.
     ServerWatch::Call watchCall() { return ServerWatch::Call(watch_.get()); }
     struct Statement;

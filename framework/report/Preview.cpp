@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -274,14 +275,16 @@ void ReportPreview::save()
     QString path = fw::ui::saveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
                                         filters, &selected);
     if (path.isEmpty()) return;
+    // A suffix the clerk typed says what the file is; the type chosen in the dialog only names a file typed without one.
     const SaveType* chosen = &kSaveTypes[0];
     for (const SaveType& type : kSaveTypes)
         if (type.filter == selected) chosen = &type;
-    bool known = false;
-    for (const SaveType& type : kSaveTypes) known = known || path.endsWith(type.suffix, Qt::CaseInsensitive);
-    if (!known) path += chosen->suffix;
+    const SaveType* typed = nullptr;
+    for (const SaveType& type : kSaveTypes)
+        if (path.endsWith(type.suffix, Qt::CaseInsensitive)) typed = &type;
+    if (!typed) path += chosen->suffix;
     try {
-        saveAs(chosen->format, path);
+        saveAs((typed ? typed : chosen)->format, path);
     } catch (const fw::Error& e) {
         fw::Messages::error(e.message());
     }
@@ -290,8 +293,13 @@ void ReportPreview::save()
 void ReportPreview::printReport_()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(proposedFileName());
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // Qt proposes the file to print to in the home folder unless the working folder lies inside it: the working
+    // folder is where the program keeps every file it writes.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(QDir::current().filePath(proposedFileName() + QStringLiteral(".pdf")));
     if (dialog.exec() != QDialog::Accepted) return;
     pageCount();
     try {

@@ -10,6 +10,10 @@
 #include "framework/testing/BarCodeReader.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTimer>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -678,6 +682,77 @@ TEST(ReportPreviewTest, ShowsTheFirstPageBeforeLayingOutTheRest)
     preview.saveAs(ExportFormat::Pdf, dir.filePath("p.pdf"));
     EXPECT_EQ(pdfPages(dir.filePath("p.pdf")), total);
     EXPECT_EQ(list.runs, 2);  // the preview's run and the export's
+}
+
+QAction* toolbarAction(ReportPreview& preview, const QString& text)
+{
+    for (QAction* a : preview.findChild<QToolBar*>()->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+// "Salvar": the suffix the clerk types says what the file is; the type chosen in the dialog only adds its suffix
+// to a name typed without one of the types'.
+TEST(ReportPreviewTest, SaveWritesWhatTheTypedSuffixSaysAndTheChosenTypeOnlyAddsAMissingSuffix)
+{
+    QTemporaryDir dir;
+    ListFixture list(3);
+    ReportPreview preview(list.report);
+    QAction* salvar = toolbarAction(preview, QStringLiteral("Salvar"));
+    ASSERT_TRUE(salvar);
+    const QString pdf = QStringLiteral("Adobe Acrobat PDF (*.pdf)"), texto = QStringLiteral("Texto (*.txt)"),
+                  csv = QStringLiteral("CSV - separado por ponto e vírgula (*.csv)");
+    enum Kind { Pdf, Text, Csv, Html };
+    const struct {
+        QString filter;
+        const char* typed;
+        const char* written;
+        Kind kind;
+    } cases[] = {
+        {pdf, "r1.txt", "r1.txt", Text}, {pdf, "r2", "r2.pdf", Pdf},          {texto, "r3.PDF", "r3.PDF", Pdf},
+        {csv, "r4.html", "r4.html", Html}, {texto, "r5.dados", "r5.dados.txt", Text}, {csv, "r6", "r6.csv", Csv},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTimer::singleShot(0, &preview, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->selectNameFilter(c.filter);
+            dialog->selectFile(dir.filePath(QString::fromLatin1(c.typed)));
+            static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+        });
+        salvar->trigger();
+        QFile file(dir.filePath(QString::fromLatin1(c.written)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.startsWith("%PDF"), c.kind == Pdf);
+        EXPECT_EQ(bytes.contains("<div class=\"page\">"), c.kind == Html);
+        EXPECT_EQ(bytes.contains("RUA NUMERO 1;"), c.kind == Csv) << bytes.left(300).toStdString();
+        if (c.kind == Text) EXPECT_TRUE(bytes.contains("RUA NUMERO 1 ")) << bytes.left(300).toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), std::size(cases));
+}
+
+// The print dialog proposes its file, when the clerk prints to one, in the working folder under the report's title.
+TEST(ReportPreviewTest, ThePrintDialogProposesAFileInTheWorkingFolder)
+{
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    ListFixture list(3);
+    ReportPreview preview(list.report);
+    QAction* imprimir = toolbarAction(preview, QStringLiteral("Imprimir"));
+    ASSERT_TRUE(imprimir);
+    QString proposed;
+    QTimer::singleShot(0, &preview, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = file->text();
+        dialog->reject();
+    });
+    imprimir->trigger();
+    QDir::setCurrent(before);
+    EXPECT_EQ(proposed, QDir(dir.path()).filePath(QStringLiteral("Lista de Ruas.pdf")));
 }
 
 TEST(ReportPreviewTest, PageFitsTheWindowWhenShownAndResizedUntilAZoomIsChosen)

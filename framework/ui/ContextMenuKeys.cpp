@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
+#include <algorithm>
 
 namespace fw::ui {
 namespace {
@@ -51,6 +53,14 @@ void openMenu(QWidget* focus)
     }
     QContextMenuEvent event(QContextMenuEvent::Keyboard, target->mapFromGlobal(global), global);
     QApplication::sendEvent(target, &event);
+    // Opened from the keyboard, the menu has its first item chosen, as the menu bar's menus do: Return takes it.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && !menu->activeAction()) {
+        const QList<QAction*> items = menu->actions();
+        const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction* a) {
+            return a->isVisible() && a->isEnabled() && !a->isSeparator();
+        });
+        if (first != items.cend()) menu->setActiveAction(*first);
+    }
 }
 
 class ContextMenuKeys : public QObject {

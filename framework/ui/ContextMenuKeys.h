@@ -8,7 +8,8 @@ namespace fw::ui {
 // The keyboard's way to the right-click menus: the context-menu key and Shift+F10 open, at the focused control,
 // the menu a right click offers for the record there: the menu of the nearest control around the focus (the
 // focused one included) that shows a menu of its own; when none does, the menu of the window's keyboard-menu
-// control (setKeyboardMenuControl), else the focused control's own (an edit's Cut/Copy/Paste).
+// control (setKeyboardMenuControl), else the focused control's own (an edit's Cut/Copy/Paste). The menu opens with
+// its first item chosen, so Return takes it.
 // Installed once for the whole program; the windows that offer such menus call it.
 void installContextMenuKeys();
 

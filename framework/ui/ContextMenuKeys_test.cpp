@@ -86,6 +86,40 @@ TEST(ContextMenuKeys, TheKeysOpenTheMenuOfTheNearestControlThatHasOneAtTheFocuse
     exitMenu->close();
 }
 
+// Opened by the keyboard, the menu has its first item the clerk can take chosen, so Return takes it; keys reach
+// the window as the window system hands them over.
+TEST(ContextMenuKeys, TheMenuOpensWithItsFirstItemChosenAndReturnTakesIt)
+{
+    fw::ui::installContextMenuKeys();
+    QDialog window;
+    auto* edit = new QLineEdit;
+    (new QVBoxLayout(&window))->addWidget(edit);
+    QPoint asked;
+    QMenu* menu = rightClickMenu(edit, asked);  // "Imprimir", disabled below
+    menu->actions().constFirst()->setEnabled(false);
+    menu->addSeparator();
+    QAction* hidden = menu->addAction(u"Oculto"_s);
+    hidden->setVisible(false);
+    QAction* boleto = menu->addAction(u"Boleto"_s);
+    menu->addAction(u"Baixa Manual"_s);
+    int taken = 0;
+    QObject::connect(boleto, &QAction::triggered, [&] { ++taken; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}, std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        SCOPED_TRACE(key);
+        edit->setFocus();
+        QTest::keyClick(window.windowHandle(), key, modifiers);
+        ASSERT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(menu));
+        EXPECT_EQ(menu->activeAction(), boleto);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+    }
+    EXPECT_EQ(taken, 2);
+}
+
 TEST(ContextMenuKeys, CtrlPRunsTheMainPrintoutFromAnywhereInTheWindow)
 {
     QDialog window;

@@ -166,6 +166,9 @@ protected:
 QScrollArea* scrollingPage(QWidget* page, QWidget* parent)
 {
     auto* area = new PageScrollArea(parent);
+    // The page is no control: a click on a blank spot or on a box that takes no focus leaves the focus where it
+    // was, and Tab goes from control to control. The area still scrolls the focused control into view.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(page);
@@ -200,6 +203,8 @@ void fitToScreen(QWidget* window)
 
 void fitToArea(QWidget* window, const QRect& area)
 {
+    // A maximised window has the size of the screen: a resize would only take it out of that state.
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     // Pages that took their controls after they were first laid out have asked for more room only by posted
     // requests: those run first, so the size asked for is the whole form's.
     for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -216,7 +221,6 @@ void fitToArea(QWidget* window, const QRect& area)
     if (size.width() < titleWidth && window->maximumWidth() >= titleWidth) size.setWidth(titleWidth);
     size = size.boundedTo(area.size().shrunkBy(frame)).expandedTo(window->minimumSize());
     if (size != window->size()) window->resize(size);
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     const QRect over = owner && owner->isVisible() ? owner->geometry() : area;
     // A window is placed by its frame.

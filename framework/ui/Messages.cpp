@@ -115,6 +115,7 @@ QString refusal(const data::DatabaseError& e)
     else if (e.isLockConflict() || e.isLockTimeout() || e.sqlCode() == -913 || e.sqlCode() == -901)
         cause = QStringLiteral(": o registro está em uso por outra estação");
     else if (e.sqlCode() == -530) cause = QStringLiteral(": o registro está ligado a outros registros");
+    if (e.isRead()) return QStringLiteral("O banco de dados recusou a leitura dos dados%1.").arg(cause);
     // Earlier steps of the operation may have committed before this one failed: only what is known is said.
     if (e.isConnectionLost())
         return QStringLiteral("O banco de dados recusou a operação%1. Não é possível saber se ela chegou a ser "

@@ -69,6 +69,39 @@ TEST(Messages, ATypedAnswerIsGivenByKeys)
     fw::Messages::setSink(anterior);
 }
 
+// The engine's refusal of a read says nothing of a change; a refused change says it was not saved.
+TEST(Messages, ARefusedReadSpeaksOfNoChange)
+{
+    fw::testing::MessageRecorder messages;
+    fw::testing::TempDatabase db;
+    fw::data::Connection& c = db.connection();
+    c.execute(QStringLiteral("CREATE TABLE T (ID INTEGER CHECK (ID > 0))"));
+    const QString read = QStringLiteral("O banco de dados recusou a leitura dos dados.");
+    const QString change = QStringLiteral("O banco de dados recusou a operação. A alteração recusada não foi gravada.");
+    const struct {
+        QString sql;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("SELECT NADA FROM RDB$DATABASE"), read},                     // refused as it is prepared
+        {QStringLiteral("  select cast('x' as integer) from rdb$database"), read},  // refused as it runs
+        {QStringLiteral("WITH X AS (SELECT NADA FROM T) SELECT * FROM X"), read},
+        {QStringLiteral("INSERT INTO T VALUES (-1)"), change},
+        {QStringLiteral("UPDATE T SET NADA = 1"), change},
+    };
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.sql.toStdString());
+        try {
+            c.scalar(failure.sql);
+            ADD_FAILURE() << "no failure";
+        } catch (...) {
+            fw::showCurrentError();
+        }
+        ASSERT_FALSE(messages.messages().empty());
+        EXPECT_EQ(messages.last(), failure.text);
+        EXPECT_FALSE(messages.messages().back().detail.isEmpty());
+    }
+}
+
 // A failure of the database as the clerk reads it: where nothing was sent the program's own words say what was
 // done, with no heading about a save that may have happened; a bare refusal of the engine gets its heading.
 TEST(Messages, ADatabaseFailureSaysOnlyWhatIsKnown)
