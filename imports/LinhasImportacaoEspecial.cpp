@@ -547,7 +547,7 @@ QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero)
 QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
 {
     using namespace debito;
-    const auto blocos = inteiro(Blocos.rotulo(), Blocos.em(linha));
+    const auto blocos = lido(inteiro, linha, Blocos);
     if (!blocos) throw fw::Error(QStringLiteral("%1: \"%2\" não é um número.").arg(Blocos.rotulo(), Blocos.em(linha)));
     if (*blocos <= 0) {
         pulo_ = QStringLiteral("devedor sem parcelas (colunas %1-%2)").arg(Blocos.de).arg(Blocos.ate);

@@ -160,21 +160,15 @@ void FirebirdServer::start()
 
 void FirebirdServer::openWatched(fw::data::Connection& connection, const QString& databaseName) const
 {
-    // A new server's first attachment is slow on a loaded machine (it reads its security database): made once with
-    // the program's own timeout, so that the one second below is only ever exceeded by a server that stopped.
-    {
-        fw::data::Connection first;
-        first.setDatabaseName(databaseName);
-        first.setUserName(QStringLiteral("SYSDBA"));
-        first.setPassword(password_);
-        first.open();
-    }
     connection.setDatabaseName(databaseName);
     connection.setUserName(QStringLiteral("SYSDBA"));
     connection.setPassword(password_);
+    // A new server's first attachment is slow on a loaded machine (it reads its security database): made with the
+    // program's own timeout, so that the one second below is only ever exceeded by a server that stopped.
+    connection.open();
     connection.setConnectTimeout(1);
     connection.setServerPatience(1);
-    connection.open();
+    connection.open();  // again, watched with the limits just set
 }
 
 void FirebirdServer::restart()

@@ -188,12 +188,10 @@ private:
         }, Qt::QueuedConnection);
     }
 
-    // The window that has the focus, when it takes keys: shown and not blocked by a modal one.
-    static QWindow* focusTakingKeys()
+    // A window takes keys when it is shown and no modal window blocks it.
+    static bool takesKeys(QWindow* w)
     {
-        QWindow* w = QGuiApplication::focusWindow();
-        if (!w || !w->isVisible() || QGuiApplicationPrivate::instance()->isWindowBlocked(w)) return nullptr;
-        return w;
+        return w && w->isVisible() && !QGuiApplicationPrivate::instance()->isWindowBlocked(w);
     }
 
     // Into the window that has the focus or, while none has, into `addressedTo`: the window system gives the
@@ -203,10 +201,8 @@ private:
         if (typingLeft_) return;
         typingLeft_ = true;
         while (!left_.empty()) {
-            QWindow* window = focusTakingKeys();
-            if (!window && addressedTo && addressedTo->isVisible()
-                && !QGuiApplicationPrivate::instance()->isWindowBlocked(addressedTo))
-                window = addressedTo;
+            QWindow* window = QGuiApplication::focusWindow();
+            if (!takesKeys(window)) window = takesKeys(addressedTo) ? addressedTo : nullptr;
             if (!window) break;
             const Key key = left_.front();
             left_.erase(left_.begin());
