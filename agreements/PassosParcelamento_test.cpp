@@ -367,7 +367,7 @@ TEST_F(AgreementSteps, EachStepDoneHandsTheFocusToTheNextStep)
     f->SpeedButton2->setFocus();
     messages.answer(true);
     messages.answerText(QStringLiteral("2"));
-    QTest::keyClick(janela, Qt::Key_Space);
+    fw::testing::typeAsTheWindowSystem(janela, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     EXPECT_EQ(QApplication::focusWidget(), f->SpeedButton3) << joined(messages.texts());
 
     // The key's release opens the dialog, which "Lançar" answers by its letter.
@@ -380,12 +380,12 @@ TEST_F(AgreementSteps, EachStepDoneHandsTheFocusToTheNextStep)
         QApplication::setActiveWindow(dialogo);
         dialogo->E_Parcelas->setFocus();
         dialogo->E_Parcelas->setText("2");
-        QTest::keyClick(dialogo->windowHandle(), Qt::Key_L, Qt::AltModifier);
+        fw::testing::typeAsTheWindowSystem(dialogo->windowHandle(), Qt::Key_L, Qt::AltModifier, QStringLiteral("l"));
         lancado = QTest::qWaitFor([dialogo] { return !dialogo->isVisible(); }, 2000);
     });
     vigia.start(10);
-    QTest::keyClick(janela, Qt::Key_Space);
-    EXPECT_TRUE(lancado);
+    fw::testing::typeAsTheWindowSystem(janela, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lancado; }, 5000));
     EXPECT_EQ(totais()["I_PARCELAS"], "2");
     showActive(*f);  // the window manager gives the window back its focus
     EXPECT_EQ(QApplication::focusWidget(), f->SpeedButton4);

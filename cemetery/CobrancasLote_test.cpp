@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QWindow>
+#include "framework/testing/Typing.h"
 
 using fw::data::ClientDataset;
 using State = ClientDataset::State;
@@ -164,7 +165,7 @@ TEST_F(CobrancasLote, TheGridsMenuKeyOpensThePopupWithTheRowsDocumentChosen)
     ASSERT_EQ(f.cdsDados()->state(), State::Browse) << core::testing::joined(messages.texts());
     core::testing::showActive(f);
     f.DBGrid1->setFocus();
-    QTest::keyClick(f.windowHandle(), Qt::Key_Menu);
+    fw::testing::typeAsTheWindowSystem(f.windowHandle(), Qt::Key_Menu);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_EQ(menu, f.Acoes->PopupMenu1);
     ASSERT_TRUE(menu->activeAction());

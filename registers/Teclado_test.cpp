@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include "framework/testing/Typing.h"
 
 using namespace registers::testing;
 using State = fw::data::ClientDataset::State;
@@ -101,7 +102,7 @@ TEST_F(Keyboard, ThePageOfFieldsNeverTakesTheFocus)
     QApplication::processEvents();
     QWindow* window = form.windowHandle();
     control(form, "C16")->setFocus();
-    QTest::keyClick(window, Qt::Key_Tab);
+    fw::testing::typeAsTheWindowSystem(window, Qt::Key_Tab);
     EXPECT_EQ(focused(), "Botao_Salvar");
 
     // A blank spot of the page, in its visible part: below the last row of fields, at the right.

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -61,12 +64,16 @@ private:
     QLineEdit* final_;
 };
 
-// The program's main window with its own menu bar, active, and the menu `menuCaption` (when one is named) open at
+// The program's main window with its own menu bar, as the administrator sees it, active, and the menu `menuCaption` (when one is named) open at
 // `itemCaption` as Alt and the menu's letter open it, and holding the keyboard.
 class MenuOnScreen {
 public:
     explicit MenuOnScreen(const QString& menuCaption = {}, const QString& itemCaption = {})
     {
+        // As the administrator sees it, whatever test ran before.
+        core::UsuarioAdministrador = true;
+        core::AnoTrabalho = u"2022"_s;
+        core::TituloSistema = u"Fiscora - 2022"_s;
         bar_ = new fw::ui::MenuBarRows(&main);
         main.setMenuWidget(bar_);
         core::menu::buildMenuBar(bar_, &main, [](const core::menu::MenuItem&) { return true; });
@@ -143,6 +150,99 @@ public:
 // The window system's focus is on `w` (a box), which takes keys typed now.
 bool hasTheFocus(const QWidget* w) { return w && w->isVisible() && QGuiApplication::focusWindow() == w->windowHandle(); }
 
+// Whether every key typed so far has been read: a key typed now (F12, which nothing here answers) reaches `window`,
+// which has the focus, after all of them.
+bool allTypedSoFarReached(QWidget* window, fw::testing::XKeyboard& keyboard)
+{
+    struct Marker : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) seen = true;
+            return false;
+        }
+    } marker;
+    qApp->installEventFilter(&marker);
+    keyboard.type(u"{F12}"_s);
+    const bool seen = QTest::qWaitFor([&] { return marker.seen && hasTheFocus(window); }, 5000);
+    qApp->removeEventFilter(&marker);
+    return seen;
+}
+
+// A clerk at the keyboard: each step is taken once the state it waits for holds, from a timer, which runs in
+// whatever event loop the program is in (a box's exec() too).
+class Clerk {
+public:
+    Clerk& waitFor(std::function<bool()> ready) { return step(std::move(ready), [] {}); }
+    Clerk& type(const QString& keys)
+    {
+        return step([] { return true; }, [keys] { fw::testing::XKeyboard().type(keys); });
+    }
+    Clerk& step(std::function<bool()> ready, std::function<void()> act)
+    {
+        steps_.emplace_back(std::move(ready), std::move(act));
+        return *this;
+    }
+    // Whether every step was taken within `ms`.
+    bool run(int ms)
+    {
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            while (next_ < steps_.size() && steps_[next_].first()) steps_[next_++].second();
+        });
+        timer.start(10);
+        return QTest::qWaitFor([this] { return next_ == steps_.size(); }, ms);
+    }
+
+private:
+    std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+    size_t next_ = 0;
+};
+
+bool modalHasTheFocus() { return hasTheFocus(QApplication::activeModalWidget()); }
+
+// A window of the program: a date field and buttons, each doing what the case says when clicked.
+class FormWindow : public QDialog {
+public:
+    explicit FormWindow(QWidget* owner = nullptr) : QDialog(owner)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(data = new QLineEdit(u"31/12/2030"_s, this));
+    }
+    QPushButton* add(const QString& caption, std::function<void()> onClick)
+    {
+        auto* button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        layout()->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, this, [this, onClick] {
+            ++clicks;
+            onClick();
+        });
+        return button;
+    }
+    QLineEdit* data;
+    int clicks = 0;
+};
+
+// A box shown by a plain exec(): its fields, and OK, the default, which accepts it. What they held once it closed.
+struct SearchBox {
+    static QStringList exec(QWidget* owner, int fields)
+    {
+        QDialog box(owner);
+        auto* layout = new QVBoxLayout(&box);
+        QList<QLineEdit*> edits;
+        for (int i = 0; i < fields; ++i) layout->addWidget(edits.emplace_back(new QLineEdit(&box)));
+        auto* ok = new QPushButton(u"OK"_s, &box);
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        QStringList typed;
+        if (box.exec() != QDialog::Accepted) return {u"(cancelada)"_s};
+        for (QLineEdit* edit : edits) typed << edit->text();
+        return typed;
+    }
+};
+
 const QString kRelatorios = u"Relatórios Eventuais"_s;
 const QString kDevedoresPorPeriodo = u"G E R A L - Devedores por Período"_s;
 
@@ -170,6 +270,7 @@ TEST(TypeAheadOnX, KeysTypedRightAfterTheMenuReachThePeriodFieldsInOrder)
     core::UsuarioAdministrador = true;
     core::AnoTrabalho = u"2022"_s;
     core::TituloSistema = u"Fiscora - 2022"_s;
+    core::FeatureRegistry::Restorer registry;
     core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* { return new PeriodWindow(owner); });
     const QString keys = u"\r01012022\t31122022"_s;
 
@@ -195,19 +296,28 @@ TEST(TypeAheadOnX, KeysTypedRightAfterTheMenuReachThePeriodFieldsInOrder)
     }
 }
 
-// A window that fails while it is made tells why in a box, and the box answers the keyboard: Return closes it,
-// typed once it shows or typed ahead right behind the menu's Return.
+// A window that fails while it is made tells why in a box, and the box answers the keyboard: Return and Space
+// close it, typed once it shows or typed ahead right behind the menu's Return.
 TEST(TypeAheadOnX, TheBoxOfAWindowThatFailsToOpenClosesByReturn)
 {
     fw::testing::SlowWindowManager windowManager;
     ASSERT_TRUE(windowManager.running());
     fw::testing::XKeyboard keyboard;
     fw::Messages::setSink(nullptr);
+    core::FeatureRegistry::Restorer registry;
     core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget*) -> QDialog* {
         throw fw::Error(u"Atenção, a conexão com o banco de dados foi perdida."_s);
     });
-    for (const bool typedAhead : {false, true}) {
-        SCOPED_TRACE(typedAhead ? "Return typed ahead" : "Return typed once the box shows");
+    const struct {
+        const char* how;
+        QString key;
+        bool typedAhead;
+    } cases[] = {{"Return typed once the box shows", u"\r"_s, false},
+                 {"Return typed ahead", u"\r"_s, true},
+                 {"Space typed once the box shows", u" "_s, false},
+                 {"Space typed ahead", u" "_s, true}};
+    for (const auto& [how, key, typedAhead] : cases) {
+        SCOPED_TRACE(how);
         MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
         ASSERT_TRUE(screen.ready());
         BoxesShown shown;
@@ -217,11 +327,11 @@ TEST(TypeAheadOnX, TheBoxOfAWindowThatFailsToOpenClosesByReturn)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (typed || !hasTheFocus(box)) return;
             typed = true;
-            keyboard.type(u"\r"_s);
+            keyboard.type(key);
         });
         watch.start(10);
         BoxesLeftOpen leftOpen(5000);
-        keyboard.type(typedAhead ? u"\r\r"_s : u"\r"_s);
+        keyboard.type(typedAhead ? u"\r"_s + key : u"\r"_s);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.texts.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
         EXPECT_EQ(shown.texts, QStringList{u"Atenção, a conexão com o banco de dados foi perdida."_s});
         EXPECT_FALSE(leftOpen.closed);
@@ -237,6 +347,7 @@ TEST(TypeAheadOnX, AQuestionAskedWhileTheWindowOpensTakesTheKeysTypedAhead)
     fw::testing::XKeyboard keyboard;
     fw::Messages::setSink(nullptr);
     static QString answer;
+    core::FeatureRegistry::Restorer registry;
     core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
         answer = fw::Messages::ask(u"Confirma o período?"_s, fw::Button::No) ? u"Sim"_s : u"Não"_s;
         return new PeriodWindow(owner);
@@ -267,6 +378,7 @@ TEST(TypeAheadOnX, KeysTypedBehindTheKeyThatClosesTheWindowReachTheMainWindow)
     fw::testing::XKeyboard keyboard;
     fw::testing::MessageRecorder messages;
     static int opened = 0;
+    core::FeatureRegistry::Restorer registry;
     core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
         ++opened;
         auto* window = new QDialog(owner);
@@ -299,6 +411,7 @@ TEST(TypeAheadOnX, AYearTypedAheadReachesTheYearPrompt)
     fw::Messages::setSink(nullptr);
     core::AnoTrabalho = u"2022"_s;
     static QVariant year;
+    core::FeatureRegistry::Restorer registry;
     core::FeatureRegistry::addReport(u"TFrm_DividaAtivaAno"_s,
                                      [](QWidget*, const QVariantMap& parameters) { year = parameters.value(u"AANO"_s); });
     for (const int focusDelayMs : {0, 800}) {
@@ -327,6 +440,7 @@ TEST(TypeAheadOnX, OnceTheWindowHasTheFocusOtherWindowsOfTheMainWindowTakeTheirO
     fw::testing::MessageRecorder messages;
     static QString typed;
     typed.clear();
+    core::FeatureRegistry::Restorer registry;
     core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
         auto* window = new QDialog(owner);
         (new QVBoxLayout(window))->addWidget(new QLineEdit(window));
@@ -378,7 +492,9 @@ TEST(TypeAheadOnX, TheBoxAButtonShowsTakesTheKeysTypedBehindItsAltLetter)
     BoxesLeftOpen leftOpen(5000);
     keyboard.type(u"{Alt+v}\r"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.texts.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
-    QTest::qWait(300);  // a second click would show its box by now
+    // A second click would come from the Return reaching the window, which has the focus back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window) && !visualizar->isDown(); }, 5000));
+    QApplication::processEvents();
     EXPECT_EQ(shown.texts, QStringList{u"Atenção, período inválido!"_s});
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(leftOpen.closed);
@@ -405,9 +521,234 @@ TEST(TypeAheadOnX, AModalWindowThatClosesLeavesTheWindowUnderItTakingKeys)
         closed = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
-    QTest::qWait(200);
+    // Given back the focus, which no window manager does here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&screen.main); }, 5000));
     keyboard.type(u"{Alt+c}"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 5000));
+}
+
+// Space clicks the focused button of a message box and of a dialog, typed once the box has the focus or in one
+// burst with the keys behind it, and the window under it takes the keys typed after: Alt+C opens its menu.
+TEST(TypeAheadOnX, SpaceClicksTheFocusedButtonOfABoxAndTheWindowTakesTheKeysAfter)
+{
+    fw::testing::SlowWindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    fw::Messages::setSink(nullptr);
+    MenuOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    QWidget* contribuintes = screen.menu(u"Contribuintes"_s);
+    const struct {
+        const char* how;
+        std::function<QString()> show;
+        QString expected;
+    } boxes[] = {
+        {"the exit question",
+         [] { return fw::Messages::ask(u"Deseja sair do sistema?"_s, fw::Button::Yes) ? u"Sim"_s : u"Não"_s; }, u"Não"_s},
+        {"a dialog's Fechar",
+         [&screen] {
+             FormWindow dialog(&screen.main);
+             dialog.add(u"&Fechar"_s, [&dialog] { dialog.reject(); });
+             return dialog.exec() == QDialog::Rejected && dialog.clicks == 1 ? u"Fechar"_s : u"(sem clique)"_s;
+         },
+         u"Fechar"_s},
+    };
+    for (const auto& box : boxes) {
+        for (const bool oneBurst : {false, true}) {
+            SCOPED_TRACE(std::string(box.how) + (oneBurst ? ", Alt+C in the same burst" : ", Alt+C after"));
+            QString answer;
+            bool answered = false;
+            BoxesLeftOpen leftOpen(8000);
+            Clerk clerk;
+            QTimer::singleShot(0, &screen.main, [&] {  // out of the clerk's timer, which a box's loop would stop
+                answer = box.show();
+                answered = true;
+            });
+            clerk.waitFor(modalHasTheFocus)
+                .type(oneBurst ? u"\t {Alt+c}"_s : u"\t "_s)
+                .waitFor([&] { return answered; });
+            if (!oneBurst) clerk.waitFor([&] { return hasTheFocus(&screen.main); }).type(u"{Alt+c}"_s);
+            clerk.waitFor([&] { return QApplication::activePopupWidget() == contribuintes; });
+            EXPECT_TRUE(clerk.run(10000));
+            EXPECT_FALSE(leftOpen.closed);
+            EXPECT_EQ(answer, box.expected);
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&screen.main); }, 5000));
+        }
+    }
+}
+
+// A Space typed ahead behind the menu's Return and a Tab clicks the button the Tab reaches in the window the Return
+// opens, and what follows reaches the main window; Space typed ahead still toggles a check box.
+TEST(TypeAheadOnX, ASpaceTypedAheadClicksTheButtonOrTogglesTheCheckBox)
+{
+    fw::testing::SlowWindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    fw::testing::XKeyboard keyboard;
+    fw::testing::MessageRecorder messages;
+    core::FeatureRegistry::Restorer registry;
+    static int clicks = 0;
+    static bool checked = false;
+    static bool withCheckBox = false;
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
+        auto* window = new FormWindow(owner);
+        if (withCheckBox) {
+            auto* box = new QCheckBox(u"Somente vencidos"_s, window);
+            window->layout()->addWidget(box);
+            QObject::connect(box, &QCheckBox::toggled, [](bool on) { checked = on; });
+            window->add(u"&Fechar"_s, [window] { window->reject(); });
+            QObject::connect(window->data, &QLineEdit::textChanged, window, [window](const QString& text) {
+                if (text.endsWith(u'x')) window->reject();  // typed behind the toggle
+            });
+        } else {
+            window->add(u"&Fechar"_s, [window] {
+                ++clicks;
+                window->reject();
+            });
+        }
+        return window;
+    });
+    const struct {
+        const char* how;
+        bool checkBox;
+        int focusDelayMs;
+        QString keys;
+    } cases[] = {
+        {"Space on Fechar", false, 0, u"\r\t {Alt+c}"_s},
+        {"Space on Fechar, the focus 800 ms late", false, 800, u"\r\t {Alt+c}"_s},
+        {"Space on the check box", true, 0, u"\r\t \t\tx"_s},
+        {"Space on the check box, the focus 800 ms late", true, 800, u"\r\t \t\tx"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+        ASSERT_TRUE(screen.ready());
+        windowManager.setDelay(c.focusDelayMs);
+        clicks = 0;
+        checked = false;
+        withCheckBox = c.checkBox;
+        BoxesLeftOpen leftOpen(6000);
+        keyboard.type(c.keys);
+        if (c.checkBox) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && checked; }, 10000));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 10000));
+            EXPECT_EQ(clicks, 1);
+        }
+        windowManager.setDelay(0);
+        EXPECT_FALSE(leftOpen.closed);
+        EXPECT_TRUE(checked == c.checkBox);
+    }
+}
+
+// The box a button's click shows by a plain exec() takes what is typed behind the button's Alt letter, whether the
+// letter was typed in the window or typed ahead behind the menu's Return that opens it; nothing reaches the window.
+TEST(TypeAheadOnX, TheBoxAClickShowsTakesWhatIsTypedBehindTheAltLetter)
+{
+    fw::testing::SlowWindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    fw::testing::MessageRecorder messages;
+    core::FeatureRegistry::Restorer registry;
+    static QStringList typed;
+    static QString data;
+    static int clicks = 0;
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
+        auto* window = new FormWindow(owner);
+        window->add(u"&Exclusivo do administrador"_s, [window] {
+            ++clicks;
+            typed = SearchBox::exec(window, 2);
+            data = window->data->text();
+            window->reject();
+        });
+        return window;
+    });
+    const struct {
+        const char* how;
+        int focusDelayMs;
+        QString keys;
+        QStringList expected;
+    } cases[] = {
+        {"typed ahead behind the menu's Return", 0, u"\r{Alt+e}1\tadmin\r"_s, {u"1"_s, u"admin"_s}},
+        {"typed ahead, the focus 800 ms late", 800, u"\r{Alt+e}1\tadmin\r"_s, {u"1"_s, u"admin"_s}},
+        {"typed in the window", 0, u"{Alt+e}silva\r"_s, {u"silva"_s, u""_s}},
+        {"typed in the window, the focus 800 ms late", 800, u"{Alt+e}silva\r"_s, {u"silva"_s, u""_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+        ASSERT_TRUE(screen.ready());
+        typed.clear();
+        data.clear();
+        clicks = 0;
+        BoxesLeftOpen leftOpen(8000);
+        Clerk clerk;
+        if (!c.keys.startsWith(u'\r')) clerk.type(u"\r"_s).waitFor(modalHasTheFocus);
+        clerk.step([] { return true; }, [&] { windowManager.setDelay(c.focusDelayMs); })
+            .type(c.keys)
+            .waitFor([] { return !typed.isEmpty(); });
+        const bool finished = clerk.run(10000);
+        windowManager.setDelay(0);
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(typed, c.expected);
+        EXPECT_EQ(data, u"31/12/2030"_s);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(leftOpen.closed);
+    }
+}
+
+// Keys typed behind the key that closes a window reach the window that takes the focus after it: Esc then Alt+C on
+// a window open a while, and two Esc behind each other with a preview open over it, with or without Alt+C behind.
+TEST(TypeAheadOnX, KeysTypedBehindTheKeyThatClosesAWindowOpenAWhileReachTheWindowUnderIt)
+{
+    fw::testing::SlowWindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    fw::testing::MessageRecorder messages;
+    core::FeatureRegistry::Restorer registry;
+    static QPointer<FormWindow> window;
+    static QString data;
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
+        window = new FormWindow(owner);
+        window->add(u"&Visualizar"_s, [] {
+            QDialog preview(window);
+            (new QVBoxLayout(&preview))->addWidget(new QPushButton(u"&Imprimir"_s, &preview));
+            preview.exec();
+        });
+        QObject::connect(window, &QDialog::finished, [] { data = window->data->text(); });
+        return window;
+    });
+    const struct {
+        const char* how;
+        bool preview;
+        QString keys;
+        bool menu;
+    } cases[] = {
+        {"Esc Alt+C", false, u"{Escape}{Alt+c}"_s, true},
+        {"Esc Esc over a preview", true, u"{Escape}{Escape}"_s, false},
+        {"Esc Esc Alt+C over a preview", true, u"{Escape}{Escape}{Alt+c}"_s, true},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << c.how << ", round " << round);
+            MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+            ASSERT_TRUE(screen.ready());
+            data.clear();
+            BoxesLeftOpen leftOpen(8000);
+            Clerk clerk;
+            clerk.type(u"\r"_s).waitFor([] { return window && hasTheFocus(window); });
+            if (c.preview)
+                clerk.type(u"{Alt+v}"_s).waitFor([] { return modalHasTheFocus() && QApplication::activeModalWidget() != window; });
+            clerk.type(c.keys).waitFor([] { return !window && !QApplication::activeModalWidget(); });
+            EXPECT_TRUE(clerk.run(10000));
+            if (c.menu) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 5000));
+            } else {
+                fw::testing::XKeyboard keyboard;
+                EXPECT_TRUE(allTypedSoFarReached(&screen.main, keyboard));
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            }
+            EXPECT_EQ(data, u"31/12/2030"_s);
+            EXPECT_FALSE(leftOpen.closed);
+        }
+    }
 }
 
 }  // namespace

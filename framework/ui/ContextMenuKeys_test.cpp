@@ -1,6 +1,7 @@
 // The context-menu key and Shift+F10 open the right-click menu of the record where the focus is; Ctrl+P runs the
 // window's main printout.
 #include "framework/ui/ContextMenuKeys.h"
+#include "framework/testing/Typing.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -111,10 +112,10 @@ TEST(ContextMenuKeys, TheMenuOpensWithItsFirstItemChosenAndReturnTakesIt)
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}, std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         SCOPED_TRACE(key);
         edit->setFocus();
-        QTest::keyClick(window.windowHandle(), key, modifiers);
+        fw::testing::typeAsTheWindowSystem(window.windowHandle(), key, modifiers);
         ASSERT_EQ(QApplication::activePopupWidget(), static_cast<QWidget*>(menu));
         EXPECT_EQ(menu->activeAction(), boleto);
-        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        fw::testing::typeAsTheWindowSystem(window.windowHandle(), Qt::Key_Return, Qt::NoModifier, u"\r"_s);
         EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
     }
     EXPECT_EQ(taken, 2);

@@ -38,12 +38,29 @@ void widenForTitle(QMessageBox& box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The window a box is shown over: the active one or, in the moment no window is active (right after a window
+// closed), the modal window on top, else the main window. A box always has one, so closing it gives the focus back.
+QWidget* ownerForBox()
+{
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* owner = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog)) continue;
+        if (!owner || w->inherits("QMainWindow")) owner = w;
+    }
+    return owner;
+}
+
 class ScreenSink : public MessageSink {
 public:
     void inform(const Message& m) override
     {
         if (m.detail.contains(QLatin1Char('\n'))) return informList(m);
-        QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, ownerForBox());
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
+        box.setDefaultButton(QMessageBox::Ok);  // and the focus: Space clicks it too
         if (!m.detail.isEmpty()) box.setInformativeText(m.detail);
         widenForTitle(box);
         ui::TypeAhead::exec(box);
@@ -52,7 +69,7 @@ public:
     // scrolls when they are many.
     static void informList(const Message& m)
     {
-        QDialog box(QApplication::activeWindow());
+        QDialog box(ownerForBox());
         box.setWindowTitle(m.caption);
         auto* layout = new QVBoxLayout(&box);
         // The text's line breaks are the system's "\r" (a label shows them as blanks); long lines wrap, so the
@@ -69,12 +86,15 @@ public:
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
         layout->addWidget(buttons);
-        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        ok->setText(QStringLiteral("&OK"));
+        ok->setDefault(true);
+        ok->setFocus();
         ui::TypeAhead::exec(box);
     }
     bool ask(const Message& m) override
     {
-        QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Yes | QMessageBox::No, ownerForBox());
         box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
         box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
         box.setDefaultButton(m.preselected == Button::Yes ? QMessageBox::Yes : QMessageBox::No);
@@ -83,7 +103,7 @@ public:
     }
     std::optional<QString> askText(const Message& m, const QString& initial) override
     {
-        QInputDialog box(QApplication::activeWindow());
+        QInputDialog box(ownerForBox());
         box.setWindowTitle(m.caption);
         box.setLabelText(m.text);
         box.setTextValue(initial);

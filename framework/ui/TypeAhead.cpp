@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -17,13 +18,36 @@ namespace fw::ui {
 
 using Key = TypeAhead::Key;
 
+namespace {
+
+bool blocked(QWindow* w) { return QGuiApplicationPrivate::instance()->isWindowBlocked(w); }
+
+// A window takes keys when it is shown and no modal window blocks it.
+bool takesKeys(QWindow* w) { return w && w->isVisible() && !blocked(w); }
+
+bool hasFocus(const QWidget* window)
+{
+    return window && window->isVisible() && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+// A window the clerk works in (a main window, a dialog, a box), not a menu, tip or splash.
+bool isWorkWindow(const QWidget* w)
+{
+    if (!w->isWindow() || w->testAttribute(Qt::WA_ShowWithoutActivating) || w->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
+}
+
+}  // namespace
+
 // The one place keys are given to the holds: it sees the window system's events as they are handed to the
-// application, before Qt drops the keys of a window a modal one blocks, and the keys sent straight to controls.
-// Each key goes to the innermost hold that takes it; what ended holds left is typed into the window that has the
-// focus next. It serves the application for its whole life.
+// application, before Qt drops the keys of a window that is gone or that a modal one blocks, and the keys sent
+// straight to controls. Each key goes to the innermost hold that takes it; what ended holds left is typed into the
+// window that has the focus next. It serves the application for its whole life.
 // On X11 it also sees each key as the X server sent it: a key typed while the chosen menu closes is addressed to
-// the menu's X window, which Qt no longer knows by the time it reads the key and drops it unseen, press and
-// release. Such a key is addressed to the holding window instead, and so taken like the keys typed after it.
+// the menu's X window, which Qt no longer knows by the time it reads it, and drops unseen. Such a key is addressed to
+// a window of its own that is never shown, and so taken as a key addressed to a window that is gone.
 class Keyboard final : public QObject, public QWindowSystemEventHandler, public QAbstractNativeEventFilter {
 public:
     static Keyboard& instance()
@@ -41,17 +65,21 @@ public:
     std::vector<TypeAhead*> holds;  // innermost last
     bool watchesButtons = false;
 
-    // What a hold that ends has left goes to the innermost hold still holding or typing, else to the window that
-    // has the focus next.
+    // What a hold that ends has left goes to the innermost hold still on, else to the window that has the focus
+    // next: before what that one holds when taken from the holds around it, else after.
     void passOn(const TypeAhead* from, std::vector<Key> keys)
     {
         if (keys.empty()) return;
+        auto into = [&](std::vector<Key>& list) {
+            list.insert(from->tookOver_ ? list.begin() : list.end(), keys.begin(), keys.end());
+        };
         for (auto it = holds.rbegin(); it != holds.rend(); ++it)
             if (*it != from && (*it)->state_ != TypeAhead::State::Over) {
-                (*it)->held_.insert((*it)->held_.begin(), keys.begin(), keys.end());
+                into((*it)->held_);
+                if ((*it)->state_ == TypeAhead::State::Reached) (*it)->releaseOnceFocused();
                 return;
             }
-        left_.insert(left_.begin(), keys.begin(), keys.end());
+        into(left_);
         // Once what the program does next has begun: a box it shows at once takes them.
         QMetaObject::invokeMethod(this, [this] { typeLeft(); }, Qt::QueuedConnection);
     }
@@ -63,7 +91,31 @@ public:
         qApp->installEventFilter(this);
     }
 
-    // A button a key pressed shows its press before it clicks (an Alt letter, a box's letter): what is typed
+    // The keys of the holds around `inner` that were typed before it began; the releases of keys whose press was
+    // delivered stay, to be typed where their press was.
+    std::vector<Key> takeFromOuter(const TypeAhead* inner)
+    {
+        std::vector<Key> taken;
+        for (TypeAhead* outer : holds) {
+            if (outer == inner) break;
+            if (outer->state_ != TypeAhead::State::Holding && outer->state_ != TypeAhead::State::Typing) continue;
+            std::vector<Key> kept;
+            for (const Key& key : outer->held_) (isReleaseOfDelivered(key) ? kept : taken).push_back(key);
+            outer->held_ = std::move(kept);
+        }
+        return taken;
+    }
+
+    // Types `key` into `window` as the window system hands it over, as a key of its own: a box it opens is followed.
+    void type(QWindow* window, const Key& key)
+    {
+        QWindowSystemInterfacePrivate::KeyEvent event(window, key.timestamp, QEvent::Type(key.type), key.key,
+                                                     Qt::KeyboardModifiers(key.modifiers), key.text, key.autoRepeat,
+                                                     ushort(key.count));
+        deliver(&event);
+    }
+
+    // A button a key pressed shows its press before it clicks (an Alt letter, a box's letter, Space): what is typed
     // meanwhile goes to what the click opens, or to the button's window once it clicked.
     void afterKeyPress()
     {
@@ -73,6 +125,8 @@ public:
         for (QPushButton* button : window->findChildren<QPushButton*>())
             if (button->isDown() && !button->menu() && button->isVisible()) return startButtonHold(button);
     }
+
+    int delivering = 0;  // keys being delivered now
 
 private:
     Keyboard() : QObject(qApp), previous_(QWindowSystemInterfacePrivate::eventHandler)
@@ -92,6 +146,12 @@ private:
                 static_cast<unsigned long>(key.timestamp())};
     }
 
+    bool isReleaseOfDelivered(const Key& key) const { return key.type == QEvent::KeyRelease && pressed_.contains(key.key); }
+    void forgetPress(const Key& key)
+    {
+        if (key.type == QEvent::KeyPress) pressed_.erase(key.key);
+    }
+
     TypeAhead* holdTaking(QWindow* addressedTo) const
     {
         for (auto it = holds.rbegin(); it != holds.rend(); ++it)
@@ -104,36 +164,64 @@ private:
         if (eventType != "xcb_generic_event_t") return false;
         const int type = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
-        const auto holding = std::find_if(holds.rbegin(), holds.rend(),
-                                          [](const TypeAhead* h) { return h->state_ == TypeAhead::State::Holding; });
-        QWindow* old = holding != holds.rend() && (*holding)->typedInto_ ? (*holding)->typedInto_->windowHandle() : nullptr;
-        if (!old || !old->handle()) return false;
         auto* key = static_cast<xcb_key_press_event_t*>(message);  // a release has the same layout
         for (const QWindow* w : QGuiApplication::allWindows())
             if (w->handle() && w->winId() == key->event) return false;  // a window Qt knows: handled as it is
-        key->event = xcb_window_t(old->winId());
+        if (!gone_) {  // never freed: the window system it is made on goes before the application's children
+            gone_ = new QWindow;
+            gone_->create();
+        }
+        key->event = xcb_window_t(gone_->winId());
         return false;
     }
 
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
     {
-        if (event->type == QWindowSystemInterfacePrivate::Key) {
-            const auto& key = *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
-            if (TypeAhead* hold = holdTaking(key.nullWindow() ? nullptr : key.window.data())) {
-                hold->held_.push_back(keyOf(key));
-                return true;
-            }
-            if (!left_.empty()) {  // typed after what an ended hold left, which goes first
-                typeLeft(key.nullWindow() ? nullptr : key.window.data());
-                if (!left_.empty()) {
-                    left_.push_back(keyOf(key));
-                    return true;
-                }
-            }
+        if (event->type != QWindowSystemInterfacePrivate::Key) {
+            const bool sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
+            afterWindowSystemEvent();
+            return sent;
         }
-        const bool sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
-        if (event->type != QWindowSystemInterfacePrivate::Key) afterWindowSystemEvent();
-        else if (static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event)->keyType == QEvent::KeyPress) afterKeyPress();
+        auto& keyEvent = *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
+        QWindow* addressedTo = keyEvent.nullWindow() ? nullptr : keyEvent.window.data();
+        const Key key = keyOf(keyEvent);
+        if (isReleaseOfDelivered(key)) {
+            if (QWindow* pressedIn = pressed_[key.key]) keyEvent.window = pressedIn;
+            return deliver(&keyEvent);
+        }
+        if (TypeAhead* hold = holdTaking(addressedTo)) {
+            forgetPress(key);
+            hold->held_.push_back(key);
+            hold->releaseOnceFocused();
+            return true;
+        }
+        // Addressed to a window that is gone or blocked, or typed after what an ended hold left, which goes first:
+        // for the window that has the focus.
+        if (!left_.empty() || !takesKeys(addressedTo ? addressedTo : QGuiApplication::focusWindow())) {
+            forgetPress(key);
+            left_.push_back(key);
+            typeLeft(addressedTo);
+            return true;
+        }
+        return deliver(&keyEvent);
+    }
+
+    // Hands the key to Qt, inside a hold of its own: a window its command opens takes the keys typed behind it.
+    bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event)
+    {
+        const bool press = event->keyType == QEvent::KeyPress;
+        QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
+        if (press) pressed_[event->key] = to;
+        else pressed_.erase(event->key);
+        bool sent = false;
+        {
+            TypeAhead hold(nullptr, TypeAhead::Kind::Delivery);
+            hold.activates_ = to && to->isVisible();
+            ++delivering;
+            sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
+            --delivering;
+        }
+        if (press) afterKeyPress();
         return sent;
     }
 
@@ -150,12 +238,14 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && watched->isWidgetType()) afterHide(static_cast<QWidget*>(watched));
-        if (holds.empty() || !watched->isWidgetType()) return false;
-        const auto* receiver = static_cast<QWidget*>(watched);
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget->isWindow()) afterShow(widget);
+        if (event->type() == QEvent::Hide && widget->isWindow()) afterHide(widget);
+        if (holds.empty()) return false;
         TypeAhead* hold = nullptr;
         for (auto it = holds.rbegin(); it != holds.rend() && !hold; ++it)
-            if ((*it)->takesSentTo(receiver)) hold = *it;
+            if ((*it)->takesSentTo(widget)) hold = *it;
         if (!hold) return false;
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -174,24 +264,61 @@ private:
         }
     }
 
-    // A modal window that closes leaves the focus with the window it was shown over, whatever the window system does:
-    // without a window manager, or with one that gives it to no window, the X server gives it to none, and that
-    // window would show as active while no key reached its controls or its menu bar.
-    void afterHide(const QWidget* closed)
+    // A window shown while commands hold is followed by each that follows none; the innermost takes the keys
+    // typed ahead of it. A modal window notes the window it is shown over.
+    void afterShow(QWidget* shown)
     {
-        if (!closed->isWindow() || !closed->isModal() || !closed->parentWidget()) return;
-        QMetaObject::invokeMethod(this, [under = QPointer<QWidget>(closed->parentWidget()->window())] {
-            const QWindow* focus = QGuiApplication::focusWindow();
-            if (!under || !under->isVisible() || (focus && focus->isVisible())) return;
-            if (QGuiApplicationPrivate::instance()->isWindowBlocked(under->windowHandle())) return;
-            under->activateWindow();
-        }, Qt::QueuedConnection);
+        if (shown->isModal() && !shown->parentWidget()) {
+            QWidget* active = QApplication::activeWindow();
+            if (active && active != shown) shownOver_[shown] = active;
+        }
+        if (!isWorkWindow(shown)) return;
+        TypeAhead* innermost = nullptr;
+        for (TypeAhead* hold : holds)
+            if (!hold->follows() && hold->state_ == TypeAhead::State::Holding) {
+                hold->window_ = shown;
+                innermost = hold;
+            }
+        if (!innermost) return;
+        std::vector<Key> earlier = takeFromOuter(innermost);
+        if (!earlier.empty()) {
+            innermost->held_.insert(innermost->held_.begin(), earlier.begin(), earlier.end());
+            innermost->tookOver_ = true;
+        }
+        if (innermost->activates_) shown->activateWindow();
+        QMetaObject::invokeMethod(this, [this] { afterWindowSystemEvent(); }, Qt::QueuedConnection);
     }
 
-    // A window takes keys when it is shown and no modal window blocks it.
-    static bool takesKeys(QWindow* w)
+    // A modal window that had the focus leaves it with the window it was shown over, whatever the window system
+    // does: without a window manager, or with one that gives it to no window, the X server gives it to none, and that
+    // window would show as active while no key reached its controls or its menu bar. A window the program does not
+    // have the focus in takes it from no other program.
+    void afterHide(QWidget* closed)
     {
-        return w && w->isVisible() && !QGuiApplicationPrivate::instance()->isWindowBlocked(w);
+        QPointer<QWidget> under = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+        if (auto it = shownOver_.find(closed); it != shownOver_.end()) {
+            if (!under) under = it->second;
+            shownOver_.erase(it);
+        }
+        const bool hadFocus = hasFocus(closed) || delivering > 0;
+        QMetaObject::invokeMethod(this, [this] { afterWindowSystemEvent(); }, Qt::QueuedConnection);
+        if (!closed->isModal() || !under || !hadFocus) return;
+        QMetaObject::invokeMethod(this, [under] {
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (!under || !under->isVisible() || (focus && focus->isVisible())) return;
+            if (blocked(under->windowHandle())) return;
+            under->activateWindow();
+            // Where the window system already gave it the focus it says nothing: Qt is told so itself.
+            if (!QGuiApplication::focusWindow() || !QGuiApplication::focusWindow()->isVisible())
+                QWindowSystemInterface::handleWindowActivated(under->windowHandle(), Qt::ActiveWindowFocusReason);
+            if (!under->focusWidget()) {
+                for (QWidget* w = under->nextInFocusChain(); w && w != under; w = w->nextInFocusChain())
+                    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                        w->setFocus(Qt::ActiveWindowFocusReason);
+                        break;
+                    }
+            }
+        }, Qt::QueuedConnection);
     }
 
     // Into the window that has the focus or, while none has, into `addressedTo`: the window system gives the
@@ -206,14 +333,14 @@ private:
             if (!window) break;
             const Key key = left_.front();
             left_.erase(left_.begin());
-            TypeAhead::type(window, key);
+            type(window, key);
         }
         typingLeft_ = false;
     }
 
     void startButtonHold(QPushButton* button)
     {
-        buttonHold_ = std::make_unique<TypeAhead>(button);
+        buttonHold_.reset(new TypeAhead(button, TypeAhead::Kind::Click));
         buttonHold_->button_ = button;
         clicking_ = false;
         // Connected after the window's own handlers, so it runs once the click did all it does.
@@ -226,25 +353,30 @@ private:
     }
 
     QWindowSystemEventHandler* previous_;
-    std::vector<Key> left_;  // left by holds that ended, for the window that has the focus next
+    std::vector<Key> left_;  // left by holds that ended, or addressed to no window that takes keys
     bool typingLeft_ = false;
     std::unique_ptr<TypeAhead> buttonHold_;
     bool clicking_ = false;
+    std::map<int, QPointer<QWindow>> pressed_;  // keys whose press was delivered, each to its window, until released
+    std::map<QWidget*, QPointer<QWidget>> shownOver_;  // modal windows without a parent: the window under each
+    QWindow* gone_ = nullptr;
 };
 
-TypeAhead::TypeAhead(QWidget* typedInto) : typedInto_(typedInto ? typedInto->window() : nullptr)
+TypeAhead::TypeAhead(QWidget* typedInto) : TypeAhead(typedInto, Kind::Command) {}
+
+TypeAhead::TypeAhead(QWidget* typedInto, Kind kind)
+    : typedInto_(typedInto ? typedInto->window() : nullptr), kind_(kind), activates_(QGuiApplication::focusWindow())
 {
     Keyboard& keyboard = Keyboard::instance();
-    // What was typed ahead of the holds begun before this one goes first to what this one opens.
-    for (TypeAhead* outer : keyboard.holds)
-        if (outer->state_ != State::Over) {
-            held_.insert(held_.end(), outer->held_.begin(), outer->held_.end());
-            outer->held_.clear();
-        }
-    const std::vector<Key> left = keyboard.takeLeft();
-    held_.insert(held_.end(), left.begin(), left.end());
+    if (kind_ != Kind::Delivery) {
+        // What was typed ahead of the holds begun before this one goes first to what this one opens.
+        held_ = keyboard.takeFromOuter(nullptr);
+        const std::vector<Key> left = keyboard.takeLeft();
+        held_.insert(held_.end(), left.begin(), left.end());
+        tookOver_ = !held_.empty();
+    }
     keyboard.holds.push_back(this);
-    keyboard.filterFirst();
+    if (kind_ == Kind::Command) keyboard.filterFirst();
 }
 
 TypeAhead::~TypeAhead()
@@ -265,16 +397,15 @@ int TypeAhead::exec(QDialog& box)
 
 bool TypeAhead::showModal(QWidget* window)
 {
-    window_ = window;
     window->setWindowModality(Qt::ApplicationModal);
-    window->show();
+    window->show();  // followed from here on
+    if (!window_ && state_ == State::Holding) window_ = window;
     window->activateWindow();
-    shown_ = true;
     releaseOnceFocused();  // where the platform gives the focus at once
-    return window_ && window_->isVisible();
+    return window->isVisible();
 }
 
-bool TypeAhead::windowClosed() const { return !window_ || !window_->isVisible(); }
+bool TypeAhead::follows() const { return window_ && window_->isVisible(); }
 
 bool TypeAhead::takes(QWindow* addressedTo) const
 {
@@ -282,8 +413,8 @@ bool TypeAhead::takes(QWindow* addressedTo) const
     QWindow* w = addressedTo ? addressedTo : QGuiApplication::focusWindow();
     if (!w) return true;  // typed while no window has the focus
     // A window's menus are its own, but for a button's click (a menu it opens answers the keys).
-    while (!button_ && w->type() == Qt::Popup && w->transientParent()) w = w->transientParent();
-    if (!w->isVisible()) return true;  // a window that is gone, such as the menu just chosen from
+    while (kind_ == Kind::Command && w->type() == Qt::Popup && w->transientParent()) w = w->transientParent();
+    if (!w->isVisible() || blocked(w)) return true;  // a window that is gone, such as the menu just chosen from
     if (window_ && w == window_->windowHandle()) return true;  // the new window's, before it has the focus
     return typedInto_ && w == typedInto_->windowHandle();
 }
@@ -291,14 +422,17 @@ bool TypeAhead::takes(QWindow* addressedTo) const
 bool TypeAhead::takesSentTo(const QWidget* receiver) const
 {
     // Keys sent straight to the old window's controls (read by a loop of its own while the new window is made).
-    return state_ == State::Holding && !button_ && typedInto_ && receiver->window() == typedInto_;
+    return state_ == State::Holding && kind_ == Kind::Command && typedInto_ && receiver->window() == typedInto_;
 }
 
 void TypeAhead::releaseOnceFocused()
 {
-    if (state_ != State::Holding || !shown_) return;
-    if (windowClosed()) return end();  // closed before it had the focus
-    if (!window_->windowHandle() || QGuiApplication::focusWindow() != window_->windowHandle()) return;
+    if (state_ != State::Holding && state_ != State::Reached) return;
+    if (window_ && !window_->isVisible()) {  // closed: the next window shown is followed
+        window_ = nullptr;
+        state_ = State::Holding;
+    }
+    if (!hasFocus(window_) || (state_ == State::Reached && held_.empty())) return;
     state_ = State::Typing;
     if (!window_->focusWidget()) {  // where its activation would put the focus
         for (QWidget* w = window_->nextInFocusChain(); w && w != window_; w = w->nextInFocusChain())
@@ -307,13 +441,20 @@ void TypeAhead::releaseOnceFocused()
                 break;
             }
     }
-    // One key at a time: a key that opens a box gives it the rest, one that closes the window passes the rest on.
-    while (!held_.empty() && !windowClosed()) {
+    // One key at a time: a key that opens a box gives it the rest, one that closes the window leaves the rest held.
+    const QPointer<QWidget> window = window_;
+    while (!held_.empty() && window && window->isVisible()) {
         const Key key = held_.front();
         held_.erase(held_.begin());
-        type(window_->windowHandle(), key);
+        Keyboard::instance().type(window->windowHandle(), key);
     }
-    end();
+    if (state_ != State::Typing) return;  // ended meanwhile
+    if (window && window->isVisible()) {
+        state_ = State::Reached;
+    } else {
+        window_ = nullptr;
+        state_ = State::Holding;
+    }
 }
 
 void TypeAhead::end()
@@ -321,14 +462,6 @@ void TypeAhead::end()
     if (state_ == State::Over) return;
     state_ = State::Over;
     Keyboard::instance().passOn(this, std::exchange(held_, {}));
-}
-
-void TypeAhead::type(QWindow* window, const Key& key)
-{
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, key.timestamp, QEvent::Type(key.type), key.key, Qt::KeyboardModifiers(key.modifiers), key.text,
-        key.autoRepeat, ushort(key.count));
-    if (key.type == QEvent::KeyPress) Keyboard::instance().afterKeyPress();
 }
 
 void queueKey(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)

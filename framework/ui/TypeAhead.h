@@ -13,15 +13,17 @@ namespace fw::ui {
 
 // The keys a clerk types ahead reach the window or box they were typed for, in the order typed. The window system
 // addresses each key to the window that has the focus when the program reads it, and reads all that waits at once:
-// keys typed right after choosing a window, or after the key that opens a box, are addressed to the old window,
-// which the new modal one blocks, and Qt drops keys of a blocked window before any event filter sees them. So a
-// hold takes, where the window system hands them over, the keys addressed to the old window and its menus, and to
-// the new window before it has the focus; once the new window has the focus they are typed into it, as if it had
-// been there at once, and the hold is over. Keys addressed to any other window (a box shown meanwhile) are that
-// window's. A hold begun while another holds (a question asked while a window is made) takes over what that one
-// held; what a hold has left when its window closes, or when it ends before its window shows, goes on to the hold
-// around it, or else to the window that has the focus next. Mouse input to the old window is dropped meanwhile.
-// Any modal window that closes leaves the focus with the window it was shown over, whatever the window system does.
+// keys typed right after the key that opens a window are addressed to the old window, which the new modal one
+// blocks, or to the menu just chosen, which is gone; Qt drops such keys before any event filter sees them.
+// The rule, in one place: while a command runs (a key's delivery, a button's click begun by a key, a menu's window,
+// a box of the message service), keys addressed to a window that is gone or blocked, or to the command's own window,
+// are held. A window shown meanwhile (exec() or show(), whoever calls it) is followed: once it has the focus what
+// was held is typed into it, one key at a time, as if it had been there at once; a key that closes it leaves the
+// rest held for the next window shown or, when the command ends, for the window that has the focus then. Outside
+// commands a key addressed to a window that is gone or blocked goes to the window that has the focus. A key whose
+// press was delivered has its release delivered as it comes, to the same control. Mouse input to a command's own
+// window is dropped while it holds. A modal window that had the focus leaves it, when it closes, with the window it
+// was shown over.
 //   TypeAhead typeAhead(owner);  window = create(…);  if (typeAhead.showModal(window)) window->exec();
 class TypeAhead {
 public:
@@ -31,13 +33,13 @@ public:
     TypeAhead(const TypeAhead&) = delete;
     TypeAhead& operator=(const TypeAhead&) = delete;
 
-    // Shows `window` application-modal and active; what was held and what comes until it has the focus is typed
-    // into it then. False when the window closed itself meanwhile.
+    // Shows `window` application-modal and active; it is followed as any window shown meanwhile. False when the
+    // window closed itself meanwhile.
     bool showModal(QWidget* window);
     // A box or prompt over the active window, shown with what was typed ahead and run; its exec() result.
     static int exec(QDialog& box);
-    // From now on what is typed while a button a key pressed shows its press (an Alt letter, a box's letter) goes to
-    // what its click opens (a box takes it), or to the button's window once it clicked. Called by the application.
+    // From now on a button's click a key began (an Alt letter, a box's letter, Space) is a command from the press
+    // to the end of what the click does. Called by the application.
     static void holdWhileButtonsClick();
 
     struct Key {
@@ -50,21 +52,24 @@ public:
 
 private:
     friend class Keyboard;
-    enum class State { Holding, Typing, Over };
+    enum class State { Holding, Typing, Reached, Over };
+    enum class Kind { Command, Delivery, Click };
+    TypeAhead(QWidget* typedInto, Kind kind);
     // Whether a key the window system addresses to `addressedTo` (the focus window when null) is held here.
     bool takes(QWindow* addressedTo) const;
     bool takesSentTo(const QWidget* receiver) const;
-    bool windowClosed() const;
-    // Types what is held into the window once it has the focus; passes it on once the window closed.
+    bool follows() const;
+    // Types what is held into the followed window once it has the focus; holds again once it closed.
     void releaseOnceFocused();
     void end();
-    static void type(QWindow* window, const Key& key);
     QPointer<QWidget> typedInto_;
-    QPointer<QWidget> window_;
+    QPointer<QWidget> window_;          // the window shown meanwhile, followed
     QPointer<QAbstractButton> button_;  // a button whose animated click this hold waits for
     std::vector<Key> held_;
     State state_ = State::Holding;
-    bool shown_ = false;
+    Kind kind_;
+    bool activates_;  // the program had the focus when the command began
+    bool tookOver_ = false;  // holds keys typed before those of the holds around it
 };
 
 // A key queued as the window system queues it: read with the others when the event loop next runs, and handed over

@@ -26,6 +26,7 @@ KeySym keySymOf(QChar c)
     case '\t': return XK_Tab;
     case '\r': return XK_Return;
     case '/': return XK_slash;
+    case ' ': return XK_space;
     default: break;
     }
     const char name[2] = {static_cast<char>(c.toLatin1()), 0};

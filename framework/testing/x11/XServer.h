@@ -37,7 +37,7 @@ public:
     XKeyboard(const XKeyboard&) = delete;
     XKeyboard& operator=(const XKeyboard&) = delete;
     bool connected() const { return display_ != nullptr; }
-    // Presses and releases each key of `keys` with no pause: digits, letters, '/', '\t' (Tab), '\r' (Return), and
+    // Presses and releases each key of `keys` with no pause: digits, letters, '/', ' ', '\t' (Tab), '\r' (Return), and
     // a named key between braces, held with the modifiers named before it: "{Escape}", "{Alt+c}".
     // Returns once the server has sent them on.
     void type(const QString& keys);
