@@ -298,7 +298,7 @@ TEST(TypeAheadOnX, KeysTypedRightAfterTheMenuReachThePeriodFieldsInOrder)
 
 // A window that fails while it is made tells why in a box, and the box answers the keyboard: Return and Space
 // close it, typed once it shows or typed ahead right behind the menu's Return.
-TEST(TypeAheadOnX, TheBoxOfAWindowThatFailsToOpenClosesByReturn)
+TEST(TypeAheadOnX, TheBoxOfAWindowThatFailsToOpenClosesByReturnOrSpace)
 {
     fw::testing::SlowWindowManager windowManager;
     ASSERT_TRUE(windowManager.running());

@@ -2,6 +2,7 @@
 #include "framework/ui/Messages.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/Typing.h"
 #include <ibase.h>
 #include <QApplication>
 #include <QDialog>
@@ -38,6 +39,31 @@ TEST(Messages, AMessageWithAListKeepsItsLinesAndFitsTheScreen)
     EXPECT_EQ(lista, detalhe);
     EXPECT_GT(largura, 0);
     EXPECT_LE(largura, 1366);
+}
+
+// A box that tells, with or without a list of lines: its OK, with its Alt letter, has the focus, and Space typed as
+// the window system hands it over clicks it.
+TEST(Messages, AToldMessagesOKHasTheFocusAndClicksBySpace)
+{
+    auto anterior = fw::Messages::setSink(nullptr);
+    for (const QString detalhe : {QString(), QStringLiteral("linha 1\nlinha 2")}) {
+        SCOPED_TRACE(detalhe.toStdString());
+        QString focado;
+        bool fechada = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* caixa = QApplication::activeModalWidget();
+            ASSERT_NE(caixa, nullptr);
+            fw::testing::showActive(caixa);
+            if (auto* botao = qobject_cast<QPushButton*>(caixa->focusWidget())) focado = botao->text();
+            fw::testing::typeAsTheWindowSystem(caixa->windowHandle(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            fechada = QTest::qWaitFor([&] { return QApplication::activeModalWidget() != caixa; }, 2000);
+            if (!fechada) caixa->close();
+        });
+        fw::Messages::inform(QStringLiteral("Atenção, a conexão com o banco de dados foi perdida."), detalhe);
+        EXPECT_EQ(focado, QStringLiteral("&OK"));
+        EXPECT_TRUE(fechada);
+    }
+    fw::Messages::setSink(anterior);
 }
 
 // A typed answer ("Informe Ano"): the field selected to type over, OK and Cancelar pressed by their Alt letters.
