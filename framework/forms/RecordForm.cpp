@@ -635,11 +635,9 @@ void RecordForm::Botao_AtivaDesativaClick()
 
 void RecordForm::lockFields()
 {
+    // A locked amount is a read-only box like any other: Tab passes it by until it is opened.
     for (const LockedField& locked : settings_.lockedFields)
-        if (auto* edit = findChild<ui::DBEdit*>(locked.name)) {
-            edit->setReadOnlyState(true);
-            edit->setColor(ui::CorBloqueado);
-        }
+        if (auto* edit = findChild<ui::DBEdit*>(locked.name)) ui::setReadOnlyBox(edit);
 }
 
 void RecordForm::addLockedField(const LockedField& field)
@@ -657,15 +655,14 @@ bool RecordForm::unlockField(const QString& name)
                                      [&](const LockedField& f) { return f.name == name; });
     auto* edit = findChild<ui::DBEdit*>(name);
     if (locked == settings_.lockedFields.end() || !edit) return false;
-    edit->setReadOnlyState(false);
+    ui::setReadOnlyBox(edit, false);
     edit->setColor(ui::CorEditavel);
     if (!locked->staysOpen) {
         // After the edit has written its value: the one visit is over.
         auto relock = std::make_shared<QMetaObject::Connection>();
         *relock = connect(edit, &ui::DBEdit::exited, this, [edit, relock] {
             disconnect(*relock);
-            edit->setReadOnlyState(true);
-            edit->setColor(ui::CorBloqueado);
+            ui::setReadOnlyBox(edit);
         });
     }
     edit->setFocus();
@@ -688,10 +685,13 @@ void RecordForm::Botao_ObrigatoriosClick()
         if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
         if (!control->isEmptyForMandatory()) continue;
         if (settings_.blankMaskedDatePasses && isMaskedDate(control)) continue;
+        QWidget* mends = control->widget();
+        const QString filledBy = settings_.mandatoryFilledBy.value(mends->objectName());
+        if (QWidget* filler = filledBy.isEmpty() ? nullptr : findChild<QWidget*>(filledBy)) mends = filler;
         // A control on another page of the form: that page is shown first.
         for (int page = 0; page < PageControl1->count(); ++page)
-            if (PageControl1->widget(page)->isAncestorOf(control->widget())) PageControl1->setCurrentIndex(page);
-        control->widget()->setFocus();
+            if (PageControl1->widget(page)->isAncestorOf(mends)) PageControl1->setCurrentIndex(page);
+        mends->setFocus();
         Messages::inform(QStringLiteral("Campo com preenchimento obrigatório!"), control->caption());
         camposObrigatoriosOk_ = false;
         if (environment().mandatoryResult) environment().mandatoryResult(false);
@@ -722,6 +722,20 @@ void RecordForm::focusFirst(const QString& name, QChar letter, bool orC)
 void RecordForm::focusNovo()
 {
     if (Botao_Novo->isEnabled() && Botao_Novo->isVisible()) Botao_Novo->setFocus();
+}
+
+void RecordForm::focusAfterSave()
+{
+    QWidget* next = settings_.focusAfterSave.isEmpty() ? nullptr : findChild<QWidget*>(settings_.focusAfterSave);
+    if (!next) return;
+    QWidget* shown = PageControl1->currentWidget();
+    for (int page = 0; page < PageControl1->count(); ++page)
+        if (PageControl1->widget(page)->isAncestorOf(next)) PageControl1->setCurrentIndex(page);
+    if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+        next->setFocus();
+        return;
+    }
+    PageControl1->setCurrentWidget(shown);  // the focus stays on "Novo"
 }
 
 bool RecordForm::typingRow() const
@@ -847,6 +861,7 @@ void RecordForm::Botao_SalvarClick()
     focusNovo();
     module_->afterSave();
     afterRowShown();
+    focusAfterSave();
 }
 
 void RecordForm::failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values)
