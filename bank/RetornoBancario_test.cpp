@@ -185,15 +185,17 @@ TEST(RetornoBancario, LineEndsAndByteOrderMark)
     const QByteArray crlf = linhas.join("\r\n").toLatin1() + "\r\n";
     QStringList comNome = linhas;
     poe(comNome.first(), 23, QStringLiteral("PREF SÃO JOSÉ"));
-    QStringList comPar = linhas;  // "É" and a no-break space: bytes C9 A0, a UTF-8 pair of a letter no file holds
-    poe(comPar.first(), 23, QStringLiteral("PREF JOSÉ\u00a0DA PENHA"));
+    // "É" and a no-break space: bytes C9 A0, a UTF-8 pair; the other letters of the file make it Windows-1252
+    QStringList comPar = linhas;
+    poe(comPar.first(), 23, QStringLiteral("JOSÉ\u00a0DA CONCEIÇÃO"));
     const QByteArray casos[] = {crlf, linhas.join("\n").toLatin1() + "\n", linhas.join("\r").toLatin1() + "\r",
                                 linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n",
                                 linhas.join("\r\r\n").toLatin1() + "\r\r\n",
                                 crlf + "\x1A\r\n",                              // the end-of-file mark on a line of its own
                                 comNome.join("\r\n").toLatin1() + "\r\n",       // Windows-1252
                                 comNome.join("\r\n").toUtf8() + "\r\n",         // UTF-8 without its mark
-                                comPar.join("\r\n").toLatin1() + "\r\n"};       // Windows-1252
+                                comPar.join("\r\n").toLatin1() + "\r\n",        // Windows-1252
+                                "\xEF\xBB\xBF" + comNome.join("\r\n").toLatin1() + "\r\n"};  // the mark, then Windows-1252
     for (const QByteArray& conteudo : casos) {
         const ArquivoRetorno arquivo = leConteudo(conteudo, Febraban, 1);
         EXPECT_EQ(arquivo.linhasLidas, 5) << conteudo.left(4).toHex().toStdString();
