@@ -2,6 +2,7 @@
 #include "bank/testing/Retornos.h"
 #include "core/charges/DigitosVerificadores.h"
 #include "framework/Error.h"
+#include "framework/testing/Pipe.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -392,6 +393,25 @@ TEST(RetornoBancario, WhatCannotBeAReturnFileIsRefusedBeforeItIsRead)
         } catch (const fw::Error& e) {
             EXPECT_TRUE(e.message().startsWith(c.mensagem)) << e.message().toStdString();
         }
+    }
+}
+
+// A return that never ends where its size says (a pipe, or a file that grows while it is read) is refused at the
+// bound all the same, though its text is UTF-8 and its encoding is decided from its first line.
+TEST(RetornoBancario, APipeLongerThanAnyReturnIsRefusedAtTheBound)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("retorno.ret");
+    QString cabecalho = cabecalhoFebraban("001");
+    poe(cabecalho, 23, QStringLiteral("PREF SÃO JOSÉ"));
+    fw::testing::Pipe pipe(caminho, (cabecalho + "\r\n").toUtf8(), QByteArray(126, ' ') + "\r\n",
+                           int(kTamanhoMaximoRetorno / 128) + 8192);
+    ASSERT_TRUE(pipe.created());
+    try {
+        leRetorno(caminho, Febraban, 1, QDate(2022, 3, 31));
+        ADD_FAILURE() << "read a pipe past the bound";
+    } catch (const fw::Error& e) {
+        EXPECT_EQ(e.message(), "Arquivo não pode ser lido:\r" + caminho + "\rO arquivo tem 64 MB; um arquivo de retorno não passa de 64 MB.");
     }
 }
 

@@ -1,20 +1,15 @@
 #include "framework/files/LineReader.h"
 #include "framework/Error.h"
 #include <QFile>
+#include "framework/testing/Pipe.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 using fw::files::LineReader;
+using fw::testing::Pipe;
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& contents)
 {
@@ -229,42 +224,6 @@ TEST(LineReader, NothingPastALineBoundDecidesTheEncoding)
     EXPECT_THROW(reader.next(), fw::Error);
 }
 
-// A pipe fed from another thread: `head`, then `repeat` `times` over, then the pipe stays open until `release` is
-// set or ten seconds pass. Stops when the reader goes away.
-class Pipe {
-public:
-    Pipe(const QString& path, QByteArray head, QByteArray repeat = {}, int times = 0) : path_(path)
-    {
-        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        previous_ = std::signal(SIGPIPE, SIG_IGN);
-        writer_ = std::thread([this, head = std::move(head), repeat = std::move(repeat), times] {
-            int fd = -1;
-            for (int tries = 0; fd < 0 && tries < 1000; ++tries) {
-                fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd < 0) ::usleep(10000);  // no reader yet
-            }
-            if (fd < 0) return;
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            bool open = ::write(fd, head.constData(), head.size()) == head.size();
-            for (int i = 0; open && i < times; ++i) open = ::write(fd, repeat.constData(), repeat.size()) == repeat.size();
-            for (int waited = 0; open && !release && waited < 1000; ++waited) ::usleep(10000);
-            ::close(fd);
-        });
-    }
-    ~Pipe()
-    {
-        release = true;
-        writer_.join();
-        std::signal(SIGPIPE, previous_);
-    }
-    std::atomic<bool> release = false;
-
-private:
-    QString path_;
-    std::thread writer_;
-    void (*previous_)(int) = nullptr;
-};
-
 // The first byte that is no UTF-8 decides the text: a pipe's first piece is read without a wait for the rest.
 TEST(LineReader, APipeIsDecidedByItsFirstDecidingByte)
 {
@@ -275,6 +234,7 @@ TEST(LineReader, APipeIsDecidedByItsFirstDecidingByte)
     piece.truncate(64 * 1024 - 2);
     piece += "\r\n";
     Pipe pipe(path, piece);
+    ASSERT_TRUE(pipe.created());
     QElapsedTimer clock;
     clock.start();
     LineReader reader(path);
@@ -294,6 +254,7 @@ TEST(LineReader, APipeLongerThanItsBoundReachesTheBound)
     const QString path = dir.filePath(QStringLiteral("PIPE.TXT"));
     constexpr qint64 bound = 1024 * 1024;
     Pipe pipe(path, "JOS\xc3\x89\r\n", "ABCDEFGHIJ\r\n", 400 * 1024);
+    ASSERT_TRUE(pipe.created());
     LineReader reader(path, 100, bound);
     ASSERT_TRUE(reader.next());
     EXPECT_EQ(reader.line(), QStringLiteral("JOSÉ"));
