@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace fw::forms {
 namespace {
@@ -30,6 +32,8 @@ namespace {
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
 const QString kNaoGravado = QStringLiteral("O registro não foi gravado: ele continua na tela para ser salvo de novo.");
 const QString kTalvezGravado = QStringLiteral("O registro continua na tela: confira se ele já foi gravado antes de salvá-lo de novo.");
+const QString kNaoExcluido = QStringLiteral("O registro não foi excluído: ele continua na tela.");
+const QString kTalvezExcluido = QStringLiteral("O registro continua na tela: confira se ele já foi excluído antes de excluí-lo de novo.");
 const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
@@ -823,6 +827,9 @@ void RecordForm::Botao_SalvarClick()
     try {
         for (data::ClientDataset* detail : module_->details())
             if (detail->state() == State::Insert || detail->state() == State::Edit) detail->post();
+        // An insert that may already be written keeps its key: saving it again finds that row.
+        module_->setKeepsNewKey(wasInsert && maybeSaved_);
+        const auto keyTakenAgain = qScopeGuard([this] { module_->setKeepsNewKey(false); });
         ds.post();
     } catch (const SaveRefused& e) {
         Messages::inform(e.message());
@@ -877,6 +884,10 @@ void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVarian
     for (data::ClientDataset* detail : module_->details()) detailRows << rowsOf(*detail);
     ds.cancelUpdates();
     if (wasInsert) {
+        // Every value is put back below: the new row's key and defaults, which may read the database (whose link
+        // may be lost), are not made again.
+        const auto afterInsert = std::exchange(ds.onAfterInsert, nullptr);
+        const auto restored = qScopeGuard([&] { ds.onAfterInsert = afterInsert; });
         ds.append();
     } else {
         if (recNo > 0 && recNo <= ds.recordCount()) ds.setRecNo(recNo);
@@ -908,12 +919,16 @@ void RecordForm::Botao_ExcluirClick()
         if (!authorise || !authorise(settings_.deletionGuard, this, settings_.messages.authorisationRefused)) return;
     }
     if (Messages::ask(QStringLiteral("Confirma a exclusão ?"), Button::No, MessageIcon::Question) && confirmDeletion()) {
-        const QString* failure = nullptr;
+        std::optional<QString> failure;
         try {
             ds.remove();
-            if (!ds.applyUpdates().ok()) failure = &settings_.messages.deleteRefused;
+            if (!ds.applyUpdates().ok()) failure = settings_.messages.deleteRefused;
+        } catch (const data::DatabaseError& e) {
+            // A lost link is told as a save's is: the deletion may have been written when its commit's answer was lost.
+            failure = !e.isConnectionLost() ? settings_.messages.deleteFailed
+                                            : e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezExcluido : kNaoExcluido);
         } catch (const fw::Error&) {
-            failure = &settings_.messages.deleteFailed;
+            failure = settings_.messages.deleteFailed;
         }
         if (failure) {
             ds.cancelUpdates();
