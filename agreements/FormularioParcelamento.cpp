@@ -93,11 +93,14 @@ fw::forms::RecordFormSettings configuracao(const FamiliaParcelamento& f, const V
             .openingKey = {QStringLiteral("000001")},
             .focusAfterNovo = QStringLiteral("C1J"),
             .focusAfterAlterar = QStringLiteral("C1J"),
+            // A header saved, the clerk brings the debts in.
+            .focusAfterSave = QStringLiteral("BTraz"),
             .deletionGuard = fw::forms::DeletionGuard::Avancado,
             .searchPages = fw::forms::SearchPages::SimpleOnly,
             .searchColumns = pesquisa,
             .normalisers = {{QStringLiteral("IDREGISTRO"), fw::forms::zeroFill(6)}},
-            .ownPagesWhileBrowsingOnly = true};
+            .ownPagesWhileBrowsingOnly = true,
+            .mandatoryFilledBy = {{QStringLiteral("FIXO2J"), QStringLiteral("C1J")}}};
 }
 
 QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
@@ -158,10 +161,9 @@ FormularioParcelamento::FormularioParcelamento(QWidget* owner, ModuloParcelament
     SpeedButton1->setProperty(fw::ui::kPassedByEnter, true);
     fw::ui::opensSearch(chave, SpeedButton1);
     place(QString(), SpeedButton1, 2, 1);
-    if (variante_.mostraCodigo)
-        add(QStringLiteral("Código"), leitura(QStringLiteral("EditCodigo"), cdsDados(), QString()),
-            QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 4, 0);
-    // Mandatory though read-only: a header is saved only for a debtor the module found.
+    add(QStringLiteral("Código"), leitura(QStringLiteral("EditCodigo"), cdsDados(), QString()),
+        QStringLiteral("I_IDCONTRIBUINTE"), nullptr, 4, 0);
+    // Mandatory though read-only: a header is saved only for a debtor the module found (the debtor key fills it).
     add(QStringLiteral("Contribuinte"), leitura(QStringLiteral("FIXO2J"), cdsDados(), QString()),
         QStringLiteral("CONTRIBUINTE"), nullptr, 4, 1, 3);
     for (int i = 0; i < variante_.camposDevedor.size(); ++i) {
@@ -303,7 +305,7 @@ QWidget* FormularioParcelamento::faixa(QWidget* pagina)
     grid->setContentsMargins(0, 0, 0, 0);
     QList<std::tuple<QString, ClientDataset*, QString>> campos{{QStringLiteral("Parcelamento"), cdsDados(), QStringLiteral("IDREGISTRO")},
                                                                {variante_.rotuloChave, cdsDados(), f.ChaveDevedor}};
-    if (variante_.mostraCodigo) campos.append({QStringLiteral("Código"), cdsDados(), QStringLiteral("I_IDCONTRIBUINTE")});
+    if (variante_.codigoNaFaixa) campos.append({QStringLiteral("Código"), cdsDados(), QStringLiteral("I_IDCONTRIBUINTE")});
     campos.append({QStringLiteral("Contribuinte"), cdsDados(), QStringLiteral("CONTRIBUINTE")});
     campos.append({QStringLiteral("Ano"), modulo_->cdsDados2, QStringLiteral("ANO")});
     int coluna = 0;
@@ -391,6 +393,11 @@ void FormularioParcelamento::BTrazClick()
     run.execute(modulo_->cdsOrigem->recordCount(),
                 [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
     concluiMovimento(run, QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done));
+    // The debts in, the clerk works out the agreement's value on the next page.
+    if (BDevolve->isEnabled()) {
+        PageControl1->setCurrentWidget(TabPasso3);
+        SpeedButton2->setFocus();
+    }
 }
 
 void FormularioParcelamento::concluiMovimento(const core::BatchRun& run, const QString& concluido)
@@ -435,6 +442,7 @@ void FormularioParcelamento::BDevolveClick()
     core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
     run.execute(modulo_->cdsDestino->recordCount(), [&](core::BatchRun& r) { DevolveDividas(r, *modulo_, acordo); });
     concluiMovimento(run, QStringLiteral("Procedimento concluído.\r\rDébitos devolvidos: %1").arg(run.counts().done));
+    if (BTraz->isEnabled()) BTraz->setFocus();
 }
 
 bool FormularioParcelamento::permitePassos1a3()

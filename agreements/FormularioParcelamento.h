@@ -21,7 +21,7 @@ inline bool Passo3Efetuado = false;  // its instalments
 struct VarianteFormulario {
     QString rotuloChave;                            // "Inscrição TLF": the debtor key's caption
     QList<fw::forms::SearchColumn> camposDevedor;   // display fields of "1º Passo" after the taxpayer's name
-    bool mostraCodigo = true;                       // the taxpayer's code beside the key (not where the key is it)
+    bool codigoNaFaixa = true;                      // the taxpayer's code in the step pages' strip (not where the key is it)
     QList<fw::forms::SearchColumn> colunasDividas;  // grids "Origem" and "Destino"
     QList<fw::forms::SearchColumn> colunasPesquisa; // search grid after "Parcelamento"
 };

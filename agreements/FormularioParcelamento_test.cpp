@@ -5,6 +5,7 @@
 #include "agreements/PesquisaPontoTAXI.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/Typing.h"
 #include "schema/SchemaBuilder.h"
 #include <QApplication>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace core::testing;
 using agreements::FormularioParcelamento;
@@ -102,6 +104,30 @@ TEST_F(AgreementWizard, EveryFamilysWizardIsRegisteredAndOpensOnAgreementOne)
     EXPECT_TRUE(f.BDevolve->isEnabled());
 }
 
+// "Código" stands on every wizard's first page; the strip of the step pages drops it where the key is the code.
+TEST_F(AgreementWizard, TheFirstPageShowsCodigoAndOnlyTheStripsOfTheTaxpayerKeyedWizardsDropIt)
+{
+    for (const auto& [classe, naFaixa] : {std::pair{"TFrm_SUPER_TLF", 1}, std::pair{"TFrm_SUPER_ISSQN", 0},
+                                          std::pair{"TFrm_SUPER_OUTRASTAXAS", 0}, std::pair{"TFrm_SUPER_TAXI", 1},
+                                          std::pair{"TFrm_SUPER_IPTU", 1}}) {
+        SCOPED_TRACE(classe);
+        std::unique_ptr<QDialog> janela(core::FeatureRegistry::create(classe, nullptr));
+        auto* f = qobject_cast<FormularioParcelamento*>(janela.get());
+        ASSERT_NE(f, nullptr);
+        const auto codigos = [](QWidget* pagina) {
+            int n = 0;
+            for (const QLabel* rotulo : pagina->findChildren<QLabel*>())
+                if (rotulo->text() == QStringLiteral("Código")) ++n;
+            return n;
+        };
+        ASSERT_NE(edit(*f, "EditCodigo"), nullptr);
+        EXPECT_TRUE(f->TabCadastro->isAncestorOf(edit(*f, "EditCodigo")));
+        EXPECT_GE(codigos(f->TabCadastro), 1);
+        EXPECT_EQ(codigos(f->TabPasso2), naFaixa);
+        EXPECT_EQ(codigos(f->TabPasso3), naFaixa);
+    }
+}
+
 TEST_F(AgreementWizard, NovoKeepsTheClerkOnTheFirstPageUntilSavedOrCancelled)
 {
     TFrm_SUPER_TLF f;
@@ -136,6 +162,45 @@ TEST_F(AgreementWizard, NovoKeepsTheClerkOnTheFirstPageUntilSavedOrCancelled)
     EXPECT_TRUE(f.BTraz->isEnabled());
     EXPECT_FALSE(f.BDevolve->isEnabled());
     EXPECT_TRUE(f.modulo()->cdsOrigem->isEmpty());  // no debts listed before the totals row exists
+}
+
+// By the keyboard through the steps: a header refused for its taxpayer is mended at the debtor key; saved, the
+// focus is on "Traz dívida ativa"; the debts in, on the next step's first button; the debts back, on "Traz" again.
+TEST_F(AgreementWizard, EachStepDoneHandsTheFocusToWhatTheClerkDoesNext)
+{
+    divida("2020");
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    // Alt and a button's letter: the button clicks once it has shown its press; the last message tells the end.
+    const auto clica = [&](Qt::Key letra, const QString& ultima) {
+        fw::testing::typeAsTheWindowSystem(f.windowHandle(), letra, Qt::AltModifier);
+        return QTest::qWaitFor([&] { return !messages.texts().isEmpty() && messages.last() == ultima; }, 5000);
+    };
+    f.Botao_Novo->click();
+    typeAndLeave(edit(f, "C1J"), "99", f.Botao_Salvar);  // no such inscription: no taxpayer
+    ASSERT_TRUE(clica(Qt::Key_S, kObrigatorio)) << joined(messages.texts());  // "&Salvar"
+    EXPECT_EQ(QApplication::focusWidget(), edit(f, "C1J"));
+
+    messages.clear();
+    retype(edit(f, "C1J"), "45");
+    fw::testing::typeAsTheWindowSystem(f.windowHandle(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("SUPER_TLF", "IDINSCRICAO = '000045'") == 1; }, 5000))
+        << joined(messages.texts());
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabPasso2);
+    EXPECT_EQ(QApplication::focusWidget(), f.BTraz);
+
+    messages.answer(true);
+    ASSERT_TRUE(clica(Qt::Key_T, "Procedimento concluído.\r\rDébitos trazidos: 1")) << joined(messages.texts());
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabPasso3);
+    EXPECT_EQ(QApplication::focusWidget(), f.SpeedButton2);
+
+    f.PageControl1->setCurrentWidget(f.TabPasso2);
+    f.BDevolve->setFocus();
+    messages.answer(true);
+    ASSERT_TRUE(clica(Qt::Key_D, "Procedimento concluído.\r\rDébitos devolvidos: 1")) << joined(messages.texts());
+    EXPECT_EQ(QApplication::focusWidget(), f.BTraz);
 }
 
 TEST_F(AgreementWizard, MovesTheDebtsInAndBackAfterConfirmation)

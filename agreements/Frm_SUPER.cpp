@@ -18,7 +18,7 @@ agreements::VarianteFormulario contribuinte(const QString& rotulo, const QString
 {
     return {.rotuloChave = rotulo,
             .camposDevedor = {kCPF, kCNPJ},
-            .mostraCodigo = false,
+            .codigoNaFaixa = false,
             .colunasDividas = {{registro, QStringLiteral("Registro"), 60}, kAno, kValor, kVencimento},
             .colunasPesquisa = {kCodigo, kContribuinte, kCPF, kCNPJ}};
 }

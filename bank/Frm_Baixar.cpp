@@ -172,6 +172,7 @@ void TFrm_Baixar::Button1Click()
     const QString escolhido = fw::ui::openFileName(this, QString());
     if (!escolhido.isEmpty()) arquivoEscolhido_ = escolhido;
     escolheArquivo(arquivoEscolhido_);
+    if (!escolhido.isEmpty()) Botao_Imprimir->setFocus();  // a file chosen is processed next
 }
 
 void TFrm_Baixar::escolheArquivo(const QString& caminho)

@@ -5,12 +5,16 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/runs/BatchRun.h"
 #include "core/testing/RecordFormFixture.h"
+#include "framework/testing/Typing.h"
+#include <QApplication>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace bank;
 using namespace bank::testing;
@@ -82,6 +86,28 @@ protected:
     QTemporaryDir pasta;
     int arquivos = 0;
 };
+
+// "Procurar" by its letter: a file chosen hands the focus to "Processar Arquivo"; the dialog cancelled leaves it on "Procurar".
+TEST_F(Baixar, AFileChosenWithProcurarHandsTheFocusToProcessarArquivo)
+{
+    const QString caminho = arquivo({QStringLiteral("A")});
+    core::testing::showActive(form);
+    for (const bool escolhe : {false, true}) {
+        form.Button1->setFocus();
+        bool fechado = false;
+        quandoAparecer<QFileDialog>([&](QFileDialog& dialogo) {
+            if (escolhe) dialogo.selectFile(caminho);
+            escolhe ? static_cast<QDialog&>(dialogo).accept() : dialogo.reject();  // as its buttons do
+            fechado = true;
+        });
+        fw::testing::typeAsTheWindowSystem(form.windowHandle(), Qt::Key_P, Qt::AltModifier);  // "&Procurar"
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fechado && !form.Button1->isDown(); }, 5000)) << escolhe;
+        QApplication::setActiveWindow(&form);  // back from the dialog, as the window system does
+        QApplication::processEvents();
+        if (escolhe) EXPECT_EQ(form.Arquivo->text(), caminho);
+        EXPECT_EQ(QApplication::focusWidget(), escolhe ? static_cast<QWidget*>(form.Botao_Imprimir) : form.Button1) << escolhe;
+    }
+}
 
 TEST_F(Baixar, FebrabanFileSettlesOpenRowsOnceAndSaysWhyOfEveryOtherLine)
 {

@@ -353,7 +353,7 @@ ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int banco
         throw recusa(QStringLiteral("Sem permissão de leitura, ou em uso por outro programa."), teste.errorString());
     teste.close();
 
-    fw::files::LineReader leitor(caminho, kColunasMaximasRetorno);
+    fw::files::LineReader leitor(caminho, kColunasMaximasRetorno, kTamanhoMaximoRetorno);
     LeituraRetorno leitura(layout, bancoBaixa, hoje);
     while (leitor.next()) {
         // A file that grows while it is read is bounded all the same.

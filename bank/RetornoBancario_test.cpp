@@ -2,6 +2,7 @@
 #include "bank/testing/Retornos.h"
 #include "core/charges/DigitosVerificadores.h"
 #include "framework/Error.h"
+#include "framework/testing/Pipe.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -185,15 +186,17 @@ TEST(RetornoBancario, LineEndsAndByteOrderMark)
     const QByteArray crlf = linhas.join("\r\n").toLatin1() + "\r\n";
     QStringList comNome = linhas;
     poe(comNome.first(), 23, QStringLiteral("PREF SÃO JOSÉ"));
-    QStringList comPar = linhas;  // "É" and a no-break space: bytes C9 A0, a UTF-8 pair of a letter no file holds
-    poe(comPar.first(), 23, QStringLiteral("PREF JOSÉ\u00a0DA PENHA"));
+    // "É" and a no-break space: bytes C9 A0, a UTF-8 pair; the other letters of the file make it Windows-1252
+    QStringList comPar = linhas;
+    poe(comPar.first(), 23, QStringLiteral("JOSÉ\u00a0DA CONCEIÇÃO"));
     const QByteArray casos[] = {crlf, linhas.join("\n").toLatin1() + "\n", linhas.join("\r").toLatin1() + "\r",
                                 linhas.join("\r").toLatin1(), "\xEF\xBB\xBF" + crlf, crlf + "\x1A", crlf + "\r\n\r\n",
                                 linhas.join("\r\r\n").toLatin1() + "\r\r\n",
                                 crlf + "\x1A\r\n",                              // the end-of-file mark on a line of its own
                                 comNome.join("\r\n").toLatin1() + "\r\n",       // Windows-1252
                                 comNome.join("\r\n").toUtf8() + "\r\n",         // UTF-8 without its mark
-                                comPar.join("\r\n").toLatin1() + "\r\n"};       // Windows-1252
+                                comPar.join("\r\n").toLatin1() + "\r\n",        // Windows-1252
+                                "\xEF\xBB\xBF" + comNome.join("\r\n").toLatin1() + "\r\n"};  // the mark, then Windows-1252
     for (const QByteArray& conteudo : casos) {
         const ArquivoRetorno arquivo = leConteudo(conteudo, Febraban, 1);
         EXPECT_EQ(arquivo.linhasLidas, 5) << conteudo.left(4).toHex().toStdString();
@@ -390,6 +393,25 @@ TEST(RetornoBancario, WhatCannotBeAReturnFileIsRefusedBeforeItIsRead)
         } catch (const fw::Error& e) {
             EXPECT_TRUE(e.message().startsWith(c.mensagem)) << e.message().toStdString();
         }
+    }
+}
+
+// A return that never ends where its size says (a pipe, or a file that grows while it is read) is refused at the
+// bound all the same, though its text is UTF-8 and its encoding is decided from its first line.
+TEST(RetornoBancario, APipeLongerThanAnyReturnIsRefusedAtTheBound)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("retorno.ret");
+    QString cabecalho = cabecalhoFebraban("001");
+    poe(cabecalho, 23, QStringLiteral("PREF SÃO JOSÉ"));
+    fw::testing::Pipe pipe(caminho, (cabecalho + "\r\n").toUtf8(), QByteArray(126, ' ') + "\r\n",
+                           int(kTamanhoMaximoRetorno / 128) + 8192);
+    ASSERT_TRUE(pipe.created());
+    try {
+        leRetorno(caminho, Febraban, 1, QDate(2022, 3, 31));
+        ADD_FAILURE() << "read a pipe past the bound";
+    } catch (const fw::Error& e) {
+        EXPECT_EQ(e.message(), "Arquivo não pode ser lido:\r" + caminho + "\rO arquivo tem 64 MB; um arquivo de retorno não passa de 64 MB.");
     }
 }
 

@@ -1,5 +1,5 @@
 // The special import's property file (CADIMO) through its owner and property sections, N lines (100,000 unless
-// given), reading and converting included, against the plain driver inserting the same rows with prepared statements
+// given; one in ten with a property), reading and converting included, against the plain driver inserting the same rows with prepared statements
 // in one transaction; each side on a fresh copy of one database, three turns each, the median ratio counts. Then the
 // import's peak memory at 10,000 and at N lines, each in a process of its own.
 #include "bench/BancoBench.h"
@@ -43,7 +43,9 @@ QByteArray linhaCadimo(int n)
     poe(285, "57000" + QByteArray::number(n % 1000).rightJustified(3, '0'));
     poe(306, QByteArray::number(10000000000000LL + n));
     poe(321, QByteArray::number(10000000000LL + n));
-    poe(362, QByteArray::number(n, 36).toUpper().rightJustified(4, '0'));  // four characters, unique up to 1.6 million
+    // The property code is four digits, 9,999 properties at most: one line in ten holds one (unique up to 99,999
+    // lines), the others an owner without a property.
+    if (n % 10 == 0) poe(362, QByteArray::number(n / 10 % 10000).rightJustified(4, '0'));
     poe(457, QByteArray::number(n % 900000).rightJustified(6, '0'));
     poe(463, QByteArray::number(n % 100).rightJustified(2, '0'));
     poe(512, "0" + QByteArray::number(n % 10));

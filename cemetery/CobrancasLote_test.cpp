@@ -6,9 +6,12 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/PastaPix.h"
 #include "core/testing/RecordFormFixture.h"
+#include "core/charges/AcoesCobranca.h"
+#include "framework/testing/Typing.h"
 #include "framework/ui/Accelerators.h"
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTest>
@@ -171,6 +174,62 @@ TEST_F(CobrancasLote, TheGridsMenuKeyOpensThePopupWithTheRowsDocumentChosen)
     ASSERT_TRUE(menu->activeAction());
     EXPECT_EQ(fw::ui::withoutAccelerator(menu->activeAction()->text()), QString::fromUtf8("Alvará de Licença"));
     menu->close();
+}
+
+// Typing a sale, Tab goes from "Valor" to "Data Vencimento": the four locked amounts are passed by. One released
+// takes the focus for its visit; from it Tab passes the other three by, and once left it is passed by again.
+TEST_F(CobrancasLote, TabPassesTheLockedAmountsByOutsideAReleasedOnesVisit)
+{
+    authorisers();
+    TFrm_LotesCobranca f(nullptr, cemetery::Vendas);
+    core::testing::showActive(f);
+    f.Botao_NovoClick();
+    QWidget* valor = f.findChild<QWidget*>("c100");
+    QWidget* multa = f.findChild<QWidget*>("C600J");
+    QWidget* vencimento = f.findChild<QWidget*>("C50J");
+    valor->setFocus();
+    fw::testing::typeAsTheWindowSystem(f.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), vencimento);
+
+    authoriseWhenAsked("0001", "CHEFE");
+    f.Acoes->item(QString::fromUtf8("Liberação - Multa"))->trigger();
+    QApplication::setActiveWindow(&f);  // back from the dialog, as the window system does
+    ASSERT_EQ(QApplication::focusWidget(), multa) << core::testing::joined(messages.texts());
+    EXPECT_FALSE(static_cast<QLineEdit*>(multa)->isReadOnly());
+    fw::testing::typeAsTheWindowSystem(f.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), vencimento);
+    EXPECT_TRUE(static_cast<QLineEdit*>(multa)->isReadOnly());
+    valor->setFocus();
+    fw::testing::typeAsTheWindowSystem(f.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), vencimento);
+    f.Botao_CancelarClick();
+}
+
+// A lot with no fee yet: Shift+F10 and Return (the first item, the slip) or Ctrl+P print no blank slip; the clerk is
+// told there is no row.
+TEST_F(CobrancasLote, WithNoRowTheSlipIsRefusedByThePopupAndByCtrlP)
+{
+    core::FeatureRegistry::Restorer registro;
+    int boletos = 0;
+    core::FeatureRegistry::addReport(QStringLiteral("TFrm_Boleto13"), [&boletos](QWidget*, const QVariantMap&) { ++boletos; });
+    TFrm_LotesCobranca f(nullptr, cemetery::Taxas);
+    core::testing::showActive(f);
+    ASSERT_TRUE(f.cdsDados()->isEmpty());
+    f.DBGrid1->setFocus();
+    fw::testing::typeAsTheWindowSystem(f.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, f.Acoes->PopupMenu1);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(fw::ui::withoutAccelerator(menu->activeAction()->text()), QStringLiteral("Boleto"));
+    fw::testing::typeAsTheWindowSystem(menu->windowHandle(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 2000);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(messages.texts(), QStringList{core::SemRegistro});
+    messages.clear();
+    fw::testing::typeAsTheWindowSystem(f.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 2000);
+    EXPECT_EQ(messages.texts(), QStringList{core::SemRegistro});
+    EXPECT_EQ(boletos, 0);
 }
 
 // Under the Bradesco bank the sale of 2033 shares the nosso número (last digit of the year) of the open one of

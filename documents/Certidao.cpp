@@ -130,7 +130,8 @@ core::MenuCobranca acoes()
                                        .parametros = linha,
                                        .somenteNavegando = true,
                                        .recusaPago = QStringLiteral(
-                                           "Atenção, procedimento cancelado, documento já foi baixado.")}),
+                                           "Atenção, procedimento cancelado, documento já foi baixado."),
+                                       .pagoAntes = true}),
                       core::Liberacao(QStringLiteral("Liberação - Taxa Expediente"), QStringLiteral("C500J")),
                       core::Liberacao(QStringLiteral("Liberação - Multa"), QStringLiteral("C600J")),
                       core::Liberacao(QStringLiteral("Liberação - Juros"), QStringLiteral("C700J")),

@@ -208,6 +208,31 @@ TEST_F(Certidao, DueDateRequiredAndThePrintGuards)
     EXPECT_EQ(vistos.size(), 2);
 }
 
+// The slip of a settled fee is refused as settled before anything else, also while its row is being edited; an open
+// fee's slip waits for the edit to end.
+TEST_F(Certidao, TheSlipOfASettledFeeIsRefusedAsSettledWhileEditedToo)
+{
+    exec("INSERT INTO CERTIDAO (IDCERTIDAO, ANO, I_IDCONTRIBUINTE, N_VALORFINAL, D_EMISSAO, D_VENCIMENTO, D_PAGAMENTO) "
+         "VALUES ('000001', '2022', 1, 5, '2022-01-10', '2022-01-10', :P)",
+         {{"P", QDate(2022, 1, 10)}});
+    TFrm_Certidao form;
+    form.module()->openRow({"000001", "2022"});
+    for (const auto& [pago, esperado] : {std::pair{true, "Atenção, procedimento cancelado, documento já foi baixado."},
+                                         std::pair{false, "Atenção, primeiro conclua a digitação."}}) {
+        if (!pago) {
+            form.Botao_CancelarClick();
+            exec("UPDATE CERTIDAO SET D_PAGAMENTO = NULL");
+            form.module()->openRow({"000001", "2022"});
+        }
+        form.Botao_AlterarClick();
+        ASSERT_EQ(form.cdsDados()->state(), State::Edit) << core::testing::joined(messages.texts());
+        messages.clear();
+        form.Boleto1Click();
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(esperado)}) << pago;
+    }
+    form.Botao_CancelarClick();
+}
+
 TEST_F(Certidao, TheMenuItemsFindTheFormAndTheList)
 {
     const QStringList esperando = core::countMainMenuItems().waitingTargets();

@@ -257,7 +257,7 @@ TEST_F(Feira, WindowFitsTheScreenAndTabsBookByBook)
         if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
     EXPECT_EQ(ordem, (QStringList{"C21J", "C1J", "C90J", "C22J", "C23J", "C24J", "C100J", "C25", "C26", "C27", "C101",
                                   "C28", "C29", "C30", "C102", "C31", "C32", "C33", "C103", "C34", "C35", "C36", "C104",
-                                  "C37", "C38", "C39", "C105", "C500J", "C600J", "C700J", "C800J", "C11J"}));
+                                  "C37", "C38", "C39", "C105", "C11J"}));  // the locked amounts passed by
     do w = w->nextInFocusChain();
     while (!(w->focusPolicy() & Qt::TabFocus));
     EXPECT_EQ(w->objectName(), "C2J");  // the issue date last

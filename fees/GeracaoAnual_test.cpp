@@ -182,7 +182,8 @@ TEST_F(GeracaoAnual, ATriggerRefusingTheThirdDebtorUndoesTheWholeRunAndNamesIt)
 }
 
 // A run that lost its server (its process stopped) is told once: the grid of the year's charges is not read again
-// at once, which would wait for the stopped server a second time and tell a second failure.
+// at once, which would wait for the stopped server a second time and tell a second failure. So too a run refused
+// whose rollback finds the server stopped: its one message tells the refusal and the lost link.
 TEST_F(GeracaoAnual, ARunThatLostItsServerIsToldOnceWithoutReadingTheGridAgain)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -196,22 +197,30 @@ TEST_F(GeracaoAnual, ARunThatLostItsServerIsToldOnceWithoutReadingTheGridAgain)
     exec("INSERT INTO CALCULO_TLF (ITEM, ANO, N_VALOR) VALUES ('A1', '2022', 200.00)");
     inscricao("000123", "A1", "N", false);
     inscricao("000124", "A1", "N", false);
-    core::BatchRun::setStepObserver([&](int passo) {
-        if (passo == 1) servidor.freeze();
-    });
-    TFrm_Geracao f;
-    QElapsedTimer relogio;
-    relogio.start();
-    roda(f, "1", "G", "2022", QDate(2022, 3, 15));
-    const qint64 levou = relogio.elapsed();
-    core::BatchRun::setStepObserver({});
-    servidor.thaw();
-    ASSERT_EQ(messages.messages().size(), 1u) << joined(messages.texts());
-    EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!")) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().contains("A conexão com o servidor de banco de dados foi perdida")) << messages.last().toStdString();
-    EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
-    std::fprintf(stderr, "[ measured ] yearly generation on a frozen server told in %lld ms\n", levou);
-    EXPECT_EQ(count("TLF"), 0);
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "refused, the rollback lost" : "a statement lost");
+        messages.clear();
+        core::BatchRun::setStepObserver([&](int passo) {
+            if (passo != 1) return;
+            servidor.freeze();
+            if (recusada) throw fw::Error(QStringLiteral("recusado pelo teste"));
+        });
+        TFrm_Geracao f;
+        QElapsedTimer relogio;
+        relogio.start();
+        roda(f, "1", "G", "2022", QDate(2022, 3, 15));
+        const qint64 levou = relogio.elapsed();
+        core::BatchRun::setStepObserver({});
+        servidor.thaw();
+        ASSERT_EQ(messages.messages().size(), 1u) << joined(messages.texts());
+        EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!")) << messages.last().toStdString();
+        EXPECT_EQ(messages.last().contains("recusado pelo teste"), recusada) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains("A conexão com o servidor de banco de dados foi perdida")) << messages.last().toStdString();
+        EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
+        std::fprintf(stderr, "[ measured ] yearly generation on a frozen server, %s, told in %lld ms\n",
+                     recusada ? "refused" : "lost", levou);
+        EXPECT_EQ(count("TLF"), 0);
+    }
     db.openWith(c);  // back on the fixture's database before the server goes
 }
 

@@ -384,6 +384,5 @@ TEST_F(OutrasTaxas, WindowFitsTheScreenAndTabsThroughItsFields)
     QStringList ordem;
     for (QWidget* w = control(form, "C21J"); w && w != form.Botao_Salvar; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
-    EXPECT_EQ(ordem, (QStringList{"C21J", "C1J", "C90J", "C2J", "C91J", "C50", "C23", "c100", "C500J", "C600J", "C700J",
-                                  "C800J", "C50J"}));
+    EXPECT_EQ(ordem, (QStringList{"C21J", "C1J", "C90J", "C2J", "C91J", "C50", "C23", "c100", "C50J"}));  // the locked amounts passed by
 }

@@ -380,6 +380,6 @@ TEST_F(Taxi, WindowFitsTheScreenTabsThroughItsFieldsAndTheGridSortsByTitle)
     QStringList ordem;
     for (QWidget* w = control(form, "K3"); w && w != form.Botao_Salvar; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
-    EXPECT_EQ(ordem, (QStringList{"K3", "K2", "C111J", "C112J", "C500J", "C600J", "C700J", "C800J", "C11J"}));
+    EXPECT_EQ(ordem, (QStringList{"K3", "K2", "C111J", "C112J", "C11J"}));  // the locked amounts passed by
     form.Botao_CancelarClick();
 }

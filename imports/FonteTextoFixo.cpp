@@ -1,6 +1,7 @@
 #include "imports/FonteTextoFixo.h"
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
+#include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
 #include <algorithm>
 
@@ -47,6 +48,25 @@ bool FonteTextoFixo::proxima(QVariantList& valores)
     return true;
 }
 
+namespace {
+
+// Names the first character of the line the database cannot hold (none of Windows-1252), if any.
+QString semLugarNoBanco(const QString& linha)
+{
+    qsizetype coluna = 0;
+    for (const char32_t c : linha.toUcs4()) {
+        ++coluna;
+        if (!fw::win1252::holds(c))
+            return QStringLiteral(" O caractere \"%1\" da coluna %2 não existe em Windows-1252 e não pode ser gravado "
+                                  "no banco de dados: troque-o antes.")
+                .arg(QString::fromUcs4(&c, 1))
+                .arg(coluna);
+    }
+    return {};
+}
+
+}  // namespace
+
 bool FonteTextoFixo::leLinha()
 {
     if (arquivo_->number() == 0 && aoComecar_) aoComecar_(caminho_);
@@ -58,8 +78,8 @@ bool FonteTextoFixo::leLinha()
     if (arquivo_->lineLooksBinary())
         throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_, QString::number(numero)));
     if (arquivo_->lineLooksUtf8())
-        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).")
-                            .arg(caminho_, QString::number(numero)));
+        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
+                            .arg(caminho_, QString::number(numero), semLugarNoBanco(arquivo_->line())));
     const QString& linha = arquivo_->line();
     if (texto::emBranco(linha)) {
         emBranco_.append({numero, int(linha.size())});

@@ -12,7 +12,8 @@ namespace imports {
 // over the rows the section writes from it (a debt line one per instalment block); a line the section skips hands
 // over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines, and so is what
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
-// (named by its first line with a character of several bytes), or a line the section cannot read (LinhasDaSecao)
+// (named by its first line with a character of several bytes, or opened by the byte-order mark, and by a character
+// the database cannot hold), or a line the section cannot read (LinhasDaSecao)
 // stops the import with its number; so does a file with lines that gives no row to a section that empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:

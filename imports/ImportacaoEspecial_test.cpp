@@ -346,8 +346,36 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         // lines that hold no record
         {S::BaixaIPTU, linhas({pagamento("01", "000123"), "20140306"}),
          {"ARQDIA_QZ.TXT, linha 2", "a linha tem 8 colunas e termina antes de tipo de tributo (colunas 9-10)"}},
-        {S::BaixaTLF, linhas({pagamento("07", "000099"), "", pagamento("07", "000099", "02")}),
-         {"ARQDIA_QZ.TXT, linha 2", "a linha tem 0 colunas e termina antes de tipo de tributo (colunas 9-10)"}},
+        {S::BaixaTLF, linhas({pagamento("07", "000099"), "", "2014", pagamento("07", "000099", "02")}),
+         {"ARQDIA_QZ.TXT, linha 3", "a linha tem 4 colunas e termina antes de tipo de tributo (colunas 9-10)"}},
+        // a kind that is no kind, a key with a letter: no payment skipped, no row invented
+        {S::BaixaTLF, linhas({pagamento("07", "000099"), QString(pagamento("07", "000099", "02")).replace(8, 2, "O7")}),
+         {"ARQDIA_QZ.TXT, linha 2", "tipo de tributo (colunas 9-10): \"O7\" não é um tipo de tributo (dois algarismos)"}},
+        {S::BaixaIPTU, linhas({pagamento("01", "000123"), pagamento("01", "0001O2")}),
+         {"ARQDIA_QZ.TXT, linha 2", "IDIMOVEL (colunas 23-26): \"01O2\" não é um número"}},
+        {S::BaixaTLF, linhas({pagamento("07", "000099"), pagamento("07", "0000O9", "02")}),
+         {"ARQDIA_QZ.TXT, linha 2", "IDINSCRICAO (colunas 21-26): \"0000O9\" não é um número"}},
+        {S::TLF, linhas({debito("000099", 1, 1), debito("0000O8", 1, 1)}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "IDINSCRICAO (colunas 3-8): \"0000O8\" não é um número"}},
+        {S::Notas, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "00000Z")}),
+         {"CADFIS_QZ.TXT, linha 2", "IDNOTA (colunas 176-181): \"00000Z\" não é um número"}},
+        {S::InscricaoTLF, linhas({comercio("01", "000011"), comercio("02", "0000I2")}),
+         {"CADCOM_QZ.TXT, linha 2", "IDINSCRICAO (colunas 160-165): \"0000I2\" não é um número"}},
+        // a payment after today, from a debt block as from the payments file
+        {S::TLF, linhas({debito("000099", 1, 1), debito("000098", 1, 1, "05042099")}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "D_PAGAMENTO (colunas 59-66): pagamento em 05/04/2099, depois de hoje"}},
+        {S::ITBI, linhas({debito("000123", 1, 1, "05042099")}),
+         {"DEBITOI_QZ_ITBI.TXT, linha 1", "D_PAGAMENTO (colunas 59-66): pagamento em 05/04/2099, depois de hoje"}},
+        // UTF-8 throughout, with characters Windows-1252 lacks: the database cannot hold them
+        {S::ContribuintesImoveis,
+         (QString(imovel("0001")).toLatin1() + "\r\n" + QString(imovel("0002")).replace(12, 4, "JOS\u00c9").toUtf8() + "\r\n" +
+          QString(imovel("0003")).replace(12, 9, QStringLiteral("ЖУК ЖУКОВ")).toUtf8() + "\r\n"),
+         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 2)"}},
+        {S::Imoveis, QString(imovel("0001")).replace(12, 9, QStringLiteral("ЖУК \U0001F600")).toUtf8() + "\r\n",
+         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 1)", "O caractere \"Ж\" da coluna 13 não existe em Windows-1252"}},
+        // the byte-order mark, then Windows-1252: still no file of this import
+        {S::ContribuintesImoveis, "\xef\xbb\xbf" + QString(imovel("0001")).replace(12, 9, QStringLiteral("CONCEIÇÃO")).toLatin1() + "\r\n",
+         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 1)"}},
         {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(150)}),
          {"CADFIS_QZ.TXT, linha 2", "a linha tem 150 colunas e termina antes de CONTRIBUINTE (colunas 182-221), o primeiro "
                                     "campo do registro"}},
@@ -381,7 +409,7 @@ QString semBrancosNoFim(QString linha)
 // so that the properties after it keep theirs.
 TEST_F(ImportacaoEspecial, AWindows1252OwnerAndAnEmptyLineBetweenOwners)
 {
-    arquivo("CADIMO_QZ.TXT", {Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA PENHA")), "",
+    arquivo("CADIMO_QZ.TXT", {Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA CONCEIÇÃO")), "",
                               QString(60, u' '), imovel("0004")});
     TFrm_ImportacaoEspecial form;
     form.Contribuintes_01->setText("100");
@@ -393,7 +421,7 @@ TEST_F(ImportacaoEspecial, AWindows1252OwnerAndAnEmptyLineBetweenOwners)
     EXPECT_EQ(scalar("SELECT LIST(I_IDCONTRIBUINTE) FROM (SELECT I_IDCONTRIBUINTE FROM CONTRIBUINTES ORDER BY 1)").toString(),
               "101,104");
     EXPECT_EQ(scalar("SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 101").toString(),
-              QStringLiteral("JOSÉ\u00a0DA PENHA"));
+              QStringLiteral("JOSÉ\u00a0DA CONCEIÇÃO"));
     EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0004'").toInt(), 104);
 }
 
@@ -564,6 +592,28 @@ TEST_F(ImportacaoEspecial, PaymentsSettleOpenDebtsOrArriveAsPaidRows)
     EXPECT_EQ(scalar("SELECT D_PAGAMENTO || '|' || N_PAGAMENTO FROM ITBI WHERE IDITBI = '000555'").toString(), "2014-03-05|110.00");
 }
 
+
+// Payments with blank lines between them, as an editor leaves them, and a debt whose empty payment date is written
+// with its separators only, as the older system prints an empty masked date: read as they were.
+TEST_F(ImportacaoEspecial, BlankLinesBetweenPaymentsAndEmptyMaskedDatesAreRead)
+{
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000099')");
+    exec("INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, N_VALOR) VALUES ('000099', '01', '2014', 100)");
+    arquivo("ARQDIA_QZ.TXT", {pagamento("07", "000099"), "", "     ", pagamento("07", "000099", "02"), ""});
+    arquivo("DEBITON_QZ_IPTU.TXT", {debito("000123", 1, 1, "  /  /  "), debito("000124", 1, 1, "05042014")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::BaixaTLF, S::IPTU});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    EXPECT_EQ(contagem(fim, "BAIXA TLF"), "4 lido(s), 2 importado(s), 0 já existente(s), 2 pulado(s), 0 recusado(s)") << fim.toStdString();
+    for (const char* parcela : {"01", "02"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT D_PAGAMENTO || '|' || N_PAGAMENTO FROM TLF WHERE IDINSCRICAO = '000099' "
+                                        "AND PARCELA = '%1'").arg(QString::fromLatin1(parcela))).toString(),
+                  "2014-03-05|110.00") << parcela;
+    EXPECT_EQ(scalar("SELECT COALESCE(CAST(D_PAGAMENTO AS VARCHAR(10)), 'vazia') FROM IPTU WHERE IDIMOVEL = '0.000.000.0000.0123'")
+                  .toString(), "vazia");
+    EXPECT_EQ(scalar("SELECT D_PAGAMENTO FROM IPTU WHERE IDIMOVEL = '0.000.000.0000.0124'").toDate(), QDate(2014, 4, 5));
+}
 
 TEST_F(ImportacaoEspecial, TheHiddenItemRunsTheImportThroughItsMenuAction)
 {

@@ -83,7 +83,7 @@ constexpr Campo Pessoa{"TIPO", 89, 89}, Cnpj{"CNPJ", 92, 105}, Cpf{"CPF", 95, 10
 }
 namespace debito {
 // The header, then blocks of 85 columns: the fields of the first block.
-constexpr Campo Devedor{"", 3, 8}, Imovel{"IDIMOVEL", 5, 8}, Blocos{"quantidade de parcelas", 9, 13},
+constexpr Campo Inscricao{"IDINSCRICAO", 3, 8}, Itbi{"IDITBI", 3, 8}, Imovel{"IDIMOVEL", 5, 8}, Blocos{"quantidade de parcelas", 9, 13},
     Vencimento{"D_VENCIMENTO", 14, 21}, Valor{"N_VALOR", 22, 31}, Ano{"ANO", 32, 35}, Pagamento{"D_PAGAMENTO", 59, 66},
     Pago{"N_PAGAMENTO", 67, 76}, Parcela{"PARCELA", 94, 95};
 constexpr int kCabecalho = 13, kBloco = 85;
@@ -107,7 +107,7 @@ const QList<Campo>& inteiros(SecaoEspecial secao)
                                    cadfis::Aliquota};
     static const QList<Campo> contribuinteTLF{cadcom::Pessoa, cadcom::Cnpj};
     static const QList<Campo> inscricao{cadcom::Inscricao};  // the property code, last on the line, may be left off
-    static const QList<Campo> tlf{{"IDINSCRICAO", 3, 8}, debito::Blocos}, itbi{{"IDITBI", 3, 8}, debito::Blocos},
+    static const QList<Campo> tlf{debito::Inscricao, debito::Blocos}, itbi{debito::Itbi, debito::Blocos},
         iptu{debito::Imovel, debito::Blocos};
     static const QList<Campo> baixaIPTU{arqdia::Data, arqdia::Tipo, arqdia::Ano, arqdia::Parcela, arqdia::Imovel,
                                         arqdia::Total, arqdia::Multa};
@@ -144,7 +144,7 @@ const QList<Campo>& exigidos(SecaoEspecial secao)
     static const QList<Campo> imovel{cadimo::Venal};
     static const QList<Campo> nota{cadfis::Nota, cadfis::Total};
     static const QList<Campo> inscricao{cadcom::Inscricao};
-    static const QList<Campo> tlf{{"IDINSCRICAO", 3, 8}}, itbi{{"IDITBI", 3, 8}}, iptu{debito::Imovel};
+    static const QList<Campo> tlf{debito::Inscricao}, itbi{debito::Itbi}, iptu{debito::Imovel};
     static const QList<Campo> baixaIPTU{arqdia::Ano, arqdia::Parcela, arqdia::Imovel, arqdia::Total, arqdia::Multa};
     static const QList<Campo> baixaTLF{arqdia::Ano, arqdia::Parcela, arqdia::Inscricao, arqdia::Total, arqdia::Multa};
     static const QList<Campo> baixaITBI{arqdia::Ano, arqdia::Itbi, arqdia::Total};
@@ -176,10 +176,28 @@ QDate vencimentoDe(QStringView linha, const Campo& c)
     return data(c.em(linha), Data1899::Vazia);
 }
 
-// A payment date of a debt block (day first) or of the payments file (year first).
+// A payment date of a debt block (day first) or of the payments file (year first). A payment dated after today has
+// not happened: the file that holds it is refused whole, wherever it is read.
 QDate pagamentoDe(QStringView linha, const Campo& c, Ordem ordem = Ordem::DiaMesAno)
 {
-    return dataPagamento(c.rotulo(), c.em(linha), ordem);
+    const QDate pagamento = dataPagamento(c.rotulo(), c.em(linha), ordem);
+    const QDate hoje = core::Hoje();
+    if (pagamento.isValid() && pagamento > hoje)
+        throw fw::Error(QStringLiteral("%1: pagamento em %2, depois de hoje (%3).")
+                            .arg(c.rotulo(), fw::ptbr::formatDate(pagamento), fw::ptbr::formatDate(hoje)));
+    return pagamento;
+}
+
+// A key field, its digits as written.
+QVariant chaveLida(QStringView linha, const Campo& c)
+{
+    return lido(chave, linha, c);
+}
+
+// A property's key from the code its line writes in digits.
+QString imovelLido(QStringView linha, const Campo& c)
+{
+    return chaveImovel(lido(chave, linha, c));
 }
 
 // The taxpayer sections write a record of fields any of which may be blank; a line that ends before the first of
@@ -235,21 +253,12 @@ QStringView decide(QStringView linha, const Campo& campo)
     return campo.em(linha);
 }
 
-// A payment dated after today has not happened: the payments file that holds it is refused whole.
-void recusaPagamentoFuturo(QStringView linha)
-{
-    const QDate pagamento = pagamentoDe(linha, arqdia::Data, Ordem::AnoMesDia);
-    const QDate hoje = core::Hoje();
-    if (pagamento.isValid() && pagamento > hoje)
-        throw fw::Error(QStringLiteral("%1: pagamento em %2, depois de hoje (%3).")
-                            .arg(arqdia::Data.rotulo(), fw::ptbr::formatDate(pagamento), fw::ptbr::formatDate(hoje)));
-}
-
 // Sections 4 to 8 skip an empty line and one that begins with two blanks.
 bool semContribuinte(QStringView linha)
 {
     return emBranco(decide(linha, cadfis::Inicio));
 }
+const QString kLinhaEmBranco = QStringLiteral("linha em branco");
 const QString kSemContribuinte = QStringLiteral("linha vazia ou começada por dois brancos (colunas 1-2)");
 
 QString tipoImovel(QStringView codigo)
@@ -396,6 +405,13 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
 {
     using S = SecaoEspecial;
     switch (secao_) {
+    case S::Logradouros:
+        // A street line is numbered by nothing: a blank one is no street and no damage.
+        if (emBranco(linha)) {
+            pulo_ = kLinhaEmBranco;
+            return {};
+        }
+        break;
     case S::ContribuintesTomadores:
     case S::ContribuintesPrestadores:
     case S::Notas:
@@ -419,7 +435,7 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
         // An empty line holds no owner; its number is used up all the same, so that the owners stay paired with
         // the properties section 3 writes from the same lines.
         if (emBranco(linha)) {
-            pulo_ = QStringLiteral("linha em branco");
+            pulo_ = kLinhaEmBranco;
             ++numerados_;
             return {};
         }
@@ -434,17 +450,22 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
     case S::BaixaIPTU:
     case S::BaixaTLF:
     case S::BaixaITBI: {
+        // A blank line between payments is no payment and no damage; one cut after some characters is damage.
+        if (emBranco(linha)) {
+            pulo_ = kLinhaEmBranco;
+            return {};
+        }
         // Only a kind that is there and names another tribute skips a payment: a line cut before it is no payment
         // of another tribute, but a damaged one.
+        // A kind that is no two digits is damage, not another tribute.
         exigePreenchido(linha, arqdia::Tipo);
-        const QStringView tipo = arqdia::Tipo.em(linha);
+        const QString tipo = lido(tipoTributo, linha, arqdia::Tipo);
         const bool tomado = secao_ == S::BaixaIPTU ? tipo == u"01" || tipo == u"02"
                                                    : tipo == QStringView(secao_ == S::BaixaTLF ? u"07" : u"08");
         if (!tomado) {
             pulo_ = QStringLiteral("pagamento de outro tributo (colunas %1-%2)").arg(arqdia::Tipo.de).arg(arqdia::Tipo.ate);
             return {};
         }
-        recusaPagamentoFuturo(linha);
         break;
     }
     default: break;
@@ -491,7 +512,7 @@ QList<QVariantList> LinhasDaSecao::imovel(QStringView linha, int numero) const
     const fw::Money limpeza = iptu.timesRounded(kFatorLimpeza, 2, Rounding::HalfAwayFromZero);
     const fw::Money taxas = kTaxaExpediente + limpeza;
     const fw::Money zero;
-    return {{chaveImovel(Codigo.em(linha)), iniciais_.imoveis + numero, lido(inteiroOuZero, linha, Logradouro),
+    return {{imovelLido(linha, Codigo), iniciais_.imoveis + numero, lido(inteiroOuZero, linha, Logradouro),
              comoTexto(Numero.em(linha)), comoTexto(Endereco.em(linha)), comoTexto(NumeroEndereco.em(linha)),
              comoTexto(Bairro.em(linha)), lido(cep, linha, Cep), comoTexto(Cidade.em(linha)), comoTexto(UF.em(linha)),
              "EC01", "TP02", "TT01", "TS02", tipoImovel(Tipo.em(linha)), usoImovel(Uso.em(linha)), valor(zero),
@@ -523,7 +544,7 @@ QList<QVariantList> LinhasDaSecao::nota(QStringView linha, int numero) const
     QString descricao;
     for (int k = 0; k < kDescricoes; ++k) descricao += Descricao.adiante(kEntreDescricoes * k).em(linha);
     const fw::Money zero;
-    return {{comoTexto(Nota.em(linha)), valorData(emissao), iniciais_.prestadores + numero, iniciais_.tomadores + numero,
+    return {{chaveLida(linha, Nota), valorData(emissao), iniciais_.prestadores + numero, iniciais_.tomadores + numero,
              valor(quantidade), descricao, valor(unitario), valor(subtotal),
              QString::number(emissao.isValid() ? emissao.year() : 1899), kNao, kNao,
              valor(total), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(zero), valor(aliquota),
@@ -541,7 +562,7 @@ QList<QVariantList> LinhasDaSecao::contribuinteTLF(QStringView linha, int numero
 QList<QVariantList> LinhasDaSecao::inscricao(QStringView linha, int numero)
 {
     using namespace cadcom;
-    return {{comoTexto(Inscricao.em(linha)), iniciais_.tlf + numero, chaveImovel(Imovel.em(linha)), kNao}};
+    return {{chaveLida(linha, Inscricao), iniciais_.tlf + numero, imovelLido(linha, Imovel), kNao}};
 }
 
 QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
@@ -570,9 +591,9 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
         const QVariant numeroParcela = itbi ? QVariant() : lido(parcela, linha, Parcela.adiante(o));
         const QVariant anoBloco = lido(ano, linha, Ano.adiante(o));
         QVariantList registro;
-        if (secao_ == SecaoEspecial::TLF) registro << comoTexto(Devedor.em(linha)) << numeroParcela << anoBloco;
-        else if (itbi) registro << comoTexto(Devedor.em(linha)) << anoBloco << chaveImovel(Imovel.em(linha));
-        else registro << chaveImovel(Imovel.em(linha)) << numeroParcela << anoBloco;
+        if (secao_ == SecaoEspecial::TLF) registro << chaveLida(linha, Inscricao) << numeroParcela << anoBloco;
+        else if (itbi) registro << chaveLida(linha, Itbi) << anoBloco << chaveImovel(Imovel.em(linha));
+        else registro << imovelLido(linha, Imovel) << numeroParcela << anoBloco;
         registro << valorData(vencimentoDe(linha, Vencimento.adiante(o)))
                  << valorData(pagamentoDe(linha, Pagamento.adiante(o)))
                  << valor(zero) << valor(zero) << valor(zero) << valor(zero) << valor(valorBloco) << valor(valorBloco)
@@ -591,7 +612,7 @@ QList<QVariantList> LinhasDaSecao::baixa(QStringView linha) const
     const fw::Money multa = lido(valorExigido, linha, Multa);
     const QDate pagamento = pagamentoDe(linha, Data, Ordem::AnoMesDia);
     const fw::Money zero;
-    QVariantList registro{iptu ? QVariant(chaveImovel(Imovel.em(linha))) : comoTexto(Inscricao.em(linha)),
+    QVariantList registro{iptu ? QVariant(imovelLido(linha, Imovel)) : chaveLida(linha, Inscricao),
                           lido(parcela, linha, Parcela), lido(ano, linha, Ano), valor(total - multa), valor(total),
                           valorData(pagamento), pagamento.isValid() ? pagamento : kSemData, valor(zero)};
     if (iptu) registro << valor(zero) << valor(zero);
@@ -603,7 +624,7 @@ QList<QVariantList> LinhasDaSecao::baixa(QStringView linha) const
 QList<QVariantList> LinhasDaSecao::baixaITBI(QStringView linha) const
 {
     using namespace arqdia;
-    return {{comoTexto(Itbi.em(linha)), lido(ano, linha, Ano), valor(lido(valorExigido, linha, Total)),
+    return {{chaveLida(linha, Itbi), lido(ano, linha, Ano), valor(lido(valorExigido, linha, Total)),
              valorData(pagamentoDe(linha, Data, Ordem::AnoMesDia))}};
 }
 

@@ -73,10 +73,11 @@ public:
     // Throws fw::Error naming the field when the line is damaged: a line that ends inside a field its section
     // reads (a text excepted), one without a field every valid record of its layout fills (its keys, year,
     // instalment, the amounts it is about, the kind of a payment), whether that field lies past the line's end or is
-    // blank inside it, a taxpayer line that ends before the first field of its record, a numeric field that is not
-    // its digits right-aligned, a year or instalment that is not its digits, or a payment date that is no calendar
-    // day (TextoFixo). A field a record may leave blank reads blank past the line's end, as an editor that drops
-    // trailing blanks leaves it.
+    // blank inside it, a taxpayer line that ends before the first field of its record, a numeric field or a key
+    // (inscription, ITBI, invoice number, property code) that is not its digits right-aligned, a year, instalment or
+    // kind of tribute that is not its digits, or a payment date that is no calendar day or lies after today
+    // (TextoFixo). A field a record may leave blank reads blank past the line's end, as an editor that drops
+    // trailing blanks leaves it. A blank line of the streets or the payments file is skipped: it is no record.
     QList<QVariantList> registros(QStringView linha);
     // Why the last line read gave no row ("linha sem código do imóvel (colunas 362-365)").
     const QString& pulo() const { return pulo_; }

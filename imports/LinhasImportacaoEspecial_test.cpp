@@ -364,6 +364,17 @@ TEST(LinhasImportacaoEspecial, APaymentDatedAfterTodayIsRefused)
                   QStringLiteral("D_PAGAMENTO (colunas 1-8): pagamento em 11/06/2022, depois de hoje (10/06/2022)."));
         EXPECT_EQ(mensagemDe(s.secao, pagamento("20220610", s.tipo, "0000011000", "0000001000")), QString());
     }
+    // the same rule for a debt block paid: the debt files store their payments too
+    const Bloco pagoEm2099{"10042014", "00000678", "90", "2014", "05042099", "00000678", "90", "02"};
+    const Bloco pagoAmanha{"10042014", "00000678", "90", "2014", "11062022", "00000678", "90", "02"};
+    const Bloco pagoHoje{"10042014", "00000678", "90", "2014", "10062022", "00000678", "90", "02"};
+    for (S secao : {S::TLF, S::ITBI, S::IPTU}) {
+        EXPECT_EQ(mensagemDe(secao, debito("000777", "00001", {pagoEm2099})),
+                  QStringLiteral("D_PAGAMENTO (colunas 59-66): pagamento em 05/04/2099, depois de hoje (10/06/2022)."));
+        EXPECT_EQ(mensagemDe(secao, debito("000777", "00002", {kAberto, pagoAmanha})),
+                  QStringLiteral("D_PAGAMENTO (colunas 144-151): pagamento em 11/06/2022, depois de hoje (10/06/2022)."));
+        EXPECT_EQ(mensagemDe(secao, debito("000777", "00002", {kAberto, pagoHoje})), QString());
+    }
     core::DefineHoje({});
 }
 
@@ -496,6 +507,7 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
     const Bloco semParcela{"10032014", "00000123", "45", "2014", "05042014", "00000123", "45", ""};
     const Bloco vencimentoEmBranco{"  /  /  ", "00000100", "00", "2020", "", "00000000", "00", "01"};
     const Bloco vencimentoDanificado{"1503202X", "00000100", "00", "2020", "", "00000000", "00", "01"};
+    const Bloco pagamentoMascarado{"15032020", "00000100", "00", "2020", "  /  /  ", "00000000", "00", "01"};
     const auto semBrancosNoFim = [](QString linha) {
         while (linha.endsWith(u' ')) linha.chop(1);
         return linha;
@@ -542,6 +554,22 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
          {{"N_TOTALNOTA", "150.00"}, {"N_ALIQUOTA", "0.00"}, {"N_VALOR", "0.00"}, {"D_EMISSAO", "2014-03-05"}}},
         {"invoice with a short emission date", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "05-03-14"),
          {{"D_EMISSAO", "NULL"}, {"ANO", "1899"}, {"N_TOTALNOTA", "150.00"}, {"N_VALOR", "5.00"}}},
+        {"TLF block paid, its empty payment date of separators only", S::TLF, debito("000777", "00001", {pagamentoMascarado}),
+         {{"D_PAGAMENTO", "NULL"}, {"N_PAGAMENTO", "0.00"}, {"N_VALOR", "100.00"}}},
+        {"ITBI block, empty payment date of separators only", S::ITBI, debito("000555", "00001", {pagamentoMascarado}),
+         {{"D_PAGAMENTO", "NULL"}, {"ANO", "2020"}}},
+        {"IPTU block, empty payment date of separators only", S::IPTU, debito("000123", "00001", {pagamentoMascarado}),
+         {{"D_PAGAMENTO", "NULL"}, {"PARCELA", "01"}}},
+        {"payment of an empty date of separators only", S::BaixaTLF, pagamento("  /  /  ", "07", "0000011000", "0000000000"),
+         {{"D_PAGAMENTO", "NULL"}, {"D_VENCIMENTO", "1899-12-30"}, {"N_PAGAMENTO", "110.00"}}},
+        {"payment keys padded with blanks on their left", S::BaixaTLF,
+         pagamento("20140305", "07", "0000011000", "0000000000", "   123"), {{"IDINSCRICAO", "   123"}}},
+        {"property payment, its code padded", S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000000000", "00  12"),
+         {{"IDIMOVEL", "0.000.000.0000.  12"}}},
+        {"ITBI payment", S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000000000", "000009"), {{"IDITBI", "000009"}}},
+        {"invoice number", S::Notas, Linha().em(1, nota("TOMADOR")).em(176, "   123"), {{"IDNOTA", "   123"}}},
+        {"inscription and its property code", S::InscricaoTLF, comercio("01", "000042", "0007"),
+         {{"IDINSCRICAO", "000042"}, {"IDIMOVEL", "0.000.000.0000.0007"}}},
         {"invoice with an emission date of separators", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "  /  /  "),
          {{"D_EMISSAO", "NULL"}, {"ANO", "1899"}}},
         {"provider trimmed after the CPF, kind blank", S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317),
@@ -645,6 +673,25 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
          "ANO (colunas 11-14): \"0000\"" + anoErrado},
         {S::BaixaIPTU, Linha().em(1, pagamento("20140305", "02", "0000011000", "0000001000")).em(17, "O1"),
          "PARCELA (colunas 17-18): \"O1\"" + parcelaErrada},
+        // a kind that is no two digits is no other tribute
+        {S::BaixaIPTU, pagamento("20140305", "O1", "0000011000", "0000001000"),
+         "tipo de tributo (colunas 9-10): \"O1\" não é um tipo de tributo (dois algarismos)."},
+        {S::BaixaTLF, pagamento("20140305", "7 ", "0000011000", "0000001000"),
+         "tipo de tributo (colunas 9-10): \"7 \" não é um tipo de tributo (dois algarismos)."},
+        {S::BaixaITBI, pagamento("20140305", " 8", "0000011000", "0000001000"),
+         "tipo de tributo (colunas 9-10): \" 8\" não é um tipo de tributo (dois algarismos)."},
+        // keys are digits: one with a letter finds no row and must not become a new one
+        {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000001000", "0001O2"), numero("IDINSCRICAO (colunas 21-26)", "0001O2")},
+        {S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000", "0001O2"), numero("IDIMOVEL (colunas 23-26)", "01O2")},
+        {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000", "00012-"), numero("IDITBI (colunas 21-26)", "00012-")},
+        {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000001000", "0001 2"), numero("IDINSCRICAO (colunas 21-26)", "0001 2")},
+        {S::TLF, debito("0007O7", "00001", {kAberto}), numero("IDINSCRICAO (colunas 3-8)", "0007O7")},
+        {S::ITBI, debito("00O555", "00001", {kAberto}), numero("IDITBI (colunas 3-8)", "00O555")},
+        {S::IPTU, debito("0001 3", "00001", {kAberto}), numero("IDIMOVEL (colunas 5-8)", "01 3")},
+        {S::Imoveis, imovel("00O1"), numero("IDIMOVEL (colunas 362-365)", "00O1")},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(176, "0000A1"), numero("IDNOTA (colunas 176-181)", "0000A1")},
+        {S::InscricaoTLF, comercio("01", "00001O"), numero("IDINSCRICAO (colunas 160-165)", "00001O")},
+        {S::InscricaoTLF, comercio("01", "000001", "0.01"), numero("IDIMOVEL (colunas 278-281)", "0.01")},
         // a payment line that ends before its kind is no payment of another tribute
         {S::BaixaIPTU, "20140306", "a linha tem 8 colunas e termina antes de tipo de tributo (colunas 9-10)."},
         {S::BaixaTLF, "20140306", "a linha tem 8 colunas e termina antes de tipo de tributo (colunas 9-10)."},
@@ -701,6 +748,31 @@ TEST(LinhasImportacaoEspecial, DigitsPaddedWithBlanksAndTheSinglePaymentAreRead)
     const Registro semQuantidade = um(S::Notas, Linha().em(1, nota("TOMADOR")).em(421, "      ").em(474, "          "));
     EXPECT_EQ(semQuantidade.valor("N_QUANTIDADE1"), QStringLiteral("0.00"));
     EXPECT_EQ(semQuantidade.valor("N_VSUBTOTAL1"), QStringLiteral("0.00"));
+}
+
+// A blank line of the payments or the streets file is no record and no damage: passed over with its reason, the
+// lines around it read. A line cut after some characters is still refused (above).
+TEST(LinhasImportacaoEspecial, ABlankPaymentOrStreetLineIsPassedOver)
+{
+    const struct { S secao; QString antes, depois; } casos[] = {
+        {S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000"), pagamento("20140306", "02", "0000011000", "0000001000")},
+        {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000001000"), pagamento("20140306", "07", "0000011000", "0000001000")},
+        {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000"), pagamento("20140306", "08", "0000011000", "0000001000")},
+        {S::Logradouros, Linha().em(1, "00000012").em(9, "RUA A"), Linha().em(1, "00000013").em(9, "RUA B")},
+    };
+    for (const auto& c : casos) {
+        for (const QString& branca : {QString(), QString(60, u' ')}) {
+            LinhasDaSecao leitor(c.secao, {});
+            try {
+                EXPECT_EQ(leitor.registros(c.antes).size(), 1);
+                EXPECT_TRUE(leitor.registros(branca).isEmpty());
+                EXPECT_EQ(leitor.pulo(), QStringLiteral("linha em branco"));
+                EXPECT_EQ(leitor.registros(c.depois).size(), 1);
+            } catch (const fw::Error& e) {
+                ADD_FAILURE() << imports::declaracao(c.secao).legenda.toStdString() << ": " << e.message().toStdString();
+            }
+        }
+    }
 }
 
 // An empty line of the property register holds no owner: skipped, its number used up, so that owners and

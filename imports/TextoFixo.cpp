@@ -43,6 +43,17 @@ QString alinhados(const QString& campo, QStringView corte, int largura)
     return QString(qMax<qsizetype>(0, largura - d.size()), u'0') + d.toString();
 }
 
+// How the older system prints an empty masked date: its separators alone, among blanks.
+bool dataMascaradaVazia(QStringView corte)
+{
+    bool separador = false;
+    for (const QChar c : corte) {
+        if (c == u'/') separador = true;
+        else if (c != u' ') return false;
+    }
+    return separador;
+}
+
 }  // namespace
 
 bool emBranco(QStringView corte)
@@ -107,6 +118,18 @@ QString parcela(const QString& campo, QStringView corte)
     return corte.toString();
 }
 
+QString tipoTributo(const QString& campo, QStringView corte)
+{
+    if (corte.size() != 2 || !somenteDigitos(corte)) recusa(campo, corte, QStringLiteral("não é um tipo de tributo (dois algarismos)"));
+    return corte.toString();
+}
+
+QString chave(const QString& campo, QStringView corte)
+{
+    digitos(campo, corte);
+    return corte.toString();
+}
+
 QString cpf(const QString& campo, QStringView corte)
 {
     return fw::ui::masks::fill(alinhados(campo, corte, 11), fw::ui::masks::CPF);
@@ -130,7 +153,7 @@ QDate data(QStringView corte, Data1899 regra)
 
 QDate dataPagamento(const QString& campo, QStringView corte, Ordem ordem)
 {
-    if (emBranco(corte)) return {};
+    if (emBranco(corte) || dataMascaradaVazia(corte)) return {};
     if (!somenteOitoDigitos(corte)) recusa(campo, corte, QStringLiteral("não é uma data (oito dígitos)"));
     if (corte == u"00000000") return {};
     const bool anoPrimeiro = ordem == Ordem::AnoMesDia;

@@ -36,6 +36,13 @@ fw::Decimal valorExigido(const QString& campo, QStringView corte);
 // read, refused otherwise.
 QString ano(const QString& campo, QStringView corte);
 QString parcela(const QString& campo, QStringView corte);
+// The kind of tribute of a payment, two digits: written as read, refused otherwise.
+QString tipoTributo(const QString& campo, QStringView corte);
+
+// A key the layout writes in digits (an inscription, ITBI or invoice number, a property code): its digits as an
+// amount's (blanks only on the left), kept as written, zeros and blanks included, so that it finds the rows written
+// from the same files; refused like an amount when anything else stands in it.
+QString chave(const QString& campo, QStringView corte);
 
 // Identity numbers and postal codes: the field's digits (right-aligned, zeros on the left standing for the blanks
 // there) laid into their mask; a blank field gives the mask filled with zeros.
@@ -53,7 +60,8 @@ enum class Data1899 { Vale, Vazia };
 QDate data(QStringView corte, Data1899 regra = Data1899::Vale);
 
 // A payment's date: what settles a debt and places it in every report by period, so it is a calendar day or the
-// layouts' own marks for none (blanks, eight zeros, 30/12/1899), which give a null date. Anything else (eight
+// layouts' own marks for none (blanks, the separators of an empty masked date "  /  /  ", eight zeros,
+// 30/12/1899), which give a null date. Anything else (eight
 // digits making no calendar day, a letter, a separator, a blank among the digits) throws naming `campo` and the text.
 enum class Ordem { DiaMesAno, AnoMesDia };
 QDate dataPagamento(const QString& campo, QStringView corte, Ordem ordem);

@@ -352,8 +352,7 @@ TEST_F(Alvaras, TabOrderAndTheLockedAmounts)
     for (QWidget* w = control(form, "C21J"); w && w != form.Botao_Salvar; w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus) ordem << w->objectName();
     // The property code, mandatory and typed or picked with Alt+2, is reached by Tab after the permit type.
-    EXPECT_EQ(ordem, (QStringList{"C21J", "C1J", "C90J", "C24", "C300J", "C100J", "C100", "C500J", "C600J", "C700J",
-                                  "C800J", "C50J"}));
+    EXPECT_EQ(ordem, (QStringList{"C21J", "C1J", "C90J", "C24", "C300J", "C100J", "C100", "C50J"}));  // the locked amounts passed by
     EXPECT_EQ(QApplication::focusWidget(), control(form, "C21J"));
     for (const char* nome : {"C500J", "C600J", "C700J", "C800J"})
         EXPECT_TRUE(static_cast<QLineEdit*>(control(form, nome))->isReadOnly()) << nome;

@@ -214,3 +214,134 @@ TEST_F(TaxpayerFormOnAServer, ASaveWhoseAnswerWasLostIsToldAsUnknownAndSavingItA
     std::fprintf(stderr, "[ measured ] record form save, answer lost after the commit reached the server: row stored as %s\n",
                  qPrintable(stored()));
 }
+
+namespace {
+
+const QString kRespostaPerdida = QStringLiteral(
+    " A conexão caiu enquanto a operação era confirmada: não é possível saber se ela foi gravada. Antes de repeti-la, "
+    "consulte os registros que ela alteraria para ver se a alteração já está lá. A próxima operação abre uma nova conexão.");
+const QString kAlteradoPorOutro =
+    QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
+const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
+
+// The taxpayer form on the server through a relay that loses the answers after a commit, and a direct link to the
+// same database as another station's.
+class TaxpayerFormThroughARelay : public TaxpayerFormOnAServer {
+protected:
+    void SetUp() override
+    {
+        TaxpayerFormOnAServer::SetUp();
+        if (IsSkipped()) return;
+        exec(QStringLiteral("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO, CPF) "
+                            "VALUES (7, 'BELTRANO', 'F', '111.444.777-35')"));
+        relay = std::make_unique<fw::testing::Relay>(*server);
+        server->openWatched(direct, server->databaseName(QStringLiteral("FISCORA.FDB")));
+        server->openWatched(*dm.KDConnection, relay->databaseName(QStringLiteral("FISCORA.FDB")));
+        perdida = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(relay->port());
+    }
+    // The name of the one taxpayer `where` finds, empty when there is none.
+    QString stored(const QString& where)
+    {
+        EXPECT_LE(direct.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTRIBUINTES WHERE ") + where).toInt(), 1);
+        return direct.scalar(QStringLiteral("SELECT CONTRIBUINTE FROM CONTRIBUINTES WHERE ") + where).toString();
+    }
+    // Presses `button` with the commit of the statement beginning `statement` losing its answer; the one message
+    // told of it.
+    QString answerLost(QWidget* button, const QByteArray& statement)
+    {
+        relay->loseAnswersAfter(fw::testing::Relay::Request::Commit, statement);
+        press(button);
+        EXPECT_TRUE(relay->losingAnswers());
+        relay->restore();
+        EXPECT_EQ(told().size(), 1) << joined(messages.texts());
+        return told().value(0);
+    }
+
+    std::unique_ptr<fw::testing::Relay> relay;
+    fw::data::Connection direct;
+};
+
+}  // namespace
+
+// A save whose commit's answer was lost, cancelled: the form shows the row as read, but the database may hold the
+// clerk's write, and until a read shows it the row is the clerk's own: typing the same value again and saving
+// finds it written. A change another station made meanwhile is still refused.
+TEST_F(TaxpayerFormThroughARelay, ACancelledEditAfterAnUnknownSaveIsStillTheClerksOwnRow)
+{
+    for (const bool anotherStation : {false, true}) {
+        SCOPED_TRACE(anotherStation ? "changed by another station" : "left as saved");
+        direct.execute("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'BELTRANO' WHERE I_IDCONTRIBUINTE = 7");
+        messages.clear();
+        messages.answer(true);
+        TFrm_Contribuintes form;
+        showActive(form);
+        form.module()->openRow({7});
+        form.Botao_AtivaDesativaClick();
+        press(form.Botao_Alterar);
+        typeAndLeave(control(form, "C1J"), QStringLiteral("ciclano"), control(form, "C5"));
+        EXPECT_TRUE(answerLost(form.Botao_Salvar, "UPDATE \"CONTRIBUINTES\"").startsWith(perdida + kRespostaPerdida));
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 7"), QStringLiteral("CICLANO"));
+
+        press(form.Botao_Cancelar);
+        EXPECT_EQ(form.cdsDados()->field(QStringLiteral("CONTRIBUINTE")).asString(), QStringLiteral("BELTRANO"));
+        if (anotherStation) direct.execute("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'FULANO' WHERE I_IDCONTRIBUINTE = 7");
+        messages.clear();
+        press(form.Botao_Alterar);
+        typeAndLeave(control(form, "C1J"), QStringLiteral("ciclano"), control(form, "C5"));
+        press(form.Botao_Salvar);
+        EXPECT_EQ(messages.texts().contains(kAlteradoPorOutro), anotherStation) << joined(messages.texts());
+        EXPECT_EQ(form.cdsDados()->state(), anotherStation ? State::Edit : State::Browse);
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 7"), anotherStation ? QStringLiteral("FULANO") : QStringLiteral("CICLANO"));
+        press(form.Botao_Cancelar);
+    }
+}
+
+// An insert whose commit's answer was lost, saved again: the record found under its key exactly as the form wrote
+// it is its own, and the save ends; a record there that differs is still refused as existing.
+TEST_F(TaxpayerFormThroughARelay, AnInsertSavedAgainAfterItsAnswerWasLostFindsItselfWritten)
+{
+    for (const bool anotherStation : {false, true}) {
+        SCOPED_TRACE(anotherStation ? "changed by another station" : "left as saved");
+        direct.execute("DELETE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE <> 7");
+        messages.clear();
+        messages.answer(true);
+        TFrm_Contribuintes form;
+        showActive(form);
+        typeNewTaxpayer(form);
+        EXPECT_TRUE(answerLost(form.Botao_Salvar, "INSERT INTO \"CONTRIBUINTES\"").startsWith(perdida + kRespostaPerdida));
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 8"), QStringLiteral("FULANO"));
+        if (anotherStation) direct.execute("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'OUTRO' WHERE I_IDCONTRIBUINTE = 8");
+        messages.clear();
+        press(form.Botao_Salvar);
+        EXPECT_EQ(messages.texts().contains(kJaExiste), anotherStation) << joined(messages.texts());
+        EXPECT_EQ(form.cdsDados()->state(), anotherStation ? State::Insert : State::Browse);
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE <> 7"), anotherStation ? QStringLiteral("OUTRO") : QStringLiteral("FULANO"));
+        press(form.Botao_Cancelar);
+    }
+}
+
+// A deletion whose commit's answer was lost is told as unknown, not as cancelled; deleting the row again finds it
+// gone and the deletion ends.
+TEST_F(TaxpayerFormThroughARelay, ADeletionWhoseAnswerWasLostIsToldAsUnknown)
+{
+    messages.answer(true);
+    TFrm_Contribuintes form;
+    showActive(form);
+    form.module()->openRow({7});
+    form.Botao_AtivaDesativaClick();
+    authoriseWith(QStringLiteral("1"), QStringLiteral("CHEFE"));
+    EXPECT_EQ(answerLost(form.Botao_Excluir, "DELETE FROM \"CONTRIBUINTES\"").toStdString(),
+              (perdida + kRespostaPerdida +
+               QStringLiteral("\rO registro continua na tela: confira se ele já foi excluído antes de excluí-lo de novo."))
+                  .toStdString());
+    EXPECT_FALSE(messages.texts().contains(QStringLiteral("Atenção, exclusão cancelada!"))) << joined(messages.texts());
+    EXPECT_EQ(stored("I_IDCONTRIBUINTE = 7"), QString());
+    EXPECT_EQ(form.cdsDados()->recordCount(), 1);
+
+    messages.clear();
+    messages.answer(true);
+    authoriseWith(QStringLiteral("1"), QStringLiteral("CHEFE"));
+    press(form.Botao_Excluir);
+    EXPECT_FALSE(messages.texts().contains(QStringLiteral("Atenção, exclusão cancelada!"))) << joined(messages.texts());
+    EXPECT_EQ(form.cdsDados()->recordCount(), 0) << joined(messages.texts());
+}

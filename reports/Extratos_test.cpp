@@ -114,6 +114,37 @@ TEST_F(Extratos, TheInvoiceStatementPrintsEachInvoiceTotalAndSumsThemInT0)
         << texto.toStdString();
 }
 
+// A database of an older installation numbers its invoices anew each year (no key on the number): each invoice is
+// counted once, with its own total; one without year keeps its total beside another year's invoice of its number.
+TEST_F(Extratos, InvoicesOfOneNumberInTwoYearsPrintOnceEach)
+{
+    exec(QStringLiteral("ALTER TABLE NOTAAVULSA DROP CONSTRAINT PK_NOTAAVULSA"));
+    struct Nota {
+        const char* numero;
+        QVariant ano;
+        const char* total;
+    };
+    for (const Nota& n : {Nota{"000001", QVariant("2021"), "100"}, Nota{"000001", QVariant("2022"), "200"},
+                          Nota{"000002", QVariant("2022"), "40"}, Nota{"000002", QVariant(), "30"}}) {
+        cobranca(QStringLiteral("NOTAAVULSA"), QStringLiteral("IDNOTA"),
+                 {QString::fromLatin1(n.numero), n.ano, QStringLiteral("10,00"), QDate(2022, 2, 1)}, QStringLiteral("I_IDPRESTADOR"));
+        exec(QStringLiteral("UPDATE NOTAAVULSA SET N_TOTALNOTA = %1 WHERE IDNOTA = ? AND ANO IS NOT DISTINCT FROM ?")
+                 .arg(QString::fromLatin1(n.total)),
+             {QString::fromLatin1(n.numero), n.ano.isNull() ? QVariant(QMetaType(QMetaType::QString)) : n.ano});
+    }
+    const QString texto = extrato(QStringLiteral("NOTA FISCAL DE SERVICOS - AVULSA"), QStringLiteral("TFrm_ExtrataoNota"));
+    QStringList linhas;
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+        if (l.simplified().startsWith(QStringLiteral("00000"))) linhas << l.simplified().section(QLatin1Char(' '), 0, 3);
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("000001 00 2021 100,00"), QStringLiteral("000001 00 2022 200,00"),
+                                   QStringLiteral("000002 00 2022 40,00"), QStringLiteral("000002 00 30,00 10,00")}))
+        << texto.toStdString();
+    EXPECT_EQ(linha(texto, QStringLiteral("Total de Registros")),
+              QStringLiteral("Total de Registros : 004 370,00 40,00 40,00 43,20 0,00"))
+        << texto.toStdString();
+}
+
 TEST_F(Extratos, ThePropertyStatementMixesIPTUAndAgreementInstalmentsByYearAndInstalment)
 {
     imovelDaMaria();

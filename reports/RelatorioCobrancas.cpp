@@ -13,6 +13,14 @@ QString campoData(Fonte fonte)
     return fonte == Fonte::Liberacao ? QStringLiteral("D_LIBERACAO") : QStringLiteral("D_PAGAMENTO");
 }
 
+// The total of the row's invoice: of its number and year, for a database of an older installation numbers its
+// invoices anew each year; of its number alone where the row's or the invoice's year is empty. One invoice per row,
+// the one of the same year first, so no row prints twice.
+const QString kTotalDaNota = QStringLiteral(
+    ", (SELECT FIRST 1 N.N_TOTALNOTA FROM NOTAAVULSA N WHERE N.IDNOTA = A.R_DOCUMENTO "
+    "AND (N.ANO = A.R_ANO OR COALESCE(N.ANO, '') = '' OR COALESCE(A.R_ANO, '') = '') "
+    "ORDER BY CASE WHEN COALESCE(N.ANO, '') = COALESCE(A.R_ANO, '') THEN 0 ELSE 1 END) AS N_TOTALNOTA");
+
 QString consulta(const RelatorioCobrancas::Declaracao& d)
 {
     QString sql = QStringLiteral(
@@ -22,13 +30,11 @@ QString consulta(const RelatorioCobrancas::Declaracao& d)
                       .arg(colunaData(d.fonte), campoData(d.fonte));
     if (d.contribuinte) sql += QStringLiteral(", B.CONTRIBUINTE, B.CPF, B.CNPJ");
     if (d.receita) sql += QStringLiteral(", C.RECEITA");
-    if (d.notaFiscal) sql += QStringLiteral(", N.N_TOTALNOTA");
+    if (d.notaFiscal) sql += kTotalDaNota;
     if (!d.origem.isEmpty()) sql += QStringLiteral(", A.R_PROPRIETARIO AS PROPRIETARIO");
     sql += QStringLiteral(" FROM ") + (d.origem.isEmpty() ? procedimento(d.fonte) : QStringLiteral("(%1) A").arg(d.origem));
     if (d.contribuinte) sql += QStringLiteral(" LEFT JOIN CONTRIBUINTES B ON A.R_CONTRIBUINTE = B.I_IDCONTRIBUINTE");
     if (d.receita) sql += QStringLiteral(" LEFT JOIN RECEITAS C ON A.R_IDRECEITA = C.IDRECEITA");
-    // On the invoice number alone: it is the invoice's key, and a row whose year is empty keeps its invoice total.
-    if (d.notaFiscal) sql += QStringLiteral(" LEFT JOIN NOTAAVULSA N ON A.R_DOCUMENTO = N.IDNOTA");
     QStringList condicoes = d.condicoes;
     if (d.filtraTributo) condicoes.prepend(kCondicaoTributo);
     if (!condicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));

@@ -23,7 +23,8 @@ public:
         // A selection with the procedure's column names (and R_PROPRIETARIO) read in place of the source's
         // procedure; its rows print "Proprietário" in place of "Imóvel / Lote".
         QString origem;
-        // "Valor Nota Fiscal": the invoice total of the row's number and year, joined from NOTAAVULSA, summed in T0.
+        // "Valor Nota Fiscal": the total of the row's invoice in NOTAAVULSA, of its number and year (of its number
+        // alone where either year is empty), summed in T0.
         bool notaFiscal = false;
     };
     RelatorioCobrancas(QWidget* owner, const Declaracao& declaracao);

@@ -157,14 +157,17 @@ UpdateResult runUpdateList(fw::data::Connection& connection, const std::vector<Q
         if (!dropsSomething(failure.statement)) {
             const auto error = execute(connection, failure.statement);
             if (!error || (!error->isConnectionLost() && isAlreadyApplied(failure.statement, error->message()))) continue;
-            failure = failureOf(failure.number, failure.statement, *error);
             if (error->isConnectionLost()) {
                 result.connectionLostAt = failure.number;
                 result.lostWhileRetrying = true;
-                // What was not tried again stays as it failed the first time.
-                result.failures.insert(result.failures.end(), failed.begin() + qsizetype(i), failed.end());
+                // Its first refusal, then the link lost under it; what was not tried again stays as it failed the
+                // first time.
+                result.failures.push_back(failure);
+                result.failures.push_back(failureOf(failure.number, failure.statement, *error));
+                result.failures.insert(result.failures.end(), failed.begin() + qsizetype(i) + 1, failed.end());
                 return result;
             }
+            failure = failureOf(failure.number, failure.statement, *error);
         }
         result.failures.push_back(failure);
     }

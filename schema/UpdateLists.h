@@ -36,8 +36,8 @@ struct UpdateResult {
     std::vector<UpdateFailure> failures;
     // The number of the statement under which the link to the database broke, the last one sent (0 when it held).
     // Broken in the pass through the list, the statements after it were not run; broken while a failed statement
-    // was tried again (lostWhileRetrying), every statement of the list had run once, and the failed ones not
-    // tried again keep their first failure.
+    // was tried again (lostWhileRetrying), every statement of the list had run once, that one is listed twice (its
+    // first refusal, then the lost link), and the failed ones not tried again keep their first failure.
     int connectionLostAt = 0;
     bool lostWhileRetrying = false;
     bool whollyApplied() const { return failures.empty(); }

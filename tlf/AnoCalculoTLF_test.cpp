@@ -1,8 +1,12 @@
 #include "core/runs/BatchRun.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include "schema/SchemaBuilder.h"
 #include "framework/ui/CalcEdit.h"
 #include "framework/ui/DBGrid.h"
 #include "tlf/AnoCalculoTLF.h"
 #include "tlf/testing/TlfFixture.h"
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -212,6 +216,46 @@ TEST_F(YearTools, ADeletionThatLostItsConnectionIsToldOnceWithoutReadingTheYearA
     EXPECT_EQ(f.cdsDados->recordCount(), 300);
     EXPECT_TRUE(f.B_Importar->isEnabled());
     EXPECT_EQ(doAno("2023"), 300);
+}
+
+// A deletion refused (an item gone meanwhile) whose rollback finds the server stopped is told once, with the
+// refusal and the lost link: the year is not read again, which would wait for the server a second time.
+TEST_F(YearTools, ARefusedDeletionWhoseRollbackLostTheServerIsToldOnceWithoutReadingTheYearAgain)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString nome = servidor.databaseName(QStringLiteral("EXCLUI.FDB"));
+    schema::createDatabase(nome);
+    fw::data::Connection& c = *dm.KDConnection;
+    c.close();
+    servidor.openWatched(c, nome);
+    itens(300, QStringLiteral("2023"));
+    core::BatchRun::setStepObserver([&](int step) {
+        if (step != 250) return;
+        servidor.freeze();
+        throw fw::Error(QStringLiteral("Item excluído por outra estação."));
+    });
+    TFrm_ExcluiCalculoTLF f;
+    showActive(f);
+    messages.answer(true);
+    QElapsedTimer relogio;
+    relogio.start();
+    exclui(f, kSenha, QStringLiteral("2023"));
+    const qint64 levou = relogio.elapsed();
+    core::BatchRun::setStepObserver({});
+    servidor.thaw();
+    ASSERT_EQ(messages.messages().size(), 2u) << joined(messages.texts());  // the question, then the one failure
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, procedimento cancelado!"))) << joined(messages.texts());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Item excluído por outra estação.\r\rA conexão com o servidor de "
+                                                        "banco de dados foi perdida")))
+        << joined(messages.texts());
+    EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
+    std::fprintf(stderr, "[ measured ] refused TLF year deletion on a frozen server told in %lld ms\n", levou);
+    EXPECT_EQ(f.cdsDados->recordCount(), 300);
+    EXPECT_TRUE(f.B_Importar->isEnabled());
+    EXPECT_EQ(doAno("2023"), 300);
+    f.close();
+    db.openWith(c);  // back on the fixture's database before the server goes
 }
 
 // The year is read again after a failed deletion; when that reading fails too the window stays usable: the error is

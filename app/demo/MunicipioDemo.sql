@@ -5,13 +5,14 @@
    Loaded only into the demo folder's new database, after the schema scripts; the organisation's logo is added
    by the loader. */
 
-/* The organisation: the CNPJ is the one the installation's settings carry. TRATAMENTO ends in its separator,
-   since the certificates write it straight before the municipality's name. */
+/* The organisation: the CNPJ is the one the installation's settings carry. Its head is the mayor who signs below
+   (the form of address agrees with her), and TRATAMENTO, the head's title, ends in its separator, since the
+   certificates write it straight before the municipality's name, the licences before her name. */
 INSERT INTO ORGAO (CNPJ, ORGAO, SETOR, ENDERECO, ESTADO, UF, TELEFONE, EMAIL, SITE, GESTOR, TRATAMENTO, EXCELENCIA,
   MUNICIPIO, B_FRENTEVERSO_01, B_FRENTEVERSO_02, DIGITADO)
 VALUES ('99.100.003/0001-64', 'PREFEITURA MUNICIPAL DE DEMONSTRAÇÃO', 'SETOR DE ARRECADAÇÃO',
   'AVENIDA PRINCIPAL, 10 - CENTRO', 'ESTADO DE SERGIPE', 'SE', '(79) 3000-0010', 'arrecadacao@demonstracao.example',
-  'www.demonstracao.example', 'HELENA MARQUES DIAS', 'O PREFEITO DO MUNICÍPIO DE ', 'EXMO.', 'DEMONSTRAÇÃO',
+  'www.demonstracao.example', 'HELENA MARQUES DIAS', 'A PREFEITA MUNICIPAL ', 'EXMA.', 'DEMONSTRAÇÃO',
   'Pague em dia e ajude a cidade a crescer.', 'Dúvidas: Setor de Arrecadação, Avenida Principal, 10.', 'DEMONSTRAÇÃO');
 
 /* Revenue accounts of the installation's settings. */

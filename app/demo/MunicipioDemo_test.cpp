@@ -159,6 +159,16 @@ TEST_F(MunicipioDemo, HoldsWhatAYearsWorkNeeds)
     EXPECT_EQ(count("TLF_INSCRICAO T", "NOT EXISTS (SELECT 1 FROM CONTRIBUINTES C WHERE C.I_IDCONTRIBUINTE = T.I_IDCONTRIBUINTE)"), 0);
 }
 
+// The head the certificates and licences name is the mayor who signs below them: her title and form of address
+// agree with her office as she signs it.
+TEST_F(MunicipioDemo, TheHeadsTitleAgreesWithTheMayorWhoSigns)
+{
+    EXPECT_EQ(coluna("SELECT A.FUNCAO FROM ASSINATURAS A JOIN ORGAO O ON A.NOME = O.GESTOR WHERE A.LADO = 'ABAIXO'"),
+              QStringList{QStringLiteral("PREFEITA MUNICIPAL")});
+    EXPECT_EQ(coluna("SELECT TRATAMENTO FROM ORGAO"), QStringList{QStringLiteral("A PREFEITA MUNICIPAL ")});
+    EXPECT_EQ(coluna("SELECT EXCELENCIA FROM ORGAO"), QStringList{QStringLiteral("EXMA.")});
+}
+
 TEST_F(MunicipioDemo, TheYearsMainRoadRunsWithoutRegisteringAnything)
 {
     const int imoveis = count("IMOVEIS");

@@ -194,10 +194,17 @@ void AcoesCobranca::habilitaImpressoes()
     }
 }
 
+bool AcoesCobranca::temRegistro() const
+{
+    if (temLinha(linha())) return true;
+    fw::Messages::inform(SemRegistro);
+    return false;
+}
+
 void AcoesCobranca::imprime(const ImpressaoCobranca& impressao)
 {
     // The menu's check again, for Ctrl+P, which does not open the menu.
-    if (!disponivel(impressao)) return;
+    if (!disponivel(impressao) || !temRegistro()) return;
     const auto recusaPago = [&] {
         if (impressao.recusaPago.isEmpty() || !pago(linha())) return false;
         fw::Messages::inform(impressao.recusaPago);
@@ -253,6 +260,7 @@ void AcoesCobranca::calculaMultaJuros()
 
 void AcoesCobranca::remessaBradesco()
 {
+    if (!temRegistro()) return;
     const ClientDataset& r = linha();
     const RemessaCobranca& remessa = menu_.remessa;
     PreparaRemessaBradesco(remessa.tributo);

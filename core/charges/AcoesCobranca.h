@@ -128,6 +128,8 @@ private:
     bool digitando() const;
     // False, with "Atenção, primeiro clique em Alterar.", while the row is only shown.
     bool editando() const;
+    // False, with SemRegistro, when the form shows no row: the printouts and the row's remittance need one.
+    bool temRegistro() const;
     void mostraMenu(QMenu* menu, QWidget* alvo, const QPoint& posicao);
     // A printout can be chosen while its window is built; the menu's items follow it.
     static bool disponivel(const ImpressaoCobranca& impressao);
@@ -139,5 +141,6 @@ private:
 
 inline const QString PrimeiroCliqueEmAlterar = QStringLiteral("Atenção, primeiro clique em Alterar.");
 inline const QString PrimeiroConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
+inline const QString SemRegistro = QStringLiteral("Atenção, primeiro selecione ou cadastre algum Registro!");
 
 }  // namespace core

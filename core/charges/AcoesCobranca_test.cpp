@@ -6,6 +6,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
+#include "framework/testing/Typing.h"
 #include "framework/text/PtBr.h"
 #include <QAction>
 #include "framework/ui/DateEdit.h"
@@ -316,6 +317,39 @@ TEST_F(ChargeActions, CtrlPRunsTheMainPrintoutOnlyWhenTheMenuOffersIt)
         QTest::keyClick(form.vencimento, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(gBoletos, registrado ? 1 : 0);
     }
+}
+
+// With no row shown, every printout (by the menu or Ctrl+P) and the row's remittance say so and do nothing; the
+// remittance of a date needs no row.
+TEST_F(ChargeActions, WithoutARowThePrintoutsAndTheRowsRemittanceRefuse)
+{
+    exec("DELETE FROM TLF");
+    Cobranca form(menuTLF());
+    core::testing::showActive(form);
+    ASSERT_TRUE(form.cdsDados()->isEmpty());
+    QStringList abertas;
+    const auto anota = [&abertas](QDialog& d) {
+        abertas << d.objectName();
+        d.close();
+    };
+    quandoAparecer<TFrm_MandaBradesco>(anota);
+    for (const char* legenda : {"Boleto", "Certidão", "Remessa Banco Bradesco"}) {
+        messages.clear();
+        escolhe(form, QString::fromUtf8(legenda));
+        EXPECT_EQ(messages.texts(), QStringList{SemRegistro}) << legenda;
+    }
+    messages.clear();
+    form.vencimento->setFocus();
+    fw::testing::typeAsTheWindowSystem(form.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 2000);
+    EXPECT_EQ(messages.texts(), QStringList{SemRegistro});
+    EXPECT_EQ(gBoletos, 0);
+    EXPECT_TRUE(abertas.isEmpty()) << abertas.join(' ').toStdString();
+
+    quandoAparecer<TFrm_MandaBradescoVarios>(anota);
+    messages.clear();
+    escolhe(form, "Remessa Banco Bradesco - Data");
+    EXPECT_EQ(abertas, QStringList{"Frm_MandaBradescoVarios"}) << messages.texts().join(' ').toStdString();
 }
 
 TEST_F(ChargeActions, RemittancesOpenTheirDialogsWithTheRowsBradescoColumns)

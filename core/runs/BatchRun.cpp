@@ -97,11 +97,12 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
         Guard guard(window_);
         QCoreApplication::processEvents();  // the held buttons and the empty gauge are shown before the work
         sincePaint_.start();
+        std::optional<fw::data::Transaction> transaction;
         try {
-            fw::data::Transaction transaction(connection_);
+            transaction.emplace(connection_);
             begun = true;
             work(*this);
-            transaction.commit();
+            transaction->commit();
         } catch (...) {  // whatever it was, the run is rolled back and the clerk told
             failure_ = BatchFailure{currentRow_, fw::currentErrorText(), fw::currentErrorDetail()};
             try {
@@ -113,7 +114,20 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
                 undoneTold = begun && e.isConnectionLost() && !e.isNothingSent();
             } catch (...) {
             }
+            // The rollback of a refused run may meet the server gone: the link it lost is told with the refusal.
+            try {
+                if (transaction) transaction->rollback();
+            } catch (const fw::data::DatabaseError& e) {
+                if (!undoneTold) {
+                    failure_->reason += QStringLiteral("\r\r") + e.message();
+                    if (!e.detail().isEmpty())
+                        failure_->detail += (failure_->detail.isEmpty() ? QString() : QStringLiteral("\n")) + e.detail();
+                    undoneTold = true;
+                }
+            }
         }
+        // Whatever failed, the connection knows whether its link is gone: a window then reads nothing again.
+        if (failure_) failure_->connectionLost = failure_->connectionLost || connection_.isLost();
         closeRequested = guard.closeRequested();
     }
 

@@ -215,6 +215,61 @@ TEST(BatchRunOnAServer, ACommitWhoseAnswerWasLostIsToldAsUnknown)
     std::fprintf(stderr, "[ measured ] batch run's commit on a frozen server told in %lld ms\n", took);
 }
 
+// A run refused, by its own rule or by the database, whose rollback finds the server stopped: its one message tells
+// the refusal and then the lost link, which says that nothing was written, and the window reads nothing again.
+TEST(BatchRunOnAServer, ARefusedRunWhoseRollbackLostTheLinkTellsBothInOneMessage)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server;
+    const QString name = server.databaseName(QStringLiteral("LOTE.FDB"));
+    fw::data::createDatabaseFile(name, "SYSDBA", server.password());
+    fw::data::Connection c;
+    server.openWatched(c, name);
+    c.execute(QStringLiteral("CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY, VALOR INTEGER CHECK (VALOR <> 3))"));
+    const QString lost = QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1). A "
+                                        "operação em andamento foi desfeita: nada dela foi gravado. A próxima operação abre "
+                                        "uma nova conexão.").arg(server.port());
+    for (const bool byTheDatabase : {false, true}) {
+        SCOPED_TRACE(byTheDatabase ? "refused by the database" : "refused by the run");
+        fw::testing::MessageRecorder messages;
+        BatchRun run(nullptr, nullptr, c);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(run.execute(2, [&](BatchRun& r) {
+            r.row(QStringLiteral("Linha 1"));
+            r.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (1, 1)"));
+            r.advance();
+            r.row(QStringLiteral("Linha 2"));
+            if (!byTheDatabase) {
+                server.freeze();
+                throw fw::Error(QStringLiteral("Linha excluída por outra estação."));
+            }
+            try {
+                r.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (2, 3)"));
+            } catch (...) {
+                server.freeze();  // the rollback comes next
+                throw;
+            }
+        }));
+        const qint64 took = clock.elapsed();
+        server.thaw();
+        ASSERT_TRUE(run.failure().has_value());
+        EXPECT_TRUE(run.failure()->connectionLost);
+        EXPECT_FALSE(run.failure()->commitUnknown);
+        EXPECT_FALSE(run.mayReadAgain());
+        ASSERT_EQ(messages.messages().size(), 1u);
+        const QString text = messages.last();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Atenção, procedimento cancelado!\r\rLinha 2\r"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Linha excluída por outra estação.\r\r")), !byTheDatabase) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("CHECK"), Qt::CaseInsensitive), byTheDatabase) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\r") + lost)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Nenhuma alteração foi gravada."))) << text.toStdString();
+        EXPECT_LT(took, 1000 * (1 + 1) + 1500);
+        std::fprintf(stderr, "[ measured ] refused batch run's rollback on a frozen server told in %lld ms\n", took);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM LINHA")).toInt(), 0);  // a new attachment
+    }
+}
+
 TEST_F(BatchRunTest, ClosingTheWindowWaitsForTheEndOfTheRun)
 {
     BatchRun run(&window, gauge, db.connection());

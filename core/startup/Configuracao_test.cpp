@@ -274,9 +274,9 @@ TEST_F(Configuracao, LeituraDasChaves)
     }
 }
 
-// The file is UTF-8 when it opens with the byte-order mark, or when all of it is valid UTF-8 of characters that
-// Windows-1252 holds; otherwise it is Windows-1252, even where some of its bytes form a UTF-8 pair (C9 A0, "É" and a
-// no-break space). A code that is not a number is told as such.
+// The file is UTF-8 when all of it is valid UTF-8 and holds a character of several bytes (the byte-order mark one of
+// them), whatever its characters; otherwise it is Windows-1252, even where some of its bytes form a UTF-8 pair (C9
+// A0, "É" and a no-break space) or it opens with the mark. A code that is not a number is told as such.
 TEST_F(Configuracao, CodificacaoDoArquivoEOCodigoInvalido)
 {
     for (const QByteArray& ini : {QByteArray("[dados_cliente]\ncodigo=10\nipnome=S\xC3\xA3o Jo\xC3\xA3o\n"),
@@ -290,8 +290,16 @@ TEST_F(Configuracao, CodificacaoDoArquivoEOCodigoInvalido)
     EXPECT_EQ(NomeServidor, QStringLiteral("SÃ"));
     iniciaCom("[dados_cliente]\ncodigo=10\nnome=PREFEITURA DE S\xC3O JOS\xC9\xA0" "DA PENHA\n");
     EXPECT_EQ(NomeCliente, QStringLiteral("PREFEITURA DE SÃO JOSÉ\u00a0DA PENHA"));
+    iniciaCom("[dados_cliente]\ncodigo=10\nnome=JOS\xC9\xA0" "DA PENHA \xC0\n");
+    EXPECT_EQ(NomeCliente, QStringLiteral("JOSÉ\u00a0DA PENHA À"));
+    iniciaCom("\xEF\xBB\xBF[dados_cliente]\r\ncodigo=10\r\nnome=DEMONSTRA\xC7\xC3O\r\n");  // the mark, then Windows-1252
+    EXPECT_EQ(NomeCliente, QStringLiteral("DEMONSTRAÇÃO"));
+    EXPECT_EQ(CodigoCliente, 10);
+    // valid UTF-8 throughout: UTF-8, also with characters Windows-1252 lacks
+    iniciaCom("[dados_cliente]\r\ncodigo=10\r\nnome=MUNIC\xC3\x8DPIO DE \xD0\x96\xD0\xA3\xD0\x9A\r\n");
+    EXPECT_EQ(NomeCliente, QStringLiteral("MUNICÍPIO DE ЖУК"));
     iniciaCom("[dados_cliente]\ncodigo=10\nnome=JOS\xC9\xA0" "DA PENHA\n");
-    EXPECT_EQ(NomeCliente, QStringLiteral("JOSÉ\u00a0DA PENHA"));
+    EXPECT_EQ(NomeCliente, QStringLiteral("JOS\u0260DA PENHA"));
     iniciaCom("[dados_cliente]\ncodigo=10\nipnome=S\xC3\xA3o\nnome=JOS\xC9 DA PENHA\n");  // one line in UTF-8, one not
     EXPECT_EQ(NomeServidor, QStringLiteral("SÃ£o"));
     EXPECT_EQ(NomeCliente, QStringLiteral("JOSÉ DA PENHA"));

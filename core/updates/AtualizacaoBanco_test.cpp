@@ -191,12 +191,12 @@ struct AtualizacaoComLigacaoPerdida : ::testing::Test {
     {
         return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(rele->port());
     }
-    // The line of the report after the statement numbered as `inicio` says.
-    static QString motivo(const QString& texto, const QString& inicio)
+    // The line of the report after the statement numbered as `inicio` says, at its `vez`-th listing (from 0).
+    static QString motivo(const QString& texto, const QString& inicio, int vez = 0)
     {
         const QStringList linhas = texto.split(u'\n');
         for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
-            if (linhas[i].startsWith(inicio)) return linhas[i + 1];
+            if (linhas[i].startsWith(inicio) && vez-- == 0) return linhas[i + 1];
         return {};
     }
     bool temChave()
@@ -236,7 +236,8 @@ TEST_F(AtualizacaoComLigacaoPerdida, UmaRecusaAntesDaQuedaContinuaNoRelatorio)
 
 // The link breaks while the refused statement is tried again after the last one, before its commit reached the
 // server (frozen) or after (its answer lost, and the key written): the report says every statement had run once,
-// and tells the retried one as the connection tells it, unknown when its commit was under way.
+// and tells the retried one twice, in the order met: refused, then as the connection tells the lost link, unknown
+// when its commit was under way.
 TEST_F(AtualizacaoComLigacaoPerdida, UmaQuedaNaSegundaTentativaNaoDizQueOsSeguintesNaoRodaram)
 {
     const QString aviso = QStringLiteral(
@@ -257,9 +258,11 @@ TEST_F(AtualizacaoComLigacaoPerdida, UmaQuedaNaSegundaTentativaNaoDizQueOsSeguin
             direta.execute("DELETE FROM TLF WHERE IDINSCRICAO = '999999'");  // the key can be made now
             rele->loseAnswersAfter(fw::testing::Relay::Request::Commit);
         });
-        EXPECT_TRUE(motivo(texto, kChave).startsWith(perdida())) << texto.toStdString();
-        EXPECT_EQ(motivo(texto, kChave).contains("não é possível saber se ela foi gravada"), chegouAoServidor)
+        EXPECT_EQ(motivo(texto, kChave), "violation of FOREIGN KEY constraint \"FK_TLF_1\" on table \"TLF\"") << texto.toStdString();
+        EXPECT_TRUE(motivo(texto, kChave, 1).startsWith(perdida())) << texto.toStdString();
+        EXPECT_EQ(motivo(texto, kChave, 1).contains("não é possível saber se ela foi gravada"), chegouAoServidor)
             << texto.toStdString();
+        EXPECT_EQ(motivo(texto, kChave, 2), QString()) << texto.toStdString();
         EXPECT_TRUE(texto.endsWith(aviso)) << texto.toStdString();
         EXPECT_FALSE(texto.contains("não foram executados")) << texto.toStdString();
         EXPECT_EQ(form.resultado().executed, ultimo);

@@ -20,6 +20,8 @@ struct RowData {
     bool posted = true;          // false while an insert is not yet posted
     int seq = 0;                 // order of the first change
     quint64 id = 0;
+    // An apply whose commit's answer was lost may have written this row's change; no read has shown it since.
+    bool mayBeWritten = false;
 };
 
 struct DatasetStore {
@@ -1047,30 +1049,40 @@ struct ApplyRun {
         case RowStatus::Unchanged:
             return;
         }
-        // An update tried again after its commit's answer was lost that finds no row is its own, written, when the
-        // row already holds every value it writes and those it was found by. Text blobs are not compared by the
-        // engine, so a change of one is always told.
+        // A change tried again after its commit's answer was lost (a save tried again, or a row that such a commit
+        // may have written and no read has shown since) is its own, written, when it finds the database holding
+        // exactly what it writes: an update that finds no row, the row with every value it writes and those it was
+        // found by; an insert whose key is taken, the row with every value it inserts; a delete that finds no row,
+        // no row under its key. Text blobs are not compared by the engine, so a change of one is always told.
         auto holdsTheChange = [&] {
-            if (row.status != RowStatus::Modified || foundWritten != FoundWritten::Applied) return false;
+            if (foundWritten != FoundWritten::Applied && !row.mayBeWritten) return false;
             QList<const Field*> written;
             for (auto& f : ds.fields_) {
-                const bool changed = f->isUpdatable() && row.values.at(f->index()) != row.original.at(f->index());
+                if (row.status == RowStatus::Deleted || !f->isUpdatable()) continue;
+                const bool changed = row.status == RowStatus::Inserted ? !row.values.at(f->index()).isNull()
+                                                                       : row.values.at(f->index()) != row.original.at(f->index());
                 if (changed && f->type() == FieldType::Blob) return false;
-                if (comparable(*f) && (changed || f->guardsUpdates_)) written << f.get();
+                if (comparable(*f) && (changed || (row.status == RowStatus::Modified && f->guardsUpdates_))) written << f.get();
             }
             QString check = QLatin1String("SELECT COUNT(*) FROM ") + quoted(table);
             QVariantList values;
-            where(check, values, written, row.values);
+            where(check, values, written, row.status == RowStatus::Deleted ? located : row.values);
             Cursor& read = statement(check);
             for (int i = 0; i < values.size(); ++i) read.bindValue(i, values.at(i));
             connection.run(read);
-            const bool holds = read.next() && read.value(0).toLongLong() == 1;
+            const qint64 found = read.next() ? read.value(0).toLongLong() : -1;
             read.finish();
-            return holds;
+            return found == (row.status == RowStatus::Deleted ? 0 : 1);
         };
         Cursor& q = statement(sql);
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
-        connection.run(q);
+        try {
+            connection.run(q);
+        } catch (const DatabaseError& e) {
+            if (row.status != RowStatus::Inserted || !e.isDuplicateKey() || !holdsTheChange()) throw;
+            ++result.applied;
+            return;
+        }
         if (row.status != RowStatus::Inserted && q.numRowsAffected() == 0 && !holdsTheChange()) {
             ++result.rejected;
             QStringList keyText;
@@ -1141,7 +1153,14 @@ ApplyResult ClientDataset::applyUpdates(FoundWritten foundWritten)
             tx.rollback();
             return run.result;
         }
-        tx.commit();
+        try {
+            tx.commit();
+        } catch (const DatabaseError& e) {
+            if (e.isCommitUnknown())
+                for (const auto* changes : {&masterChanges, &detailDeletes, &detailOthers})
+                    for (const Change& c : *changes) c.second->mayBeWritten = true;
+            throw;
+        }
     }
 
     // Written: the rows become what was read.
@@ -1150,6 +1169,7 @@ ApplyResult ClientDataset::applyUpdates(FoundWritten foundWritten)
         rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& r) { return r->status == RowStatus::Deleted && r->posted; }), rows.end());
         for (auto& r : rows)
             if (r->posted) {
+                if (r->status != RowStatus::Unchanged) r->mayBeWritten = false;  // its change is written now
                 r->status = RowStatus::Unchanged;
                 r->original.clear();
                 r->seq = 0;

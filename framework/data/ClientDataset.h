@@ -118,9 +118,10 @@ struct ApplyResult {
     bool ok() const { return rejected == 0; }
 };
 
-// How applyUpdates takes an update whose row was changed elsewhere into exactly what it writes: rejected as any
-// other change made elsewhere, or applied with nothing to write, for a save tried again after the answer to its
-// commit was lost (the change found is then its own).
+// How applyUpdates takes a change it finds already in the database exactly as it writes it (an update whose row was
+// changed into what it writes, an insert whose key holds the row it inserts): rejected as any other change made
+// elsewhere, or applied with nothing to write, for a save tried again after the answer to its commit was lost (the
+// change found is then its own). A row such a commit may have written is taken so until it is read again.
 enum class FoundWritten { Rejected, Applied };
 
 // Rows of a query held in memory, browsed and edited there, and written back only by applyUpdates.

@@ -197,6 +197,49 @@ TEST_F(Streets, AnUpdateTriedAgainThatFindsItselfWrittenIsNoOtherUsersChange)
     }
 }
 
+// An insert whose key is taken is a duplicate. Tried again after its commit's answer was lost, it is applied when
+// the row under its key holds every value it inserts (its own earlier save, columns it left empty aside); any other
+// row there stays a duplicate, and nothing is written.
+TEST_F(Streets, AnInsertTriedAgainThatFindsItselfWrittenIsNoDuplicate)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;  // the row found under the key
+        bool duplicate;
+    } cases[] = {
+        {"as inserted", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA NOVA', 10.5)", false},
+        {"as inserted and a column filled later",
+         "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR, ALTERADO) VALUES (5, 'RUA NOVA', 10.5, 'X')", false},
+        {"another value", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA OUTRA', 10.5)", true},
+        {"a value left out", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (5, 'RUA NOVA')", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.run({"DELETE FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 5", c.elsewhere});
+        cds.close();
+        cds.open();
+        cds.append();
+        cds["I_IDLOGRADOURO"] = 5;
+        cds["LOGRADOURO"] = QString("RUA NOVA");
+        cds["N_VALOR"] = QVariant::fromValue(Decimal::fromString("10.5"));
+        cds.post();
+        try {
+            cds.applyUpdates();
+            ADD_FAILURE() << "inserted over a row";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.isDuplicateKey());
+        }
+        if (c.duplicate) {
+            EXPECT_THROW(cds.applyUpdates(FoundWritten::Applied), DatabaseError);
+        } else {
+            EXPECT_TRUE(cds.applyUpdates(FoundWritten::Applied).ok());
+        }
+        EXPECT_EQ(cds.changeCount(), c.duplicate ? 1 : 0);
+        EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 5").toInt(), 1);
+        cds.cancelUpdates();
+    }
+}
+
 TEST_F(Streets, RejectedRowsAreCountedAndNothingIsWritten)
 {
     cds.open();

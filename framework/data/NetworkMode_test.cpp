@@ -563,6 +563,8 @@ const QString kCommitUnknown = QStringLiteral(
     "consulte os registros que ela alteraria para ver se a alteração já está lá. A próxima operação abre uma nova conexão.");
 const QString kUndone =
     QStringLiteral(" A operação em andamento foi desfeita: nada dela foi gravado. A próxima operação abre uma nova conexão.");
+// The detail of a link the connection's watch cut: the program's own words, whatever the engine handed back.
+const QString kCut = QStringLiteral("O servidor de banco de dados parou de responder e a conexão foi cortada.");
 
 }  // namespace
 
@@ -587,7 +589,7 @@ TEST(NetworkMode, ACommitAfterARefusedRowIsUnknownWhenItsLinkIsLost)
             } catch (const DatabaseError& e) {
                 EXPECT_EQ(e.message().toStdString(), (s.lost() + kCommitUnknown).toStdString()) << reachedTheServer;
                 EXPECT_TRUE(e.isCommitUnknown());
-                EXPECT_FALSE(e.detail().isEmpty());  // told as the program's words, not as the engine's refusal
+                EXPECT_EQ(e.detail().toStdString(), kCut.toStdString());  // the program's words, not the engine's refusal
             }
         }
         EXPECT_EQ(s.relay.losingAnswers(), reachedTheServer);
@@ -627,7 +629,7 @@ TEST(NetworkMode, ARollbackOfARefusedSaveTellsTheLostLinkAndTheNextStatementWork
             } catch (const DatabaseError& e) {
                 EXPECT_EQ(e.message().toStdString(), (s.lost() + kUndone).toStdString()) << reachedTheServer;
                 EXPECT_FALSE(e.isCommitUnknown());
-                EXPECT_FALSE(e.detail().isEmpty());
+                EXPECT_EQ(e.detail().toStdString(), kCut.toStdString());
             }
             std::fprintf(stderr, "[ measured ] rollback told in %lld ms\n", clock.elapsed());
         }

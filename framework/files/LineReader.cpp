@@ -16,18 +16,50 @@ namespace {
 
 constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 
-// Fed a text's bytes piece by piece: whether they are UTF-8 by isUtf8Text's rule. A character may be split between
-// two pieces.
+constexpr char kEndOfText = '\x1A';
+
+bool pastAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// Fed a text's bytes piece by piece: whether they are UTF-8 by isUtf8Text's rule, the answer known as soon as a byte
+// decides it. A character may be split between two pieces. With a line bound, a line longer than it stops the
+// check there: the reading refuses that line, so nothing after it is ever text.
 class Utf8Check {
 public:
-    void feed(QByteArrayView bytes)
+    explicit Utf8Check(qsizetype maxLineBytes = 0) : maxLine_(maxLineBytes) {}
+
+    // False once the answer is known.
+    bool feed(QByteArrayView bytes)
     {
         for (const char c : bytes) {
-            if (!valid_) return;
-            take(static_cast<unsigned char>(c));
+            if (done_) break;
+            const auto b = static_cast<unsigned char>(c);
+            if (b == kEndOfText) {
+                end();
+                break;
+            }
+            if (maxLine_ > 0) {
+                run_ = (b == '\r' || b == '\n') ? 0 : run_ + 1;
+                if (run_ > maxLine_) {
+                    done_ = true;
+                    break;
+                }
+            }
+            take(b);
         }
+        return !done_;
     }
-    bool finish() const { return valid_ && missing_ == 0 && multibyte_; }
+    // The text ends: a character cut by its end is no UTF-8.
+    void end()
+    {
+        if (missing_ > 0) valid_ = false;
+        done_ = true;
+    }
+    bool utf8() const { return valid_ && multibyte_; }
 
 private:
     void take(unsigned char b)
@@ -35,12 +67,12 @@ private:
         if (missing_ > 0) {
             if (b < low_ || b > high_) {
                 valid_ = false;
+                done_ = true;
                 return;
             }
             low_ = 0x80;
             high_ = 0xBF;
-            codePoint_ = (codePoint_ << 6) | (b & 0x3F);
-            if (--missing_ == 0 && !win1252::holds(codePoint_)) valid_ = false;
+            --missing_;
             return;
         }
         if (b < 0x80) return;
@@ -51,31 +83,33 @@ private:
         high_ = 0xBF;
         if (b >= 0xC2 && b <= 0xDF) {
             missing_ = 1;
-            codePoint_ = b & 0x1F;
         } else if (b >= 0xE0 && b <= 0xEF) {
             missing_ = 2;
-            codePoint_ = b & 0x0F;
             if (b == 0xE0) low_ = 0xA0;
             if (b == 0xED) high_ = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            missing_ = 3;
+            if (b == 0xF0) low_ = 0x90;
+            if (b == 0xF4) high_ = 0x8F;
         } else {
-            valid_ = false;  // a stray continuation byte, or a character of four bytes: none Windows-1252 holds
+            valid_ = false;  // a stray continuation byte, or a byte UTF-8 never holds
+            done_ = true;
         }
     }
 
-    bool valid_ = true, multibyte_ = false;
+    qsizetype maxLine_, run_ = 0;
+    bool valid_ = true, multibyte_ = false, done_ = false;
     int missing_ = 0;
     unsigned char low_ = 0x80, high_ = 0xBF;
-    char32_t codePoint_ = 0;
 };
 
 }  // namespace
 
 bool isUtf8Text(QByteArrayView bytes)
 {
-    if (bytes.startsWith(kUtf8Mark)) return true;
     Utf8Check check;
-    check.feed(bytes);
-    return check.finish();
+    if (check.feed(bytes)) check.end();
+    return check.utf8();
 }
 
 bool looksLikeBinary(QByteArrayView bytes)
@@ -87,46 +121,66 @@ bool looksLikeBinary(QByteArrayView bytes)
     return false;
 }
 
-LineReader::LineReader(const QString& path, qsizetype maxLineBytes)
-    : path_(path), file_(path), maxLineBytes_(qMax<qsizetype>(1, maxLineBytes))
+LineReader::LineReader(const QString& path, qsizetype maxLineBytes, qint64 maxTextBytes)
+    : path_(path), file_(path), maxLineBytes_(qMax<qsizetype>(1, maxLineBytes)), maxTextBytes_(maxTextBytes)
 {
     refuseFolder(path);
     if (!file_.open(QIODevice::ReadOnly)) {
         if (!file_.exists()) throw Error(QStringLiteral("O arquivo %1 não foi encontrado.").arg(path), file_.errorString());
         throw Error(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(path), file_.errorString());
     }
-    utf8_ = scanIsUtf8();
 }
 
-bool LineReader::scanIsUtf8()
+bool LineReader::isUtf8()
 {
-    Utf8Check check;
-    QByteArray piece;
-    bool first = true;
-    for (;;) {
-        piece = file_.read(64 * 1024);
-        if (piece.isEmpty()) break;
-        if (first && piece.size() < kUtf8Mark.size() && !file_.atEnd()) piece += file_.read(kUtf8Mark.size());
-        if (first && piece.startsWith(kUtf8Mark)) {
-            file_.seek(0);
-            return true;
-        }
-        first = false;
-        const qsizetype mark = piece.indexOf(kEndOfText);
-        check.feed(QByteArrayView(piece).first(mark < 0 ? piece.size() : mark));
-        if (mark >= 0) break;
+    if (!decided_) decide({});
+    return utf8_;
+}
+
+void LineReader::decide(QByteArrayView line)
+{
+    decided_ = true;
+    Utf8Check check(maxLineBytes_);
+    const auto done = [&] { utf8_ = check.utf8(); };
+    if (!check.feed(line) || !check.feed("\n")) return done();
+    qsizetype fed = buffer_.size() - start_;
+    if (!check.feed(QByteArrayView(buffer_).sliced(start_)) || ended_) {
+        if (ended_) check.end();
+        return done();
     }
-    if (!file_.seek(0)) throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
-    return check.finish();
+    const auto pastBound = [&](qint64 at) { return maxTextBytes_ >= 0 && at > maxTextBytes_; };
+    if (file_.isSequential()) {
+        // What a pipe gives is given once: it stays in the buffer, to be read as lines.
+        while (fed < kMaxLookAheadInMemory && !pastBound(read_)) {
+            if (!fill()) {
+                check.end();
+                break;
+            }
+            if (!check.feed(QByteArrayView(buffer_).sliced(start_ + fed))) break;
+            fed = buffer_.size() - start_;
+        }
+        return done();
+    }
+    const qint64 back = file_.pos();
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    for (qint64 at = back; !pastBound(at);) {
+        const qint64 got = file_.read(piece.data(), piece.size());
+        if (got < 0) throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
+        if (got == 0) {
+            check.end();
+            break;
+        }
+        at += got;
+        if (!check.feed(QByteArrayView(piece).first(got))) break;
+    }
+    if (!file_.seek(back)) throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
+    done();
 }
 
 bool LineReader::lineLooksUtf8() const
 {
-    if (!utf8_) return false;
-    if (number_ == 1 && bytes_.startsWith(kUtf8Mark)) return true;
-    for (const char c : bytes_)
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    return false;
+    if (number_ == 1 && marked_) return true;
+    return decided_ && utf8_ && pastAscii(bytes_);
 }
 
 bool LineReader::fill()
@@ -144,6 +198,7 @@ bool LineReader::fill()
         throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
     }
     buffer_.resize(kept + got);
+    read_ += got;
     return got > 0;
 }
 
@@ -224,10 +279,12 @@ bool LineReader::next()
     }
     bytes_ = buffer_.mid(start_, end - start_);
     start_ = next;
-    if (!utf8_) line_ = win1252::decode(bytes_);
-    else line_ = QString::fromUtf8(number_ == 0 && bytes_.startsWith(kUtf8Mark) ? QByteArrayView(bytes_).sliced(kUtf8Mark.size())
-                                                                             : QByteArrayView(bytes_));
     ++number_;
+    if (number_ == 1) marked_ = bytes_.startsWith(kUtf8Mark);
+    if (!decided_ && pastAscii(bytes_)) decide(bytes_);
+    const bool skipMark = number_ == 1 && marked_;
+    if (decided_ && utf8_) line_ = QString::fromUtf8(skipMark ? QByteArrayView(bytes_).sliced(kUtf8Mark.size()) : QByteArrayView(bytes_));
+    else line_ = win1252::decode(skipMark ? bytes_.sliced(kUtf8Mark.size()) : bytes_);
     return true;
 }
 

@@ -11,10 +11,10 @@ namespace fw::files {
 // runs past the end of the line gives the characters that exist, possibly none. Never trimmed.
 QStringView cut(QStringView line, int start, int length);
 
-// Whether a text's bytes are UTF-8: they begin with the UTF-8 byte-order mark, or they are valid UTF-8 throughout,
-// hold a character of several bytes, and every character they decode to is one Windows-1252 holds (the encoding
-// of the database and of every file written for this program). Anything else is Windows-1252: "JOSÉ" followed by
-// a no-break space (C9 A0) forms a valid UTF-8 pair, but of a letter no text of ours holds.
+// Whether a text's bytes are UTF-8: valid UTF-8 throughout (up to the end-of-file mark, Ctrl-Z) and holding a
+// character of several bytes, the byte-order mark included. Anything else is Windows-1252, the encoding of the
+// database and of every file written for this program: a mark followed by Windows-1252 letters is a Windows-1252
+// text a UTF-8 editor once touched.
 bool isUtf8Text(QByteArrayView bytes);
 // True when the bytes hold a control character no text line holds (a NUL, say): what a database, a picture or an
 // archive holds. Tabs, form feed, a carriage return and the end-of-file mark (Ctrl-Z) are text.
@@ -25,12 +25,17 @@ bool looksLikeBinary(QByteArrayView bytes);
 // an old Mac or by some exports), the last one maybe with nothing. The end-of-file mark (Ctrl-Z) ends the text, the
 // line it closes included: after it only line breaks, blanks, NULs and more marks may follow, and they are no lines;
 // anything else there refuses the file naming the mark's line. The text is UTF-8 or Windows-1252, as the whole
-// text up to that mark is (isUtf8Text, decided when the file is opened); a UTF-8 byte-order mark is no character of
-// the first line.
+// text up to that mark is (isUtf8Text); a UTF-8 byte-order mark is no character of the first line in either.
+//
+// The encoding is decided once, when the first line with a byte past ASCII is read (the lines before read the same
+// in both): from there the reader looks ahead only until a byte decides it (one that is no UTF-8, the end of the
+// text), and never past the bounds the reading keeps (a line longer than `maxLineBytes`, `maxTextBytes`), where the
+// reading itself stops. A file looks ahead without being held in memory; a pipe or a device, which cannot be read
+// twice, keeps what it looked at, up to kMaxLookAheadInMemory.
 //
 // The caller bounds a line's length: a line longer than `maxLineBytes` (its break not counted) is refused as soon as
 // that many bytes are seen without a break, so a file that is no text of its kind, or has lost its breaks, never
-// makes memory grow with it.
+// makes memory grow with it. A caller that refuses a text longer than some bytes says so in `maxTextBytes`.
 //
 //     LineReader arquivo(caminho, 400);
 //     while (arquivo.next()) use(arquivo.number(), arquivo.line());
@@ -39,8 +44,10 @@ public:
     // Longer than any line of the files this program reads.
     static constexpr qsizetype defaultMaxLineBytes = 64 * 1024;
 
+    static constexpr qsizetype kMaxLookAheadInMemory = 4 * 1024 * 1024;
+
     // Throws fw::Error naming the path when the file cannot be opened.
-    explicit LineReader(const QString& path, qsizetype maxLineBytes = defaultMaxLineBytes);
+    explicit LineReader(const QString& path, qsizetype maxLineBytes = defaultMaxLineBytes, qint64 maxTextBytes = -1);
 
     // Moves to the next line; false at the end of the text. Throws fw::Error when the file cannot be read, when the
     // line passes maxLineBytes (the message names the file, the line's number and the bound), or when text follows
@@ -51,40 +58,42 @@ public:
     QByteArrayView bytes() const { return bytes_; }
     // Of the current line, from 1.
     int number() const { return number_; }
-    // Whether the text is UTF-8 (isUtf8Text).
-    bool isUtf8() const { return utf8_; }
-    // Whether the current line holds a character written in UTF-8 with several bytes, or the byte-order mark.
+    // Whether the text is UTF-8 (isUtf8Text); decided here when no line has decided it yet.
+    bool isUtf8();
+    // Whether the current line holds a character written in UTF-8 with several bytes, or is the first line and
+    // opens with the byte-order mark (whatever the text after it).
     bool lineLooksUtf8() const;
     // Whether the current line is no text (looksLikeBinary).
     bool lineLooksBinary() const { return looksLikeBinary(bytes_); }
 
     // Bytes read so far (the lines given and their breaks) and the file's size, to move a gauge.
-    qint64 position() const { return file_.pos() - (buffer_.size() - start_); }
+    qint64 position() const { return read_ - (buffer_.size() - start_); }
     qint64 size() const { return file_.size(); }
     const QString& path() const { return path_; }
     qsizetype maxLineBytes() const { return maxLineBytes_; }
 
 private:
-    // Whether the text up to the end-of-file mark is UTF-8; the file is read once whole, then from its start again.
-    bool scanIsUtf8();
+    // Decides the encoding from the line just read, whose bytes stand before the unread part of the buffer.
+    void decide(QByteArrayView line);
     // Appends the next piece of the file to the buffer; false at its end.
     bool fill();
     // Reads the rest of the file after the end-of-file mark at `mark`, refusing anything but what may pad a text's
     // end; gives where the mark's line now ends in the buffer.
     qsizetype afterEndMark(qsizetype mark);
 
-    static constexpr char kEndOfText = '\x1A';
-
     QString path_;
     QFile file_;
     qsizetype maxLineBytes_;
+    qint64 maxTextBytes_;
+    qint64 read_ = 0;  // bytes taken from the file into the buffer
     QByteArray buffer_;  // read ahead; the unread part starts at start_
     qsizetype start_ = 0;
     QByteArray bytes_;
     QString line_;
     int number_ = 0;
     bool ended_ = false;  // the end-of-file mark was read
-    bool utf8_ = false;
+    bool decided_ = false, utf8_ = false;
+    bool marked_ = false;  // the first line opens with the byte-order mark
 };
 
 }  // namespace fw::files

@@ -1,12 +1,15 @@
 #include "framework/files/LineReader.h"
 #include "framework/Error.h"
 #include <QFile>
+#include "framework/testing/Pipe.h"
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using fw::files::LineReader;
+using fw::testing::Pipe;
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& contents)
 {
@@ -153,25 +156,29 @@ TEST(LineReader, TellsUtf8LinesByTheirNumber)
     EXPECT_EQ(reader.number(), 2);
 }
 
-// UTF-8 only when the whole text is valid UTF-8 of characters Windows-1252 holds, or opens with the mark.
+// UTF-8 when the whole text is valid UTF-8 and holds a character of several bytes (the byte-order mark one of
+// them), whatever the characters: anything else is Windows-1252.
 TEST(LineReader, IsUtf8Text)
 {
     const struct { QByteArray bytes; bool utf8; } cases[] = {
         {"CONCEI\xc3\x87\xc3\x83O", true},            // "CONCEIÇÃO" in UTF-8
         {"CONCEI\xc7\xc3O", false},                    // the same in Windows-1252
         {"\xef\xbb\xbfRUA", true},                     // byte-order mark
+        {"\xef\xbb\xbf" "DEMONSTRA\xc7\xc3O", false},  // the mark, then Windows-1252
         {"\xe2\x82\xac", true},                        // "€" in three bytes
         {"JOS\xc2\xa0" "DA PENHA", true},              // a no-break space in UTF-8
         {"FIM \xc3", false},                           // a lead byte with nothing after it
         {"PLAIN 123", false},
-        {"JOS\xc9\xa0" "DA PENHA", false},             // "JOSÉ" and a no-break space in Windows-1252: U+0260 in UTF-8
-        {"\xc3\x89 \xc9\xa0", false},                  // one character Windows-1252 holds, one it does not
+        {"JOS\xc9\xa0" "DA PENHA", true},              // valid UTF-8 throughout (U+0260), whatever it meant
+        {"MUNIC\xc3\x8dPIO DE \xd0\x96\xd0\xa3\xd0\x9a", true},  // "MUNICÍPIO DE ЖУК": Windows-1252 lacks the last three
         {"PRA\xc3\x87" "A \xc7", false},               // valid UTF-8, then a Windows-1252 letter
-        {"\xf0\x9f\x98\x80", false},                   // a character of four bytes (an emoji)
+        {"\xf0\x9f\x98\x80", true},                   // a character of four bytes (an emoji)
+        {"\xf0\x9f\x98", false},                       // the same cut
+        {"\xf4\x90\x80\x80", false},                  // past U+10FFFF
         {"\xc0\xaf", false},                           // an overlong form
         {"\xed\xa0\x80", false},                       // a surrogate
-        {"\xc2\x85", false},                           // a C1 control character
         {"\x80\x81", false},                           // continuation bytes alone
+        {"JOS\xc3\x89\x1a\xc7", true},                 // what follows the end-of-file mark is no text
     };
     for (const auto& c : cases) EXPECT_EQ(fw::files::isUtf8Text(c.bytes), c.utf8) << c.bytes.toHex().toStdString();
 }
@@ -181,18 +188,80 @@ TEST(LineReader, ReadsTheTextInItsOwnEncoding)
 {
     QTemporaryDir dir;
     const struct { QByteArray contents; bool utf8; QStringList lines; } cases[] = {
-        {"CLIENTE\r\nJOS\xc9\xa0" "DA PENHA\r\n", false, {"CLIENTE", QStringLiteral("JOSÉ\u00a0DA PENHA")}},
+        {"CLIENTE\r\nJOS\xc9\xa0" "DA CONCEI\xc7\xc3O\r\n", false, {"CLIENTE", QStringLiteral("JOSÉ\u00a0DA CONCEIÇÃO")}},
         {"PRA\xc3\x87" "A\r\nCONCEI\xc7\xc3O\r\n", false, {QStringLiteral("PRAÃ‡A"), QStringLiteral("CONCEIÇÃO")}},
         {"PRA\xc3\x87" "A\r\nCONCEI\xc3\x87\xc3\x83O\r\n", true, {QStringLiteral("PRAÇA"), QStringLiteral("CONCEIÇÃO")}},
         {"\xef\xbb\xbfRUA A\r\nRUA B\r\n", true, {"RUA A", "RUA B"}},
         {"\xef\xbb\xbf\r\n", true, {""}},
         {"JOS\xc3\x89\r\n\x1a\x00\xc3", true, {QStringLiteral("JOSÉ")}},  // what follows the end mark is no text
+        // the mark, then Windows-1252: the mark is no character, the rest reads as written
+        {"\xef\xbb\xbf[dados_cliente]\r\nnome=DEMONSTRA\xc7\xc3O\r\n", false,
+         {"[dados_cliente]", QStringLiteral("nome=DEMONSTRAÇÃO")}},
+        // valid UTF-8 with characters Windows-1252 lacks, after lines of ASCII alone
+        {"[dados_cliente]\r\nnome=MUNIC\xc3\x8dPIO DE \xd0\x96\xd0\xa3\xd0\x9a\r\nfim \xf0\x9f\x98\x80\r\n", true,
+         {"[dados_cliente]", QStringLiteral("nome=MUNICÍPIO DE ЖУК"), QStringLiteral("fim \U0001F600")}},
+        {"LINHA 1\r\nLINHA 2\r\nPRA\xc3\x87" "A\r\nCONCEI\xc7\xc3O", false,
+         {"LINHA 1", "LINHA 2", QStringLiteral("PRAÃ‡A"), QStringLiteral("CONCEIÇÃO")}},
     };
     for (const auto& c : cases) {
         const QString path = writeFile(dir, c.contents);
         EXPECT_EQ(LineReader(path).isUtf8(), c.utf8) << c.contents.toHex().toStdString();
         EXPECT_EQ(readAll(path), c.lines) << c.contents.toHex().toStdString();
     }
+}
+
+// The encoding is decided within the reading's bounds: a line longer than the bound is never text, so nothing past
+// it decides how the lines before it read.
+TEST(LineReader, NothingPastALineBoundDecidesTheEncoding)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "JOS\xc3\x89\r\nRUA\r\n" + QByteArray(5000, 'A') + "\r\nCONCEI\xc7\xc3O\r\n");
+    LineReader reader(path, 100);
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("JOSÉ"));
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("RUA"));
+    EXPECT_THROW(reader.next(), fw::Error);
+}
+
+// The first byte that is no UTF-8 decides the text: a pipe's first piece is read without a wait for the rest.
+TEST(LineReader, APipeIsDecidedByItsFirstDecidingByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PIPE.TXT"));
+    QByteArray piece = "PRA\xc7" "A\r\nLINHA 2\r\n";
+    while (piece.size() < 64 * 1024) piece += QByteArray(62, 'X') + "\r\n";
+    piece.truncate(64 * 1024 - 2);
+    piece += "\r\n";
+    Pipe pipe(path, piece);
+    ASSERT_TRUE(pipe.created());
+    QElapsedTimer clock;
+    clock.start();
+    LineReader reader(path);
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("PRAÇA"));
+    EXPECT_LT(clock.elapsed(), 5000);
+    pipe.release = true;
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("LINHA 2"));
+}
+
+// A pipe of UTF-8 text longer than the caller's bound is looked at no further than the bound, and its lines move
+// the position past it, where the caller refuses it.
+TEST(LineReader, APipeLongerThanItsBoundReachesTheBound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PIPE.TXT"));
+    constexpr qint64 bound = 1024 * 1024;
+    Pipe pipe(path, "JOS\xc3\x89\r\n", "ABCDEFGHIJ\r\n", 400 * 1024);
+    ASSERT_TRUE(pipe.created());
+    LineReader reader(path, 100, bound);
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("JOSÉ"));
+    while (reader.position() <= bound && reader.next()) {}
+    EXPECT_GT(reader.position(), bound);
+    EXPECT_LT(reader.position(), bound + 100);
+    pipe.release = true;
 }
 
 TEST(LineReader, LooksLikeBinary)

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace fw::forms {
 namespace {
@@ -30,6 +32,8 @@ namespace {
 const QString kJaExiste = QStringLiteral("Atenção, esse registro já existe, confirme informações!");
 const QString kNaoGravado = QStringLiteral("O registro não foi gravado: ele continua na tela para ser salvo de novo.");
 const QString kTalvezGravado = QStringLiteral("O registro continua na tela: confira se ele já foi gravado antes de salvá-lo de novo.");
+const QString kNaoExcluido = QStringLiteral("O registro não foi excluído: ele continua na tela.");
+const QString kTalvezExcluido = QStringLiteral("O registro continua na tela: confira se ele já foi excluído antes de excluí-lo de novo.");
 const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
@@ -635,11 +639,9 @@ void RecordForm::Botao_AtivaDesativaClick()
 
 void RecordForm::lockFields()
 {
+    // A locked amount is a read-only box like any other: Tab passes it by until it is opened.
     for (const LockedField& locked : settings_.lockedFields)
-        if (auto* edit = findChild<ui::DBEdit*>(locked.name)) {
-            edit->setReadOnlyState(true);
-            edit->setColor(ui::CorBloqueado);
-        }
+        if (auto* edit = findChild<ui::DBEdit*>(locked.name)) ui::setReadOnlyBox(edit);
 }
 
 void RecordForm::addLockedField(const LockedField& field)
@@ -657,15 +659,14 @@ bool RecordForm::unlockField(const QString& name)
                                      [&](const LockedField& f) { return f.name == name; });
     auto* edit = findChild<ui::DBEdit*>(name);
     if (locked == settings_.lockedFields.end() || !edit) return false;
-    edit->setReadOnlyState(false);
+    ui::setReadOnlyBox(edit, false);
     edit->setColor(ui::CorEditavel);
     if (!locked->staysOpen) {
         // After the edit has written its value: the one visit is over.
         auto relock = std::make_shared<QMetaObject::Connection>();
         *relock = connect(edit, &ui::DBEdit::exited, this, [edit, relock] {
             disconnect(*relock);
-            edit->setReadOnlyState(true);
-            edit->setColor(ui::CorBloqueado);
+            ui::setReadOnlyBox(edit);
         });
     }
     edit->setFocus();
@@ -688,10 +689,13 @@ void RecordForm::Botao_ObrigatoriosClick()
         if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
         if (!control->isEmptyForMandatory()) continue;
         if (settings_.blankMaskedDatePasses && isMaskedDate(control)) continue;
+        QWidget* mends = control->widget();
+        const QString filledBy = settings_.mandatoryFilledBy.value(mends->objectName());
+        if (QWidget* filler = filledBy.isEmpty() ? nullptr : findChild<QWidget*>(filledBy)) mends = filler;
         // A control on another page of the form: that page is shown first.
         for (int page = 0; page < PageControl1->count(); ++page)
-            if (PageControl1->widget(page)->isAncestorOf(control->widget())) PageControl1->setCurrentIndex(page);
-        control->widget()->setFocus();
+            if (PageControl1->widget(page)->isAncestorOf(mends)) PageControl1->setCurrentIndex(page);
+        mends->setFocus();
         Messages::inform(QStringLiteral("Campo com preenchimento obrigatório!"), control->caption());
         camposObrigatoriosOk_ = false;
         if (environment().mandatoryResult) environment().mandatoryResult(false);
@@ -722,6 +726,20 @@ void RecordForm::focusFirst(const QString& name, QChar letter, bool orC)
 void RecordForm::focusNovo()
 {
     if (Botao_Novo->isEnabled() && Botao_Novo->isVisible()) Botao_Novo->setFocus();
+}
+
+void RecordForm::focusAfterSave()
+{
+    QWidget* next = settings_.focusAfterSave.isEmpty() ? nullptr : findChild<QWidget*>(settings_.focusAfterSave);
+    if (!next) return;
+    QWidget* shown = PageControl1->currentWidget();
+    for (int page = 0; page < PageControl1->count(); ++page)
+        if (PageControl1->widget(page)->isAncestorOf(next)) PageControl1->setCurrentIndex(page);
+    if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+        next->setFocus();
+        return;
+    }
+    PageControl1->setCurrentWidget(shown);  // the focus stays on "Novo"
 }
 
 bool RecordForm::typingRow() const
@@ -809,6 +827,9 @@ void RecordForm::Botao_SalvarClick()
     try {
         for (data::ClientDataset* detail : module_->details())
             if (detail->state() == State::Insert || detail->state() == State::Edit) detail->post();
+        // An insert that may already be written keeps its key: saving it again finds that row.
+        module_->setKeepsNewKey(wasInsert && maybeSaved_);
+        const auto keyTakenAgain = qScopeGuard([this] { module_->setKeepsNewKey(false); });
         ds.post();
     } catch (const SaveRefused& e) {
         Messages::inform(e.message());
@@ -847,6 +868,7 @@ void RecordForm::Botao_SalvarClick()
     focusNovo();
     module_->afterSave();
     afterRowShown();
+    focusAfterSave();
 }
 
 void RecordForm::failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values)
@@ -862,6 +884,10 @@ void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVarian
     for (data::ClientDataset* detail : module_->details()) detailRows << rowsOf(*detail);
     ds.cancelUpdates();
     if (wasInsert) {
+        // Every value is put back below: the new row's key and defaults, which may read the database (whose link
+        // may be lost), are not made again.
+        const auto afterInsert = std::exchange(ds.onAfterInsert, nullptr);
+        const auto restored = qScopeGuard([&] { ds.onAfterInsert = afterInsert; });
         ds.append();
     } else {
         if (recNo > 0 && recNo <= ds.recordCount()) ds.setRecNo(recNo);
@@ -893,12 +919,16 @@ void RecordForm::Botao_ExcluirClick()
         if (!authorise || !authorise(settings_.deletionGuard, this, settings_.messages.authorisationRefused)) return;
     }
     if (Messages::ask(QStringLiteral("Confirma a exclusão ?"), Button::No, MessageIcon::Question) && confirmDeletion()) {
-        const QString* failure = nullptr;
+        std::optional<QString> failure;
         try {
             ds.remove();
-            if (!ds.applyUpdates().ok()) failure = &settings_.messages.deleteRefused;
+            if (!ds.applyUpdates().ok()) failure = settings_.messages.deleteRefused;
+        } catch (const data::DatabaseError& e) {
+            // A lost link is told as a save's is: the deletion may have been written when its commit's answer was lost.
+            failure = !e.isConnectionLost() ? settings_.messages.deleteFailed
+                                            : e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezExcluido : kNaoExcluido);
         } catch (const fw::Error&) {
-            failure = &settings_.messages.deleteFailed;
+            failure = settings_.messages.deleteFailed;
         }
         if (failure) {
             ds.cancelUpdates();

@@ -109,6 +109,8 @@ struct RecordFormSettings {
     QVariantList openingKey;             // UM, DOIS, TRES of the row opened at creation
     QString focusAfterNovo;              // object name; empty: the first K control, else the first C control
     QString focusAfterAlterar;           // object name; empty: the first C control
+    // Object name of what the clerk does after a save, focused on its page when it can take the focus; else "Novo".
+    QString focusAfterSave;
     DeletionGuard deletionGuard = DeletionGuard::Avancado;
     FormMessages messages;
     ChecksOrder checksOrder = ChecksOrder::AfterMandatory;
@@ -132,6 +134,9 @@ struct RecordFormSettings {
     // The pages added before the search pages are hidden with them while a row is inserted or edited, so the
     // clerk leaves the record page only by saving or cancelling.
     bool ownPagesWhileBrowsingOnly = false;
+    // A mandatory field the clerk does not type (a name a key looks up) by the field that fills it: when it is found
+    // empty, the focus goes there.
+    QHash<QString, QString> mandatoryFilledBy;
     // Kinds of data control the state switch and the mandatory-field test govern.
     QSet<ui::ControlKind> governedKinds = {ui::ControlKind::Edit, ui::ControlKind::ComboBox, ui::ControlKind::Memo,
                                            ui::ControlKind::CheckBox, ui::ControlKind::LibraryComboBox,
@@ -286,6 +291,7 @@ private:
     void insertPage(QWidget* page, const QString& caption);
     void focusFirst(const QString& name, QChar letter, bool orC);
     void focusNovo();
+    void focusAfterSave();
     void lockFields();
     void rowsGridTitleClick(int column);
     // After a failed Save: no pending change survives, and the row is back in insert or edit with what was typed.

@@ -196,7 +196,7 @@ void RecordModule::afterEdit()
 void RecordModule::beforePost()
 {
     if (cdsDados->state() == data::ClientDataset::State::Insert && settings_.newKey == NewKeyRule::MaxPlusOne &&
-        settings_.newKeyBeforePost)
+        settings_.newKeyBeforePost && !keepsNewKey_)
         newKey();
     derived(*cdsDados);
 }

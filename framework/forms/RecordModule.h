@@ -80,6 +80,9 @@ public:
     // MAX+1 of the key column, written into the key field of the row being inserted. A number wider than the key
     // column (its declared width, or the text column's) is refused with SaveRefused and the key is left as it was.
     void newKey();
+    // The row being inserted may already be written under its key (its save's commit answer was lost): while set,
+    // posting it keeps that key, so that saving it again finds that row and writes no second one.
+    void setKeepsNewKey(bool keeps) { keepsNewKey_ = keeps; }
     // A chain of its own on the shared connection (sql<name> → dsp<name> → cds<name>), opened by the module's
     // caller with its parameters; its changes go to `table`, rows found by `keyFields`, cascades declared.
     struct Chain {
@@ -115,6 +118,7 @@ public:
     virtual void afterSave() {}
 
 private:
+    bool keepsNewKey_ = false;
     void afterOpenDados();
     void afterInsert();
     void afterEdit();

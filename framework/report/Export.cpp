@@ -71,19 +71,47 @@ QString csvField(QString text)
     return text;
 }
 
-QString textLine(const PlacedBand& band, qreal leftMargin)
+// The lines of text a page shows, top to bottom, each with its texts left to right: the lines of every text item,
+// those whose middles lie within half a line of each other on one line.
+std::vector<std::vector<ShownLine>> linesOf(const Page& page)
+{
+    std::vector<ShownLine> all;
+    for (const PlacedBand& band : page.bands)
+        for (const PageItem& item : band.items)
+            if (isText(item))
+                for (ShownLine& line : shownLines(item)) {
+                    line.text = line.text.trimmed();
+                    if (!line.text.isEmpty()) all.push_back(std::move(line));
+                }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const ShownLine& a, const ShownLine& b) { return a.rect.center().y() < b.rect.center().y(); });
+    std::vector<std::vector<ShownLine>> rows;
+    qreal middle = 0, height = 0;
+    for (ShownLine& line : all) {
+        const qreal m = line.rect.center().y();
+        if (rows.empty() || m - middle > std::min(height, line.rect.height()) / 2) {
+            rows.emplace_back();
+            middle = m;
+            height = line.rect.height();
+        }
+        rows.back().push_back(std::move(line));
+    }
+    for (auto& row : rows)
+        std::stable_sort(row.begin(), row.end(), [](const ShownLine& a, const ShownLine& b) { return a.rect.left() < b.rect.left(); });
+    return rows;
+}
+
+// One line of the text export: each text at the column of its place on the page, one character per 2 mm.
+QString textLine(const std::vector<ShownLine>& texts, qreal leftMargin)
 {
     QString line;
-    for (const PageItem* item : textsOf(band)) {
-        QString text = plainText(*item);
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text = text.trimmed();
-        if (text.isEmpty()) continue;
-        int column = qRound((item->rect.left() - leftMargin) / kTextColumnMm);
-        if (item->alignment & Qt::AlignRight)
-            column = qRound((item->rect.right() - leftMargin) / kTextColumnMm) - int(text.size());
-        else if (item->alignment & Qt::AlignHCenter)
-            column += (qRound(item->rect.width() / kTextColumnMm) - int(text.size())) / 2;
+    for (const ShownLine& shown : texts) {
+        const QString& text = shown.text;
+        int column = qRound((shown.rect.left() - leftMargin) / kTextColumnMm);
+        if (shown.alignment & Qt::AlignRight)
+            column = qRound((shown.rect.right() - leftMargin) / kTextColumnMm) - int(text.size());
+        else if (shown.alignment & Qt::AlignHCenter)
+            column += (qRound(shown.rect.width() / kTextColumnMm) - int(text.size())) / 2;
         column = std::max(column, 0);
         if (!line.isEmpty() && column <= line.size()) column = int(line.size()) + 1;
         line += QString(column - line.size(), QLatin1Char(' '));
@@ -251,10 +279,7 @@ void exportText(Report& report, const QString& path)
     const qreal left = report.margins.left();
     forEachPage(report, [&](const Page& page) {
         QString text;
-        for (const PlacedBand& band : page.bands) {
-            const QString line = textLine(band, left);
-            if (!line.isEmpty()) text += line + QStringLiteral("\r\n");
-        }
+        for (const auto& row : linesOf(page)) text += textLine(row, left) + QStringLiteral("\r\n");
         text += QLatin1Char('\f');
         write(file, fw::win1252::encodeLossy(text));
     });

@@ -13,7 +13,8 @@ namespace fw::report {
 int forEachPage(Report& report, const std::function<void(const Page&)>& visit);
 
 void exportPdf(Report& report, const QString& path);
-// The pages as plain text (Windows-1252), each band one line, texts placed by their position; pages end with a form feed.
+// The pages as plain text (Windows-1252), line by line as each page shows its texts (a wrapped text on its lines,
+// texts side by side on one), each placed by its position; pages end with a form feed.
 void exportText(Report& report, const QString& path);
 // One line per printed band with its texts separated by ";" (Windows-1252); page headers and footers and the
 // repeated column headers of later pages are left out.

@@ -98,12 +98,12 @@ void paintCutLine(QPainter& painter, const QRectF& box, int flags, const QString
 }
 
 // The lines of a wrapped text that its box holds, the first one always.
-QString linesThatFit(const QPainter& painter, const QRectF& box, int flags, const QString& text, qreal slack)
+QString linesThatFit(const QFont& font, QPaintDevice* device, const QRectF& box, int flags, const QString& text, qreal slack)
 {
-    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QFontMetricsF metrics(font, device);
     const auto fits = [&](const QString& part) { return metrics.boundingRect(box, flags, part).height() <= box.height() + slack; };
     if (fits(text)) return text;
-    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), painter.font(), painter.device());
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -140,7 +140,8 @@ void paintText(QPainter& painter, const PageItem& item, qreal s)
     const QRectF box = scaled(item.rect, reference);
     const int flags = int(item.alignment);
     if (item.type == PageItem::Type::WrappedText)
-        painter.drawText(box, flags | Qt::TextWordWrap, linesThatFit(painter, box, flags | Qt::TextWordWrap, item.text, kSlackMm * reference));
+        painter.drawText(box, flags | Qt::TextWordWrap,
+                         linesThatFit(painter.font(), painter.device(), box, flags | Qt::TextWordWrap, item.text, kSlackMm * reference));
     else if (item.text.contains(QLatin1Char('\n')))
         painter.drawText(box, flags, item.text);
     else
@@ -200,6 +201,59 @@ std::unique_ptr<QTextDocument> layoutDocument(const QString& text, bool html, bo
     }
     document->setTextWidth(width * referenceDotsPerMm());
     return document;
+}
+
+std::vector<ShownLine> shownLines(const PageItem& item)
+{
+    std::vector<ShownLine> lines;
+    if (item.text.isEmpty()) return lines;
+    const qreal s = referenceDotsPerMm();
+    if (item.type == PageItem::Type::RichText) {
+        const auto document = layoutDocument(item.text, item.html, item.justified, item.font, item.rect.width());
+        const qreal bottom = drawnHeight(*document, item.rect.height() * s);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const qreal top = layout->position().y() + line.y();
+                if (top >= bottom && !lines.empty()) return lines;
+                QString text = block.text().mid(line.textStart(), line.textLength());
+                text.remove(QChar::LineSeparator).remove(QChar::ObjectReplacementCharacter);
+                const qreal left = layout->position().x() + line.cursorToX(line.textStart());
+                lines.push_back({text, QRectF(item.rect.left() + left / s, item.rect.top() + top / s,
+                                              line.naturalTextWidth() / s, line.height() / s),
+                                 Qt::AlignLeft});
+            }
+        }
+        return lines;
+    }
+    const QFont font = fontOfTheLayout(item.font);
+    const QRectF box = scaled(item.rect, s);
+    const bool wraps = item.type == PageItem::Type::WrappedText;
+    const int flags = int(item.alignment) | (wraps ? Qt::TextWordWrap : 0);
+    const QString shown = wraps ? linesThatFit(font, referenceDevice(), box, flags, item.text, kSlackMm * s) : item.text;
+    QStringList texts;
+    if (wraps) {
+        QTextLayout layout(QString(shown).replace(QLatin1Char('\n'), QChar::LineSeparator), font, referenceDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(box.width());
+            texts << shown.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    } else {
+        texts = shown.split(QLatin1Char('\n'));
+    }
+    const QRectF whole = QFontMetricsF(font, referenceDevice()).boundingRect(box, flags, shown);
+    const qreal height = whole.height() / texts.size();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        lines.push_back({texts[i].remove(QLatin1Char('\r')),
+                         QRectF(item.rect.left(), (whole.top() + i * height) / s, item.rect.width(), height / s),
+                         item.alignment & Qt::AlignHorizontal_Mask});
+    return lines;
 }
 
 void paintPage(QPainter& painter, const Page& page, qreal s)

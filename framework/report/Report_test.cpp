@@ -200,6 +200,52 @@ TEST(ReportEngine, CsvAndTextExportsHoldOneLinePerRow)
     EXPECT_EQ(lines[1].indexOf("Logradouro"), lines[2].indexOf("RUA"));
 }
 
+// A document is one tall band: its text export keeps the lines the page shows, the texts side by side on one line
+// and a wrapped paragraph on the lines it wraps into.
+TEST(ReportEngine, TheTextExportKeepsADocumentsLinesAsThePageShowsThem)
+{
+    QTemporaryDir dir;
+    MemorySource data({"NOME"});
+    data.addRow({QStringLiteral("MARIA DA SILVA")});
+    Report report(&data);
+    report.orientation = Report::Orientation::Portrait;
+    Band& corpo = report.detail();
+    corpo.height = 90;
+    corpo.addLabel("Titulo", QRectF(0, 2, 180, 8), QStringLiteral("ALVARÁ DE LICENÇA"), reportFont(14, true),
+                   Qt::AlignHCenter | Qt::AlignTop);
+    corpo.addLabel("LNome", QRectF(0, 14, 25, 5), QStringLiteral("Nome :"), reportFont(9, true));
+    corpo.addField("Nome", QRectF(27, 14, 100, 5), "NOME", reportFont(9));
+    const QString paragrafo = QStringLiteral(
+        "Conforme solicitação feita no requerimento acima citado, a Prefeitura resolve conceder licença de construção "
+        "de um carneiro, nesta cidade, no cemitério, na área ocupada e ao proprietário identificados neste alvará, "
+        "que vale pelo prazo nele escrito.");
+    RichText& texto = corpo.addRichText("Texto", QRectF(0, 22, 110, 40), paragrafo, reportFont(9));
+    texto.justified = true;
+    corpo.addWrappingText("Obs", QRectF(0, 64, 60, 12), QStringLiteral("Observação curta que se quebra em duas linhas"),
+                          reportFont(9));
+    corpo.addLabel("Assinatura", QRectF(0, 80, 180, 5), QStringLiteral("PREFEITA MUNICIPAL"), reportFont(9),
+                   Qt::AlignHCenter | Qt::AlignTop);
+    exportText(report, dir.filePath("d.txt"));
+
+    QFile arquivo(dir.filePath("d.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QStringList linhas = QString::fromLatin1(arquivo.readAll()).split("\r\n");
+    ASSERT_EQ(linhas.takeLast(), "\f");
+    ASSERT_GE(linhas.size(), 8) << linhas.join('|').toStdString();
+    EXPECT_EQ(linhas[0].simplified(), QStringLiteral("ALVARÁ DE LICENÇA"));
+    EXPECT_GT(linhas[0].indexOf(QLatin1Char('A')), 30);  // centred on the page
+    EXPECT_EQ(linhas[1].simplified(), QStringLiteral("Nome : MARIA DA SILVA"));
+    EXPECT_EQ(linhas.last().simplified(), QStringLiteral("PREFEITA MUNICIPAL"));
+    const qsizetype obs = linhas.indexOf(QRegularExpression(QStringLiteral("^Observação.*")));
+    ASSERT_GT(obs, 4) << linhas.join('|').toStdString();
+    EXPECT_EQ(linhas.size() - obs, 3) << "two lines of the wrapped note, then the signature";
+    EXPECT_EQ((linhas[obs] + u' ' + linhas[obs + 1]).simplified(), QStringLiteral("Observação curta que se quebra em duas linhas"));
+    const QStringList corpoDoTexto = linhas.mid(2, obs - 2);
+    EXPECT_GE(corpoDoTexto.size(), 3);
+    for (const QString& l : corpoDoTexto) EXPECT_LE(l.trimmed().size(), 100) << l.toStdString();  // 110 mm of 9 pt
+    EXPECT_EQ(corpoDoTexto.join(u' ').simplified(), paragrafo);
+}
+
 TEST(ReportEngine, CsvRowsInDetail)
 {
     QTemporaryDir dir;
