@@ -1,4 +1,5 @@
-// Fetching and inserting charge-like rows through the client dataset against the plain QSqlQuery driver, same run.
+// Fetching and inserting charge-like rows through the client dataset against the plain QSqlQuery driver, same run,
+// the driver first (judged: each at most 1.5x, from the median of the fetch's three pairs and from the inserts' one).
 #include "bench/BestOf.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/testing/DatabaseFixtures.h"
@@ -90,12 +91,11 @@ int main(int argc, char** argv)
         return t.elapsed();
     };
     const Turns fetch = alternating(3, driverFetchRun, datasetFetchRun);
-    const double datasetFetch = fetch.bestProgram(), driverFetch = fetch.bestDriver();
     // Inserts in one transaction: the driver with one prepared statement, against append + applyUpdates.
     std::vector<QVariantList> values;
     values.reserve(kInsertRows);
     for (int i = 0; i < kInsertRows; ++i) values.push_back(rowValues(i));
-    const double driverInsert = best(1, [&] {
+    const double driverInsert = [&] {
         QElapsedTimer t;
         t.start();
         QSqlDatabase d = c.database();
@@ -112,8 +112,8 @@ int main(int argc, char** argv)
         q.finish();
         q = QSqlQuery();
         d.commit();
-        return t.elapsed();
-    });
+        return double(t.elapsed());
+    }();
     Query sqlB(&c);
     sqlB.setSql(QStringLiteral("SELECT %1 FROM COBRANCA_B WHERE I_ID = :UM").arg(names));
     Provider dspB(&sqlB);
@@ -134,12 +134,12 @@ int main(int argc, char** argv)
     if (result.applied != kInsertRows) qFatal("applied %d rows", result.applied);
     if (c.scalar("SELECT COUNT(*) FROM COBRANCA_B").toInt() != kInsertRows) qFatal("rows missing after apply");
 
-    std::printf("fetch %d rows x 20 columns: driver %.0f ms, client dataset %.0f ms, ratio %.2f\n", kFetchRows,
-                driverFetch, datasetFetch, datasetFetch / driverFetch);
+    std::printf("fetch %d rows x 20 columns:\n", kFetchRows);
+    const bool leitura = judge("  client dataset / plain driver", fetch, 1.5);
     printLoad();
-    std::printf("insert %d rows in one transaction: driver %.0f ms, applyUpdates %.0f ms, ratio %.2f\n", kInsertRows,
-                driverInsert, datasetApply, datasetApply / driverInsert);
+    std::printf("insert %d rows in one transaction:\n", kInsertRows);
+    const bool insercao = judge("  applyUpdates / plain driver", Turns{{driverInsert}, {datasetApply}}, 1.5);
     std::printf("insert %d rows including append/post in memory: %.0f ms, ratio %.2f\n", kInsertRows,
                 datasetAppend + datasetApply, (datasetAppend + datasetApply) / driverInsert);
-    return 0;
+    return leitura && insercao ? 0 : 1;
 }
