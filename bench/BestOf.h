@@ -55,23 +55,25 @@ inline const char* verdict(double figure, double goal)
     return figure <= goal ? "OK" : "OVER";
 }
 
-// Prints the figure of a ratio on one line: the program's and the driver's medians with their ranges, and the median
-// of the pairs' ratios with its range. `perMs`: the timings' units in a millisecond (1e6 for nanoseconds).
-inline Figure describe(const char* what, const Turns& t, double perMs = 1, const char* ending = "\n")
+// Prints the figure of a ratio on one line: the program's and the base's medians with their ranges, and the median
+// of the pairs' ratios with its range. `perMs`: the timings' units in a millisecond (1e6 for nanoseconds); `base`:
+// what the driver's side is.
+inline Figure describe(const char* what, const Turns& t, double perMs = 1, const char* base = "plain driver",
+                       const char* ending = "\n")
 {
     const Figure p = Figure::of(t.program), d = Figure::of(t.driver), r = Figure::ratio(t.program, t.driver);
-    std::printf("%s: %.1f ms (%.1f-%.1f) vs plain driver %.1f ms (%.1f-%.1f), median of %zu pairs; ratio %.2f (%.2f-%.2f)%s",
-                what, p.median / perMs, p.min / perMs, p.max / perMs, d.median / perMs, d.min / perMs, d.max / perMs,
+    std::printf("%s: %.1f ms (%.1f-%.1f) vs %s %.1f ms (%.1f-%.1f), median of %zu pairs; ratio %.2f (%.2f-%.2f)%s", what,
+                p.median / perMs, p.min / perMs, p.max / perMs, base, d.median / perMs, d.min / perMs, d.max / perMs,
                 t.program.size(), r.median, r.min, r.max, ending);
     std::fflush(stdout);
     return r;
 }
 
-// The figure of a ratio as every benchmark is judged: described, then its goal and OK when the median of the pairs'
-// ratios is within it, else OVER. Returns whether it held.
+// The figure of a ratio to the plain driver as every benchmark is judged: described, then its goal and OK when the
+// median of the pairs' ratios is within it, else OVER. Returns whether it held.
 inline bool judge(const char* what, const Turns& t, double goal, double perMs = 1)
 {
-    const Figure r = describe(what, t, perMs, "");
+    const Figure r = describe(what, t, perMs, "plain driver", "");
     std::printf(", goal <= %.2f %s\n", goal, verdict(r.median, goal));
     std::fflush(stdout);
     return r.median <= goal;

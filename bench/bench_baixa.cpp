@@ -264,8 +264,8 @@ int main(int argc, char** argv)
             return t.nsecsElapsed() / 1000;
         });
     std::printf("file read line by line with its checks (line ends, lengths, header, trailer, count, total, check digits) "
-                "against its payment lines only, as before its checks (%zu lines read):\n", lidas);
-    describe("  file read", leituras, 1000);
+                "(%zu lines read):\n", lidas);
+    describe("  file read", leituras, 1000, "its payment lines only, as before its checks,");
     printLoad();
 
     if (!fw::testing::FirebirdServer::available()) {
