@@ -5,17 +5,6 @@
 #include <functional>
 #include <vector>
 
-// The fastest of `runs` timings, in the unit `work` returns: the least disturbed by the rest of the machine.
-inline double best(int runs, const std::function<qint64()>& work)
-{
-    qint64 min = -1;
-    for (int r = 0; r < runs; ++r) {
-        const qint64 elapsed = work();
-        if (min < 0 || elapsed < min) min = elapsed;
-    }
-    return double(min);
-}
-
 // A figure as the benchmarks report it: the median of its timings, with the fastest and the slowest.
 struct Figure {
     double median = 0, min = 0, max = 0;
@@ -48,9 +37,6 @@ inline std::vector<double> timings(int runs, const std::function<qint64()>& work
 // where timing all of one side and then all of the other lets it fall on one side only.
 struct Turns {
     std::vector<double> driver, program;  // in the order taken
-
-    double bestDriver() const { return driver.empty() ? 0 : *std::min_element(driver.begin(), driver.end()); }
-    double bestProgram() const { return program.empty() ? 0 : *std::min_element(program.begin(), program.end()); }
 };
 
 inline Turns alternating(int pairs, const std::function<qint64()>& driver, const std::function<qint64()>& program)
@@ -61,6 +47,36 @@ inline Turns alternating(int pairs, const std::function<qint64()>& driver, const
         t.program.push_back(double(program()));
     }
     return t;
+}
+
+// How a figure stands against its goal (the most it may be): "OK" within it, else "OVER".
+inline const char* verdict(double figure, double goal)
+{
+    return figure <= goal ? "OK" : "OVER";
+}
+
+// Prints the figure of a ratio on one line: the program's and the base's medians with their ranges, and the median
+// of the pairs' ratios with its range. `perMs`: the timings' units in a millisecond (1e6 for nanoseconds); `base`:
+// what the driver's side is.
+inline Figure describe(const char* what, const Turns& t, double perMs = 1, const char* base = "plain driver",
+                       const char* ending = "\n")
+{
+    const Figure p = Figure::of(t.program), d = Figure::of(t.driver), r = Figure::ratio(t.program, t.driver);
+    std::printf("%s: %.1f ms (%.1f-%.1f) vs %s %.1f ms (%.1f-%.1f), median of %zu pairs; ratio %.2f (%.2f-%.2f)%s", what,
+                p.median / perMs, p.min / perMs, p.max / perMs, base, d.median / perMs, d.min / perMs, d.max / perMs,
+                t.program.size(), r.median, r.min, r.max, ending);
+    std::fflush(stdout);
+    return r;
+}
+
+// The figure of a ratio to the plain driver as every benchmark is judged: described, then its goal and OK when the
+// median of the pairs' ratios is within it, else OVER. Returns whether it held.
+inline bool judge(const char* what, const Turns& t, double goal, double perMs = 1)
+{
+    const Figure r = describe(what, t, perMs, "plain driver", "");
+    std::printf(", goal <= %.2f %s\n", goal, verdict(r.median, goal));
+    std::fflush(stdout);
+    return r.median <= goal;
 }
 
 // Prints the machine's load averages (1, 5 and 15 minutes, /proc/loadavg) on a line of their own, beside the figures

@@ -3,6 +3,7 @@
 // page once the rows are read, and the memory a report holds for its rows and needs above them to export them as
 // PDF, measured in a process of its own on the database file the benchmark filled (the benchmark runs itself again
 // with "--memory <file> <end of the period>").
+#include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/reports/ListReport.h"
 #include "core/startup/dmPrincipal.h"
@@ -42,9 +43,9 @@ inline double primeiraPagina(core::ListReport& r, const QVariantMap& parametros,
     const int laidOut = preview.pagesLaidOut();
     t.restart();
     const int pages = preview.pageCount();
-    std::printf("%s of %d rows: rows read in %.0f ms; first page shown %.0f ms later (target <= 1000 ms) %s, "
+    std::printf("%s of %d rows: rows read in %.0f ms; first page shown %.0f ms later (goal <= 1000 ms) %s, "
                 "%d of %d pages laid out; the rest %.0f ms\n",
-                nome, r.cdsDados->recordCount(), leitura, first, first <= 1000 ? "OK" : "OVER", laidOut, pages, t.nsecsElapsed() / 1e6);
+                nome, r.cdsDados->recordCount(), leitura, first, verdict(first, 1000), laidOut, pages, t.nsecsElapsed() / 1e6);
     return first;
 }
 
@@ -113,7 +114,7 @@ inline double memoriaPorLinha(const QString& program, std::initializer_list<QStr
                     m.exportKb / 1024.0, m.bytesPerRow());
     }
     const double ratio = perRow.size() == 2 && perRow[0] > 0 ? perRow[1] / perRow[0] : 0;
-    std::printf("memory per row ratio 50000/5000: %.2f (target <= 1.30) %s\n", ratio, ratio > 0 && ratio <= 1.3 ? "OK" : "OVER");
+    std::printf("memory per row ratio 50000/5000: %.2f (goal <= 1.30) %s\n", ratio, ratio > 0 ? verdict(ratio, 1.3) : "OVER");
     return ratio;
 }
 

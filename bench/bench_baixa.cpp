@@ -1,6 +1,7 @@
 // Settling a FEBRABAN return file of 100,000 payments spread over the 28 charge tables (IPTU the largest), among
 // ten times as many other rows, against the plain driver selecting each row in its known table and updating it,
-// same run. Then the same file again, and the statements sent and the network round trips made per payment line
+// same run, each on a fresh copy of one database, the driver first in each of three pairs (judged: at most 1.3x,
+// from the median). Then the same file again, and the statements sent and the network round trips made per payment line
 // through a server on loopback (the round trips counted by a relay in front of the server), beside the driver's.
 // The file's reading is timed both ways: its payment lines only (as it was read before the file was checked
 // whole) and with the whole-file checks (line ends, lengths, header, trailer, count, total, check digits).
@@ -194,7 +195,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int pagamentos = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir pasta;
-    const QString nosso = pasta.filePath(QStringLiteral("BAIXA.FDB")), direto = pasta.filePath(QStringLiteral("DIRETO.FDB"));
+    const QString nosso = pasta.filePath(QStringLiteral("BAIXA.FDB"));
     schema::createDatabase(nosso);
     schema::setForcedWrites(nosso, false);
     std::vector<Alvo> alvos;
@@ -204,33 +205,42 @@ int main(int argc, char** argv)
         alvos = povoa(c, pagamentos);
     }
     schema::setForcedWrites(nosso, true);
-    QFile::copy(nosso, direto);
+    CopiasDoModelo copias(nosso);
     const QByteArray arquivo = arquivoDoBanco(alvos);
     std::sort(alvos.begin(), alvos.end(), [](const Alvo& a, const Alvo& b) { return a.codigo.mid(19) < b.codigo.mid(19); });
     std::printf("payment lines: %zu, rows in the 28 tables: %d\n", alvos.size(),
                 linhasDaTabela("IPTU", pagamentos) + 27 * linhasDaTabela("OUTRA", pagamentos));
 
-    qint64 driver = 0;
-    {
-        fw::data::Connection c;
-        abre(c, direto);
-        driver = driverDireto(c, alvos);
-    }
+    // Each side on a fresh copy of the filled database, the driver first in each of three pairs; the second run of
+    // the same file on the last copy the program settled.
     Rodada primeira, segunda;
+    QString ultima;
+    const Turns turnos = alternating(
+        3,
+        [&] {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            return driverDireto(c, alvos);
+        },
+        [&] {
+            fw::data::Connection c;
+            ultima = copias.nova();
+            abre(c, ultima);
+            primeira = baixa(c, arquivo);
+            return primeira.ms;
+        });
     {
         fw::data::Connection c;
-        abre(c, nosso);
-        primeira = baixa(c, arquivo);
+        abre(c, ultima);
         segunda = baixa(c, arquivo);
     }
-    std::printf("plain driver (indexed select in the known table + update by key, key order): %lld ms\n", (long long)driver);
-    std::printf("settlement run (file read, 28 tables, one transaction): %lld ms, %d lines settled\n",
-                (long long)primeira.ms, primeira.baixadas);
-    std::printf("ratio run / driver: %.2f (goal 1.3)\n", double(primeira.ms) / double(qMax<qint64>(1, driver)));
+    std::printf("settlement run (file read, 28 tables, one transaction), %d lines settled, against the plain driver (indexed "
+                "select in the known table + update by key, key order):\n", primeira.baixadas);
+    const bool held = judge("  run / driver", turnos, 1.3);
     printLoad();
-    std::printf("second run of the same file: %lld ms, %d settled, %d already paid, ratio to the driver's run %.2f\n",
-                (long long)segunda.ms, segunda.baixadas, segunda.jaPagas,
-                double(segunda.ms) / double(qMax<qint64>(1, driver)));
+    const double driver = Figure::of(turnos.driver).median;
+    std::printf("second run of the same file: %lld ms, %d settled, %d already paid, ratio to the driver's median %.2f\n",
+                (long long)segunda.ms, segunda.baixadas, segunda.jaPagas, double(segunda.ms) / qMax(1.0, driver));
     std::printf("statements per payment line, embedded: %.4f\n", primeira.comandosPorLinha);
     size_t lidas = 0;
     const QString caminhoRetorno = pasta.filePath(QStringLiteral("retorno.txt"));
@@ -253,16 +263,14 @@ int main(int argc, char** argv)
             lidas += leRetorno(caminhoRetorno, LayoutRetorno::RetornoArrecadacaoFebraban, 1, QDate(2022, 3, 31)).pagamentos.size();
             return t.nsecsElapsed() / 1000;
         });
-    const double antes = leituras.bestDriver(), depois = leituras.bestProgram();
-    std::printf("file read, payment lines only (as before its checks): %.1f ms\n", antes / 1000);
-    std::printf("file read line by line with its checks (line ends, lengths, header, trailer, count, total, check digits): "
-                "%.1f ms, ratio %.2f (%zu lines read)\n",
-                depois / 1000, depois / qMax(1.0, antes), lidas);
+    std::printf("file read line by line with its checks (line ends, lengths, header, trailer, count, total, check digits) "
+                "(%zu lines read):\n", lidas);
+    describe("  file read", leituras, 1000, "its payment lines only, as before its checks,");
     printLoad();
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");
-        return 0;
+        return held ? 0 : 1;
     }
     const int pagamentosRede = qMin(pagamentos, 10000);
     fw::testing::FirebirdServer servidor;  // SYSDBA/masterkey, as the schema builder attaches
@@ -279,9 +287,10 @@ int main(int argc, char** argv)
     desde = rele.idasVoltas();
     const qint64 driverRede = driverDireto(c, alvosRede);
     const double idasVoltasDriver = porLinha(desde);
-    std::printf("network mode (loopback server, %zu lines): %lld ms, %d settled, statements per payment line: %.4f (limit 0.02), "
-                "round trips per payment line %.4f; plain driver %lld ms, round trips per payment line %.4f, ratio %.4f\n",
-                alvosRede.size(), (long long)rede.ms, rede.baixadas, rede.comandosPorLinha, idasVoltas, (long long)driverRede,
-                idasVoltasDriver, idasVoltas / qMax(1e-9, idasVoltasDriver));
-    return 0;
+    std::printf("network mode (loopback server, %zu lines): %lld ms, %d settled, statements per payment line: %.4f (goal <= "
+                "0.02) %s, round trips per payment line %.4f; plain driver %lld ms, round trips per payment line %.4f, ratio "
+                "%.4f\n",
+                alvosRede.size(), (long long)rede.ms, rede.baixadas, rede.comandosPorLinha, verdict(rede.comandosPorLinha, 0.02),
+                idasVoltas, (long long)driverRede, idasVoltasDriver, idasVoltas / qMax(1e-9, idasVoltasDriver));
+    return held && rede.comandosPorLinha <= 0.02 ? 0 : 1;
 }

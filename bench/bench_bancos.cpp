@@ -130,11 +130,8 @@ int main(int argc, char** argv)
     int linhas = 0, linhasRelatorio = 0;
     driver(db, sql, &linhas);  // warm the page cache
     const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, &linhas); }, [&] { return relatorio(&linhasRelatorio); });
-    const double direto = turnos.bestDriver(), lido = turnos.bestProgram();
-    const double ratio = lido / direto;
-    std::printf("plain driver reading the bank's %d rows: %.0f ms\n", linhas, direto / 1e6);
-    std::printf("per-bank report reading its %d rows: %.0f ms\n", linhasRelatorio, lido / 1e6);
-    std::printf("per-bank report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+    std::printf("plain driver reading the bank's %d rows, per-bank report reading its %d rows:\n", linhas, linhasRelatorio);
+    const bool leitura = judge("  per-bank report / plain driver", turnos, 2.0, 1e6);
     printLoad();
 
     double first = 0;
@@ -145,5 +142,5 @@ int main(int argc, char** argv)
     dm.reset();  // the children open the file themselves
     const double memoryRatio = bench::memoriaPorLinha(QCoreApplication::applicationFilePath(), database.path(),
                                                       {datas.at(4999), datas.at(49999)}, "per-bank report");
-    return ratio <= 2.0 && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
+    return leitura && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
 }

@@ -144,17 +144,14 @@ int main(int argc, char** argv)
     std::printf("slip run %d slips to PDF: %.2f s (%.2f ms a slip)\n", pequena.paginas, pequena.leitura + pequena.pdf, porSlipPequena * 1e3);
     std::printf("slip run %d slips to PDF: %.2f s (%.2f ms a slip)\n", grande.paginas, grande.leitura + grande.pdf, porSlipGrande * 1e3);
     const double razao = porSlipGrande / porSlipPequena;
-    std::printf("per-slip cost ratio 5000/500: %.2f (target <= 1.30) %s\n", razao, razao <= 1.3 ? "OK" : "OVER");
+    std::printf("per-slip cost ratio 5000/500: %.2f (goal <= 1.30) %s\n", razao, verdict(razao, 1.3));
 
     const QSqlDatabase database = dm.KDConnection->database();
     const Turns turnos = alternating(
         3, [&] { return qint64(leituraDireta(database, QStringLiteral("2024")) * 1e9); },
         [&] { return qint64(imprime(QStringLiteral("2024"), dir.filePath("de-novo.pdf")).leitura * 1e9); });
-    const double direta = turnos.bestDriver() / 1e9, leitura = turnos.bestProgram() / 1e9;
-    std::printf("data reading of %d slips with %d earlier debts: run %.0f ms, plain driver %.0f ms\n", grande.paginas, 3 * kInscricoes,
-                leitura * 1e3, direta * 1e3);
-    const double razaoLeitura = leitura / direta;
-    std::printf("data reading ratio run/plain driver: %.2f (target <= 1.50) %s\n", razaoLeitura, razaoLeitura <= 1.5 ? "OK" : "OVER");
+    std::printf("data reading of %d slips with %d earlier debts:\n", grande.paginas, 3 * kInscricoes);
+    const bool leitura = judge("  run / plain driver", turnos, 1.5, 1e6);
     printLoad();
-    return 0;
+    return razao <= 1.3 && leitura ? 0 : 1;
 }

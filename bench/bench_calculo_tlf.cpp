@@ -140,14 +140,15 @@ int main(int argc, char** argv)
                   .arg(itens));
     QSqlDatabase direto = c.database();
 
-    std::vector<double> copiaDriver, exclusaoDriver, copiaJanela, exclusaoJanela;
+    // each round the driver's copy and deletion first, then the windows'
+    Turns copia, exclusao;
     for (int rodada = 0; rodada < 3; ++rodada) {
-        copiaDriver.push_back(copiaDireta(direto, QStringLiteral("2024"), QStringLiteral("2030")));
-        exclusaoDriver.push_back(exclusaoDireta(direto, QStringLiteral("2030")));
+        copia.driver.push_back(copiaDireta(direto, QStringLiteral("2024"), QStringLiteral("2030")));
+        exclusao.driver.push_back(exclusaoDireta(direto, QStringLiteral("2030")));
         limpaExcluidos(c);
-        copiaJanela.push_back(copiaPelaJanela(QStringLiteral("2024"), QStringLiteral("2025")));
+        copia.program.push_back(copiaPelaJanela(QStringLiteral("2024"), QStringLiteral("2025")));
         const int copiados = contagem(c, QStringLiteral("2025"));
-        exclusaoJanela.push_back(exclusaoPelaJanela(mensagens, QStringLiteral("2025")));
+        exclusao.program.push_back(exclusaoPelaJanela(mensagens, QStringLiteral("2025")));
         limpaExcluidos(c);
         if (copiados != itens || contagem(c, QStringLiteral("2025")) != 0 || contagem(c, QStringLiteral("2030")) != 0) {
             std::fprintf(stderr, "run %d: %d copied, %d left; last message: %s\n", rodada, copiados,
@@ -155,16 +156,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const auto imprime = [](const char* oQue, const std::vector<double>& nosso, const std::vector<double>& driver,
-                            const char* limite) {
-        const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
-        std::printf("%s: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, ratio %.2f (%.2f-%.2f) (limit %s)\n", oQue, f.median,
-                    f.min, f.max, d.median, r.median, r.min, r.max, limite);
-    };
-    std::printf("items: %d, median of 3 (min-max)\n", itens);
-    imprime("year copy +10 % (TFrm_RepeteCalculoTLF; driver: select + prepared insert per row, one transaction)", copiaJanela,
-            copiaDriver, "2");
-    imprime("year deletion (TFrm_ExcluiCalculoTLF; driver: prepared delete per row, one transaction)", exclusaoJanela,
-            exclusaoDriver, "1.5");
-    return 0;
+    std::printf("items: %d\n", itens);
+    const bool copiou = judge("year copy +10 % (TFrm_RepeteCalculoTLF; driver: select + prepared insert per row, one "
+                              "transaction)", copia, 2.0);
+    const bool excluiu = judge("year deletion (TFrm_ExcluiCalculoTLF; driver: prepared delete per row, one transaction)",
+                               exclusao, 1.5);
+    printLoad();
+    return copiou && excluiu ? 0 : 1;
 }

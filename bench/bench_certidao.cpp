@@ -13,7 +13,8 @@
 // One taxpayer certificate's decision (debt read, verdict, lines updated to today; no rendering) on the
 // 200,000-row statement fixture, against the plain driver running the same statement and against the
 // taxpayer's own statement procedure (the statement report's read: the whole history); then again after an IPTU
-// history of 2.5 million rows (or the count given; 0 skips it) is added for other owners.
+// history of 2.5 million rows (or the count given; 0 skips it) is added for other owners. Judged: the decision as
+// built at most 1.2x the driver, from the median of the passes; with the history, at most 50 ms.
 namespace {
 
 // Passes of ours and the driver alternate, so a change of the machine's load weighs on both alike.
@@ -68,27 +69,20 @@ int main(int argc, char** argv)
         return t.nsecsElapsed();
     };
     int linhas = 0;
-    // Paired passes: in each, the mean over the taxpayers of ours and then of the other (nanoseconds); a pass to
-    // warm the cache and the statements first, not counted.
+    // Paired passes, the driver's first: in each, the mean over the taxpayers of the driver and then of ours
+    // (nanoseconds); a pass to warm the cache and the statements first, not counted.
     const auto pares = [&](const std::function<qint64(int)>& nosso, const std::function<qint64(int)>& outro) {
-        for (int c : kContribuintes) nosso(c), outro(c);
-        std::pair<std::vector<double>, std::vector<double>> tempos;
-        for (int r = 0; r < kRuns; ++r) {
-            qint64 a = 0, b = 0;
-            for (int c : kContribuintes) a += nosso(c);
-            for (int c : kContribuintes) b += outro(c);
-            tempos.first.push_back(double(a) / double(std::size(kContribuintes)));
-            tempos.second.push_back(double(b) / double(std::size(kContribuintes)));
-        }
-        return tempos;
+        for (int c : kContribuintes) outro(c), nosso(c);
+        const auto media = [](const std::function<qint64(int)>& lado) {
+            return [&lado] {
+                qint64 soma = 0;
+                for (int c : kContribuintes) soma += lado(c);
+                return soma / qint64(std::size(kContribuintes));
+            };
+        };
+        return alternating(kRuns, media(outro), media(nosso));
     };
-    const auto imprime = [&](const char* oQue, const std::pair<std::vector<double>, std::vector<double>>& t) {
-        const Figure f = Figure::of(t.first), b = Figure::of(t.second), r = Figure::ratio(t.first, t.second);
-        std::printf("  %s: %.2f ms (%.2f-%.2f); plain driver same statement %.2f ms (%.2f-%.2f), ratio median %.2f, "
-                    "min %.2f (max %.2f)\n",
-                    oQue, f.median / 1e6, f.min / 1e6, f.max / 1e6, b.median / 1e6, b.min / 1e6, b.max / 1e6, r.median,
-                    r.min, r.max);
-    };
+    const auto imprime = [](const char* oQue, const Turns& t) { describe((QByteArray("  ") + oQue).constData(), t, 1e6); };
     const auto decisaoPor = [&](documents::LeituraDebitos leitura) {
         return [&, leitura](int c) { return decisao(leitura, c, &linhas); };
     };
@@ -121,26 +115,30 @@ int main(int argc, char** argv)
                 "alternating with the plain driver, median and min-max:\n",
                 linhas, int(std::size(kContribuintes)), kRuns);
     imprime("through SP_EXTRATAOGERALVENCIMENTO", geral);
-    imprime("through SP_EXTRATAO (as built)", contribuinte);
+    bool held = judge("  through SP_EXTRATAO (as built)", contribuinte, 1.2, 1e6);
     imprime("of which the debts read through the dataset", leitura);
     imprime("the whole SP_EXTRATAO history of the taxpayer (statement report's read), plain driver", extrato);
     imprime("of which the lines updated to today (no read), against the driver's read", pares(atualiza, driverDe(documents::LeituraDebitos::Contribuinte)));
-    std::fflush(stdout);
+    printLoad();
 
     // The IPTU history of a municipality added for other owners: a taxpayer's look-ups should not grow with it.
     const int historico = argc > 1 ? std::atoi(argv[1]) : 2500000;
-    if (historico <= 0) return 0;
+    if (historico <= 0) return held ? 0 : 1;
     QElapsedTimer t;
     t.start();
     bench::addIptuHistory(db, historico);
     QSqlQuery q(db);
     bench::run(q, "SELECT COUNT(*) FROM IPTU");
     q.next();
-    std::printf("with %d IPTU rows (history added in %.0f s), %d passes (median, min-max), goal 50 ms:\n", q.value(0).toInt(),
+    std::printf("with %d IPTU rows (history added in %.0f s), %d passes (median, min-max):\n", q.value(0).toInt(),
                 t.elapsed() / 1000.0, kRuns);
-    imprime("certificate decision through SP_EXTRATAO",
-            pares(decisaoPor(documents::LeituraDebitos::Contribuinte), driverDe(documents::LeituraDebitos::Contribuinte)));
+    const Turns comHistorico =
+        pares(decisaoPor(documents::LeituraDebitos::Contribuinte), driverDe(documents::LeituraDebitos::Contribuinte));
+    imprime("certificate decision through SP_EXTRATAO", comHistorico);
+    const double ms = Figure::of(comHistorico.program).median / 1e6;
+    std::printf("  certificate decision: %.2f ms (goal <= 50 ms) %s\n", ms, verdict(ms, 50));
     imprime("the whole SP_EXTRATAO history of the taxpayer, plain driver",
             pares([&](int c) { return driver(db, kExtrato, c, hoje); }, driverDe(documents::LeituraDebitos::Contribuinte)));
-    return 0;
+    printLoad();
+    return held && ms <= 50 ? 0 : 1;
 }

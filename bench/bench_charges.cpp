@@ -1,5 +1,7 @@
 // 50,000 TLF charges through the charge module (bank columns built and checked for twin codes, posted, applied
-// in one transaction, no PIX) against the plain driver inserting the same rows and columns in one transaction.
+// in one transaction, no PIX) against the plain driver inserting the same rows and columns in one transaction, the
+// driver first, each on a database of its own (judged: at most 2x).
+#include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/charges/ModuloCobranca.h"
 #include "core/startup/dmPrincipal.h"
@@ -147,11 +149,9 @@ int main(int argc, char** argv)
         inscricoes(dm.KDConnection->database());
         modulo[carrega] = peloModulo(linhas, carrega);
     }
-    const int n = int(linhas.size());
-    std::printf("insert %d TLF charges in one transaction: driver %lld ms\n", n, static_cast<long long>(driver));
-    std::printf("charge module: %lld ms, ratio %.2f\n", static_cast<long long>(modulo[0]),
-                double(modulo[0]) / double(driver));
-    std::printf("charge module, open codes read first (batch runs): %lld ms, ratio %.2f\n",
-                static_cast<long long>(modulo[1]), double(modulo[1]) / double(driver));
-    return 0;
+    std::printf("insert %d TLF charges in one transaction:\n", int(linhas.size()));
+    const bool held = judge("  charge module / plain driver", Turns{{double(driver)}, {double(modulo[0])}}, 2.0);
+    describe("  charge module, open codes read first (batch runs) / plain driver", Turns{{double(driver)}, {double(modulo[1])}});
+    printLoad();
+    return held ? 0 : 1;
 }

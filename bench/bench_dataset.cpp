@@ -1,4 +1,5 @@
-// Fetching and inserting charge-like rows through the client dataset against the plain QSqlQuery driver, same run.
+// Fetching and inserting charge-like rows through the client dataset against the plain QSqlQuery driver, same run,
+// the driver first in each of three pairs (judged: each at most 1.5x, from the median).
 #include "bench/BestOf.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/testing/DatabaseFixtures.h"
@@ -48,8 +49,6 @@ int main(int argc, char** argv)
     fw::testing::TempDatabase db(QStringLiteral("BENCH.FDB"));
     Connection& c = db.connection();
     c.execute(QStringLiteral("CREATE TABLE COBRANCA (%1)").arg(columns));
-    c.execute(QStringLiteral("CREATE TABLE COBRANCA_A (%1)").arg(columns));
-    c.execute(QStringLiteral("CREATE TABLE COBRANCA_B (%1)").arg(columns));
     c.execute(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
         "INSERT INTO COBRANCA (%2) VALUES (:I, '1.001.001.' || LPAD(MOD(:I, 10000), 4, '0') || '.0001', "
@@ -90,56 +89,68 @@ int main(int argc, char** argv)
         return t.elapsed();
     };
     const Turns fetch = alternating(3, driverFetchRun, datasetFetchRun);
-    const double datasetFetch = fetch.bestProgram(), driverFetch = fetch.bestDriver();
     // Inserts in one transaction: the driver with one prepared statement, against append + applyUpdates.
     std::vector<QVariantList> values;
     values.reserve(kInsertRows);
     for (int i = 0; i < kInsertRows; ++i) values.push_back(rowValues(i));
-    const double driverInsert = best(1, [&] {
-        QElapsedTimer t;
-        t.start();
-        QSqlDatabase d = c.database();
-        d.transaction();
-        QSqlQuery q(d);
-        q.prepare(QStringLiteral("INSERT INTO COBRANCA_A (%1) VALUES (%2)").arg(names, QStringLiteral("?, ").repeated(19) + "?"));
-        for (const QVariantList& row : values) {
-            for (int i = 0; i < row.size(); ++i) {
-                const QVariant& v = row.at(i);
-                q.bindValue(i, v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.value<Decimal>().toDouble()) : v);
+    // Each insert into a table of its own, the driver first in each of three pairs.
+    int driverTable = 0, datasetTable = 0;
+    std::vector<double> appendAndApply;
+    const Turns insert = alternating(
+        3,
+        [&] {
+            const QString table = QStringLiteral("COBRANCA_A%1").arg(++driverTable);
+            c.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
+            QElapsedTimer t;
+            t.start();
+            QSqlDatabase d = c.database();
+            d.transaction();
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names, QStringLiteral("?, ").repeated(19) + "?"));
+            for (const QVariantList& row : values) {
+                for (int i = 0; i < row.size(); ++i) {
+                    const QVariant& v = row.at(i);
+                    q.bindValue(i, v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.value<Decimal>().toDouble()) : v);
+                }
+                if (!q.exec()) qFatal("driver insert failed");
             }
-            if (!q.exec()) qFatal("driver insert failed");
-        }
-        q.finish();
-        q = QSqlQuery();
-        d.commit();
-        return t.elapsed();
-    });
-    Query sqlB(&c);
-    sqlB.setSql(QStringLiteral("SELECT %1 FROM COBRANCA_B WHERE I_ID = :UM").arg(names));
-    Provider dspB(&sqlB);
-    ClientDataset cdsB(&dspB);
-    cdsB.open();
-    QElapsedTimer appendTimer;
-    appendTimer.start();
-    for (const QVariantList& row : values) {
-        cdsB.append();
-        for (int i = 0; i < row.size(); ++i) cdsB.field(i).setValue(row.at(i));
-        cdsB.post();
-    }
-    const double datasetAppend = double(appendTimer.elapsed());
-    QElapsedTimer applyTimer;
-    applyTimer.start();
-    const ApplyResult result = cdsB.applyUpdates();
-    const double datasetApply = double(applyTimer.elapsed());
-    if (result.applied != kInsertRows) qFatal("applied %d rows", result.applied);
-    if (c.scalar("SELECT COUNT(*) FROM COBRANCA_B").toInt() != kInsertRows) qFatal("rows missing after apply");
+            q.finish();
+            q = QSqlQuery();
+            d.commit();
+            return t.elapsed();
+        },
+        [&] {
+            const QString table = QStringLiteral("COBRANCA_B%1").arg(++datasetTable);
+            c.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
+            Query sqlB(&c);
+            sqlB.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE I_ID = :UM").arg(names, table));
+            Provider dspB(&sqlB);
+            ClientDataset cdsB(&dspB);
+            cdsB.open();
+            QElapsedTimer appendTimer;
+            appendTimer.start();
+            for (const QVariantList& row : values) {
+                cdsB.append();
+                for (int i = 0; i < row.size(); ++i) cdsB.field(i).setValue(row.at(i));
+                cdsB.post();
+            }
+            const qint64 append = appendTimer.elapsed();
+            QElapsedTimer applyTimer;
+            applyTimer.start();
+            const ApplyResult result = cdsB.applyUpdates();
+            const qint64 apply = applyTimer.elapsed();
+            if (result.applied != kInsertRows) qFatal("applied %d rows", result.applied);
+            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() != kInsertRows) qFatal("rows missing after apply");
+            appendAndApply.push_back(double(append + apply));
+            return apply;
+        });
 
-    std::printf("fetch %d rows x 20 columns: driver %.0f ms, client dataset %.0f ms, ratio %.2f\n", kFetchRows,
-                driverFetch, datasetFetch, datasetFetch / driverFetch);
+    std::printf("fetch %d rows x 20 columns:\n", kFetchRows);
+    const bool leitura = judge("  client dataset / plain driver", fetch, 1.5);
     printLoad();
-    std::printf("insert %d rows in one transaction: driver %.0f ms, applyUpdates %.0f ms, ratio %.2f\n", kInsertRows,
-                driverInsert, datasetApply, datasetApply / driverInsert);
-    std::printf("insert %d rows including append/post in memory: %.0f ms, ratio %.2f\n", kInsertRows,
-                datasetAppend + datasetApply, (datasetAppend + datasetApply) / driverInsert);
-    return 0;
+    std::printf("insert %d rows in one transaction:\n", kInsertRows);
+    const bool insercao = judge("  applyUpdates / plain driver", insert, 1.5);
+    describe("  applyUpdates including append/post in memory", Turns{insert.driver, appendAndApply});
+    printLoad();
+    return leitura && insercao ? 0 : 1;
 }

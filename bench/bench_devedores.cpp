@@ -105,12 +105,9 @@ int main(int argc, char** argv)
     fw::Money soma;
     driver(db, sql, todos, &linhas);  // warm the page cache
     const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, todos, &linhas); }, [&] { return relatorio(todos, &soma); });
-    const double direto = turnos.bestDriver(), comValores = turnos.bestProgram();
-    const double ratio = comValores / direto;
-    std::printf("plain driver reading the debtors' %d unpaid rows: %.0f ms\n", linhas, direto / 1e6);
-    std::printf("debtors report reading them and updating every value (sum %s): %.0f ms\n", qPrintable(soma.toString()),
-                comValores / 1e6);
-    std::printf("debtors report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+    std::printf("plain driver reading the debtors' %d unpaid rows, debtors report reading them and updating every value "
+                "(sum %s):\n", linhas, qPrintable(soma.toString()));
+    const bool leitura = judge("  debtors report / plain driver", turnos, 2.0, 1e6);
     printLoad();
 
     double first = 0;
@@ -122,5 +119,5 @@ int main(int argc, char** argv)
     dm.reset();  // the children open the file themselves
     const double memoryRatio =
         bench::memoriaPorLinha(QCoreApplication::applicationFilePath(), database.path(), {fim5000, fim50000}, "debtors report");
-    return ratio <= 2.0 && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
+    return leitura && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
 }

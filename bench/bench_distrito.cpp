@@ -136,11 +136,8 @@ int main(int argc, char** argv)
     int direto = 0, lidas = 0;
     driver(db, sql, ano, &direto);  // warm the page cache
     const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, ano, &direto); }, [&] { return relatorio(ano, &lidas); });
-    const double tDireto = turnos.bestDriver(), tRelatorio = turnos.bestProgram();
-    const double ratio = tRelatorio / tDireto;
-    std::printf("plain driver reading district 1's %d open rows: %.0f ms\n", direto, tDireto / 1e6);
-    std::printf("district report reading its %d rows: %.0f ms\n", lidas, tRelatorio / 1e6);
-    std::printf("district report / plain driver: %.2f (target <= 2.00) %s\n", ratio, ratio <= 2.0 ? "OK" : "OVER");
+    std::printf("plain driver reading district 1's %d open rows, district report reading its %d rows:\n", direto, lidas);
+    const bool leitura = judge("  district report / plain driver", turnos, 2.0, 1e6);
     printLoad();
 
     const double first = bench::primeiraPagina(*emAberto(), ano, "district report");
@@ -149,5 +146,5 @@ int main(int argc, char** argv)
     dm.reset();  // the children open the file themselves
     const double memoryRatio =
         bench::memoriaPorLinha(QCoreApplication::applicationFilePath(), database.path(), {fim5000, fim50000}, "district report");
-    return ratio <= 2.0 && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
+    return leitura && first <= 1000 && memoryRatio > 0 && memoryRatio <= 1.3 ? 0 : 1;
 }

@@ -62,15 +62,9 @@ int main(int argc, char** argv)
     fw::Money soma;
     driver(db, sql, ano, &direto);  // warm the page cache
     const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, ano, &direto); }, [&] { return relatorio(ano, &lidas, &soma); });
-    const std::vector<double>& tDireto = turnos.driver;
-    const std::vector<double>& tRelatorio = turnos.program;
-    const Figure d = Figure::of(tDireto), r = Figure::of(tRelatorio), ratio = Figure::ratio(tRelatorio, tDireto);
-    std::printf("plain driver reading the %zu open rows of 2020: median %.0f ms (min %.0f, max %.0f)\n", direto, d.median / 1e6,
-                d.min / 1e6, d.max / 1e6);
-    std::printf("general yearly list reading its %d rows and updating every value (sum %s): median %.0f ms (min %.0f, max %.0f)\n",
-                lidas, qPrintable(soma.toString()), r.median / 1e6, r.min / 1e6, r.max / 1e6);
-    std::printf("general yearly list / plain driver: median %.2f (min %.2f, max %.2f) (target <= 2.00) %s\n", ratio.median, ratio.min,
-                ratio.max, ratio.median <= 2.0 ? "OK" : "OVER");
+    std::printf("plain driver reading the %zu open rows of 2020, general yearly list reading its %d rows and updating every "
+                "value (sum %s):\n", direto, lidas, qPrintable(soma.toString()));
+    const bool held = judge("  general yearly list / plain driver", turnos, 2.0, 1e6);
     printLoad();
-    return ratio.median <= 2.0 && size_t(lidas) == direto ? 0 : 1;
+    return held && size_t(lidas) == direto ? 0 : 1;
 }

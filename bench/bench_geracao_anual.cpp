@@ -1,6 +1,7 @@
 // The yearly generation of the TLF, the taxi fee and the cemetery lots, and its removal, over N debtors each
 // (50,000 unless given), banks "237" and "001", each against the plain driver doing the same writes in one
-// transaction on a fresh copy of one database; the sides take turns, three each, and the median ratio counts. Then
+// transaction on a fresh copy of one database; the sides take turns, the driver first, three each, and the median
+// ratio counts (judged: at most 2x each). Then
 // the statements sent and the network round trips made per row through a server on loopback (the round trips
 // counted by a relay in front of the server). Between them, the TLF generation's peak memory at N and 10 N debtors,
 // each in a process of its own ("memoria" prints it alone).
@@ -206,34 +207,39 @@ int main(int argc, char** argv)
     if (!soMemoria) criaModelo(modelo, n, {&kCobrancas[0], &kCobrancas[1], &kCobrancas[2]});
     CopiasDoModelo copias(modelo);
     std::printf("debtors per charge: %d\n", n);
+    bool held = true;
     for (const char* banco : {"237", "001"}) {
         if (soMemoria) break;
         core::CodigoBanco = QString::fromLatin1(banco);
         for (const Cobranca& cobranca : kCobrancas) {
-            std::vector<double> g[2], e[2];
+            // the rows the driver writes: the generation's own, from an untimed run of it
+            QList<QSqlRecord> rows;
+            {
+                fw::data::Connection c;
+                abre(c, copias.nova());
+                geraNosso(c, cobranca, n);
+                rows = linhas(c, cobranca);
+            }
+            // each side generates and removes on its copy, the driver first in each turn
+            Turns geracao, remocao;
             for (int turno = 0; turno < 3; ++turno) {
-                QList<QSqlRecord> rows;
                 {
                     fw::data::Connection c;
                     abre(c, copias.nova());
-                    g[0].push_back(double(geraNosso(c, cobranca, n)));
-                    rows = linhas(c, cobranca);
-                    e[0].push_back(double(excluiNosso(c, cobranca)));
+                    geracao.driver.push_back(double(geraDriver(c, cobranca, rows)));
+                    remocao.driver.push_back(double(excluiDriver(c, cobranca, rows)));
                 }
                 {
                     fw::data::Connection c;
                     abre(c, copias.nova());
-                    g[1].push_back(double(geraDriver(c, cobranca, rows)));
-                    e[1].push_back(double(excluiDriver(c, cobranca, rows)));
+                    geracao.program.push_back(double(geraNosso(c, cobranca, n)));
+                    remocao.program.push_back(double(excluiNosso(c, cobranca)));
                 }
                 copias.removeFeitas();
             }
-            for (const auto& [oQue, lado] : {std::pair{"generation", g}, std::pair{"removal", e}}) {
-                const Figure f = Figure::of(lado[0]), d = Figure::of(lado[1]), r = Figure::ratio(lado[0], lado[1]);
-                std::printf("%s, bank %s, %s, median of 3 (min-max): %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, "
-                            "ratio %.2f (%.2f-%.2f)\n",
-                            cobranca.nome, banco, oQue, f.median, f.min, f.max, d.median, r.median, r.min, r.max);
-            }
+            const QByteArray nome = QByteArray(cobranca.nome) + ", bank " + banco;
+            held = judge((nome + ", generation").constData(), geracao, 2.0) && held;
+            held = judge((nome + ", removal").constData(), remocao, 2.0) && held;
             printLoad();
         }
     }
@@ -247,18 +253,20 @@ int main(int argc, char** argv)
         criaModelo(grande, muitos, {&kCobrancas[0]});
         const double pico = picoDoFilho({QStringLiteral("--memoria"), pequeno, QString::number(n)});
         const double picoGrande = picoDoFilho({QStringLiteral("--memoria"), grande, QString::number(muitos)});
+        const double memoria = picoGrande / qMax(1.0, pico);
         std::printf("TLF generation peak memory of the process (bank 237): %.0f MB at %d rows, %.0f MB at %d rows, ratio %.2f "
-                    "(limit 1.30)\n",
-                    pico, n, picoGrande, muitos, picoGrande / qMax(1.0, pico));
+                    "(goal <= 1.30) %s\n",
+                    pico, n, picoGrande, muitos, memoria, verdict(memoria, 1.3));
+        held = memoria <= 1.3 && held;
         printLoad();
         QFile::remove(pequeno);
         QFile::remove(grande);
     }
-    if (soMemoria) return 0;
+    if (soMemoria) return held ? 0 : 1;
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");
-        return 0;
+        return held ? 0 : 1;
     }
     const int rede = qMin(n, 5000);
     fw::testing::FirebirdServer servidor;
@@ -293,12 +301,14 @@ int main(int argc, char** argv)
         const Envio geracaoDriver = mede([&] { return geraDriver(c, cobranca, rows); });
         const Envio remocaoDriver = mede([&] { return excluiDriver(c, cobranca, rows); });
         for (const auto& [oQue, nosso, driver] :
-             {std::tuple{"generation", geracao, geracaoDriver}, std::tuple{"removal", remocao, remocaoDriver}})
-            std::printf("  %s, %s: %lld ms, statements per row %.4f (limit 0.02), round trips per row %.4f; plain driver "
-                        "%lld ms, round trips per row %.4f, ratio %.4f\n",
-                        cobranca.nome, oQue, (long long)nosso.ms, nosso.comandos, nosso.idasVoltas, (long long)driver.ms,
-                        driver.idasVoltas, nosso.idasVoltas / qMax(1e-9, driver.idasVoltas));
+             {std::tuple{"generation", geracao, geracaoDriver}, std::tuple{"removal", remocao, remocaoDriver}}) {
+            std::printf("  %s, %s: %lld ms, statements per row %.4f (goal <= 0.02) %s, round trips per row %.4f; plain "
+                        "driver %lld ms, round trips per row %.4f, ratio %.4f\n",
+                        cobranca.nome, oQue, (long long)nosso.ms, nosso.comandos, verdict(nosso.comandos, 0.02),
+                        nosso.idasVoltas, (long long)driver.ms, driver.idasVoltas, nosso.idasVoltas / qMax(1e-9, driver.idasVoltas));
+            held = nosso.comandos <= 0.02 && held;
+        }
         std::fflush(stdout);
     }
-    return 0;
+    return held ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // 150,000 IPTU rows and 30,000 TLF rows of 10,000 inscriptions (or that many times the argument), reading included,
 // against the plain driver reading the same source queries forward-only and inserting the rows with prepared
 // statements in one transaction (the same column rules applied); each on a fresh copy of one database, three turns
-// each, the median ratio counts.
+// each, the driver first in each turn, the median ratio counts (judged: at most 1.5x).
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "core/Globals.h"
@@ -192,13 +192,9 @@ int main(int argc, char** argv)
     dm.ConectaAntigo->setPassword(QStringLiteral("masterkey"));
     std::printf("Importação III: %d taxpayers, %d properties, %d IPTU rows, %d inscriptions, %d TLF rows\n", pessoas,
                 imoveis, iptu, inscricoes, tlf);
-    std::vector<double> nosso, driver;
-    for (int turno = 0; turno < 3; ++turno) {
-        nosso.push_back(double(importaNosso(dm, copias.nova())));
-        driver.push_back(double(importaDriver(dm, lado, copias.nova())));
-    }
-    const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
-    std::printf("  import: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms (%.0f-%.0f), ratio %.2f (%.2f-%.2f) (limit 1.5)\n",
-                f.median, f.min, f.max, d.median, d.min, d.max, r.median, r.min, r.max);
-    return 0;
+    const Turns turnos = alternating(3, [&] { return importaDriver(dm, lado, copias.nova()); },
+                                     [&] { return importaNosso(dm, copias.nova()); });
+    const bool held = judge("  import", turnos, 1.5);
+    printLoad();
+    return held ? 0 : 1;
 }

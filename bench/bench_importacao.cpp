@@ -137,19 +137,14 @@ int main(int argc, char** argv)
     core::TdmPrincipal dm;
     dm.ConectaAntigo->setUserName(QStringLiteral("SYSDBA"));
     std::printf("general import: %d streets, %d taxpayers, %d properties\n", ruas, pessoas, pessoas);
-    std::vector<double> nosso, driver;
-    for (int turno = 0; turno < 3; ++turno) {
-        nosso.push_back(double(importaNosso(dm, copias.nova(), QStringLiteral("masterkey"))));
-        driver.push_back(double(importaDriver(pasta.filePath(QStringLiteral("ANTIGO.FDB")), copias.nova())));
-    }
-    const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
-    std::printf("  import: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms (%.0f-%.0f), ratio %.2f (%.2f-%.2f) (limit 1.5)\n",
-                f.median, f.min, f.max, d.median, d.min, d.max, r.median, r.min, r.max);
-    std::fflush(stdout);
+    const Turns turnos = alternating(3, [&] { return importaDriver(pasta.filePath(QStringLiteral("ANTIGO.FDB")), copias.nova()); },
+                                     [&] { return importaNosso(dm, copias.nova(), QStringLiteral("masterkey")); });
+    const bool held = judge("  import", turnos, 1.5);
+    printLoad();
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");
-        return 0;
+        return held ? 0 : 1;
     }
     fw::testing::FirebirdServer servidor;
     if (!QFile::copy(modelo, QDir(servidor.dataFolder()).filePath(QStringLiteral("REDE.FDB")))) {
@@ -159,8 +154,9 @@ int main(int argc, char** argv)
     qint64 comandos = 0;
     const qint64 ms = importaNosso(dm, servidor.databaseName(QStringLiteral("REDE.FDB")), servidor.password(), &comandos);
     const int linhas = ruas + 2 * pessoas;
+    const double porLinha = double(comandos) / linhas;
     std::printf("network mode (loopback server, side file local, %d rows written): %lld ms, statements per row %.4f "
-                "(limit 0.02)\n",
-                linhas, (long long)ms, double(comandos) / linhas);
-    return 0;
+                "(goal <= 0.02) %s\n",
+                linhas, (long long)ms, porLinha, verdict(porLinha, 0.02));
+    return held && porLinha <= 0.02 ? 0 : 1;
 }

@@ -109,38 +109,46 @@ int main(int argc, char** argv)
     std::printf("Iptu.DB rows: %d (%.0f MB)\n", linhas, QFileInfo(pasta.filePath("Iptu.DB")).size() / 1048576.0);
     std::fflush(stdout);
 
-    std::vector<double> nosso, driver, leitura;
+    // the rows the driver inserts: the import's own, from an untimed run of it
     QList<TabelaLida> tabelas;
-    for (int vez = 0; vez < 3; ++vez) {
-        {
-            fw::data::Connection c;
-            abre(c, copias.nova());
-            nosso.push_back(double(importa(c)));
-            if (tabelas.isEmpty()) tabelas << leTabela(c, QStringLiteral("IPTU"), secaoIptu().colunas);
-        }
-        {
-            fw::data::Connection c;
-            abre(c, copias.nova());
-            driver.push_back(double(insereComODriver(c, tabelas)));
-        }
-        leitura.push_back(double(leSozinha(pasta.path())));
-        copias.removeFeitas();
+    {
+        fw::data::Connection c;
+        abre(c, copias.nova());
+        importa(c);
+        tabelas << leTabela(c, QStringLiteral("IPTU"), secaoIptu().colunas);
     }
-    const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver), l = Figure::of(leitura);
+    std::vector<double> leitura;
+    const Turns turnos = alternating(
+        3,
+        [&] {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            return insereComODriver(c, tabelas);
+        },
+        [&] {
+            qint64 ms = 0;
+            {
+                fw::data::Connection c;
+                abre(c, copias.nova());
+                ms = importa(c);
+            }
+            leitura.push_back(double(leSozinha(pasta.path())));
+            copias.removeFeitas();
+            return ms;
+        });
     std::printf("rows written: %lld\n", static_cast<long long>(tabelas.value(0).linhas.size()));
-    std::printf("IPTU section import: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms (%.0f-%.0f), ratio %.2f (%.2f-%.2f) "
-                "(limit 1.5)\n",
-                f.median, f.min, f.max, d.median, d.min, d.max, r.median, r.min, r.max);
+    const bool held = judge("IPTU section import", turnos, 1.5);
+    const Figure l = Figure::of(leitura);
     std::printf("reading Iptu.DB alone: %.0f ms (%.0f-%.0f), %.0f%% of the import\n", l.median, l.min, l.max,
-                100.0 * l.median / f.median);
-    std::fflush(stdout);
+                100.0 * l.median / Figure::of(turnos.program).median);
+    printLoad();
 
     QTemporaryDir pequena;
     escreveIptu(pequena.path(), 10000);
     const double pequeno = picoDoFilho({QStringLiteral("--memoria"), modelo, pequena.path()});
     const double grande = picoDoFilho({QStringLiteral("--memoria"), modelo, pasta.path()});
     std::printf("import peak memory of the process: %.0f MB at 10000 rows, %.0f MB at %d rows, %.0f MB above "
-                "(limit 32)\n",
-                pequeno, grande, linhas, grande - pequeno);
-    return 0;
+                "(goal <= 32) %s\n",
+                pequeno, grande, linhas, grande - pequeno, verdict(grande - pequeno, 32));
+    return held && grande - pequeno <= 32 ? 0 : 1;
 }

@@ -121,37 +121,43 @@ int main(int argc, char** argv)
     std::printf("CADIMO lines: %d (%.0f MB)\n", linhas, QFileInfo(pasta.filePath("a/CADIMO_QZ.TXT")).size() / 1048576.0);
     std::fflush(stdout);
 
-    std::vector<double> nosso, driver;
+    // the rows the driver inserts: the import's own, from an untimed run of it
     QList<TabelaLida> tabelas;
-    qint64 escritas = 0;
-    for (int vez = 0; vez < 3; ++vez) {
-        {
-            fw::data::Connection c;
-            abre(c, copias.nova());
-            const Rodada r = importa(c, pasta.path());
-            escritas = r.linhas;
-            if (tabelas.isEmpty()) tabelas = linhasImportadas(c);
-            nosso.push_back(double(r.ms));
-        }
-        {
-            fw::data::Connection c;
-            abre(c, copias.nova());
-            driver.push_back(double(insereComODriver(c, tabelas)));
-        }
-        copias.removeFeitas();
+    {
+        fw::data::Connection c;
+        abre(c, copias.nova());
+        importa(c, pasta.path());
+        tabelas = linhasImportadas(c);
     }
-    const Figure f = Figure::of(nosso), d = Figure::of(driver), r = Figure::ratio(nosso, driver);
+    qint64 escritas = 0;
+    const Turns turnos = alternating(
+        3,
+        [&] {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            return insereComODriver(c, tabelas);
+        },
+        [&] {
+            qint64 ms = 0;
+            {
+                fw::data::Connection c;
+                abre(c, copias.nova());
+                const Rodada r = importa(c, pasta.path());
+                escritas = r.linhas;
+                ms = r.ms;
+            }
+            copias.removeFeitas();
+            return ms;
+        });
     std::printf("rows written: %lld\n", static_cast<long long>(escritas));
-    std::printf("owners and properties import: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms (%.0f-%.0f), ratio %.2f "
-                "(%.2f-%.2f) (limit 1.5)\n",
-                f.median, f.min, f.max, d.median, d.min, d.max, r.median, r.min, r.max);
-    std::fflush(stdout);
+    const bool held = judge("owners and properties import", turnos, 1.5);
+    printLoad();
 
     // Each import in a process of its own (this program with "--memoria").
     const double pequeno = picoDoFilho({QStringLiteral("--memoria"), modelo, QStringLiteral("10000")});
     const double grande = picoDoFilho({QStringLiteral("--memoria"), modelo, QString::number(linhas)});
     std::printf("import peak memory of the process: %.0f MB at 10000 lines, %.0f MB at %d lines, %.0f MB above "
-                "(limit 32)\n",
-                pequeno, grande, linhas, grande - pequeno);
-    return 0;
+                "(goal <= 32) %s\n",
+                pequeno, grande, linhas, grande - pequeno, verdict(grande - pequeno, 32));
+    return held && grande - pequeno <= 32 ? 0 : 1;
 }

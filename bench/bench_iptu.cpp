@@ -1,5 +1,6 @@
 // The yearly IPTU runs over 50,000 properties, each against the plain driver doing the same writes in one
-// transaction, same run, each the best of its turns on fresh copies of one database:
+// transaction, same run, on fresh copies of one database, the driver first in each of three pairs and judged from
+// the median:
 // - generation of 10 instalments per property with bar codes (banks "237" and "001") against a prepared INSERT of the
 //   same 500,000 rows;
 // - calculation against reading the properties and updating their twelve result columns by key;
@@ -217,46 +218,37 @@ int main(int argc, char** argv)
     std::printf("properties: %d, instalments each: 10\n", imoveis);
     std::fflush(stdout);
 
-    // The two sides take turns, so that the load of the machine weighs on both alike; the median of three counts.
-    struct Turnos {
-        std::vector<double> nosso, driver;
-    };
-    const auto alternados = [](int vezes, const std::function<qint64()>& nosso, const std::function<qint64()>& driver) {
-        Turnos t;
-        for (int i = 0; i < vezes; ++i) {
-            t.nosso.push_back(double(nosso()));
-            t.driver.push_back(double(driver()));
-        }
-        return t;
-    };
-    const auto figura = [](const char* oQue, const Turnos& t, const char* limite) {
-        const Figure f = Figure::of(t.nosso), d = Figure::of(t.driver), r = Figure::ratio(t.nosso, t.driver);
-        std::printf("  %s: %.0f ms (%.0f-%.0f) vs plain driver %.0f ms, ratio %.2f (%.2f-%.2f) (limit %s)\n", oQue, f.median,
-                    f.min, f.max, d.median, r.median, r.min, r.max, limite);
-        std::fflush(stdout);
-    };
+    // The two sides take turns, the driver first; the median of three pairs counts.
+    bool held = true;
     for (const char* banco : {"237", "001"}) {
         if (soMemoria) break;
         configuraBanco(banco);
+        // the rows the driver inserts: the generation's own, from an untimed run of it
         QList<QVariantList> linhas;
+        {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            gera(c, imoveis);
+            linhas = linhasGeradas(c);
+        }
         int geradas = 0;
-        const Turnos turnos = alternados(
+        const Turns turnos = alternating(
             3,
+            [&] {
+                fw::data::Connection c;
+                abre(c, copias.nova());
+                return insercaoDireta(c, linhas);
+            },
             [&] {
                 fw::data::Connection c;
                 abre(c, copias.nova());
                 const Rodada r = gera(c, imoveis);
                 geradas = r.linhas;
-                if (linhas.isEmpty()) linhas = linhasGeradas(c);
                 return r.ms;
-            },
-            [&] {
-                fw::data::Connection c;
-                abre(c, copias.nova());
-                return insercaoDireta(c, linhas);
             });
-        std::printf("bank %s, %d rows generated, median of 3 (min-max):\n", banco, geradas);
-        figura("generation run vs plain prepared INSERT", turnos, "1.3");
+        copias.removeFeitas();
+        std::printf("bank %s, %d rows generated:\n", banco, geradas);
+        held = judge("  generation run vs plain prepared INSERT", turnos, 1.3) && held;
         printLoad();
     }
 
@@ -269,37 +261,39 @@ int main(int argc, char** argv)
         const QString banco = copias.nova();
         const double primeiro = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2023"), QString::number(imoveis)});
         const double segundo = picoDoFilho({QStringLiteral("--memoria"), banco, QStringLiteral("2024"), QString::number(imoveis)});
+        const double memoria = primeiro / qMax(1.0, aoDecimo);
         std::printf("generation peak memory of the process (bank 237): %.0f MB at %d rows, %.0f MB at %d rows, ratio %.2f "
-                    "(limit 1.30)\n",
-                    aoDecimo, decimo * 10, primeiro, imoveis * 10, primeiro / qMax(1.0, aoDecimo));
+                    "(goal <= 1.30) %s\n",
+                    aoDecimo, decimo * 10, primeiro, imoveis * 10, memoria, verdict(memoria, 1.3));
+        held = memoria <= 1.3 && held;
         std::printf("generation peak memory with %d earlier open rows: %.0f MB, ratio %.2f to the run with none\n", imoveis * 10,
                     segundo, segundo / qMax(1.0, primeiro));
         printLoad();
     }
-    if (soMemoria) return 0;
+    if (soMemoria) return held ? 0 : 1;
 
     int calculados = 0;
-    const Turnos calculo = alternados(
+    const Turns calculo = alternating(
         3,
+        [&] {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            return atualizacaoDireta(c);
+        },
         [&] {
             fw::data::Connection c;
             abre(c, copias.nova());
             const Rodada r = calcula(c, imoveis);
             calculados = r.linhas;
             return r.ms;
-        },
-        [&] {
-            fw::data::Connection c;
-            abre(c, copias.nova());
-            return atualizacaoDireta(c);
         });
-    std::printf("calculation of %d properties, median of 3 (min-max):\n", calculados);
-    figura("calculation run vs plain driver reading the properties and updating 12 columns by key", calculo, "2");
+    std::printf("calculation of %d properties:\n", calculados);
+    held = judge("  calculation run vs plain driver reading the properties and updating 12 columns by key", calculo, 2) && held;
     printLoad();
 
     if (!fw::testing::FirebirdServer::available()) {
         std::printf("network mode: firebird server not installed, skipped\n");
-        return 0;
+        return held ? 0 : 1;
     }
     const int imoveisRede = qMin(imoveis, 2000);
     fw::testing::FirebirdServer servidor;
@@ -312,8 +306,9 @@ int main(int argc, char** argv)
     const Rodada geracao = gera(c, imoveisRede);
     const Rodada rede = calcula(c, imoveisRede);
     std::printf("network mode (loopback server, %d properties): generation %lld ms, %d rows, statements per row %.4f "
-                "(limit 0.02); calculation %lld ms, statements per property %.4f (limit 0.02)\n",
-                imoveisRede, (long long)geracao.ms, geracao.linhas, geracao.comandosPorLinha, (long long)rede.ms,
-                rede.comandosPorLinha);
-    return 0;
+                "(goal <= 0.02) %s; calculation %lld ms, statements per property %.4f (goal <= 0.02) %s\n",
+                imoveisRede, (long long)geracao.ms, geracao.linhas, geracao.comandosPorLinha,
+                verdict(geracao.comandosPorLinha, 0.02), (long long)rede.ms, rede.comandosPorLinha,
+                verdict(rede.comandosPorLinha, 0.02));
+    return held && geracao.comandosPorLinha <= 0.02 && rede.comandosPorLinha <= 0.02 ? 0 : 1;
 }

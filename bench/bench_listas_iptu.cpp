@@ -58,7 +58,7 @@ template <class Relatorio> qint64 relatorio(int* linhas)
     return t.nsecsElapsed();
 }
 
-// Prints the three figures of a read against the plain driver; returns the median ratio.
+// Prints the figure of a read against the plain driver; returns the median ratio.
 template <class Relatorio> double compara(QSqlDatabase db, const char* nome, const char* linhasDoDriver)
 {
     const QString sql = Relatorio(nullptr).sqlDados->sql();
@@ -66,16 +66,10 @@ template <class Relatorio> double compara(QSqlDatabase db, const char* nome, con
     int lidas = 0;
     driver(db, sql, &direto);  // warm the page cache
     const Turns turnos = alternating(kRuns, [&] { return driver(db, sql, &direto); }, [&] { return relatorio<Relatorio>(&lidas); });
-    const std::vector<double>& tDireto = turnos.driver;
-    const std::vector<double>& tRelatorio = turnos.program;
-    const Figure d = Figure::of(tDireto), r = Figure::of(tRelatorio), ratio = Figure::ratio(tRelatorio, tDireto);
-    std::printf("plain driver %s (%zu rows): median %.0f ms (min %.0f, max %.0f)\n", linhasDoDriver, direto, d.median / 1e6, d.min / 1e6,
-                d.max / 1e6);
-    std::printf("%s reading its %d rows: median %.0f ms (min %.0f, max %.0f)\n", nome, lidas, r.median / 1e6, r.min / 1e6, r.max / 1e6);
-    std::printf("%s / plain driver: median %.2f (min %.2f, max %.2f) (target <= 2.00) %s\n", nome, ratio.median, ratio.min, ratio.max,
-                ratio.median <= 2.0 ? "OK" : "OVER");
+    std::printf("plain driver %s (%zu rows), %s reading its %d rows:\n", linhasDoDriver, direto, nome, lidas);
+    judge((QByteArray("  ") + nome + " / plain driver").constData(), turnos, 2.0, 1e6);
     printLoad();
-    return size_t(lidas) == direto ? ratio.median : 99;
+    return size_t(lidas) == direto ? Figure::ratio(turnos.program, turnos.driver).median : 99;
 }
 
 // A database file of `imoveis` properties for a memory child, closed again so the child can open it.

@@ -1,5 +1,7 @@
 // Look-ups as settlement does them: a row found by its indexed bar code and updated, through Connection's calls
-// against one prepared statement of the plain driver, same run; and the client dataset's locate on its index.
+// against one prepared statement of the plain driver, same run, the driver first in each of three pairs (judged: at
+// most 1.2x, from the median); and the client dataset's locate on its index.
+#include "bench/BestOf.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include <QCoreApplication>
@@ -129,15 +131,16 @@ int main(int argc, char** argv)
     QRandomGenerator random(16);
     for (int i = 0; i < kRows; ++i) codes.push_back(barCode(int(random.bounded(kRows))));
 
-    // Each run on a table of its own, so no run updates rows another left behind; the order alternates.
-    for (const char* table : {"DRIVER_1", "CALLS_1", "CALLS_2", "DRIVER_2"}) createCharges(c, table, kRows);
-    const double driver1 = double(settleThroughDriver(c, "DRIVER_1", codes));
-    const double calls1 = double(settleThroughConnection(c, "CALLS_1", codes));
-    const double calls2 = double(settleThroughConnection(c, "CALLS_2", codes));
-    const double driver2 = double(settleThroughDriver(c, "DRIVER_2", codes));
-    const double driver = std::min(driver1, driver2), calls = std::min(calls1, calls2);
-    std::printf("%d bar-code look-ups and updates in one transaction: driver %.0f ms, Connection %.0f ms, ratio %.2f\n",
-                kRows, driver, calls, calls / driver);
+    // Each run on a table of its own, so no run updates rows another left behind.
+    int pair = 0, turn = 0;
+    for (int i = 1; i <= 3; ++i)
+        for (const char* side : {"DRIVER_", "CALLS_"}) createCharges(c, side + QString::number(i), kRows);
+    const Turns turns = alternating(
+        3, [&] { return settleThroughDriver(c, QStringLiteral("DRIVER_%1").arg(++pair), codes); },
+        [&] { return settleThroughConnection(c, QStringLiteral("CALLS_%1").arg(++turn), codes); });
+    std::printf("%d bar-code look-ups and updates in one transaction:\n", kRows);
+    const bool held = judge("  Connection / plain driver", turns, 1.2);
+    printLoad();
 
     createCharges(c, "CARTEIRA", kDatasetRows);
     std::vector<int> keys;
@@ -150,5 +153,5 @@ int main(int argc, char** argv)
     // Reading the row found touches memory the search did not: at 200,000 rows most rows are out of the cache.
     std::printf("locate and read of the row found: %.2f us each at %d rows, %.2f us each at %d rows, ratio %.2f\n",
                 small.andRead, kDatasetRows / 10, large.andRead, kDatasetRows, large.andRead / small.andRead);
-    return 0;
+    return held ? 0 : 1;
 }

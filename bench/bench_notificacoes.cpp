@@ -76,9 +76,8 @@ int main(int argc, char** argv)
         return ms;
     });
 
-    const double driver = turnos.bestDriver(), notificacoes = turnos.bestProgram();
-    std::printf("notices of %d inscriptions, %d debt lines: driver %.0f ms, prepared data %.0f ms, ratio %.2f\n", kInscricoes,
-                kInscricoes * 6, driver, notificacoes, notificacoes / driver);
+    std::printf("notices of %d inscriptions, %d debt lines:\n", kInscricoes, kInscricoes * 6);
+    const bool preparo = judge("  prepared data / plain driver", turnos, 2.0);
     printLoad();
-    return 0;
+    return preparo ? 0 : 1;
 }

@@ -16,7 +16,8 @@
 
 // The two exports a municipality runs over its whole data: the payments XML of a month with 50,000 releases
 // across the charge tables, and the taxpayers' certificate script for 50,000 taxpayers with 500,000 charges, each
-// against the plain driver reading the same rows (fastest of three runs, the two sides taking turns).
+// against the plain driver reading the same rows (the two sides taking turns, three pairs, judged from the median:
+// the XML at most 1.3x, the script at most 2x).
 namespace {
 
 constexpr int kRuns = 3;
@@ -43,14 +44,6 @@ qint64 leComODriver(QSqlDatabase db, const QString& sql, const QVariantList& val
         for (int i = 0; i < colunas; ++i) q.value(i), ++n;
     if (linhas) *linhas = n;
     return t.elapsed();
-}
-
-void imprime(const char* oQue, double nosso, double driver)
-{
-    const double razao = nosso / driver;
-    std::printf("%s: plain driver %.0f ms, export %.0f ms, ratio %.2f (target <= 2.00) %s\n", oQue, driver, nosso, razao,
-                razao <= 2.0 ? "OK" : "OVER");
-    printLoad();
 }
 
 }  // namespace
@@ -83,7 +76,7 @@ int main(int argc, char** argv)
     const QString consultaXml = reports::ConsultaPagamentosLiberados();
     for (int i = 0; i < consultaXml.count(QLatin1Char('?')) / 2; ++i) periodo << inicio << fim;
     int liberados = 0;
-    qint64 lido = 0, composto = 0, gravado = 0;
+    std::vector<double> partes[3];  // read, composed, written: each export's
     const Turns turnosXml = alternating(kRuns, [&] { return leComODriver(db, consultaXml, periodo); }, [&] {
         QElapsedTimer t;
         t.start();
@@ -94,16 +87,17 @@ int main(int argc, char** argv)
         const qint64 composicao = t.elapsed();
         fw::files::writeWholeFile(pasta.filePath(QStringLiteral("Fiscora.xml")), conteudo);
         const qint64 total = t.elapsed();
-        if (lido == 0 || total < lido + composto + gravado)
-            lido = leitura, composto = composicao - leitura, gravado = total - composicao;
+        partes[0].push_back(double(leitura));
+        partes[1].push_back(double(composicao - leitura));
+        partes[2].push_back(double(total - composicao));
         return total;
     });
     std::printf("payments XML of March 2022, %d releases:\n", liberados);
-    imprime("  XML file", turnosXml.bestProgram(), turnosXml.bestDriver());
-    std::printf("    of which read %lld ms, composed %lld ms, written %lld ms\n", static_cast<long long>(lido),
-                static_cast<long long>(composto), static_cast<long long>(gravado));
-    std::fflush(stdout);
-    if (argc > 1 && QByteArray(argv[1]) == "--xml") return 0;
+    const bool xml = judge("  XML file", turnosXml, 1.3);
+    std::printf("    of which read %.0f ms, composed %.0f ms, written %.0f ms (medians)\n", Figure::of(partes[0]).median,
+                Figure::of(partes[1]).median, Figure::of(partes[2]).median);
+    printLoad();
+    if (argc > 1 && QByteArray(argv[1]) == "--xml") return xml ? 0 : 1;
 
     // 50,000 taxpayers with a full CPF and 500,000 charges: the fixture's, and other taxes of every taxpayer over
     // the years 2015 to 2024, every third paid.
@@ -167,6 +161,7 @@ int main(int argc, char** argv)
     });
     std::printf("taxpayers' certificate script, %d taxpayers, %d charges (%d statements; the driver read %d values):\n",
                 kContribuintes, kCobrancas, linhas, registros + abertos);
-    imprime("  script", turnosScript.bestProgram(), turnosScript.bestDriver());
-    return 0;
+    const bool script = judge("  script", turnosScript, 2.0);
+    printLoad();
+    return xml && script ? 0 : 1;
 }

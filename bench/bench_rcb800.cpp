@@ -76,17 +76,9 @@ int main(int argc, char** argv)
         if (QFile(arquivo).size() != qint64(kDebitos + 2) * 452) qFatal("the file is not whole");
         return double(ms);
     };
-    // The driver first in each pair, so any warming of the cache favours it; the pairs alternate, so a change of
-    // the machine's load weighs on both alike.
-    std::vector<double> driver, lista;
-    for (int r = 0; r < kPares; ++r) {
-        driver.push_back(leDriver());
-        lista.push_back(geraLista());
-    }
-
-    const Figure d = Figure::of(driver), l = Figure::of(lista), r = Figure::ratio(lista, driver);
-    std::printf("debit list of %d open debts, %d alternating pairs, median (min-max): driver %.0f ms, debit list %.0f ms (%.0f-%.0f), "
-                "ratio %.2f (%.2f-%.2f)\n",
-                kDebitos, kPares, d.median, l.median, l.min, l.max, r.median, r.min, r.max);
-    return 0;
+    const Turns turnos = alternating(kPares, [&] { return qint64(leDriver()); }, [&] { return qint64(geraLista()); });
+    std::printf("debit list of %d open debts:\n", kDebitos);
+    const bool held = judge("  debit list / plain driver", turnos, 1.5);
+    printLoad();
+    return held ? 0 : 1;
 }

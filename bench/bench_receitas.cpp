@@ -1,6 +1,7 @@
 // Renumbering of the revenue accounts over 500,000 IPTU rows of five years (four in five rows under an older code),
 // against the plain driver updating the same rows to the same codes by key in one transaction. Both sides start
-// from the same rows (each run is rolled back) and take turns; each figure is the best of its turns.
+// from the same rows (each run is rolled back) and take turns, the driver first in each of three pairs (judged: at
+// most 2x, from the median).
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "framework/data/Connection.h"
@@ -94,15 +95,10 @@ int main(int argc, char** argv)
     c.execute(QStringLiteral("SELECT COUNT(*) FROM IPTU"));  // settles the fresh rows before timing
     const QList<Alteracao> l = alteracoes(c);
     int alteradas = 0;
-    qint64 nossa = -1, plana = -1;
-    for (int turno = 0; turno < 2; ++turno) {
-        const qint64 n = renumeracao(c, alteradas);
-        const qint64 p = direta(c, l);
-        nossa = nossa < 0 ? n : qMin(nossa, n);
-        plana = plana < 0 ? p : qMin(plana, p);
-    }
+    const Turns turnos = alternating(3, [&] { return direta(c, l); }, [&] { return renumeracao(c, alteradas); });
     if (alteradas != l.size()) falha("count", QStringLiteral("%1 changed, %2 expected").arg(alteradas).arg(l.size()));
-    std::printf("renumbering %d IPTU rows (%d changed): %lld ms; plain driver by key: %lld ms; ratio %.2f\n", kLinhas,
-                alteradas, static_cast<long long>(nossa), static_cast<long long>(plana), double(nossa) / double(qMax<qint64>(1, plana)));
-    return 0;
+    std::printf("renumbering %d IPTU rows (%d changed) against the plain driver by key:\n", kLinhas, alteradas);
+    const bool held = judge("  renumbering / plain driver", turnos, 2.0);
+    printLoad();
+    return held ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Exports the streets list of 5,000 and 50,000 rows to PDF and prints rows per second for each, the per-row
 // cost ratio (judged: at most 1.3), the peak memory of each export with its memory per row (judged: the ratio of
 // 50,000 to 5,000 rows at most 1.3), and how soon the preview shows its first page.
+#include "bench/BestOf.h"
 #include "core/Globals.h"
 #include "core/reports/ListReport.h"
 #include "framework/report/Export.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     std::printf("pdf export 5000 rows: %.0f rows/s (%.2f s, %lld bytes)\n", 5000 / small, small, static_cast<long long>(smallBytes));
     std::printf("pdf export 50000 rows: %.0f rows/s (%.2f s, %lld bytes)\n", 50000 / large, large, static_cast<long long>(largeBytes));
     const double ratio = (large / 50000) / (small / 5000);
-    std::printf("per-row cost ratio 50000/5000: %.2f (target <= 1.30) %s\n", ratio, ratio <= 1.3 ? "OK" : "OVER");
+    std::printf("per-row cost ratio 50000/5000: %.2f (goal <= 1.30) %s\n", ratio, verdict(ratio, 1.3));
 
     fw::report::MemorySource data = streets(50000);
     Ruas report(data);
@@ -130,6 +131,6 @@ int main(int argc, char** argv)
         ++i;
     }
     const double memoryRatio = perRow[0] > 0 ? perRow[1] / perRow[0] : 0;
-    std::printf("memory per row ratio 50000/5000: %.2f (target <= 1.30) %s\n", memoryRatio, memoryRatio <= 1.3 ? "OK" : "OVER");
+    std::printf("memory per row ratio 50000/5000: %.2f (goal <= 1.30) %s\n", memoryRatio, verdict(memoryRatio, 1.3));
     return ratio <= 1.3 && memoryRatio <= 1.3 ? 0 : 1;
 }

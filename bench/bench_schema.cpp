@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         timer.start();
         schema::createDatabase(dir.filePath(QStringLiteral("NOVO.FDB")));
         const double seconds = timer.elapsed() / 1000.0;
-        std::printf("create database from the scripts: %.2f s (target < 10 s, ratio %.2f)\n", seconds, seconds / 10.0);
+        std::printf("create database from the scripts: %.2f s (goal < 10 s, ratio %.2f)\n", seconds, seconds / 10.0);
     }
 
     fw::testing::SystemDatabase database;
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         worst = std::max(worst, ms);
         total += ms;
     }
-    std::printf("SP_EXTRATAO one taxpayer (%d rows of 200000): worst %lld ms, mean %lld ms (target < 1000 ms, ratio %.3f)\n",
+    std::printf("SP_EXTRATAO one taxpayer (%d rows of 200000): worst %lld ms, mean %lld ms (goal < 1000 ms, ratio %.3f)\n",
                 rows, static_cast<long long>(worst), static_cast<long long>(total / std::size(taxpayers)), worst / 1000.0);
     return 0;
 }

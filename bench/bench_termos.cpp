@@ -144,10 +144,8 @@ int main(int argc, char** argv)
             qFatal("prepared %d documents", int(termo->notificacoes().itens.size()));
         return ms;
     });
-    const double driver = turnos.bestDriver(), preparo = turnos.bestProgram();
-    const double razao = preparo / driver;
-    std::printf("term of %d properties, %d debt lines: plain driver %.0f ms, prepared data %.0f ms, ratio %.2f (target <= 2.00) %s\n",
-                kImoveis, kImoveis * 6, driver, preparo, razao, razao <= 2.0 ? "OK" : "OVER");
+    std::printf("term of %d properties, %d debt lines:\n", kImoveis, kImoveis * 6);
+    const bool preparo = judge("  prepared data / plain driver", turnos, 2.0);
     printLoad();
 
     QElapsedTimer t;
@@ -156,8 +154,8 @@ int main(int argc, char** argv)
     {
         fw::report::ReportPreview preview(termo->QR_Relatorio);
         primeira = t.nsecsElapsed() / 1e6;
-        std::printf("first page shown %.0f ms after the data (target <= 1000 ms) %s, %d pages laid out\n", primeira,
-                    primeira <= 1000 ? "OK" : "OVER", preview.pagesLaidOut());
+        std::printf("first page shown %.0f ms after the data (goal <= 1000 ms) %s, %d pages laid out\n", primeira,
+                    verdict(primeira, 1000), preview.pagesLaidOut());
     }
     termo.reset();
 
@@ -166,7 +164,7 @@ int main(int argc, char** argv)
     const double poucos = memoriaPorDevedor(self, banco.path(), kPoucos);
     const double todos = memoriaPorDevedor(self, banco.path(), kImoveis);
     const double memoria = poucos > 0 ? todos / poucos : 0;
-    std::printf("memory per debtor ratio %d/%d: %.2f (target <= 1.30) %s\n", kImoveis, kPoucos, memoria,
-                memoria > 0 && memoria <= 1.3 ? "OK" : "OVER");
-    return razao <= 2.0 && primeira <= 1000 && memoria > 0 && memoria <= 1.3 ? 0 : 1;
+    std::printf("memory per debtor ratio %d/%d: %.2f (goal <= 1.30) %s\n", kImoveis, kPoucos, memoria,
+                memoria > 0 ? verdict(memoria, 1.3) : "OVER");
+    return preparo && primeira <= 1000 && memoria > 0 && memoria <= 1.3 ? 0 : 1;
 }

@@ -46,12 +46,7 @@ PlanilhaAtividades LeAtividadesTLF(fw::files::Workbook& planilha, const ColunasA
             ++lido.emBranco;
             continue;
         }
-        const auto valor = folha.number(linha, colunas.valor);
-        if (!valor.value)
-            throw fw::Error(QStringLiteral("Planilha \"%1\", célula %2%3 \"%4\": %5.")
-                                .arg(folha.name(), colunas.valor.toUpper())
-                                .arg(linha)
-                                .arg(textoValor, valor.refusal));
+        const fw::Decimal valor = folha.amount(linha, colunas.valor);
         const auto recusa = [&](const QString& motivo) {
             lido.recusadas << QStringLiteral("linha %1: %2").arg(linha).arg(motivo);
         };
@@ -61,8 +56,7 @@ PlanilhaAtividades LeAtividadesTLF(fw::files::Workbook& planilha, const ColunasA
         else if (itens.contains(item)) recusa(QStringLiteral("item \"%1\" repetido").arg(item));
         else {
             itens.insert(item);
-            lido.atividades << AtividadeTLF{linha, item, descricao,
-                                            valor.value->rounded(2, fw::Decimal::Rounding::HalfAwayFromZero)};
+            lido.atividades << AtividadeTLF{linha, item, descricao, valor.rounded(2, fw::Decimal::Rounding::HalfAwayFromZero)};
         }
     }
     return lido;

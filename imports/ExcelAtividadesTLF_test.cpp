@@ -122,6 +122,41 @@ TEST_F(AtividadesTLF, NothingChangesOnAnEmptyRangeABadValueAWrongPasswordOrAMiss
     EXPECT_EQ(tabela(), antes);
 }
 
+// A cell that holds no value (an error, a formula saved without the value it computes) is no item, no description
+// and no amount: the workbook is refused naming it, and nothing changes.
+TEST_F(AtividadesTLF, ACellWithoutAValueIsRefusedNamingItAndNothingChanges)
+{
+    const QString erro = QStringLiteral("é um erro da planilha, não um texto nem um número");
+    const QString semValor = QStringLiteral("é uma fórmula gravada sem o seu valor; abra a planilha no Excel e salve-a de novo");
+    const struct {
+        WorkbookCell celula;
+        QString mensagem;
+    } casos[] = {
+        {{2, "A", QVariant::fromValue(fw::testing::CellXml{" t=\"e\"", "<v>#N/A</v>"})}, "célula A2 \"#N/A\": " + erro},
+        {{2, "B", QVariant::fromValue(fw::testing::CellXml{" t=\"e\"", "<f>VLOOKUP(A2,X!A:B,2,0)</f><v>#REF!</v>"})},
+         "célula B2 \"#REF!\": " + erro},
+        {{2, "C", QVariant::fromValue(fw::testing::CellXml{"", "<f>5*4</f>"})}, "célula C2 \"=5*4\": " + semValor},
+        {{2, "C", QVariant::fromValue(fw::testing::CellXml{" t=\"e\"", "<f>1/0</f><v>#DIV/0!</v>"})},
+         "célula C2 \"#DIV/0!\": " + erro},
+    };
+    for (const auto& c : casos) {
+        QList<WorkbookCell> celulas{{1, "A", "1.01"}, {1, "B", "COMÉRCIO"}, {1, "C", 10}, {3, "A", "1.03"}, {3, "C", 30}};
+        celulas << c.celula;
+        for (const QString coluna : {"A", "B", "C"})
+            if (coluna != c.celula.column) celulas << WorkbookCell{2, coluna, coluna == "C" ? QVariant(20) : QVariant("1.02")};
+        planilha(celulas);
+        messages.clear();
+        roda();
+        EXPECT_EQ(messages.texts(), QStringList{"Planilha \"Plan1\", " + c.mensagem + ". Nenhuma atividade foi alterada."});
+        EXPECT_EQ(tabela(), antes);
+    }
+    // the value its spreadsheet last computed is the formula's value
+    planilha({{1, "A", "1.01"}, {1, "C", QVariant::fromValue(fw::testing::CellFormula{"=5*4", 20.0})}});
+    messages.clear();
+    roda();
+    EXPECT_EQ(tabela(), (QStringList{"1.01|2016|ANTIGA|10|", "1.01|2017||20|INSERIDO AUTOMATICAMENTE"}));
+}
+
 TEST_F(AtividadesTLF, TheMenuItemOpensTheWindowForAnyUser)
 {
     const auto& todos = core::menu::menuItems();

@@ -40,11 +40,11 @@ namespace {
 constexpr int kFolhas = 38;
 constexpr int kLinhasPorBloco = 16;
 
-// A cell's amount: a number as shown, a text as a clerk types it; anything else counts 0.
+// A cell's amount: a number as shown, a text as a clerk types it, a blank cell 0. Anything else (a date, an error,
+// a formula saved without its value, a word) throws fw::Error naming the sheet and the cell.
 fw::Money quantia(const fw::files::Worksheet& folha, int linha, const char* coluna)
 {
-    const auto lido = folha.number(linha, QLatin1String(coluna));
-    return lido.value ? lido.value->rounded(2, fw::Decimal::Rounding::HalfAwayFromZero) : fw::Money();
+    return folha.amount(linha, QLatin1String(coluna)).rounded(2, fw::Decimal::Rounding::HalfAwayFromZero);
 }
 
 // One row per sheet: its number and its street's name (cell B5).
@@ -153,7 +153,13 @@ QList<imports::Secao> TFrm_ImportaQuelari::secoes()
                             .arg(QDir::toNativeSeparators(caminho))
                             .arg(planilha->sheetCount())
                             .arg(kFolhas));
-    for (int f = 1; f <= kFolhas; ++f) planilha->sheet(f);  // every sheet read before anything changes
+    // Every cell the run reads is read once before anything changes: a cell that is no name or no amount is
+    // refused here, naming its sheet and cell.
+    const auto leTudo = [](imports::FonteLinhas&& fonte) {
+        for (QVariantList valores; fonte.proxima(valores); valores.clear()) {}
+    };
+    leTudo(FonteRuas(planilha));
+    leTudo(FonteBlocos(planilha));
 
     QList<imports::Secao> lista;
     imports::Secao ruas = legado::secao(QStringLiteral("LOGRADOUROS"), {"I_IDLOGRADOURO", "LOGRADOURO", "BAIRRO", "CEP"},

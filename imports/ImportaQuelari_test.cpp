@@ -180,6 +180,63 @@ TEST_F(ImportaQuelari, AWorkbookThatInflatesBeyondItsBoundChangesNothing)
     EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
 }
 
+// An amount, an owner or an address the workbook holds no value for is refused naming its sheet and cell, before
+// anything changes: a date, an error, a formula saved without its value, a word (never stored as 0,00).
+TEST_F(ImportaQuelari, ACellThatIsNoAmountOrNoTextIsRefusedNamingItAndNothingChanges)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    using fw::testing::CellXml;
+    const QString erro = QStringLiteral("é um erro da planilha, não um texto nem um número");
+    const QString semValor = QStringLiteral("é uma fórmula gravada sem o seu valor; abra a planilha no Excel e salve-a de novo");
+    const struct {
+        int folha;
+        fw::testing::WorkbookCell celula;
+        QString mensagem;
+    } casos[] = {
+        {1, {6, "H", 45432, "dd/mm/yyyy"}, "Planilha \"Rua 1\", célula H6 \"45432\": está em formato de data ou hora, não é um valor."},
+        {1, {9, "D", 45432, "d/m"}, "Planilha \"Rua 1\", célula D9 \"45432\": está em formato de data ou hora, não é um valor."},
+        {1, {11, "B", 45432, "dd/mm/yy"}, "Planilha \"Rua 1\", célula B11 \"45432\": está em formato de data ou hora, não é um valor."},
+        {1, {11, "B", QVariant::fromValue(CellXml{"", "<f>B9*150</f>"})}, "Planilha \"Rua 1\", célula B11 \"=B9*150\": " + semValor + "."},
+        {1, {22, "H", QVariant::fromValue(CellXml{" t=\"e\"", "<v>#N/A</v>"})}, "Planilha \"Rua 1\", célula H22 \"#N/A\": " + erro + "."},
+        {1, {22, "H", "cinco reais"}, "Planilha \"Rua 1\", célula H22 \"cinco reais\": não é um número válido."},
+        {1, {4, "B", QVariant::fromValue(CellXml{" t=\"e\"", "<f>PROCV(A4;X;2)</f><v>#NAME?</v>"})},
+         "Planilha \"Rua 1\", célula B4 \"#NAME?\": " + erro + "."},
+        {2, {5, "B", QVariant::fromValue(CellXml{" t=\"str\"", "<f>A5&amp;\", 7\"</f>"})},
+         "Planilha \"Rua 2\", célula B5 \"=A5&\", 7\"\": " + semValor + "."},
+        {38, {235, "B", QVariant::fromValue(CellXml{" t=\"e\"", "<v>#VALUE!</v>"})},
+         "Planilha \"Rua 38\", célula B235 \"#VALUE!\": " + erro + "."},
+    };
+    const QList<WorkbookSheet> validas = folhas;
+    for (const auto& c : casos) {
+        folhas = validas;
+        auto& celulas = folhas[c.folha - 1].cells;
+        celulas.erase(std::remove_if(celulas.begin(), celulas.end(), [&](const fw::testing::WorkbookCell& w) {
+                          return w.row == c.celula.row && w.column == c.celula.column;
+                      }),
+                      celulas.end());
+        celulas << c.celula;
+        grava();
+        TFrm_ImportaQuelari form;
+        messages.clear();
+        messages.answer(true);
+        importa(form, "manut");
+        ASSERT_EQ(messages.messages().size(), 1u) << messages.texts().join('\n').toStdString();
+        EXPECT_EQ(messages.last().toStdString(),
+                  ("Atenção, procedimento cancelado!\r\r" + c.mensagem + "\r\rNada foi alterado.").toStdString());
+        EXPECT_EQ(count("LOGRADOUROS"), 1);
+        EXPECT_EQ(count("IMOVEIS"), 0);
+    }
+    // a formula with the value its spreadsheet last computed is read as that value
+    folhas = validas;
+    folhas[0].cells[2].value = QVariant::fromValue(fw::testing::CellFormula{"=2+5", 7.0});  // H6
+    grava();
+    TFrm_ImportaQuelari form;
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_EQ(imovel("0001"), "1|1| 125|80.00|12000.00|1.00|120.00|120.00|7.00|7.00|127.00|0.00|0.00|12000.00");
+}
+
 TEST_F(ImportaQuelari, ItsMenuItemOpensItForAdministrators)
 {
     core::UsuarioAdministrador = true;

@@ -5,6 +5,7 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
+#include "framework/files/Workbook.h"
 #include "framework/text/Win1252.h"
 #include "framework/ui/Messages.h"
 #include <QDate>
@@ -142,6 +143,7 @@ ArquivoReceitas LeArquivoReceitas(const QString& caminho)
     ArquivoReceitas lido;
     QSet<QString> codigos;
     QList<int> semCodigo, longas;
+    QStringList comErro;  // cells holding a spreadsheet's error: no text of an account
     for (int i = 0; i < linhas.size(); ++i) {
         QStringList c = celulas(linhas[i], separador);
         bool vazia = true;
@@ -149,6 +151,11 @@ ArquivoReceitas LeArquivoReceitas(const QString& caminho)
         if (vazia) continue;
         while (c.size() < 5) c << QString();
         const LinhaReceita conta{i + 1, c[0], c[1], c[3], c[4]};
+        const qsizetype errosAntes = comErro.size();
+        for (const int coluna : {0, 1, 3, 4})
+            if (fw::files::isErrorValue(c[coluna]))
+                comErro << QStringLiteral("%1%2 \"%3\"").arg(QChar(u'A' + coluna)).arg(conta.linha).arg(c[coluna].trimmed());
+        if (comErro.size() > errosAntes) continue;
         if (conta.idReceita.trimmed().isEmpty()) {
             semCodigo << conta.linha;
             continue;
@@ -174,6 +181,8 @@ ArquivoReceitas LeArquivoReceitas(const QString& caminho)
     QStringList erros;
     if (!semCodigo.isEmpty()) erros << QStringLiteral("código da receita vazio na(s) linha(s) ") + numeros(semCodigo);
     if (!longas.isEmpty()) erros << QStringLiteral("valor maior que a coluna na(s) linha(s) ") + numeros(longas);
+    if (!comErro.isEmpty())
+        erros << QStringLiteral("erro da planilha no lugar de um texto na(s) célula(s) ") + comErro.join(QStringLiteral(", "));
     if (!erros.isEmpty())
         throw fw::Error(QStringLiteral("Atenção, arquivo recusado, nenhuma receita foi alterada:\r%1\r%2")
                             .arg(QDir::toNativeSeparators(caminho), erros.join(QLatin1Char('\r'))));

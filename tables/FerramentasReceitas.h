@@ -38,8 +38,8 @@ struct ArquivoReceitas {
 // Reads "receitas.csv": Windows-1252 text, cells split on ";" (when the first line that holds anything has one)
 // or ",", quoted cells as a spreadsheet writes them; columns A (code), B (name), D (older code), E (current code)
 // taken as text, an empty cell as no value. Blank lines are skipped; the first line is data like the others.
-// Throws fw::Error naming the path when the file is missing or unreadable, and naming the lines when a code is
-// empty or a value is longer than its column.
+// Throws fw::Error naming the path when the file is missing or unreadable, naming the lines when a code is
+// empty or a value is longer than its column, and the cells that hold a spreadsheet's error ("#N/A").
 ArquivoReceitas LeArquivoReceitas(const QString& caminho);
 
 // Replaces every account by the file's (DIGITADO "INSERIDO AUTOMATICAMENTE", D_CADASTRO 01/01/2000), in the

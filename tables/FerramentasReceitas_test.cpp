@@ -180,6 +180,15 @@ TEST_F(RevenueTools, ImportRefusalsChangeNothing)
     EXPECT_TRUE(messages.last().contains(QStringLiteral("valor maior que a coluna na(s) linha(s) 5")));
     EXPECT_EQ(accounts(), antes);
 
+    // a spreadsheet's error saved into the file is no code and no name
+    writeFile(QStringLiteral("1;A;;;\n#N/A;B;;;\n3;C;x;1;#REF!\n4;#DIV/0!;;Err:502;\n5;#TAXA;;N/A;\n"));
+    messages.clear();
+    runImport(std::nullopt);
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("erro da planilha no lugar de um texto na(s) célula(s) A2 \"#N/A\", "
+                                                        "E3 \"#REF!\", B4 \"#DIV/0!\", D4 \"Err:502\"")))
+        << messages.last().toStdString();
+    EXPECT_EQ(accounts(), antes);
+
     writeFile(QStringLiteral("1;A;;;\n"));
     messages.clear();
     runImport(false);  // the replacement question answered No

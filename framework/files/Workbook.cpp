@@ -111,6 +111,18 @@ bool isDateFormat(int numFmtId, const QString& formatCode)
     return false;
 }
 
+bool isErrorValue(const QString& text)
+{
+    static const QSet<QString> codes{
+        QStringLiteral("#NULL!"), QStringLiteral("#DIV/0!"), QStringLiteral("#VALUE!"), QStringLiteral("#REF!"),
+        QStringLiteral("#NAME?"), QStringLiteral("#NUM!"),   QStringLiteral("#N/A"),    QStringLiteral("#GETTING_DATA"),
+        QStringLiteral("#SPILL!"), QStringLiteral("#CALC!"), QStringLiteral("#FIELD!"), QStringLiteral("#BLOCKED!"),
+        QStringLiteral("#CONNECT!"), QStringLiteral("#BUSY!"), QStringLiteral("#UNKNOWN!")};
+    static const QRegularExpression libreOffice(QStringLiteral("^Err:\\d{3}$"));
+    const QString t = text.trimmed();
+    return codes.contains(t.toUpper()) || libreOffice.match(t).hasMatch();
+}
+
 int Worksheet::columnNumber(const QString& letters)
 {
     if (letters.isEmpty() || letters.size() > 3) return 0;
@@ -129,6 +141,19 @@ const Worksheet::Cell* Worksheet::cell(int row, const QString& column) const
     return it == cells_.constEnd() ? nullptr : &it.value();
 }
 
+namespace {
+
+const QString kErrorCell = QStringLiteral("é um erro da planilha, não um texto nem um número");
+const QString kUncomputed = QStringLiteral("é uma fórmula gravada sem o seu valor; abra a planilha no Excel e salve-a de novo");
+
+}  // namespace
+
+void Worksheet::refuse(int row, const QString& column, const QString& shown, const QString& reason) const
+{
+    const QString quoted = shown.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(shown);
+    throw Error(QStringLiteral("Planilha \"%1\", célula %2%3: %4.").arg(name_, cellName(row, columnNumber(column)), quoted, reason));
+}
+
 QString Worksheet::text(int row, const QString& column) const
 {
     const Cell* c = cell(row, column);
@@ -136,6 +161,8 @@ QString Worksheet::text(int row, const QString& column) const
     switch (c->kind) {
     case Cell::Kind::Number: return shownNumber(c->number);
     case Cell::Kind::Boolean: return c->number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case Cell::Kind::Error: refuse(row, column, c->text, kErrorCell);
+    case Cell::Kind::Uncomputed: refuse(row, column, c->text, kUncomputed);
     default: return c->text;
     }
 }
@@ -160,8 +187,19 @@ fw::ptbr::TypedNumber Worksheet::number(int row, const QString& column) const
             if (const auto value = Decimal::parse(typed)) return {value, {}};
         return read;
     }
+    case Cell::Kind::Error: return {std::nullopt, kErrorCell};
+    case Cell::Kind::Uncomputed: return {std::nullopt, kUncomputed};
     default: return {std::nullopt, QStringLiteral("não é um número válido")};
     }
+}
+
+Decimal Worksheet::amount(int row, const QString& column) const
+{
+    const auto read = number(row, column);
+    if (read.value) return *read.value;
+    const Cell* c = cell(row, column);  // a blank cell reads 0: this one is written
+    const bool noValue = c->kind == Cell::Kind::Error || c->kind == Cell::Kind::Uncomputed;
+    refuse(row, column, noValue ? c->text : text(row, column), read.refusal);
 }
 
 template <typename Parse>
@@ -330,8 +368,8 @@ const Worksheet& Workbook::sheet(int index)
                                   .arg(part.name, cellName(row, column)));
             columnsOfRow.insert(column);
             const QString type = attributes.value(QLatin1String("t")).toString();
-            QString value;
-            bool hasValue = false;
+            QString value, formula;
+            bool hasValue = false, hasFormula = false;
             Worksheet::Cell cell;
             while (!xml.atEnd()) {
                 xml.readNext();
@@ -343,11 +381,24 @@ const Worksheet& Workbook::sheet(int index)
                 } else if (xml.name() == QLatin1String("is")) {
                     value = stringItem(xml);
                     hasValue = true;
+                } else if (xml.name() == QLatin1String("f")) {
+                    formula = xml.readElementText();  // empty in the cells that share another's formula
+                    hasFormula = true;
                 } else {
-                    xml.skipCurrentElement();  // the formula itself: its last value is in <v>
+                    xml.skipCurrentElement();
                 }
             }
-            if (!hasValue || xml.hasError()) continue;
+            if (xml.hasError()) continue;
+            // A formula's value is the one its spreadsheet last computed (<v>); one saved without it (or with an
+            // empty one where a number is due) has no value to read: kept so that reading it is refused, never 0.
+            const bool textual = type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("s");
+            if (hasFormula && (!hasValue || (value.isEmpty() && !textual))) {
+                cell.kind = Worksheet::Cell::Kind::Uncomputed;
+                cell.text = formula.isEmpty() ? QString() : QLatin1Char('=') + formula;
+                sheet->cells_.insert(Worksheet::key(row, column), std::move(cell));
+                continue;
+            }
+            if (!hasValue) continue;
             const auto bad = [&] {
                 refuse(path_, QStringLiteral("planilha \"%1\", célula %2: valor ilegível \"%3\"")
                                   .arg(part.name, attributes.value(QLatin1String("r")).toString(), value));

@@ -353,3 +353,105 @@ TEST(Workbook, OnlyAFileOfAnotherKindIsAForeignWorkbook)
         }
     }
 }
+
+namespace {
+
+// What a cell gives read as text, as a number and as an amount: its text, its number ("" when none), and the
+// refusal of the first read that refuses it.
+struct CellRead {
+    QString text, number, refusal;
+};
+
+CellRead readCell(const fw::files::Worksheet& sheet, int row, const QString& column)
+{
+    CellRead read;
+    try {
+        read.text = sheet.text(row, column);
+    } catch (const fw::Error& e) {
+        read.refusal = e.message();
+    }
+    const auto number = sheet.number(row, column);
+    read.number = number.value ? number.value->toString(2) : QString();
+    try {
+        const fw::Decimal amount = sheet.amount(row, column);
+        EXPECT_TRUE(number.value && amount == *number.value);
+    } catch (const fw::Error& e) {
+        EXPECT_FALSE(number.value);
+        if (read.refusal.isEmpty()) read.refusal = e.message();
+        else EXPECT_EQ(e.message(), read.refusal);  // text and amount refuse it alike
+    }
+    return read;
+}
+
+}  // namespace
+
+// A cell that holds no value (an error, a formula saved without the value it computes) is refused wherever it is
+// read, naming its sheet and cell: never an empty text or 0.
+TEST(Workbook, ACellWithoutAValueIsRefusedWhereverItIsRead)
+{
+    const QString error = QStringLiteral("é um erro da planilha, não um texto nem um número.");
+    const QString uncomputed = QStringLiteral("é uma fórmula gravada sem o seu valor; abra a planilha no Excel e salve-a de novo.");
+    const struct { QByteArray cell; QString refusal; } cases[] = {
+        {R"(<c r="C2"><f>5*4</f></c>)", "célula C2 \"=5*4\": " + uncomputed},
+        {R"(<c r="C2" s="0"><f>SUM(A1:A9)</f><v></v></c>)", "célula C2 \"=SUM(A1:A9)\": " + uncomputed},
+        {R"(<c r="C2" t="n"><f>5*4</f><v/></c>)", "célula C2 \"=5*4\": " + uncomputed},
+        {R"(<c r="C2"><f t="shared" si="0"/></c>)", "célula C2: " + uncomputed},
+        {R"(<c r="C2" t="b"><f>1&gt;0</f></c>)", "célula C2 \"=1>0\": " + uncomputed},
+        {R"(<c r="C2" t="str"><f>A1&amp;"x"</f></c>)", "célula C2 \"=A1&\"x\"\": " + uncomputed},
+        {R"(<c r="C2" t="e"><v>#N/A</v></c>)", "célula C2 \"#N/A\": " + error},
+        {R"(<c r="C2" t="e"><f>1/0</f><v>#DIV/0!</v></c>)", "célula C2 \"#DIV/0!\": " + error},
+        {R"(<c r="C2" t="e"><f>NA()</f><v>#N/A</v></c>)", "célula C2 \"#N/A\": " + error},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("sem-valor.xlsx");
+    for (const auto& c : cases) {
+        fw::testing::writeZip(path, workbookWithRows("<row r=\"2\">" + c.cell + "</row>"));
+        fw::files::Workbook book(path);
+        const CellRead read = readCell(book.sheet(1), 2, "c");
+        EXPECT_EQ(read.text, "") << c.cell.toStdString();
+        EXPECT_EQ(read.number, "") << c.cell.toStdString();
+        EXPECT_EQ(read.refusal, "Planilha \"Primeira\", " + c.refusal) << c.cell.toStdString();
+    }
+}
+
+// Cells as spreadsheet programs write them, optional attributes and elements left out: each read as it shows.
+TEST(Workbook, CellsAsSpreadsheetProgramsWriteThemAreRead)
+{
+    const struct { const char* writer; QByteArray cell; QString text; const char* number; } cases[] = {
+        {"a formula with its value, no type", R"(<c r="C2"><f>5*4</f><v>20</v></c>)", "20", "20.00"},
+        {"a formula with its value, typed", R"(<c r="C2" s="0" t="n"><f>5*4.5</f><v>22.5</v></c>)", "22.5", "22.50"},
+        {"a cell sharing another's formula", R"(<c r="C2"><f t="shared" si="0"/><v>3</v></c>)", "3", "3.00"},
+        {"an array formula", R"(<c r="C2"><f t="array" ref="C2">SUM(A1:A2*B1:B2)</f><v>7</v></c>)", "7", "7.00"},
+        {"a formula giving an empty text", R"(<c r="C2" t="str"><f>IF(1,"","x")</f><v></v></c>)", "", "0.00"},
+        {"a formula giving a text", R"(<c r="C2" t="str"><f>"12,5"</f><v>12,5</v></c>)", "12,5", "12.50"},
+        {"a formula giving a boolean", R"(<c r="C2" t="b"><f>1&gt;0</f><v>1</v></c>)", "TRUE", ""},
+        {"a number without type or style", R"(<c r="C2"><v>1234.5</v></c>)", "1234.5", "1234.50"},
+        {"a number in exponent form", R"(<c r="C2"><v>1.2345E3</v></c>)", "1234.5", "1234.50"},
+        {"a styled cell without value", R"(<c r="C2" s="3"/>)", "", "0.00"},
+        {"a cell with neither value nor formula", R"(<c r="C2" t="n"></c>)", "", "0.00"},
+        {"an inline text in runs", R"(<c r="C2" t="inlineStr"><is><r><t>12</t></r><r><rPr><b/></rPr><t>,5</t></r></is></c>)",
+         "12,5", "12.50"},
+        {"a text kept with its blanks", R"(<c r="C2" t="inlineStr"><is><t xml:space="preserve"> 7 </t></is></c>)", " 7 ", "7.00"},
+        {"a date written as ISO text", R"(<c r="C2" t="d"><v>2024-05-20T00:00:00</v></c>)", "2024-05-20T00:00:00", ""},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("programas.xlsx");
+    for (const auto& c : cases) {
+        fw::testing::writeZip(path, workbookWithRows("<row r=\"2\">" + c.cell + "</row>"));
+        fw::files::Workbook book(path);
+        const CellRead read = readCell(book.sheet(1), 2, "C");
+        EXPECT_EQ(read.text, c.text) << c.writer;
+        EXPECT_EQ(read.number, QString::fromLatin1(c.number)) << c.writer;
+        if (*c.number) EXPECT_EQ(read.refusal, "") << c.writer;
+        else EXPECT_TRUE(read.refusal.startsWith("Planilha \"Primeira\", célula C2 \"" + c.text + "\": ")) << c.writer;
+    }
+}
+
+TEST(Workbook, ErrorValuesAsTextFilesHoldThem)
+{
+    for (const char* error : {"#N/A", "#n/a", " #N/A ", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#NULL!", "#SPILL!",
+                              "#CALC!", "#GETTING_DATA", "Err:502", "Err:511"})
+        EXPECT_TRUE(fw::files::isErrorValue(QString::fromLatin1(error))) << error;
+    for (const char* text : {"", "N/A", "#", "#N/A-1", "#1", "1.1.1.8.01", "Err:", "Err:5021", "ERRO", "#TAXA"})
+        EXPECT_FALSE(fw::files::isErrorValue(QString::fromLatin1(text))) << text;
+}

@@ -1,9 +1,12 @@
 #include "framework/testing/LegacyFiles.h"
 #include "framework/Error.h"
 #include "framework/files/Workbook.h"
+#include "framework/files/ZipArchive.h"
 #include "framework/text/Win1252.h"
 #include <QDate>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 extern "C" {
@@ -125,7 +128,10 @@ void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book) failed(QStringLiteral("workbook_new_opt"), path);
-    for (const WorkbookSheet& s : sheets) {
+    QHash<QString, QList<std::pair<QByteArray, CellXml>>> rawCells;  // by sheet entry: reference, cell
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const WorkbookSheet& s = sheets[i];
+        const QString entry = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
         lxw_worksheet* sheet = workbook_add_worksheet(book, s.name.toUtf8().constData());
         QList<WorkbookCell> cells = s.cells;
         // constant memory mode writes each row once, in order
@@ -142,7 +148,11 @@ void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool
                 format = workbook_add_format(book);
                 format_set_num_format(format, c.numberFormat.toUtf8().constData());
             }
-            if (v.metaType() == QMetaType::fromType<CellFormula>()) {
+            if (v.metaType() == QMetaType::fromType<CellXml>()) {
+                // a placeholder, replaced once the archive is written
+                rawCells[entry].append({(c.column.toUpper() + QString::number(c.row)).toLatin1(), v.value<CellXml>()});
+                worksheet_write_number(sheet, row, col, 0, nullptr);
+            } else if (v.metaType() == QMetaType::fromType<CellFormula>()) {
                 const CellFormula f = v.value<CellFormula>();
                 const QByteArray formula = f.formula.toUtf8();
                 if (f.value.metaType().id() == QMetaType::QString)
@@ -159,6 +169,21 @@ void writeWorkbook(const QString& path, const QList<WorkbookSheet>& sheets, bool
         }
     }
     if (workbook_close(book) != LXW_NO_ERROR) failed(QStringLiteral("workbook_close"), path);
+    if (rawCells.isEmpty()) return;
+    QList<std::pair<QString, QByteArray>> entries;
+    for (const zip::Entry& e : zip::list(path)) {
+        QString content = QString::fromUtf8(zip::readEntry(path, e.name));
+        for (const auto& [reference, cell] : rawCells.value(e.name)) {
+            const QRegularExpression placeholder(QStringLiteral("<c r=\"%1\"[^>]*>.*?</c>").arg(QString::fromLatin1(reference)),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch m = placeholder.match(content);
+            if (!m.hasMatch()) failed(QStringLiteral("cell ") + QString::fromLatin1(reference), path);
+            content.replace(m.capturedStart(), m.capturedLength(),
+                            QString::fromUtf8("<c r=\"" + reference + '"' + cell.attributes + '>' + cell.content + "</c>"));
+        }
+        entries.append({e.name, content.toUtf8()});
+    }
+    writeZip(path, entries);
 }
 
 void writeZip(const QString& path, const QList<std::pair<QString, QByteArray>>& entries, bool compress)

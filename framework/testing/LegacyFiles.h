@@ -37,10 +37,18 @@ struct CellFormula {
     QVariant value;
 };
 
+// A cell as spreadsheet programs other than libxlsxwriter write it: the attributes after its reference and its
+// content (` t="e"` and `<v>#N/A</v>` for an error; no attribute and `<f>5*4</f>` for a formula saved without
+// its value).
+struct CellXml {
+    QByteArray attributes;
+    QByteArray content;
+};
+
 struct WorkbookCell {
     int row = 1;      // from 1
     QString column;   // "A", "B" …
-    QVariant value;   // QString, number, bool, or CellFormula
+    QVariant value;   // QString, number, bool, CellFormula or CellXml
     QString numberFormat;  // the cell's number format ("dd/mm/yyyy"); the default one when empty
 };
 
@@ -83,3 +91,4 @@ void writeRawZip(const QString& path, const QList<RawZipEntry>& entries);
 }  // namespace fw::testing
 
 Q_DECLARE_METATYPE(fw::testing::CellFormula)
+Q_DECLARE_METATYPE(fw::testing::CellXml)
