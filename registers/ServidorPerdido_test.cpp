@@ -264,12 +264,18 @@ protected:
 }  // namespace
 
 // A save whose commit's answer was lost, cancelled: the form shows the row as read, but the database may hold the
-// clerk's write, and until a read shows it the row is the clerk's own: typing the same value again and saving
-// finds it written. A change another station made meanwhile is still refused.
+// clerk's write, and until a read shows it the row is the clerk's own: typing the same value again, or another one,
+// and saving finds it written and saves. A change another station made meanwhile is still refused.
 TEST_F(TaxpayerFormThroughARelay, ACancelledEditAfterAnUnknownSaveIsStillTheClerksOwnRow)
 {
-    for (const bool anotherStation : {false, true}) {
-        SCOPED_TRACE(anotherStation ? "changed by another station" : "left as saved");
+    const struct {
+        const char* retyped;  // what the clerk types after Cancelar
+        bool anotherStation;  // another station changed the row after the unknown save
+    } cases[] = {{"ciclano", false}, {"ciclano", true}, {"deltrano", false}, {"deltrano", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(c.retyped),
+                                                  c.anotherStation ? QLatin1String("changed by another station")
+                                                                   : QLatin1String("left as saved")).toStdString());
         direct.execute("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'BELTRANO' WHERE I_IDCONTRIBUINTE = 7");
         messages.clear();
         messages.answer(true);
@@ -284,14 +290,14 @@ TEST_F(TaxpayerFormThroughARelay, ACancelledEditAfterAnUnknownSaveIsStillTheCler
 
         press(form.Botao_Cancelar);
         EXPECT_EQ(form.cdsDados()->field(QStringLiteral("CONTRIBUINTE")).asString(), QStringLiteral("BELTRANO"));
-        if (anotherStation) direct.execute("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'FULANO' WHERE I_IDCONTRIBUINTE = 7");
+        if (c.anotherStation) direct.execute("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'FULANO' WHERE I_IDCONTRIBUINTE = 7");
         messages.clear();
         press(form.Botao_Alterar);
-        typeAndLeave(control(form, "C1J"), QStringLiteral("ciclano"), control(form, "C5"));
+        typeAndLeave(control(form, "C1J"), QLatin1String(c.retyped), control(form, "C5"));
         press(form.Botao_Salvar);
-        EXPECT_EQ(messages.texts().contains(kAlteradoPorOutro), anotherStation) << joined(messages.texts());
-        EXPECT_EQ(form.cdsDados()->state(), anotherStation ? State::Edit : State::Browse);
-        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 7"), anotherStation ? QStringLiteral("FULANO") : QStringLiteral("CICLANO"));
+        EXPECT_EQ(messages.texts().contains(kAlteradoPorOutro), c.anotherStation) << joined(messages.texts());
+        EXPECT_EQ(form.cdsDados()->state(), c.anotherStation ? State::Edit : State::Browse);
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 7"), c.anotherStation ? QStringLiteral("FULANO") : QString(QLatin1String(c.retyped)).toUpper());
         press(form.Botao_Cancelar);
     }
 }

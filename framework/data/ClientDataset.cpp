@@ -22,6 +22,7 @@ struct RowData {
     quint64 id = 0;
     // An apply whose commit's answer was lost may have written this row's change; no read has shown it since.
     bool mayBeWritten = false;
+    QVector<QVariant> mayHaveWritten;  // the values that apply wrote, kept while mayBeWritten holds
 };
 
 struct DatasetStore {
@@ -1007,6 +1008,9 @@ struct ApplyRun {
         auto comparable = [](const Field& f) { return f.isUpdatable() && !f.isKey() && f.type() != FieldType::Blob; };
         QString sql;
         QVariantList binds;
+        QList<const Field*> compared;  // an update's: the columns besides the key that find its row
+        QString updateSet;             // an update's statement up to its WHERE, and the values it sets
+        QVariantList setValues;
         switch (row.status) {
         case RowStatus::Inserted: {
             QString cols, marks;
@@ -1022,7 +1026,6 @@ struct ApplyRun {
         }
         case RowStatus::Modified: {
             QString sets;
-            QList<const Field*> compared;
             for (auto& f : ds.fields_) {
                 if (!f->isUpdatable()) continue;
                 const bool changed = row.values.at(f->index()) != row.original.at(f->index());
@@ -1033,7 +1036,8 @@ struct ApplyRun {
                 binds << bindable(*f, row.values.at(f->index()));
             }
             if (sets.isEmpty()) return;
-            sql = QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") + sets;
+            updateSet = sql = QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") + sets;
+            setValues = binds;
             where(sql, binds, compared, located);
             break;
         }
@@ -1083,7 +1087,20 @@ struct ApplyRun {
             ++result.applied;
             return;
         }
-        if (row.status != RowStatus::Inserted && q.numRowsAffected() == 0 && !holdsTheChange()) {
+        // An update of a row an unknown commit may have written, found neither as read nor as it writes it, is found
+        // once more by the values that commit wrote: a database holding them holds the clerk's own write, which
+        // this update may change; one holding neither was changed by another station.
+        auto foundAsMayHaveWritten = [&] {
+            if (row.status != RowStatus::Modified || !row.mayBeWritten || row.mayHaveWritten.isEmpty()) return false;
+            QString again = updateSet;
+            QVariantList values = setValues;
+            where(again, values, compared, row.mayHaveWritten);
+            Cursor& retried = statement(again);
+            for (int i = 0; i < values.size(); ++i) retried.bindValue(i, values.at(i));
+            connection.run(retried);
+            return retried.numRowsAffected() > 0;
+        };
+        if (row.status != RowStatus::Inserted && q.numRowsAffected() == 0 && !holdsTheChange() && !foundAsMayHaveWritten()) {
             ++result.rejected;
             QStringList keyText;
             for (const Field* k : keys) keyText << k->name() + QLatin1Char('=') + k->fromStorage(located.at(k->index())).toString();
@@ -1158,7 +1175,10 @@ ApplyResult ClientDataset::applyUpdates(FoundWritten foundWritten)
         } catch (const DatabaseError& e) {
             if (e.isCommitUnknown())
                 for (const auto* changes : {&masterChanges, &detailDeletes, &detailOthers})
-                    for (const Change& c : *changes) c.second->mayBeWritten = true;
+                    for (const Change& c : *changes) {
+                        c.second->mayBeWritten = true;
+                        c.second->mayHaveWritten = c.second->values;
+                    }
             throw;
         }
     }
@@ -1169,7 +1189,10 @@ ApplyResult ClientDataset::applyUpdates(FoundWritten foundWritten)
         rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& r) { return r->status == RowStatus::Deleted && r->posted; }), rows.end());
         for (auto& r : rows)
             if (r->posted) {
-                if (r->status != RowStatus::Unchanged) r->mayBeWritten = false;  // its change is written now
+                if (r->status != RowStatus::Unchanged) {  // its change is written now
+                    r->mayBeWritten = false;
+                    r->mayHaveWritten.clear();
+                }
                 r->status = RowStatus::Unchanged;
                 r->original.clear();
                 r->seq = 0;

@@ -121,7 +121,8 @@ struct ApplyResult {
 // How applyUpdates takes a change it finds already in the database exactly as it writes it (an update whose row was
 // changed into what it writes, an insert whose key holds the row it inserts): rejected as any other change made
 // elsewhere, or applied with nothing to write, for a save tried again after the answer to its commit was lost (the
-// change found is then its own). A row such a commit may have written is taken so until it is read again.
+// change found is then its own). A row such a commit may have written is taken so until it is read again, and an
+// update of it also finds it holding what that commit wrote.
 enum class FoundWritten { Rejected, Applied };
 
 // Rows of a query held in memory, browsed and edited there, and written back only by applyUpdates.
