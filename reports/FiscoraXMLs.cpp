@@ -78,39 +78,85 @@ QString ConsultaPagamentosLiberados()
 
 namespace {
 
-// The values are codes, labels and digits; a stray markup character still cannot break the file.
-QString textoXml(const QString& texto)
+// The file is written as its bytes, payment by payment, into room reserved for the payment's longest form: tags,
+// digits and signs are ASCII, a text's character is its Windows-1252 byte. No text of the whole file is built
+// first, so a payment costs little more than its bytes.
+
+char* copia(char* p, const QByteArray& bytes) { return std::copy(bytes.begin(), bytes.end(), p); }
+
+template <size_t N>
+char* copia(char* p, const char (&texto)[N]) { return std::copy(texto, texto + N - 1, p); }
+
+char* doisDigitos(char* p, int n)
 {
-    const auto marcacao = [](QChar c) { return c == u'&' || c == u'<' || c == u'>'; };
-    if (std::none_of(texto.begin(), texto.end(), marcacao)) return texto;
-    return QString(texto)
-        .replace(QLatin1Char('&'), QStringLiteral("&amp;"))
-        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
-        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    *p++ = char('0' + n / 10);
+    *p++ = char('0' + n % 10);
+    return p;
 }
 
-// One element a line, its tag named once per file.
-class Elementos {
-public:
-    explicit Elementos(const QString& coluna) : abre_(u'<' + core::NomeTagXML(coluna) + u'>'),
-                                                fecha_(QStringLiteral("</") + core::NomeTagXML(coluna) + QStringLiteral(">\r\n")) {}
-    void escreve(QString& saida, const QString& valor) const { saida.append(abre_).append(valor).append(fecha_); }
+// "&amp;" is the longest a character of a text becomes.
+constexpr qsizetype kMaiorCaractere = 5;
 
-private:
-    QString abre_, fecha_;
-};
+// A stray markup character cannot break the file; a character without a byte stops the file, naming it.
+char* texto(char* p, const QString& valor)
+{
+    for (const QChar c : valor) {
+        const char16_t u = c.unicode();
+        if (u == u'&') p = copia(p, "&amp;");
+        else if (u == u'<') p = copia(p, "&lt;");
+        else if (u == u'>') p = copia(p, "&gt;");
+        else if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) *p++ = char(u);
+        else *p++ = fw::win1252::encode(QString(c)).front();
+    }
+    return p;
+}
+
+// Only the digits of the key's parts.
+char* digitos(char* p, const QString& valor)
+{
+    for (const QChar c : valor)
+        if (c >= u'0' && c <= u'9') *p++ = char(c.unicode());
+    return p;
+}
 
 // "dd/mm/yyyy", or nothing for a missing date.
-QString dataXml(const QDate& data)
+constexpr qsizetype kMaiorData = 20;  // "dd/mm/" and any year an int holds
+char* data(char* p, const QDate& data)
 {
-    if (!data.isValid()) return {};
-    QString texto;
-    texto.reserve(10);
-    texto.append(QChar(u'0' + data.day() / 10)).append(QChar(u'0' + data.day() % 10)).append(u'/');
-    texto.append(QChar(u'0' + data.month() / 10)).append(QChar(u'0' + data.month() % 10)).append(u'/');
-    texto.append(QString::number(data.year()).rightJustified(4, u'0'));
-    return texto;
+    if (!data.isValid()) return p;
+    int ano, mes, dia;
+    data.getDate(&ano, &mes, &dia);
+    p = doisDigitos(p, dia);
+    *p++ = '/';
+    p = doisDigitos(p, mes);
+    *p++ = '/';
+    if (ano >= 1 && ano <= 9999) return doisDigitos(doisDigitos(p, ano / 100), ano % 100);
+    return copia(p, QString::number(ano).rightJustified(4, u'0').toLatin1());  // never in the tables
 }
+
+// The amount as fw::Decimal::toString(2) writes it: rounded half away from zero to the cent.
+constexpr qsizetype kMaiorValor = 48;
+char* valor(char* p, const fw::Decimal& valor)
+{
+    const __int128 centavos = valor.rounded(2).raw() / (fw::Decimal::kOne / 100);
+    unsigned __int128 resto = centavos < 0 ? -centavos : centavos;
+    char digitos[kMaiorValor];
+    char* const fim = digitos + sizeof digitos;
+    char* d = fim;
+    for (int k = 0; k < 2; ++k, resto /= 10) *--d = char('0' + int(resto % 10));
+    *--d = '.';
+    do { *--d = char('0' + int(resto % 10)); resto /= 10; } while (resto > 0);
+    if (centavos < 0) *--d = '-';
+    return std::copy(d, fim, p);
+}
+
+// An element's opening and closing tags, named once per file.
+struct Tags {
+    explicit Tags(const QString& coluna) : abre('<' + core::NomeTagXML(coluna).toLatin1() + '>'),
+                                           fecha("</" + core::NomeTagXML(coluna).toLatin1() + ">\r\n") {}
+    qsizetype tamanho() const { return abre.size() + fecha.size(); }
+    QByteArray abre, fecha;
+};
 
 }  // namespace
 
@@ -133,24 +179,31 @@ QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDa
 
 QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos, const std::function<void()>& aCadaPagamento)
 {
-    const Elementos codigo(QStringLiteral("CODIGO")), descricao(QStringLiteral("DESCRICAO")), id(QStringLiteral("ID")),
-        codigoBarras(QStringLiteral("CODIGOBARRAS")), data(QStringLiteral("DATA")), valor(QStringLiteral("VALOR"));
-    QString saida;
+    const Tags codigo(QStringLiteral("CODIGO")), descricao(QStringLiteral("DESCRICAO")), id(QStringLiteral("ID")),
+        codigoBarras(QStringLiteral("CODIGOBARRAS")), dataTags(QStringLiteral("DATA")), valorTags(QStringLiteral("VALOR"));
+    const QByteArray abre("<Pagamento>\r\n"), fecha("</Pagamento>\r\n");
+    const qsizetype fixo = abre.size() + fecha.size() + codigo.tamanho() + descricao.tamanho() + id.tamanho() +
+                           codigoBarras.tamanho() + dataTags.tamanho() + valorTags.tamanho() + kMaiorData + kMaiorValor;
+    QByteArray saida;
     saida.reserve(64 + pagamentos.size() * 256);
-    saida.append(QStringLiteral("<Fiscora>\r\n"));
-    for (const PagamentoXml& p : pagamentos) {
-        saida.append(QStringLiteral("<Pagamento>\r\n"));
-        codigo.escreve(saida, textoXml(p.codigo));
-        descricao.escreve(saida, textoXml(p.descricao));
-        id.escreve(saida, core::SomenteNumeros(p.id));
-        codigoBarras.escreve(saida, textoXml(p.codigoBarras));
-        data.escreve(saida, dataXml(p.data));
-        valor.escreve(saida, p.valor.toString(2));
-        saida.append(QStringLiteral("</Pagamento>\r\n"));
+    saida.append("<Fiscora>\r\n");
+    for (const PagamentoXml& pg : pagamentos) {
+        const qsizetype antes = saida.size();
+        saida.resize(antes + fixo + pg.id.size() +
+                     kMaiorCaractere * (pg.codigo.size() + pg.descricao.size() + pg.codigoBarras.size()));
+        char* p = copia(saida.data() + antes, abre);
+        p = copia(texto(copia(p, codigo.abre), pg.codigo), codigo.fecha);
+        p = copia(texto(copia(p, descricao.abre), pg.descricao), descricao.fecha);
+        p = copia(digitos(copia(p, id.abre), pg.id), id.fecha);
+        p = copia(texto(copia(p, codigoBarras.abre), pg.codigoBarras), codigoBarras.fecha);
+        p = copia(data(copia(p, dataTags.abre), pg.data), dataTags.fecha);
+        p = copia(valor(copia(p, valorTags.abre), pg.valor), valorTags.fecha);
+        p = copia(p, fecha);
+        saida.resize(p - saida.constData());
         if (aCadaPagamento) aCadaPagamento();
     }
-    saida.append(QStringLiteral("</Fiscora>\r\n"));
-    return fw::win1252::encode(saida);
+    saida.append("</Fiscora>\r\n");
+    return saida;
 }
 
 QString NomeArquivoXml(const QString& textoInicio, const QString& textoFim)

@@ -1,5 +1,6 @@
 #include "core/runs/BatchRun.h"
 #include "reports/FiscoraXMLs.h"
+#include "framework/Error.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/ui/DataControls.h"
 #include "reports/testing/RelatoriosFixture.h"
@@ -180,4 +181,40 @@ TEST_F(XmlPagamentos, ADatabaseErrorKeepsTheEarlierFileAndSaysNothingWasWritten)
     EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("Nenhum arquivo foi gravado.")));
     EXPECT_EQ(conteudo(arquivoMarco()), anterior);
     EXPECT_TRUE(dialogo->Botao_Imprimir->isEnabled());
+}
+
+// The whole file of one payment, each value as its Windows-1252 bytes: letters and signs of the code page, markup
+// escaped, only the key's digits, the amount rounded half away from zero to the cent, the year in four digits.
+TEST(XmlPagamentosConteudo, EachValueIsWrittenAsItsBytes)
+{
+    const struct {
+        reports::PagamentoXml pagamento;
+        QByteArray codigo, descricao, id, barras, data, valor;
+    } casos[] = {
+        {{QStringLiteral("001"), QStringLiteral("IPTU"), QStringLiteral("0001230012022"), QString(), QDate(2022, 3, 1),
+          fw::Decimal::fromString(QStringLiteral("1234.5"))},
+         "001", "IPTU", "0001230012022", "", "01/03/2022", "1234.50"},
+        {{QStringLiteral("021"), QStringLiteral("CEMITÉRIO São João – Ç €"), QStringLiteral("A-12/B.3 ²"), QStringLiteral("816 & <x>"),
+          QDate(99, 12, 31), fw::Decimal::fromString(QStringLiteral("1.005"))},
+         "021", "CEMIT\xC9RIO S\xE3o Jo\xE3o \x96 \xC7 \x80", "123", "816 &amp; &lt;x&gt;", "31/12/0099", "1.01"},
+        {{QString(), QString(), QString(), QString(), QDate(), fw::Decimal::fromString(QStringLiteral("-0.004"))},
+         "", "", "", "", "", "0.00"},
+        {{QStringLiteral("018"), QStringLiteral("IPTU PARCELAMENTO"), QStringLiteral("77"), QString(), QDate(9999, 1, 2),
+          fw::Decimal::fromString(QStringLiteral("-98765432109.995"))},
+         "018", "IPTU PARCELAMENTO", "77", "", "02/01/9999", "-98765432110.00"},
+    };
+    for (const auto& c : casos) {
+        const QByteArray esperado = "<Fiscora>\r\n<Pagamento>\r\n<Codigo>" + c.codigo + "</Codigo>\r\n<Descricao>" + c.descricao +
+                                    "</Descricao>\r\n<ID>" + c.id + "</ID>\r\n<CodigoBarras>" + c.barras +
+                                    "</CodigoBarras>\r\n<Data>" + c.data + "</Data>\r\n<Valor>" + c.valor +
+                                    "</Valor>\r\n</Pagamento>\r\n</Fiscora>\r\n";
+        EXPECT_EQ(reports::ConteudoXmlPagamentos({c.pagamento}).toStdString(), esperado.toStdString()) << c.descricao.constData();
+    }
+    // A character Windows-1252 has no byte for stops the file, naming it.
+    try {
+        reports::ConteudoXmlPagamentos({{QStringLiteral("001"), QStringLiteral("IPTU \u0101"), QString(), QString(), QDate(), {}}});
+        ADD_FAILURE() << "no error";
+    } catch (const fw::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("U+0101"))) << e.message().toStdString();
+    }
 }
