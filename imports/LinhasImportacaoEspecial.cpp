@@ -455,9 +455,8 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
             pulo_ = kLinhaEmBranco;
             return {};
         }
-        // Only a kind that is there and names another tribute skips a payment: a line cut before it is no payment
-        // of another tribute, but a damaged one.
-        // A kind that is no two digits is damage, not another tribute.
+        // Only a kind that is there, two digits, and names another tribute skips a payment: a line cut before it,
+        // or a kind that is no two digits, is no payment of another tribute but a damaged one.
         exigePreenchido(linha, arqdia::Tipo);
         const QString tipo = lido(tipoTributo, linha, arqdia::Tipo);
         const bool tomado = secao_ == S::BaixaIPTU ? tipo == u"01" || tipo == u"02"

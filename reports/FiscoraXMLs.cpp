@@ -134,7 +134,8 @@ char* data(char* p, const QDate& data)
     return copia(p, QString::number(ano).rightJustified(4, u'0').toLatin1());  // never in the tables
 }
 
-// The amount as fw::Decimal::toString(2) writes it: rounded half away from zero to the cent.
+// The amount as fw::Decimal::toString(2) writes it: rounded half away from zero to the cent. Written here, since
+// the two strings that call and its conversion make for each payment tripled the time the file takes to compose.
 constexpr qsizetype kMaiorValor = 48;
 char* valor(char* p, const fw::Decimal& valor)
 {

@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <utility>
+#include <vector>
 
 namespace fw::report {
 namespace {
@@ -97,25 +99,35 @@ void paintCutLine(QPainter& painter, const QRectF& box, int flags, const QString
     painter.drawText(rest, (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, text.mid(from, to - from));
 }
 
+// Where a text wrapped at `width` on `device` breaks: each line's start and length in the text.
+std::vector<std::pair<int, int>> wrappedLines(const QString& text, const QFont& font, QPaintDevice* device, qreal width)
+{
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<std::pair<int, int>> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
 // The lines of a wrapped text that its box holds, the first one always.
 QString linesThatFit(const QFont& font, QPaintDevice* device, const QRectF& box, int flags, const QString& text, qreal slack)
 {
     const QFontMetricsF metrics(font, device);
     const auto fits = [&](const QString& part) { return metrics.boundingRect(box, flags, part).height() <= box.height() + slack; };
     if (fits(text)) return text;
-    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
     QString kept;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        const QString more = text.left(line.textStart() + line.textLength());
+    for (const auto& [start, length] : wrappedLines(text, font, device, box.width())) {
+        const QString more = text.left(start + length);
         if (!kept.isEmpty() && !fits(more)) break;
         kept = more;
     }
-    layout.endLayout();
     return kept;
 }
 
@@ -234,16 +246,7 @@ std::vector<ShownLine> shownLines(const PageItem& item)
     const QString shown = wraps ? linesThatFit(font, referenceDevice(), box, flags, item.text, kSlackMm * s) : item.text;
     QStringList texts;
     if (wraps) {
-        QTextLayout layout(QString(shown).replace(QLatin1Char('\n'), QChar::LineSeparator), font, referenceDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(box.width());
-            texts << shown.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
+        for (const auto& [start, length] : wrappedLines(shown, font, referenceDevice(), box.width())) texts << shown.mid(start, length);
     } else {
         texts = shown.split(QLatin1Char('\n'));
     }
