@@ -573,7 +573,8 @@ void FormularioParcelamento::SpeedButton4Click()
     core::BatchRun run(this, Gauge2, *modulo_->sqlDados->connection());
     run.setNothingWrittenText(QStringLiteral("Nenhuma parcela foi gravada."));
     const bool gravou = run.execute(plano.parcelas, [&](core::BatchRun& r) { GeraParcelas(r, *modulo_, plano); });
-    modulo_->abreParcelas(plano.idRegistro, plano.ano);  // what the database holds: every instalment or none
+    // What the database holds: every instalment or none; nothing is read once the link is lost.
+    if (run.mayReadAgain()) modulo_->abreParcelas(plano.idRegistro, plano.ano);
     if (gravou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rParcelas geradas: %1").arg(run.counts().done));
 }
 
@@ -593,7 +594,7 @@ void FormularioParcelamento::SpeedButton5Click()
     const bool apagou = run.execute(modulo_->cdsParcelas->recordCount(), [&](core::BatchRun& r) {
         CancelaParcelas(r, modulo_->familia(), registro, ano);
     });
-    recarregaDependentes();
+    if (run.mayReadAgain()) recarregaDependentes();
     if (apagou) fw::Messages::inform(QStringLiteral("Procedimento concluído.\r\rParcelas canceladas: %1").arg(run.counts().done));
 }
 

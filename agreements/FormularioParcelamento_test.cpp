@@ -1,13 +1,18 @@
 #include "agreements/Frm_SUPER.h"
 #include "core/menu/FeatureRegistry.h"
+#include "core/Relogio.h"
 #include "core/runs/BatchRun.h"
+#include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include "agreements/PesquisaPontoTAXI.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/DatabaseFixtures.h"
+#include "framework/testing/Relay.h"
 #include "framework/testing/Typing.h"
 #include "schema/SchemaBuilder.h"
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,6 +20,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdio>
 
 using namespace core::testing;
 using agreements::FormularioParcelamento;
@@ -567,4 +573,84 @@ TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneIsThereWhenTheProgram
     f.Botao_Fechar->click();
     EXPECT_EQ(count("SUPER_TLF"), 2);
     EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+}
+
+// A header whose save lost its commit's answer on a server: the one message tells it, within the watch's bound and
+// a reconnect probe, and the header comes back exactly as typed, the debtor's name with it, with nothing read and
+// no question asked.
+TEST_F(AgreementWizard, AHeaderWhoseSaveLostItsAnswerComesBackAsTypedWithoutReading)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor(QStringLiteral("masterkey"), fw::testing::FirebirdServer::Wire::Plain);
+    schema::createDatabase(servidor.databaseName(QStringLiteral("ACORDO.FDB")));
+    fw::testing::Relay rele(servidor);
+    dm.KDConnection->close();
+    servidor.openWatched(*dm.KDConnection, rele.databaseName(QStringLiteral("ACORDO.FDB")));
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000045', 7)");
+    fw::forms::askBeforeReconnecting();
+    const auto semPergunta = qScopeGuard([] { fw::data::Connection::setReconnectQuestion({}); });
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    f.Botao_Novo->click();
+    typeAndLeave(edit(f, "C1J"), "45", f.Botao_Salvar);
+    ASSERT_EQ(edit(f, "FIXO2J")->text(), "JOANA SILVA");
+    messages.clear();
+    rele.loseAnswersAfter(fw::testing::Relay::Request::Commit, "INSERT INTO \"SUPER_TLF\"");
+    QElapsedTimer relogio;
+    relogio.start();
+    f.Botao_Salvar->click();
+    const qint64 levou = relogio.elapsed();
+    EXPECT_TRUE(rele.losingAnswers());
+    rele.restore();
+    ASSERT_EQ(messages.messages().size(), 1u) << joined(messages.texts());
+    EXPECT_EQ(messages.messages().front().kind, fw::Message::Kind::Inform);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("não é possível saber se ela foi gravada"))) << messages.last().toStdString();
+    EXPECT_EQ(f.cdsDados()->state(), ClientDataset::State::Insert);
+    EXPECT_EQ(registro(f), "000001");
+    EXPECT_EQ(edit(f, "C1J")->text(), "000045");
+    EXPECT_EQ(edit(f, "FIXO2J")->text(), "JOANA SILVA");
+    EXPECT_LT(levou, 1000 * (1 + 1) + 1500 + 1000);  // the watch's bound and a reconnect probe
+    std::fprintf(stderr, "[ measured ] agreement header's lost save told in %lld ms\n", levou);
+}
+
+// Step 3 whose commit's answer is lost on a server: the one message says it may have been saved, and nothing is
+// read again on the lost link (no reconnect question, no second wait, no second box).
+TEST_F(AgreementWizard, StepThreeWhoseAnswerWasLostReadsNothingAgain)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor(QStringLiteral("masterkey"), fw::testing::FirebirdServer::Wire::Plain);
+    schema::createDatabase(servidor.databaseName(QStringLiteral("ACORDO.FDB")));
+    fw::testing::Relay rele(servidor);
+    dm.KDConnection->close();
+    servidor.openWatched(*dm.KDConnection, rele.databaseName(QStringLiteral("ACORDO.FDB")));
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000045', 7)");
+    cabecalho("000001", "000045");
+    dm.KDConnection->execute("INSERT INTO SUPER_TLF2 (IDREGISTRO, IDINSCRICAO, ANO, D_EMISSAO, N_VALORFINAL, I_PARCELAS, "
+                             "D_VENCIMENTO1) VALUES ('000001', '000045', '2023', :E, 200, 2, :V)",
+                             {{"E", core::Hoje()}, {"V", core::Hoje().addDays(30)}});
+    ConfiguracaoBancariaDeTeste banco;
+    fw::forms::askBeforeReconnecting();
+    const auto semPergunta = qScopeGuard([] { fw::data::Connection::setReconnectQuestion({}); });
+    TFrm_SUPER_TLF f;
+    showActive(f);
+    messages.clear();
+    messages.answer(true);
+    rele.loseAnswersAfter(fw::testing::Relay::Request::Commit, "INSERT INTO \"TLF_PARCELAS\"");
+    QElapsedTimer relogio;
+    relogio.start();
+    f.SpeedButton4->click();
+    const qint64 levou = relogio.elapsed();
+    EXPECT_TRUE(rele.losingAnswers());
+    rele.restore();
+    QStringList avisos;
+    for (const fw::Message& m : messages.messages())
+        if (m.kind == fw::Message::Kind::Inform) avisos << m.text;
+    ASSERT_EQ(avisos.size(), 1) << joined(messages.texts());
+    EXPECT_TRUE(avisos.front().startsWith(QStringLiteral("Atenção, não é possível saber se o procedimento foi gravado!")))
+        << avisos.front().toStdString();
+    EXPECT_EQ(messages.messages().back().kind, fw::Message::Kind::Inform) << joined(messages.texts());  // no question after it
+    EXPECT_LT(levou, 1000 * (1 + 1) + 1500 + 1000);
+    std::fprintf(stderr, "[ measured ] agreement step 3's lost commit told in %lld ms\n", levou);
 }

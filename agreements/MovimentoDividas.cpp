@@ -18,14 +18,16 @@ const QString kCodigo3TLF = QStringLiteral("problema no procedimento, contacte a
 const QString kCodigo5 = QStringLiteral("problema no procedimento, contacte a manutenção. Cód.(5)");
 const QString kCodigo5PorFavor = QStringLiteral("problema no procedimento, por favor contacte a manutenção. Cód.(5)");
 
-// Runs a statement that must touch exactly one row: a database failure gives `falha`, another count `contagem`.
+// Runs a statement that must touch exactly one row: a database failure gives `falha` with the database's words
+// (a key already taken, `jaExiste` instead, when given), another count `contagem`.
 void umaLinha(fw::data::Connection& conexao, const QString& sql, const Params& params, const QString& falha,
-              const QString& contagem)
+              const QString& contagem, const QString& jaExiste = {})
 {
     int linhas = 0;
     try {
         linhas = conexao.execute(sql, params);
     } catch (const fw::data::DatabaseError& erro) {
+        if (erro.isDuplicateKey() && !jaExiste.isEmpty()) throw fw::Error(falha + QLatin1Char('\r') + jaExiste);
         throw fw::Error(falha + QLatin1Char('\r') + erro.message());
     }
     if (linhas != 1) throw fw::Error(contagem);
@@ -68,7 +70,8 @@ void TrazDividas(core::BatchRun& run, ModuloParcelamento& modulo, const Acordo& 
                  .arg(f.TabelaTotais, f.ChaveDevedor),
              {{"R", acordo.IdRegistro}, {"C", acordo.ChaveDevedor}, {"A", acordo.Ano}, {"D", digitado},
               {"E", core::Hoje()}},
-             kCodigo1, kCodigo1);
+             // A move whose commit's answer was lost, tried again, finds its own totals row.
+             kCodigo1, kCodigo1, QStringLiteral("Os débitos já estão no parcelamento: 2º passo efetuado."));
 
     // The debts as the database holds them now, inside the run's transaction.
     modulo.abreOrigem(acordo.ChaveDevedor, acordo.Ano, anoInicial);

@@ -252,3 +252,20 @@ TEST_F(DebtMoves, GivingBackIsRefusedWhileInstalmentsExistPaidOrNot)
         EXPECT_EQ(count("SUPER_TLF2"), 1);
     }
 }
+
+// "Traz" again once the debts are in (the clerk tries again when the first one's commit answer was lost): the
+// second says the debts are in the agreement, and nothing changes.
+TEST_F(DebtMoves, MovingInAgainSaysTheDebtsAreAlreadyInTheAgreement)
+{
+    const Devedor& d = kDevedores[0];
+    divida(d, "2022");
+    const std::unique_ptr<ModuloParcelamento> m(NovoModuloParcelamento("TLF"));
+    ASSERT_TRUE(traz(*m, acordo(d)));
+    messages.clear();
+    EXPECT_FALSE(traz(*m, acordo(d), false));
+    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rproblema no procedimento, contacte a "
+                                            "manutenção. Cód.(1)\rOs débitos já estão no parcelamento: 2º passo efetuado."
+                                            "\r\rNenhuma alteração foi gravada."});
+    EXPECT_EQ(count("TLF_APARCELAR"), 1);
+    EXPECT_EQ(count("SUPER_TLF2"), 1);
+}

@@ -5,6 +5,7 @@
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/Relay.h"
 #include "registers/Contribuintes.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <cstdio>
@@ -350,4 +351,103 @@ TEST_F(TaxpayerFormThroughARelay, ADeletionWhoseAnswerWasLostIsToldAsUnknown)
     press(form.Botao_Excluir);
     EXPECT_FALSE(messages.texts().contains(QStringLiteral("Atenção, exclusão cancelada!"))) << joined(messages.texts());
     EXPECT_EQ(form.cdsDados()->recordCount(), 0) << joined(messages.texts());
+}
+
+// "Salvar" on a server that stops answering at the first commit after the click (the end of a read that the save
+// makes first), or that loses only the answer to the save's own commit while it answers every other link: either
+// way one message, within the watch's bound and a reconnect probe, and the row back on screen as the post wrote it.
+TEST_F(TaxpayerFormThroughARelay, ASaveEndsInBoundedTimeWhereverTheServerStopsAnswering)
+{
+    const struct {
+        const char* what;
+        QByteArray after;
+        fw::testing::Relay::Others others;
+        bool written;  // known to be: the commit reached the server
+    } cases[] = {
+        {"the first commit after the click, every link silent", {}, fw::testing::Relay::Others::Silent, false},
+        {"the save's commit, other links answered", "INSERT INTO \"CONTRIBUINTES\"", fw::testing::Relay::Others::Answered, true},
+    };
+    const qint64 bound = 1000 * (1 + 1) + 1500 + 1000;  // the watch's bound and a reconnect probe
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        direct.execute("DELETE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE <> 7");
+        messages.answer(true);
+        TFrm_Contribuintes form;
+        showActive(form);
+        typeNewTaxpayer(form);
+        messages.clear();
+        relay->loseAnswersAfter(fw::testing::Relay::Request::Commit, c.after, c.others);
+        QElapsedTimer clock;
+        clock.start();
+        press(form.Botao_Salvar);
+        const qint64 took = clock.elapsed();
+        EXPECT_TRUE(relay->losingAnswers());
+        relay->restore();
+        EXPECT_EQ(messages.messages().size(), 1u) << joined(messages.texts());
+        EXPECT_EQ(told().size(), 1) << joined(messages.texts());
+        EXPECT_LT(took, bound);
+        std::fprintf(stderr, "[ measured ] taxpayer save, %s: told in %lld ms\n", c.what, took);
+        EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+        EXPECT_EQ((*form.cdsDados())["CONTRIBUINTE"].asString(), QStringLiteral("FULANO"));
+        EXPECT_EQ((*form.cdsDados())["CPF"].asString(), QStringLiteral("529.982.247-25"));
+        const QString row = stored("I_IDCONTRIBUINTE <> 7");  // one at most, whichever commit met the silence
+        if (c.written) EXPECT_EQ(row, QStringLiteral("FULANO"));
+        press(form.Botao_Cancelar);
+    }
+}
+
+// An insert whose commit's answer was lost after another station saved between "Novo" and "Salvar": the row comes
+// back with the key its post took, so saving it again finds it written, once. Corrected before saving again, it
+// is still the clerk's own: the correction is saved on it. And when that key holds another record and not the one
+// the lost commit wrote, it is refused once, and the next save takes a new key.
+TEST_F(TaxpayerFormThroughARelay, AnInsertTriedAgainKeepsTheKeyItWroteAndIsItsOwnWhenCorrected)
+{
+    const struct {
+        const char* what;
+        const char* correction;  // typed before saving again, or none
+        bool taken;              // the lost insert never landed and another station took its key
+    } cases[] = {{"saved again as it was", nullptr, false},
+                 {"corrected, then saved again", "sicrano", false},
+                 {"its key taken by another record", nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        direct.execute("DELETE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE <> 7");
+        messages.clear();
+        messages.answer(true);
+        TFrm_Contribuintes form;
+        showActive(form);
+        typeNewTaxpayer(form);
+        EXPECT_EQ((*form.cdsDados())["I_IDCONTRIBUINTE"].asInteger(), 8);
+        // Another station saves 8 meanwhile: the post takes 9.
+        direct.execute("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO) VALUES (8, 'OUTRA ESTACAO', 'F')");
+        EXPECT_TRUE(answerLost(form.Botao_Salvar, "INSERT INTO \"CONTRIBUINTES\"").startsWith(perdida + kRespostaPerdida));
+        EXPECT_EQ((*form.cdsDados())["I_IDCONTRIBUINTE"].asInteger(), 9);
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 9"), QStringLiteral("FULANO"));
+        if (c.taken) {
+            direct.execute("DELETE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 9");
+            direct.execute("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO) VALUES (9, 'TERCEIRA', 'F')");
+        }
+        if (c.correction) typeAndLeave(control(form, "C1J"), QLatin1String(c.correction), control(form, "C5"));
+        // What the clerk is told besides the reconnect question, answered yes.
+        const auto informed = [&] {
+            QStringList texts;
+            for (const fw::Message& m : messages.messages())
+                if (m.kind == fw::Message::Kind::Inform) texts << m.text;
+            return texts;
+        };
+        messages.clear();
+        press(form.Botao_Salvar);
+        if (c.taken) {
+            EXPECT_EQ(informed(), QStringList{kJaExiste});
+            EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+            messages.clear();
+            press(form.Botao_Salvar);
+            EXPECT_EQ(stored("I_IDCONTRIBUINTE = 10"), QStringLiteral("FULANO")) << joined(messages.texts());
+        } else {
+            EXPECT_EQ(stored("I_IDCONTRIBUINTE = 9"), QString(QLatin1String(c.correction ? c.correction : "fulano")).toUpper());
+        }
+        EXPECT_TRUE(informed().isEmpty()) << joined(messages.texts());
+        EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+        EXPECT_EQ(direct.scalar("SELECT COUNT(*) FROM CONTRIBUINTES WHERE CONTRIBUINTE IN ('FULANO', 'SICRANO')").toInt(), 1);
+    }
 }

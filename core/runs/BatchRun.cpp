@@ -114,7 +114,8 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
                 undoneTold = begun && e.isConnectionLost() && !e.isNothingSent();
             } catch (...) {
             }
-            // The rollback of a refused run may meet the server gone: the link it lost is told with the refusal.
+            // The rollback of a refused run may meet the server gone: the link it lost is told with the refusal,
+            // and says that nothing was written. Any other failure of it is told too, and nothing was written either.
             try {
                 if (transaction) transaction->rollback();
             } catch (const fw::data::DatabaseError& e) {
@@ -122,7 +123,7 @@ bool BatchRun::execute(int steps, const std::function<void(BatchRun&)>& work)
                     failure_->reason += QStringLiteral("\r\r") + e.message();
                     if (!e.detail().isEmpty())
                         failure_->detail += (failure_->detail.isEmpty() ? QString() : QStringLiteral("\n")) + e.detail();
-                    undoneTold = true;
+                    undoneTold = e.isConnectionLost();
                 }
             }
         }

@@ -148,6 +148,12 @@ TEST_F(BatchRunTest, ALinkBrokenUnderTheRunIsToldInOneWordingAndTheWindowIsNotRe
         throw r.connection().failure(
             fw::data::DatabaseError(QStringLiteral("Error writing data to the connection."), -902, {isc_net_write_err}));
     };
+    const auto rollbackFails = [](BatchRun& r) {
+        r.row(QStringLiteral("Linha 1"));
+        r.connection().execute(QStringLiteral("INSERT INTO LINHA VALUES (1, 1)"));
+        r.connection().database().rollback();  // ended behind the run's back: the run's own rollback then fails
+        throw fw::Error(QStringLiteral("valor fora da faixa"));
+    };
     const struct {
         const char* what;
         std::function<void(BatchRun&)> work;
@@ -157,6 +163,8 @@ TEST_F(BatchRunTest, ALinkBrokenUnderTheRunIsToldInOneWordingAndTheWindowIsNotRe
     } cases[] = {
         {"committed", writes(2), true, {}, {}},
         {"a row refused", writes(5), true, {QStringLiteral("Linha 3"), QStringLiteral("\r\rNenhuma alteração foi gravada.")}, {}},
+        {"a row refused, its rollback failed with the link there", rollbackFails, true,
+         {QStringLiteral("Linha 1\rvalor fora da faixa"), QStringLiteral("\r\rNenhuma alteração foi gravada.")}, {}},
         {"the link broke", linkBreaks, false,
          {QStringLiteral("Linha 2\rA conexão com o banco de dados"), QStringLiteral("nada dela foi gravado.")},
          {QStringLiteral("Nenhuma alteração foi gravada.")}},

@@ -539,6 +539,7 @@ void ClientDataset::fetchInto(DatasetStore& store)
         }
         store.rows.push_back(std::move(row));
     }
+    query.release();  // the read's own transaction ends here, under the watch like the fetches
 }
 
 namespace {
@@ -901,6 +902,26 @@ void ClientDataset::cancel()
     }
 }
 
+void ClientDataset::putBack(const QVariantList& values)
+{
+    if (state_ != State::Insert && state_ != State::Edit)
+        throw Error(QStringLiteral("O registro não está em inclusão ou alteração."));
+    RowData* row = currentRow();
+    if (!row) return;
+    for (int i = 0; i < fieldCount() && i < values.size(); ++i) row->values[i] = fields_[i]->toStorage(values[i]);
+    indexKeysValid_ = false;
+    emit rowChanged(recNo());
+}
+
+void ClientDataset::setMayHaveWritten(const QVariantList& values)
+{
+    RowData* row = currentRow();
+    if (!row || row->status != RowStatus::Inserted) return;
+    row->mayBeWritten = true;
+    row->mayHaveWritten.resize(fieldCount());
+    for (int i = 0; i < fieldCount(); ++i) row->mayHaveWritten[i] = fields_[i]->toStorage(values.value(i));
+}
+
 void ClientDataset::remove()
 {
     if (state_ == State::Insert) return cancel();
@@ -1078,12 +1099,38 @@ struct ApplyRun {
             read.finish();
             return found == (row.status == RowStatus::Deleted ? 0 : 1);
         };
+        // An insert tried again after its commit's answer was lost, changed since: the row under its key holding
+        // what that commit inserted is its own, and takes what changed.
+        auto insertedAsMayHaveWritten = [&] {
+            if (row.status != RowStatus::Inserted || !row.mayBeWritten || row.mayHaveWritten.isEmpty()) return false;
+            QString sets;
+            QVariantList values;
+            QList<const Field*> written;
+            for (auto& f : ds.fields_) {
+                if (!f->isUpdatable() || f->isKey()) continue;
+                const QVariant& was = row.mayHaveWritten.at(f->index());
+                if (comparable(*f) && !was.isNull()) written << f.get();
+                if (row.values.at(f->index()) == was) continue;
+                if (!sets.isEmpty()) sets += QLatin1String(", ");
+                sets += quoted(f->origin_) + QLatin1String(" = ") + placeholder(*f);
+                values << bindable(*f, row.values.at(f->index()));
+            }
+            if (sets.isEmpty()) return false;
+            QString again = QLatin1String("UPDATE ") + quoted(table) + QLatin1String(" SET ") + sets;
+            where(again, values, written, row.mayHaveWritten);
+            Cursor& corrected = statement(again);
+            for (int i = 0; i < values.size(); ++i) corrected.bindValue(i, values.at(i));
+            connection.run(corrected);
+            return corrected.numRowsAffected() > 0;
+        };
         Cursor& q = statement(sql);
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
         try {
             connection.run(q);
         } catch (const DatabaseError& e) {
-            if (row.status != RowStatus::Inserted || !e.isDuplicateKey() || !holdsTheChange()) throw;
+            // What the lost insert wrote, when known, says first what the row must take (a value it leaves empty too).
+            if (row.status != RowStatus::Inserted || !e.isDuplicateKey() || (!insertedAsMayHaveWritten() && !holdsTheChange()))
+                throw;
             ++result.applied;
             return;
         }

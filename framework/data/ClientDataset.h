@@ -191,6 +191,13 @@ public:
     void edit();    // enters Edit and runs onAfterEdit
     void post();    // runs onBeforePost (which may throw to stop), checks required fields, keeps the row as pending change
     void cancel();  // drops the insert or the changes of the edit
+    // Puts values the current row held back on it (Insert or Edit), as they were: no conversion, no check and no
+    // onChange, so nothing is read (what a handler makes of them was made when they were set). For a failed save.
+    void putBack(const QVariantList& values);
+    // The current row, a pending insert, may already be written as `values` (the row of field values a save whose
+    // commit's answer was lost wrote): its insert that finds its key holding them takes that row as its own and
+    // writes on it what differs (FoundWritten).
+    void setMayHaveWritten(const QVariantList& values);
     void remove();  // deletes the current row (pending until applied)
 
     // Writes the pending changes (and those of nested details) in one transaction: updates set only the changed

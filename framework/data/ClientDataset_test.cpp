@@ -492,3 +492,76 @@ TEST_F(Streets, RepeatedLocatesFollowEveryChangeOfTheRows)
     EXPECT_TRUE(locatesOf(1));
     EXPECT_FALSE(locatesOf(9));
 }
+
+// An insert that a save whose commit's answer was lost may have written, changed and saved again: the row under its
+// key holding what that save wrote is its own, and takes the change; a row there holding anything else is another
+// record, and the insert is refused as a duplicate with nothing changed.
+TEST_F(Streets, AnInsertThatMayHaveBeenWrittenTakesItsCorrectionOnItsOwnRow)
+{
+    const struct {
+        const char* name;
+        const char* found;       // the row under the key
+        const char* logradouro;  // the insert as saved again
+        const char* valor;       // empty: NULL
+        bool duplicate;
+    } cases[] = {
+        {"a name corrected", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA NOVA', 10.5)",
+         "RUA NOVA II", "10.5", false},
+        {"an amount cleared", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA NOVA', 10.5)",
+         "RUA NOVA", "", false},
+        {"another record", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA OUTRA', 10.5)",
+         "RUA NOVA II", "10.5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.run({"DELETE FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 5", c.found});
+        cds.close();
+        cds.open();
+        cds.append();
+        cds["I_IDLOGRADOURO"] = 5;
+        cds["LOGRADOURO"] = QString("RUA NOVA");
+        cds["N_VALOR"] = QVariant::fromValue(Decimal::fromString("10.5"));
+        QVariantList lost;
+        for (int i = 0; i < cds.fieldCount(); ++i) lost << cds.field(i).value();
+        cds["LOGRADOURO"] = QString(c.logradouro);
+        cds["N_VALOR"] = *c.valor ? QVariant::fromValue(Decimal::fromString(c.valor)) : QVariant();
+        cds.post();
+        cds.setMayHaveWritten(lost);
+        if (c.duplicate) EXPECT_THROW(cds.applyUpdates(FoundWritten::Applied), DatabaseError);
+        else EXPECT_TRUE(cds.applyUpdates(FoundWritten::Applied).ok());
+        const QString found = db.connection().scalar("SELECT LOGRADOURO || '/' || COALESCE(CAST(N_VALOR AS VARCHAR(20)), '-') FROM LOGRADOUROS "
+                                                     "WHERE I_IDLOGRADOURO = 5").toString();
+        EXPECT_EQ(found, c.duplicate ? QString("RUA OUTRA/10.50")
+                                     : QString("%1/%2").arg(c.logradouro, *c.valor ? "10.50" : "-"));
+        EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 5").toInt(), 1);
+        cds.cancelUpdates();
+    }
+}
+
+// Values put back on a row are stored as they were: no change handler runs and nothing is sent to the database,
+// not even the look-up of a numeric column's digits, so they come back whole on a connection that is gone.
+TEST_F(Streets, ValuesPutBackAreStoredAsTheyWereWithoutHandlerOrRead)
+{
+    cds.open();
+    cds.append();
+    cds["I_IDLOGRADOURO"] = 9;
+    cds["LOGRADOURO"] = QString("RUA NOVA");
+    cds["N_VALOR"] = QVariant::fromValue(Decimal::fromString("1234.56"));
+    cds["D_DATA"] = QDate(2024, 5, 10);
+    QVariantList typed;
+    for (int i = 0; i < cds.fieldCount(); ++i) typed << cds.field(i).value();
+    cds.cancel();
+    db.connection().close();
+    int changes = 0;
+    for (int i = 0; i < cds.fieldCount(); ++i) cds.field(i).onChange = [&](Field&) { ++changes; };
+    const Connection::StatementCount before = db.connection().statementCount();
+    cds.append();
+    cds.putBack(typed);
+    for (int i = 0; i < cds.fieldCount(); ++i) EXPECT_EQ(cds.field(i).value(), typed[i]) << cds.field(i).name().toStdString();
+    EXPECT_EQ(cds["N_VALOR"].asDecimal(), Decimal::fromString("1234.56"));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(db.connection().statementCount().prepared, before.prepared);
+    EXPECT_EQ(db.connection().statementCount().executed, before.executed);
+    cds.cancel();
+    EXPECT_THROW(cds.putBack(typed), fw::Error);  // only on a row being inserted or edited
+}

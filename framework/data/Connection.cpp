@@ -12,10 +12,14 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <ibase.h>
+#include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <set>
 #include <arpa/inet.h>
@@ -377,10 +381,10 @@ int connectError(const QString& databaseName, int timeout)
     return error;
 }
 
-// Attaches to `databaseName` and detaches at once, waiting at most `connectTimeout` for a server; the engine's
-// failure, or nothing when it attached.
-std::optional<DatabaseError> attachOnce(const QString& databaseName, const QString& user, const QString& password,
-                                        int connectTimeout)
+// Attaches to `databaseName` as `db`, waiting at most `connectTimeout` for a server; the engine's failure, or
+// nothing when it attached.
+std::optional<DatabaseError> attach(const QString& databaseName, const QString& user, const QString& password,
+                                    int connectTimeout, isc_db_handle& db)
 {
     const QByteArray name = databaseName.toUtf8();
     const QByteArray config = QStringLiteral("ConnectionTimeout = %1").arg(connectTimeout).toUtf8();
@@ -398,16 +402,94 @@ std::optional<DatabaseError> attachOnce(const QString& databaseName, const QStri
     dpb += char(4);
     for (int i = 0; i < 4; ++i) dpb += char((seconds >> (8 * i)) & 0xFF);
     ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) == 0) {
-        isc_detach_database(status, &db);
+    db = 0;
+    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData()) == 0)
         return std::nullopt;
-    }
     DatabaseError engine = detail::toError(reinterpret_cast<const long*>(status));
     if (engine.engineCodes().contains(isc_net_connect_err) && !engine.systemError())
         engine = DatabaseError(engine.message(), engine.sqlCode(), engine.engineCodes(), engine.detail(),
                                connectError(databaseName, connectTimeout));
     return engine;
+}
+
+// Attaches to `databaseName` and detaches at once, waiting at most `connectTimeout` for a server; the engine's
+// failure, or nothing when it attached.
+std::optional<DatabaseError> attachOnce(const QString& databaseName, const QString& user, const QString& password,
+                                        int connectTimeout)
+{
+    isc_db_handle db = 0;
+    auto failed = attach(databaseName, user, password, connectTimeout, db);
+    ISC_STATUS_ARRAY status{};
+    if (!failed) isc_detach_database(status, &db);
+    return failed;
+}
+
+// The server's id of the attachment `db` (as CURRENT_CONNECTION gives it); 0 when it cannot be learnt.
+qint64 attachmentId(isc_db_handle db)
+{
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32] = {};
+    ISC_STATUS_ARRAY status{};
+    if (!db || isc_database_info(status, &db, short(sizeof items), items, short(sizeof answer), answer) ||
+        answer[0] != isc_info_attachment_id)
+        return 0;
+    const short length = short(isc_vax_integer(answer + 1, 2));
+    return length > 0 && length <= 8 ? isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(answer + 3), length) : 0;
+}
+
+// Whether the server works on a statement of the attachment `id`, asked on an attachment of its own; `db` is it.
+// Read in the monitoring tables: a statement the server executes is active there, one whose answer went out (a
+// cursor waiting for the next fetch) is not, and neither is anything once the server answered the call.
+bool worksOn(isc_db_handle db, qint64 id)
+{
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+    static const char sql[] = "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = ? AND MON$STATE = 1";
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = 0;
+    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return false;
+    ISC_INT64 asked = id, active = 0;
+    const auto oneValue = [](ISC_INT64& value) {
+        auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(1))), std::free);
+        da->version = SQLDA_VERSION1;
+        da->sqln = da->sqld = 1;
+        da->sqlvar[0].sqltype = SQL_INT64;
+        da->sqlvar[0].sqllen = sizeof value;
+        da->sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&value);
+        return da;
+    };
+    const auto in = oneValue(asked), out = oneValue(active);
+    const bool asked_ = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0;
+    isc_rollback_transaction(status, &tr);
+    return asked_ && active > 0;
+}
+
+// What the server says of the call the attachment `id` waits on, asked on an attachment of its own bounded by
+// `timeout`: the attach by its connect timeout, the question by an abort of that attachment once the time is out.
+ServerWatch::Answer askServer(const QString& databaseName, const QString& user, const QString& password, int timeout,
+                              qint64 id)
+{
+    isc_db_handle db = 0;
+    if (attach(databaseName, user, password, timeout, db)) return ServerWatch::Answer::None;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool answered = false;
+    std::thread bound([&] {
+        std::unique_lock lock(mutex);
+        if (done.wait_for(lock, std::chrono::seconds(qMax(1, timeout)), [&] { return answered; })) return;
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle aborted = db;
+        fb_cancel_operation(status, &aborted, fb_cancel_abort);
+    });
+    const bool works = worksOn(db, id);
+    {
+        std::lock_guard lock(mutex);
+        answered = true;
+    }
+    done.notify_all();
+    bound.join();
+    ISC_STATUS_ARRAY status{};
+    isc_detach_database(status, &db);
+    return works ? ServerWatch::Answer::Working : ServerWatch::Answer::Idle;
 }
 
 // The server's name resolved to its IPv4 address, in a database name the client library reads ("10.0.0.5/3050:path");
@@ -498,22 +580,6 @@ DatabaseError openFailure(const QString& databaseName, const QString& user, int 
 
 }  // namespace detail
 
-namespace {
-
-// Whether a failed attachment came back from the server itself (it refused the database, the user), as opposed
-// to nothing coming back at all.
-bool serverAnswered(const DatabaseError& engine)
-{
-    switch (detail::connectFailureOf(engine)) {
-    case detail::ConnectFailure::NoAnswer:
-    case detail::ConnectFailure::NoServer:
-    case detail::ConnectFailure::UnknownHost: return false;
-    default: return true;
-    }
-}
-
-}  // namespace
-
 // A statement prepared in the running transaction; the driver ties it to that transaction, so it goes when the
 // transaction ends and the next one prepares its text again.
 struct Connection::Statement {
@@ -593,11 +659,11 @@ void Connection::open()
     if (server.isEmpty()) return;
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     const isc_db_handle attachment = handle.isValid() ? handle.value<isc_db_handle>() : 0;
+    auto id = std::make_shared<std::atomic<qint64>>(0);
     watch_ = std::make_unique<ServerWatch>(
         std::chrono::seconds(serverPatience_),
-        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_] {
-            const auto engine = attachOnce(name, user, password, timeout);
-            return !engine || serverAnswered(*engine);
+        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id] {
+            return askServer(name, user, password, timeout, id->load());
         },
         // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
         // it returns with a network error. Other connections to the same server are left alone.
@@ -609,6 +675,9 @@ void Connection::open()
             cutAttachments().add(attachment);
             fb_cancel_operation(status, &db, fb_cancel_abort);
         });
+    // The server's own id of the attachment, by which the watch asks about its calls; asked under the watch.
+    const ServerWatch::Call call = watchCall();
+    id->store(attachmentId(attachment));
 }
 
 DatabaseError Connection::failure(const QSqlError& error)
@@ -762,6 +831,43 @@ void Connection::run(Cursor& statement)
     if (!statement.query_.exec()) throw failure(statement.query_);
 }
 
+Cursor::Cursor(Cursor&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)), query_(std::exchange(other.query_, QSqlQuery(QSqlDatabase())))
+{
+}
+
+Cursor& Cursor::operator=(Cursor&& other) noexcept
+{
+    if (this != &other) {
+        end();
+        connection_ = std::exchange(other.connection_, nullptr);
+        query_ = std::exchange(other.query_, QSqlQuery(QSqlDatabase()));
+    }
+    return *this;
+}
+
+Cursor::~Cursor()
+{
+    end();
+}
+
+void Cursor::end() noexcept
+{
+    if (!connection_) return;
+    const ServerWatch::Call call = connection_->watchCall();
+    // The driver commits the read transaction it began for the statement, then frees it on the server.
+    query_ = QSqlQuery(QSqlDatabase());
+}
+
+void Cursor::release()
+{
+    const QPointer<Connection> connection = connection_;
+    end();
+    connection_ = nullptr;
+    if (!connection) return;
+    if (const auto lost = connection->cutUnder(Connection::Step::Statement)) throw *lost;
+}
+
 void Cursor::run()
 {
     if (!connection_) throw Error(QStringLiteral("Comando não preparado."));
@@ -865,7 +971,9 @@ QVariant Connection::scalar(const QString& sql, const Params& params)
     }
     Cursor query = detail::prepare(*this, sql, params);
     run(query);
-    return firstValue(query, firstColumnScale(query));
+    const QVariant value = firstValue(query, firstColumnScale(query));
+    query.release();
+    return value;
 }
 
 void Connection::beginTransaction()

@@ -4,6 +4,7 @@
 #include "framework/money/Decimal.h"
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -80,10 +81,19 @@ class Connection;
 // A statement prepared on a connection (Connection::prepareStatement), run and read through it. Every call it
 // makes to the server goes the way the connection's own do: under the connection's watch, so a server that stops
 // answering ends it in bounded time, and a failure is told as the connection tells it (a broken link marks the
-// connection lost). Rows are read forward only, and a fetch that fails throws instead of ending the rows early.
+// connection lost). Its end is such a call too: the driver then commits the read transaction it began for the
+// statement and frees the statement on the server. Rows are read forward only, and a fetch that fails throws
+// instead of ending the rows early.
 class Cursor {
 public:
     Cursor() = default;
+    Cursor(Cursor&& other) noexcept;
+    Cursor& operator=(Cursor&& other) noexcept;
+    // Ends the statement under the watch; a link the watch cut there is left for the connection's next call.
+    ~Cursor();
+    // Ends the statement under the watch, as the destructor does, and throws the connection's failure when the watch
+    // cut the link there: a read that ends with its rows is then told as a lost link, not at the next call.
+    void release();
     void bindValue(int position, const QVariant& value) { query_.bindValue(position, value); }
     void bindValue(const QString& placeholder, const QVariant& value) { query_.bindValue(placeholder, value); }
     void addBindValue(const QVariant& value) { query_.addBindValue(value); }
@@ -108,7 +118,9 @@ public:
 private:
     friend class Connection;
     Cursor(Connection* connection, QSqlQuery query) : connection_(connection), query_(std::move(query)) {}
-    Connection* connection_ = nullptr;
+    // The driver's statement, ended under the watch; the connection may be gone before it.
+    void end() noexcept;
+    QPointer<Connection> connection_;
     QSqlQuery query_;
 };
 
@@ -137,8 +149,9 @@ public:
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
     int connectTimeout() const { return connectTimeout_; }
     static constexpr int kConnectTimeout = 10;
-    // How long a call may wait for a server before the connection checks, with an attachment of its own, that
-    // the server still answers; one that does not is dropped and the call fails as a lost connection. Set before open().
+    // How long a call may wait for a server before the connection asks it, on an attachment of its own, whether it
+    // still works on the call: unless it does, the link is dropped and the call fails as a lost connection (a server
+    // that stopped, or an answer lost on the way); while it does, the call waits another spell. Set before open().
     void setServerPatience(int seconds) { serverPatience_ = seconds; }
     static constexpr int kServerPatience = 15;
 

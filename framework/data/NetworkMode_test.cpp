@@ -461,6 +461,14 @@ TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
         EXPECT_EQ(cds.changeCount(), 1);
     }
 
+    // The end of a read: the driver commits the read transaction it began for the statement, and frees it.
+    {
+        Cursor read = c.prepareStatement("SELECT NOME FROM T");
+        read.run();
+        while (read.next()) {}
+        frozenFor([&] { read.release(); }, nextOpens);
+    }
+
     // A rollback, as after a refused row.
     {
         Transaction tx(c);
@@ -643,4 +651,115 @@ TEST(NetworkMode, ARollbackOfARefusedSaveTellsTheLostLinkAndTheNextStatementWork
         std::fprintf(stderr, "[ measured ] next statement after %lld ms\n", again.elapsed());
         EXPECT_EQ(s.rows(), 0);
     }
+}
+
+// The end of a read, whose answer is lost with every other (the driver commits there the read transaction it began
+// for the statement): a read let go by its reader, a dataset's open and a statement's destructor each end within
+// the watch's bound. The first two tell the lost link at once; after a destructor the next call tells it.
+TEST(NetworkMode, TheEndOfAReadIsWatched)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    const qint64 bound = 1000 * (1 + 1) + 1500;  // patience + connect timeout of the probe + the watch's step
+    const std::function<void()> reads[] = {
+        [&] {
+            Cursor read = s.station.prepareStatement("SELECT NOME FROM T");
+            read.run();
+            while (read.next()) {}
+            read.release();
+        },
+        [&] {
+            Query sql(&s.station);
+            sql.setSql("SELECT ID, NOME FROM T");
+            Provider dsp(&sql);
+            ClientDataset cds(&dsp);
+            cds.open();
+        },
+        [&] {
+            Cursor read = s.station.prepareStatement("SELECT NOME FROM T");
+            read.run();
+            while (read.next()) {}
+        },
+    };
+    for (size_t i = 0; i < std::size(reads); ++i) {
+        SCOPED_TRACE(i);
+        s.relay.loseAnswersAfter(fw::testing::Relay::Request::Commit, "FROM T");
+        QElapsedTimer clock;
+        clock.start();
+        const bool toldNow = i < 2;
+        try {
+            reads[i]();
+            EXPECT_FALSE(toldNow) << "read to its end without an answer";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(toldNow);
+            EXPECT_EQ(e.message().toStdString(), (s.lost() + " A próxima operação abre uma nova conexão.").toStdString());
+        }
+        const qint64 took = clock.elapsed();
+        EXPECT_TRUE(s.relay.losingAnswers());
+        EXPECT_LT(took, bound);
+        std::fprintf(stderr, "[ measured ] end of a read without an answer told in %lld ms\n", took);
+        s.relay.restore();
+        if (!toldNow) EXPECT_THROW(s.station.scalar("SELECT COUNT(*) FROM T"), DatabaseError);
+        EXPECT_TRUE(s.station.isLost());
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    }
+}
+
+// A link that lost the answer to its commit or rollback while the server goes on answering every other link, new
+// ones included: the call is cut once it has waited the watch's bound and told as the other lost answers are, the
+// commit as perhaps saved (it was), the rollback as nothing saved. A statement the server is still working on when
+// asked is left to run, and answers.
+TEST(NetworkMode, ALinkThatLostAnAnswerWhileTheServerAnswersOthersIsCut)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    const qint64 bound = 1000 * (1 + 1) + 1500;
+    const struct {
+        fw::testing::Relay::Request request;
+        QString told;
+        int rows;  // in the table afterwards
+    } cases[] = {
+        {fw::testing::Relay::Request::Commit, kCommitUnknown, 1},
+        {fw::testing::Relay::Request::Rollback, kUndone, 1},
+    };
+    RelayedServer s;
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.request));
+        QElapsedTimer clock;
+        {
+            Transaction tx(s.station);
+            s.station.execute("INSERT INTO T VALUES (:ID, 'ANA')", {{"ID", ++id}});
+            s.relay.loseAnswersAfter(c.request, {}, fw::testing::Relay::Others::Answered);
+            clock.start();
+            try {
+                if (c.request == fw::testing::Relay::Request::Commit) tx.commit();
+                else tx.rollback();
+                ADD_FAILURE() << "ended without an answer";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.message().toStdString(), (s.lost() + c.told).toStdString());
+                EXPECT_EQ(e.isCommitUnknown(), c.request == fw::testing::Relay::Request::Commit);
+            }
+        }
+        const qint64 took = clock.elapsed();
+        EXPECT_TRUE(s.relay.losingAnswers());
+        EXPECT_LT(took, bound);
+        std::fprintf(stderr, "[ measured ] a lost answer on a server that answers others told in %lld ms\n", took);
+        EXPECT_EQ(s.rows(), c.rows);
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), c.rows);  // a new attachment, at once
+    }
+
+    // Three seconds of work on the server, asked about after each second: it works on it, so nothing is cut.
+    Cursor busy = s.station.prepareStatement(
+        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T = CAST('NOW' AS TIMESTAMP); "
+        "N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 3000) DO N = N + 1; SUSPEND; END");
+    QElapsedTimer clock;
+    clock.start();
+    busy.run();
+    ASSERT_TRUE(busy.next());
+    EXPECT_GT(busy.value(0).toLongLong(), 0);
+    EXPECT_FALSE(busy.next());
+    busy.release();
+    EXPECT_GE(clock.elapsed(), 2900);
+    EXPECT_FALSE(s.station.isLost());
 }

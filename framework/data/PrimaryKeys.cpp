@@ -30,6 +30,7 @@ QStringList primaryKeyOf(Connection& connection, const QString& table)
     q.bindValue(0, name);
     q.run();
     while (q.next()) columns << q.value(0).toString().trimmed().toUpper();
+    q.release();
     tables.insert(name, columns);
     return columns;
 }

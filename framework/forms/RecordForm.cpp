@@ -125,11 +125,17 @@ void restoreRows(data::ClientDataset& detail, QList<QVariantList> rows)
         detail.setRecNo(recNo);
         detail.remove();
     }
+    // Put back as they were, with no handler run (see RecordForm::restoreAfterFailedSave).
+    const auto afterInsert = std::exchange(detail.onAfterInsert, nullptr);
+    const auto beforePost = std::exchange(detail.onBeforePost, nullptr);
+    const auto restored = qScopeGuard([&] {
+        detail.onAfterInsert = afterInsert;
+        detail.onBeforePost = beforePost;
+    });
     for (const QVariantList& row : rows) {
         try {
             detail.append();
-            for (int i = 0; i < detail.fieldCount() && i < row.size(); ++i)
-                if (detail.field(i).value() != row[i]) detail.field(i).setValue(row[i]);
+            detail.putBack(row);
             detail.post();
         } catch (const fw::Error&) {
             detail.cancel();
@@ -821,8 +827,7 @@ void RecordForm::Botao_SalvarClick()
     const QString& refused = settings_.messages.saveRefused;
     const bool wasInsert = ds.state() == State::Insert;
     const int recNo = ds.recNo();
-    QVariantList values;
-    for (int i = 0; i < ds.fieldCount(); ++i) values << ds.field(i).value();
+    QVariantList values;  // as the post wrote them, the key it took included
 
     try {
         for (data::ClientDataset* detail : module_->details())
@@ -831,6 +836,8 @@ void RecordForm::Botao_SalvarClick()
         module_->setKeepsNewKey(wasInsert && maybeSaved_);
         const auto keyTakenAgain = qScopeGuard([this] { module_->setKeepsNewKey(false); });
         ds.post();
+        for (int i = 0; i < ds.fieldCount(); ++i) values << ds.field(i).value();
+        if (wasInsert && maybeSaved_) ds.setMayHaveWritten(maybeWritten_);
     } catch (const SaveRefused& e) {
         Messages::inform(e.message());
         return;
@@ -854,8 +861,10 @@ void RecordForm::Botao_SalvarClick()
         }
     } catch (const data::DatabaseError& e) {
         // A failure before or after an unknown commit leaves it unknown; the next one found written, or not at
-        // all (the save above), settles it.
-        maybeSaved_ = maybeSaved_ || e.isCommitUnknown();
+        // all (the save above), settles it. An insert whose key holds a record other than the one its lost commit
+        // wrote is refused as existing, and its next save takes a new key where the post takes one.
+        maybeSaved_ = (maybeSaved_ && !e.isDuplicateKey()) || e.isCommitUnknown();
+        if (e.isCommitUnknown()) maybeWritten_ = values;
         if (e.isConnectionLost())
             failedSave(e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezGravado : kNaoGravado), wasInsert, recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
@@ -883,25 +892,23 @@ void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVarian
     QList<QList<QVariantList>> detailRows;
     for (data::ClientDataset* detail : module_->details()) detailRows << rowsOf(*detail);
     ds.cancelUpdates();
-    if (wasInsert) {
-        // Every value is put back below: the new row's key and defaults, which may read the database (whose link
-        // may be lost), are not made again.
+    {
+        // Every value is put back as it was, with no handler run: the new row's key and defaults, the edit's stamp
+        // and what a field's change handler reads may need the database, whose link may be lost.
         const auto afterInsert = std::exchange(ds.onAfterInsert, nullptr);
-        const auto restored = qScopeGuard([&] { ds.onAfterInsert = afterInsert; });
-        ds.append();
-    } else {
-        if (recNo > 0 && recNo <= ds.recordCount()) ds.setRecNo(recNo);
-        ds.edit();
-    }
-    for (int i = 0; i < ds.fieldCount() && i < values.size(); ++i) {
-        data::Field& f = ds.field(i);
-        if (f.value() == values[i]) continue;
-        try {
-            f.setValue(values[i]);
-        } catch (const fw::Error&) {
-            // a value the field refuses now stays as the insert or edit set it
+        const auto afterEdit = std::exchange(ds.onAfterEdit, nullptr);
+        const auto restored = qScopeGuard([&] {
+            ds.onAfterInsert = afterInsert;
+            ds.onAfterEdit = afterEdit;
+        });
+        if (wasInsert) {
+            ds.append();
+        } else {
+            if (recNo > 0 && recNo <= ds.recordCount()) ds.setRecNo(recNo);
+            ds.edit();
         }
     }
+    ds.putBack(values);
     for (qsizetype i = 0; i < detailRows.size(); ++i) restoreRows(*module_->details()[i], detailRows[i]);
     Botao_AtivaDesativaClick();
 }

@@ -313,6 +313,7 @@ private:
     bool camposObrigatoriosOk_ = false;
     bool startingRow_ = false;  // Novo is starting the row: nothing of it is typed yet
     bool maybeSaved_ = false;   // a save of the row being typed ended with its commit unknown, and none settled it
+    QVariantList maybeWritten_;  // the row that save wrote, while maybeSaved_ holds
     bool closing_ = false;
     bool shown_ = false;
     QList<QPointer<QWidget>> ownPages_;  // added before the search pages

@@ -64,9 +64,11 @@ QString Relay::databaseName(const QString& fileName) const
     return QStringLiteral("127.0.0.1/%1:%2/%3").arg(port_).arg(dataFolder_, fileName);
 }
 
-void Relay::loseAnswersAfter(Request request, const QByteArray& after)
+void Relay::loseAnswersAfter(Request request, const QByteArray& after, Others others)
 {
     std::lock_guard lock(mutex_);
+    othersAnswered_ = others == Others::Answered;
+    lostOne_ = false;
     request_ = int(request);
     after_ = after;
     afterSeen_ = after.isEmpty();
@@ -125,8 +127,14 @@ bool Relay::carry(Link& link, bool fromClient)
     if (!afterSeen_) {
         afterSeen_ = QByteArrayView(buffer, got).contains(after_);
     } else if (endsWith(buffer, got, Request(request_.load()))) {
-        mode_ = Mode::Losing;
-        for (Link& each : links_) each.losing = true;
+        if (othersAnswered_) {
+            link.losing = true;
+            lostOne_ = true;
+            mode_ = Mode::Passing;
+        } else {
+            mode_ = Mode::Losing;
+            for (Link& each : links_) each.losing = true;
+        }
     }
     return true;
 }

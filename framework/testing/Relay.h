@@ -15,7 +15,7 @@ class FirebirdServer;
 // network that breaks after a request went through does. Until told otherwise it carries both ways. Told to lose
 // the answers after a request (a commit, a rollback), it carries that request to the server and from then on
 // nothing comes back on any link, and a new connection is taken but never answered, so a client's watch finds
-// the server silent. It reads which request goes by, so the server must talk in the clear
+// the server silent; or, told so, only that request's link loses its answers and every other goes on. It reads which request goes by, so the server must talk in the clear
 // (FirebirdServer::Wire::Plain). It listens on loopback only and ends every link when destroyed, and
 // kLifetimeSeconds after it was made at the latest.
 class Relay {
@@ -34,11 +34,14 @@ public:
     // The name of a file in the server's data folder, reached through the relay.
     QString databaseName(const QString& fileName) const;
 
+    // Whether the links but the one that carried the request lose their answers too (a network or server gone
+    // silent), or go on as before, new ones included (one link broken on its way while the server answers others).
+    enum class Others { Silent, Answered };
     // The next `request` any client sends (once one of its requests held `after`, a statement's text, when given)
-    // reaches the server; no answer comes back from then on.
-    void loseAnswersAfter(Request request, const QByteArray& after = {});
+    // reaches the server; no answer comes back on its link from then on, nor on `others` when Silent.
+    void loseAnswersAfter(Request request, const QByteArray& after = {}, Others others = Others::Silent);
     // Whether the answers are being lost (the request went by).
-    bool losingAnswers() const { return mode_ == Mode::Losing; }
+    bool losingAnswers() const { return mode_ == Mode::Losing || lostOne_; }
     // Carries new connections again (the links that lost their answers stay as they are, for their clients to drop).
     void restore();
 
@@ -62,6 +65,8 @@ private:
     std::atomic<int> request_{0};
     QByteArray after_;   // set while Passing only
     std::atomic<bool> afterSeen_{false};
+    std::atomic<bool> othersAnswered_{false};
+    std::atomic<bool> lostOne_{false};  // the request went by with others answered
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;  // over links_ for restore()
     std::vector<Link> links_;
