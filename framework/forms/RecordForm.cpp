@@ -827,7 +827,10 @@ void RecordForm::Botao_SalvarClick()
     const QString& refused = settings_.messages.saveRefused;
     const bool wasInsert = ds.state() == State::Insert;
     const int recNo = ds.recNo();
-    QVariantList values;  // as the post wrote them, the key it took included
+    // What the clerk typed, put back after a failed save, with the key the post took; and the row as the post
+    // wrote it (derived values too), which a save whose commit's answer was lost may have written.
+    QVariantList values, written;
+    for (int i = 0; i < ds.fieldCount(); ++i) values << ds.field(i).value();
 
     try {
         for (data::ClientDataset* detail : module_->details())
@@ -836,7 +839,10 @@ void RecordForm::Botao_SalvarClick()
         module_->setKeepsNewKey(wasInsert && maybeSaved_);
         const auto keyTakenAgain = qScopeGuard([this] { module_->setKeepsNewKey(false); });
         ds.post();
-        for (int i = 0; i < ds.fieldCount(); ++i) values << ds.field(i).value();
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            written << ds.field(i).value();
+            if (ds.field(i).isKey()) values[i] = written[i];
+        }
         if (wasInsert && maybeSaved_) ds.setMayHaveWritten(maybeWritten_);
     } catch (const SaveRefused& e) {
         Messages::inform(e.message());
@@ -864,7 +870,7 @@ void RecordForm::Botao_SalvarClick()
         // all (the save above), settles it. An insert whose key holds a record other than the one its lost commit
         // wrote is refused as existing, and its next save takes a new key where the post takes one.
         maybeSaved_ = (maybeSaved_ && !e.isDuplicateKey()) || e.isCommitUnknown();
-        if (e.isCommitUnknown()) maybeWritten_ = values;
+        if (e.isCommitUnknown()) maybeWritten_ = written;
         if (e.isConnectionLost())
             failedSave(e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezGravado : kNaoGravado), wasInsert, recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
