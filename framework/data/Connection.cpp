@@ -15,13 +15,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <ibase.h>
 #include <condition_variable>
 #include <cstdlib>
+#include <ibase.h>
 #include <mutex>
-#include <thread>
 #include <optional>
 #include <set>
+#include <thread>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -458,9 +458,9 @@ bool worksOn(isc_db_handle db, qint64 id)
         return da;
     };
     const auto in = oneValue(asked), out = oneValue(active);
-    const bool asked_ = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0;
+    const bool answered = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0;
     isc_rollback_transaction(status, &tr);
-    return asked_ && active > 0;
+    return answered && active > 0;
 }
 
 // What the server says of the call the attachment `id` waits on, asked on an attachment of its own bounded by
