@@ -161,7 +161,10 @@ Baixa::Baixa(fw::data::Connection& conexao, LayoutRetorno layout, int bancoBaixa
 
 QString Baixa::textoDoBloco() const
 {
-    // Table and column names are the program's own; every value arrives in the three parameters.
+    // Table and column names are the program's own; every value arrives in the three parameters. The packed lines
+    // travel without a character set, as bytes: in the connection's UTF-8 each SUBSTRING would walk the text from
+    // its start. Every packed character is ASCII (digits, blanks, dates), so a byte is a character and K, V, DP, DL
+    // and T read the same.
     // "D_PAGAMENTO + 0" keeps the payment-date index out of the look-up: nearly every row is open, and joined with
     // the key's index it would make each probe read the whole open part of the table.
     const int chave = tamanhoChave(layout_);
@@ -187,7 +190,7 @@ QString Baixa::textoDoBloco() const
                           .arg(t.tabela, coluna);
     }
     return QStringLiteral(
-               "EXECUTE BLOCK (LINHAS VARCHAR(%1) = ?, QUANTAS INTEGER = ?, BANCO VARCHAR(5) = ?)\n"
+               "EXECUTE BLOCK (LINHAS VARCHAR(%1) CHARACTER SET NONE = ?, QUANTAS INTEGER = ?, BANCO VARCHAR(5) = ?)\n"
                "RETURNS (RESULTADO VARCHAR(%2))\nAS\n"
                "  DECLARE I INTEGER = 0;\n  DECLARE P INTEGER;\n  DECLARE K VARCHAR(%3);\n"
                "  DECLARE V NUMERIC(15,2);\n  DECLARE VP NUMERIC(15,2);\n  DECLARE DP DATE;\n  DECLARE DL DATE;\n"

@@ -54,6 +54,13 @@ protected:
                 .arg(tabela, chaves.join(u','), marcas.join(u',')),
             params);
     }
+    // The FEBRABAN payment lines with accented text in their authentication (columns 118-140).
+    static QStringList comAcentos(QStringList linhas)
+    {
+        for (QString& linha : linhas)
+            if (linha.startsWith(u'G')) poe(linha, 118, QStringLiteral("AUTENTICAÇÃO SÃO JOSÉ"));
+        return linhas;
+    }
     QString arquivo(const QStringList& linhas) { return bytes(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"); }
     QString bytes(const QByteArray& conteudo)
     {
@@ -198,6 +205,11 @@ TEST_F(Baixar, ThreePaymentsSettleWhateverTheLineEnds)
              poe(comNome.first(), 23, QStringLiteral("PREF SÃO JOSÉ"));
              return comNome.join("\r\n").toUtf8() + "\r\n";
          }()},
+        // The settlement packs each line's key, amount and dates for the database byte by byte: accents read around
+        // them must not move them.
+        {"Windows-1252, accents in each payment line's authentication",
+         comAcentos(linhas).join("\r\n").toLatin1() + "\r\n"},
+        {"UTF-8, accents in each payment line's authentication", comAcentos(linhas).join("\r\n").toUtf8() + "\r\n"},
     };
     for (const auto& c : casos) {
         sql("UPDATE CERTIDAO SET D_PAGAMENTO = NULL, D_LIBERACAO = NULL, N_PAGAMENTO = NULL, BB_BANCOBAIXA = NULL");
@@ -219,6 +231,8 @@ TEST_F(Baixar, TheBanksFloatSettlesWithTheCreditDate)
     QStringList semData = arquivoFebraban("001", {linhaFebraban(barras(1), "0000000010", "00", "20120411", "20120412")});
     QStringList cnab = arquivoCnab({linhaCnab("00000000011", "0000000009876", "110412", "130412")});
     cnab.first() = cabecalhoCnab("237", "2", "110412");
+    QStringList cnabComAcentos = cnab;
+    poe(cnabComAcentos[1], 38, QStringLiteral("CONCEIÇÃO JOSÉ"));  // the company's own control field
     const struct {
         const char* caso;
         QStringList linhas;
@@ -228,6 +242,8 @@ TEST_F(Baixar, TheBanksFloatSettlesWithTheCreditDate)
         {"FEBRABAN, credit D+5", febraban, 1, {"2012-04-11", "2012-04-16", "123.45", "00001"}},
         {"FEBRABAN without a header date, credit tomorrow", semData, 1, {"2012-04-11", "2012-04-12", "10.00", "00001"}},
         {"Bradesco CNAB 400, credit D+2", numera(cnab), 2237, {"2012-04-11", "2012-04-13", "98.76", "02237"}},
+        {"Bradesco CNAB 400, accents in the company's field", numera(cnabComAcentos), 2237,
+         {"2012-04-11", "2012-04-13", "98.76", "02237"}},
     };
     core::DefineHoje(QDate(2012, 4, 11));
     for (const auto& c : casos) {

@@ -1,7 +1,9 @@
 // The special import's property file (CADIMO) through its owner and property sections, N lines (100,000 unless
-// given; one in ten with a property), reading and converting included, against the plain driver inserting the same rows with prepared statements
-// in one transaction; each side on a fresh copy of one database, three turns each, the median ratio counts. Then the
-// import's peak memory at 10,000 and at N lines, each in a process of its own.
+// given), reading and converting included, against the plain driver inserting the same rows with prepared statements
+// in one transaction; each side on a fresh copy of one database, three turns each, the median ratio counts. Every
+// property code is written once. Then the import's peak memory at 10,000 and at N lines, each in a process of its
+// own. Then refusals on purpose: the same N lines with codes that repeat, nine properties in ten refused as
+// duplicates, timed against the import without them, and its peak memory beside the import of N lines without.
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/InsercaoDriver.h"
@@ -20,13 +22,27 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+// How the property codes of a file are written. The code is four digits, 10,000 codes at most. Unicos: every code
+// once, one line in ten holding a property up to 100,000 lines and the lines holding one spread thinner beyond.
+// Repetidos: one line in ten holds a property, its code repeating every 1,000 properties.
+enum class Codigos { Unicos, Repetidos };
+
+// The code of line `n` of a file of `linhas` lines; empty for an owner without a property.
+QByteArray codigoDaLinha(int n, int linhas, Codigos codigos)
+{
+    if (codigos == Codigos::Repetidos) return n % 10 ? QByteArray() : QByteArray::number(n / 10 % 1000);
+    const int passo = std::max(10, (linhas + 9999) / 10000);
+    return n % passo ? QByteArray() : QByteArray::number(n / passo % 10000);
+}
+
 // A property line of 520 columns, as the older system writes them (about 50 MB for 100,000 lines).
-QByteArray linhaCadimo(int n)
+QByteArray linhaCadimo(int n, const QByteArray& codigo)
 {
     QByteArray l(520, ' ');
     auto poe = [&](int coluna, const QByteArray& texto) { l.replace(coluna - 1, texto.size(), texto); };
@@ -43,9 +59,7 @@ QByteArray linhaCadimo(int n)
     poe(285, "57000" + QByteArray::number(n % 1000).rightJustified(3, '0'));
     poe(306, QByteArray::number(10000000000000LL + n));
     poe(321, QByteArray::number(10000000000LL + n));
-    // The property code is four digits, 9,999 properties at most: one line in ten holds one (unique up to 99,999
-    // lines), the others an owner without a property.
-    if (n % 10 == 0) poe(362, QByteArray::number(n / 10 % 10000).rightJustified(4, '0'));
+    if (!codigo.isEmpty()) poe(362, codigo.rightJustified(4, '0'));
     poe(457, QByteArray::number(n % 900000).rightJustified(6, '0'));
     poe(463, QByteArray::number(n % 100).rightJustified(2, '0'));
     poe(512, "0" + QByteArray::number(n % 10));
@@ -53,19 +67,20 @@ QByteArray linhaCadimo(int n)
 }
 
 // The working folder's "a/CADIMO_QZ.TXT" with `linhas` lines.
-void escreveArquivo(const QString& pasta, int linhas)
+void escreveArquivo(const QString& pasta, int linhas, Codigos codigos)
 {
     QDir(pasta).mkpath(QStringLiteral("a"));
     QFile f(pasta + QStringLiteral("/a/CADIMO_QZ.TXT"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) falha("file", f.fileName());
     for (int n = 1; n <= linhas; ++n) {
-        f.write(linhaCadimo(n) + "\r\n");
+        f.write(linhaCadimo(n, codigoDaLinha(n, linhas, codigos)) + "\r\n");
     }
 }
 
 struct Rodada {
     qint64 ms = 0;
-    qint64 linhas = 0;
+    qint64 linhas = 0;    // rows written
+    qint64 recusadas = 0;
 };
 
 Rodada importa(fw::data::Connection& c, const QString& pasta)
@@ -80,8 +95,13 @@ Rodada importa(fw::data::Connection& c, const QString& pasta)
     core::BatchRun run(nullptr, nullptr, c);
     if (!run.execute(int(importacao.passos()), [&](core::BatchRun& r) { importacao.executa(r); }))
         falha("import", run.failure() ? run.failure()->reason : QString());
-    Rodada r{t.elapsed(), 0};
-    for (const auto& contagem : importacao.contagens()) r.linhas += contagem.importadas;
+    Rodada r{t.elapsed(), 0, 0};
+    for (const auto& contagem : importacao.contagens()) {
+        r.linhas += contagem.importadas;
+        r.recusadas += contagem.recusadas;
+    }
+    if (r.recusadas != run.counts().refused)
+        falha("refusals", QStringLiteral("counted %1, the run %2").arg(r.recusadas).arg(run.counts().refused));
     return r;
 }
 
@@ -101,11 +121,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fw::testing::MessageRecorder mensagens;
-    if (argc == 4 && QByteArray(argv[1]) == "--memoria") {
+    // --memoria <model database> <lines> [recusas]
+    if (argc >= 4 && QByteArray(argv[1]) == "--memoria") {
         QTemporaryDir pasta;
         const QString banco = pasta.filePath(QStringLiteral("COPIA.FDB"));
         if (!QFile::copy(QString::fromLocal8Bit(argv[2]), banco)) falha("copy", banco);
-        escreveArquivo(pasta.path(), std::atoi(argv[3]));
+        escreveArquivo(pasta.path(), std::atoi(argv[3]), argc > 4 ? Codigos::Repetidos : Codigos::Unicos);
         fw::data::Connection c;
         abre(c, banco);
         importa(c, pasta.path());
@@ -116,7 +137,7 @@ int main(int argc, char** argv)
     QTemporaryDir pasta;
     const QString modelo = pasta.filePath(QStringLiteral("MODELO.FDB"));
     schema::createDatabase(modelo);
-    escreveArquivo(pasta.path(), linhas);
+    escreveArquivo(pasta.path(), linhas, Codigos::Unicos);
     CopiasDoModelo copias(modelo);
     std::printf("CADIMO lines: %d (%.0f MB)\n", linhas, QFileInfo(pasta.filePath("a/CADIMO_QZ.TXT")).size() / 1048576.0);
     std::fflush(stdout);
@@ -159,5 +180,38 @@ int main(int argc, char** argv)
     std::printf("import peak memory of the process: %.0f MB at 10000 lines, %.0f MB at %d lines, %.0f MB above "
                 "(goal <= 32) %s\n",
                 pequeno, grande, linhas, grande - pequeno, verdict(grande - pequeno, 32));
-    return held && grande - pequeno <= 32 ? 0 : 1;
+    std::fflush(stdout);
+
+    // Refusals on purpose: the same number of lines, codes repeating.
+    QTemporaryDir comRecusas;
+    escreveArquivo(comRecusas.path(), linhas, Codigos::Repetidos);
+    Rodada recusas;
+    const Turns turnosRecusas = alternating(
+        3,
+        [&] {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            const qint64 ms = importa(c, pasta.path()).ms;
+            c.close();
+            copias.removeFeitas();
+            return ms;
+        },
+        [&] {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            recusas = importa(c, comRecusas.path());
+            c.close();
+            copias.removeFeitas();
+            return recusas.ms;
+        });
+    std::printf("refused as duplicates: %lld of %d property lines\n", static_cast<long long>(recusas.recusadas), linhas / 10);
+    const Figure r = describe("import with refusals", turnosRecusas, 1, "the same lines without");
+    const double mais = Figure::of(turnosRecusas.program).median - Figure::of(turnosRecusas.driver).median;
+    const double msPorRecusa = recusas.recusadas ? mais / double(recusas.recusadas) : 0;
+    std::printf("  %.3f ms more per refused row (ratio %.2f, not judged)\n", msPorRecusa, r.median);
+    printLoad();
+    const double recusando = picoDoFilho({QStringLiteral("--memoria"), modelo, QString::number(linhas), QStringLiteral("recusas")});
+    std::printf("import peak memory with refusals: %.0f MB at %d lines, %.0f MB above the import without (goal <= 8) %s\n",
+                recusando, linhas, recusando - grande, verdict(recusando - grande, 8));
+    return held && grande - pequeno <= 32 && recusando - grande <= 8 ? 0 : 1;
 }

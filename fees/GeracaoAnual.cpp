@@ -368,11 +368,7 @@ constexpr int kRecusasListadas = 20;
 QString recusas(const core::BatchCounts& n)
 {
     if (n.refusals.isEmpty()) return {};
-    QString texto = QStringLiteral("\r");
-    for (qsizetype i = 0; i < n.refusals.size() && i < kRecusasListadas; ++i) texto += QStringLiteral("\r") + n.refusals[i];
-    if (n.refusals.size() > kRecusasListadas)
-        texto += QStringLiteral("\r… e mais %1.").arg(n.refusals.size() - kRecusasListadas);
-    return texto;
+    return QStringLiteral("\r\r") + core::listedRows(n.refusals, n.refused, kRecusasListadas).join(QLatin1Char('\r'));
 }
 
 }  // namespace

@@ -174,7 +174,9 @@ void TFrm_VerificaAliquota::Botao_NovoClick()
     const core::BatchCounts& n = execucao.counts();
     QString resumo = QStringLiteral("Procedimento concluido com sucesso!\r\r%1 imóvel(is) recalculado(s)").arg(n.done);
     if (n.refused > 0) resumo += QStringLiteral(", %1 recusado(s)").arg(n.refused);
-    fw::Messages::inform(resumo + QLatin1Char('.'), n.refusals.join(QLatin1Char('\n')));
+    fw::Messages::inform(resumo + QLatin1Char('.'), core::listedRows(n.refusals, n.refused, core::BatchCounts::kNamedRows,
+                                                                     QStringLiteral("recusa"), QStringLiteral("recusas"))
+                                                        .join(QLatin1Char('\n')));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_AjusteImportacao01)

@@ -169,7 +169,11 @@ void FormImportacao::B_ImportarClick()
     LImporta->repaint();
     if (!gravou) return;
     contagens_ = importacao->contagens();
-    fw::Messages::inform(importacao->resumo(desenho_.concluida), execucao.counts().refusals.join(QLatin1Char('\n')));
+    const core::BatchCounts& n = execucao.counts();
+    fw::Messages::inform(importacao->resumo(desenho_.concluida),
+                         core::listedRows(n.refusals, n.refused, core::BatchCounts::kNamedRows, QStringLiteral("recusa"),
+                                          QStringLiteral("recusas"))
+                             .join(QLatin1Char('\n')));
 }
 
 Secao copiaDaTabela(fw::data::Connection& lateral, const QString& tabela, const QStringList& colunas, const QString& legenda)

@@ -477,6 +477,26 @@ TEST_F(ImportacaoEspecial, BlankLinesAtTheEndAreNoLinesAndTheSkippedOnesAreCount
     EXPECT_EQ(count("IMOVEIS"), 2);
 }
 
+// Repeated property codes: every repeat is refused and counted; the closing message's details name the first
+// hundred by their line and count the rest, so that a run keeps no more of them however many there are.
+TEST_F(ImportacaoEspecial, RepeatedPropertyCodesAreAllCountedAndTheFirstHundredNamed)
+{
+    QStringList linhas{imovel("0001"), imovel("0002")};
+    for (int i = 0; i < 120; ++i) linhas << imovel("0001");
+    arquivo("CADIMO_QZ.TXT", linhas);
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const fw::Message& fim = messages.messages().back();
+    EXPECT_EQ(contagem(fim.text, "IMÓVEIS"), "122 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 120 recusado(s)")
+        << fim.text.toStdString();
+    const QStringList detalhe = fim.detail.split(u'\n');
+    ASSERT_EQ(detalhe.size(), 101) << fim.detail.left(300).toStdString();
+    EXPECT_TRUE(detalhe.front().startsWith("IMÓVEIS, linha 3: ")) << detalhe.front().toStdString();
+    EXPECT_TRUE(detalhe[99].startsWith("IMÓVEIS, linha 102: ")) << detalhe[99].toStdString();
+    EXPECT_EQ(detalhe.back(), "… e mais 20 recusas");
+    EXPECT_EQ(count("IMOVEIS"), 2);
+}
+
 // Lines ended by a lone CR, as an old Mac writes them, are lines like any other.
 TEST_F(ImportacaoEspecial, LinesEndedByALoneCarriageReturnAreEachALine)
 {

@@ -181,7 +181,7 @@ void TFrm_CalcularIPTU::Botao_NovoClick()
         iptu::Lista(QStringLiteral("%1 imóvel(is) avaliado(s) em 0,00 (áreas, fatores ou valor venal não informados), IPTU 0,00:")
                         .arg(semValor.avaliadosEmZero.size()),
                     semValor.avaliadosEmZero) +
-        iptu::Lista(QStringLiteral("%1 imóvel(is) não encontrado(s):").arg(n.refused), n.refusals));
+        iptu::Lista(QStringLiteral("%1 imóvel(is) não encontrado(s):").arg(n.refused), n.refusals, n.refused));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_CalcularIPTU)

@@ -320,7 +320,8 @@ void JanelaGeracaoIPTU::Botao_SalvarClick()
                              .arg(n.done)
                              .arg(pedido.ano)
                              .arg(n.alreadyThere)
-                         + iptu::Lista(QStringLiteral("%1 imóvel(is) sem valor a cobrar, não gerado(s):").arg(n.skipped), n.skips)
+                         + iptu::Lista(QStringLiteral("%1 imóvel(is) sem valor a cobrar, não gerado(s):").arg(n.skipped), n.skips,
+                                       n.skipped)
                          + iptu::Recusas(n));
 }
 

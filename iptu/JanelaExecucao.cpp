@@ -184,18 +184,17 @@ QString NadaNoIntervalo(const QString& oQue)
     return QStringLiteral("Atenção, procedimento cancelado! %1 no intervalo informado.").arg(oQue);
 }
 
-QString Lista(const QString& cabecalho, const QStringList& linhas)
+QString Lista(const QString& cabecalho, const QStringList& linhas, qsizetype quantas)
 {
     if (linhas.isEmpty()) return {};
-    QString texto = QLatin1Char('\r') + cabecalho;
-    for (qsizetype i = 0; i < qMin<qsizetype>(kLinhasListadas, linhas.size()); ++i) texto += QLatin1Char('\r') + linhas[i];
-    if (linhas.size() > kLinhasListadas) texto += QStringLiteral("\r… e mais %1.").arg(linhas.size() - kLinhasListadas);
-    return texto;
+    const int total = int(quantas < 0 ? linhas.size() : quantas);
+    return QLatin1Char('\r') + cabecalho + QLatin1Char('\r')
+           + core::listedRows(linhas, total, kLinhasListadas).join(QLatin1Char('\r'));
 }
 
 QString Recusas(const core::BatchCounts& contagem)
 {
-    return Lista(QStringLiteral("%1 parcela(s) recusada(s):").arg(contagem.refused), contagem.refusals);
+    return Lista(QStringLiteral("%1 parcela(s) recusada(s):").arg(contagem.refused), contagem.refusals, contagem.refused);
 }
 
 }  // namespace iptu

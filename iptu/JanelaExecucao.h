@@ -86,7 +86,8 @@ bool SomenteDigitos(const QString& texto, int minimo, int maximo);
 // "Atenção, procedimento cancelado! <o que> no intervalo informado."
 QString NadaNoIntervalo(const QString& oQue);
 // `cabecalho` on a line of its own, then the lines one each (the first twenty and how many more); empty without lines.
-QString Lista(const QString& cabecalho, const QStringList& linhas);
+// `quantas` counts the lines when `linhas` names only the first of them (a run's refusals).
+QString Lista(const QString& cabecalho, const QStringList& linhas, qsizetype quantas = -1);
 // The refused rows of a run, listed so.
 QString Recusas(const core::BatchCounts& contagem);
 

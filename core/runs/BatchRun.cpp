@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -188,19 +189,28 @@ void BatchRun::alreadyThere(int rows)
 
 void BatchRun::refuse(const QString& reason)
 {
-    ++counts_.refused;
-    counts_.refusals << named(reason);
+    if (++counts_.refused <= BatchCounts::kNamedRows) counts_.refusals << named(reason);
 }
 
 void BatchRun::skip(const QString& reason)
 {
-    ++counts_.skipped;
-    counts_.skips << named(reason);
+    if (++counts_.skipped <= BatchCounts::kNamedRows) counts_.skips << named(reason);
 }
 
 QString BatchRun::named(const QString& reason) const
 {
     return currentRow_.isEmpty() ? reason : currentRow_ + QStringLiteral(": ") + reason;
+}
+
+QStringList listedRows(const QStringList& named, int count, int shown, const QString& one, const QString& many)
+{
+    QStringList lines = named.mid(0, qMax(0, shown));
+    const int more = count - int(lines.size());
+    if (more <= 0) return lines;
+    const QString number = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(more);
+    if (one.isEmpty()) lines << QStringLiteral("… e mais %1.").arg(number);
+    else lines << QStringLiteral("… e mais %1 %2").arg(number, more == 1 ? one : many);
+    return lines;
 }
 
 void BatchRun::setStepObserver(std::function<void(int step)> observer)

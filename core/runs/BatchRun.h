@@ -18,15 +18,21 @@ class Connection;
 
 namespace core {
 
-// What a batch run really did.
+// What a batch run really did. The rows refused or skipped are all counted, and the first of them named: a run
+// of a million refused rows keeps no more of their texts than a message can show.
 struct BatchCounts {
+    static constexpr int kNamedRows = 100;
     int done = 0;          // rows written
     int alreadyThere = 0;  // rows found already written and left alone
-    int refused = 0;       // rows not written, each named in refusals
+    int refused = 0;       // rows not written, the first kNamedRows named in refusals
     QStringList refusals;  // "row: reason", in the order met
-    int skipped = 0;       // rows the run's own rule leaves out, each named in skips
+    int skipped = 0;       // rows the run's own rule leaves out, the first kNamedRows named in skips
     QStringList skips;     // "row: reason", in the order met
 };
+
+// What a message lists of rows a run counted and named: the first `shown` names, one a line, then for the rest of
+// `count` "… e mais 89.900" and `one` or `many` after it ("recusa", "recusas"), or a full stop without them.
+QStringList listedRows(const QStringList& named, int count, int shown, const QString& one = {}, const QString& many = {});
 
 // The row that stopped a run and the database's reason.
 struct BatchFailure {

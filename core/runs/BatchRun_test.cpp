@@ -87,6 +87,46 @@ TEST_F(BatchRunTest, CommitsTheWholeRunWithTrueCountsAndRestoresTheButtons)
     EXPECT_EQ(gauge->value(), gauge->maximum());
 }
 
+// Every refused and skipped row is counted; only the first are named, so a run of a million refusals holds no more
+// of their texts than a message shows. A message lists the first it shows and counts the rest, thousands dotted.
+TEST_F(BatchRunTest, EveryRefusalIsCountedAndOnlyTheFirstAreNamed)
+{
+    const int n = 250000;
+    BatchRun run(&window, gauge, db.connection());
+    ASSERT_TRUE(run.execute(n, [&](BatchRun& r) {
+        for (int i = 1; i <= n; ++i) {
+            r.row(QStringLiteral("Linha %1").arg(i));
+            i % 2 ? r.refuse(QStringLiteral("valor fora da faixa")) : r.skip(QStringLiteral("valor zero"));
+            r.advance();
+        }
+    }));
+    const core::BatchCounts& counts = run.counts();
+    EXPECT_EQ(counts.refused, n / 2);
+    EXPECT_EQ(counts.skipped, n / 2);
+    ASSERT_EQ(counts.refusals.size(), core::BatchCounts::kNamedRows);
+    ASSERT_EQ(counts.skips.size(), core::BatchCounts::kNamedRows);
+    EXPECT_EQ(counts.refusals.front(), QStringLiteral("Linha 1: valor fora da faixa"));
+    EXPECT_EQ(counts.refusals.back(), QStringLiteral("Linha 199: valor fora da faixa"));
+    EXPECT_EQ(counts.skips.back(), QStringLiteral("Linha 200: valor zero"));
+
+    const QStringList named{"Linha 1: a", "Linha 2: b", "Linha 3: c"};
+    const struct {
+        int count, shown;
+        const char *one, *many;
+        QStringList lines;
+    } cases[] = {
+        {3, 5, "recusa", "recusas", named},
+        {3, 3, "", "", named},
+        {4, 3, "recusa", "recusas", named + QStringList{"… e mais 1 recusa"}},
+        {89903, 3, "recusa", "recusas", named + QStringList{"… e mais 89.900 recusas"}},
+        {1234, 2, "", "", QStringList{"Linha 1: a", "Linha 2: b", "… e mais 1.232."}},
+        {2, 0, "", "", QStringList{"… e mais 2."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::listedRows(named, c.count, c.shown, QString::fromUtf8(c.one), QString::fromUtf8(c.many)), c.lines)
+            << c.count << " " << c.shown;
+}
+
 TEST_F(BatchRunTest, AFailingRowRollsEverythingBackAndIsNamedWithTheDatabasesReason)
 {
     BatchRun run(&window, gauge, db.connection());

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace fw::report {
 namespace {
@@ -31,16 +33,44 @@ ReportPreview::Interceptor& interceptor()
 
 struct SaveType {
     ExportFormat format;
+    QString name;
     QString filter;
-    QString suffix;
+    QStringList suffixes;  // the first is added to a name typed without one
 };
 
 const SaveType kSaveTypes[] = {
-    {ExportFormat::Pdf, QStringLiteral("Adobe Acrobat PDF (*.pdf)"), QStringLiteral(".pdf")},
-    {ExportFormat::Text, QStringLiteral("Texto (*.txt)"), QStringLiteral(".txt")},
-    {ExportFormat::Csv, QStringLiteral("CSV - separado por ponto e vírgula (*.csv)"), QStringLiteral(".csv")},
-    {ExportFormat::Html, QStringLiteral("HTML (*.html)"), QStringLiteral(".html")},
+    {ExportFormat::Pdf, QStringLiteral("PDF"), QStringLiteral("Adobe Acrobat PDF (*.pdf)"), {QStringLiteral("pdf")}},
+    {ExportFormat::Text, QStringLiteral("Texto"), QStringLiteral("Texto (*.txt)"), {QStringLiteral("txt")}},
+    {ExportFormat::Csv, QStringLiteral("CSV"), QStringLiteral("CSV - separado por ponto e vírgula (*.csv)"),
+     {QStringLiteral("csv")}},
+    {ExportFormat::Html, QStringLiteral("HTML"), QStringLiteral("HTML (*.html *.htm)"),
+     {QStringLiteral("html"), QStringLiteral("htm")}},
 };
+
+const SaveType* typeOfSuffix(const QString& suffix)
+{
+    for (const SaveType& type : kSaveTypes)
+        if (type.suffixes.contains(suffix, Qt::CaseInsensitive)) return &type;
+    return nullptr;
+}
+
+// A suffix some kind of file is known by ("xls", "docx"): typed, it says the file is of that kind. Other dotted
+// endings ("Relatório 14.12", "Lista.dados") are part of the name.
+bool namesAFileKind(const QString& suffix)
+{
+    const bool hasLetter = std::any_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetter(); });
+    return hasLetter && !QMimeDatabase().mimeTypesForFileName(QStringLiteral("a.") + suffix).isEmpty();
+}
+
+// "PDF (.pdf), Texto (.txt), CSV (.csv) ou HTML (.html, .htm)"
+QString savedKinds()
+{
+    QStringList kinds;
+    for (const SaveType& type : kSaveTypes)
+        kinds << QStringLiteral("%1 (.%2)").arg(type.name, type.suffixes.join(QStringLiteral(", .")));
+    const QString last = kinds.takeLast();
+    return kinds.join(QStringLiteral(", ")) + QStringLiteral(" ou ") + last;
+}
 
 constexpr int kPagesPerTick = 20;
 
@@ -275,14 +305,20 @@ void ReportPreview::save()
     QString path = fw::ui::saveFileName(this, QStringLiteral("Salvar"), QDir::current().filePath(proposedFileName()),
                                         filters, &selected);
     if (path.isEmpty()) return;
-    // A suffix the clerk typed says what the file is; the type chosen in the dialog only names a file typed without one.
+    // A suffix the clerk typed says what the file is; the type chosen in the dialog only names a file typed without
+    // one. A kind the preview does not write is told, and nothing is written under its name.
     const SaveType* chosen = &kSaveTypes[0];
     for (const SaveType& type : kSaveTypes)
         if (type.filter == selected) chosen = &type;
-    const SaveType* typed = nullptr;
-    for (const SaveType& type : kSaveTypes)
-        if (path.endsWith(type.suffix, Qt::CaseInsensitive)) typed = &type;
-    if (!typed) path += chosen->suffix;
+    const QString suffix = QFileInfo(path).suffix();
+    const SaveType* typed = typeOfSuffix(suffix);
+    if (!typed && namesAFileKind(suffix)) {
+        fw::Messages::warn(QStringLiteral("Atenção, o arquivo \"%1\" não foi salvo: o relatório não é salvo no tipo .%2.\r\r"
+                                          "O relatório é salvo como %3.")
+                               .arg(QFileInfo(path).fileName(), suffix, savedKinds()));
+        return;
+    }
+    if (!typed) path += QLatin1Char('.') + chosen->suffixes.constFirst();
     try {
         saveAs((typed ? typed : chosen)->format, path);
     } catch (const fw::Error& e) {

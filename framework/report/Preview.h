@@ -14,11 +14,11 @@ namespace fw::report {
 // The print preview, modal and opened as the report's previewOpening says: maximised or in a normal window, the
 // page zoomed to fit the window (again whenever the window is shown or resized, until the clerk picks a zoom) or at
 // its actual size; page through, zoom, print with the choice of printer and copies, and save as PDF, text, CSV or
-// HTML (the opening's save type proposed) under a name taken from the report's title. It lays out the
-// first page at once and the rest while the clerk looks at it. Worked by keys as well: the page keys and the arrows
-// turn the pages (scrolling a page taller than the window first), Home and End go to the first and last,
-// Ctrl++ and Ctrl+- zoom, Ctrl+P prints, Alt+I, Alt+S and Alt+F press Imprimir, Salvar and Fechar, and Tab walks
-// the toolbar.
+// HTML (the opening's save type proposed; a typed suffix of another kind is told and nothing saved) under a name
+// taken from the report's title. It lays out the first page at once and the rest while the clerk looks at it.
+// Worked by keys as well: the page keys and the arrows turn the pages (scrolling a page taller than the window
+// first), Home and End go to the first and last, Ctrl++ and Ctrl+- zoom, Ctrl+P prints, Alt+I, Alt+S and Alt+F press
+// Imprimir, Salvar and Fechar, and Tab walks the toolbar.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:

@@ -8,9 +8,11 @@
 #include "framework/report/Preview.h"
 #include "framework/report/Render.h"
 #include "framework/testing/BarCodeReader.h"
+#include "framework/testing/MessageRecorder.h"
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QTimer>
@@ -738,28 +740,37 @@ QAction* toolbarAction(ReportPreview& preview, const QString& text)
 }
 
 // "Salvar": the suffix the clerk types says what the file is; the type chosen in the dialog only adds its suffix
-// to a name typed without one of the types'.
+// to a name typed without one of the types'. A suffix of a kind the preview does not write is told, naming the
+// kinds it writes, and nothing is written.
 TEST(ReportPreviewTest, SaveWritesWhatTheTypedSuffixSaysAndTheChosenTypeOnlyAddsAMissingSuffix)
 {
     QTemporaryDir dir;
     ListFixture list(3);
     ReportPreview preview(list.report);
+    fw::testing::MessageRecorder messages;
     QAction* salvar = toolbarAction(preview, QStringLiteral("Salvar"));
     ASSERT_TRUE(salvar);
     const QString pdf = QStringLiteral("Adobe Acrobat PDF (*.pdf)"), texto = QStringLiteral("Texto (*.txt)"),
                   csv = QStringLiteral("CSV - separado por ponto e vírgula (*.csv)");
-    enum Kind { Pdf, Text, Csv, Html };
+    enum Kind { Pdf, Text, Csv, Html, Refused };
     const struct {
         QString filter;
         const char* typed;
         const char* written;
         Kind kind;
     } cases[] = {
-        {pdf, "r1.txt", "r1.txt", Text}, {pdf, "r2", "r2.pdf", Pdf},          {texto, "r3.PDF", "r3.PDF", Pdf},
-        {csv, "r4.html", "r4.html", Html}, {texto, "r5.dados", "r5.dados.txt", Text}, {csv, "r6", "r6.csv", Csv},
+        {pdf, "r1.txt", "r1.txt", Text},   {pdf, "r2", "r2.pdf", Pdf},
+        {texto, "r3.PDF", "r3.PDF", Pdf},  {csv, "r4.html", "r4.html", Html},
+        {texto, "r5.dados", "r5.dados.txt", Text}, {csv, "r6", "r6.csv", Csv},
+        {pdf, "r7.htm", "r7.htm", Html},   {texto, "r8.HTM", "r8.HTM", Html},
+        {pdf, "r9 14.12.2026", "r9 14.12.2026.pdf", Pdf},
+        {pdf, "cert.xls", nullptr, Refused}, {texto, "cert.DOCX", nullptr, Refused}, {csv, "cert.odt", nullptr, Refused},
     };
+    const QString kinds = QStringLiteral("O relatório é salvo como PDF (.pdf), Texto (.txt), CSV (.csv) ou HTML (.html, .htm).");
+    qsizetype written = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        messages.clear();
         QTimer::singleShot(0, &preview, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(dialog);
@@ -768,6 +779,17 @@ TEST(ReportPreviewTest, SaveWritesWhatTheTypedSuffixSaysAndTheChosenTypeOnlyAdds
             static_cast<QDialog*>(dialog)->accept();  // as its Save button does
         });
         salvar->trigger();
+        const QString typed = QString::fromLatin1(c.typed);
+        if (c.kind == Refused) {
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Atenção, o arquivo \"%1\" não foi salvo: o relatório não "
+                                                                   "é salvo no tipo .%2.\r\r")
+                                                        .arg(typed, QFileInfo(typed).suffix())
+                                                    + kinds});
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), written);
+            continue;
+        }
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+        ++written;
         QFile file(dir.filePath(QString::fromLatin1(c.written)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
         const QByteArray bytes = file.readAll();
@@ -776,7 +798,7 @@ TEST(ReportPreviewTest, SaveWritesWhatTheTypedSuffixSaysAndTheChosenTypeOnlyAdds
         EXPECT_EQ(bytes.contains("RUA NUMERO 1;"), c.kind == Csv) << bytes.left(300).toStdString();
         if (c.kind == Text) EXPECT_TRUE(bytes.contains("RUA NUMERO 1 ")) << bytes.left(300).toStdString();
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), std::size(cases));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), written);
 }
 
 // The print dialog proposes its file, when the clerk prints to one, in the working folder under the report's title.
