@@ -31,6 +31,7 @@ TFrm_PesquisaPontoTAXI::TFrm_PesquisaPontoTAXI(QWidget* owner)
                                 {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 150}},
                     .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}},
                     .sortField = QStringLiteral("IDPONTO"),
+                    .prompt = QStringLiteral("Informe Ponto"),
                     .normalisers = {{QStringLiteral("IDPONTO"), zeroFill(6)},
                                     {QStringLiteral("IDVEICULO"), zeroFill(6)},
                                     {QStringLiteral("IDTAXITIPO"), zeroFill(2)}},

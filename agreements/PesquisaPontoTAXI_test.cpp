@@ -41,7 +41,7 @@ TEST_F(TaxiPointSearch, ListsEveryPointWithItsHolderVehicleAndType)
     TFrm_PesquisaPontoTAXI dialog;
     showActive(dialog);
     EXPECT_EQ(dialog.windowTitle(), "Pesquisa - Ponto TAXI");
-    EXPECT_EQ(dialog.LProcura->text(), "Informe Ponto TAXI");
+    EXPECT_EQ(dialog.LProcura->text(), "Informe Ponto");
     EXPECT_EQ(dialog.cdsPesquisa->recordCount(), 3);
     EXPECT_EQ(dialog.DBGrid1->columnCount(), 14);
     for (const char* oculta : {"INSCRICAO_MUNICIPAL", "DIGITADO", "ALTERADO"}) {
@@ -65,8 +65,8 @@ TEST_F(TaxiPointSearch, TypingMovesToTheNearestRowOfTheSortColumn)
         QString esperado;
         QString rotulo;
     } casos[] = {
-        {"", "7", "000009", "Informe Ponto TAXI"},  // 000007 does not exist: the next greater key
-        {"", "12", "000012", "Informe Ponto TAXI"},
+        {"", "7", "000009", "Informe Ponto"},  // 000007 does not exist: the next greater key
+        {"", "12", "000012", "Informe Ponto"},
         {"IDTAXITIPO", "3", "000009", "Informe Código"},
         {"CONTRIBUINTE", "SIL", "000009", "Informe Contribuinte"},
         {"IDVEICULO", "12", "000009", "Informe Código"},

@@ -90,6 +90,7 @@ TFrm_PesquisaInscricaoTaxi::TFrm_PesquisaInscricaoTaxi(QWidget* owner)
                     .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")},
                                 {QStringLiteral("N_VALORISS"), kValor}},
                     .sortField = QStringLiteral("IDPONTO"),
+                    .prompt = QStringLiteral("Informe Ponto de Táxi"),
                     .normalisers = {{QStringLiteral("IDPONTO"), zeroFill(6)},
                                     {QStringLiteral("CPF_CONTRIBUINTE"), maskFill(fw::ui::masks::CPF)},
                                     {QStringLiteral("CNPJ_CONTRIBUINTE"), maskFill(fw::ui::masks::CNPJ)}},

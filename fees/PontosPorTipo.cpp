@@ -10,6 +10,7 @@ TFrm_PesquisaTiposTaxi::TFrm_PesquisaTiposTaxi(QWidget* owner)
                            .columns = {{QStringLiteral("IDTAXITIPO"), QStringLiteral("Código"), 60},
                                        {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 360}},
                            .sortField = QStringLiteral("TIPO"),
+                           .prompt = QStringLiteral("Informe Tipo de Táxi"),
                            .results = {{QStringLiteral("IDTAXITIPO"), 2}, {QStringLiteral("TIPO")}},
                            .showsHint = false,
                            .size = QSize(520, 400)})

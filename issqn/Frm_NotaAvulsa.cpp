@@ -253,6 +253,7 @@ TFrm_PesquisaNotaAvulsa::TFrm_PesquisaNotaAvulsa(QWidget* owner)
                                 {QStringLiteral("CPF_TOMADOR"), QStringLiteral("CPF Tomador"), 100},
                                 {QStringLiteral("CNPJ_TOMADOR"), QStringLiteral("CNPJ Tomador"), 120}},
                     .sortField = QStringLiteral("IDNOTA"),
+                    .prompt = QStringLiteral("Informe Nº Nota Fiscal Avulsa de Serviço"),
                     .normalisers = {{QStringLiteral("IDNOTA"), fw::forms::zeroFill(6)}},
                     .results = {{QStringLiteral("IDNOTA")}, {QStringLiteral("ANO")}, {QStringLiteral("D_EMISSAO")},
                                 {QStringLiteral("DESCRICAO1")}, {QStringLiteral("PRESTADOR")},
@@ -261,12 +262,6 @@ TFrm_PesquisaNotaAvulsa::TFrm_PesquisaNotaAvulsa(QWidget* owner)
                                 {QStringLiteral("CNPJ_TOMADOR")}, {QStringLiteral("VAZIO")}, {QStringLiteral("VAZIO")},
                                 {QStringLiteral("VAZIO")}, {QStringLiteral("VAZIO")}, {QStringLiteral("VAZIO")}}})
 {
-}
-
-void TFrm_PesquisaNotaAvulsa::showEvent(QShowEvent* event)
-{
-    SearchDialog::showEvent(event);
-    LProcura->setText(QStringLiteral("Informe Nº Nota Fiscal Avulsa de Serviço"));
 }
 
 FISCORA_REGISTER_WINDOW(TFrm_PesquisaNotaAvulsa)

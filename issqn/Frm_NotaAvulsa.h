@@ -37,7 +37,4 @@ class TFrm_PesquisaNotaAvulsa : public fw::forms::SearchDialog {
     Q_OBJECT
 public:
     explicit TFrm_PesquisaNotaAvulsa(QWidget* owner = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };

@@ -12,6 +12,7 @@ TFrm_PesquisaContribuinte::TFrm_PesquisaContribuinte(QWidget* owner)
                                 {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 120}},
                     .formats = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("000000")}},
                     .sortField = QStringLiteral("CONTRIBUINTE"),
+                    .prompt = QStringLiteral("Informe Contribuinte"),
                     .results = {{QStringLiteral("I_IDCONTRIBUINTE"), 6},
                                 {QStringLiteral("CONTRIBUINTE")},
                                 {QStringLiteral("CPF")},

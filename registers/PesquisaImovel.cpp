@@ -40,6 +40,7 @@ TFrm_PesquisaImovel::TFrm_PesquisaImovel(QWidget* owner)
            .formats = {{coluna("N_IPTU"), QStringLiteral("###,###,##0.00")},
                        {coluna("N_TAXAS"), QStringLiteral("###,###,##0.00")}},
            .sortField = coluna("IDIMOVEL"),
+           .prompt = QStringLiteral("Informe Imóvel"),
            .normalisers = {{coluna("IDIMOVEL"), core::NormalizaChaveImovel()}},
            .results = {{coluna("IDIMOVEL")},
                        {coluna("DISTRITO")},

@@ -10,6 +10,7 @@ TFrm_PesquisaLogradouro::TFrm_PesquisaLogradouro(QWidget* owner)
                                 {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")}},
                     .formats = {{QStringLiteral("I_IDLOGRADOURO"), QStringLiteral("0000")}},
                     .sortField = QStringLiteral("LOGRADOURO"),
+                    .prompt = QStringLiteral("Informe Logradouro"),
                     .results = {{QStringLiteral("I_IDLOGRADOURO"), 4},
                                 {QStringLiteral("LOGRADOURO")},
                                 {QStringLiteral("BAIRRO")}},

@@ -10,6 +10,7 @@ fw::forms::SearchDialogSettings pesquisaFator(const QString& nome, const QString
             .sql = QStringLiteral("SELECT %1, DESCRICAO FROM %2").arg(codigo, tabela),
             .columns = {{codigo, QStringLiteral("Fator"), 70}, {QStringLiteral("DESCRICAO"), nome, 400}},
             .sortField = QStringLiteral("DESCRICAO"),
+            .prompt = QStringLiteral("Informe ") + nome,
             .normalisers = {{codigo, fw::forms::zeroFill(4)}},
             .results = {{codigo}, {QStringLiteral("DESCRICAO")}},
             .emptiedBoxSearches = true,

@@ -25,6 +25,7 @@ TFrm_PesquisaCalculoTLF::TFrm_PesquisaCalculoTLF(QWidget* owner)
                                 {coluna("N_VALOR"), QStringLiteral("Valor"), 100}},
                     .formats = {{coluna("N_VALOR"), kValor}},
                     .sortField = coluna("ITEM"),
+                    .prompt = QStringLiteral("Informe ITEM"),
                     .results = {{coluna("ITEM")}, {coluna("ANO")}, {coluna("DESCRICAO")}},
                     .showsHint = false})
 {
@@ -55,6 +56,7 @@ TFrm_PesquisaInscricaoTLF::TFrm_PesquisaInscricaoTLF(QWidget* owner)
                        {coluna("ISENTO"), QStringLiteral("Isento"), 45}},
            .formats = {{coluna("I_IDCONTRIBUINTE"), QStringLiteral("000000")}, {coluna("N_VALOR"), kValor}},
            .sortField = coluna("IDIMOVEL"),
+           .prompt = QStringLiteral("Informe Imóvel"),
            .normalisers = {{coluna("IDINSCRICAO"), zeroFill(6)},
                            {coluna("CPF_CONTRIBUINTE"), maskFill(fw::ui::masks::CPF)},
                            {coluna("CNPJ_CONTRIBUINTE"), maskFill(fw::ui::masks::CNPJ)}},

@@ -47,7 +47,7 @@ TEST_F(TlfSearches, ValueTableDialogListsOnlyTheWorkingYear)
     TFrm_PesquisaCalculoTLF d;
     showActive(d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Cálculo TLF"));
-    EXPECT_EQ(d.LProcura->text(), QStringLiteral("Informe Item"));
+    EXPECT_EQ(d.LProcura->text(), QStringLiteral("Informe ITEM"));
     EXPECT_FALSE(d.Label1->isVisible());
     QStringList rows;
     for (d.cdsPesquisa->first(); !d.cdsPesquisa->eof(); d.cdsPesquisa->next())
@@ -68,7 +68,7 @@ TEST_F(TlfSearches, InscriptionDialogSeeksByItsKindOfColumn)
     TFrm_PesquisaInscricaoTLF d;
     showActive(d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa - Inscrição TLF"));
-    EXPECT_EQ(d.LProcura->text(), QStringLiteral("Informe Código Imóvel"));
+    EXPECT_EQ(d.LProcura->text(), QStringLiteral("Informe Imóvel"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Selecione com dois Cliques!"));
     EXPECT_TRUE(d.Label1->isVisible());
     ASSERT_EQ(d.DBGrid1->columnCount(), 12);

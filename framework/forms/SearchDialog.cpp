@@ -67,9 +67,13 @@ void SearchDialog::showEvent(QShowEvent* event)
     // The list opens on its first row, so Down from the search box enters the grid there and Down, Down, Enter
     // picks the second row.
     if (cdsPesquisa->isActive() && !cdsPesquisa->isEmpty()) cdsPesquisa->first();
-    for (int i = 0; i < DBGrid1->columnCount(); ++i)
-        if (DBGrid1->columnField(i).compare(settings_.sortField, Qt::CaseInsensitive) == 0)
-            LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(i));
+    if (!settings_.prompt.isEmpty()) {
+        LProcura->setText(settings_.prompt);
+    } else {
+        for (int i = 0; i < DBGrid1->columnCount(); ++i)
+            if (DBGrid1->columnField(i).compare(settings_.sortField, Qt::CaseInsensitive) == 0)
+                LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(i));
+    }
     Procura->setFocus();
 }
 

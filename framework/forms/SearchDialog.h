@@ -24,6 +24,8 @@ struct SearchDialogSettings {
     QList<SearchColumn> columns;       // grid columns with their titles and widths
     QHash<QString, QString> formats;   // display formats of the list's fields
     QString sortField;                 // the index set when the dialog is shown
+    // The label over the search box when the dialog is shown; empty: "Informe " and the sort column's title.
+    QString prompt;
     // Normalisers of the typed text by column name (upper case); CPF and CNPJ are masked unless set here.
     QHash<QString, Normaliser> normalisers;
     QList<SearchResult> results;       // in order: RetornoPesquisa1, RetornoPesquisa2, …
