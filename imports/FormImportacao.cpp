@@ -169,7 +169,20 @@ void FormImportacao::B_ImportarClick()
     LImporta->repaint();
     if (!gravou) return;
     contagens_ = importacao->contagens();
-    fw::Messages::inform(importacao->resumo(desenho_.concluida), execucao.counts().refusals.join(QLatin1Char('\n')));
+    const QStringList& recusas = execucao.counts().refusals;
+    if (recusas.isEmpty()) {
+        fw::Messages::inform(importacao->resumo(desenho_.concluida));
+        return;
+    }
+    // Rows left out are no run concluded as asked: said first, each named (its file or table, line and why).
+    constexpr qsizetype kRecusasNaCaixa = 20;
+    QString texto = importacao->resumo(QStringLiteral("Atenção: %1 linha(s) recusada(s), não gravada(s); as demais foram "
+                                                      "importadas.")
+                                           .arg(recusas.size()));
+    texto += QStringLiteral("\r\r") + recusas.mid(0, kRecusasNaCaixa).join(QLatin1Char('\r'));
+    if (recusas.size() > kRecusasNaCaixa)
+        texto += QStringLiteral("\r... e mais %1 (nos detalhes).").arg(recusas.size() - kRecusasNaCaixa);
+    fw::Messages::inform(texto, recusas.join(QLatin1Char('\n')));
 }
 
 Secao copiaDaTabela(fw::data::Connection& lateral, const QString& tabela, const QStringList& colunas, const QString& legenda)
