@@ -3,13 +3,15 @@
 #include "framework/files/Paths.h"
 #include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
+#include <QFileInfo>
 #include <algorithm>
 
 namespace imports {
 
 FonteTextoFixo::FonteTextoFixo(SecaoEspecial secao, QString caminho, const NumerosIniciais& iniciais,
                                std::function<void(const QString&)> aoComecar)
-    : secao_(secao), caminho_(std::move(caminho)), linhas_(secao, iniciais), aoComecar_(std::move(aoComecar))
+    : secao_(secao), caminho_(std::move(caminho)), nomeDoArquivo_(QFileInfo(caminho_).fileName()),
+      linhas_(secao, iniciais), aoComecar_(std::move(aoComecar))
 {
 }
 
@@ -50,17 +52,23 @@ bool FonteTextoFixo::proxima(QVariantList& valores)
 
 namespace {
 
-// Names the first character of the line the database cannot hold (none of Windows-1252), if any.
-QString semLugarNoBanco(const QString& linha)
+// The first character the database cannot hold (none of Windows-1252) from the current line of a UTF-8 text on,
+// as far as the reading goes (a line past its bound ends the search); empty when there is none.
+QString semLugarNoBanco(fw::files::LineReader& arquivo)
 {
-    qsizetype coluna = 0;
-    for (const char32_t c : linha.toUcs4()) {
-        ++coluna;
-        if (!fw::win1252::holds(c))
-            return QStringLiteral(" O caractere \"%1\" da coluna %2 não existe em Windows-1252 e não pode ser gravado "
-                                  "no banco de dados: troque-o antes.")
-                .arg(QString::fromUcs4(&c, 1))
-                .arg(coluna);
+    const int primeira = arquivo.number();
+    try {
+        do {
+            const fw::win1252::Missing falta = fw::win1252::firstMissing(arquivo.line());
+            if (falta.column == 0) continue;
+            const QString onde = arquivo.number() == primeira
+                                     ? QStringLiteral("da coluna %1").arg(falta.column)
+                                     : QStringLiteral("da linha %1, coluna %2").arg(arquivo.number()).arg(falta.column);
+            return QStringLiteral(" O caractere \"%1\" %2 não existe em Windows-1252 e não pode ser gravado no banco "
+                                  "de dados: troque-o antes.")
+                .arg(falta.character, onde);
+        } while (arquivo.next());
+    } catch (const fw::Error&) {
     }
     return {};
 }
@@ -77,9 +85,7 @@ bool FonteTextoFixo::leLinha()
     const int numero = arquivo_->number();
     if (arquivo_->lineLooksBinary())
         throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_, QString::number(numero)));
-    if (arquivo_->lineLooksUtf8())
-        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
-                            .arg(caminho_, QString::number(numero), semLugarNoBanco(arquivo_->line())));
+    confereCodificacao();
     const QString& linha = arquivo_->line();
     if (texto::emBranco(linha)) {
         emBranco_.append({numero, int(linha.size())});
@@ -89,6 +95,38 @@ bool FonteTextoFixo::leLinha()
     emBranco_.clear();
     le(linha, numero);
     return true;
+}
+
+void FonteTextoFixo::confereCodificacao()
+{
+    const auto numero = [this] { return QString::number(arquivo_->number()); };
+    if (arquivo_->isUtf8()) {
+        if (!arquivo_->lineLooksUtf8()) return;
+        const QString linha = numero();  // before the search below reads on
+        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
+                            .arg(caminho_, linha, semLugarNoBanco(*arquivo_)));
+    }
+    const QByteArrayView bytes = arquivo_->bytes();
+    // A line of ASCII alone reads the same in every encoding here.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+    if (arquivo_->number() == 1 && arquivo_->opensWithMark())
+        throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
+                                       "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
+                                       "novamente em Windows-1252 (ANSI), sem a marca.")
+                            .arg(caminho_));
+    if (const qsizetype indefinido = fw::win1252::firstUndefined(bytes); indefinido >= 0)
+        throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: o byte %4 não é um caractere de Windows-1252; "
+                                       "o arquivo foi gravado em outra codificação (a do DOS, talvez). Grave-o em "
+                                       "Windows-1252 (ANSI).")
+                            .arg(caminho_, numero(), QString::number(indefinido + 1),
+                                 QStringLiteral("0x") + QString::number(static_cast<unsigned char>(bytes[indefinido]), 16).toUpper()));
+    // A line whose bytes are also UTF-8 is read as the layout lines up: a UTF-8 line among Windows-1252 ones
+    // would be stored with its names bent and every field after a letter of two bytes moved.
+    if (fw::files::isUtf8Text(bytes) && linhas_.alinhaSoEmUtf8(arquivo_->line(), QString::fromUtf8(bytes)))
+        throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, "
+                                       "outras em Windows-1252 (ANSI), e só lida como UTF-8 ela tem os campos nas suas "
+                                       "colunas. Grave o arquivo todo em Windows-1252 (ANSI).")
+                            .arg(caminho_, numero()));
 }
 
 void FonteTextoFixo::le(QStringView linha, int numero)
@@ -124,10 +162,11 @@ void FonteTextoFixo::confereFim() const
 
 QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
 {
-    // a row handed over is named by its line; the next one by the line it will come from
-    if (numero <= entregues_) return QStringLiteral("linha %1").arg(linhaEntregue_);
-    if (!pendentes_.isEmpty()) return QStringLiteral("linha %1").arg(pendentes_.first().linha);
-    return QStringLiteral("linha %1").arg((arquivo_ ? arquivo_->number() : 0) + 1);
+    // a row handed over is named by its file and line; the next one by the line it will come from
+    int linha = (arquivo_ ? arquivo_->number() : 0) + 1;
+    if (numero <= entregues_) linha = linhaEntregue_;
+    else if (!pendentes_.isEmpty()) linha = pendentes_.first().linha;
+    return QStringLiteral("%1, linha %2").arg(nomeDoArquivo_).arg(linha);
 }
 
 namespace {

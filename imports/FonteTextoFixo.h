@@ -12,9 +12,11 @@ namespace imports {
 // over the rows the section writes from it (a debt line one per instalment block); a line the section skips hands
 // over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines, and so is what
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
-// (named by its first line with a character of several bytes, or opened by the byte-order mark, and by a character
-// the database cannot hold), or a line the section cannot read (LinhasDaSecao)
-// stops the import with its number; so does a file with lines that gives no row to a section that empties its table.
+// (named by its first line with a character of several bytes, and by the first character the database cannot hold
+// anywhere in it), the UTF-8 mark before Windows-1252 text, a byte Windows-1252 leaves without a character, a
+// UTF-8 line among Windows-1252 ones (LinhasDaSecao::alinhaSoEmUtf8), or a line the section cannot read
+// (LinhasDaSecao) stops the import with its number; so does a file with lines that gives no row to a section that
+// empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:
     // `aoComecar` is told the file's path when its first line is read.
@@ -27,7 +29,7 @@ public:
     qint64 passos() override;
     qint64 passoAtual() const override;
     bool proxima(QVariantList& valores) override;
-    // The line the next row comes from.
+    // The file and line the next row comes from ("ARQDIA_QZ.TXT, linha 12"), as a refusal names it.
     QString nomeDoRegistro(qint64 numero) const override;
     QString motivoDoPulo() const override { return motivo_; }
 
@@ -38,11 +40,15 @@ private:
         QString pulo;
     };
     bool leLinha();
+    // Refuses the current line when its text is no Windows-1252: a UTF-8 file, the UTF-8 mark before Windows-1252
+    // text, a byte Windows-1252 leaves without a character, a UTF-8 line among Windows-1252 ones.
+    void confereCodificacao();
     void le(QStringView linha, int numero);
     void confereFim() const;
 
     SecaoEspecial secao_;
     QString caminho_;
+    QString nomeDoArquivo_;
     LinhasDaSecao linhas_;
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;

@@ -11,6 +11,7 @@
 #include "framework/ui/PasswordEdit.h"
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -170,10 +171,20 @@ void FormImportacao::B_ImportarClick()
     if (!gravou) return;
     contagens_ = importacao->contagens();
     const core::BatchCounts& n = execucao.counts();
-    fw::Messages::inform(importacao->resumo(desenho_.concluida),
-                         core::listedRows(n.refusals, n.refused, core::BatchCounts::kNamedRows, QStringLiteral("recusa"),
-                                          QStringLiteral("recusas"))
-                             .join(QLatin1Char('\n')));
+    if (n.refused == 0) {
+        fw::Messages::inform(importacao->resumo(desenho_.concluida));
+        return;
+    }
+    // Rows left out are no run concluded as asked: said first, the first named (its file or table, line and why)
+    // and the rest counted, in the box as many as it shows and in its details as many as the run kept.
+    constexpr int kRecusasNaCaixa = 20;
+    const QString um = QStringLiteral("recusa"), varios = QStringLiteral("recusas");
+    QString texto = importacao->resumo(QStringLiteral("Atenção: %1 linha(s) recusada(s), não gravada(s); as demais foram "
+                                                      "importadas.")
+                                           .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n.refused)));
+    texto += QStringLiteral("\r\r") + core::listedRows(n.refusals, n.refused, kRecusasNaCaixa, um, varios).join(QLatin1Char('\r'));
+    fw::Messages::inform(texto,
+                         core::listedRows(n.refusals, n.refused, core::BatchCounts::kNamedRows, um, varios).join(QLatin1Char('\n')));
 }
 
 Secao copiaDaTabela(fw::data::Connection& lateral, const QString& tabela, const QStringList& colunas, const QString& legenda)

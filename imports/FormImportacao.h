@@ -38,7 +38,8 @@ RecusaComCaixa versaoIncompativel(const fw::Error& causa);
 //     target column checked before anything changes;
 //  3. the question naming the tables to be emptied with their rows and cascades, No preselected;
 //  4. one transaction: each section empties its table (or appends, or updates by key) and streams its source;
-//  5. "Importação concluida!" with the true counts of every section and the refused rows listed; a failure of any
+//  5. "Importação concluida!" with the true counts of every section; when rows were refused, a title that says so
+//     instead, the counts and the refused rows named, each with its reason in Portuguese; a failure of any
 //     kind (the program's own errors, lack of memory, anything else thrown) rolls everything back and says where it
 //     happened and why, in one box ending "Nada foi alterado.".
 class FormImportacao : public QDialog {

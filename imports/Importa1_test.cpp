@@ -51,7 +51,7 @@ TEST_F(Importa1, LotsKeepTheirCodeAndChargesOf2012OnArriveWithTheirDocumentFille
     TFrm_Importa1 form;
     messages.answer(true);
     importa(form, "manut");
-    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    ASSERT_TRUE(messages.last().startsWith("Atenção: 1 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << messages.last().toStdString();
     EXPECT_EQ(emLinhas("SELECT IDLOTE || '|' || IDCEMITERIO || '|' || IDQUADRA || '|' || IDLOTENUMERO || '|' || I_IDCONTRIBUINTE "
                      "|| '|' || N_AREALOTE || '|' || D_AQUISICAO FROM LOTES"),
               "01-002-0003|001|002|0003|12|2.50|2010-02-03");
@@ -78,6 +78,6 @@ TEST(Importa1Hora, OldTimesOfDeath)
 TEST_F(Importa1, RunsThroughItsHiddenMenuItem)
 {
     EXPECT_EQ(importaPeloMenu("Importação Geral", "TFrm_Importa1"), "TFrm_Importa1");
-    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().startsWith("Atenção: 1 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << messages.last().toStdString();
     EXPECT_EQ(count("LOTESGUIAS"), 3);
 }

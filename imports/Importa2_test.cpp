@@ -61,7 +61,7 @@ TEST_F(Importa2, RegistersKeysRatesAndTheOldDocumentsAsIptuOfTheirTaxpayersOnePr
     importa(form, "manut");
     ASSERT_EQ(messages.messages().size(), 2u) << core::testing::joined(messages.texts());
     const fw::Message& fim = messages.messages().back();
-    EXPECT_TRUE(fim.text.startsWith("Importação concluida!")) << fim.text.toStdString();
+    EXPECT_TRUE(fim.text.startsWith("Atenção: 2 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << fim.text.toStdString();
     EXPECT_TRUE(fim.text.contains("I P T U: 5 lido(s), 3 importado(s), 0 já existente(s), 0 pulado(s), 2 recusado(s)"))
         << fim.text.toStdString();
     EXPECT_EQ(fim.detail.toStdString(),
@@ -92,6 +92,6 @@ TEST_F(Importa2, RegistersKeysRatesAndTheOldDocumentsAsIptuOfTheirTaxpayersOnePr
 TEST_F(Importa2, RunsThroughItsHiddenMenuItem)
 {
     EXPECT_EQ(importaPeloMenu("Importação Geral - Dembuco", "TFrm_Importa2"), "TFrm_Importa2");
-    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().startsWith("Atenção: 2 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << messages.last().toStdString();
     EXPECT_EQ(count("IMOVEIS"), 3);
 }

@@ -71,7 +71,7 @@ private:
 
 // One row per block of 16 rows whose owner row (4 + 16k) lies within its sheet's last row, numbered across the
 // sheets: the owner, the address, the expedient fee, the built area and the venal value, and whether the block
-// ends within the sheet.
+// ends within the sheet. Only the cells within the sheet's last row are read; the others are blank.
 class FonteBlocos : public imports::FonteLinhas {
 public:
     enum { Numero, Folha, Bloco, Dono, Endereco, Expediente, AreaConstruida, ValorVenal, Inteiro };
@@ -96,11 +96,14 @@ public:
         }
         if (folha_ > kFolhas) return false;
         const fw::files::Worksheet& folha = planilha_->sheet(folha_);
-        const int base = kLinhasPorBloco * bloco_;
-        valores << ++numero_ << folha_ << bloco_ << folha.text(4 + base, QStringLiteral("B"))
-                << folha.text(5 + base, QStringLiteral("B")) << QVariant::fromValue(quantia(folha, 6 + base, "H"))
-                << QVariant::fromValue(quantia(folha, 9 + base, "D")) << QVariant::fromValue(quantia(folha, 11 + base, "B"))
-                << (11 + base <= imports::UltimaLinhaQuelari(folha_));
+        const int base = kLinhasPorBloco * bloco_, ultima = imports::UltimaLinhaQuelari(folha_);
+        // A cell past the sheet's last row is no cell of the register (a totals row below the data, say): not read.
+        const auto texto = [&](int linha) { return linha <= ultima ? folha.text(linha, QStringLiteral("B")) : QString(); };
+        const auto quantiaAte = [&](int linha, const char* coluna) {
+            return QVariant::fromValue(linha <= ultima ? quantia(folha, linha, coluna) : fw::Money());
+        };
+        valores << ++numero_ << folha_ << bloco_ << texto(4 + base) << texto(5 + base) << quantiaAte(6 + base, "H")
+                << quantiaAte(9 + base, "D") << quantiaAte(11 + base, "B") << (11 + base <= ultima);
         ++bloco_;
         return true;
     }

@@ -237,6 +237,26 @@ TEST_F(ImportaQuelari, ACellThatIsNoAmountOrNoTextIsRefusedNamingItAndNothingCha
     EXPECT_EQ(imovel("0001"), "1|1| 125|80.00|12000.00|1.00|120.00|120.00|7.00|7.00|127.00|0.00|0.00|12000.00");
 }
 
+// A sheet's register ends at its last row (36 on sheet 16, 392 on sheet 28): what stands below it, a totals row of
+// words, errors and formulas without their values, is no cell of a block and is not read. The owner of a block the
+// last row cuts off is still read.
+TEST_F(ImportaQuelari, CellsBelowASheetsLastRowAreNotRead)
+{
+    using fw::testing::CellXml;
+    const auto erro = QVariant::fromValue(CellXml{" t=\"e\"", "<v>#N/A</v>"});
+    const auto semValor = QVariant::fromValue(CellXml{"", "<f>SOMA(D9:D36)</f>"});
+    folhas[15].cells = {{36, "B", "PEDRO"}, {37, "B", erro}, {38, "H", "TOTAL"}, {41, "D", semValor}, {43, "B", "soma"}};
+    folhas[27].cells = {{388, "B", "LUCIA"}, {389, "B", "RUA 28, 9"}, {390, "H", 3}, {393, "D", erro}, {395, "B", "TOTAL"}};
+    grava();
+    TFrm_ImportaQuelari form;
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_EQ(count("CONTRIBUINTES", "CONTRIBUINTE = 'PEDRO'"), 1);
+    EXPECT_EQ(count("CONTRIBUINTES", "CONTRIBUINTE = 'LUCIA'"), 1);
+    EXPECT_EQ(count("IMOVEIS", "NUMERO = ' 9'"), 0);  // both blocks cut off by their sheet's last row
+}
+
 TEST_F(ImportaQuelari, ItsMenuItemOpensItForAdministrators)
 {
     core::UsuarioAdministrador = true;

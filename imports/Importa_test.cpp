@@ -195,7 +195,7 @@ TEST_F(Importa, ARowTheDatabaseRefusesIsListedWithItsNumberAndReasonAndTheOthers
     EXPECT_TRUE(fim.text.contains("L O G R A D O U R O S: 2 lido(s), 1 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)"))
         << fim.text.toStdString();
     EXPECT_TRUE(fim.detail.startsWith("L O G R A D O U R O S, registro 2: ")) << fim.detail.toStdString();
-    EXPECT_TRUE(fim.detail.contains("truncation")) << fim.detail.toStdString();
+    EXPECT_TRUE(fim.detail.endsWith(": um valor maior do que a sua coluna comporta")) << fim.detail.toStdString();
     EXPECT_EQ(count("LOGRADOUROS"), 1);
     EXPECT_EQ(count("IMOVEIS"), 3);
 }

@@ -266,6 +266,9 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
     const QString antes = tabelas();
     const QByteArray binario = QByteArrayLiteral("PK\x03\x04\x14\x00\x06\x00\xc3\xa7\x00\x00[Content_Types].xml\r\n\x00\x01");
     const auto linhas = [](const QStringList& l) { return (l.join("\r\n") + "\r\n").toLatin1(); };
+    const QByteArray duasCodificacoes = QString(imovel("0001")).replace(12, 17, QStringLiteral("JOSÉ DA CONCEIÇÃO")).toUtf8() + "\r\n" +
+                                        QString(imovel("0002")).replace(12, 11, QStringLiteral("JOÃO DÁVILA")).toUtf8() + "\r\n" +
+                                        QString(imovel("0003")).replace(12, 7, QStringLiteral("ANTÔNIO")).toLatin1() + "\r\n";
     const struct { S secao; QByteArray conteudo; QStringList partes; } casos[] = {
         {S::Logradouros, linhas({"00000007RUA A", "0000"}), {"TABLOG_QZ.TXT, linha 2", "corta I_IDLOGRADOURO (colunas 1-8)"}},
         {S::Logradouros, binario, {"TABLOG_QZ.TXT não é um arquivo de texto (linha 1)"}},
@@ -370,12 +373,19 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         {S::ContribuintesImoveis,
          (QString(imovel("0001")).toLatin1() + "\r\n" + QString(imovel("0002")).replace(12, 4, "JOS\u00c9").toUtf8() + "\r\n" +
           QString(imovel("0003")).replace(12, 9, QStringLiteral("ЖУК ЖУКОВ")).toUtf8() + "\r\n"),
-         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 2)"}},
+         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 2)", "O caractere \"Ж\" da linha 3, coluna 13 não existe em Windows-1252"}},
         {S::Imoveis, QString(imovel("0001")).replace(12, 9, QStringLiteral("ЖУК \U0001F600")).toUtf8() + "\r\n",
          {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 1)", "O caractere \"Ж\" da coluna 13 não existe em Windows-1252"}},
-        // the byte-order mark, then Windows-1252: still no file of this import
+        // the byte-order mark, then Windows-1252: a Windows-1252 text a UTF-8 editor marked
         {S::ContribuintesImoveis, "\xef\xbb\xbf" + QString(imovel("0001")).replace(12, 9, QStringLiteral("CONCEIÇÃO")).toLatin1() + "\r\n",
-         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 1)"}},
+         {"CADIMO_QZ.TXT começa pela marca de um texto UTF-8 (BOM), mas o seu texto está gravado em Windows-1252 (linha 1)"}},
+        // lines saved in UTF-8, then one in Windows-1252: the UTF-8 lines line up only as UTF-8
+        {S::ContribuintesImoveis, duasCodificacoes, {"CADIMO_QZ.TXT mistura duas codificações: a linha 1 está gravada em UTF-8"}},
+        {S::Imoveis, duasCodificacoes, {"CADIMO_QZ.TXT mistura duas codificações: a linha 1 está gravada em UTF-8"}},
+        // written in a DOS code page: bytes Windows-1252 leaves without a character
+        {S::ContribuintesImoveis, linhas({imovel("0001")}) + QByteArray(imovel("0002").toLatin1()).replace(12, 14, "JOS\x90 CONCEI\x80\xC7" "O") + "\r\n",
+         {"CADIMO_QZ.TXT, linha 2, coluna 16: o byte 0x90 não é um caractere de Windows-1252"}},
+        {S::Logradouros, "00000007RUA DA CONCEI\x80\xC7\x8D" "O\r\n", {"TABLOG_QZ.TXT, linha 1, coluna 24: o byte 0x8D não é um caractere"}},
         {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(150)}),
          {"CADFIS_QZ.TXT, linha 2", "a linha tem 150 colunas e termina antes de CONTRIBUINTE (colunas 182-221), o primeiro "
                                     "campo do registro"}},
@@ -423,6 +433,52 @@ TEST_F(ImportacaoEspecial, AWindows1252OwnerAndAnEmptyLineBetweenOwners)
     EXPECT_EQ(scalar("SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 101").toString(),
               QStringLiteral("JOSÉ\u00a0DA CONCEIÇÃO"));
     EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0004'").toInt(), 104);
+}
+
+// A Windows-1252 register that keeps old mojibake ("JOSÃ©": bytes that are also a UTF-8 pair) and a name pasted
+// with a no-break space after "É" (C9 A0, also a UTF-8 pair) lines up as Windows-1252: imported as written.
+TEST_F(ImportacaoEspecial, AWindows1252RegisterKeepingOldMojibakeIsImportedAsWritten)
+{
+    const QString nomes[] = {QStringLiteral("JOSÃ© DA SILVA"), QStringLiteral("JOSÉ\u00a0DA PENHA"), QStringLiteral("ANTÔNIO")};
+    arquivo("CADIMO_QZ.TXT", {Linha().em(1, imovel("0001")).em(13, nomes[0]), Linha().em(1, imovel("0002")).em(13, nomes[1]),
+                              Linha().em(1, imovel("0003")).em(13, nomes[2])});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = %1").arg(i + 1))
+                      .toString(), nomes[i]);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT I_IDCONTRIBUINTE || '|' || N_VVENAL FROM IMOVEIS WHERE IDIMOVEL = "
+                                        "'0.000.000.0000.000%1'").arg(i + 1)).toString(),
+                  QStringLiteral("%1|6540.00").arg(i + 1));
+    }
+}
+
+// A key written right-aligned with blanks meets the key another file writes with zeros: the payment of "   777"
+// settles the debt 000777 the debt file opened, that of "    23" the IPTU of 0.000.000.0000.0023. A payment whose
+// inscription is in no register is refused by the database: told in Portuguese with its file, line and key, and
+// the run does not end as if all had been imported.
+TEST_F(ImportacaoEspecial, KeysWrittenWithBlanksOnTheLeftMeetTheirZerosAndARefusedKeyIsNamed)
+{
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000777')");
+    exec("INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALOR) VALUES ('0.000.000.0000.0023', '01', '2014', 100)");
+    arquivo("DEBITO_QZ_TLF.TXT", {debito("000777", 1, 1)});
+    arquivo("ARQDIA_QZ.TXT", {pagamento("07", "   777"), pagamento("01", "    23"), pagamento("07", "   778")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::TLF, S::BaixaIPTU, S::BaixaTLF});
+    const QString fim = messages.last();
+    EXPECT_FALSE(fim.contains("concluida")) << fim.toStdString();
+    EXPECT_TRUE(fim.startsWith("Atenção: 1 linha(s) recusada(s), não gravada(s)")) << fim.toStdString();
+    EXPECT_EQ(contagem(fim, "BAIXA TLF"), "3 lido(s), 1 importado(s), 0 já existente(s), 1 pulado(s), 1 recusado(s)") << fim.toStdString();
+    EXPECT_TRUE(fim.contains("BAIXA TLF, ARQDIA_QZ.TXT, linha 3: IDINSCRICAO 000778 não existe no cadastro a que a linha "
+                             "se refere (FK_TLF_1)")) << fim.toStdString();
+    for (const QString& ingles : {"violation", "FOREIGN", "constraint", "Problematic"})
+        EXPECT_FALSE((fim + messages.messages().back().detail).contains(ingles, Qt::CaseInsensitive)) << ingles.toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) || '|' || MAX(D_PAGAMENTO) || '|' || MAX(N_PAGAMENTO) FROM TLF").toString(),
+              "1|2014-03-05|110.00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) || '|' || MAX(D_PAGAMENTO) || '|' || MAX(IDIMOVEL) FROM IPTU").toString(),
+              "1|2014-03-05|0.000.000.0000.0023");
 }
 
 TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)

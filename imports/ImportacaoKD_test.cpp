@@ -56,9 +56,9 @@ TEST_F(ImportacaoKDAtual, ReplacesTLFWithTheSideRowsPairedByNameAndListsARowWhos
     ASSERT_EQ(messages.messages().size(), 2u) << core::testing::joined(messages.texts());
     EXPECT_EQ(messages.messages()[0].text, "Atenção! A importação apaga e substitui:\r\rTLF: 2 registro(s)\r\rConfirma a importação ?");
     const fw::Message& fim = messages.messages()[1];
-    EXPECT_EQ(fim.text, "Importação concluida!\r\rTLF: 3 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)");
-    EXPECT_TRUE(fim.detail.startsWith("TLF, registro 3: ")) << fim.detail.toStdString();
-    EXPECT_TRUE(fim.detail.contains("FK_TLF_1")) << fim.detail.toStdString();
+    EXPECT_EQ(fim.text, "Atenção: 1 linha(s) recusada(s), não gravada(s); as demais foram importadas.\r\rTLF: 3 lido(s), 2 "
+                        "importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)\r\r" + fim.detail);
+    EXPECT_EQ(fim.detail, "TLF, registro 3: IDINSCRICAO 000009 não existe no cadastro a que a linha se refere (FK_TLF_1)");
     EXPECT_EQ(tlf().toStdString(), "000001/00/2022|50.00|2022-04-10|2022-04-01\n000001/00/2023|70.25|2023-04-10|~");
     EXPECT_EQ(count("TLF_PARCELAS"), 0);  // another table of ours, untouched
 }

@@ -46,7 +46,7 @@ TEST_F(ImportacaoNotaFiscal, PartiesAreFoundByCnpjOrCpfOrCreatedOncePerRunAndAFa
     messages.answer(true);
     importa(form, "manut");
     const fw::Message& fim = messages.messages().back();
-    ASSERT_TRUE(fim.text.startsWith("Importação concluida!")) << fim.text.toStdString();
+    ASSERT_TRUE(fim.text.startsWith("Atenção: 1 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << fim.text.toStdString();
     EXPECT_TRUE(fim.text.contains("4 lido(s), 3 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)"))
         << fim.text.toStdString();
     EXPECT_EQ(fim.detail.toStdString(),
@@ -94,6 +94,6 @@ TEST_F(ImportacaoNotaFiscal, RunsThroughItsHiddenMenuItem)
 {
     EXPECT_EQ(importaPeloMenu("Importa Notas Avulsas - Sistema Antigo", "TFrm_ImportacaoNotaFiscal"),
               "TFrm_ImportacaoNotaFiscal");
-    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().startsWith("Atenção: 1 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << messages.last().toStdString();
     EXPECT_EQ(count("NOTAAVULSA"), 3);
 }

@@ -6,6 +6,7 @@
 #include "framework/files/LineReader.h"
 #include "framework/text/PtBr.h"
 #include "imports/TextoFixo.h"
+#include <algorithm>
 
 namespace imports {
 
@@ -401,6 +402,53 @@ QList<QVariantList> LinhasDaSecao::registros(QStringView linha)
     return lidos;
 }
 
+namespace {
+
+// The numeric fields every section reading the same file as `secao` reads: the file's layout, whichever of its
+// sections reads a line.
+QList<Campo> camposNumericosDoArquivo(SecaoEspecial secao)
+{
+    QList<Campo> campos;
+    for (const DeclaracaoSecao& d : secoesEspeciais())
+        if (d.arquivo == declaracao(secao).arquivo)
+            for (const Campo& c : inteiros(d.secao))
+                if (std::none_of(campos.begin(), campos.end(), [&](const Campo& v) { return v.de == c.de && v.ate == c.ate; }))
+                    campos << c;
+    // An inscription's property code may be left off its line's end, yet where it stands it is four digits.
+    if (declaracao(secao).arquivo == declaracao(SecaoEspecial::InscricaoTLF).arquivo) campos << cadcom::Imovel;
+    return campos;
+}
+
+// How many of the fields hold digits from their first column to their last.
+int cheios(const QList<Campo>& campos, QStringView linha)
+{
+    int n = 0;
+    for (const Campo& c : campos) {
+        const QStringView corte = c.em(linha);
+        n += corte.size() == c.tamanho() && std::all_of(corte.begin(), corte.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    }
+    return n;
+}
+
+}  // namespace
+
+bool LinhasDaSecao::alinhaSoEmUtf8(QStringView comoWin1252, QStringView comoUtf8) const
+{
+    const auto daRegistros = [this](QStringView linha) {
+        LinhasDaSecao aParte = *this;
+        try {
+            aParte.registros(linha);
+            return true;
+        } catch (const fw::Error&) {
+            return false;
+        }
+    };
+    if (!daRegistros(comoUtf8)) return false;
+    if (!daRegistros(comoWin1252)) return true;
+    const QList<Campo> campos = camposNumericosDoArquivo(secao_);
+    return cheios(campos, comoUtf8) > cheios(campos, comoWin1252);
+}
+
 QList<QVariantList> LinhasDaSecao::le(QStringView linha)
 {
     using S = SecaoEspecial;
@@ -591,7 +639,7 @@ QList<QVariantList> LinhasDaSecao::debitos(QStringView linha)
         const QVariant anoBloco = lido(ano, linha, Ano.adiante(o));
         QVariantList registro;
         if (secao_ == SecaoEspecial::TLF) registro << chaveLida(linha, Inscricao) << numeroParcela << anoBloco;
-        else if (itbi) registro << chaveLida(linha, Itbi) << anoBloco << chaveImovel(Imovel.em(linha));
+        else if (itbi) registro << chaveLida(linha, Itbi) << anoBloco << imovelLido(linha, Imovel);
         else registro << imovelLido(linha, Imovel) << numeroParcela << anoBloco;
         registro << valorData(vencimentoDe(linha, Vencimento.adiante(o)))
                  << valorData(pagamentoDe(linha, Pagamento.adiante(o)))

@@ -79,6 +79,13 @@ public:
     // (TextoFixo). A field a record may leave blank reads blank past the line's end, as an editor that drops
     // trailing blanks leaves it. A blank line of the streets or the payments file is skipped: it is no record.
     QList<QVariantList> registros(QStringView linha);
+    // A line of a Windows-1252 text whose bytes are also UTF-8 with letters of several bytes has two readings of
+    // different widths: one lines up with the layout, the other moves every field after such a letter. True when
+    // the fields line up only as UTF-8 (`comoUtf8`), not as Windows-1252 (`comoWin1252`): the UTF-8 reading gives
+    // the section's rows and the other does not, or both do and the UTF-8 one fills more numeric fields of the
+    // file from their first column to their last. A Windows-1252 register keeping old mojibake ("JOSÃ©") lines up
+    // as Windows-1252. Reads the line aside: no number is used up.
+    bool alinhaSoEmUtf8(QStringView comoWin1252, QStringView comoUtf8) const;
     // Why the last line read gave no row ("linha sem código do imóvel (colunas 362-365)").
     const QString& pulo() const { return pulo_; }
 

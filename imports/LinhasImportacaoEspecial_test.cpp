@@ -3,6 +3,7 @@
 #include "imports/testing/LinhaFixa.h"
 #include "framework/Error.h"
 #include "framework/money/Decimal.h"
+#include "framework/text/Win1252.h"
 #include <QDate>
 #include <gtest/gtest.h>
 
@@ -562,12 +563,23 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
          {{"D_PAGAMENTO", "NULL"}, {"PARCELA", "01"}}},
         {"payment of an empty date of separators only", S::BaixaTLF, pagamento("  /  /  ", "07", "0000011000", "0000000000"),
          {{"D_PAGAMENTO", "NULL"}, {"D_VENCIMENTO", "1899-12-30"}, {"N_PAGAMENTO", "110.00"}}},
+        // a key's blanks on the left are its zeros: the key another file writes with them
         {"payment keys padded with blanks on their left", S::BaixaTLF,
-         pagamento("20140305", "07", "0000011000", "0000000000", "   123"), {{"IDINSCRICAO", "   123"}}},
+         pagamento("20140305", "07", "0000011000", "0000000000", "   123"), {{"IDINSCRICAO", "000123"}}},
         {"property payment, its code padded", S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000000000", "00  12"),
-         {{"IDIMOVEL", "0.000.000.0000.  12"}}},
+         {{"IDIMOVEL", "0.000.000.0000.0012"}}},
+        {"property payment, its debtor right-aligned", S::BaixaIPTU,
+         pagamento("20140305", "01", "0000011000", "0000000000", "    23"), {{"IDIMOVEL", "0.000.000.0000.0023"}}},
+        {"TLF debt of a right-aligned inscription", S::TLF, debito("   777", "00001", {kAberto}),
+         {{"IDINSCRICAO", "000777"}}},
+        {"ITBI debt of a right-aligned number, its property", S::ITBI, debito("  5555", "00001", {kAberto}),
+         {{"IDITBI", "005555"}, {"IDIMOVEL", "0.000.000.0000.5555"}}},
+        {"ITBI payment of a right-aligned number", S::BaixaITBI,
+         pagamento("20140305", "08", "0000011000", "0000000000", "    99"), {{"IDITBI", "000099"}}},
+        {"inscription right-aligned, its property code too", S::InscricaoTLF, comercio("01", "    42", "   7"),
+         {{"IDINSCRICAO", "000042"}, {"IDIMOVEL", "0.000.000.0000.0007"}}},
         {"ITBI payment", S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000000000", "000009"), {{"IDITBI", "000009"}}},
-        {"invoice number", S::Notas, Linha().em(1, nota("TOMADOR")).em(176, "   123"), {{"IDNOTA", "   123"}}},
+        {"invoice number", S::Notas, Linha().em(1, nota("TOMADOR")).em(176, "   123"), {{"IDNOTA", "000123"}}},
         {"inscription and its property code", S::InscricaoTLF, comercio("01", "000042", "0007"),
          {{"IDINSCRICAO", "000042"}, {"IDIMOVEL", "0.000.000.0000.0007"}}},
         {"invoice with an emission date of separators", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "  /  /  "),
@@ -685,6 +697,8 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
         {S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000", "0001O2"), numero("IDIMOVEL (colunas 23-26)", "01O2")},
         {S::BaixaITBI, pagamento("20140305", "08", "0000011000", "0000001000", "00012-"), numero("IDITBI (colunas 21-26)", "00012-")},
         {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000001000", "0001 2"), numero("IDINSCRICAO (colunas 21-26)", "0001 2")},
+        {S::BaixaTLF, pagamento("20140305", "07", "0000011000", "0000001000", "  7 77"), numero("IDINSCRICAO (colunas 21-26)", "  7 77")},
+        {S::BaixaIPTU, pagamento("20140305", "01", "0000011000", "0000001000", "   2 3"), numero("IDIMOVEL (colunas 23-26)", " 2 3")},
         {S::TLF, debito("0007O7", "00001", {kAberto}), numero("IDINSCRICAO (colunas 3-8)", "0007O7")},
         {S::ITBI, debito("00O555", "00001", {kAberto}), numero("IDITBI (colunas 3-8)", "00O555")},
         {S::IPTU, debito("0001 3", "00001", {kAberto}), numero("IDIMOVEL (colunas 5-8)", "01 3")},
@@ -793,6 +807,41 @@ TEST(LinhasImportacaoEspecial, AnEmptyPropertyLineGivesNoOwner)
     const auto imoveis = le(S::Imoveis, arquivo, iniciais);
     EXPECT_TRUE(imoveis[1].isEmpty());
     EXPECT_EQ(imoveis[3][0]["I_IDCONTRIBUINTE"].toInt(), 104);
+}
+
+// A line whose bytes read both as Windows-1252 and as UTF-8 is read as its fields line up. Written in UTF-8, each
+// letter of two bytes moves every field after it one column right when read as Windows-1252: only the UTF-8
+// reading lines up. A Windows-1252 register that keeps old mojibake ("JOSÃ©") or a name pasted with a no-break
+// space after "É" (C9 A0, also a UTF-8 pair) lines up as Windows-1252, and would be pulled left as UTF-8.
+TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
+{
+    const auto emUtf8 = [](const QString& l) { return l.toUtf8(); };
+    const auto em1252 = [](const QString& l) { return fw::win1252::encode(l); };
+    const struct { const char* caso; QList<S> secoes; QByteArray bytes; bool soEmUtf8; } casos[] = {
+        {"owner in UTF-8", {S::ContribuintesImoveis, S::Imoveis},
+         emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ DA CONCEIÇÃO"))), true},
+        {"owner in UTF-8, one letter", {S::ContribuintesImoveis, S::Imoveis},
+         emUtf8(Linha().em(1, imovel("0002")).em(13, QStringLiteral("JOÃO DÁVILA"))), true},
+        {"taker in UTF-8", {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas},
+         emUtf8(Linha().em(1, nota(QStringLiteral("JOSÉ")))), true},
+        {"shop in UTF-8", {S::ContribuintesTLF, S::InscricaoTLF},
+         emUtf8(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÉ"))), true},
+        {"owner with old mojibake", {S::ContribuintesImoveis, S::Imoveis},
+         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÃ© DA SILVA"))), false},
+        {"owner with a no-break space after É", {S::ContribuintesImoveis, S::Imoveis},
+         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA SILVA"))), false},
+        {"taker with old mojibake", {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas},
+         em1252(Linha().em(1, nota(QStringLiteral("JOSÃ© DA SILVA")))), false},
+        {"shop with old mojibake", {S::ContribuintesTLF, S::InscricaoTLF},
+         em1252(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÃ©"))), false},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(QString::fromUtf8(c.bytes).toUtf8() == c.bytes) << c.caso;  // both readings exist
+        for (const S secao : c.secoes)
+            EXPECT_EQ(LinhasDaSecao(secao, {}).alinhaSoEmUtf8(fw::win1252::decode(c.bytes), QString::fromUtf8(c.bytes)),
+                      c.soEmUtf8)
+                << c.caso << ", " << imports::declaracao(secao).legenda.toStdString();
+    }
 }
 
 }  // namespace

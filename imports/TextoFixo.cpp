@@ -126,8 +126,8 @@ QString tipoTributo(const QString& campo, QStringView corte)
 
 QString chave(const QString& campo, QStringView corte)
 {
-    digitos(campo, corte);
-    return corte.toString();
+    const QStringView d = digitos(campo, corte);
+    return QString(corte.size() - d.size(), u'0') + d.toString();
 }
 
 QString cpf(const QString& campo, QStringView corte)

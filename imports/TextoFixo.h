@@ -40,8 +40,9 @@ QString parcela(const QString& campo, QStringView corte);
 QString tipoTributo(const QString& campo, QStringView corte);
 
 // A key the layout writes in digits (an inscription, ITBI or invoice number, a property code): its digits as an
-// amount's (blanks only on the left), kept as written, zeros and blanks included, so that it finds the rows written
-// from the same files; refused like an amount when anything else stands in it.
+// amount's, the blanks on their left its zeros ("   777" is "000777", as another file writes it), so that every
+// file meets the keys the others write; its zeros kept as written. Refused like an amount when anything else
+// stands in it (a blank among its digits, a letter).
 QString chave(const QString& campo, QStringView corte);
 
 // Identity numbers and postal codes: the field's digits (right-aligned, zeros on the left standing for the blanks

@@ -5,6 +5,7 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
+#include "framework/files/LineReader.h"
 #include "framework/files/Workbook.h"
 #include "framework/text/Win1252.h"
 #include "framework/ui/Messages.h"
@@ -117,75 +118,120 @@ QStringList celulas(const QString& linha, QChar separador)
 
 }  // namespace
 
-ArquivoReceitas LeArquivoReceitas(const QString& caminho)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.exists())
-        throw fw::Error(QStringLiteral("Atenção, arquivo não encontrado:\r%1").arg(QDir::toNativeSeparators(caminho)));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw fw::Error(QStringLiteral("Atenção, não foi possível ler o arquivo:\r%1\r%2")
-                            .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
-    const QByteArray bytes = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        throw fw::Error(QStringLiteral("Atenção, não foi possível ler o arquivo:\r%1\r%2")
-                            .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+namespace {
 
-    QStringList linhas = fw::win1252::decode(bytes).split(QLatin1Char('\n'));
-    for (QString& linha : linhas)
-        if (linha.endsWith(QLatin1Char('\r'))) linha.chop(1);
-    QChar separador = QLatin1Char(',');
-    for (const QString& linha : linhas) {
-        if (linha.trimmed().isEmpty()) continue;
-        if (linha.contains(QLatin1Char(';'))) separador = QLatin1Char(';');
-        break;
-    }
-
-    ArquivoReceitas lido;
-    QSet<QString> codigos;
-    QList<int> semCodigo, longas;
-    QStringList comErro;  // cells holding a spreadsheet's error: no text of an account
-    for (int i = 0; i < linhas.size(); ++i) {
-        QStringList c = celulas(linhas[i], separador);
+// The accounts of the file, taken line by line, and what refuses it.
+class LeituraReceitas {
+public:
+    void acrescenta(const QString& linha, int numero)
+    {
+        if (separador_.isNull() && !linha.trimmed().isEmpty())
+            separador_ = linha.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+        QStringList c = celulas(linha, separador_.isNull() ? QLatin1Char(',') : separador_);
         bool vazia = true;
         for (const QString& celula : c) vazia = vazia && celula.trimmed().isEmpty();
-        if (vazia) continue;
+        if (vazia) return;
         while (c.size() < 5) c << QString();
-        const LinhaReceita conta{i + 1, c[0], c[1], c[3], c[4]};
-        const qsizetype errosAntes = comErro.size();
+        const LinhaReceita conta{numero, c[0], c[1], c[3], c[4]};
+        const qsizetype errosAntes = comErro_.size();
         for (const int coluna : {0, 1, 3, 4})
             if (fw::files::isErrorValue(c[coluna]))
-                comErro << QStringLiteral("%1%2 \"%3\"").arg(QChar(u'A' + coluna)).arg(conta.linha).arg(c[coluna].trimmed());
-        if (comErro.size() > errosAntes) continue;
+                comErro_ << QStringLiteral("%1%2 \"%3\"").arg(QChar(u'A' + coluna)).arg(conta.linha).arg(c[coluna].trimmed());
+        if (comErro_.size() > errosAntes) return;
         if (conta.idReceita.trimmed().isEmpty()) {
-            semCodigo << conta.linha;
-            continue;
+            semCodigo_ << conta.linha;
+            return;
         }
         if (conta.idReceita.size() > 16 || conta.receita.size() > 100 || conta.receitaDe.size() > 16 ||
             conta.receitaPara.size() > 16) {
-            longas << conta.linha;
-            continue;
+            longas_ << conta.linha;
+            return;
         }
         const QString chave = semBrancosFinais(conta.idReceita);
-        if (codigos.contains(chave)) {
-            ++lido.repetidas;
-            continue;
+        if (codigos_.contains(chave)) {
+            ++lido_.repetidas;
+            return;
         }
-        codigos.insert(chave);
-        lido.contas << conta;
+        codigos_.insert(chave);
+        lido_.contas << conta;
     }
-    auto numeros = [](const QList<int>& lista) {
-        QStringList s;
-        for (int n : lista) s << QString::number(n);
-        return s.join(QStringLiteral(", "));
-    };
+    // A character the database cannot hold, or a byte Windows-1252 leaves without one (a text of another code
+    // page): its line is no account.
+    void semLugar(const QString& onde) { semLugar_ << onde; }
+
+    // The accounts, or what refuses the file.
+    ArquivoReceitas conclui(QStringList& erros) const
+    {
+        const auto numeros = [](const QList<int>& lista) {
+            QStringList s;
+            for (int n : lista) s << QString::number(n);
+            return s.join(QStringLiteral(", "));
+        };
+        if (!semCodigo_.isEmpty()) erros << QStringLiteral("código da receita vazio na(s) linha(s) ") + numeros(semCodigo_);
+        if (!longas_.isEmpty()) erros << QStringLiteral("valor maior que a coluna na(s) linha(s) ") + numeros(longas_);
+        if (!comErro_.isEmpty())
+            erros << QStringLiteral("erro da planilha no lugar de um texto na(s) célula(s) ") + comErro_.join(QStringLiteral(", "));
+        if (!semLugar_.isEmpty())
+            erros << QStringLiteral("texto que o banco de dados não grava (grave o arquivo em Windows-1252 ou UTF-8): ")
+                         + semLugar_.join(QStringLiteral("; "));
+        return lido_;
+    }
+
+private:
+    QChar separador_;  // ";" when the first line that holds anything has one, else ","
+    ArquivoReceitas lido_;
+    QSet<QString> codigos_;
+    QList<int> semCodigo_, longas_;
+    QStringList comErro_;   // cells holding a spreadsheet's error: no text of an account
+    QStringList semLugar_;
+};
+
+// Where the current line holds what the database cannot store: a character Windows-1252 lacks in a UTF-8 text, a
+// byte Windows-1252 leaves undefined in a Windows-1252 one ("linha 3, coluna 7, \"Ж\""); empty when nothing.
+QString semLugarNoBanco(fw::files::LineReader& leitor)
+{
+    if (!leitor.isUtf8()) {
+        const qsizetype mark = leitor.number() == 1 && leitor.opensWithMark() ? 3 : 0;
+        const qsizetype byte = fw::win1252::firstUndefined(leitor.bytes().sliced(mark));
+        if (byte < 0) return {};
+        return QStringLiteral("linha %1, coluna %2, o byte 0x%3, que o Windows-1252 não define")
+            .arg(leitor.number())
+            .arg(byte + 1)
+            .arg(QString::number(static_cast<unsigned char>(leitor.bytes()[mark + byte]), 16).toUpper());
+    }
+    const fw::win1252::Missing falta = fw::win1252::firstMissing(leitor.line());
+    if (falta.column == 0) return {};
+    return QStringLiteral("linha %1, coluna %2, \"%3\"").arg(leitor.number()).arg(falta.column).arg(falta.character);
+}
+
+}  // namespace
+
+ArquivoReceitas LeArquivoReceitas(const QString& caminho)
+{
+    const QString mostrado = QDir::toNativeSeparators(caminho);
+    QFile arquivo(caminho);
+    if (!arquivo.exists()) throw fw::Error(QStringLiteral("Atenção, arquivo não encontrado:\r%1").arg(mostrado));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw fw::Error(QStringLiteral("Atenção, não foi possível ler o arquivo:\r%1\r%2").arg(mostrado, arquivo.errorString()));
+    arquivo.close();
+    LeituraReceitas leitura;
     QStringList erros;
-    if (!semCodigo.isEmpty()) erros << QStringLiteral("código da receita vazio na(s) linha(s) ") + numeros(semCodigo);
-    if (!longas.isEmpty()) erros << QStringLiteral("valor maior que a coluna na(s) linha(s) ") + numeros(longas);
-    if (!comErro.isEmpty())
-        erros << QStringLiteral("erro da planilha no lugar de um texto na(s) célula(s) ") + comErro.join(QStringLiteral(", "));
+    try {
+        // Read as every text is (LineReader): UTF-8 or Windows-1252, the byte-order mark, any line ends, the
+        // end-of-file mark, a line at a time.
+        fw::files::LineReader leitor(caminho);
+        while (erros.isEmpty() && leitor.next()) {
+            if (leitor.lineLooksBinary()) erros << QStringLiteral("o arquivo não é um texto (linha %1)").arg(leitor.number());
+            else if (const QString onde = semLugarNoBanco(leitor); !onde.isEmpty()) leitura.semLugar(onde);
+            else leitura.acrescenta(leitor.line(), leitor.number());
+        }
+    } catch (const fw::Error& erro) {
+        erros << erro.message();
+    }
+    ArquivoReceitas lido = leitura.conclui(erros);
     if (!erros.isEmpty())
         throw fw::Error(QStringLiteral("Atenção, arquivo recusado, nenhuma receita foi alterada:\r%1\r%2")
-                            .arg(QDir::toNativeSeparators(caminho), erros.join(QLatin1Char('\r'))));
+                            .arg(mostrado, erros.join(QLatin1Char('\r'))));
     return lido;
 }
 

@@ -35,11 +35,14 @@ struct ArquivoReceitas {
     int repetidas = 0;           // later lines of a repeated code, refused
 };
 
-// Reads "receitas.csv": Windows-1252 text, cells split on ";" (when the first line that holds anything has one)
-// or ",", quoted cells as a spreadsheet writes them; columns A (code), B (name), D (older code), E (current code)
-// taken as text, an empty cell as no value. Blank lines are skipped; the first line is data like the others.
-// Throws fw::Error naming the path when the file is missing or unreadable, naming the lines when a code is
-// empty or a value is longer than its column, and the cells that hold a spreadsheet's error ("#N/A").
+// Reads "receitas.csv" a line at a time as every text is read (fw::files::LineReader: Windows-1252 or UTF-8, the
+// byte-order mark, CR LF, LF or CR line ends, the end-of-file mark), cells split on ";" (when the first line that
+// holds anything has one) or ",", quoted cells as a spreadsheet writes them; columns A (code), B (name), D (older
+// code), E (current code) taken as text, an empty cell as no value. Blank lines are skipped; the first line is data
+// like the others. Throws fw::Error naming the path when the file is missing or unreadable or no text, naming the
+// lines when a code is empty or a value is longer than its column, the cells that hold a spreadsheet's error
+// ("#N/A"), and the line and column of a character the database cannot hold or of a byte Windows-1252 leaves
+// undefined.
 ArquivoReceitas LeArquivoReceitas(const QString& caminho);
 
 // Replaces every account by the file's (DIGITADO "INSERIDO AUTOMATICAMENTE", D_CADASTRO 01/01/2000), in the

@@ -38,12 +38,13 @@ protected:
     {
         return scalar(QStringLiteral("SELECT IDRECEITA FROM ") + table + QStringLiteral(" WHERE ") + where).toString();
     }
-    void writeFile(const QString& text)
+    void writeFile(const QString& text) { writeBytes(fw::win1252::encode(text)); }
+    void writeBytes(const QByteArray& bytes)
     {
         QDir(pasta.path()).mkpath(QStringLiteral("A"));
         QFile f(pasta.filePath(QStringLiteral("A/receitas.csv")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(fw::win1252::encode(text));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
     QStringList accounts()
     {
@@ -164,6 +165,36 @@ TEST_F(RevenueTools, ImportReplacesEveryAccountFromEitherSeparator)
     }
 }
 
+// The shapes a spreadsheet program or an editor saves the file in are read as the text they hold: "CSV UTF-8" with
+// its byte-order mark, UTF-8 without it, line ends of CR alone or CR CR LF, the end-of-file mark after the last line.
+TEST_F(RevenueTools, ImportReadsEveryShapeOfTheTextAsWritten)
+{
+    const QString texto = QStringLiteral("1112.01.00;SERVIÇOS DE SAÚDE;;;\n1112.02.00;TAXA DE LIXO;;1112.01.00;\n1113.00.00;ÁGUA;;;\n");
+    const QStringList esperadas{
+        "1112.01.00|SERVIÇOS DE SAÚDE|<null>|<null>|INSERIDO AUTOMATICAMENTE|2000-01-01|<null>",
+        "1112.02.00|TAXA DE LIXO|1112.01.00|<null>|INSERIDO AUTOMATICAMENTE|2000-01-01|<null>",
+        "1113.00.00|ÁGUA|<null>|<null>|INSERIDO AUTOMATICAMENTE|2000-01-01|<null>"};
+    const auto fins = [&](const char* fim) { return QString(texto).replace(QStringLiteral("\n"), QString::fromLatin1(fim)); };
+    const struct { const char* caso; QByteArray bytes; } casos[] = {
+        {"Windows-1252, CR LF", fw::win1252::encode(fins("\r\n"))},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + fins("\r\n").toUtf8()},
+        {"UTF-8 without a mark", fins("\n").toUtf8()},
+        {"CR alone", fw::win1252::encode(fins("\r"))},
+        {"CR CR LF", fw::win1252::encode(fins("\r\r\n"))},
+        {"the end-of-file mark after the last line", fw::win1252::encode(fins("\r\n")) + "\x1A"},
+        {"the mark, Windows-1252", "\xEF\xBB\xBF" + fw::win1252::encode(fins("\r\n"))},
+    };
+    for (const auto& c : casos) {
+        exec(QStringLiteral("DELETE FROM RECEITAS"));
+        account(QStringLiteral("OLD"), QVariant(), QVariant());
+        writeBytes(c.bytes);
+        messages.clear();
+        runImport();
+        EXPECT_EQ(messages.last(), QStringLiteral("Receitas importadas: 3.\rLinhas recusadas (código repetido): 0.")) << c.caso;
+        EXPECT_EQ(accounts(), esperadas) << c.caso;
+    }
+}
+
 TEST_F(RevenueTools, ImportRefusalsChangeNothing)
 {
     account(QStringLiteral("KEEP"), QVariant(), QVariant());
@@ -188,6 +219,23 @@ TEST_F(RevenueTools, ImportRefusalsChangeNothing)
                                                         "E3 \"#REF!\", B4 \"#DIV/0!\", D4 \"Err:502\"")))
         << messages.last().toStdString();
     EXPECT_EQ(accounts(), antes);
+
+    // what the database cannot hold, named by line and column; text after the end-of-file mark
+    const struct { QByteArray bytes; QString parte; } damaged[] = {
+        {"1;A;;;\r\n2;SERVI\x80" "O \x90;;;\r\n", QStringLiteral("linha 2, coluna 11, o byte 0x90, que o Windows-1252 não define")},
+        {QStringLiteral("1;AÇÃO;;;\n2;ЖУК;;;\n").toUtf8(), QStringLiteral("linha 2, coluna 3, \"Ж\"")},
+        {"1;A;;;\r\n\x1A" "2;B;;;\r\n", QStringLiteral("texto depois da marca de fim de arquivo (Ctrl-Z) da linha 2")},
+        {QByteArray("1;A;;;\r\n2;B\0;;;\r\n", 17), QStringLiteral("o arquivo não é um texto (linha 2)")},
+    };
+    for (const auto& d : damaged) {
+        writeBytes(d.bytes);
+        messages.clear();
+        runImport(std::nullopt);
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Atenção, arquivo recusado, nenhuma receita foi alterada:")))
+            << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(d.parte)) << messages.last().toStdString();
+        EXPECT_EQ(accounts(), antes);
+    }
 
     writeFile(QStringLiteral("1;A;;;\n"));
     messages.clear();

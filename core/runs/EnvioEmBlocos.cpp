@@ -4,6 +4,7 @@
 #include "framework/data/SqlValues.h"
 #include "framework/money/Decimal.h"
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace core {
@@ -125,11 +126,37 @@ QVariant paraParametro(const QVariant& valor, const CampoBloco& campo)
     return valor.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valor.toString());
 }
 
+// A row the database refused, in the clerk's words: what was wrong and, where the engine names them, the key and
+// the rule the schema gives it (its name, as the schema writes it). The engine's own text is never shown.
 QString motivo(const fw::data::DatabaseError& erro)
 {
-    QString texto = erro.message().trimmed();
-    texto.replace(QLatin1Char('\n'), QStringLiteral("; "));
-    return texto;
+    const QString texto = erro.message();
+    static const QRegularExpression regra(QStringLiteral("constraint \"?([A-Za-z0-9_$]+)\"?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression chave(QStringLiteral("Problematic key value is \\((.*)\\)"));
+    static const QRegularExpression coluna(QStringLiteral("\"([A-Za-z0-9_$]+)\" = ('([^']*)'|[^,)]*)"));
+    const QRegularExpressionMatch nomeDaRegra = regra.match(texto);
+    const QString entreParenteses = nomeDaRegra.hasMatch() ? QStringLiteral(" (%1)").arg(nomeDaRegra.captured(1)) : QString();
+    QStringList valores;
+    for (auto v = coluna.globalMatch(chave.match(texto).captured(1)); v.hasNext();) {
+        const QRegularExpressionMatch m = v.next();
+        valores << QStringLiteral("%1 %2").arg(m.captured(1), m.captured(3).isNull() ? m.captured(2).trimmed() : m.captured(3));
+    }
+    const QString qual = valores.join(QStringLiteral(", "));
+    switch (erro.sqlCode()) {
+    case -530:
+        if (texto.contains(QLatin1String("references are present")))
+            return QStringLiteral("o registro está ligado a outros registros%1").arg(entreParenteses);
+        return (qual.isEmpty() ? QStringLiteral("a chave da linha") : qual)
+               + QStringLiteral(" não existe no cadastro a que a linha se refere%1").arg(entreParenteses);
+    case -803:
+        return QStringLiteral("já existe um registro com a chave%1%2").arg(qual.isEmpty() ? QString() : u' ' + qual, entreParenteses);
+    case -297: return QStringLiteral("um valor fora do que a regra%1 permite").arg(entreParenteses);
+    case -625: return QStringLiteral("falta um valor que a tabela exige");
+    case -802: return QStringLiteral("um valor maior do que a sua coluna comporta");
+    default: break;
+    }
+    return QStringLiteral("o banco de dados recusou a linha (código SQL %1)%2").arg(erro.sqlCode()).arg(entreParenteses);
 }
 
 }  // namespace

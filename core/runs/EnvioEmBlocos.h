@@ -48,7 +48,8 @@ public:
     // wrote since the run read the table).
     void setDesfechoChaveDuplicada(int desfecho) { desfechoChaveDuplicada_ = desfecho; }
     // A row the database refuses (too long, a foreign key, a check, a duplicate key without the outcome above) is
-    // handed to `aoRecusar` with the reason instead of failing the run. A lost connection still fails it.
+    // handed to `aoRecusar` with the reason in Portuguese (the key the engine names, the rule broken) instead of
+    // failing the run. A lost connection still fails it.
     void setAoRecusar(Recusa aoRecusar) { aoRecusar_ = std::move(aoRecusar); }
 
     // The text of the block (tests).

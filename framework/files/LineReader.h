@@ -63,6 +63,8 @@ public:
     // Whether the current line holds a character written in UTF-8 with several bytes, or is the first line and
     // opens with the byte-order mark (whatever the text after it).
     bool lineLooksUtf8() const;
+    // Whether the text opens with the UTF-8 byte-order mark, whatever its encoding turned out to be.
+    bool opensWithMark() const { return marked_; }
     // Whether the current line is no text (looksLikeBinary).
     bool lineLooksBinary() const { return looksLikeBinary(bytes_); }
 

@@ -1,4 +1,5 @@
 #include "framework/files/LineReader.h"
+#include "framework/text/Win1252.h"
 #include "framework/Error.h"
 #include <QFile>
 #include "framework/testing/Pipe.h"
@@ -207,7 +208,21 @@ TEST(LineReader, ReadsTheTextInItsOwnEncoding)
         const QString path = writeFile(dir, c.contents);
         EXPECT_EQ(LineReader(path).isUtf8(), c.utf8) << c.contents.toHex().toStdString();
         EXPECT_EQ(readAll(path), c.lines) << c.contents.toHex().toStdString();
+        LineReader reader(path);
+        ASSERT_TRUE(reader.next());
+        EXPECT_EQ(reader.opensWithMark(), c.contents.startsWith("\xef\xbb\xbf")) << c.contents.toHex().toStdString();
     }
+}
+
+// The five bytes Windows-1252 leaves without a character are found where they stand: a text holding one is of
+// another code page (a DOS one: "JOSÉ" is "JOS\x90" there).
+TEST(LineReader, FindsTheBytesWindows1252LeavesUndefined)
+{
+    const struct { QByteArray bytes; qsizetype at; } cases[] = {
+        {"JOS\x90", 3}, {"CONCEI\x80\xc7O \x8d", 10}, {"\x81", 0}, {"A\x8f", 1}, {"\x9d\x81", 0},
+        {"CONCEI\xc7\xc3O \x80\x9c\x9f", -1}, {"JOS\xc3\x89", -1}, {"", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fw::win1252::firstUndefined(c.bytes), c.at) << c.bytes.toHex().toStdString();
 }
 
 // The encoding is decided within the reading's bounds: a line longer than the bound is never text, so nothing past

@@ -32,6 +32,16 @@ bool holds(char32_t codePoint)
     return codePoint <= 0xFFFF && byteOf(char16_t(codePoint)).has_value();
 }
 
+Missing firstMissing(const QString& text)
+{
+    qsizetype column = 0;
+    for (const char32_t c : text.toUcs4()) {
+        ++column;
+        if (!holds(c)) return {column, QString::fromUcs4(&c, 1)};
+    }
+    return {};
+}
+
 QByteArray encode(const QString& text)
 {
     // Text of ASCII and Latin-1 letters only (nothing from U+0080 to U+009F or above U+00FF) is its own bytes: the
@@ -74,6 +84,15 @@ QString decode(const QByteArray& bytes)
         else out.append(QChar(b));
     }
     return out;
+}
+
+qsizetype firstUndefined(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b < 0xA0 && kHighControls[b - 0x80] == 0) return i;
+    }
+    return -1;
 }
 
 }  // namespace fw::win1252
