@@ -6,6 +6,7 @@
 #include "framework/Error.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/MenuBarRows.h"
+#include "framework/ui/DisabledWhile.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -749,6 +750,260 @@ TEST(TypeAheadOnX, KeysTypedBehindTheKeyThatClosesAWindowOpenAWhileReachTheWindo
             EXPECT_FALSE(leftOpen.closed);
         }
     }
+}
+
+// Holds a key down for `ms`, as a clerk does: the server repeats it meanwhile, and one release ends it. Steps of the
+// clerk, so the hold runs in whatever loop the program is in.
+Clerk& holdDown(Clerk& clerk, const QString& key, int ms)
+{
+    auto since = std::make_shared<QElapsedTimer>();
+    return clerk.step([] { return true; }, [key, since] {
+                    since->start();
+                    fw::testing::XKeyboard().press(key);
+                })
+        .step([since, ms] { return since->elapsed() >= ms; }, [key] { fw::testing::XKeyboard().release(key); });
+}
+
+// Space held down on a focused button long enough to repeat clicks it once, at its release, as Qt's own buttons do,
+// and the window takes the keys typed after: a button that stays (the keys reach its window's field, Esc closes
+// it), a dialog's Fechar, a question's "Não" and an information box's OK (Alt+C opens the main window's menu).
+TEST(TypeAheadOnX, SpaceHeldDownClicksOnceAtItsReleaseAndTheWindowTakesTheKeysAfter)
+{
+    fw::Messages::setSink(nullptr);
+    MenuOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    QWidget* contribuintes = screen.menu(u"Contribuintes"_s);
+    static int clicks = 0;
+    static QString typedAfter;
+    const struct {
+        const char* how;
+        std::function<QString()> show;
+        QString expected;
+    } cases[] = {
+        {"a window's Novo, which stays",
+         [&screen] {
+             FormWindow dialog(&screen.main);
+             dialog.data->clear();
+             dialog.add(u"&Novo"_s, [] { ++clicks; })->setFocus();
+             dialog.exec();
+             typedAfter = dialog.data->text();
+             return u"Novo"_s;
+         },
+         u"Novo"_s},
+        {"a dialog's Fechar",
+         [&screen] {
+             FormWindow dialog(&screen.main);
+             dialog.add(u"&Fechar"_s, [&dialog] {
+                 ++clicks;
+                 dialog.reject();
+             })->setFocus();
+             dialog.exec();
+             return u"Fechar"_s;
+         },
+         u"Fechar"_s},
+        {"the exit question's Não",
+         [] {
+             return fw::Messages::ask(u"Deseja sair do sistema?"_s, fw::Button::No) ? u"Sim"_s : u"Não"_s;
+         },
+         u"Não"_s},
+        {"an information box's OK",
+         [] {
+             fw::Messages::inform(u"Atenção, período inválido!"_s);
+             return u"OK"_s;
+         },
+         u"OK"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const bool staysOpen = QString::fromLatin1(c.how).contains(u"stays"_s);
+        clicks = 0;
+        typedAfter.clear();
+        QString answer;
+        bool answered = false;
+        BoxesLeftOpen leftOpen(10000);
+        QTimer::singleShot(0, &screen.main, [&] {
+            answer = c.show();
+            answered = true;
+        });
+        Clerk clerk;
+        clerk.waitFor([] { return modalHasTheFocus() && qobject_cast<QPushButton*>(QApplication::focusWidget()); });
+        holdDown(clerk, u" "_s, 1000);
+        if (staysOpen) {
+            clerk.waitFor([] { return clicks > 0; }).type(u"\t12{Escape}"_s).waitFor([&] { return answered; });
+        } else {
+            clerk.waitFor([&] { return answered && hasTheFocus(&screen.main); })
+                .type(u"{Alt+c}"_s)
+                .waitFor([&] { return QApplication::activePopupWidget() == contribuintes; });
+        }
+        EXPECT_TRUE(clerk.run(12000));
+        EXPECT_FALSE(leftOpen.closed);
+        EXPECT_EQ(answer, c.expected);
+        if (staysOpen) EXPECT_EQ(typedAfter, u"12"_s);
+        if (QString(c.how).contains(u"Novo"_s) || QString(c.how).contains(u"Fechar"_s)) EXPECT_EQ(clicks, 1);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && hasTheFocus(&screen.main); }, 5000));
+    }
+}
+
+// A button pressed by Space holds what is typed for what its click opens; when the click can no longer come (the
+// focus moved off the button, the button disabled or hidden while down) the keys held go to the window, in order,
+// and nothing is clicked.
+TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
+{
+    fw::testing::MessageRecorder messages;
+    const struct {
+        const char* how;
+        std::function<void(FormWindow&, QPushButton*)> act;
+    } cases[] = {
+        {"the focus moved to the field", [](FormWindow& w, QPushButton*) { w.data->setFocus(Qt::TabFocusReason); }},
+        {"the button disabled", [](FormWindow&, QPushButton* b) { b->setEnabled(false); }},
+        {"the button hidden", [](FormWindow&, QPushButton* b) { b->hide(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        FormWindow window;
+        window.data->clear();
+        QPushButton* novo = window.add(u"&Novo"_s, [] {});
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window); }, 5000));
+        novo->setFocus();
+        Clerk clerk;
+        auto since = std::make_shared<QElapsedTimer>();
+        clerk.step([] { return true; }, [] { fw::testing::XKeyboard().press(u" "_s); })
+            .waitFor([novo] { return novo->isDown(); })
+            .type(u"12"_s)
+            .step([] { return true; }, [since] { since->start(); })
+            .step([since] { return since->elapsed() > 300; }, [&] { c.act(window, novo); })
+            .step([] { return true; }, [] { fw::testing::XKeyboard().release(u" "_s); })
+            .waitFor([&] { return window.data->text() == u"12"_s; });
+        EXPECT_TRUE(clerk.run(8000));
+        fw::testing::XKeyboard keyboard;
+        EXPECT_TRUE(allTypedSoFarReached(&window, keyboard));
+        EXPECT_EQ(window.data->text(), u"12"_s);
+        EXPECT_EQ(window.clicks, 0);
+    }
+}
+
+// No plain letter closes an information box: an "o" typed ahead behind the Return whose field shows it is not
+// taken as its OK, and the box stays until Return closes it.
+TEST(TypeAheadOnX, ALetterTypedAheadIntoAnInformationBoxIsNotItsButton)
+{
+    fw::Messages::setSink(nullptr);
+    fw::testing::XKeyboard keyboard;
+    FormWindow window;
+    window.data->clear();
+    BoxesShown shown;
+    QObject::connect(window.data, &QLineEdit::returnPressed, &window,
+                     [] { fw::Messages::inform(u"Atenção, informe o nome do contribuinte."_s); });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window); }, 5000));
+    window.data->setFocus();
+    bool reached = false;
+    bool boxOpen = false;
+    Clerk clerk;
+    clerk.type(u"\rjoao"_s)
+        .waitFor(modalHasTheFocus)
+        .step([] { return true; }, [&] {
+            auto* box = QApplication::activeModalWidget();
+            reached = allTypedSoFarReached(box, keyboard);
+            boxOpen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) == box;
+        })
+        .type(u"\r"_s)
+        .waitFor([&] { return !QApplication::activeModalWidget() && hasTheFocus(&window); });
+    EXPECT_TRUE(clerk.run(10000));
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(boxOpen);
+    EXPECT_EQ(shown.texts, QStringList{u"Atenção, informe o nome do contribuinte."_s});
+    EXPECT_EQ(window.data->text(), u""_s);
+}
+
+// An Alt letter is a command, never text: whether its button is enabled, disabled or absent, nothing is typed into
+// the focused field, whose text stays selected as it was.
+TEST(TypeAheadOnX, AnAltLetterTypesNothingIntoAField)
+{
+    fw::testing::MessageRecorder messages;
+    fw::testing::XKeyboard keyboard;
+    FormWindow window;
+    window.data->setText(u"01/02/2018"_s);
+    window.add(u"&Fechar"_s, [] {})->setEnabled(false);
+    window.add(u"&Visualizar"_s, [] {});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window); }, 5000));
+    window.data->setFocus();
+    window.data->selectAll();
+    // Fechar disabled, no button with Q, Visualizar enabled, Fechar again.
+    keyboard.type(u"{Alt+f}{Alt+q}{Alt+v}{Alt+f}"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.clicks == 1; }, 5000));
+    EXPECT_TRUE(allTypedSoFarReached(&window, keyboard));
+    EXPECT_EQ(window.data->text(), u"01/02/2018"_s);
+    EXPECT_EQ(window.clicks, 1);
+}
+
+// A report's dates dialog, its preview and the print dialog over them, then Esc Esc Esc Alt+C in one burst: each Esc
+// closes one window (Visualizar is disabled while its preview is up, so the dates dialog's focus is in its date) and
+// Alt+C opens the main window's menu; the date is untouched. The keys of a burst often share one X time stamp.
+TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu)
+{
+    fw::testing::SlowWindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    fw::testing::MessageRecorder messages;
+    core::FeatureRegistry::Restorer registry;
+    static QPointer<FormWindow> window;
+    static QString data;
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
+        window = new FormWindow(owner);
+        QPushButton* visualizar = window->add(u"&Visualizar"_s, [] {});
+        QObject::connect(visualizar, &QPushButton::clicked, window, [visualizar] {
+            const fw::ui::DisabledWhile busy{visualizar};
+            QDialog preview(window);
+            auto* imprimir = new QPushButton(u"&Imprimir"_s, &preview);
+            (new QVBoxLayout(&preview))->addWidget(imprimir);
+            QObject::connect(imprimir, &QPushButton::clicked, &preview, [&preview] {
+                QDialog print(&preview);
+                auto* layout = new QVBoxLayout(&print);
+                layout->addWidget(new QLineEdit(u"1"_s, &print));
+                layout->addWidget(new QPushButton(u"&Cancelar"_s, &print));
+                print.exec();
+            });
+            preview.exec();
+        });
+        QObject::connect(window, &QDialog::finished, [] { data = window->data->text(); });
+        return window;
+    });
+    int closedAll = 0;
+    int menus = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+        ASSERT_TRUE(screen.ready());
+        data.clear();
+        BoxesLeftOpen leftOpen(10000);
+        auto depth = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isModal()) ++n;
+            return n;
+        };
+        Clerk clerk;
+        clerk.type(u"\r"_s)
+            .waitFor([] { return window && hasTheFocus(window); })
+            .type(u"{Alt+v}"_s)
+            .waitFor([&] { return modalHasTheFocus() && depth() == 2; })
+            .type(u"{Alt+i}"_s)
+            .waitFor([&] { return modalHasTheFocus() && depth() == 3; })
+            .type(u"{Escape}{Escape}{Escape}{Alt+c}"_s)
+            .waitFor([&] { return !window && !QApplication::activeModalWidget(); });
+        if (clerk.run(10000)) ++closedAll;
+        if (QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 3000))
+            ++menus;
+        EXPECT_EQ(data, u"31/12/2030"_s);
+        EXPECT_FALSE(leftOpen.closed);
+    }
+    EXPECT_EQ(closedAll, 20);
+    EXPECT_EQ(menus, 20);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ const QString kTalvezGravado = QStringLiteral("O registro continua na tela: conf
 const QString kNaoExcluido = QStringLiteral("O registro não foi excluído: ele continua na tela.");
 const QString kTalvezExcluido = QStringLiteral("O registro continua na tela: confira se ele já foi excluído antes de excluí-lo de novo.");
 const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
+const QString kConfirmaCancelamento = QStringLiteral("Confirma o cancelamento da digitação ?");
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
 
@@ -588,11 +589,17 @@ void RecordForm::Botao_AtivaDesativaClick()
     const bool inserting = state == State::Insert;
     const bool hasRow = browsing && !ds.isEmpty();
 
-    for (QWidget* page : {static_cast<QWidget*>(TabPesquisaS), static_cast<QWidget*>(TabPesquisaC)})
-        if (page) PageControl1->setTabVisible(PageControl1->indexOf(page), browsing);
+    // A page hidden is disabled too: Ctrl+Tab, Ctrl+PgDn and a page's letter skip disabled pages, not hidden ones.
+    auto showPage = [this](QWidget* page, bool shown) {
+        if (!page) return;
+        const int index = PageControl1->indexOf(page);
+        PageControl1->setTabEnabled(index, shown);
+        PageControl1->setTabVisible(index, shown);
+    };
+    showPage(TabPesquisaS, browsing);
+    showPage(TabPesquisaC, browsing);
     if (settings_.ownPagesWhileBrowsingOnly)
-        for (const QPointer<QWidget>& page : ownPages_)
-            if (page) PageControl1->setTabVisible(PageControl1->indexOf(page), browsing);
+        for (const QPointer<QWidget>& page : ownPages_) showPage(page, browsing);
     Botao_Novo->setEnabled(browsing);
     Botao_Fechar->setEnabled(browsing);
     Botao_Salvar->setEnabled(!browsing);
@@ -958,6 +965,12 @@ void RecordForm::Botao_ExcluirClick()
 void RecordForm::openPicked(data::ClientDataset& list)
 {
     if (!list.isActive() || list.isEmpty()) return;
+    using State = data::ClientDataset::State;
+    if (const State state = cdsDados()->state(); state == State::Insert || state == State::Edit) {
+        // The row being typed is left as Esc leaves it.
+        if (somethingTyped() && !Messages::ask(kConfirmaCancelamento, Button::No, MessageIcon::Question)) return;
+        Botao_Cancelar->click();
+    }
     QStringList values;
     QVariantList key;
     for (int i = 0; i < list.fieldCount() && i < 7; ++i) {
@@ -1007,9 +1020,7 @@ void RecordForm::escape()
         return;
     }
     if (!Botao_Cancelar->isEnabled()) return;
-    if (somethingTyped() &&
-        !Messages::ask(QStringLiteral("Confirma o cancelamento da digitação ?"), Button::No, MessageIcon::Question))
-        return;
+    if (somethingTyped() && !Messages::ask(kConfirmaCancelamento, Button::No, MessageIcon::Question)) return;
     Botao_Cancelar->click();
 }
 

@@ -59,7 +59,8 @@ public:
     {
         if (m.detail.contains(QLatin1Char('\n'))) return informList(m);
         QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Ok, ownerForBox());
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
+        // No letter: a plain letter typed ahead would click it (a box takes its buttons' letters without Alt).
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.setDefaultButton(QMessageBox::Ok);  // and the focus: Space clicks it too
         if (!m.detail.isEmpty()) box.setInformativeText(m.detail);
         widenForTitle(box);
@@ -87,7 +88,7 @@ public:
         QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
         layout->addWidget(buttons);
         QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-        ok->setText(QStringLiteral("&OK"));
+        ok->setText(QStringLiteral("OK"));
         ok->setDefault(true);
         ok->setFocus();
         ui::TypeAhead::exec(box);

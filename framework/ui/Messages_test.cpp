@@ -41,8 +41,8 @@ TEST(Messages, AMessageWithAListKeepsItsLinesAndFitsTheScreen)
     EXPECT_LE(largura, 1366);
 }
 
-// A box that tells, with or without a list of lines: its OK, with its Alt letter, has the focus, and Space typed as
-// the window system hands it over clicks it.
+// A box that tells, with or without a list of lines: its OK, without a letter (a letter typed ahead would close the
+// box unread), has the focus, and Space typed as the window system hands it over clicks it.
 TEST(Messages, AToldMessagesOKHasTheFocusAndClicksBySpace)
 {
     auto anterior = fw::Messages::setSink(nullptr);
@@ -60,7 +60,7 @@ TEST(Messages, AToldMessagesOKHasTheFocusAndClicksBySpace)
             if (!fechada) caixa->close();
         });
         fw::Messages::inform(QStringLiteral("Atenção, a conexão com o banco de dados foi perdida."), detalhe);
-        EXPECT_EQ(focado, QStringLiteral("&OK"));
+        EXPECT_EQ(focado, QStringLiteral("OK"));
         EXPECT_TRUE(fechada);
     }
     fw::Messages::setSink(anterior);

@@ -5,11 +5,15 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <private/qguiapplication_p.h>
+#include <private/qobject_p.h>
+#include <private/qthread_p.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <xcb/xcb.h>
@@ -136,6 +140,16 @@ private:
         qApp->installEventFilter(this);
     }
 
+    // An Alt letter is a command, never text: one no button took (its button disabled or absent) is typed into no
+    // field, which would type the letter over the text it selects.
+    static bool isAltLetterIntoText(const QWidget* receiver, const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers();
+        return (modifiers & Qt::AltModifier) && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)) &&
+               !key.text().isEmpty() && key.text().front().isPrint() &&
+               receiver->testAttribute(Qt::WA_InputMethodEnabled);
+    }
+
     static Key keyOf(const QWindowSystemInterfacePrivate::KeyEvent& key)
     {
         return {key.keyType, key.key, int(key.modifiers), key.unicode, key.repeat, key.repeatCount, key.timestamp};
@@ -150,6 +164,15 @@ private:
     void forgetPress(const Key& key)
     {
         if (key.type == QEvent::KeyPress) pressed_.erase(key.key);
+    }
+
+    // The release of a key held down that no repeat followed: it goes where the key's press went.
+    void releaseParked(std::vector<Key> following = {})
+    {
+        const Key key = *std::exchange(parked_, std::nullopt);
+        QWindowSystemInterfacePrivate::KeyEvent event(pressed_[key.key], key.timestamp, QEvent::KeyRelease, key.key,
+                                                     Qt::KeyboardModifiers(key.modifiers), key.text, false, 1);
+        deliver(&event, std::move(following));
     }
 
     TypeAhead* holdTaking(QWindow* addressedTo) const
@@ -184,10 +207,39 @@ private:
         }
         auto& keyEvent = *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
         QWindow* addressedTo = keyEvent.nullWindow() ? nullptr : keyEvent.window.data();
-        const Key key = keyOf(keyEvent);
+        Key key = keyOf(keyEvent);
+        // What a key held down repeats is told here, not by Qt: X sends each repeat as a release and a press at one
+        // time stamp, which Qt sees as a repeat only when both were read at once, and takes for one the same key
+        // typed twice in a burst of keys that share a time stamp. A repeat comes once the key has been down a
+        // while; a release of a key down that long waits a moment for the press that would make it a repeat.
+        const bool repeat = parked_ && key.type == QEvent::KeyPress && key.key == parked_->key &&
+                            key.timestamp == parked_->timestamp;
+        if (parked_ && !repeat) {  // the key typed after the release goes where keys typed after a delivery go
+            releaseParked({key});
+            return true;
+        }
+        parked_.reset();  // a repeat's release: the key stays down
+        keyEvent.repeat = key.autoRepeat = repeat;
+        if (repeat) keyEvent.repeatCount = key.count = 1;
         if (isReleaseOfDelivered(key)) {
+            if (key.timestamp - downSince_[key.key] >= kRepeatDelayMs) {
+                parked_ = key;
+                QTimer::singleShot(kRepeatPairMs, this, [this, parked = key] {
+                    if (parked_ && parked_->key == parked.key && parked_->timestamp == parked.timestamp) releaseParked();
+                });
+                return true;
+            }
             if (QWindow* pressedIn = pressed_[key.key]) keyEvent.window = pressedIn;
             return deliver(&keyEvent);
+        }
+        // A key held down repeats into the window its press went to (a button held by Space clicks once, at the
+        // release); where that window no longer takes keys it is a key of its own.
+        if (repeat) {
+            if (const auto down = pressed_.find(key.key); down != pressed_.end() && takesKeys(down->second)) {
+                keyEvent.window = down->second;
+                return deliver(&keyEvent);
+            }
+            keyEvent.repeat = key.autoRepeat = false;
         }
         if (TypeAhead* hold = holdTaking(addressedTo)) {
             forgetPress(key);
@@ -207,15 +259,18 @@ private:
     }
 
     // Hands the key to Qt, inside a hold of its own: a window its command opens takes the keys typed behind it.
-    bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event)
+    // Keys read behind it (`following`) are held as keys typed while it is delivered.
+    bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event, std::vector<Key> following = {})
     {
         const bool press = event->keyType == QEvent::KeyPress;
         QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
+        if (press && !event->repeat) downSince_[event->key] = event->timestamp;
         if (press) pressed_[event->key] = to;
         else pressed_.erase(event->key);
         bool sent = false;
         {
             TypeAhead hold(nullptr, TypeAhead::Kind::Delivery);
+            hold.held_ = std::move(following);
             hold.activates_ = to && to->isVisible();
             ++delivering;
             sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
@@ -231,8 +286,11 @@ private:
         const std::vector<TypeAhead*> current = holds;
         for (auto it = current.rbegin(); it != current.rend(); ++it)
             if (std::find(holds.begin(), holds.end(), *it) != holds.end()) (*it)->releaseOnceFocused();
-        if (buttonHold_ && (!buttonHold_->button_ || (!buttonHold_->button_->isDown() && !clicking_)))
-            buttonHold_.reset();  // its press was taken back
+        if (buttonHold_ && !clicking_) {
+            const QAbstractButton* button = buttonHold_->button_;
+            if (!button || !button->isDown() || !button->isVisible() || !button->isEnabled())
+                buttonHold_.reset();  // its press was taken back
+        }
         typeLeft();
     }
 
@@ -240,6 +298,8 @@ private:
     {
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress && isAltLetterIntoText(widget, *static_cast<QKeyEvent*>(event)))
+            return true;
         if (event->type() == QEvent::Show && widget->isWindow()) afterShow(widget);
         if (event->type() == QEvent::Hide && widget->isWindow()) afterHide(widget);
         if (holds.empty()) return false;
@@ -330,7 +390,14 @@ private:
         while (!left_.empty()) {
             QWindow* window = QGuiApplication::focusWindow();
             if (!takesKeys(window)) window = takesKeys(addressedTo) ? addressedTo : nullptr;
-            if (!window) break;
+            if (!window) {
+                // The focus sits on a window a modal one blocks, where no window manager moves it: the modal
+                // window is asked for it, so the keys do not wait for whichever window takes it next.
+                QWindow* focus = QGuiApplication::focusWindow();
+                QWindow* modal = QGuiApplication::modalWindow();
+                if (focus && blocked(focus) && takesKeys(modal) && modal->isExposed()) modal->requestActivate();
+                break;
+            }
             const Key key = left_.front();
             left_.erase(left_.begin());
             type(window, key);
@@ -341,6 +408,7 @@ private:
     void startButtonHold(QPushButton* button)
     {
         buttonHold_.reset(new TypeAhead(button, TypeAhead::Kind::Click));
+        ++buttonHolds_;
         buttonHold_->button_ = button;
         clicking_ = false;
         // Connected after the window's own handlers, so it runs once the click did all it does.
@@ -348,8 +416,26 @@ private:
             if (buttonHold_.get() == hold) buttonHold_.reset();
         }, Qt::SingleShotConnection);
         connect(button, &QAbstractButton::released, this, [this, hold = buttonHold_.get()] {
-            if (buttonHold_.get() == hold) clicking_ = true;
+            if (buttonHold_.get() != hold) return;
+            clicking_ = true;
+            endUnlessClicked(buttonHolds_, std::max(deliveryDepth(), 1));
         }, Qt::SingleShotConnection);
+    }
+
+    // How deep in the delivery of events the program is now.
+    static int deliveryDepth() { return QObjectPrivate::get(qApp)->threadData.loadRelaxed()->scopeLevel; }
+
+    // A click comes right behind its release, while the event that released the button is delivered, and the hold
+    // lasts until the click has done all it does. A release whose event was delivered without a click (the focus
+    // left the button, Esc, the button disabled) ends the hold: nothing that it waits for comes any more.
+    void endUnlessClicked(int holdNumber, int releasedAt, int afterMs = 0)
+    {
+        QTimer::singleShot(afterMs, this, [this, holdNumber, releasedAt] {
+            if (!buttonHold_ || buttonHolds_ != holdNumber) return;  // clicked, and done
+            // Run inside the release's event: what the click does runs a loop of its own (a box it shows).
+            if (deliveryDepth() > releasedAt) return endUnlessClicked(holdNumber, releasedAt, 20);
+            buttonHold_.reset();
+        });
     }
 
     QWindowSystemEventHandler* previous_;
@@ -357,6 +443,13 @@ private:
     bool typingLeft_ = false;
     std::unique_ptr<TypeAhead> buttonHold_;
     bool clicking_ = false;
+    // X repeats a key held down after a delay of some hundreds of milliseconds (660 by default); a burst of keys
+    // typed at once shares a time stamp within a few. The release and press of a repeat come together.
+    static constexpr unsigned long kRepeatDelayMs = 200;
+    static constexpr int kRepeatPairMs = 30;
+    std::optional<Key> parked_;  // the release of a key held down, until it is known to be no repeat's
+    std::map<int, unsigned long> downSince_;  // the time stamp of each key's press
+    int buttonHolds_ = 0;  // button holds begun: names the current one
     std::map<int, QPointer<QWindow>> pressed_;  // keys whose press was delivered, each to its window, until released
     std::map<QWidget*, QPointer<QWidget>> shownOver_;  // modal windows without a parent: the window under each
     QWindow* gone_ = nullptr;

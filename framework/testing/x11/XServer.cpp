@@ -114,6 +114,17 @@ void XKeyboard::type(const QString& keys)
     XSync(display_, False);
 }
 
+void XKeyboard::press(const QString& key) { send(key, true); }
+void XKeyboard::release(const QString& key) { send(key, false); }
+
+void XKeyboard::send(const QString& key, bool down)
+{
+    if (!display_) return;
+    const KeySym sym = key.size() == 1 ? keySymOf(key.front()) : XStringToKeysym(key.toLatin1().constData());
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
 bool XKeyboard::grabbedElsewhere()
 {
     if (!display_) return false;

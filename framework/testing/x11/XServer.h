@@ -41,10 +41,15 @@ public:
     // a named key between braces, held with the modifiers named before it: "{Escape}", "{Alt+c}".
     // Returns once the server has sent them on.
     void type(const QString& keys);
+    // Presses one key (a character as type() takes it, or an X key name: "Escape") and keeps it down, as a clerk
+    // holding it: the server repeats it after its repeat delay (about 0.6 s) until release() lets it go.
+    void press(const QString& key);
+    void release(const QString& key);
     // Whether a window holds the keyboard (an open menu does), so keys typed now reach it whatever has the focus.
     bool grabbedElsewhere();
 
 private:
+    void send(const QString& key, bool down);
     ::_XDisplay* display_ = nullptr;
 };
 

@@ -1,0 +1,230 @@
+// The keys of a record form as a clerk types them on a real X server: Space held on "Novo", Alt letters while a
+// record is typed, and the pages hidden while it is typed, which no key reaches.
+#include "core/menu/FeatureRegistry.h"
+#include "core/testing/RecordFormFixture.h"
+#include "framework/forms/RecordForm.h"
+#include "framework/testing/x11/XServer.h"
+#include "framework/ui/Accelerators.h"
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using State = fw::data::ClientDataset::State;
+
+namespace {
+
+bool hasTheFocus(const QWidget* w) { return w && w->isVisible() && QGuiApplication::focusWindow() == w->windowHandle(); }
+
+// Whether every key typed so far has been read: F12, which nothing here answers, typed now reaches `window` after
+// all of them.
+bool allTypedSoFarReached(QWidget* window)
+{
+    struct Marker : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) seen = true;
+            return false;
+        }
+    } marker;
+    qApp->installEventFilter(&marker);
+    fw::testing::XKeyboard().type(u"{F12}"_s);
+    const bool seen = QTest::qWaitFor([&] { return marker.seen && hasTheFocus(window); }, 5000);
+    qApp->removeEventFilter(&marker);
+    return seen;
+}
+
+// Rejects every dialog but the form that opens over it (a search a form's Novo opens, say), noting each.
+class OtherDialogsClosed : public QObject {
+public:
+    explicit OtherDialogsClosed(QWidget* form) : form_(form)
+    {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal && modal != form_) modal->done(QDialog::Rejected);
+        });
+        timer->start(20);
+    }
+
+private:
+    QWidget* form_;
+};
+
+class RecordFormKeysOnX : public core::testing::RecordFormFixture {
+protected:
+    void SetUp() override
+    {
+        RecordFormFixture::SetUp();
+        core::AnoTrabalho = u"2024"_s;
+        core::AnoDivida1 = u"2018"_s;
+    }
+    // The form shown as the clerk sees it, active with the X server's focus.
+    static bool showWithTheFocus(QWidget& form)
+    {
+        form.show();
+        form.activateWindow();
+        return QTest::qWaitFor([&] { return hasTheFocus(&form); }, 5000);
+    }
+    static QLineEdit* focusedEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+};
+
+// Space held down on "Novo" until it repeats starts one insert at its release, and the keys typed after reach the
+// new row's field.
+TEST_F(RecordFormKeysOnX, SpaceHeldOnNovoInsertsOnceAndTheKeysAfterReachTheRow)
+{
+    std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+    auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(showWithTheFocus(*form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
+    int clicks = 0;
+    QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
+    fw::testing::XKeyboard keyboard;
+    keyboard.press(u" "_s);
+    QTest::qWait(1000);
+    keyboard.release(u" "_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cdsDados()->state() == State::Insert; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
+    QLineEdit* first = focusedEdit();
+    keyboard.type(u"silva"_s);
+    EXPECT_TRUE(allTypedSoFarReached(form));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
+    form->Botao_Cancelar->click();
+}
+
+// While a record is typed an Alt letter never types into the focused field: not the letter of "Fechar", disabled
+// meanwhile, nor a letter no control of the window has.
+TEST_F(RecordFormKeysOnX, AltLettersOfDisabledAndAbsentButtonsTypeNothingIntoAnEditedRecord)
+{
+    std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+    auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(showWithTheFocus(*form));
+    form->Botao_Novo->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
+    QLineEdit* field = focusedEdit();
+    fw::testing::XKeyboard keyboard;
+    keyboard.type(u"silva"_s);
+    ASSERT_TRUE(allTypedSoFarReached(form));
+    const QString typed = field->text();
+    ASSERT_FALSE(typed.isEmpty());
+    ASSERT_FALSE(form->Botao_Fechar->isEnabled());
+    ASSERT_EQ(fw::ui::acceleratorOf(form->Botao_Fechar->text()), u'F');
+    // A letter no control of the window answers.
+    QString letters;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) caption = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w)) caption = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) caption = g->title();
+        if (const QChar c = fw::ui::acceleratorOf(caption); !c.isNull()) letters += c.toLower();
+        if (auto* bar = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                if (const QChar c = fw::ui::acceleratorOf(bar->tabText(i)); !c.isNull()) letters += c.toLower();
+    }
+    QChar absent;
+    for (char c = 'a'; c <= 'z' && absent.isNull(); ++c)
+        if (!letters.contains(QLatin1Char(c))) absent = QLatin1Char(c);
+    ASSERT_FALSE(absent.isNull());
+    for (const QString letter : {u"f"_s, QString(absent)}) {
+        SCOPED_TRACE(letter.toStdString());
+        field->selectAll();
+        keyboard.type(u"{Alt+"_s + letter + u'}');
+        EXPECT_TRUE(allTypedSoFarReached(form));
+        EXPECT_EQ(field->text(), typed);
+        EXPECT_EQ(form->cdsDados()->state(), State::Insert);
+    }
+    form->Botao_Cancelar->click();
+}
+
+// While a row is inserted the pages the form hides (its searches; the agreement wizard's later steps while the
+// header is unsaved) are out of reach of Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+PgDn/PgUp, in every record form that
+// hides some.
+TEST_F(RecordFormKeysOnX, CtrlTabNeverReachesAPageHiddenWhileARecordIsTyped)
+{
+    QStringList tried;
+    QStringList names = core::FeatureRegistry::names();
+    names.sort();
+    for (const QString& name : names) {
+        std::unique_ptr<QDialog> window;
+        if (!dm.KDConnection->isOpen()) db.openWith(*dm.KDConnection);  // a window before closed it
+        try {
+            window.reset(core::FeatureRegistry::create(name, nullptr));
+        } catch (...) {
+            continue;  // a window that cannot open on an empty database hides no page from anyone
+        }
+        auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+        if (!form) continue;
+        SCOPED_TRACE(name.toStdString());
+        OtherDialogsClosed others(form);
+        if (!showWithTheFocus(*form)) {
+            ADD_FAILURE() << "no focus";
+            continue;
+        }
+        form->PageControl1->setCurrentWidget(form->TabCadastro);
+        if (form->Botao_Novo->isEnabled()) form->Botao_Novo->click();
+        QApplication::processEvents();
+        QTabWidget* pages = form->PageControl1;
+        bool hides = false;
+        for (int i = 0; i < pages->count(); ++i) hides = hides || !pages->isTabVisible(i);
+        if (!form->Botao_Cancelar->isEnabled() || !hides || !hasTheFocus(form)) {
+            form->hide();
+            continue;
+        }
+        tried << name;
+        QStringList reached;
+        QObject::connect(pages, &QTabWidget::currentChanged, form, [&](int index) {
+            if (index >= 0 && !pages->isTabVisible(index)) reached << pages->tabText(index);
+        });
+        fw::testing::XKeyboard().type(
+            u"{Ctrl+Tab}{Ctrl+Tab}{Ctrl+Tab}{Ctrl+Shift+Tab}{Ctrl+Shift+Tab}{Ctrl+Next}{Ctrl+Next}{Ctrl+Prior}"_s);
+        EXPECT_TRUE(allTypedSoFarReached(form));
+        EXPECT_EQ(reached.join(u", "_s), u""_s);
+        EXPECT_TRUE(pages->isTabVisible(pages->currentIndex()));
+        if (form->Botao_Cancelar->isEnabled()) form->Botao_Cancelar->click();
+        form->hide();
+    }
+    std::printf("record forms with pages hidden while a row is typed: %lld\n", static_cast<long long>(tried.size()));
+    EXPECT_TRUE(tried.contains(u"TFrm_Contribuintes"_s));
+    EXPECT_TRUE(tried.contains(u"TFrm_SUPER_IPTU"_s));  // the agreement wizard
+}
+
+// A row picked from a search while another is typed asks before the typed one is dropped, as leaving it does; No
+// keeps it.
+TEST_F(RecordFormKeysOnX, ARowPickedWhileAnotherIsTypedAsksFirst)
+{
+    exec(u"INSERT INTO IGPM (MES, ANO, N_PERCENTUAL) VALUES ('01', '2022', 1)"_s);
+    std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_IGPM"_s, nullptr));
+    auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(showWithTheFocus(*form));
+    form->PageControl1->setCurrentIndex(1);
+    fw::data::ClientDataset& list = *form->module()->cdsPesquisa;
+    ASSERT_FALSE(list.isEmpty());
+    form->PageControl1->setCurrentWidget(form->TabCadastro);
+    form->Botao_Novo->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
+    fw::testing::XKeyboard().type(u"12"_s);
+    ASSERT_TRUE(allTypedSoFarReached(form));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        messages.clear();
+        messages.answer(yes);
+        form->openPicked(list);
+        EXPECT_EQ(messages.texts(), QStringList{u"Confirma o cancelamento da digitação ?"_s});
+        EXPECT_EQ(form->cdsDados()->state(), yes ? State::Browse : State::Insert);
+    }
+}
+
+}  // namespace
