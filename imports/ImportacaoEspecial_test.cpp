@@ -547,9 +547,12 @@ TEST_F(ImportacaoEspecial, RepeatedPropertyCodesAreAllCountedAndTheFirstHundredN
         << fim.text.toStdString();
     const QStringList detalhe = fim.detail.split(u'\n');
     ASSERT_EQ(detalhe.size(), 101) << fim.detail.left(300).toStdString();
-    EXPECT_TRUE(detalhe.front().startsWith("IMÓVEIS, linha 3: ")) << detalhe.front().toStdString();
-    EXPECT_TRUE(detalhe[99].startsWith("IMÓVEIS, linha 102: ")) << detalhe[99].toStdString();
+    EXPECT_TRUE(detalhe.front().startsWith("IMÓVEIS, CADIMO_QZ.TXT, linha 3: ")) << detalhe.front().toStdString();
+    EXPECT_TRUE(detalhe[99].startsWith("IMÓVEIS, CADIMO_QZ.TXT, linha 102: ")) << detalhe[99].toStdString();
     EXPECT_EQ(detalhe.back(), "… e mais 20 recusas");
+    // The box itself says how many were refused and names as many as it shows.
+    EXPECT_TRUE(fim.text.startsWith("Atenção: 120 linha(s) recusada(s)")) << fim.text.left(100).toStdString();
+    EXPECT_TRUE(fim.text.endsWith("\r… e mais 100 recusas")) << fim.text.right(100).toStdString();
     EXPECT_EQ(count("IMOVEIS"), 2);
 }
 
