@@ -7,6 +7,8 @@
 #include "framework/ui/Messages.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/DisabledWhile.h"
+#include "framework/report/Preview.h"
+#include "framework/report/Report.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -26,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
 #include <functional>
 #include <thread>
 
@@ -947,8 +950,6 @@ TEST(TypeAheadOnX, AnAltLetterTypesNothingIntoAField)
 // Alt+C opens the main window's menu; the date is untouched. The keys of a burst often share one X time stamp.
 TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu)
 {
-    fw::testing::SlowWindowManager windowManager;
-    ASSERT_TRUE(windowManager.running());
     fw::testing::MessageRecorder messages;
     core::FeatureRegistry::Restorer registry;
     static QPointer<FormWindow> window;
@@ -958,21 +959,23 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
         QPushButton* visualizar = window->add(u"&Visualizar"_s, [] {});
         QObject::connect(visualizar, &QPushButton::clicked, window, [visualizar] {
             const fw::ui::DisabledWhile busy{visualizar};
-            QDialog preview(window);
-            auto* imprimir = new QPushButton(u"&Imprimir"_s, &preview);
-            (new QVBoxLayout(&preview))->addWidget(imprimir);
-            QObject::connect(imprimir, &QPushButton::clicked, &preview, [&preview] {
-                QDialog print(&preview);
-                auto* layout = new QVBoxLayout(&print);
-                layout->addWidget(new QLineEdit(u"1"_s, &print));
-                layout->addWidget(new QPushButton(u"&Cancelar"_s, &print));
-                print.exec();
-            });
-            preview.exec();
+            // The report's own preview, whose Imprimir (a tool bar's) shows Qt's own print dialog.
+            fw::report::Report report;
+            report.title = u"G E R A L - Devedores por Período"_s;
+            fw::report::ReportPreview::showModal(report, window);
         });
         QObject::connect(window, &QDialog::finished, [] { data = window->data->text(); });
         return window;
     });
+    // Without a window manager the X server gives the focus of a window that closes to none, and the keys typed
+    // meanwhile are addressed to no window of the program.
+    for (const bool withWindowManager : {false, true}) {
+    SCOPED_TRACE(withWindowManager ? "with a window manager" : "without a window manager");
+    std::optional<fw::testing::SlowWindowManager> windowManager;
+    if (withWindowManager) {
+        windowManager.emplace();
+        ASSERT_TRUE(windowManager->running());
+    }
     int closedAll = 0;
     int menus = 0;
     for (int round = 0; round < 20; ++round) {
@@ -994,6 +997,9 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
             .waitFor([&] { return modalHasTheFocus() && depth() == 2; })
             .type(u"{Alt+i}"_s)
             .waitFor([&] { return modalHasTheFocus() && depth() == 3; })
+            // The pointer rests below the main window: without a window manager the keys typed while no window has
+            // the focus are addressed to the window under it, none of the program's.
+            .step([] { return true; }, [] { fw::testing::XKeyboard().movePointer(1360, 760); })
             .type(u"{Escape}{Escape}{Escape}{Alt+c}"_s)
             .waitFor([&] { return !window && !QApplication::activeModalWidget(); });
         if (clerk.run(10000)) ++closedAll;
@@ -1004,6 +1010,8 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
     }
     EXPECT_EQ(closedAll, 20);
     EXPECT_EQ(menus, 20);
+    }
+    fw::testing::XKeyboard().movePointer(683, 384);  // back where the server put it
 }
 
 }  // namespace

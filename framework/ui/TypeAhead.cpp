@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -243,6 +244,9 @@ private:
         }
         if (TypeAhead* hold = holdTaking(addressedTo)) {
             forgetPress(key);
+            // Keys waiting for a window to take them were typed before this one: they go first. (A hold whose window
+            // closed takes keys again only once it has seen that, after keys read meanwhile went to wait.)
+            std::ranges::move(std::exchange(left_, {}), std::back_inserter(hold->held_));
             hold->held_.push_back(key);
             hold->releaseOnceFocused();
             return true;

@@ -117,6 +117,13 @@ void XKeyboard::type(const QString& keys)
 void XKeyboard::press(const QString& key) { send(key, true); }
 void XKeyboard::release(const QString& key) { send(key, false); }
 
+void XKeyboard::movePointer(int x, int y)
+{
+    if (!display_) return;
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+}
+
 void XKeyboard::send(const QString& key, bool down)
 {
     if (!display_) return;

@@ -45,6 +45,8 @@ public:
     // holding it: the server repeats it after its repeat delay (about 0.6 s) until release() lets it go.
     void press(const QString& key);
     void release(const QString& key);
+    // Moves the pointer to (x, y) of the screen, as a clerk's hand on the mouse.
+    void movePointer(int x, int y);
     // Whether a window holds the keyboard (an open menu does), so keys typed now reach it whatever has the focus.
     bool grabbedElsewhere();
 
