@@ -106,20 +106,19 @@ void FonteTextoFixo::confereCodificacao()
         throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
                             .arg(caminho_, linha, semLugarNoBanco(*arquivo_)));
     }
-    const QByteArrayView bytes = arquivo_->bytes();
-    // A line of ASCII alone reads the same in every encoding here.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return;
+    if (arquivo_->lineIsAscii()) return;
     if (arquivo_->number() == 1 && arquivo_->opensWithMark())
         throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
                                        "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
                                        "novamente em Windows-1252 (ANSI), sem a marca.")
                             .arg(caminho_));
-    if (const qsizetype indefinido = fw::win1252::firstUndefined(bytes); indefinido >= 0)
+    if (const auto indefinido = arquivo_->undefinedByte(); indefinido.column > 0)
         throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: o byte %4 não é um caractere de Windows-1252; "
                                        "o arquivo foi gravado em outra codificação (a do DOS, talvez). Grave-o em "
                                        "Windows-1252 (ANSI).")
-                            .arg(caminho_, numero(), QString::number(indefinido + 1),
-                                 QStringLiteral("0x") + QString::number(static_cast<unsigned char>(bytes[indefinido]), 16).toUpper()));
+                            .arg(caminho_, numero(), QString::number(indefinido.column),
+                                 QStringLiteral("0x") + QString::number(indefinido.byte, 16).toUpper()));
+    const QByteArrayView bytes = arquivo_->bytes();
     // A line whose bytes are also UTF-8 is read as the layout lines up: a UTF-8 line among Windows-1252 ones
     // would be stored with its names bent and every field after a letter of two bytes moved.
     if (fw::files::isUtf8Text(bytes) && linhas_.alinhaSoEmUtf8(arquivo_->line(), QString::fromUtf8(bytes)))

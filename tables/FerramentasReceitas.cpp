@@ -191,13 +191,12 @@ private:
 QString semLugarNoBanco(fw::files::LineReader& leitor)
 {
     if (!leitor.isUtf8()) {
-        const qsizetype mark = leitor.number() == 1 && leitor.opensWithMark() ? 3 : 0;
-        const qsizetype byte = fw::win1252::firstUndefined(leitor.bytes().sliced(mark));
-        if (byte < 0) return {};
+        const auto indefinido = leitor.undefinedByte();
+        if (indefinido.column == 0) return {};
         return QStringLiteral("linha %1, coluna %2, o byte 0x%3, que o Windows-1252 não define")
             .arg(leitor.number())
-            .arg(byte + 1)
-            .arg(QString::number(static_cast<unsigned char>(leitor.bytes()[mark + byte]), 16).toUpper());
+            .arg(indefinido.column)
+            .arg(QString::number(indefinido.byte, 16).toUpper());
     }
     const fw::win1252::Missing falta = fw::win1252::firstMissing(leitor.line());
     if (falta.column == 0) return {};

@@ -288,4 +288,18 @@ bool LineReader::next()
     return true;
 }
 
+bool LineReader::lineIsAscii() const
+{
+    return !pastAscii(bytes_);
+}
+
+LineReader::UndefinedByte LineReader::undefinedByte() const
+{
+    if (decided_ && utf8_) return {};
+    const QByteArrayView text = number_ == 1 && marked_ ? QByteArrayView(bytes_).sliced(kUtf8Mark.size()) : QByteArrayView(bytes_);
+    const qsizetype at = win1252::firstUndefined(text);
+    if (at < 0) return {};
+    return {at + 1, static_cast<unsigned char>(text[at])};
+}
+
 }  // namespace fw::files

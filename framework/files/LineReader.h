@@ -67,6 +67,16 @@ public:
     bool opensWithMark() const { return marked_; }
     // Whether the current line is no text (looksLikeBinary).
     bool lineLooksBinary() const { return looksLikeBinary(bytes_); }
+    // Whether the current line is ASCII alone, which reads the same in either encoding.
+    bool lineIsAscii() const;
+    // Where the current line of a text read as Windows-1252 holds one of the five bytes that encoding leaves without
+    // a character (0x81 0x8D 0x8F 0x90 0x9D): the text was written in another code page (a DOS one, say). The column
+    // counts the line's characters from 1, the byte-order mark not among them; 0 when there is none or the text is UTF-8.
+    struct UndefinedByte {
+        qsizetype column = 0;
+        unsigned char byte = 0;
+    };
+    UndefinedByte undefinedByte() const;
 
     // Bytes read so far (the lines given and their breaks) and the file's size, to move a gauge.
     qint64 position() const { return read_ - (buffer_.size() - start_); }

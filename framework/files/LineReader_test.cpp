@@ -223,6 +223,22 @@ TEST(LineReader, FindsTheBytesWindows1252LeavesUndefined)
         {"CONCEI\xc7\xc3O \x80\x9c\x9f", -1}, {"JOS\xc3\x89", -1}, {"", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(fw::win1252::firstUndefined(c.bytes), c.at) << c.bytes.toHex().toStdString();
+
+    // The reader names such a byte by its column in the line's text: the byte-order mark before it is no column,
+    // and a UTF-8 text has none of them.
+    QTemporaryDir dir;
+    LineReader marked(writeFile(dir, "\xEF\xBB\xBFJOS\x90\r\nA\x8f\r\nRUA\r\n"));
+    const int expected[][2] = {{4, 0x90}, {2, 0x8f}, {0, 0}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(marked.next());
+        EXPECT_EQ(marked.undefinedByte().column, e[0]) << marked.number();
+        EXPECT_EQ(marked.undefinedByte().byte, e[1]) << marked.number();
+    }
+    QTemporaryDir other;
+    LineReader utf8(writeFile(other, "JOS\xC3\x89\r\n"));
+    ASSERT_TRUE(utf8.next());
+    ASSERT_TRUE(utf8.isUtf8());
+    EXPECT_EQ(utf8.undefinedByte().column, 0);
 }
 
 // The encoding is decided within the reading's bounds: a line longer than the bound is never text, so nothing past
