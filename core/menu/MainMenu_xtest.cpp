@@ -505,30 +505,37 @@ TEST(TypeAheadOnX, TheBoxAButtonShowsTakesTheKeysTypedBehindItsAltLetter)
     EXPECT_EQ(data->text(), u"31/12/2030"_s);
 }
 
-// A modal window closed by Esc leaves the window under it taking keys, though no window manager gives it the focus
-// back: Alt+C opens its menu.
+// A modal window closed by Esc, or by the program itself, leaves the window under it taking keys, though no window
+// manager gives it the focus back: Alt+C opens its menu.
 TEST(TypeAheadOnX, AModalWindowThatClosesLeavesTheWindowUnderItTakingKeys)
 {
     fw::testing::XKeyboard keyboard;
     fw::testing::MessageRecorder messages;
-    MenuOnScreen screen;
-    ASSERT_TRUE(screen.ready());
-    QDialog dialog(&screen.main);
-    (new QVBoxLayout(&dialog))->addWidget(new QLineEdit(&dialog));
-    bool closed = false;
-    QTimer::singleShot(0, &dialog, [&] {
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "closed by Esc" : "closed by the program");
+        MenuOnScreen screen;
+        ASSERT_TRUE(screen.ready());
+        QDialog dialog(&screen.main);
+        (new QVBoxLayout(&dialog))->addWidget(new QLineEdit(&dialog));
+        bool closed = false;
         QTimer::singleShot(0, &dialog, [&] {
-            if (QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }, 5000))
-                keyboard.type(u"{Escape}"_s);
+            QTimer::singleShot(0, &dialog, [&] {
+                if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }, 5000))
+                    return;
+                if (byKey)
+                    keyboard.type(u"{Escape}"_s);
+                else
+                    dialog.accept();
+            });
+            dialog.exec();
+            closed = true;
         });
-        dialog.exec();
-        closed = true;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
-    // Given back the focus, which no window manager does here.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&screen.main); }, 5000));
-    keyboard.type(u"{Alt+c}"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
+        // Given back the focus, which no window manager does here.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&screen.main); }, 5000));
+        keyboard.type(u"{Alt+c}"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 5000));
+    }
 }
 
 // Space clicks the focused button of a message box and of a dialog, typed once the box has the focus or in one
@@ -969,8 +976,12 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
     });
     // Without a window manager the X server gives the focus of a window that closes to none, and the keys typed
     // meanwhile are addressed to no window of the program.
+    // Typed at once the program reads the four keys together; typed a key at a time, as a key tool or fast fingers
+    // type, it reads some while the windows under them close.
+    for (const int pauseMs : {-1, 0, 1, 5}) {
     for (const bool withWindowManager : {false, true}) {
     SCOPED_TRACE(withWindowManager ? "with a window manager" : "without a window manager");
+    SCOPED_TRACE(pauseMs < 0 ? std::string("typed at once") : "typed a key each " + std::to_string(pauseMs) + " ms");
     std::optional<fw::testing::SlowWindowManager> windowManager;
     if (withWindowManager) {
         windowManager.emplace();
@@ -990,6 +1001,7 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
                 if (w->isVisible() && w->isModal()) ++n;
             return n;
         };
+        std::jthread typist;
         Clerk clerk;
         clerk.type(u"\r"_s)
             .waitFor([] { return window && hasTheFocus(window); })
@@ -1000,7 +1012,11 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
             // The pointer rests below the main window: without a window manager the keys typed while no window has
             // the focus are addressed to the window under it, none of the program's.
             .step([] { return true; }, [] { fw::testing::XKeyboard().movePointer(1360, 760); })
-            .type(u"{Escape}{Escape}{Escape}{Alt+c}"_s)
+            .step([] { return true; }, [&] {
+                typist = std::jthread([pauseMs] {
+                    fw::testing::XKeyboard().typeKeyByKey(u"{Escape}{Escape}{Escape}{Alt+c}"_s, pauseMs);
+                });
+            })
             .waitFor([&] { return !window && !QApplication::activeModalWidget(); });
         if (clerk.run(10000)) ++closedAll;
         if (QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 3000))
@@ -1010,6 +1026,7 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
     }
     EXPECT_EQ(closedAll, 20);
     EXPECT_EQ(menus, 20);
+    }
     }
     fw::testing::XKeyboard().movePointer(683, 384);  // back where the server put it
 }

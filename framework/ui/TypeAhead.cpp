@@ -336,6 +336,8 @@ private:
             QWidget* active = QApplication::activeWindow();
             if (active && active != shown) shownOver_[shown] = active;
         }
+        if (shown->isModal() && shown->windowHandle())
+            connect(shown->windowHandle(), &QWindow::visibleChanged, this, &Keyboard::beforeHide, Qt::UniqueConnection);
         if (!isWorkWindow(shown)) return;
         TypeAhead* innermost = nullptr;
         for (TypeAhead* hold : holds)
@@ -353,18 +355,43 @@ private:
         QMetaObject::invokeMethod(this, [this] { afterWindowSystemEvent(); }, Qt::QueuedConnection);
     }
 
+    // The window under a modal window that has the focus takes it before the window leaves the screen: the X server
+    // gives the focus of a window it unmaps to none of the program's (without a window manager, or before the window
+    // manager gives it on), and keys typed until the program asked for it again were lost.
+    void beforeHide(bool visible)
+    {
+        auto* handle = qobject_cast<QWindow*>(sender());
+        if (visible || !handle) return;
+        QWidget* closing = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == handle) closing = w;
+        // Qt learns that the window lost the focus only once the window system says so, after this.
+        if (!closing || (QGuiApplication::focusWindow() != handle && delivering == 0)) return;
+        leavingWithFocus_ = closing;
+        QWidget* under = windowUnder(closing);
+        QWindow* blockedBy = nullptr;
+        if (!under || !under->isVisible() || !under->windowHandle()) return;
+        if (QGuiApplicationPrivate::instance()->isWindowBlocked(under->windowHandle(), &blockedBy) && blockedBy != handle)
+            return;
+        under->activateWindow();
+    }
+
+    QWidget* windowUnder(QWidget* modal) const
+    {
+        if (modal->parentWidget()) return modal->parentWidget()->window();
+        const auto it = shownOver_.find(modal);
+        return it != shownOver_.end() ? it->second.data() : nullptr;
+    }
+
     // A modal window that had the focus leaves it with the window it was shown over, whatever the window system
     // does: without a window manager, or with one that gives it to no window, the X server gives it to none, and that
     // window would show as active while no key reached its controls or its menu bar. A window the program does not
     // have the focus in takes it from no other program.
     void afterHide(QWidget* closed)
     {
-        QPointer<QWidget> under = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
-        if (auto it = shownOver_.find(closed); it != shownOver_.end()) {
-            if (!under) under = it->second;
-            shownOver_.erase(it);
-        }
-        const bool hadFocus = hasFocus(closed) || delivering > 0;
+        const QPointer<QWidget> under = windowUnder(closed);
+        shownOver_.erase(closed);
+        const bool hadFocus = std::exchange(leavingWithFocus_, nullptr) == closed;
         QMetaObject::invokeMethod(this, [this] { afterWindowSystemEvent(); }, Qt::QueuedConnection);
         if (!closed->isModal() || !under || !hadFocus) return;
         QMetaObject::invokeMethod(this, [under] {
@@ -456,6 +483,7 @@ private:
     int buttonHolds_ = 0;  // button holds begun: names the current one
     std::map<int, QPointer<QWindow>> pressed_;  // keys whose press was delivered, each to its window, until released
     std::map<QWidget*, QPointer<QWidget>> shownOver_;  // modal windows without a parent: the window under each
+    QPointer<QWidget> leavingWithFocus_;  // a modal window leaving the screen that had the focus
     QWindow* gone_ = nullptr;
 };
 

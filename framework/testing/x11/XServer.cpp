@@ -12,6 +12,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace fw::testing {
@@ -87,10 +89,17 @@ XKeyboard::~XKeyboard()
     if (display_) XCloseDisplay(display_);
 }
 
-void XKeyboard::type(const QString& keys)
+void XKeyboard::type(const QString& keys) { typeKeyByKey(keys, -1); }
+
+void XKeyboard::typeKeyByKey(const QString& keys, int pauseMs)
 {
     if (!display_) return;
-    auto press = [this](const std::vector<KeySym>& chord) {
+    bool first = true;
+    auto press = [&](const std::vector<KeySym>& chord) {
+        if (pauseMs >= 0 && !std::exchange(first, false)) {
+            XSync(display_, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
         for (const KeySym sym : chord) XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), True, CurrentTime);
         for (auto sym = chord.rbegin(); sym != chord.rend(); ++sym)
             XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *sym), False, CurrentTime);

@@ -41,6 +41,10 @@ public:
     // a named key between braces, held with the modifiers named before it: "{Escape}", "{Alt+c}".
     // Returns once the server has sent them on.
     void type(const QString& keys);
+    // Types `keys` as type() does, but sends each key on by itself `pauseMs` after the one before, as a clerk's
+    // fast fingers or a key tool do: the program may read some before the rest are typed. Call it from a thread of
+    // its own, so the program runs meanwhile.
+    void typeKeyByKey(const QString& keys, int pauseMs);
     // Presses one key (a character as type() takes it, or an X key name: "Escape") and keeps it down, as a clerk
     // holding it: the server repeats it after its repeat delay (about 0.6 s) until release() lets it go.
     void press(const QString& key);
