@@ -44,6 +44,17 @@ bool isWorkWindow(const QWidget* w)
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
 }
 
+// Where the window's activation would put the focus when none of its controls has it: on the first that takes Tab.
+void focusFirstControl(QWidget* window, Qt::FocusReason reason)
+{
+    if (window->focusWidget()) return;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(reason);
+            return;
+        }
+}
+
 }  // namespace
 
 // The one place keys are given to the holds: it sees the window system's events as they are handed to the
@@ -362,9 +373,7 @@ private:
     {
         auto* handle = qobject_cast<QWindow*>(sender());
         if (visible || !handle) return;
-        QWidget* closing = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowHandle() == handle) closing = w;
+        QWidget* closing = QWidget::find(handle->winId());
         // Qt learns that the window lost the focus only once the window system says so, after this.
         if (!closing || (QGuiApplication::focusWindow() != handle && delivering == 0)) return;
         leavingWithFocus_ = closing;
@@ -386,7 +395,8 @@ private:
     // A modal window that had the focus leaves it with the window it was shown over, whatever the window system
     // does: without a window manager, or with one that gives it to no window, the X server gives it to none, and that
     // window would show as active while no key reached its controls or its menu bar. A window the program does not
-    // have the focus in takes it from no other program.
+    // have the focus in takes it from no other program. The window system was asked before the window left
+    // (beforeHide); here Qt's focus follows.
     void afterHide(QWidget* closed)
     {
         const QPointer<QWidget> under = windowUnder(closed);
@@ -398,17 +408,11 @@ private:
             const QWindow* focus = QGuiApplication::focusWindow();
             if (!under || !under->isVisible() || (focus && focus->isVisible())) return;
             if (blocked(under->windowHandle())) return;
-            under->activateWindow();
-            // Where the window system already gave it the focus it says nothing: Qt is told so itself.
+            // Asked for the focus before the window left (beforeHide); where the window system already gave it the
+            // focus it says nothing: Qt is told so itself.
             if (!QGuiApplication::focusWindow() || !QGuiApplication::focusWindow()->isVisible())
                 QWindowSystemInterface::handleWindowActivated(under->windowHandle(), Qt::ActiveWindowFocusReason);
-            if (!under->focusWidget()) {
-                for (QWidget* w = under->nextInFocusChain(); w && w != under; w = w->nextInFocusChain())
-                    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-                        w->setFocus(Qt::ActiveWindowFocusReason);
-                        break;
-                    }
-            }
+            focusFirstControl(under, Qt::ActiveWindowFocusReason);
         }, Qt::QueuedConnection);
     }
 
@@ -559,13 +563,7 @@ void TypeAhead::releaseOnceFocused()
     }
     if (!hasFocus(window_) || (state_ == State::Reached && held_.empty())) return;
     state_ = State::Typing;
-    if (!window_->focusWidget()) {  // where its activation would put the focus
-        for (QWidget* w = window_->nextInFocusChain(); w && w != window_; w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-                w->setFocus(Qt::TabFocusReason);
-                break;
-            }
-    }
+    focusFirstControl(window_, Qt::TabFocusReason);
     // One key at a time: a key that opens a box gives it the rest, one that closes the window leaves the rest held.
     const QPointer<QWidget> window = window_;
     while (!held_.empty() && window && window->isVisible()) {
