@@ -2,6 +2,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/menu/MenuCommands.h"
 #include "framework/testing/MessageRecorder.h"
+#include "framework/testing/x11/Focus.h"
 #include "framework/testing/x11/XServer.h"
 #include "framework/Error.h"
 #include "framework/ui/Messages.h"
@@ -151,27 +152,8 @@ public:
     QStringList texts;
 };
 
-// The window system's focus is on `w` (a box), which takes keys typed now.
-bool hasTheFocus(const QWidget* w) { return w && w->isVisible() && QGuiApplication::focusWindow() == w->windowHandle(); }
-
-// Whether every key typed so far has been read: a key typed now (F12, which nothing here answers) reaches `window`,
-// which has the focus, after all of them.
-bool allTypedSoFarReached(QWidget* window, fw::testing::XKeyboard& keyboard)
-{
-    struct Marker : QObject {
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) seen = true;
-            return false;
-        }
-    } marker;
-    qApp->installEventFilter(&marker);
-    keyboard.type(u"{F12}"_s);
-    const bool seen = QTest::qWaitFor([&] { return marker.seen && hasTheFocus(window); }, 5000);
-    qApp->removeEventFilter(&marker);
-    return seen;
-}
+using fw::testing::allTypedSoFarReached;
+using fw::testing::hasTheFocus;
 
 // A clerk at the keyboard: each step is taken once the state it waits for holds, from a timer, which runs in
 // whatever event loop the program is in (a box's exec() too).

@@ -3,6 +3,7 @@
 #include "core/menu/FeatureRegistry.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
+#include "framework/testing/x11/Focus.h"
 #include "framework/testing/x11/XServer.h"
 #include "framework/ui/Accelerators.h"
 #include <QAbstractButton>
@@ -22,25 +23,13 @@ using State = fw::data::ClientDataset::State;
 
 namespace {
 
-bool hasTheFocus(const QWidget* w) { return w && w->isVisible() && QGuiApplication::focusWindow() == w->windowHandle(); }
+using fw::testing::hasTheFocus;
 
-// Whether every key typed so far has been read: F12, which nothing here answers, typed now reaches `window` after
-// all of them.
+// Whether every key typed so far has reached `window`.
 bool allTypedSoFarReached(QWidget* window)
 {
-    struct Marker : QObject {
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) seen = true;
-            return false;
-        }
-    } marker;
-    qApp->installEventFilter(&marker);
-    fw::testing::XKeyboard().type(u"{F12}"_s);
-    const bool seen = QTest::qWaitFor([&] { return marker.seen && hasTheFocus(window); }, 5000);
-    qApp->removeEventFilter(&marker);
-    return seen;
+    fw::testing::XKeyboard keyboard;
+    return fw::testing::allTypedSoFarReached(window, keyboard);
 }
 
 // Rejects every dialog but the form that opens over it (a search a form's Novo opens, say), noting each.
