@@ -5,13 +5,13 @@
 #include "framework/ErrorText.h"
 #include "framework/data/Connection.h"
 #include "framework/files/Paths.h"
+#include "framework/text/PtBr.h"
 #include "framework/ui/DisabledWhile.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/PasswordEdit.h"
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -181,7 +181,7 @@ void FormImportacao::B_ImportarClick()
     const QString um = QStringLiteral("recusa"), varios = QStringLiteral("recusas");
     QString texto = importacao->resumo(QStringLiteral("Atenção: %1 linha(s) recusada(s), não gravada(s); as demais foram "
                                                       "importadas.")
-                                           .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n.refused)));
+                                           .arg(fw::ptbr::formatNumber(fw::Decimal(n.refused), 0)));
     texto += QStringLiteral("\r\r") + core::listedRows(n.refusals, n.refused, kRecusasNaCaixa, um, varios).join(QLatin1Char('\r'));
     fw::Messages::inform(texto,
                          core::listedRows(n.refusals, n.refused, core::BatchCounts::kNamedRows, um, varios).join(QLatin1Char('\n')));

@@ -3,9 +3,9 @@
 #include "framework/data/Connection.h"
 #include "framework/data/SqlValues.h"
 #include "framework/money/Decimal.h"
+#include "framework/text/PtBr.h"
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -180,7 +180,7 @@ QString nomeDaSecao(const Secao& secao)
 
 QString milhar(qint64 n)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+    return fw::ptbr::formatNumber(fw::Decimal(n), 0);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include "framework/Error.h"
 #include "framework/ErrorText.h"
 #include "framework/data/Connection.h"
+#include "framework/text/PtBr.h"
 #include "framework/ui/Messages.h"
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -207,7 +207,7 @@ QStringList listedRows(const QStringList& named, int count, int shown, const QSt
     QStringList lines = named.mid(0, qMax(0, shown));
     const int more = count - int(lines.size());
     if (more <= 0) return lines;
-    const QString number = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(more);
+    const QString number = fw::ptbr::formatNumber(fw::Decimal(more), 0);
     if (one.isEmpty()) lines << QStringLiteral("… e mais %1.").arg(number);
     else lines << QStringLiteral("… e mais %1 %2").arg(number, more == 1 ? one : many);
     return lines;
