@@ -463,13 +463,14 @@ bool worksOn(isc_db_handle db, qint64 id)
     return answered && active > 0;
 }
 
-// What the server says of the call the attachment `id` waits on, asked on an attachment of its own bounded by
+// Whether the server works on the call the attachment `id` waits on, asked on an attachment of its own bounded by
 // `timeout`: the attach by its connect timeout, the question by an abort of that attachment once the time is out.
-ServerWatch::Answer askServer(const QString& databaseName, const QString& user, const QString& password, int timeout,
-                              qint64 id)
+// No answer is no.
+bool serverWorksOn(const QString& databaseName, const QString& user, const QString& password, int timeout,
+                   qint64 id)
 {
     isc_db_handle db = 0;
-    if (attach(databaseName, user, password, timeout, db)) return ServerWatch::Answer::None;
+    if (attach(databaseName, user, password, timeout, db)) return false;
     std::mutex mutex;
     std::condition_variable done;
     bool answered = false;
@@ -489,7 +490,7 @@ ServerWatch::Answer askServer(const QString& databaseName, const QString& user, 
     bound.join();
     ISC_STATUS_ARRAY status{};
     isc_detach_database(status, &db);
-    return works ? ServerWatch::Answer::Working : ServerWatch::Answer::Idle;
+    return works;
 }
 
 // The server's name resolved to its IPv4 address, in a database name the client library reads ("10.0.0.5/3050:path");
@@ -663,7 +664,7 @@ void Connection::open()
     watch_ = std::make_unique<ServerWatch>(
         std::chrono::seconds(serverPatience_),
         [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id] {
-            return askServer(name, user, password, timeout, id->load());
+            return serverWorksOn(name, user, password, timeout, id->load());
         },
         // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
         // it returns with a network error. Other connections to the same server are left alone.

@@ -2,8 +2,9 @@
 
 namespace fw::data {
 
-ServerWatch::ServerWatch(std::chrono::milliseconds patience, std::function<Answer()> ask, std::function<void()> cut)
-    : patience_(patience), ask_(std::move(ask)), cut_(std::move(cut))
+ServerWatch::ServerWatch(std::chrono::milliseconds patience, std::function<bool()> worksOnTheCall,
+                         std::function<void()> cut)
+    : patience_(patience), worksOnTheCall_(std::move(worksOnTheCall)), cut_(std::move(cut))
 {
     thread_ = std::thread([this] { watch(); });
 }
@@ -39,14 +40,14 @@ void ServerWatch::watch()
         wake_.wait_for(lock, std::chrono::milliseconds(200));
         if (stopping_ || calls_ == 0 || std::chrono::steady_clock::now() - since_ < patience_) continue;
         lock.unlock();
-        const Answer answer = ask_();
+        const bool working = worksOnTheCall_();
         lock.lock();
         // A server working on the call is only slow: asked again after another spell of patience.
         since_ = std::chrono::steady_clock::now();
         // Cut only while a call is marked. A call whose answer arrives just as the cut goes may still lose its
         // link: the client library aborts the attachment, not one call, and the mark ends only after the call
         // returned. Its connection then learns of it at its next call, told as a lost link, which it is by then.
-        if (answer != Answer::Working && calls_ > 0 && !stopping_) cut_();
+        if (!working && calls_ > 0 && !stopping_) cut_();
     }
 }
 

@@ -9,16 +9,16 @@ namespace fw::data {
 
 // Watches the calls a connection makes to a Firebird server. A call still waiting after `patience` makes it ask the
 // server, on a fresh attachment bounded by the connect timeout, whether it is still working on that connection's
-// call (`ask`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call returns with a
-// network error instead of holding the station: a server that does not answer (its process frozen, its host gone)
-// and a link that lost an answer while the server answers others alike. A call the server works on (a long query,
+// call (`worksOnTheCall`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call
+// returns with a network error instead of holding the station: a server that does not answer (its process frozen,
+// its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a long query,
 // a wait for a row another station holds) waits a further spell of patience and is asked about again. Firebird 3
 // has no statement time-out, and its client waits for an answer without end.
 class ServerWatch {
 public:
-    // What the server says of the call waiting on it.
-    enum class Answer { None, Idle, Working };  // no answer; it answers but works on nothing of that connection; it works on it
-    ServerWatch(std::chrono::milliseconds patience, std::function<Answer()> ask, std::function<void()> cut);
+    // `worksOnTheCall` is false as much when the server does not answer as when it answers that it works on nothing
+    // of that connection: either way the call waits for nothing.
+    ServerWatch(std::chrono::milliseconds patience, std::function<bool()> worksOnTheCall, std::function<void()> cut);
     ~ServerWatch();
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
@@ -39,7 +39,7 @@ private:
     void watch();
 
     std::chrono::milliseconds patience_;
-    std::function<Answer()> ask_;
+    std::function<bool()> worksOnTheCall_;
     std::function<void()> cut_;
     std::mutex mutex_;
     std::condition_variable wake_;

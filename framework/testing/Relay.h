@@ -15,9 +15,9 @@ class FirebirdServer;
 // network that breaks after a request went through does. Until told otherwise it carries both ways. Told to lose
 // the answers after a request (a commit, a rollback), it carries that request to the server and from then on
 // nothing comes back on any link, and a new connection is taken but never answered, so a client's watch finds
-// the server silent; or, told so, only that request's link loses its answers and every other goes on. It reads which request goes by, so the server must talk in the clear
-// (FirebirdServer::Wire::Plain). It listens on loopback only and ends every link when destroyed, and
-// kLifetimeSeconds after it was made at the latest.
+// the server silent; or, told so, only that request's link loses its answers and every other goes on. It reads
+// which request goes by, so the server must talk in the clear (FirebirdServer::Wire::Plain). It listens on loopback
+// only and ends every link when destroyed, and kLifetimeSeconds after it was made at the latest.
 class Relay {
 public:
     // The engine's operation codes of the requests it can lose the answer of.
