@@ -114,6 +114,30 @@ QList<QVariantList> rowAndDetails(const data::ClientDataset& ds, const RecordMod
     return rows;
 }
 
+// While it lives, the dataset's insert, edit and post handlers are off: values put back as they were run none of
+// them (a new row's key and defaults, an edit's stamp, what a handler reads may need the database, whose link may be
+// lost).
+class HandlersOff {
+public:
+    explicit HandlersOff(data::ClientDataset& ds)
+        : ds_(ds), afterInsert_(std::exchange(ds.onAfterInsert, nullptr)),
+          afterEdit_(std::exchange(ds.onAfterEdit, nullptr)), beforePost_(std::exchange(ds.onBeforePost, nullptr))
+    {
+    }
+    ~HandlersOff()
+    {
+        ds_.onAfterInsert = std::move(afterInsert_);
+        ds_.onAfterEdit = std::move(afterEdit_);
+        ds_.onBeforePost = std::move(beforePost_);
+    }
+    HandlersOff(const HandlersOff&) = delete;
+    HandlersOff& operator=(const HandlersOff&) = delete;
+
+private:
+    data::ClientDataset& ds_;
+    std::function<void(data::ClientDataset&)> afterInsert_, afterEdit_, beforePost_;
+};
+
 // Makes a detail hold `rows` again (its pending changes were dropped with the master's): rows it holds that
 // are not among them go, and those missing come back as new rows.
 void restoreRows(data::ClientDataset& detail, QList<QVariantList> rows)
@@ -126,13 +150,7 @@ void restoreRows(data::ClientDataset& detail, QList<QVariantList> rows)
         detail.setRecNo(recNo);
         detail.remove();
     }
-    // Put back as they were, with no handler run (see RecordForm::restoreAfterFailedSave).
-    const auto afterInsert = std::exchange(detail.onAfterInsert, nullptr);
-    const auto beforePost = std::exchange(detail.onBeforePost, nullptr);
-    const auto restored = qScopeGuard([&] {
-        detail.onAfterInsert = afterInsert;
-        detail.onBeforePost = beforePost;
-    });
+    const HandlersOff asTheyWere(detail);
     for (const QVariantList& row : rows) {
         try {
             detail.append();
@@ -906,14 +924,7 @@ void RecordForm::restoreAfterFailedSave(bool wasInsert, int recNo, const QVarian
     for (data::ClientDataset* detail : module_->details()) detailRows << rowsOf(*detail);
     ds.cancelUpdates();
     {
-        // Every value is put back as it was, with no handler run: the new row's key and defaults, the edit's stamp
-        // and what a field's change handler reads may need the database, whose link may be lost.
-        const auto afterInsert = std::exchange(ds.onAfterInsert, nullptr);
-        const auto afterEdit = std::exchange(ds.onAfterEdit, nullptr);
-        const auto restored = qScopeGuard([&] {
-            ds.onAfterInsert = afterInsert;
-            ds.onAfterEdit = afterEdit;
-        });
+        const HandlersOff asTheyWere(ds);
         if (wasInsert) {
             ds.append();
         } else {
