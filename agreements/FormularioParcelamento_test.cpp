@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
+#include <memory>
 
 using namespace core::testing;
 using agreements::FormularioParcelamento;
@@ -65,6 +66,22 @@ protected:
         dm.KDConnection->setUserName(QStringLiteral("SYSDBA"));
         dm.KDConnection->setPassword(senha);
         dm.KDConnection->open();
+    }
+    // The program's connection, watched, on a new database of a server of its own reached through a relay that can
+    // lose answers, holding the debtor and the inscription the steps use.
+    struct PorRele {
+        fw::testing::FirebirdServer servidor{QStringLiteral("masterkey"), fw::testing::FirebirdServer::Wire::Plain};
+        fw::testing::Relay rele{servidor};
+    };
+    std::unique_ptr<PorRele> noServidorPorRele()
+    {
+        auto ligacao = std::make_unique<PorRele>();
+        schema::createDatabase(ligacao->servidor.databaseName(QStringLiteral("ACORDO.FDB")));
+        dm.KDConnection->close();
+        ligacao->servidor.openWatched(*dm.KDConnection, ligacao->rele.databaseName(QStringLiteral("ACORDO.FDB")));
+        exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
+        exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000045', 7)");
+        return ligacao;
     }
     // Step 1 as a clerk does it: a new header, the debtor's key typed, saved.
     static void salvaNovo(FormularioParcelamento& f, const char* chave)
@@ -581,13 +598,8 @@ TEST_F(AgreementWizard, AHeaderOfAProgramKilledAfterStepOneIsThereWhenTheProgram
 TEST_F(AgreementWizard, AHeaderWhoseSaveLostItsAnswerComesBackAsTypedWithoutReading)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
-    fw::testing::FirebirdServer servidor(QStringLiteral("masterkey"), fw::testing::FirebirdServer::Wire::Plain);
-    schema::createDatabase(servidor.databaseName(QStringLiteral("ACORDO.FDB")));
-    fw::testing::Relay rele(servidor);
-    dm.KDConnection->close();
-    servidor.openWatched(*dm.KDConnection, rele.databaseName(QStringLiteral("ACORDO.FDB")));
-    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
-    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000045', 7)");
+    const auto ligacao = noServidorPorRele();
+    fw::testing::Relay& rele = ligacao->rele;
     fw::forms::askBeforeReconnecting();
     const auto semPergunta = qScopeGuard([] { fw::data::Connection::setReconnectQuestion({}); });
     TFrm_SUPER_TLF f;
@@ -619,13 +631,8 @@ TEST_F(AgreementWizard, AHeaderWhoseSaveLostItsAnswerComesBackAsTypedWithoutRead
 TEST_F(AgreementWizard, StepThreeWhoseAnswerWasLostReadsNothingAgain)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
-    fw::testing::FirebirdServer servidor(QStringLiteral("masterkey"), fw::testing::FirebirdServer::Wire::Plain);
-    schema::createDatabase(servidor.databaseName(QStringLiteral("ACORDO.FDB")));
-    fw::testing::Relay rele(servidor);
-    dm.KDConnection->close();
-    servidor.openWatched(*dm.KDConnection, rele.databaseName(QStringLiteral("ACORDO.FDB")));
-    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (7, 'JOANA SILVA')");
-    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES ('000045', 7)");
+    const auto ligacao = noServidorPorRele();
+    fw::testing::Relay& rele = ligacao->rele;
     cabecalho("000001", "000045");
     dm.KDConnection->execute("INSERT INTO SUPER_TLF2 (IDREGISTRO, IDINSCRICAO, ANO, D_EMISSAO, N_VALORFINAL, I_PARCELAS, "
                              "D_VENCIMENTO1) VALUES ('000001', '000045', '2023', :E, 200, 2, :V)",
