@@ -150,6 +150,17 @@ int main(int argc, char** argv)
         importa(c, pasta.path());
         tabelas = linhasImportadas(c);
     }
+    // One import of the files in `arquivos` on a fresh copy of the database, the copies made so far removed after.
+    const auto importaNumaCopia = [&](const QString& arquivos) {
+        Rodada r;
+        {
+            fw::data::Connection c;
+            abre(c, copias.nova());
+            r = importa(c, arquivos);
+        }
+        copias.removeFeitas();
+        return r;
+    };
     qint64 escritas = 0;
     const Turns turnos = alternating(
         3,
@@ -159,16 +170,9 @@ int main(int argc, char** argv)
             return insereComODriver(c, tabelas);
         },
         [&] {
-            qint64 ms = 0;
-            {
-                fw::data::Connection c;
-                abre(c, copias.nova());
-                const Rodada r = importa(c, pasta.path());
-                escritas = r.linhas;
-                ms = r.ms;
-            }
-            copias.removeFeitas();
-            return ms;
+            const Rodada r = importaNumaCopia(pasta.path());
+            escritas = r.linhas;
+            return r.ms;
         });
     std::printf("rows written: %lld\n", static_cast<long long>(escritas));
     const bool held = judge("owners and properties import", turnos, 1.5);
@@ -187,21 +191,9 @@ int main(int argc, char** argv)
     escreveArquivo(comRecusas.path(), linhas, Codigos::Repetidos);
     Rodada recusas;
     const Turns turnosRecusas = alternating(
-        3,
+        3, [&] { return importaNumaCopia(pasta.path()).ms; },
         [&] {
-            fw::data::Connection c;
-            abre(c, copias.nova());
-            const qint64 ms = importa(c, pasta.path()).ms;
-            c.close();
-            copias.removeFeitas();
-            return ms;
-        },
-        [&] {
-            fw::data::Connection c;
-            abre(c, copias.nova());
-            recusas = importa(c, comRecusas.path());
-            c.close();
-            copias.removeFeitas();
+            recusas = importaNumaCopia(comRecusas.path());
             return recusas.ms;
         });
     std::printf("refused as duplicates: %lld of %d property lines\n", static_cast<long long>(recusas.recusadas), linhas / 10);
