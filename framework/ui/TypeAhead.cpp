@@ -395,8 +395,7 @@ private:
     // A modal window that had the focus leaves it with the window it was shown over, whatever the window system
     // does: without a window manager, or with one that gives it to no window, the X server gives it to none, and that
     // window would show as active while no key reached its controls or its menu bar. A window the program does not
-    // have the focus in takes it from no other program. The window system was asked before the window left
-    // (beforeHide); here Qt's focus follows.
+    // have the focus in takes it from no other program.
     void afterHide(QWidget* closed)
     {
         const QPointer<QWidget> under = windowUnder(closed);
@@ -408,8 +407,9 @@ private:
             const QWindow* focus = QGuiApplication::focusWindow();
             if (!under || !under->isVisible() || (focus && focus->isVisible())) return;
             if (blocked(under->windowHandle())) return;
-            // Asked for the focus before the window left (beforeHide); where the window system already gave it the
-            // focus it says nothing: Qt is told so itself.
+            // Asked again: before the window left (beforeHide) it may not have been shown yet or been blocked.
+            under->activateWindow();
+            // Where the window system already gave it the focus it says nothing: Qt is told so itself.
             if (!QGuiApplication::focusWindow() || !QGuiApplication::focusWindow()->isVisible())
                 QWindowSystemInterface::handleWindowActivated(under->windowHandle(), Qt::ActiveWindowFocusReason);
             focusFirstControl(under, Qt::ActiveWindowFocusReason);
