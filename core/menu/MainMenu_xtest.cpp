@@ -951,17 +951,24 @@ TEST(TypeAheadOnX, AKeyHeldDownRepeatsAsTheKeyboardIsSet)
 
 // A button pressed by Space holds what is typed for what its click opens; when the click can no longer come (the
 // focus moved off the button, the button disabled or hidden while down) the keys held go to the window, in order,
-// and nothing is clicked.
+// and nothing is clicked. Tab and Esc typed while Space is down go where they would go with Space up, as on any
+// button: Tab moves the focus and the keys after it reach the field; Esc takes the press back and the window stays.
 TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
 {
     fw::testing::MessageRecorder messages;
+    const auto none = [](FormWindow&, QPushButton*) {};
     const struct {
         const char* how;
+        QString typed;
         std::function<void(FormWindow&, QPushButton*)> act;
+        QString inField;
     } cases[] = {
-        {"the focus moved to the field", [](FormWindow& w, QPushButton*) { w.data->setFocus(Qt::TabFocusReason); }},
-        {"the button disabled", [](FormWindow&, QPushButton* b) { b->setEnabled(false); }},
-        {"the button hidden", [](FormWindow&, QPushButton* b) { b->hide(); }},
+        {"the focus moved to the field", u"12"_s,
+         [](FormWindow& w, QPushButton*) { w.data->setFocus(Qt::TabFocusReason); }, u"12"_s},
+        {"the button disabled", u"12"_s, [](FormWindow&, QPushButton* b) { b->setEnabled(false); }, u"12"_s},
+        {"the button hidden", u"12"_s, [](FormWindow&, QPushButton* b) { b->hide(); }, u"12"_s},
+        {"Tab typed, then 01", u"\t01"_s, none, u"01"_s},
+        {"Esc typed", u"{Escape}"_s, none, u""_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -976,16 +983,17 @@ TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
         auto since = std::make_shared<QElapsedTimer>();
         clerk.step([] { return true; }, [] { fw::testing::XKeyboard().press(u" "_s); })
             .waitFor([novo] { return novo->isDown(); })
-            .type(u"12"_s)
+            .type(c.typed)
             .step([] { return true; }, [since] { since->start(); })
             .step([since] { return since->elapsed() > 300; }, [&] { c.act(window, novo); })
             .step([] { return true; }, [] { fw::testing::XKeyboard().release(u" "_s); })
-            .waitFor([&] { return window.data->text() == u"12"_s; });
+            .waitFor([&] { return window.data->text() == c.inField; });
         EXPECT_TRUE(clerk.run(8000));
         fw::testing::XKeyboard keyboard;
         EXPECT_TRUE(allTypedSoFarReached(&window, keyboard));
-        EXPECT_EQ(window.data->text(), u"12"_s);
+        EXPECT_EQ(window.data->text(), c.inField);
         EXPECT_EQ(window.clicks, 0);
+        EXPECT_FALSE(novo->isDown());
     }
 }
 

@@ -199,6 +199,20 @@ private:
         return !down_.insert(code).second;
     }
 
+    // A button down while Space, pressed on it, is down: its press lasts until the release, and the text typed
+    // meanwhile is held for what its click opens.
+    bool spaceHoldsButton() const
+    {
+        const QAbstractButton* button = buttonHold_ ? buttonHold_->button_.data() : nullptr;
+        return button && button->hasFocus() && (pressed_.contains(Qt::Key_Space) || pressed_.contains(Qt::Key_Select));
+    }
+    static bool isTextOrModifier(const Key& key)
+    {
+        if ((key.key >= Qt::Key_Shift && key.key <= Qt::Key_ScrollLock) || key.key == Qt::Key_AltGr) return true;
+        return !(key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !key.text.isEmpty() &&
+               key.text.front().isPrint();
+    }
+
     TypeAhead* holdTaking(QWindow* addressedTo) const
     {
         for (auto it = holds.rbegin(); it != holds.rend(); ++it)
@@ -247,6 +261,9 @@ private:
             }
             keyEvent.repeat = key.autoRepeat = false;
         }
+        // A key that acts goes where it would go with Space up, behind what the hold kept: Tab moves the focus and
+        // Esc takes the press back, as on any button, and the release clicks only a button still down.
+        if (key.type == QEvent::KeyPress && spaceHoldsButton() && !isTextOrModifier(key)) buttonHold_.reset();
         if (TypeAhead* hold = holdTaking(addressedTo)) {
             forgetPress(key);
             // Keys waiting for a window to take them were typed before this one: they go first. (A hold whose window
