@@ -917,11 +917,11 @@ RecordForm::SaveEnd RecordForm::postAndApply()
     } catch (const data::DatabaseError& e) {
         // A failure before or after an unknown commit leaves it unknown; the next one found written, or not at
         // all (the save above), settles it. An insert whose key holds a record other than the one its lost commit
-        // wrote is refused as existing, unless the key is the module's to give.
+        // wrote is refused as existing, unless the module gave it that key.
         maybeSaved_ = (maybeSaved_ && !e.isDuplicateKey()) || e.isCommitUnknown();
         if (e.isCommitUnknown()) maybeWritten_ = written;
         if (e.isConnectionLost()) failedSave(lostLinkText(e), wasInsert, recNo, values);
-        else if (wasInsert && e.isDuplicateKey() && module_->givesKeys()) return replaceTakenKey(recNo, values);
+        else if (wasInsert && e.isDuplicateKey() && module_->holdsGivenKey()) return replaceTakenKey(recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return SaveEnd::Ended;
     } catch (const fw::Error& e) {
