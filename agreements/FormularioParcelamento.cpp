@@ -392,7 +392,10 @@ void FormularioParcelamento::BTrazClick()
     core::BatchRun run(this, Gauge1, *modulo_->sqlDados->connection());
     run.execute(modulo_->cdsOrigem->recordCount(),
                 [&](core::BatchRun& r) { TrazDividas(r, *modulo_, acordo, core::AnoDivida1, digitado); });
-    concluiMovimento(run, QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done));
+    // Moved already (the answer to an earlier move's commit was lost): that is all there is to say.
+    concluiMovimento(run, run.counts().alreadyThere > 0
+                              ? QStringLiteral("Os débitos já estão no parcelamento: 2º passo efetuado.")
+                              : QStringLiteral("Procedimento concluído.\r\rDébitos trazidos: %1").arg(run.counts().done));
     // The debts in, the clerk works out the agreement's value on the next page.
     if (BDevolve->isEnabled()) {
         PageControl1->setCurrentWidget(TabPasso3);

@@ -1,4 +1,5 @@
 #include "agreements/Frm_SUPER.h"
+#include "agreements/MovimentoDividas.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/Relogio.h"
 #include "core/runs/BatchRun.h"
@@ -275,6 +276,30 @@ TEST_F(AgreementWizard, MovesTheDebtsInAndBackAfterConfirmation)
     f.BDevolve->click();
     EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\r3º passo efetuado."});
     EXPECT_EQ(count("TLF_APARCELAR"), 2);
+}
+
+// "Traz" again once the debts are in, as a move whose commit's answer was lost left them: the clerk is told just that,
+// and the window shows the agreement as it stands.
+TEST_F(AgreementWizard, MovingInAgainSaysOnlyThatTheDebtsAreIn)
+{
+    cabecalho("000001", "000045");
+    divida("2022");
+    TFrm_SUPER_TLF f;
+    f.show();
+    f.PageControl1->setCurrentWidget(f.TabPasso2);
+    ASSERT_TRUE(f.BTraz->isEnabled());
+    core::BatchRun perdida(nullptr, nullptr, *dm.KDConnection);
+    ASSERT_TRUE(perdida.execute(1, [&](core::BatchRun& r) {
+        agreements::TrazDividas(r, *f.modulo(), {"000001", "000045", "2023"}, "2018", "123.456.789-09 - MARIA");
+    }));
+
+    messages.answer(true);
+    f.BTraz->click();
+    EXPECT_EQ(messages.texts(), (QStringList{"Confirma procedimento (Traz dívida ativa) ?",
+                                             "Os débitos já estão no parcelamento: 2º passo efetuado."}));
+    EXPECT_EQ(count("TLF_APARCELAR"), 1);
+    EXPECT_EQ(count("SUPER_TLF2"), 1);
+    EXPECT_TRUE(f.BDevolve->isEnabled());
 }
 
 // A give-back committed under a window that cannot be read again: the clerk learns first how many debts went back,

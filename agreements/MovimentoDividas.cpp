@@ -18,19 +18,22 @@ const QString kCodigo3TLF = QStringLiteral("problema no procedimento, contacte a
 const QString kCodigo5 = QStringLiteral("problema no procedimento, contacte a manutenção. Cód.(5)");
 const QString kCodigo5PorFavor = QStringLiteral("problema no procedimento, por favor contacte a manutenção. Cód.(5)");
 
-// Runs a statement that must touch exactly one row: a database failure gives `falha` with the database's words
-// (a key already taken, `jaExiste` instead, when given), another count `contagem`.
-void umaLinha(fw::data::Connection& conexao, const QString& sql, const Params& params, const QString& falha,
-              const QString& contagem, const QString& jaExiste = {})
+enum class ChaveTomada { Falha, JaFeito };
+
+// Runs a statement that must touch exactly one row: a database failure gives `falha` with the database's words,
+// another count `contagem`. A key already taken is such a failure, or (JaFeito) false: the row is there already.
+bool umaLinha(fw::data::Connection& conexao, const QString& sql, const Params& params, const QString& falha,
+              const QString& contagem, ChaveTomada chaveTomada = ChaveTomada::Falha)
 {
     int linhas = 0;
     try {
         linhas = conexao.execute(sql, params);
     } catch (const fw::data::DatabaseError& erro) {
-        if (erro.isDuplicateKey() && !jaExiste.isEmpty()) throw fw::Error(falha + QLatin1Char('\r') + jaExiste);
+        if (erro.isDuplicateKey() && chaveTomada == ChaveTomada::JaFeito) return false;
         throw fw::Error(falha + QLatin1Char('\r') + erro.message());
     }
     if (linhas != 1) throw fw::Error(contagem);
+    return true;
 }
 
 // "IDINSCRICAO = :K0 AND PARCELA = :K1 AND ANO = :K2" and its values from the dataset's current row.
@@ -65,13 +68,17 @@ void TrazDividas(core::BatchRun& run, ModuloParcelamento& modulo, const Acordo& 
              QStringLiteral("UPDATE %1 SET %2 = %2 WHERE IDREGISTRO = :R AND %2 = :C")
                  .arg(f.TabelaCabecalho, f.ChaveDevedor),
              {{"R", acordo.IdRegistro}, {"C", acordo.ChaveDevedor}}, kCodigo1, kCodigo1);
-    umaLinha(conexao,
-             QStringLiteral("INSERT INTO %1 (IDREGISTRO, %2, ANO, DIGITADO, D_EMISSAO) VALUES (:R, :C, :A, :D, :E)")
-                 .arg(f.TabelaTotais, f.ChaveDevedor),
-             {{"R", acordo.IdRegistro}, {"C", acordo.ChaveDevedor}, {"A", acordo.Ano}, {"D", digitado},
-              {"E", core::Hoje()}},
-             // A move whose commit's answer was lost, tried again, finds its own totals row.
-             kCodigo1, kCodigo1, QStringLiteral("Os débitos já estão no parcelamento: 2º passo efetuado."));
+    // The totals row is written in the move's own transaction: found there (a move whose commit's answer was lost,
+    // tried again), the debts are in already and nothing more is done.
+    if (!umaLinha(conexao,
+                  QStringLiteral("INSERT INTO %1 (IDREGISTRO, %2, ANO, DIGITADO, D_EMISSAO) VALUES (:R, :C, :A, :D, :E)")
+                      .arg(f.TabelaTotais, f.ChaveDevedor),
+                  {{"R", acordo.IdRegistro}, {"C", acordo.ChaveDevedor}, {"A", acordo.Ano}, {"D", digitado},
+                   {"E", core::Hoje()}},
+                  kCodigo1, kCodigo1, ChaveTomada::JaFeito)) {
+        run.alreadyThere();
+        return;
+    }
 
     // The debts as the database holds them now, inside the run's transaction.
     modulo.abreOrigem(acordo.ChaveDevedor, acordo.Ano, anoInicial);

@@ -21,7 +21,8 @@ struct Acordo {
 // the agreement's year, DIGITADO = `digitado`, dated today), then each unpaid debt of the debtor's years before
 // the agreement's (TLF and IPTU: from `anoInicial` on) copied column for column into the moved debts,
 // PARCELAMENTO and PARCELAMENTOANO naming the agreement, and removed from its tribute table while still unpaid.
-// Runs inside the run's transaction, a gauge step and a count per debt. Throws fw::Error with the clerk's message
+// Runs inside the run's transaction, a gauge step and a count per debt. A totals row already there (the move was
+// made) ends it with nothing done and one row counted as already there. Throws fw::Error with the clerk's message
 // when the header is not there, the totals row, a copy or a removal fails, or when a debt was settled or removed
 // meanwhile; the run then rolls everything back.
 void TrazDividas(core::BatchRun& run, ModuloParcelamento& modulo, const Acordo& acordo, const QString& anoInicial,

@@ -53,6 +53,7 @@ protected:
         core::BatchRun run(nullptr, nullptr, *dm.KDConnection);
         const bool ok = run.execute(10, [&](core::BatchRun& r) { TrazDividas(r, m, a, "2018", "123.456.789-09 - MARIA"); });
         movidas = run.counts().done;
+        jaEstavam = run.counts().alreadyThere;
         return ok;
     }
     bool devolve(ModuloParcelamento& m, const Acordo& a)
@@ -76,6 +77,7 @@ protected:
         return todas;
     }
     int movidas = 0;
+    int jaEstavam = 0;  // rows the last move found already there
 };
 
 }  // namespace
@@ -116,9 +118,9 @@ TEST_F(DebtMoves, ADebtorWithoutDebtsGetsTheTotalsRowAloneAndLosesItOnGivingBack
     ASSERT_TRUE(traz(*m, acordo(kDevedores[0])));
     EXPECT_EQ(movidas, 0);
     EXPECT_EQ(count("SUPER_TLF2"), 1);
-    // Another station made the totals row meanwhile: a second move in changes nothing.
-    EXPECT_FALSE(traz(*m, acordo(kDevedores[0])));
-    EXPECT_TRUE(messages.last().contains("Cód.(1)")) << messages.last().toStdString();
+    // Another station made the move meanwhile: a second move in finds it made and changes nothing.
+    EXPECT_TRUE(traz(*m, acordo(kDevedores[0])));
+    EXPECT_EQ(jaEstavam, 1);
     EXPECT_EQ(count("SUPER_TLF2"), 1);
     ASSERT_TRUE(devolve(*m, acordo(kDevedores[0])));
     EXPECT_EQ(count("SUPER_TLF2"), 0);
@@ -254,18 +256,18 @@ TEST_F(DebtMoves, GivingBackIsRefusedWhileInstalmentsExistPaidOrNot)
 }
 
 // "Traz" again once the debts are in (the clerk tries again when the first one's commit answer was lost): the
-// second says the debts are in the agreement, and nothing changes.
-TEST_F(DebtMoves, MovingInAgainSaysTheDebtsAreAlreadyInTheAgreement)
+// second finds the totals row there, counts it and changes nothing, with no failure to tell.
+TEST_F(DebtMoves, MovingInAgainFindsTheDebtsAlreadyInTheAgreement)
 {
     const Devedor& d = kDevedores[0];
     divida(d, "2022");
     const std::unique_ptr<ModuloParcelamento> m(NovoModuloParcelamento("TLF"));
     ASSERT_TRUE(traz(*m, acordo(d)));
     messages.clear();
-    EXPECT_FALSE(traz(*m, acordo(d), false));
-    EXPECT_EQ(messages.texts(), QStringList{"Atenção, procedimento cancelado!\r\rproblema no procedimento, contacte a "
-                                            "manutenção. Cód.(1)\rOs débitos já estão no parcelamento: 2º passo efetuado."
-                                            "\r\rNenhuma alteração foi gravada."});
+    EXPECT_TRUE(traz(*m, acordo(d), false));
+    EXPECT_EQ(jaEstavam, 1);
+    EXPECT_EQ(movidas, 0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
     EXPECT_EQ(count("TLF_APARCELAR"), 1);
     EXPECT_EQ(count("SUPER_TLF2"), 1);
 }

@@ -1,14 +1,20 @@
 // The taxpayer register on a private Firebird server that goes away and comes back while the window is open.
+#include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/Relay.h"
+#include "iptu/Frm_IPTU.h"
 #include "registers/Contribuintes.h"
+#include "registers/Indexadores.h"
+#include "registers/testing/ImovelSeed.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 
 using namespace core::testing;
 using State = fw::data::ClientDataset::State;
@@ -53,6 +59,14 @@ protected:
         press(form.Botao_Novo);
         typeAndLeave(control(form, "C1J"), QStringLiteral("fulano"), control(form, "C5"));
         typeAndLeave(control(form, "C3"), QStringLiteral("529.982.247-25"), control(form, "C5"));
+    }
+    // What the clerk is told besides the questions asked.
+    QStringList informed() const
+    {
+        QStringList texts;
+        for (const fw::Message& m : messages.messages())
+            if (m.kind == fw::Message::Kind::Inform) texts << m.text;
+        return texts;
     }
     QStringList told() const
     {
@@ -159,6 +173,56 @@ TEST_F(TaxpayerFormOnAServer, ASearchListAfterTheServerCameBackIsToldAndTheNextO
     ASSERT_EQ(form.PageControl1->currentWidget(), static_cast<QWidget*>(form.TabPesquisaS));
     EXPECT_EQ(told().size(), 1) << joined(messages.texts());
     EXPECT_EQ(form.TabPesquisaS->DBGrid1->model()->rowCount(), 1);
+}
+
+// A link lost in what a save runs before it writes, the form's own checks (the taxpayer's CPF look-up) or the post's
+// (the IPTU debt's look-up of the codes it generates), is the save's lost link: told as the save tells it, the row
+// still on screen as typed, nothing written.
+TEST_F(TaxpayerFormOnAServer, ALinkLostInTheChecksBeforeTheWriteIsToldAsTheSaves)
+{
+    const QString imovel = QStringLiteral("1.001.002.0003.0004");
+    registers::testing::semeiaImovel(*dm.KDConnection, imovel);
+    core::AnoTrabalho = QStringLiteral("2023");
+    core::ReceitaIPTU = QStringLiteral("1112020000");
+    const auto semReceita = qScopeGuard([] { core::ReceitaIPTU.clear(); });
+    const ConfiguracaoBancariaDeTeste banco;  // the codes the IPTU debt's post generates and looks up
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<fw::forms::RecordForm>()> open;
+        std::function<void(fw::forms::RecordForm&)> type;
+        QString table, field, typed;
+    } cases[] = {
+        {"the taxpayer's CPF check", [] { return std::make_unique<TFrm_Contribuintes>(); },
+         [this](fw::forms::RecordForm& f) { typeNewTaxpayer(static_cast<TFrm_Contribuintes&>(f)); },
+         "CONTRIBUINTES", "CPF", "529.982.247-25"},
+        {"the IPTU debt's codes", [] { return std::make_unique<TFrm_IPTU>(); },
+         [&](fw::forms::RecordForm& f) {
+             press(f.Botao_Novo);
+             fw::data::ClientDataset& row = *f.cdsDados();
+             row["IDIMOVEL"] = imovel;
+             row["PARCELA"] = "01";
+             row["D_VENCIMENTO"] = QDate(2023, 3, 5);
+         },
+         "IPTU", "IDIMOVEL", imovel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const auto form = c.open();
+        showActive(*form);
+        c.type(*form);
+        server->restart();
+        press(form->Botao_Salvar);
+        ASSERT_EQ(messages.texts().size(), 1) << joined(messages.texts());
+        EXPECT_TRUE(messages.last().startsWith(perdida)) << joined(messages.texts());
+        EXPECT_TRUE(messages.last().endsWith(
+            QStringLiteral("\rO registro não foi gravado: ele continua na tela para ser salvo de novo.")))
+            << joined(messages.texts());
+        EXPECT_EQ(form->cdsDados()->state(), State::Insert);
+        EXPECT_EQ((*form->cdsDados())[c.field].asString(), c.typed);
+        press(form->Botao_Cancelar);
+        EXPECT_EQ(count(c.table, c.field + QStringLiteral(" = :V"), {{"V", c.typed}}), 0);
+    }
 }
 
 // A save whose commit reached the server and whose answer was lost on the way back: the clerk is told that it
@@ -304,7 +368,7 @@ TEST_F(TaxpayerFormThroughARelay, ACancelledEditAfterAnUnknownSaveIsStillTheCler
 }
 
 // An insert whose commit's answer was lost, saved again: the record found under its key exactly as the form wrote
-// it is its own, and the save ends; a record there that differs is still refused as existing.
+// it is its own, and the save ends; a record there that differs is another's, and the save takes the next key.
 TEST_F(TaxpayerFormThroughARelay, AnInsertSavedAgainAfterItsAnswerWasLostFindsItselfWritten)
 {
     for (const bool anotherStation : {false, true}) {
@@ -320,10 +384,10 @@ TEST_F(TaxpayerFormThroughARelay, AnInsertSavedAgainAfterItsAnswerWasLostFindsIt
         if (anotherStation) direct.execute("UPDATE CONTRIBUINTES SET CONTRIBUINTE = 'OUTRO' WHERE I_IDCONTRIBUINTE = 8");
         messages.clear();
         press(form.Botao_Salvar);
-        EXPECT_EQ(messages.texts().contains(kJaExiste), anotherStation) << joined(messages.texts());
-        EXPECT_EQ(form.cdsDados()->state(), anotherStation ? State::Insert : State::Browse);
-        EXPECT_EQ(stored("I_IDCONTRIBUINTE <> 7"), anotherStation ? QStringLiteral("OUTRO") : QStringLiteral("FULANO"));
-        press(form.Botao_Cancelar);
+        EXPECT_FALSE(messages.texts().contains(kJaExiste)) << joined(messages.texts());
+        EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 8"), anotherStation ? QStringLiteral("OUTRO") : QStringLiteral("FULANO"));
+        EXPECT_EQ(stored("I_IDCONTRIBUINTE = 9"), anotherStation ? QStringLiteral("FULANO") : QString());
     }
 }
 
@@ -399,7 +463,7 @@ TEST_F(TaxpayerFormThroughARelay, ASaveEndsInBoundedTimeWhereverTheServerStopsAn
 // An insert whose commit's answer was lost after another station saved between "Novo" and "Salvar": the row comes
 // back with the key its post took, so saving it again finds it written, once. Corrected before saving again, it
 // is still the clerk's own: the correction is saved on it. And when that key holds another record and not the one
-// the lost commit wrote, it is refused once, and the next save takes a new key.
+// the lost commit wrote, the same save takes the next key.
 TEST_F(TaxpayerFormThroughARelay, AnInsertTriedAgainKeepsTheKeyItWroteAndIsItsOwnWhenCorrected)
 {
     const struct {
@@ -428,26 +492,45 @@ TEST_F(TaxpayerFormThroughARelay, AnInsertTriedAgainKeepsTheKeyItWroteAndIsItsOw
             direct.execute("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO) VALUES (9, 'TERCEIRA', 'F')");
         }
         if (c.correction) typeAndLeave(control(form, "C1J"), QLatin1String(c.correction), control(form, "C5"));
-        // What the clerk is told besides the reconnect question, answered yes.
-        const auto informed = [&] {
-            QStringList texts;
-            for (const fw::Message& m : messages.messages())
-                if (m.kind == fw::Message::Kind::Inform) texts << m.text;
-            return texts;
-        };
         messages.clear();
         press(form.Botao_Salvar);
-        if (c.taken) {
-            EXPECT_EQ(informed(), QStringList{kJaExiste});
-            EXPECT_EQ(form.cdsDados()->state(), State::Insert);
-            messages.clear();
-            press(form.Botao_Salvar);
-            EXPECT_EQ(stored("I_IDCONTRIBUINTE = 10"), QStringLiteral("FULANO")) << joined(messages.texts());
-        } else {
-            EXPECT_EQ(stored("I_IDCONTRIBUINTE = 9"), QString(QLatin1String(c.correction ? c.correction : "fulano")).toUpper());
-        }
+        if (c.taken) EXPECT_EQ(stored("I_IDCONTRIBUINTE = 10"), QStringLiteral("FULANO")) << joined(messages.texts());
+        else EXPECT_EQ(stored("I_IDCONTRIBUINTE = 9"), QString(QLatin1String(c.correction ? c.correction : "fulano")).toUpper());
         EXPECT_TRUE(informed().isEmpty()) << joined(messages.texts());
         EXPECT_EQ(form.cdsDados()->state(), State::Browse);
         EXPECT_EQ(direct.scalar("SELECT COUNT(*) FROM CONTRIBUINTES WHERE CONTRIBUINTE IN ('FULANO', 'SICRANO')").toInt(), 1);
     }
+}
+
+// The relay's fixture serves any record form of the database.
+using RecordFormThroughARelay = TaxpayerFormThroughARelay;
+
+// An index typed by month and year whose commit's answer was lost, retyped to a month another record holds and saved
+// again: refused as existing, as any insert on a taken key is, and nothing changes, neither that month nor the one
+// the lost insert wrote.
+TEST_F(RecordFormThroughARelay, AnInsertTriedAgainWithItsKeyChangedToAnotherRecordsIsRefusedAndChangesNothing)
+{
+    direct.execute("INSERT INTO IGPM (MES, ANO, N_PERCENTUAL) VALUES ('02', '2024', 2)");
+    const auto stored = [&](const char* mes) {
+        return direct.scalar("SELECT N_PERCENTUAL FROM IGPM WHERE ANO = '2024' AND MES = :M", {{"M", mes}}).value<fw::Decimal>();
+    };
+    messages.answer(true);
+    TFrm_IGPM form;
+    showActive(form);
+    press(form.Botao_Novo);
+    typeAndLeave(control(form, "K1"), QStringLiteral("03"), control(form, "K2"));
+    typeAndLeave(control(form, "K2"), QStringLiteral("2024"), control(form, "C3"));
+    typeAndLeave(control(form, "C3"), QStringLiteral("0,45"), control(form, "K1"));
+    EXPECT_TRUE(answerLost(form.Botao_Salvar, "INSERT INTO \"IGPM\"").startsWith(perdida + kRespostaPerdida));
+    EXPECT_EQ(stored("03"), fw::Decimal::fromString("0.45"));
+
+    typeAndLeave(control(form, "K1"), QStringLiteral("02"), control(form, "C3"));
+    typeAndLeave(control(form, "C3"), QStringLiteral("9,99"), control(form, "K1"));
+    messages.clear();
+    press(form.Botao_Salvar);
+    EXPECT_EQ(informed(), QStringList{kJaExiste}) << joined(messages.texts());
+    EXPECT_EQ(form.cdsDados()->state(), State::Insert);
+    EXPECT_EQ(stored("02"), fw::Decimal::fromString("2"));
+    EXPECT_EQ(stored("03"), fw::Decimal::fromString("0.45"));
+    EXPECT_EQ(direct.scalar("SELECT COUNT(*) FROM IGPM").toInt(), 2);
 }

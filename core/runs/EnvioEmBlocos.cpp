@@ -126,8 +126,9 @@ QVariant paraParametro(const QVariant& valor, const CampoBloco& campo)
     return valor.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valor.toString());
 }
 
-// A row the database refused, in the clerk's words: what was wrong and, where the engine names them, the key and
-// the rule the schema gives it (its name, as the schema writes it). The engine's own text is never shown.
+// A row the database refused, in the clerk's words: what was wrong and, where the engine names them, the key, the
+// column left empty and the rule the schema gives it (its name, as the schema writes it). The engine's own text is
+// never shown, but a trigger's exception is the schema's own words for the clerk, and is told as it stands.
 QString motivo(const fw::data::DatabaseError& erro)
 {
     const QString texto = erro.message();
@@ -135,6 +136,12 @@ QString motivo(const fw::data::DatabaseError& erro)
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression chave(QStringLiteral("Problematic key value is \\((.*)\\)"));
     static const QRegularExpression coluna(QStringLiteral("\"([A-Za-z0-9_$]+)\" = ('([^']*)'|[^,)]*)"));
+    // "validation error for column "TABELA"."COLUNA", value "*** null ***""
+    static const QRegularExpression vazia(QStringLiteral("column \"?(?:[A-Za-z0-9_$]+\"?\\.\"?)?([A-Za-z0-9_$]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // "exception 1 - NOME - its text - At trigger 'T' line: …"
+    static const QRegularExpression excecao(QStringLiteral("^exception \\d+ - \\S+ - (.+?)(?: - At |$)"),
+                                            QRegularExpression::MultilineOption);
     const QRegularExpressionMatch nomeDaRegra = regra.match(texto);
     const QString entreParenteses = nomeDaRegra.hasMatch() ? QStringLiteral(" (%1)").arg(nomeDaRegra.captured(1)) : QString();
     QStringList valores;
@@ -152,7 +159,13 @@ QString motivo(const fw::data::DatabaseError& erro)
     case -803:
         return QStringLiteral("já existe um registro com a chave%1%2").arg(qual.isEmpty() ? QString() : u' ' + qual, entreParenteses);
     case -297: return QStringLiteral("um valor fora do que a regra%1 permite").arg(entreParenteses);
-    case -625: return QStringLiteral("falta um valor que a tabela exige");
+    case -625:
+        if (const QString semValor = vazia.match(texto).captured(1); !semValor.isEmpty())
+            return QStringLiteral("falta o valor de %1, que a tabela exige").arg(semValor);
+        return QStringLiteral("falta um valor que a tabela exige");
+    case -836:
+        if (const QRegularExpressionMatch propria = excecao.match(texto); propria.hasMatch()) return propria.captured(1);
+        break;
     case -802: return QStringLiteral("um valor maior do que a sua coluna comporta");
     default: break;
     }

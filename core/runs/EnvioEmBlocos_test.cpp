@@ -195,3 +195,39 @@ TEST_F(EnvioEmBlocosTest, MemoAndBlobColumnsGoOneRowAtATimeAndRefusalsStillAreOu
     EXPECT_EQ(db.connection().scalar("SELECT V FROM FIGURA WHERE ID = 1").value<fw::Decimal>(), fw::Decimal::fromString("12.34"));
     EXPECT_TRUE(db.connection().scalar("SELECT LOGO FROM FIGURA WHERE ID = 3").isNull());
 }
+
+// A refused row's reason names what the engine names: the column a required value is missing from; and a trigger's
+// exception, whose text is written for the clerk, is told in its own words.
+TEST_F(EnvioEmBlocosTest, ARefusedRowsReasonNamesTheEmptyColumnAndKeepsATriggersOwnText)
+{
+    db.run({QStringLiteral("ALTER TABLE LINHA ADD EXIGIDO VARCHAR(10) NOT NULL"),
+            QStringLiteral("CREATE EXCEPTION E_SUSPENSA 'Inscrição suspensa: procure o setor de cadastro.'"),
+            QStringLiteral("CREATE TRIGGER T_LINHA FOR LINHA BEFORE INSERT AS BEGIN "
+                           "IF (NEW.ID = 2) THEN EXCEPTION E_SUSPENSA; "
+                           "IF (NEW.ID = 3) THEN EXCEPTION E_SUSPENSA 'Débito ' || NEW.ID || ' já parcelado.'; END")});
+    const struct {
+        int id;
+        const char* exigido;  // null: none
+        const char* motivo;   // empty: written
+    } casos[] = {
+        {1, nullptr, "falta o valor de EXIGIDO, que a tabela exige"},
+        {2, "X", "Inscrição suspensa: procure o setor de cadastro."},
+        {3, "X", "Débito 3 já parcelado."},
+        {4, "X", ""},
+    };
+    QStringList recusas, esperadas;
+    core::BatchRun run(nullptr, nullptr, db.connection());
+    ASSERT_TRUE(run.execute(1, [&](core::BatchRun& r) {
+        core::EnvioEmBlocos envio(r.connection(), r,
+                                  {{"ID", CampoBloco::Tipo::Inteiro}, {"EXIGIDO", CampoBloco::Tipo::Texto, 10}},
+                                  "INSERT INTO LINHA (ID, EXIGIDO) VALUES (:ID, :EXIGIDO); R = 1;", [](int, int) {});
+        envio.setAoRecusar([&](int linha, const QString& motivo) { recusas << QStringLiteral("%1: %2").arg(linha).arg(motivo); });
+        for (const auto& c : casos) {
+            envio.adiciona(c.id, {}, {c.id, c.exigido ? QVariant(QString::fromUtf8(c.exigido)) : QVariant()});
+            if (*c.motivo) esperadas << QStringLiteral("%1: %2").arg(c.id).arg(QString::fromUtf8(c.motivo));
+        }
+        envio.conclui();
+    })) << messages.last().toStdString();
+    EXPECT_EQ(recusas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
+    EXPECT_EQ(rows(), 1);
+}

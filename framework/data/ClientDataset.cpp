@@ -1079,8 +1079,16 @@ struct ApplyRun {
         // exactly what it writes: an update that finds no row, the row with every value it writes and those it was
         // found by; an insert whose key is taken, the row with every value it inserts; a delete that finds no row,
         // no row under its key. Text blobs are not compared by the engine, so a change of one is always told.
+        // An insert is its lost commit's only while its key is the key that commit wrote: changed to another
+        // record's key, the row there is that record, whatever it holds.
+        auto keyAsWritten = [&] {
+            if (row.status != RowStatus::Inserted || row.mayHaveWritten.isEmpty()) return true;
+            for (const Field* k : keys)
+                if (row.values.at(k->index()) != row.mayHaveWritten.at(k->index())) return false;
+            return true;
+        };
         auto holdsTheChange = [&] {
-            if (foundWritten != FoundWritten::Applied && !row.mayBeWritten) return false;
+            if ((foundWritten != FoundWritten::Applied && !row.mayBeWritten) || !keyAsWritten()) return false;
             QList<const Field*> written;
             for (auto& f : ds.fields_) {
                 if (row.status == RowStatus::Deleted || !f->isUpdatable()) continue;
@@ -1102,7 +1110,8 @@ struct ApplyRun {
         // An insert tried again after its commit's answer was lost, changed since: the row under its key holding
         // what that commit inserted is its own, and takes what changed.
         auto insertedAsMayHaveWritten = [&] {
-            if (row.status != RowStatus::Inserted || !row.mayBeWritten || row.mayHaveWritten.isEmpty()) return false;
+            if (row.status != RowStatus::Inserted || !row.mayBeWritten || row.mayHaveWritten.isEmpty() || !keyAsWritten())
+                return false;
             QString sets;
             QVariantList values;
             QList<const Field*> written;

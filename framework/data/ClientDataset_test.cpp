@@ -495,22 +495,32 @@ TEST_F(Streets, RepeatedLocatesFollowEveryChangeOfTheRows)
 
 // An insert that a save whose commit's answer was lost may have written, changed and saved again: the row under its
 // key holding what that save wrote is its own, and takes the change; a row there holding anything else is another
-// record, and the insert is refused as a duplicate with nothing changed.
+// record, and so is any row under another key the insert was given since: the insert is refused as a duplicate with
+// nothing changed.
 TEST_F(Streets, AnInsertThatMayHaveBeenWrittenTakesItsCorrectionOnItsOwnRow)
 {
     const struct {
         const char* name;
-        const char* found;       // the row under the key
-        const char* logradouro;  // the insert as saved again
+        const char* found;       // the row under key 5, which the lost save wrote as 5, RUA NOVA, 10.5
+        int key;                 // the insert's key as saved again
+        const char* logradouro;  // and its name
         const char* valor;       // empty: NULL
         bool duplicate;
+        const char* stays;       // row 5 afterwards
     } cases[] = {
         {"a name corrected", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA NOVA', 10.5)",
-         "RUA NOVA II", "10.5", false},
+         5, "RUA NOVA II", "10.5", false, "RUA NOVA II/10.50"},
         {"an amount cleared", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA NOVA', 10.5)",
-         "RUA NOVA", "", false},
+         5, "RUA NOVA", "", false, "RUA NOVA/-"},
         {"another record", "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA OUTRA', 10.5)",
-         "RUA NOVA II", "10.5", true},
+         5, "RUA NOVA II", "10.5", true, "RUA OUTRA/10.50"},
+        {"its key changed to another record's",
+         "INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO, N_VALOR) VALUES (5, 'RUA NOVA', 10.5)", 1, "RUA NOVA II",
+         "10.5", true, "RUA NOVA/10.50"},
+    };
+    const auto row = [&](int key) {
+        return db.connection().scalar("SELECT LOGRADOURO || '/' || COALESCE(CAST(N_VALOR AS VARCHAR(20)), '-') FROM LOGRADOUROS "
+                                      "WHERE I_IDLOGRADOURO = :K", {{"K", key}}).toString();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,17 +533,16 @@ TEST_F(Streets, AnInsertThatMayHaveBeenWrittenTakesItsCorrectionOnItsOwnRow)
         cds["N_VALOR"] = QVariant::fromValue(Decimal::fromString("10.5"));
         QVariantList lost;
         for (int i = 0; i < cds.fieldCount(); ++i) lost << cds.field(i).value();
+        cds["I_IDLOGRADOURO"] = c.key;
         cds["LOGRADOURO"] = QString(c.logradouro);
         cds["N_VALOR"] = *c.valor ? QVariant::fromValue(Decimal::fromString(c.valor)) : QVariant();
         cds.post();
         cds.setMayHaveWritten(lost);
         if (c.duplicate) EXPECT_THROW(cds.applyUpdates(FoundWritten::Applied), DatabaseError);
         else EXPECT_TRUE(cds.applyUpdates(FoundWritten::Applied).ok());
-        const QString found = db.connection().scalar("SELECT LOGRADOURO || '/' || COALESCE(CAST(N_VALOR AS VARCHAR(20)), '-') FROM LOGRADOUROS "
-                                                     "WHERE I_IDLOGRADOURO = 5").toString();
-        EXPECT_EQ(found, c.duplicate ? QString("RUA OUTRA/10.50")
-                                     : QString("%1/%2").arg(c.logradouro, *c.valor ? "10.50" : "-"));
-        EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 5").toInt(), 1);
+        EXPECT_EQ(row(5), QString(c.stays));
+        EXPECT_EQ(row(1), QString("RUA A/-"));
+        EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM LOGRADOUROS").toInt(), 3);
         cds.cancelUpdates();
     }
 }

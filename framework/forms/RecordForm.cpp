@@ -839,16 +839,38 @@ void RecordForm::Botao_SalvarClick()
         if (auto* box = dynamic_cast<ui::DBCheckBox*>(control)) box->commitPending();
     }
     for (ui::DataControl* control : dataControls()) control->storeAsShown();
+    try {
+        if (!passesChecks()) return;
+    } catch (const data::DatabaseError& e) {
+        // A link lost under the form's own checks is the save's: nothing was sent, the row stays as typed.
+        if (!e.isConnectionLost()) throw;
+        Messages::inform(lostLinkText(e));
+        return;
+    }
+    while (postAndApply() == SaveEnd::KeyTaken) {}
+}
 
-    if (settings_.checksOrder == ChecksOrder::BeforeMandatory && !formChecks()) return;
+bool RecordForm::passesChecks()
+{
+    if (settings_.checksOrder == ChecksOrder::BeforeMandatory && !formChecks()) return false;
     if (settings_.checksOrder != ChecksOrder::InsteadOfMandatory) {
         camposObrigatoriosOk_ = true;
         if (environment().mandatoryResult) environment().mandatoryResult(true);
         Botao_ObrigatoriosClick();
-        if (!camposObrigatoriosOk_) return;
+        if (!camposObrigatoriosOk_) return false;
     }
-    if (settings_.checksOrder != ChecksOrder::BeforeMandatory && !formChecks()) return;
+    return settings_.checksOrder == ChecksOrder::BeforeMandatory || formChecks();
+}
 
+QString RecordForm::lostLinkText(const data::DatabaseError& e) const
+{
+    return e.message() + QLatin1Char('\r') + (maybeSaved_ ? kTalvezGravado : kNaoGravado);
+}
+
+RecordForm::SaveEnd RecordForm::postAndApply()
+{
+    data::ClientDataset& ds = *cdsDados();
+    using State = data::ClientDataset::State;
     const QString& refused = settings_.messages.saveRefused;
     const bool wasInsert = ds.state() == State::Insert;
     const int recNo = ds.recNo();
@@ -871,13 +893,15 @@ void RecordForm::Botao_SalvarClick()
         if (wasInsert && maybeSaved_) ds.setMayHaveWritten(maybeWritten_);
     } catch (const SaveRefused& e) {
         Messages::inform(e.message());
-        return;
+        return SaveEnd::Ended;
     } catch (const data::DatabaseError& e) {
-        Messages::inform(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message());
-        return;
+        // A link lost in what the post runs (the module's before-post look-ups) is the save's too.
+        if (e.isConnectionLost()) failedSave(lostLinkText(e), wasInsert, recNo, values);
+        else Messages::inform(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message());
+        return SaveEnd::Ended;
     } catch (const fw::Error& e) {
         Messages::inform(refused + QLatin1Char('\n') + e.message());
-        return;
+        return SaveEnd::Ended;
     }
     try {
         // After a save whose commit is unknown, the row found as this save writes it is that save's, written.
@@ -888,27 +912,50 @@ void RecordForm::Botao_SalvarClick()
         // changed or deleted it. Nothing was written; the change stays pending until the clerk cancels.
         if (!result.ok()) {
             failedSave(kAlteradoPorOutro, wasInsert, recNo, values);
-            return;
+            return SaveEnd::Ended;
         }
     } catch (const data::DatabaseError& e) {
         // A failure before or after an unknown commit leaves it unknown; the next one found written, or not at
         // all (the save above), settles it. An insert whose key holds a record other than the one its lost commit
-        // wrote is refused as existing, and its next save takes a new key where the post takes one.
+        // wrote is refused as existing, unless the module gave it that key.
         maybeSaved_ = (maybeSaved_ && !e.isDuplicateKey()) || e.isCommitUnknown();
         if (e.isCommitUnknown()) maybeWritten_ = written;
-        if (e.isConnectionLost())
-            failedSave(e.message() + QLatin1Char('\r') + (e.isCommitUnknown() ? kTalvezGravado : kNaoGravado), wasInsert, recNo, values);
+        if (e.isConnectionLost()) failedSave(lostLinkText(e), wasInsert, recNo, values);
+        else if (wasInsert && e.isDuplicateKey() && module_->holdsGivenKey()) return replaceTakenKey(recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
-        return;
+        return SaveEnd::Ended;
     } catch (const fw::Error& e) {
         failedSave(refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
-        return;
+        return SaveEnd::Ended;
     }
     Botao_AtivaDesativaClick();
     focusNovo();
     module_->afterSave();
     afterRowShown();
     focusAfterSave();
+    return SaveEnd::Ended;
+}
+
+// An insert refused for the key the module gave it, which another station took since: the row takes the next key
+// and is saved again at once. When the next key is the same, the refusal was for another column's value.
+RecordForm::SaveEnd RecordForm::replaceTakenKey(int recNo, const QVariantList& values)
+{
+    restoreAfterFailedSave(true, recNo, values);
+    const data::Field& key = cdsDados()->field(module_->settings().keys.first().name);
+    const QString taken = key.asString();
+    try {
+        module_->newKey();
+    } catch (const SaveRefused& e) {
+        Messages::inform(e.message());
+        return SaveEnd::Ended;
+    } catch (const data::DatabaseError& e) {
+        Messages::inform(e.isConnectionLost() ? lostLinkText(e)
+                                              : settings_.messages.saveRefused + QLatin1Char('\n') + e.message());
+        return SaveEnd::Ended;
+    }
+    if (key.asString() != taken) return SaveEnd::KeyTaken;
+    Messages::inform(kJaExiste);
+    return SaveEnd::Ended;
 }
 
 void RecordForm::failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values)

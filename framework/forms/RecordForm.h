@@ -294,6 +294,15 @@ private:
     void focusAfterSave();
     void lockFields();
     void rowsGridTitleClick(int column);
+    // Save: the form's checks in their order (false: one of them stopped it and told why).
+    bool passesChecks();
+    // Save's post and apply of the row: ended (saved, or told why not), or to be tried again at once with the new key
+    // that replaced a key another station took.
+    enum class SaveEnd { Ended, KeyTaken };
+    SaveEnd postAndApply();
+    SaveEnd replaceTakenKey(int recNo, const QVariantList& values);
+    // A lost link anywhere in a save: the connection's account, and that the row is still on screen.
+    QString lostLinkText(const data::DatabaseError& e) const;
     // After a failed Save: no pending change survives, and the row is back in insert or edit with what was typed.
     void restoreAfterFailedSave(bool wasInsert, int recNo, const QVariantList& values);
     void failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values);

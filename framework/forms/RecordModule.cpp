@@ -155,6 +155,13 @@ void RecordModule::newKey()
                               .arg(width)
                               .arg(field.displayLabel(), settings_.table));
     field.setValue(next);
+    givenKey_ = field.asString();
+}
+
+bool RecordModule::holdsGivenKey() const
+{
+    return !settings_.keys.isEmpty() && !givenKey_.isEmpty() &&
+           cdsDados->field(settings_.keys.first().name).asString() == givenKey_;
 }
 
 void RecordModule::fillKey(data::Field& field, int width)

@@ -80,6 +80,9 @@ public:
     // MAX+1 of the key column, written into the key field of the row being inserted. A number wider than the key
     // column (its declared width, or the text column's) is refused with SaveRefused and the key is left as it was.
     void newKey();
+    // The row being inserted holds the key newKey() gave it last, not one the clerk typed over it: a key another
+    // station took since may be replaced by the next.
+    bool holdsGivenKey() const;
     // The row being inserted may already be written under its key (its save's commit answer was lost): while set,
     // posting it keeps that key, so that saving it again finds that row and writes no second one.
     void setKeepsNewKey(bool keeps) { keepsNewKey_ = keeps; }
@@ -119,6 +122,7 @@ public:
 
 private:
     bool keepsNewKey_ = false;
+    QString givenKey_;  // as newKey() last wrote it
     void afterOpenDados();
     void afterInsert();
     void afterEdit();
