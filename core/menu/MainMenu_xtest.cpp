@@ -1052,7 +1052,8 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
 
 // With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
 // sends it on once the clients answered: the burst closes what it closes without one, typed at once and a key at a
-// time. A client that listens to keys answers for each; one that listens for windows only is answered by the bus.
+// time, and the keys typed behind the Return that opens a window reach its fields. A client that listens to keys
+// answers for each; one that listens for windows only is answered by the bus.
 void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
 {
     // Qt finds the accessibility bus once in a program's life (ctest runs each test in a program of its own).
@@ -1064,17 +1065,32 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
         const MenuOnScreen screen;  // a window for the client to notice
         ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::AccessibilityClient::programListens(); }, 20000));
     }
-    ThreeStackedWindows windows;
-    int rounds = 0;
-    for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters})
-        for (const int pauseMs : {-1, 0, 5})
-            for (int round = 0; round < 4; ++round, ++rounds) {
-                SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
-                                                << ", round " << round);
-                windows.burst(opening, pauseMs);
-            }
-    EXPECT_EQ(windows.closedAll, rounds);
-    EXPECT_EQ(windows.menus, rounds);
+    {
+        ThreeStackedWindows windows;
+        int rounds = 0;
+        for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters})
+            for (const int pauseMs : {-1, 0, 5})
+                for (int round = 0; round < 4; ++round, ++rounds) {
+                    SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
+                                                    << ", round " << round);
+                    windows.burst(opening, pauseMs);
+                }
+        EXPECT_EQ(windows.closedAll, rounds);
+        EXPECT_EQ(windows.menus, rounds);
+    }
+    // The keys typed behind the Return that opens a window reach its fields.
+    fw::testing::MessageRecorder messages;
+    core::FeatureRegistry::Restorer registry;
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* { return new PeriodWindow(owner); });
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "period typed ahead, round " << round);
+        MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+        ASSERT_TRUE(screen.ready());
+        PeriodWindow::typed.clear();
+        fw::testing::XKeyboard().type(u"\r01012022\t31122022"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !PeriodWindow::typed.isEmpty(); }, 20000));
+        EXPECT_EQ(PeriodWindow::typed, (QStringList{u"01012022"_s, u"31122022"_s}));
+    }
 }
 
 TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientListeningToKeys)

@@ -359,13 +359,13 @@ private:
             if (reader_ && reader_->question == question) readersDone();  // taken: the keys behind it go on
             return true;
         }
-        Reader answered = std::move(*reader_);
-        reader_.reset();
+        // Delivered inside its hold, which holds the keys read meanwhile: a window the key opens takes them.
+        std::unique_ptr<TypeAhead> hold = endWait();
         const std::unique_ptr<QEvent> again(event->clone());
         ++delivering;
         QCoreApplication::sendEvent(watched, again.get());
         --delivering;
-        endDelivery(std::move(answered));
+        hold.reset();
         if (event->type() == QEvent::KeyPress) afterKeyPress();
         return true;
     }
@@ -379,19 +379,16 @@ private:
                key->modifiers() == reader_->modifiers;
     }
 
-    void readersDone()
+    void readersDone() { endWait(); }
+
+    // The keys read while the clients answered are held as keys read while the key is delivered; the hold of its
+    // delivery is returned.
+    std::unique_ptr<TypeAhead> endWait()
     {
         Reader answered = std::move(*reader_);
         reader_.reset();
-        endDelivery(std::move(answered));
-    }
-
-    // The keys typed behind the key go on as keys typed while it was delivered.
-    static void endDelivery(Reader answered)
-    {
-        if (!answered.hold) return;
-        std::ranges::move(answered.behind, std::back_inserter(answered.hold->held_));
-        answered.hold.reset();
+        if (answered.hold) std::ranges::move(answered.behind, std::back_inserter(answered.hold->held_));
+        return std::move(answered.hold);
     }
 
     // The focus may have moved or a window closed.
