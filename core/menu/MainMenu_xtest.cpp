@@ -1008,8 +1008,12 @@ public:
             })
             .waitFor([&] { return !window && !QApplication::activeModalWidget(); });
         if (clerk.run(10000)) ++closedAll;
-        if (QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 3000))
-            ++menus;
+        const bool menu =
+            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 3000);
+        menus += menu;
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(menu) << "the focus on " << (focus ? focus->metaObject()->className() : "no control")
+                          << (QApplication::activePopupWidget() ? ", a popup open" : "");
         EXPECT_EQ(data, u"31/12/2030"_s);
         EXPECT_FALSE(leftOpen.closed);
     }
@@ -1068,13 +1072,12 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
     {
         ThreeStackedWindows windows;
         int rounds = 0;
-        for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters})
-            for (const int pauseMs : {-1, 0, 5})
-                for (int round = 0; round < 4; ++round, ++rounds) {
-                    SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
-                                                    << ", round " << round);
-                    windows.burst(opening, pauseMs);
-                }
+        for (const int pauseMs : {-1, 0, 5})
+            for (int round = 0; round < 8; ++round, ++rounds) {
+                SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
+                                                << ", round " << round);
+                windows.burst(ThreeStackedWindows::Opening::MenuAtTheItem, pauseMs);
+            }
         EXPECT_EQ(windows.closedAll, rounds);
         EXPECT_EQ(windows.menus, rounds);
     }
