@@ -355,10 +355,17 @@ ArquivoRetorno leRetorno(const QString& caminho, LayoutRetorno layout, int banco
 
     fw::files::LineReader leitor(caminho, kColunasMaximasRetorno, kTamanhoMaximoRetorno);
     LeituraRetorno leitura(layout, bancoBaixa, hoje);
-    while (leitor.next()) {
-        // A file that grows while it is read is bounded all the same.
-        if (leitor.position() > kTamanhoMaximoRetorno) throw grandeDemais(leitor.position());
-        leitura.acrescenta(leitor.line());
+    try {
+        while (leitor.next()) {
+            // A file that grows while it is read is bounded all the same.
+            if (leitor.position() > kTamanhoMaximoRetorno) throw grandeDemais(leitor.position());
+            leitura.acrescenta(leitor.line());
+        }
+    } catch (const fw::files::Utf16Text&) {
+        // A bank writes its return a byte per column: saved as "Unicode", it is no longer the bank's file.
+        throw recusa(QStringLiteral("O arquivo está gravado em UTF-16 (o \"Unicode\" do Bloco de Notas), como nenhum "
+                                    "banco grava um retorno: foi aberto e salvo de novo por um editor. Baixe-o outra "
+                                    "vez do banco e use-o sem abri-lo."));
     }
     return leitura.conclui();
 }

@@ -4,6 +4,7 @@
 #include "framework/Error.h"
 #include "framework/testing/Pipe.h"
 #include <QFile>
+#include <QStringConverter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -363,8 +364,8 @@ TEST(RetornoBancario, TheOtherLayoutIsToldByItsHeader)
     EXPECT_FALSE(leConteudo("0 lixo", Febraban, 237).outroLayout);  // a "0" line that is no CNAB 400 record
 }
 
-// A file bigger than any a bank sends, a folder, a missing file and a line no record could be are refused before
-// anything is kept, naming the file and why. The big file is sparse: nothing is written on disk.
+// A file bigger than any a bank sends, a folder, a missing file, a line no record could be and a return saved
+// again as UTF-16 (a bank writes a byte per column) are refused before anything is kept, naming the file and why. The big file is sparse: nothing is written on disk.
 TEST(RetornoBancario, WhatCannotBeAReturnFileIsRefusedBeforeItIsRead)
 {
     QTemporaryDir pasta;
@@ -377,6 +378,16 @@ TEST(RetornoBancario, WhatCannotBeAReturnFileIsRefusedBeforeItIsRead)
         ASSERT_TRUE(l.open(QIODevice::WriteOnly));
         l.write((cabecalhoFebraban("001") + "\r\n").toLatin1() + QByteArray(1024 * 1024, 'G'));
     }
+    // A return opened and saved again as Notepad's "Unicode", in either byte order.
+    const QString unicode = pasta.filePath("unicode.ret"), unicodeBig = pasta.filePath("unicode-be.ret");
+    for (const auto& [caminho, encoding] : {std::pair{unicode, QStringConverter::Utf16LE}, std::pair{unicodeBig, QStringConverter::Utf16BE}}) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        f.write(encoder.encode(arquivoCnab({linhaCnab("00000000011", "0000000001000")}).join("\r\n") + "\r\n"));
+    }
+    const QString utf16 = QStringLiteral("\rO arquivo está gravado em UTF-16 (o \"Unicode\" do Bloco de Notas), como nenhum "
+                                         "banco grava um retorno");
     const struct {
         QString caminho;
         QString mensagem;
@@ -385,6 +396,8 @@ TEST(RetornoBancario, WhatCannotBeAReturnFileIsRefusedBeforeItIsRead)
         {pasta.path(), "Arquivo não pode ser lido:\r" + pasta.path() + "\rÉ uma pasta, não um arquivo."},
         {pasta.filePath("nada.ret"), "Arquivo não pode ser lido:\r" + pasta.filePath("nada.ret") + "\rO arquivo não existe."},
         {longa, "A linha 2 do arquivo " + longa + " passa de 4096 caracteres"},
+        {unicode, "Arquivo não pode ser lido:\r" + unicode + utf16},
+        {unicodeBig, "Arquivo não pode ser lido:\r" + unicodeBig + utf16},
     };
     for (const auto& c : casos) {
         try {

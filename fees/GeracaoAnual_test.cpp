@@ -216,7 +216,7 @@ TEST_F(GeracaoAnual, ARunThatLostItsServerIsToldOnceWithoutReadingTheGridAgain)
         EXPECT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!")) << messages.last().toStdString();
         EXPECT_EQ(messages.last().contains("recusado pelo teste"), recusada) << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains("A conexão com o servidor de banco de dados foi perdida")) << messages.last().toStdString();
-        EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
+        EXPECT_LT(levou, fw::testing::FirebirdServer::kCutWithinMs);
         std::fprintf(stderr, "[ measured ] yearly generation on a frozen server, %s, told in %lld ms\n",
                      recusada ? "refused" : "lost", levou);
         EXPECT_EQ(count("TLF"), 0);

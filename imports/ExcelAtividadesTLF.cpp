@@ -46,7 +46,7 @@ PlanilhaAtividades LeAtividadesTLF(fw::files::Workbook& planilha, const ColunasA
             ++lido.emBranco;
             continue;
         }
-        const fw::Decimal valor = folha.amount(linha, colunas.valor);
+        const fw::Decimal valor = folha.nonNegativeAmount(linha, colunas.valor);  // a fee
         const auto recusa = [&](const QString& motivo) {
             lido.recusadas << QStringLiteral("linha %1: %2").arg(linha).arg(motivo);
         };

@@ -46,8 +46,8 @@ struct PlanilhaAtividades {
 inline const QString kAnoAtividadesTLF = QStringLiteral("2017");
 
 // Reads the activity rows of the workbook's first sheet: an empty or repeated item, or a text longer than its
-// column, refuses that row. Throws fw::Error naming the cell when a value is not a number, or a cell holds an error
-// or a formula saved without its value.
+// column, refuses that row. Throws fw::Error naming the cell when a value is not a number or is negative, or a cell
+// holds an error or a formula saved without its value.
 PlanilhaAtividades LeAtividadesTLF(fw::files::Workbook& planilha, const ColunasAtividades& colunas);
 
 }  // namespace imports

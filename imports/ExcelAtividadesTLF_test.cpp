@@ -76,7 +76,8 @@ TEST_F(AtividadesTLF, ReplacesTheRowsOf2017AndListsEmptyAndRepeatedItems)
 
 TEST_F(AtividadesTLF, NothingChangesOnAnEmptyRangeABadValueAWrongPasswordOrAMissingWorkbook)
 {
-    planilha({{1, "A", "1.01"}, {1, "B", "COMÉRCIO"}, {1, "C", 10}, {2, "A", "1.02"}, {2, "C", "dez reais"}});
+    planilha({{1, "A", "1.01"}, {1, "B", "COMÉRCIO"}, {1, "C", 10}, {2, "A", "1.02"}, {2, "C", "dez reais"},
+              {3, "A", "1.03"}, {3, "C", -20}, {4, "A", "1.04"}, {4, "C", "-0,01"}});
     const struct {
         const char* inicio;
         const char* fim;
@@ -87,6 +88,8 @@ TEST_F(AtividadesTLF, NothingChangesOnAnEmptyRangeABadValueAWrongPasswordOrAMiss
         {"1", "2,5", "SEGREDO", "Linhas inválidas: informe o início e o fim como números inteiros. Nenhuma atividade foi alterada."},
         {"1", "2", "SEGREDO",
          "Planilha \"Plan1\", célula C2 \"dez reais\": não é um número válido. Nenhuma atividade foi alterada."},
+        {"3", "3", "SEGREDO", "Planilha \"Plan1\", célula C3 \"-20\": é negativo, e esta coluna não admite valores negativos. Nenhuma atividade foi alterada."},
+        {"4", "4", "SEGREDO", "Planilha \"Plan1\", célula C4 \"-0,01\": é negativo, e esta coluna não admite valores negativos. Nenhuma atividade foi alterada."},
         {"1", "1", "SEGREDO ", "Atenção, procedimento cancelado! Senha não confere."},
     };
     for (const auto& c : casos) {

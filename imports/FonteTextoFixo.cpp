@@ -86,6 +86,7 @@ bool FonteTextoFixo::leLinha()
     if (arquivo_->lineLooksBinary())
         throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_, QString::number(numero)));
     confereCodificacao();
+    confereTabulacao();
     const QString& linha = arquivo_->line();
     if (texto::emBranco(linha)) {
         emBranco_.append({numero, int(linha.size())});
@@ -121,11 +122,36 @@ void FonteTextoFixo::confereCodificacao()
     const QByteArrayView bytes = arquivo_->bytes();
     // A line whose bytes are also UTF-8 is read as the layout lines up: a UTF-8 line among Windows-1252 ones
     // would be stored with its names bent and every field after a letter of two bytes moved.
-    if (fw::files::isUtf8Text(bytes) && linhas_.alinhaSoEmUtf8(arquivo_->line(), QString::fromUtf8(bytes)))
+    if (!fw::files::isUtf8Text(bytes)) return;
+    switch (linhas_.comoAlinha(arquivo_->line(), QString::fromUtf8(bytes))) {
+    case LinhasDaSecao::Leitura::Windows1252: return;
+    case LinhasDaSecao::Leitura::Utf8:
         throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, "
                                        "outras em Windows-1252 (ANSI), e só lida como UTF-8 ela tem os campos nas suas "
                                        "colunas. Grave o arquivo todo em Windows-1252 (ANSI).")
                             .arg(caminho_, numero()));
+    case LinhasDaSecao::Leitura::Nenhuma:
+        throw fw::Error(QStringLiteral("arquivo %1, linha %2: as letras acentuadas da linha se leem tanto em UTF-8 "
+                                       "como em Windows-1252 (ANSI), e nada mostra em qual delas os campos estão nas "
+                                       "suas colunas; as outras linhas estão em Windows-1252. Grave o arquivo todo em "
+                                       "Windows-1252 (ANSI).")
+                            .arg(caminho_, numero()));
+    }
+}
+
+void FonteTextoFixo::confereTabulacao() const
+{
+    // An editor that turns runs of blanks into tabs moves every column after the tab; in the free text a
+    // layout ends with, a tab moves no field.
+    const QString& linha = arquivo_->line();
+    const qsizetype tab = linha.indexOf(u'\t');
+    if (tab < 0) return;
+    const int livre = linhas_.textoLivreFinal();
+    if (livre > 0 && tab + 1 >= livre) return;
+    throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: uma tabulação onde o arquivo de colunas fixas tem "
+                                   "brancos (um editor troca brancos por tabulações); ela desloca todos os campos depois "
+                                   "dela. Grave o arquivo com brancos no lugar das tabulações.")
+                        .arg(caminho_, QString::number(arquivo_->number()), QString::number(tab + 1)));
 }
 
 void FonteTextoFixo::le(QStringView linha, int numero)

@@ -40,11 +40,12 @@ namespace {
 constexpr int kFolhas = 38;
 constexpr int kLinhasPorBloco = 16;
 
-// A cell's amount: a number as shown, a text as a clerk types it, a blank cell 0. Anything else (a date, an error,
-// a formula saved without its value, a word) throws fw::Error naming the sheet and the cell.
+// A cell's amount (a fee, an area, a venal value: never negative): a number as shown, a text as a clerk types it, a
+// blank cell 0. Anything else (a negative amount, a date, an error, a formula saved without its value, a word)
+// throws fw::Error naming the sheet and the cell.
 fw::Money quantia(const fw::files::Worksheet& folha, int linha, const char* coluna)
 {
-    return folha.amount(linha, QLatin1String(coluna)).rounded(2, fw::Decimal::Rounding::HalfAwayFromZero);
+    return folha.nonNegativeAmount(linha, QLatin1String(coluna)).rounded(2, fw::Decimal::Rounding::HalfAwayFromZero);
 }
 
 // One row per sheet: its number and its street's name (cell B5).

@@ -199,6 +199,10 @@ TEST_F(ImportaQuelari, ACellThatIsNoAmountOrNoTextIsRefusedNamingItAndNothingCha
         {1, {11, "B", QVariant::fromValue(CellXml{"", "<f>B9*150</f>"})}, "Planilha \"Rua 1\", célula B11 \"=B9*150\": " + semValor + "."},
         {1, {22, "H", QVariant::fromValue(CellXml{" t=\"e\"", "<v>#N/A</v>"})}, "Planilha \"Rua 1\", célula H22 \"#N/A\": " + erro + "."},
         {1, {22, "H", "cinco reais"}, "Planilha \"Rua 1\", célula H22 \"cinco reais\": não é um número válido."},
+        // a fee, an area, a venal value: never negative, as a number or as a clerk types it
+        {1, {11, "B", -12000}, "Planilha \"Rua 1\", célula B11 \"-12000\": é negativo, e esta coluna não admite valores negativos."},
+        {1, {22, "H", "-7,50"}, "Planilha \"Rua 1\", célula H22 \"-7,50\": é negativo, e esta coluna não admite valores negativos."},
+        {2, {9, "D", -80}, "Planilha \"Rua 2\", célula D9 \"-80\": é negativo, e esta coluna não admite valores negativos."},
         {1, {4, "B", QVariant::fromValue(CellXml{" t=\"e\"", "<f>PROCV(A4;X;2)</f><v>#NAME?</v>"})},
          "Planilha \"Rua 1\", célula B4 \"#NAME?\": " + erro + "."},
         {2, {5, "B", QVariant::fromValue(CellXml{" t=\"str\"", "<f>A5&amp;\", 7\"</f>"})},

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringConverter>
 #include <QTest>
 
 using imports::SecaoEspecial;
@@ -45,6 +46,25 @@ QString nota(const QString& tomador, const QString& numero)
 QString comercio(const QString& inicio, const QString& inscricao)
 {
     return Linha().em(1, inicio).em(89, "1").em(92, "00012345678901").em(160, inscricao).em(174, "LOJA").em(278, "0001");
+}
+
+// A street as the older system writes it: key, name and district, padded to the district's last column.
+QString rua(const QString& chave, const QString& nome, const QString& bairro)
+{
+    return Linha().em(1, chave).em(9, nome).em(42, bairro).ate(71);
+}
+
+// As Notepad saves "Unicode" and "Unicode big endian": the mark, then the text.
+QByteArray utf16(const QString& texto, bool little = true)
+{
+    QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(texto);
+}
+
+QString semBrancosNoFim(QString linha)
+{
+    while (linha.endsWith(u' ')) linha.chop(1);
+    return linha;
 }
 
 QString pagamento(const QString& tipo, const QString& devedor, const QString& parcela = "01")
@@ -269,6 +289,7 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
     const QByteArray duasCodificacoes = QString(imovel("0001")).replace(12, 17, QStringLiteral("JOSÉ DA CONCEIÇÃO")).toUtf8() + "\r\n" +
                                         QString(imovel("0002")).replace(12, 11, QStringLiteral("JOÃO DÁVILA")).toUtf8() + "\r\n" +
                                         QString(imovel("0003")).replace(12, 7, QStringLiteral("ANTÔNIO")).toLatin1() + "\r\n";
+    const QByteArray ruaUtf8 = rua("00000008", QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")).toUtf8();
     const struct { S secao; QByteArray conteudo; QStringList partes; } casos[] = {
         {S::Logradouros, linhas({"00000007RUA A", "0000"}), {"TABLOG_QZ.TXT, linha 2", "corta I_IDLOGRADOURO (colunas 1-8)"}},
         {S::Logradouros, binario, {"TABLOG_QZ.TXT não é um arquivo de texto (linha 1)"}},
@@ -386,6 +407,23 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         {S::ContribuintesImoveis, linhas({imovel("0001")}) + QByteArray(imovel("0002").toLatin1()).replace(12, 14, "JOS\x90 CONCEI\x80\xC7" "O") + "\r\n",
          {"CADIMO_QZ.TXT, linha 2, coluna 16: o byte 0x90 não é um caractere de Windows-1252"}},
         {S::Logradouros, "00000007RUA DA CONCEI\x80\xC7\x8D" "O\r\n", {"TABLOG_QZ.TXT, linha 1, coluna 24: o byte 0x8D não é um caractere"}},
+        // a street saved in UTF-8 among Windows-1252 ones, before or after them; trimmed, it lines up in neither for sure
+        {S::Logradouros, rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n" + ruaUtf8 + "\r\n",
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8"}},
+        {S::Logradouros, ruaUtf8 + "\r\n" + rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n",
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 1 está gravada em UTF-8"}},
+        {S::Logradouros, rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n" + ruaUtf8.trimmed() + "\r\n",
+         {"TABLOG_QZ.TXT, linha 2: as letras acentuadas da linha se leem tanto em UTF-8 como em Windows-1252"}},
+        // tabs where an editor took blanks away: every column after them moves
+        {S::Logradouros, "00000011RUA B\r\n00000012RUA A\t\t\t\t CENTRO\r\n", {"TABLOG_QZ.TXT, linha 2, coluna 14: uma tabulação"}},
+        {S::Imoveis, linhas({imovel("0001"), QString(imovel("0002")).replace(16, 8, "\t")}), {"CADIMO_QZ.TXT, linha 2, coluna 17: uma tabulação"}},
+        {S::BaixaIPTU, linhas({pagamento("01", "000123"), semBrancosNoFim(pagamento("01", "000124")) + "\t"}),
+         {"ARQDIA_QZ.TXT, linha 2, coluna 47: uma tabulação"}},
+        // Notepad's "Unicode", in either byte order
+        {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n"),
+         {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
+        {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n", false),
+         {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
         {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(150)}),
          {"CADFIS_QZ.TXT, linha 2", "a linha tem 150 colunas e termina antes de CONTRIBUINTE (colunas 182-221), o primeiro "
                                     "campo do registro"}},
@@ -404,12 +442,6 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         EXPECT_EQ(tabelas(), antes) << d.legenda.toStdString();
         f.remove();
     }
-}
-
-QString semBrancosNoFim(QString linha)
-{
-    while (linha.endsWith(u' ')) linha.chop(1);
-    return linha;
 }
 
 // Files as editors, transfers and old systems leave them: lines without their trailing blanks, ended by CR CR LF,
@@ -453,6 +485,28 @@ TEST_F(ImportacaoEspecial, AWindows1252RegisterKeepingOldMojibakeIsImportedAsWri
                                         "'0.000.000.0000.000%1'").arg(i + 1)).toString(),
                   QStringLiteral("%1|6540.00").arg(i + 1));
     }
+}
+
+// Streets as the older system writes them in Windows-1252, whole or trimmed, one keeping old mojibake written
+// whole, and a tab inside the district, the free text the line ends with, where it moves no field: imported as
+// written.
+TEST_F(ImportacaoEspecial, StreetsInWindows1252AndATabInTheirDistrictAreImportedAsWritten)
+{
+    arquivo("TABLOG_QZ.TXT", {rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO"),
+                              semBrancosNoFim(rua("00000008", QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"))),
+                              rua("00000009", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO"),
+                              Linha().em(1, "00000010").em(9, "RUA B").em(42, "VILA\tNOVA")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::Logradouros});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    const struct { int chave; QString rua; } casos[] = {
+        {7, QStringLiteral("RUA JOSÉ/CENTRO")}, {8, QStringLiteral("RUA SÃO JOÃO/SÃO JOSÉ")},
+        {9, QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")}, {10, QStringLiteral("RUA B/VILA\tNOVA")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE "
+                                        "I_IDLOGRADOURO = %1").arg(c.chave)).toString(), c.rua) << c.chave;
 }
 
 // A key written right-aligned with blanks meets the key another file writes with zeros: the payment of "   777"

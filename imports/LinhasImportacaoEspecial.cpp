@@ -432,7 +432,32 @@ int cheios(const QList<Campo>& campos, QStringView linha)
 
 }  // namespace
 
-bool LinhasDaSecao::alinhaSoEmUtf8(QStringView comoWin1252, QStringView comoUtf8) const
+namespace {
+
+// The farthest column of the layout of `secao`'s file, where a record written whole ends; 0 for the debt files,
+// whose lines are as long as their instalments.
+int ultimaColuna(SecaoEspecial secao)
+{
+    using S = SecaoEspecial;
+    switch (secao) {
+    case S::Logradouros: return tablog::Bairro.ate;
+    case S::ContribuintesImoveis:
+    case S::Imoveis: return cadimo::Tipo.ate;
+    case S::ContribuintesTomadores:
+    case S::ContribuintesPrestadores:
+    case S::Notas: return cadfis::Aliquota.ate;
+    case S::ContribuintesTLF:
+    case S::InscricaoTLF: return cadcom::Imovel.ate;
+    case S::BaixaIPTU:
+    case S::BaixaTLF:
+    case S::BaixaITBI: return arqdia::Multa.ate;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+LinhasDaSecao::Leitura LinhasDaSecao::comoAlinha(QStringView comoWin1252, QStringView comoUtf8) const
 {
     const auto daRegistros = [this](QStringView linha) {
         LinhasDaSecao aParte = *this;
@@ -443,10 +468,23 @@ bool LinhasDaSecao::alinhaSoEmUtf8(QStringView comoWin1252, QStringView comoUtf8
             return false;
         }
     };
-    if (!daRegistros(comoUtf8)) return false;
-    if (!daRegistros(comoWin1252)) return true;
+    // A line neither reading can read is refused as Windows-1252 reads it, naming its field.
+    if (!daRegistros(comoUtf8)) return Leitura::Windows1252;
+    if (!daRegistros(comoWin1252)) return Leitura::Utf8;
     const QList<Campo> campos = camposNumericosDoArquivo(secao_);
-    return cheios(campos, comoUtf8) > cheios(campos, comoWin1252);
+    const int cheiosUtf8 = cheios(campos, comoUtf8), cheiosWin1252 = cheios(campos, comoWin1252);
+    bool utf8 = cheiosUtf8 > cheiosWin1252, win1252 = cheiosWin1252 > cheiosUtf8;
+    if (const int ultima = ultimaColuna(secao_); ultima > 0) {
+        utf8 = utf8 || (comoWin1252.size() > ultima && comoUtf8.size() <= ultima);
+        win1252 = win1252 || (comoWin1252.size() == ultima && comoWin1252.back() == u' ');
+    }
+    if (utf8 == win1252) return Leitura::Nenhuma;
+    return utf8 ? Leitura::Utf8 : Leitura::Windows1252;
+}
+
+int LinhasDaSecao::textoLivreFinal() const
+{
+    return secao_ == SecaoEspecial::Logradouros ? tablog::Bairro.de : 0;
 }
 
 QList<QVariantList> LinhasDaSecao::le(QStringView linha)

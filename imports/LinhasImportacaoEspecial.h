@@ -79,13 +79,20 @@ public:
     // (TextoFixo). A field a record may leave blank reads blank past the line's end, as an editor that drops
     // trailing blanks leaves it. A blank line of the streets or the payments file is skipped: it is no record.
     QList<QVariantList> registros(QStringView linha);
-    // A line of a Windows-1252 text whose bytes are also UTF-8 with letters of several bytes has two readings of
-    // different widths: one lines up with the layout, the other moves every field after such a letter. True when
-    // the fields line up only as UTF-8 (`comoUtf8`), not as Windows-1252 (`comoWin1252`): the UTF-8 reading gives
-    // the section's rows and the other does not, or both do and the UTF-8 one fills more numeric fields of the
-    // file from their first column to their last. A Windows-1252 register keeping old mojibake ("JOSÃ©") lines up
-    // as Windows-1252. Reads the line aside: no number is used up.
-    bool alinhaSoEmUtf8(QStringView comoWin1252, QStringView comoUtf8) const;
+    // How a line of a Windows-1252 text whose bytes are also UTF-8 with letters of several bytes lines up: its two
+    // readings differ in width, and only one places the fields in their columns. UTF-8 (`comoUtf8`) when only that
+    // reading gives the section's rows, when both do and it fills more numeric fields of the file from their first
+    // column to their last, or when read as Windows-1252 (`comoWin1252`) the line runs past the layout's last column
+    // while as UTF-8 it ends within it. Windows-1252 when only that reading gives rows or it fills more numeric
+    // fields, or when it ends at the layout's last column with a blank (a record written whole: a writer that trims
+    // ends on a character). A sign for each reading, or none, leaves the line undecided (Nenhuma): no text of two
+    // encodings is stored. The ends of the text fields are no sign: a text that fills its field reads, pulled one
+    // column left, as one padded with blanks. Reads the line aside: no number is used up.
+    enum class Leitura { Windows1252, Utf8, Nenhuma };
+    Leitura comoAlinha(QStringView comoWin1252, QStringView comoUtf8) const;
+    // The first column of the free text the layout ends with, where a tab moves no field; 0 when the layout ends
+    // with no free text.
+    int textoLivreFinal() const;
     // Why the last line read gave no row ("linha sem código do imóvel (colunas 362-365)").
     const QString& pulo() const { return pulo_; }
 

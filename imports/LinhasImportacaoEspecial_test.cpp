@@ -812,34 +812,52 @@ TEST(LinhasImportacaoEspecial, AnEmptyPropertyLineGivesNoOwner)
 // A line whose bytes read both as Windows-1252 and as UTF-8 is read as its fields line up. Written in UTF-8, each
 // letter of two bytes moves every field after it one column right when read as Windows-1252: only the UTF-8
 // reading lines up. A Windows-1252 register that keeps old mojibake ("JOSÃ©") or a name pasted with a no-break
-// space after "É" (C9 A0, also a UTF-8 pair) lines up as Windows-1252, and would be pulled left as UTF-8.
+// space after "É" (C9 A0, also a UTF-8 pair) lines up as Windows-1252, and would be pulled left as UTF-8. Where the
+// only number stands before the texts (the streets), the record's width tells: a whole UTF-8 record runs past the
+// last column read as Windows-1252, a whole Windows-1252 one ends there with a blank; a line trimmed of its blanks
+// tells neither.
 TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
 {
+    using L = LinhasDaSecao::Leitura;
     const auto emUtf8 = [](const QString& l) { return l.toUtf8(); };
     const auto em1252 = [](const QString& l) { return fw::win1252::encode(l); };
-    const struct { const char* caso; QList<S> secoes; QByteArray bytes; bool soEmUtf8; } casos[] = {
+    const auto rua = [](const QString& nome, const QString& bairro) {
+        return Linha().em(1, "00000008").em(9, nome).em(42, bairro).ate(71);
+    };
+    const auto semBrancosNoFim = [](QString l) {
+        while (l.endsWith(u' ')) l.chop(1);
+        return l;
+    };
+    const struct { const char* caso; QList<S> secoes; QByteArray bytes; L leitura; } casos[] = {
         {"owner in UTF-8", {S::ContribuintesImoveis, S::Imoveis},
-         emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ DA CONCEIÇÃO"))), true},
+         emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ DA CONCEIÇÃO"))), L::Utf8},
         {"owner in UTF-8, one letter", {S::ContribuintesImoveis, S::Imoveis},
-         emUtf8(Linha().em(1, imovel("0002")).em(13, QStringLiteral("JOÃO DÁVILA"))), true},
+         emUtf8(Linha().em(1, imovel("0002")).em(13, QStringLiteral("JOÃO DÁVILA"))), L::Utf8},
         {"taker in UTF-8", {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas},
-         emUtf8(Linha().em(1, nota(QStringLiteral("JOSÉ")))), true},
+         emUtf8(Linha().em(1, nota(QStringLiteral("JOSÉ")))), L::Utf8},
         {"shop in UTF-8", {S::ContribuintesTLF, S::InscricaoTLF},
-         emUtf8(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÉ"))), true},
+         emUtf8(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÉ"))), L::Utf8},
+        {"street in UTF-8", {S::Logradouros}, emUtf8(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"))), L::Utf8},
+        {"street in UTF-8, one letter", {S::Logradouros}, emUtf8(rua(QStringLiteral("RUA DA SÉ"), "CENTRO")), L::Utf8},
         {"owner with old mojibake", {S::ContribuintesImoveis, S::Imoveis},
-         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÃ© DA SILVA"))), false},
+         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÃ© DA SILVA"))), L::Windows1252},
         {"owner with a no-break space after É", {S::ContribuintesImoveis, S::Imoveis},
-         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA SILVA"))), false},
+         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA SILVA"))), L::Windows1252},
         {"taker with old mojibake", {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas},
-         em1252(Linha().em(1, nota(QStringLiteral("JOSÃ© DA SILVA")))), false},
+         em1252(Linha().em(1, nota(QStringLiteral("JOSÃ© DA SILVA")))), L::Windows1252},
         {"shop with old mojibake", {S::ContribuintesTLF, S::InscricaoTLF},
-         em1252(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÃ©"))), false},
+         em1252(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÃ©"))), L::Windows1252},
+        {"street with old mojibake", {S::Logradouros}, em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO")), L::Windows1252},
+        // trimmed of their blanks, both readings end within the layout
+        {"street in UTF-8, trimmed", {S::Logradouros},
+         emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")))), L::Nenhuma},
+        {"street with old mojibake, trimmed", {S::Logradouros},
+         em1252(semBrancosNoFim(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO"))), L::Nenhuma},
     };
     for (const auto& c : casos) {
         ASSERT_TRUE(QString::fromUtf8(c.bytes).toUtf8() == c.bytes) << c.caso;  // both readings exist
         for (const S secao : c.secoes)
-            EXPECT_EQ(LinhasDaSecao(secao, {}).alinhaSoEmUtf8(fw::win1252::decode(c.bytes), QString::fromUtf8(c.bytes)),
-                      c.soEmUtf8)
+            EXPECT_EQ(LinhasDaSecao(secao, {}).comoAlinha(fw::win1252::decode(c.bytes), QString::fromUtf8(c.bytes)), c.leitura)
                 << c.caso << ", " << imports::declaracao(secao).legenda.toStdString();
     }
 }

@@ -482,7 +482,7 @@ TEST(GeracaoIPTURede, AFrozenServerEndsTheRunInBoundedTimeWithNothingWritten)
     ASSERT_TRUE(run.failure());
     EXPECT_TRUE(run.failure()->reason.contains(QStringLiteral("A conexão com o servidor de banco de dados foi perdida")))
         << run.failure()->reason.toStdString();
-    EXPECT_LT(levou, 1000 * (1 + 1) + 2500);
+    EXPECT_LT(levou, fw::testing::FirebirdServer::kCutWithinMs + 1000);
     std::fprintf(stderr, "[ measured ] IPTU generation on a frozen server ended in %lld ms\n", levou);
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IPTU").toInt(), 0);
 }

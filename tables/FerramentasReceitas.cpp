@@ -190,7 +190,7 @@ private:
 // byte Windows-1252 leaves undefined in a Windows-1252 one ("linha 3, coluna 7, \"Ж\""); empty when nothing.
 QString semLugarNoBanco(fw::files::LineReader& leitor)
 {
-    if (!leitor.isUtf8()) {
+    if (!leitor.isUnicode()) {
         const auto indefinido = leitor.undefinedByte();
         if (indefinido.column == 0) return {};
         return QStringLiteral("linha %1, coluna %2, o byte 0x%3, que o Windows-1252 não define")
@@ -217,8 +217,9 @@ ArquivoReceitas LeArquivoReceitas(const QString& caminho)
     QStringList erros;
     try {
         // Read as every text is (LineReader): UTF-8 or Windows-1252, the byte-order mark, any line ends, the
-        // end-of-file mark, a line at a time.
-        fw::files::LineReader leitor(caminho);
+        // end-of-file mark, a line at a time; and UTF-16, as Notepad saves a clerk's list as "Unicode".
+        fw::files::LineReader leitor(caminho, fw::files::LineReader::defaultMaxLineBytes, -1,
+                                     fw::files::LineReader::Utf16::Read);
         while (erros.isEmpty() && leitor.next()) {
             if (leitor.lineLooksBinary()) erros << QStringLiteral("o arquivo não é um texto (linha %1)").arg(leitor.number());
             else if (const QString onde = semLugarNoBanco(leitor); !onde.isEmpty()) leitura.semLugar(onde);

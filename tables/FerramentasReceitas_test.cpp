@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringConverter>
 #include <QTemporaryDir>
 
 namespace {
@@ -39,6 +40,12 @@ protected:
         return scalar(QStringLiteral("SELECT IDRECEITA FROM ") + table + QStringLiteral(" WHERE ") + where).toString();
     }
     void writeFile(const QString& text) { writeBytes(fw::win1252::encode(text)); }
+    // As Notepad saves "Unicode" (little-endian) and "Unicode big endian": the mark, then the text.
+    static QByteArray utf16(const QString& text, bool little = true)
+    {
+        QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return (little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + QByteArray(encoder.encode(text));
+    }
     void writeBytes(const QByteArray& bytes)
     {
         QDir(pasta.path()).mkpath(QStringLiteral("A"));
@@ -166,7 +173,8 @@ TEST_F(RevenueTools, ImportReplacesEveryAccountFromEitherSeparator)
 }
 
 // The shapes a spreadsheet program or an editor saves the file in are read as the text they hold: "CSV UTF-8" with
-// its byte-order mark, UTF-8 without it, line ends of CR alone or CR CR LF, the end-of-file mark after the last line.
+// its byte-order mark, UTF-8 without it, UTF-16 with its mark (Notepad's "Unicode"), line ends of CR alone or CR CR
+// LF, the end-of-file mark after the last line.
 TEST_F(RevenueTools, ImportReadsEveryShapeOfTheTextAsWritten)
 {
     const QString texto = QStringLiteral("1112.01.00;SERVIÇOS DE SAÚDE;;;\n1112.02.00;TAXA DE LIXO;;1112.01.00;\n1113.00.00;ÁGUA;;;\n");
@@ -183,6 +191,8 @@ TEST_F(RevenueTools, ImportReadsEveryShapeOfTheTextAsWritten)
         {"CR CR LF", fw::win1252::encode(fins("\r\r\n"))},
         {"the end-of-file mark after the last line", fw::win1252::encode(fins("\r\n")) + "\x1A"},
         {"the mark, Windows-1252", "\xEF\xBB\xBF" + fw::win1252::encode(fins("\r\n"))},
+        {"Notepad's Unicode", utf16(fins("\r\n"))},
+        {"Notepad's Unicode big endian", utf16(fins("\r\n"), false)},
     };
     for (const auto& c : casos) {
         exec(QStringLiteral("DELETE FROM RECEITAS"));
@@ -224,6 +234,8 @@ TEST_F(RevenueTools, ImportRefusalsChangeNothing)
     const struct { QByteArray bytes; QString parte; } damaged[] = {
         {"1;A;;;\r\n2;SERVI\x80" "O \x90;;;\r\n", QStringLiteral("linha 2, coluna 11, o byte 0x90, que o Windows-1252 não define")},
         {QStringLiteral("1;AÇÃO;;;\n2;ЖУК;;;\n").toUtf8(), QStringLiteral("linha 2, coluna 3, \"Ж\"")},
+        {utf16(QStringLiteral("1;AÇÃO;;;\r\n2;ЖУК;;;\r\n")), QStringLiteral("linha 2, coluna 3, \"Ж\"")},
+        {utf16(QStringLiteral("1;AÇÃO;;;\r\n2;ЖУК;;;\r\n"), false), QStringLiteral("linha 2, coluna 3, \"Ж\"")},
         {"1;A;;;\r\n\x1A" "2;B;;;\r\n", QStringLiteral("texto depois da marca de fim de arquivo (Ctrl-Z) da linha 2")},
         {QByteArray("1;A;;;\r\n2;B\0;;;\r\n", 17), QStringLiteral("o arquivo não é um texto (linha 2)")},
     };

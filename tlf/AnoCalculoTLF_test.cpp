@@ -249,7 +249,7 @@ TEST_F(YearTools, ARefusedDeletionWhoseRollbackLostTheServerIsToldOnceWithoutRea
     EXPECT_TRUE(messages.last().contains(QStringLiteral("Item excluído por outra estação.\r\rA conexão com o servidor de "
                                                         "banco de dados foi perdida")))
         << joined(messages.texts());
-    EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
+    EXPECT_LT(levou, fw::testing::FirebirdServer::kCutWithinMs);
     std::fprintf(stderr, "[ measured ] refused TLF year deletion on a frozen server told in %lld ms\n", levou);
     EXPECT_EQ(f.cdsDados->recordCount(), 300);
     EXPECT_TRUE(f.B_Importar->isEnabled());

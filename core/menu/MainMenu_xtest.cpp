@@ -18,11 +18,13 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QInputDialog>
 #include <QTest>
 #include <QThread>
@@ -838,19 +840,136 @@ TEST(TypeAheadOnX, SpaceHeldDownClicksOnceAtItsReleaseAndTheWindowTakesTheKeysAf
     }
 }
 
-// A button pressed by Space holds what is typed for what its click opens; when the click can no longer come (the
-// focus moved off the button, the button disabled or hidden while down) the keys held go to the window, in order,
-// and nothing is clicked.
-TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
+// The presses and releases of one key a control was given, and whether each press came as a repeat.
+class KeysSeen : public QObject {
+public:
+    KeysSeen(QWidget* control, int key) : key_(key) { control->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || key->key() != key_) return false;
+        if (event->type() == QEvent::KeyPress) {
+            ++presses;
+            if (key->isAutoRepeat()) ++repeats;
+        } else if (!key->isAutoRepeat()) {
+            ++releases;
+        }
+        return false;
+    }
+    int presses = 0, repeats = 0, releases = 0;
+
+private:
+    int key_;
+};
+
+// A key held down repeats as the keyboard is set, whatever its repeat delay: Space held on a button clicks it once,
+// at its release; a letter and BackSpace held in a field, Down held in a list and Tab held in a grid act once for
+// each press. As in any Qt program the first press is a press of its own, the rest repeats, and one release ends it.
+TEST(TypeAheadOnX, AKeyHeldDownRepeatsAsTheKeyboardIsSet)
 {
     fw::testing::MessageRecorder messages;
     const struct {
         const char* how;
-        std::function<void(FormWindow&, QPushButton*)> act;
+        QString key;
+        int qtKey;
+        // Makes the control in the window, to have the focus; how many times the held key acted on it.
+        std::function<std::function<int()>(FormWindow&)> make;
     } cases[] = {
-        {"the focus moved to the field", [](FormWindow& w, QPushButton*) { w.data->setFocus(Qt::TabFocusReason); }},
-        {"the button disabled", [](FormWindow&, QPushButton* b) { b->setEnabled(false); }},
-        {"the button hidden", [](FormWindow&, QPushButton* b) { b->hide(); }},
+        {"Space on a button", u" "_s, Qt::Key_Space,
+         [](FormWindow& w) -> std::function<int()> {
+             w.add(u"&Novo"_s, [] {})->setFocus();
+             return [&w] { return w.clicks; };
+         }},
+        {"a letter in a field", u"a"_s, Qt::Key_A,
+         [](FormWindow& w) -> std::function<int()> {
+             w.data->clear();
+             w.data->setFocus();
+             return [&w] { return w.data->text() == QString(w.data->text().size(), u'a') ? int(w.data->text().size()) : -1; };
+         }},
+        {"BackSpace in a field", u"BackSpace"_s, Qt::Key_Backspace,
+         [](FormWindow& w) -> std::function<int()> {
+             w.data->setText(QString(300, u'x'));
+             w.data->setFocus();
+             return [&w] { return 300 - int(w.data->text().size()); };
+         }},
+        {"Down in a list", u"Down"_s, Qt::Key_Down,
+         [](FormWindow& w) -> std::function<int()> {
+             auto* list = new QListWidget(&w);
+             for (int i = 0; i < 300; ++i) list->addItem(QString::number(i));
+             w.layout()->addWidget(list);
+             list->setCurrentRow(0);
+             list->setFocus();
+             return [list] { return list->currentRow(); };
+         }},
+        {"Tab in a grid", u"\t"_s, Qt::Key_Tab,
+         [](FormWindow& w) -> std::function<int()> {
+             auto* grid = new QTableWidget(300, 3, &w);
+             w.layout()->addWidget(grid);
+             grid->setCurrentCell(0, 0);
+             grid->setFocus();
+             return [grid] { return grid->currentRow() * 3 + grid->currentColumn(); };
+         }},
+    };
+    for (const int delayMs : {150, 250, 660}) {
+        SCOPED_TRACE(testing::Message() << "repeat delay " << delayMs << " ms");
+        const fw::testing::KeyboardRepeat rate(delayMs, 33);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.how);
+            FormWindow window;
+            const std::function<int()> acted = c.make(window);
+            QWidget* control = window.focusWidget();
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window) && QApplication::focusWidget() == control; }, 5000));
+            if (auto* field = qobject_cast<QLineEdit*>(control)) field->end(false);  // the focus selected its text
+            KeysSeen seen(control, c.qtKey);
+            int actedBeforeRelease = -1;
+            Clerk clerk;
+            auto since = std::make_shared<QElapsedTimer>();
+            clerk.step([] { return true; }, [&] {
+                     since->start();
+                     fw::testing::XKeyboard().press(c.key);
+                 })
+                .step([&] { return since->elapsed() >= delayMs + 600; }, [&] {
+                    actedBeforeRelease = acted();
+                    fw::testing::XKeyboard().release(c.key);
+                });
+            EXPECT_TRUE(clerk.run(8000));
+            fw::testing::XKeyboard keyboard;
+            EXPECT_TRUE(allTypedSoFarReached(&window, keyboard));
+            EXPECT_GE(seen.presses, 3);
+            EXPECT_EQ(seen.repeats, seen.presses - 1);
+            EXPECT_EQ(seen.releases, 1);
+            if (c.qtKey == Qt::Key_Space) {
+                EXPECT_EQ(actedBeforeRelease, 0);
+                EXPECT_EQ(acted(), 1);
+            } else {
+                EXPECT_EQ(acted(), seen.presses);
+            }
+        }
+    }
+}
+
+// A button pressed by Space holds what is typed for what its click opens; when the click can no longer come (the
+// focus moved off the button, the button disabled or hidden while down) the keys held go to the window, in order,
+// and nothing is clicked. Tab and Esc typed while Space is down go where they would go with Space up, as on any
+// button: Tab moves the focus and the keys after it reach the field; Esc takes the press back and the window stays.
+TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
+{
+    fw::testing::MessageRecorder messages;
+    const auto none = [](FormWindow&, QPushButton*) {};
+    const struct {
+        const char* how;
+        QString typed;
+        std::function<void(FormWindow&, QPushButton*)> act;
+        QString inField;
+    } cases[] = {
+        {"the focus moved to the field", u"12"_s,
+         [](FormWindow& w, QPushButton*) { w.data->setFocus(Qt::TabFocusReason); }, u"12"_s},
+        {"the button disabled", u"12"_s, [](FormWindow&, QPushButton* b) { b->setEnabled(false); }, u"12"_s},
+        {"the button hidden", u"12"_s, [](FormWindow&, QPushButton* b) { b->hide(); }, u"12"_s},
+        {"Tab typed, then 01", u"\t01"_s, none, u"01"_s},
+        {"Esc typed", u"{Escape}"_s, none, u""_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -865,16 +984,17 @@ TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
         auto since = std::make_shared<QElapsedTimer>();
         clerk.step([] { return true; }, [] { fw::testing::XKeyboard().press(u" "_s); })
             .waitFor([novo] { return novo->isDown(); })
-            .type(u"12"_s)
+            .type(c.typed)
             .step([] { return true; }, [since] { since->start(); })
             .step([since] { return since->elapsed() > 300; }, [&] { c.act(window, novo); })
             .step([] { return true; }, [] { fw::testing::XKeyboard().release(u" "_s); })
-            .waitFor([&] { return window.data->text() == u"12"_s; });
+            .waitFor([&] { return window.data->text() == c.inField; });
         EXPECT_TRUE(clerk.run(8000));
         fw::testing::XKeyboard keyboard;
         EXPECT_TRUE(allTypedSoFarReached(&window, keyboard));
-        EXPECT_EQ(window.data->text(), u"12"_s);
+        EXPECT_EQ(window.data->text(), c.inField);
         EXPECT_EQ(window.clicks, 0);
+        EXPECT_FALSE(novo->isDown());
     }
 }
 

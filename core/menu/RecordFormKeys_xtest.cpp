@@ -68,29 +68,33 @@ protected:
     static QLineEdit* focusedEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 };
 
-// Space held down on "Novo" until it repeats starts one insert at its release, and the keys typed after reach the
-// new row's field.
+// Space held down on "Novo" until it repeats, whatever the keyboard's repeat delay, starts one insert at its
+// release, and the keys typed after reach the new row's field.
 TEST_F(RecordFormKeysOnX, SpaceHeldOnNovoInsertsOnceAndTheKeysAfterReachTheRow)
 {
-    std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
-    auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(showWithTheFocus(*form));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
-    int clicks = 0;
-    QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
-    fw::testing::XKeyboard keyboard;
-    keyboard.press(u" "_s);
-    QTest::qWait(1000);
-    keyboard.release(u" "_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->cdsDados()->state() == State::Insert; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
-    QLineEdit* first = focusedEdit();
-    keyboard.type(u"silva"_s);
-    EXPECT_TRUE(allTypedSoFarReached(form));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
-    form->Botao_Cancelar->click();
+    for (const int delayMs : {150, 250, 660}) {
+        SCOPED_TRACE(testing::Message() << "repeat delay " << delayMs << " ms");
+        const fw::testing::KeyboardRepeat rate(delayMs, 33);
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+        auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(showWithTheFocus(*form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
+        int clicks = 0;
+        QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
+        fw::testing::XKeyboard keyboard;
+        keyboard.press(u" "_s);
+        QTest::qWait(1000);
+        keyboard.release(u" "_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cdsDados()->state() == State::Insert; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
+        QLineEdit* first = focusedEdit();
+        keyboard.type(u"silva"_s);
+        EXPECT_TRUE(allTypedSoFarReached(form));
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
+        form->Botao_Cancelar->click();
+    }
 }
 
 // While a record is typed an Alt letter never types into the focused field: not the letter of "Fechar", disabled

@@ -24,10 +24,13 @@ QString recusaArquivo;    // why clientes.ini gave no code the program can start
 // The longest line of clientes.ini read: its keys are a few dozen characters.
 constexpr qsizetype kColunasMaximasIni = 4096;
 
-// Notepad's "Unicode": a UTF-16 byte-order mark, or every other byte zero and the others not.
+const QString kEmUtf16 = QStringLiteral("O arquivo foi salvo em UTF-16 (\"Unicode\" do Bloco de Notas): salve-o como "
+                                         "ANSI ou UTF-8.");
+
+// Notepad's "Unicode" without its mark (the line reader refuses the marked one): every other byte zero and the
+// others not.
 bool emUtf16(QByteArrayView primeiraLinha)
 {
-    if (primeiraLinha.startsWith("\xFF\xFE") || primeiraLinha.startsWith("\xFE\xFF")) return true;
     if (primeiraLinha.size() < 2) return false;
     bool paresZero = true, imparesZero = true;
     for (qsizetype i = 0; i < primeiraLinha.size(); ++i) (i % 2 ? imparesZero : paresZero) &= primeiraLinha[i] == '\0';
@@ -140,8 +143,7 @@ QHash<QString, QString> chavesDoCliente(const QString& caminho)
         fw::files::LineReader leitor(caminho, kColunasMaximasIni);
         while (leitor.next()) {
             if (leitor.number() == 1 && emUtf16(leitor.bytes())) {
-                porque = QStringLiteral("O arquivo foi salvo em UTF-16 (\"Unicode\" do Bloco de Notas): salve-o como "
-                                        "ANSI ou UTF-8.");
+                porque = kEmUtf16;
                 break;
             }
             if (!linhaBinaria && leitor.lineLooksBinary()) linhaBinaria = leitor.number();
@@ -150,6 +152,8 @@ QHash<QString, QString> chavesDoCliente(const QString& caminho)
             vazio = vazio && linha.trimmed().isEmpty();
             secao.acrescenta(linha);
         }
+    } catch (const fw::files::Utf16Text&) {
+        porque = kEmUtf16;
     } catch (const fw::Error& erro) {  // a line longer than any key, or text after the end-of-file mark
         // A file already seen to be no text is told as such, whatever follows its first line of control characters.
         if (!linhaBinaria) {

@@ -155,10 +155,44 @@ TEST(AtualizacaoNoServidor, UmServidorParadoEncerraAListaNoPrazoEDizOQueSeSabe)
         << texto.toStdString();
     EXPECT_TRUE(mensagens.messages().back().detail.startsWith("1 - ")) << mensagens.messages().back().detail.toStdString();
     EXPECT_TRUE(form.botaoAtualiza->isEnabled() && form.botaoFechar->isEnabled());
-    EXPECT_LT(levou, 1000 * (1 + 1) + 1500);
+    EXPECT_LT(levou, fw::testing::FirebirdServer::kCutWithinMs);
     std::fprintf(stderr, "[ measured ] schema update on a frozen server told in %lld ms\n", levou);
     EXPECT_TRUE(c.isLost());
     EXPECT_EQ(c.scalar("SELECT 1 FROM RDB$DATABASE").toInt(), 1);  // a new attachment once the server is back
+}
+
+// A schema update on a server that makes an index over a million rows: the index is built while the statement's
+// transaction commits, with no statement running, for longer than the watch's patience. The list runs to its end,
+// the index made and the link kept.
+TEST(AtualizacaoNoServidor, UmIndiceSobreUmMilhaoDeLinhasEFeitoSemCorte)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer servidor;
+    const QString nome = servidor.databaseName(QStringLiteral("INDICE.FDB"));
+    fw::data::createDatabaseFile(nome, "SYSDBA", servidor.password());
+    {
+        fw::data::Connection montagem;
+        montagem.setDatabaseName(nome);
+        montagem.setPassword(servidor.password());
+        montagem.open();
+        montagem.execute("CREATE TABLE LANCAMENTOS (ID INTEGER NOT NULL, VALOR INTEGER, HISTORICO VARCHAR(20))");
+        montagem.executeAsWritten("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000000) DO BEGIN "
+                                  "INSERT INTO LANCAMENTOS VALUES (:I, MOD(:I * 7919, 1000003), 'L' || :I); I = I + 1; "
+                                  "END END");
+    }
+    fw::data::Connection c;
+    servidor.openWatched(c, nome);
+    QElapsedTimer relogio;
+    relogio.start();
+    const schema::UpdateResult resultado =
+        schema::runUpdateList(c, {QStringLiteral("CREATE INDEX LANCAMENTOS_HISTORICO ON LANCAMENTOS (HISTORICO, VALOR)")});
+    const qint64 levou = relogio.elapsed();
+    EXPECT_TRUE(resultado.whollyApplied()) << resultado.failures.front().message.toStdString();
+    EXPECT_EQ(resultado.connectionLostAt, 0);
+    EXPECT_FALSE(c.isLost());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'LANCAMENTOS_HISTORICO'").toInt(), 1);
+    EXPECT_GT(levou, 1000 * fw::testing::FirebirdServer::kWatchedSeconds);  // asked about at least once
+    std::fprintf(stderr, "[ measured ] an index over 1,000,000 rows made by the schema update in %lld ms, not cut\n", levou);
 }
 
 // "Atualizar Banco II" on a server reached through a relay that can lose its answers, on a database of the whole

@@ -8,6 +8,7 @@
 #include "framework/data/SqlValues.h"
 #include "framework/text/Win1252.h"
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -17,6 +18,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <ibase.h>
 #include <mutex>
 #include <optional>
@@ -349,22 +353,37 @@ Connection::ReconnectQuestion& reconnectQuestion()
     return question;
 }
 
-// The system's error of a plain connection to the server of `databaseName` ("host" or "host/port"), waiting at
-// most `timeout` seconds: 0 when it connects, ECONNREFUSED when nothing listens there, ETIMEDOUT when nothing
-// answers. The client library tells all of them as one "failed to establish a connection".
-int connectError(const QString& databaseName, int timeout)
+// The address of the server of `databaseName` ("host" or "host/port", 3050 when none is named); nothing when its name
+// does not resolve.
+std::optional<sockaddr_storage> serverAddress(const QString& databaseName)
 {
     const QString server = Connection::serverOf(databaseName);
     const QString port = server.contains(u'/') ? server.section(u'/', 1) : QStringLiteral("3050");
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* list = nullptr;
-    if (getaddrinfo(server.section(u'/', 0, 0).toUtf8().constData(), port.toUtf8().constData(), &hints, &list) != 0 || !list)
-        return EHOSTUNREACH;
+    if (server.isEmpty()
+        || getaddrinfo(server.section(u'/', 0, 0).toUtf8().constData(), port.toUtf8().constData(), &hints, &list) != 0 || !list)
+        return std::nullopt;
+    sockaddr_storage address{};
+    std::memcpy(&address, list->ai_addr, qMin<size_t>(list->ai_addrlen, sizeof address));
+    freeaddrinfo(list);
+    return address;
+}
+
+// The system's error of a plain connection to the server of `databaseName` ("host" or "host/port"), waiting at
+// most `timeout` seconds: 0 when it connects, ECONNREFUSED when nothing listens there, ETIMEDOUT when nothing
+// answers. The client library tells all of them as one "failed to establish a connection".
+int connectError(const QString& databaseName, int timeout)
+{
+    const auto address = serverAddress(databaseName);
+    if (!address) return EHOSTUNREACH;
+    const auto* peer = reinterpret_cast<const sockaddr*>(&*address);
+    const socklen_t length = peer->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
     int error = ETIMEDOUT;
-    const int s = ::socket(list->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int s = ::socket(peer->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s >= 0) {
-        if (::connect(s, list->ai_addr, list->ai_addrlen) == 0) {
+        if (::connect(s, peer, length) == 0) {
             error = 0;
         } else if (errno != EINPROGRESS) {
             error = errno;
@@ -377,9 +396,75 @@ int connectError(const QString& databaseName, int timeout)
         }
         ::close(s);
     }
-    freeaddrinfo(list);
     return error;
 }
+
+// The sockets of this process connected to `peer`, each by its descriptor and its inode (a descriptor closed and
+// taken again is another socket).
+std::set<std::pair<int, ino_t>> socketsTo(const sockaddr_storage& peer)
+{
+    std::set<std::pair<int, ino_t>> found;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds) return found;
+    while (const dirent* entry = ::readdir(fds)) {
+        const int fd = std::atoi(entry->d_name);
+        struct stat info {};
+        sockaddr_storage other{};
+        socklen_t length = sizeof other;
+        if (fd <= 2 || fd == ::dirfd(fds) || ::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)
+            || ::getpeername(fd, reinterpret_cast<sockaddr*>(&other), &length) != 0 || other.ss_family != peer.ss_family)
+            continue;
+        const bool same = peer.ss_family == AF_INET6
+            ? std::memcmp(&reinterpret_cast<const sockaddr_in6&>(other).sin6_addr, &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, sizeof(in6_addr)) == 0
+                  && reinterpret_cast<const sockaddr_in6&>(other).sin6_port == reinterpret_cast<const sockaddr_in6&>(peer).sin6_port
+            : reinterpret_cast<const sockaddr_in&>(other).sin_addr.s_addr == reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr
+                  && reinterpret_cast<const sockaddr_in&>(other).sin_port == reinterpret_cast<const sockaddr_in&>(peer).sin_port;
+        if (same) found.insert({fd, info.st_ino});
+    }
+    ::closedir(fds);
+    return found;
+}
+
+// Bounds the driver's attach to a server, which takes no connect timeout: once it has waited `timeout`, the sockets
+// to the server opened since the bound began (the attach's own) are shut down under it, and the attach fails as on
+// a broken link. Nothing for a local database.
+class AttachBound {
+public:
+    AttachBound(const QString& databaseName, int timeout) : peer_(serverAddress(databaseName))
+    {
+        if (!peer_ || Connection::serverOf(databaseName).isEmpty()) return;
+        const auto before = socketsTo(*peer_);
+        thread_ = std::thread([this, before, timeout] {
+            std::unique_lock lock(mutex_);
+            if (done_.wait_for(lock, std::chrono::seconds(qMax(1, timeout)), [this] { return attached_; })) return;
+            for (const auto& socket : socketsTo(*peer_))
+                if (!before.contains(socket)) {
+                    ::shutdown(socket.first, SHUT_RDWR);
+                    cut_ = true;
+                }
+        });
+    }
+    // Whether the attach was cut; to be asked once it returned.
+    bool end()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            attached_ = true;
+        }
+        done_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return cut_;
+    }
+    ~AttachBound() { end(); }
+
+private:
+    std::optional<sockaddr_storage> peer_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool attached_ = false;
+    bool cut_ = false;
+    std::thread thread_;
+};
 
 // Attaches to `databaseName` as `db`, waiting at most `connectTimeout` for a server; the engine's failure, or
 // nothing when it attached.
@@ -437,35 +522,90 @@ qint64 attachmentId(isc_db_handle db)
     return length > 0 && length <= 8 ? isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(answer + 3), length) : 0;
 }
 
-// Whether the server works on a statement of the attachment `id`, asked on an attachment of its own; `db` is it.
-// Read in the monitoring tables: a statement the server executes is active there, one whose answer went out (a
-// cursor waiting for the next fetch) is not, and neither is anything once the server answered the call.
-bool worksOn(isc_db_handle db, qint64 id)
+// How far apart the watch looks twice at what the server does for an attachment.
+constexpr std::chrono::milliseconds kLooksApart{500};
+
+// What the monitoring tables show of the server's work for one attachment at one look.
+struct Work {
+    ISC_INT64 running = 0;     // statements executing, transactions running a request other than an open cursor
+    ISC_INT64 pages = 0;       // its page reads, writes, fetches and marks
+    ISC_INT64 records = 0;     // the rows it read, wrote and cleaned
+    ISC_INT64 memory = 0;      // its memory in use
+    ISC_INT64 unaccounted = 0; // pages the database wrote for calls not yet ended, of any attachment
+    bool seen = false;
+};
+
+// The attachment `id` at one look, asked on `db` in a transaction of its own (the monitoring tables hold still
+// within one).
+Work look(isc_db_handle db, qint64 id)
 {
     static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-    static const char sql[] = "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = ? AND MON$STATE = 1";
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle tr = 0;
-    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return false;
-    ISC_INT64 asked = id, active = 0;
-    const auto oneValue = [](ISC_INT64& value) {
-        auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(1))), std::free);
+    // A commit's or a rollback's triggers run as requests of their transaction, with no statement; a cursor waiting
+    // for its next fetch is a request of its transaction too, but one the server no longer works on. The deferred
+    // work of a schema change (an index or a key built over a table's rows) and the pages a commit writes show as no
+    // state: the attachment's counters move while it reads and sorts, and the pages written count for the database
+    // at once and for the attachment only when its call ends.
+    static const char sql[] =
+        "SELECT (SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND S.MON$STATE = 1)"
+        " + (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND T.MON$STATE = 1"
+        "    AND NOT EXISTS (SELECT 1 FROM MON$STATEMENTS S WHERE S.MON$TRANSACTION_ID = T.MON$TRANSACTION_ID AND S.MON$STATE = 2)),"
+        " IO.MON$PAGE_READS + IO.MON$PAGE_WRITES + IO.MON$PAGE_FETCHES + IO.MON$PAGE_MARKS,"
+        " R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS + R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES"
+        "  + R.MON$RECORD_DELETES + R.MON$RECORD_BACKOUTS + R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES,"
+        " M.MON$MEMORY_USED,"
+        " (SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID)"
+        "  - (SELECT SUM(I.MON$PAGE_WRITES) FROM MON$ATTACHMENTS B JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID)"
+        " FROM MON$ATTACHMENTS A JOIN MON$IO_STATS IO ON IO.MON$STAT_ID = A.MON$STAT_ID"
+        " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID JOIN MON$MEMORY_USAGE M ON M.MON$STAT_ID = A.MON$STAT_ID"
+        " WHERE A.MON$ATTACHMENT_ID = ?";
+    Work work;
+    ISC_INT64 asked = id;
+    short nulls[5] = {};
+    ISC_INT64* const values[] = {&work.running, &work.pages, &work.records, &work.memory, &work.unaccounted};
+    const auto area = [](int columns) {
+        auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(columns))), std::free);
         da->version = SQLDA_VERSION1;
-        da->sqln = da->sqld = 1;
-        da->sqlvar[0].sqltype = SQL_INT64;
-        da->sqlvar[0].sqllen = sizeof value;
-        da->sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&value);
+        da->sqln = da->sqld = short(columns);
         return da;
     };
-    const auto in = oneValue(asked), out = oneValue(active);
-    const bool answered = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0;
+    const auto in = area(1), out = area(5);
+    in->sqlvar[0].sqltype = SQL_INT64;
+    in->sqlvar[0].sqllen = sizeof asked;
+    in->sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&asked);
+    for (int i = 0; i < 5; ++i) {
+        out->sqlvar[i].sqltype = SQL_INT64 + 1;
+        out->sqlvar[i].sqllen = sizeof(ISC_INT64);
+        out->sqlvar[i].sqldata = reinterpret_cast<ISC_SCHAR*>(values[i]);
+        out->sqlvar[i].sqlind = &nulls[i];
+        nulls[i] = -1;
+    }
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = 0;
+    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return work;
+    // No row: the attachment is gone, and nothing works for it.
+    work.seen = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0 && nulls[1] == 0;
     isc_rollback_transaction(status, &tr);
-    return answered && active > 0;
+    return work;
+}
+
+// Whether the server works on a call of the attachment `id`, asked on an attachment of its own; `db` is it. Looked
+// at twice, kLooksApart apart: a call is worked on while a request of it runs or while what the server does for it
+// moves between the looks. A request that never reached the server, or whose answer went out, shows neither.
+bool worksOn(isc_db_handle db, qint64 id)
+{
+    const Work first = look(db, id);
+    if (!first.seen) return false;
+    if (first.running > 0) return true;
+    std::this_thread::sleep_for(kLooksApart);
+    const Work second = look(db, id);
+    if (!second.seen) return false;
+    return second.running > 0 || second.pages != first.pages || second.records != first.records
+        || second.memory != first.memory || second.unaccounted > first.unaccounted;
 }
 
 // Whether the server works on the call the attachment `id` waits on, asked on an attachment of its own bounded by
-// `timeout`: the attach by its connect timeout, the question by an abort of that attachment once the time is out.
-// No answer is no.
+// `timeout`: the attach by its connect timeout, the question by an abort of that attachment once the time and the
+// pause between its looks are out. No answer is no.
 bool serverWorksOn(const QString& databaseName, const QString& user, const QString& password, int timeout,
                    qint64 id)
 {
@@ -476,7 +616,7 @@ bool serverWorksOn(const QString& databaseName, const QString& user, const QStri
     bool answered = false;
     std::thread bound([&] {
         std::unique_lock lock(mutex);
-        if (done.wait_for(lock, std::chrono::seconds(qMax(1, timeout)), [&] { return answered; })) return;
+        if (done.wait_for(lock, std::chrono::seconds(qMax(1, timeout)) + kLooksApart, [&] { return answered; })) return;
         ISC_STATUS_ARRAY status{};
         isc_db_handle aborted = db;
         fb_cancel_operation(status, &aborted, fb_cancel_abort);
@@ -535,7 +675,7 @@ ConnectFailure connectFailureOf(const DatabaseError& engine)
     return ConnectFailure::Other;
 }
 
-DatabaseError openFailure(const QString& databaseName, const QString& user, int connectTimeout, const DatabaseError& engine)
+DatabaseError openFailure(const QString& databaseName, const QString& user, int waitedSeconds, const DatabaseError& engine)
 {
     const QString server = Connection::serverOf(databaseName);
     const QString path = server.isEmpty() ? databaseName : databaseName.mid(server.size() + 1);
@@ -544,7 +684,7 @@ DatabaseError openFailure(const QString& databaseName, const QString& user, int 
     case ConnectFailure::NoAnswer:
         text = QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele não respondeu em %2 "
                               "segundo(s). Verifique se o servidor está ligado e se a rede está funcionando.")
-                   .arg(server).arg(connectTimeout);
+                   .arg(server).arg(waitedSeconds);
         break;
     case ConnectFailure::NoServer:
         text = QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: nenhum servidor do Firebird "
@@ -630,6 +770,8 @@ QString Connection::serverOf(const QString& databaseName)
 
 void Connection::open()
 {
+    QElapsedTimer waited;
+    waited.start();
     close();
     QSqlDatabase db = database();
     if (!db.isValid()) throw Error(QStringLiteral("O driver QIBASE do Firebird não está disponível."));
@@ -650,11 +792,20 @@ void Connection::open()
     db.setUserName(user_);
     db.setPassword(password_);
     db.setConnectOptions(role_.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role_));
-    if (!db.open()) {
-        // The driver hands over the engine's text only; an attachment of our own learns the cause.
+    // The server answered the probe but may stop before the driver's own attach: bounded as the probe is.
+    AttachBound bound(byAddress, connectTimeout_);
+    const bool opened = db.open();
+    const bool cut = bound.end();
+    if (!opened) {
+        // The driver hands over the engine's text only; an attachment of our own learns the cause, unless the
+        // server is already known not to answer.
         DatabaseError engine = detail::toError(db.lastError());
-        if (const auto own = attachOnce(byAddress, user_, password_, connectTimeout_)) engine = *own;
-        throw detail::openFailure(databaseName_, user_, connectTimeout_, engine);
+        if (cut)
+            engine = DatabaseError(engine.message(), engine.sqlCode(), {isc_net_read_err}, engine.detail());
+        else if (const auto own = attachOnce(byAddress, user_, password_, connectTimeout_))
+            engine = *own;
+        const int seconds = cut ? int((waited.elapsed() + 500) / 1000) : connectTimeout_;
+        throw detail::openFailure(databaseName_, user_, seconds, engine);
     }
     lost_ = lostTransaction_ = false;
     if (server.isEmpty()) return;
@@ -964,7 +1115,7 @@ int Connection::execute(const QString& sql, const Params& params)
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
     reconnectWhenLost();
-    const ServerWatch::Call call = watchCall();  // the first row is fetched after the run
+    // Each round trip (prepare, run, describe, fetch, free) is watched on its own, with its own patience.
     if (Statement* statement = kept(sql, params)) {
         run(statement->query);
         if (statement->scale < 0) statement->scale = firstColumnScale(statement->query);

@@ -149,9 +149,10 @@ public:
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
     int connectTimeout() const { return connectTimeout_; }
     static constexpr int kConnectTimeout = 10;
-    // How long a call may wait for a server before the connection asks it, on an attachment of its own, whether it
-    // still works on the call: unless it does, the link is dropped and the call fails as a lost connection (a server
-    // that stopped, or an answer lost on the way); while it does, the call waits another spell. Set before open().
+    // How long each round trip to the server may wait before the connection asks it, on an attachment of its own,
+    // whether it still works for this connection: unless it does, the link is dropped and the call fails as a lost
+    // connection (a server that stopped, or an answer lost on the way); while it does, the round trip waits another
+    // spell. Set before open().
     void setServerPatience(int seconds) { serverPatience_ = seconds; }
     static constexpr int kServerPatience = 15;
 

@@ -8,11 +8,13 @@
 #include "framework/testing/Relay.h"
 #include "framework/ui/Messages.h"
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <cerrno>
 #include <cstdio>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -396,7 +398,7 @@ TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
     const QString commitUnknown = QStringLiteral("não é possível saber se ela foi gravada");
     const QString undone = QStringLiteral("A operação em andamento foi desfeita: nada dela foi gravado.");
     const QString nextOpens = QStringLiteral("A próxima operação abre uma nova conexão.");  // wherever the freeze met it
-    const qint64 bound = 1000 * (1 + 1) + 1500;  // patience + connect timeout of the probe + the watch's step
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
     fw::testing::MessageRecorder messages;
 
     // `call` runs once the server is frozen.
@@ -661,7 +663,7 @@ TEST(NetworkMode, TheEndOfAReadIsWatched)
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     RelayedServer s;
     s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
-    const qint64 bound = 1000 * (1 + 1) + 1500;  // patience + connect timeout of the probe + the watch's step
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
     const std::function<void()> reads[] = {
         [&] {
             Cursor read = s.station.prepareStatement("SELECT NOME FROM T");
@@ -706,31 +708,35 @@ TEST(NetworkMode, TheEndOfAReadIsWatched)
     }
 }
 
-// A link that lost the answer to its commit or rollback while the server goes on answering every other link, new
-// ones included: the call is cut once it has waited the watch's bound and told as the other lost answers are, the
-// commit as perhaps saved (it was), the rollback as nothing saved. A statement the server is still working on when
-// asked is left to run, and answers.
+// A link that lost the answer to its commit or rollback, or the request itself on its way, while the server goes on
+// answering every other link, new ones included: the call is cut once it has waited the watch's bound and told as the
+// other lost answers are, the commit as perhaps saved (it was when its answer was lost), the rollback as nothing
+// saved. A statement the server is still working on when asked is left to run, and answers.
 TEST(NetworkMode, ALinkThatLostAnAnswerWhileTheServerAnswersOthersIsCut)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
-    const qint64 bound = 1000 * (1 + 1) + 1500;
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
     const struct {
         fw::testing::Relay::Request request;
+        bool requestLost;  // on its way to the server, which never saw it; else its answer on the way back
         QString told;
         int rows;  // in the table afterwards
     } cases[] = {
-        {fw::testing::Relay::Request::Commit, kCommitUnknown, 1},
-        {fw::testing::Relay::Request::Rollback, kUndone, 1},
+        {fw::testing::Relay::Request::Commit, false, kCommitUnknown, 1},
+        {fw::testing::Relay::Request::Rollback, false, kUndone, 1},
+        {fw::testing::Relay::Request::Commit, true, kCommitUnknown, 1},
+        {fw::testing::Relay::Request::Rollback, true, kUndone, 1},
     };
     RelayedServer s;
     int id = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.request));
+        SCOPED_TRACE(int(c.request) * 10 + c.requestLost);
         QElapsedTimer clock;
         {
             Transaction tx(s.station);
             s.station.execute("INSERT INTO T VALUES (:ID, 'ANA')", {{"ID", ++id}});
-            s.relay.loseAnswersAfter(c.request, {}, fw::testing::Relay::Others::Answered);
+            if (c.requestLost) s.relay.loseRequest(c.request);
+            else s.relay.loseAnswersAfter(c.request, {}, fw::testing::Relay::Others::Answered);
             clock.start();
             try {
                 if (c.request == fw::testing::Relay::Request::Commit) tx.commit();
@@ -744,7 +750,8 @@ TEST(NetworkMode, ALinkThatLostAnAnswerWhileTheServerAnswersOthersIsCut)
         const qint64 took = clock.elapsed();
         EXPECT_TRUE(s.relay.losingAnswers());
         EXPECT_LT(took, bound);
-        std::fprintf(stderr, "[ measured ] a lost answer on a server that answers others told in %lld ms\n", took);
+        std::fprintf(stderr, "[ measured ] a lost %s on a server that answers others told in %lld ms\n",
+                     c.requestLost ? "request" : "answer", took);
         EXPECT_EQ(s.rows(), c.rows);
         EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), c.rows);  // a new attachment, at once
     }
@@ -762,4 +769,134 @@ TEST(NetworkMode, ALinkThatLostAnAnswerWhileTheServerAnswersOthersIsCut)
     busy.release();
     EXPECT_GE(clock.elapsed(), 2900);
     EXPECT_FALSE(s.station.isLost());
+}
+
+// A commit whose trigger works for 20 seconds, and the rollback of a refused save whose trigger works as long, each on
+// a station whose watch asks after a second whether the server still works on it: both end when the server ends
+// them, the commit saved and told nothing, the rollback told nothing beyond the refusal, and neither link is cut.
+TEST(NetworkMode, ACommitOrARollbackTheServerWorksOnIsNeverCut)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kWorks = 20000;
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    {
+        Connection c;
+        server.openWatched(c, name);
+        c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+        c.execute("CREATE EXCEPTION E_RECUSADA 'linha recusada'");
+        c.execute("CREATE TRIGGER T_RECUSA FOR T BEFORE INSERT AS BEGIN IF (NEW.ID = 9) THEN EXCEPTION E_RECUSADA; END");
+        for (const char* end : {"COMMIT", "ROLLBACK"})
+            c.execute(QStringLiteral("CREATE TRIGGER LENTO_%1 ON TRANSACTION %1 AS DECLARE INICIO TIMESTAMP; DECLARE N "
+                                     "INTEGER = 0; BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LENTO') IS NOT NULL) THEN "
+                                     "BEGIN INICIO = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM INICIO TO "
+                                     "CAST('NOW' AS TIMESTAMP)) < %2) DO N = N + 1; END END")
+                          .arg(end).arg(kWorks));
+    }
+    struct Outcome {
+        bool commit;
+        QString refusal;  // told by the refused row
+        QString told;     // by the commit or the rollback
+        qint64 took = 0;
+        bool lost = false;
+        int rows = -1;
+    };
+    std::vector<Outcome> outcomes{{true}, {false}};
+    std::vector<std::thread> stations;
+    for (Outcome& o : outcomes)
+        stations.emplace_back([&server, &name, &o] {
+            Connection c;
+            server.openWatched(c, name);
+            const int id = o.commit ? 1 : 2;
+            {
+                Transaction tx(c);
+                c.scalar("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'LENTO', 1) FROM RDB$DATABASE");
+                c.execute("INSERT INTO T VALUES (:ID, 'ANA')", {{"ID", id}});
+                if (!o.commit) {
+                    try {
+                        c.execute("INSERT INTO T VALUES (9, 'RUI')");
+                    } catch (const DatabaseError& e) {
+                        o.refusal = e.message();
+                    }
+                }
+                QElapsedTimer clock;
+                clock.start();
+                try {
+                    if (o.commit) tx.commit();
+                    else tx.rollback();
+                } catch (const DatabaseError& e) {
+                    o.told = e.message();
+                }
+                o.took = clock.elapsed();
+            }
+            o.lost = c.isLost();
+            o.rows = c.scalar("SELECT COUNT(*) FROM T WHERE ID = :ID", {{"ID", id}}).toInt();
+        });
+    for (std::thread& station : stations) station.join();
+    for (const Outcome& o : outcomes) {
+        SCOPED_TRACE(o.commit ? "commit" : "rollback");
+        EXPECT_EQ(o.told.toStdString(), "");
+        EXPECT_TRUE(o.refusal.contains("linha recusada") || o.commit) << o.refusal.toStdString();
+        EXPECT_GE(o.took, kWorks - 500);  // held by the server all along
+        EXPECT_FALSE(o.lost);
+        EXPECT_EQ(o.rows, o.commit ? 1 : 0);
+        std::fprintf(stderr, "[ measured ] a %s the server works on for %d ms ended in %lld ms, %s\n",
+                     o.commit ? "commit" : "rollback", kWorks, o.took, o.told.isEmpty() ? "told nothing" : "told");
+    }
+}
+
+// A far link, every answer 4 seconds on its way, watched with a patience of 10 seconds (the program's own is longer):
+// each round trip of a look-up takes well under it, the four together well over, and nothing is cut.
+TEST(NetworkMode, ASlowLinkIsNeverCutWhileItsServerAnswers)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    s.station.setServerPatience(10);
+    s.station.open();
+    s.relay.delayAnswers(std::chrono::seconds(4));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    const qint64 took = clock.elapsed();
+    EXPECT_GT(took, 10000);  // its round trips, each held back: together longer than the patience
+    EXPECT_FALSE(s.station.isLost());
+    std::fprintf(stderr, "[ measured ] a look-up on a link of 4 s per answer ended in %lld ms, not cut\n", took);
+}
+
+// A server that stops answering after the start's probe, at the driver's own attach: the start ends once it waited the
+// connect timeout there, told as a server that does not answer, with the seconds it waited.
+TEST(NetworkMode, AServerThatStopsAtTheDriversAttachEndsTheStartInBoundedTime)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    constexpr int kTimeout = 2;
+    Connection c;
+    c.setDatabaseName(s.relay.databaseName("FISCORA.FDB"));
+    c.setUserName("SYSDBA");
+    c.setPassword(s.server.password());
+    c.setConnectTimeout(kTimeout);
+    s.relay.silenceNewLinksAfter(1);  // the probe's
+    QElapsedTimer clock;
+    clock.start();
+    QString told;
+    try {
+        c.open();
+        ADD_FAILURE() << "opened on a server that does not answer";
+    } catch (const DatabaseError& e) {
+        told = e.message();
+    }
+    const qint64 took = clock.elapsed();
+    const QRegularExpression said(QStringLiteral("^Não foi possível conectar ao servidor de banco de dados 127\\.0\\.0\\.1/%1: "
+                                                 "ele não respondeu em (\\d+) segundo\\(s\\)\\. Verifique se o servidor está "
+                                                 "ligado e se a rede está funcionando\\.$").arg(s.relay.port()));
+    const QRegularExpressionMatch match = said.match(told);
+    ASSERT_TRUE(match.hasMatch()) << told.toStdString();
+    EXPECT_NEAR(match.captured(1).toInt() * 1000, took, 1000);  // the seconds it waited
+    EXPECT_GE(took, kTimeout * 1000);
+    EXPECT_LT(took, 2 * (2 * kTimeout * 1000));  // the probe and the attach, with room for a loaded machine
+    EXPECT_FALSE(c.isOpen());
+    std::fprintf(stderr, "[ measured ] a server silent at the driver's attach ended the start in %lld ms: %s\n", took,
+                 qPrintable(told.section(u':', 1, 1).section(u'.', 0, 0)));
 }

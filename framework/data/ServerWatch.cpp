@@ -23,7 +23,9 @@ ServerWatch::Call::Call(ServerWatch* watch) : watch_(watch)
 {
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
-    if (watch_->calls_++ == 0) watch_->since_ = std::chrono::steady_clock::now();
+    ++watch_->calls_;
+    ++watch_->roundTrip_;
+    watch_->since_ = std::chrono::steady_clock::now();
 }
 
 ServerWatch::Call::~Call()
@@ -31,6 +33,9 @@ ServerWatch::Call::~Call()
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
     --watch_->calls_;
+    // What an outer mark does next is another round trip.
+    ++watch_->roundTrip_;
+    watch_->since_ = std::chrono::steady_clock::now();
 }
 
 void ServerWatch::watch()
@@ -39,15 +44,19 @@ void ServerWatch::watch()
     while (!stopping_) {
         wake_.wait_for(lock, std::chrono::milliseconds(200));
         if (stopping_ || calls_ == 0 || std::chrono::steady_clock::now() - since_ < patience_) continue;
+        const quint64 asked = roundTrip_;
         lock.unlock();
         const bool working = worksOnTheCall_();
         lock.lock();
+        // The answer is about the round trip it was asked for: one that ended meanwhile (a slow link's answer came)
+        // is neither cut nor given more patience for the next.
+        if (roundTrip_ != asked || stopping_) continue;
         // A server working on the call is only slow: asked again after another spell of patience.
         since_ = std::chrono::steady_clock::now();
-        // Cut only while a call is marked. A call whose answer arrives just as the cut goes may still lose its
-        // link: the client library aborts the attachment, not one call, and the mark ends only after the call
-        // returned. Its connection then learns of it at its next call, told as a lost link, which it is by then.
-        if (!working && calls_ > 0 && !stopping_) cut_();
+        // A call whose answer arrives just as the cut goes may still lose its link: the client library aborts the
+        // attachment, not one call, and the mark ends only after the call returned. Its connection then learns of
+        // it at its next call, told as a lost link, which it is by then.
+        if (!working && calls_ > 0) cut_();
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtGlobal>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -7,13 +8,16 @@
 
 namespace fw::data {
 
-// Watches the calls a connection makes to a Firebird server. A call still waiting after `patience` makes it ask the
-// server, on a fresh attachment bounded by the connect timeout, whether it is still working on that connection's
+// Watches the calls a connection makes to a Firebird server. A round trip still waiting after `patience` makes it ask
+// the server, on a fresh attachment bounded by the connect timeout, whether it is still working on that connection's
 // call (`worksOnTheCall`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call
 // returns with a network error instead of holding the station: a server that does not answer (its process frozen,
-// its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a long query,
-// a wait for a row another station holds) waits a further spell of patience and is asked about again. Firebird 3
-// has no statement time-out, and its client waits for an answer without end.
+// its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a
+// long query, a wait for a row another station holds, a long commit) waits a further spell of patience and is asked
+// about again. Firebird 3 has no statement time-out, and its client waits for an answer without end.
+// Each round trip has its own patience: a mark that begins or ends inside another starts a new one, so a call of
+// several round trips on a slow link is never taken for one that waits too long. An answer applies only to the round
+// trip it was asked about: one that ended meanwhile is not cut for the one after it.
 class ServerWatch {
 public:
     // `worksOnTheCall` is false as much when the server does not answer as when it answers that it works on nothing
@@ -23,7 +27,7 @@ public:
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
 
-    // Marks one call to the server for the lifetime of the object.
+    // Marks one call to the server for the lifetime of the object; marks may nest.
     class Call {
     public:
         explicit Call(ServerWatch* watch);
@@ -45,6 +49,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     int calls_ = 0;
+    quint64 roundTrip_ = 0;  // changes whenever a mark begins or ends
     std::chrono::steady_clock::time_point since_;
     std::thread thread_;
 };

@@ -43,7 +43,8 @@ enum class ConnectFailure {
     Other,
 };
 ConnectFailure connectFailureOf(const DatabaseError& engine);
-// The failure of opening `databaseName`, told in Portuguese by its cause, the engine's text as detail.
-DatabaseError openFailure(const QString& databaseName, const QString& user, int connectTimeout, const DatabaseError& engine);
+// The failure of opening `databaseName`, told in Portuguese by its cause, the engine's text as detail; a server that
+// did not answer is told with the seconds the open waited for it.
+DatabaseError openFailure(const QString& databaseName, const QString& user, int waitedSeconds, const DatabaseError& engine);
 
 }  // namespace fw::data::detail

@@ -121,8 +121,9 @@ bool looksLikeBinary(QByteArrayView bytes)
     return false;
 }
 
-LineReader::LineReader(const QString& path, qsizetype maxLineBytes, qint64 maxTextBytes)
-    : path_(path), file_(path), maxLineBytes_(qMax<qsizetype>(1, maxLineBytes)), maxTextBytes_(maxTextBytes)
+LineReader::LineReader(const QString& path, qsizetype maxLineBytes, qint64 maxTextBytes, Utf16 utf16)
+    : path_(path), file_(path), maxLineBytes_(qMax<qsizetype>(1, maxLineBytes)), maxTextBytes_(maxTextBytes),
+      takesUtf16_(utf16)
 {
     refuseFolder(path);
     if (!file_.open(QIODevice::ReadOnly)) {
@@ -183,12 +184,34 @@ bool LineReader::lineLooksUtf8() const
     return decided_ && utf8_ && pastAscii(bytes_);
 }
 
+void LineReader::openUtf16()
+{
+    while (buffer_.size() < 2 && fill()) {}
+    const bool little = buffer_.startsWith("\xFF\xFE"), big = buffer_.startsWith("\xFE\xFF");
+    if (!little && !big) return;
+    if (takesUtf16_ == Utf16::Refuse)
+        throw Utf16Text(QStringLiteral("O arquivo %1 está gravado em UTF-16 (o \"Unicode\" do Bloco de Notas), que este "
+                                       "arquivo não pode ter: grave-o de novo em Windows-1252 (\"ANSI\").")
+                            .arg(path_));
+    utf16_ = decided_ = true;
+    utf16Decoder_ = QStringDecoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    buffer_ = QString(utf16Decoder_.decode(QByteArrayView(buffer_).sliced(2))).toUtf8();
+}
+
 bool LineReader::fill()
 {
     constexpr qsizetype piece = 64 * 1024;
     if (start_ > 0) {
         buffer_.remove(0, start_);
         start_ = 0;
+    }
+    if (utf16_) {
+        QByteArray raw(piece, Qt::Uninitialized);
+        const qint64 got = file_.read(raw.data(), piece);
+        if (got < 0) throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
+        read_ += got;
+        buffer_ += QString(utf16Decoder_.decode(QByteArrayView(raw).first(got))).toUtf8();
+        return got > 0;
     }
     const qsizetype kept = buffer_.size();
     buffer_.resize(kept + piece);
@@ -230,6 +253,7 @@ qsizetype LineReader::afterEndMark(qsizetype mark)
 bool LineReader::next()
 {
     if (ended_) return false;
+    if (number_ == 0 && read_ == 0) openUtf16();
     qsizetype scanned = start_;  // the bytes before it hold no break
     qsizetype end = -1;
     for (;;) {
@@ -278,12 +302,17 @@ bool LineReader::next()
         end = next = buffer_.size();
     }
     bytes_ = buffer_.mid(start_, end - start_);
+    if (utf16_)
+        for (qsizetype i = start_; i < next; ++i) {
+            const auto b = static_cast<unsigned char>(buffer_.at(i));
+            unitsGiven_ += ((b & 0xC0) != 0x80) + (b >= 0xF0);  // a character past U+FFFF takes two units
+        }
     start_ = next;
     ++number_;
     if (number_ == 1) marked_ = bytes_.startsWith(kUtf8Mark);
     if (!decided_ && pastAscii(bytes_)) decide(bytes_);
     const bool skipMark = number_ == 1 && marked_;
-    if (decided_ && utf8_) line_ = QString::fromUtf8(skipMark ? QByteArrayView(bytes_).sliced(kUtf8Mark.size()) : QByteArrayView(bytes_));
+    if (decided_ && (utf8_ || utf16_)) line_ = QString::fromUtf8(skipMark ? QByteArrayView(bytes_).sliced(kUtf8Mark.size()) : QByteArrayView(bytes_));
     else line_ = win1252::decode(skipMark ? bytes_.sliced(kUtf8Mark.size()) : bytes_);
     return true;
 }
@@ -295,7 +324,7 @@ bool LineReader::lineIsAscii() const
 
 LineReader::UndefinedByte LineReader::undefinedByte() const
 {
-    if (decided_ && utf8_) return {};
+    if (decided_ && (utf8_ || utf16_)) return {};
     const QByteArrayView text = number_ == 1 && marked_ ? QByteArrayView(bytes_).sliced(kUtf8Mark.size()) : QByteArrayView(bytes_);
     const qsizetype at = win1252::firstUndefined(text);
     if (at < 0) return {};

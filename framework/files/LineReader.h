@@ -1,8 +1,10 @@
 #pragma once
+#include "framework/Error.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringConverter>
 #include <QStringView>
 
 namespace fw::files {
@@ -20,12 +22,21 @@ bool isUtf8Text(QByteArrayView bytes);
 // archive holds. Tabs, form feed, a carriage return and the end-of-file mark (Ctrl-Z) are text.
 bool looksLikeBinary(QByteArrayView bytes);
 
+// A text marked as UTF-16 (the marks FF FE and FE FF Notepad's "Unicode" writes) where its reader takes none: the
+// message names the file, the encoding and how to save it; a reader whose advice differs catches it.
+class Utf16Text : public Error {
+public:
+    using Error::Error;
+};
+
 // A text file read one line at a time, never whole, so memory stays flat whatever its size. A line ends with CR LF
 // (or several CRs and an LF, as a CR LF file gets from a second text-mode transfer), LF or a lone CR (files saved on
 // an old Mac or by some exports), the last one maybe with nothing. The end-of-file mark (Ctrl-Z) ends the text, the
 // line it closes included: after it only line breaks, blanks, NULs and more marks may follow, and they are no lines;
 // anything else there refuses the file naming the mark's line. The text is UTF-8 or Windows-1252, as the whole
-// text up to that mark is (isUtf8Text); a UTF-8 byte-order mark is no character of the first line in either.
+// text up to that mark is (isUtf8Text); a UTF-8 byte-order mark is no character of the first line in either. A text
+// that opens with a UTF-16 mark is read, when its reader takes UTF-16, as the characters it holds (a character
+// Windows-1252 lacks is then found as in a UTF-8 text); otherwise it is refused (Utf16Text) on its first line.
 //
 // The encoding is decided once, when the first line with a byte past ASCII is read (the lines before read the same
 // in both): from there the reader looks ahead only until a byte decides it (one that is no UTF-8, the end of the
@@ -46,20 +57,28 @@ public:
 
     static constexpr qsizetype kMaxLookAheadInMemory = 4 * 1024 * 1024;
 
+    // What a text marked as UTF-16 gets.
+    enum class Utf16 { Refuse, Read };
+
     // Throws fw::Error naming the path when the file cannot be opened.
-    explicit LineReader(const QString& path, qsizetype maxLineBytes = defaultMaxLineBytes, qint64 maxTextBytes = -1);
+    explicit LineReader(const QString& path, qsizetype maxLineBytes = defaultMaxLineBytes, qint64 maxTextBytes = -1,
+                        Utf16 utf16 = Utf16::Refuse);
 
     // Moves to the next line; false at the end of the text. Throws fw::Error when the file cannot be read, when the
     // line passes maxLineBytes (the message names the file, the line's number and the bound), or when text follows
-    // the end-of-file mark.
+    // the end-of-file mark; throws Utf16Text on the first line of a UTF-16 text its reader does not take.
     bool next();
     const QString& line() const { return line_; }
-    // The line's bytes as they stand in the file, without the break.
+    // The line's bytes as they stand in the file, without the break; of a UTF-16 text, its characters in UTF-8.
     QByteArrayView bytes() const { return bytes_; }
     // Of the current line, from 1.
     int number() const { return number_; }
     // Whether the text is UTF-8 (isUtf8Text); decided here when no line has decided it yet.
     bool isUtf8();
+    // Whether the text is UTF-16, read as its characters.
+    bool isUtf16() const { return utf16_; }
+    // Whether the text's characters come from Unicode (UTF-8 or UTF-16), so that some may lack in Windows-1252.
+    bool isUnicode() { return isUtf16() || isUtf8(); }
     // Whether the current line holds a character written in UTF-8 with several bytes, or is the first line and
     // opens with the byte-order mark (whatever the text after it).
     bool lineLooksUtf8() const;
@@ -78,8 +97,8 @@ public:
     };
     UndefinedByte undefinedByte() const;
 
-    // Bytes read so far (the lines given and their breaks) and the file's size, to move a gauge.
-    qint64 position() const { return read_ - (buffer_.size() - start_); }
+    // Bytes of the file read so far (the lines given and their breaks) and the file's size, to move a gauge.
+    qint64 position() const { return utf16_ ? 2 + 2 * unitsGiven_ : read_ - (buffer_.size() - start_); }
     qint64 size() const { return file_.size(); }
     const QString& path() const { return path_; }
     qsizetype maxLineBytes() const { return maxLineBytes_; }
@@ -87,8 +106,10 @@ public:
 private:
     // Decides the encoding from the line just read, whose bytes stand before the unread part of the buffer.
     void decide(QByteArrayView line);
-    // Appends the next piece of the file to the buffer; false at its end.
+    // Appends the next piece of the file to the buffer (of a UTF-16 text, its characters in UTF-8); false at its end.
     bool fill();
+    // At the first line: a UTF-16 mark either refuses the text or turns the reading to its characters.
+    void openUtf16();
     // Reads the rest of the file after the end-of-file mark at `mark`, refusing anything but what may pad a text's
     // end; gives where the mark's line now ends in the buffer.
     qsizetype afterEndMark(qsizetype mark);
@@ -106,6 +127,10 @@ private:
     bool ended_ = false;  // the end-of-file mark was read
     bool decided_ = false, utf8_ = false;
     bool marked_ = false;  // the first line opens with the byte-order mark
+    Utf16 takesUtf16_;
+    bool utf16_ = false;
+    QStringDecoder utf16Decoder_;
+    qint64 unitsGiven_ = 0;  // UTF-16 units of the lines given and their breaks, of a UTF-16 text
 };
 
 }  // namespace fw::files

@@ -2,6 +2,7 @@
 #include "framework/text/Win1252.h"
 #include "framework/Error.h"
 #include <QFile>
+#include <QStringConverter>
 #include "framework/testing/Pipe.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -313,6 +314,42 @@ TEST(LineReader, CutsAreOneBasedUntrimmedAndClipped)
         {1, 8, "12345678"}, {9, 7, " RUA A "}, {14, 10, "A "}, {15, 3, " "}, {16, 3, ""}, {40, 2, ""}, {0, 2, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(fw::files::cut(line, c.start, c.length).toString(), c.expected) << c.start;
+}
+
+// A text marked as UTF-16 (Notepad's "Unicode", either byte order) is read as the characters it holds by a reader
+// that takes it: its breaks, its end-of-file mark and its characters past U+FFFF as in any text, the position
+// reaching the file's size. One that takes none refuses it on the first line, naming the encoding.
+TEST(LineReader, ATextMarkedAsUtf16IsReadAsItsCharactersOrRefused)
+{
+    const auto utf16 = [](const QString& text, bool little) {
+        QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct { QString text; QStringList lines; } cases[] = {
+        {QStringLiteral("RUA SÃO JOÃO\r\nPRAÇA\r\n"), {QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("PRAÇA")}},
+        {QStringLiteral("ЖУК;\U0001F600\nfim"), {QStringLiteral("ЖУК;\U0001F600"), QStringLiteral("fim")}},
+        {QStringLiteral("A\rB\r\n\x1A\r\n"), {"A", "B"}},
+        {QString(), {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases)
+        for (const bool little : {true, false}) {
+            const QString path = writeFile(dir, utf16(c.text, little));
+            LineReader reader(path, LineReader::defaultMaxLineBytes, -1, LineReader::Utf16::Read);
+            QStringList lines;
+            while (reader.next()) lines << reader.line();
+            EXPECT_EQ(lines, c.lines) << c.text.toStdString();
+            EXPECT_TRUE(reader.isUnicode() && !reader.isUtf8()) << c.text.toStdString();
+            EXPECT_EQ(reader.undefinedByte().column, 0);
+            if (!c.text.contains(u'\x1A')) EXPECT_EQ(reader.position(), reader.size()) << c.text.toStdString();
+            try {
+                LineReader refusing(path);
+                refusing.next();
+                ADD_FAILURE() << "read as another encoding: " << c.text.toStdString();
+            } catch (const fw::files::Utf16Text& e) {
+                EXPECT_TRUE(e.message().contains(path) && e.message().contains("UTF-16")) << e.message().toStdString();
+            }
+        }
 }
 
 TEST(LineReader, AMissingFileIsNamed)

@@ -81,6 +81,60 @@ QString cellName(int row, int column)
     return letters + QString::number(row);
 }
 
+// Whether a compound file (the container of an .xls, and of a workbook Excel encrypts with a password to open)
+// holds Excel's encrypted package: the streams "EncryptionInfo" and "EncryptedPackage" in its directory. A
+// container that cannot be walked holds none.
+bool holdsEncryptedPackage(QFile& file)
+{
+    const auto word = [](const QByteArray& b, qsizetype at) {
+        return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+               quint32(quint8(b[at + 3])) << 24;
+    };
+    if (!file.seek(0)) return false;
+    const QByteArray header = file.read(512);
+    if (header.size() < 512) return false;
+    const int shift = quint8(header[0x1E]) | quint8(header[0x1F]) << 8;
+    if (shift != 9 && shift != 12) return false;
+    const qint64 sectorSize = qint64(1) << shift, sectors = file.size() / sectorSize - 1;  // the header takes one
+    const auto sector = [&](quint32 n) {
+        if (n >= sectors || !file.seek((qint64(n) + 1) * sectorSize)) return QByteArray();
+        const QByteArray bytes = file.read(sectorSize);
+        return bytes.size() == sectorSize ? bytes : QByteArray();
+    };
+    // The sectors of the allocation table: 109 listed in the header, the rest in a chain of its own.
+    QList<quint32> table;
+    for (int i = 0; i < 109; ++i) table << word(header, 0x4C + 4 * i);
+    quint32 more = word(header, 0x44);
+    for (qint64 hops = 0; more < sectors && hops < sectors; ++hops) {
+        const QByteArray list = sector(more);
+        if (list.isEmpty()) return false;
+        for (qint64 i = 0; i + 1 < sectorSize / 4; ++i) table << word(list, 4 * i);
+        more = word(list, sectorSize - 4);
+    }
+    const qint64 perSector = sectorSize / 4;
+    const auto nextOf = [&](quint32 n) -> quint32 {
+        const qint64 at = n / perSector;
+        if (at >= table.size()) return 0xFFFFFFFE;
+        const QByteArray part = sector(table[at]);
+        return part.isEmpty() ? 0xFFFFFFFE : word(part, 4 * (n % perSector));
+    };
+    bool info = false, package = false;
+    quint32 n = word(header, 0x30);
+    for (qint64 hops = 0; n < sectors && hops < sectors && !(info && package); ++hops, n = nextOf(n)) {
+        const QByteArray entries = sector(n);
+        if (entries.isEmpty()) return false;
+        for (qint64 at = 0; at + 128 <= entries.size(); at += 128) {
+            const int length = quint8(entries[at + 0x40]) | quint8(entries[at + 0x41]) << 8;  // its NUL included
+            if (length < 2 || length > 64 || entries[at + 0x42] != 2) continue;  // streams only
+            QString name;
+            for (int i = 0; i + 2 < length; i += 2) name += QChar(quint8(entries[at + i]) | quint8(entries[at + i + 1]) << 8);
+            info = info || name == QLatin1String("EncryptionInfo");
+            package = package || name == QLatin1String("EncryptedPackage");
+        }
+    }
+    return info && package;
+}
+
 }  // namespace
 
 bool isDateFormat(int numFmtId, const QString& formatCode)
@@ -202,6 +256,13 @@ Decimal Worksheet::amount(int row, const QString& column) const
     refuse(row, column, noValue ? c->text : text(row, column), read.refusal);
 }
 
+Decimal Worksheet::nonNegativeAmount(int row, const QString& column) const
+{
+    const Decimal value = amount(row, column);
+    if (value < Decimal(0)) refuse(row, column, text(row, column), QStringLiteral("é negativo, e esta coluna não admite valores negativos"));
+    return value;
+}
+
 template <typename Parse>
 void Workbook::readPart(const QString& entry, const QString& unreadable, Parse&& parse) const
 {
@@ -235,6 +296,10 @@ Workbook::Workbook(const QString& path) : path_(path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) refuse(path, QStringLiteral("não pôde ser lida"), file.errorString());
     const QByteArray head = file.read(4);
+    if (head == QByteArray("\xD0\xCF\x11\xE0", 4) && holdsEncryptedPackage(file))
+        throw Error(QStringLiteral("Planilha %1 está protegida por uma senha para abrir: abra-a no Excel, apague a senha "
+                                   "(Arquivo, Informações, Proteger Pasta de Trabalho, Criptografar com Senha) e salve-a "
+                                   "sem senha.").arg(shown));
     file.close();
     if (head == QByteArray("\xD0\xCF\x11\xE0", 4))
         throw ForeignWorkbook(QStringLiteral("Planilha %1 é de uma versão do Excel anterior a 2007 (.xls); salve-a como "

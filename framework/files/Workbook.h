@@ -33,6 +33,9 @@ public:
     // The cell as an amount, read as number() reads it. Throws fw::Error naming the sheet, the cell, what it shows
     // and why it is no amount.
     Decimal amount(int row, const QString& column) const;
+    // An amount that is never negative (a fee, a value, an area, a rate): a negative one is refused as amount()
+    // refuses a cell that is no amount.
+    Decimal nonNegativeAmount(int row, const QString& column) const;
 
     // Column letters to their number from 1 ("A" 1, "AA" 27); 0 when they are not letters.
     static int columnNumber(const QString& letters);
@@ -60,7 +63,8 @@ class Workbook {
 public:
     // Opens the workbook: its archive's directory checked against the bounds of fw::zip::Limits, its sheets listed
     // and its shared strings read. Each part is checked as it is read, once. Throws ForeignWorkbook when the file is
-    // not a workbook of this version, fw::Error naming the file when it is missing or damaged.
+    // not a workbook of this version, fw::Error naming the file when it is missing, damaged or protected by a
+    // password to open (Excel then writes it encrypted inside a compound file, the container of an .xls).
     explicit Workbook(const QString& path);
     ~Workbook();
 

@@ -310,8 +310,51 @@ TEST(Workbook, AMissingDamagedOrForeignFileIsRefusedByName)
     EXPECT_TRUE(errorOpening(damaged).contains("CRC"));
 }
 
+namespace {
+
+// A compound file (the container of an .xls) of 512-byte sectors: its header, one sector of the allocation table
+// and one of the directory, holding the root and the given streams (empty).
+QByteArray compoundFile(const QStringList& streams)
+{
+    const auto put = [](QByteArray& b, qsizetype at, quint32 v, int bytes = 4) {
+        for (int i = 0; i < bytes; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    QByteArray header(512, '\0');
+    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    put(header, 0x18, 0x3E, 2);
+    put(header, 0x1A, 3, 2);
+    put(header, 0x1C, 0xFFFE, 2);
+    put(header, 0x1E, 9, 2);   // sectors of 512 bytes
+    put(header, 0x20, 6, 2);
+    put(header, 0x2C, 1);      // one sector of the allocation table ...
+    put(header, 0x30, 1);      // ... the directory in sector 1
+    put(header, 0x38, 4096);
+    put(header, 0x3C, 0xFFFFFFFE);
+    put(header, 0x44, 0xFFFFFFFE);
+    for (int i = 0; i < 109; ++i) put(header, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);  // ... in sector 0
+    QByteArray table(512, '\xFF');
+    put(table, 0, 0xFFFFFFFD);  // sector 0 holds the table
+    put(table, 4, 0xFFFFFFFE);  // sector 1 is the directory's only one
+    QByteArray directory(512, '\0');
+    const auto entry = [&](int n, const QString& name, int type) {
+        for (int i = 0; i < name.size(); ++i) put(directory, 128 * n + 2 * i, name[i].unicode(), 2);
+        put(directory, 128 * n + 0x40, 2 * (name.size() + 1), 2);
+        directory[128 * n + 0x42] = char(type);
+        put(directory, 128 * n + 0x44, 0xFFFFFFFF);
+        put(directory, 128 * n + 0x48, 0xFFFFFFFF);
+        put(directory, 128 * n + 0x4C, 0xFFFFFFFF);
+        put(directory, 128 * n + 0x74, 0xFFFFFFFE);
+    };
+    entry(0, QStringLiteral("Root Entry"), 5);
+    for (int i = 0; i < streams.size(); ++i) entry(i + 1, streams[i], 2);
+    return header + table + directory;
+}
+
+}  // namespace
+
 // Only a file that is not a workbook of this version asks for another version; a missing or damaged one is
-// refused as what it is.
+// refused as what it is, and so is one protected by a password to open (Excel's encrypted package): saved again as
+// .xlsx, it would be encrypted again.
 TEST(Workbook, OnlyAFileOfAnotherKindIsAForeignWorkbook)
 {
     QTemporaryDir folder;
@@ -335,6 +378,9 @@ TEST(Workbook, OnlyAFileOfAnotherKindIsAForeignWorkbook)
         const char* says;
     } cases[] = {
         {write("antiga.xlsx", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')), true, "anterior a 2007"},
+        {write("livro.xls", compoundFile({"Workbook", "\x05SummaryInformation"})), true, "anterior a 2007"},
+        {write("senha.xlsx", compoundFile({"EncryptionInfo", "EncryptedPackage", "\x06" "DataSpaces"})), false,
+         "protegida por uma senha para abrir"},
         {write("texto.xlsx", "não é uma planilha"), true, "não é uma pasta de trabalho do Excel"},
         {noWorkbook, true, "não é uma pasta de trabalho do Excel"},
         {damaged, false, "inválida"},

@@ -166,8 +166,8 @@ void FirebirdServer::openWatched(fw::data::Connection& connection, const QString
     // A new server's first attachment is slow on a loaded machine (it reads its security database): made with the
     // program's own timeout, so that the one second below is only ever exceeded by a server that stopped.
     connection.open();
-    connection.setConnectTimeout(1);
-    connection.setServerPatience(1);
+    connection.setConnectTimeout(kWatchedSeconds);
+    connection.setServerPatience(kWatchedSeconds);
     connection.open();  // again, watched with the limits just set
 }
 

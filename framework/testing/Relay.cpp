@@ -64,9 +64,16 @@ QString Relay::databaseName(const QString& fileName) const
     return QStringLiteral("127.0.0.1/%1:%2/%3").arg(port_).arg(dataFolder_, fileName);
 }
 
+void Relay::loseRequest(Request request, const QByteArray& after)
+{
+    loseAnswersAfter(request, after, Others::Answered);
+    requestLost_ = true;
+}
+
 void Relay::loseAnswersAfter(Request request, const QByteArray& after, Others others)
 {
     std::lock_guard lock(mutex_);
+    requestLost_ = false;
     othersAnswered_ = others == Others::Answered;
     lostOne_ = false;
     request_ = int(request);
@@ -101,9 +108,10 @@ void Relay::accept()
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return;
     Link link{client};
-    if (mode_ == Mode::Losing) {
+    if (mode_ == Mode::Losing || carriedNew_ == 0) {
         link.losing = true;
     } else {
+        if (carriedNew_ > 0) --carriedNew_;
         link.server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_in server = loopback(serverPort_);
         if (link.server < 0 || ::connect(link.server, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
@@ -120,8 +128,21 @@ bool Relay::carry(Link& link, bool fromClient)
     char buffer[65536];
     const ssize_t got = ::recv(fromClient ? link.client : link.server, buffer, sizeof buffer, 0);
     if (got <= 0) return false;
-    if (!fromClient) return link.losing || writeAll(link.client, buffer, got);
-    if (link.server < 0) return true;  // a client talking to nobody
+    if (!fromClient) {
+        if (link.losing) return true;
+        const auto delay = delay_.load();
+        if (delay.count() == 0 && link.answers.empty()) return writeAll(link.client, buffer, got);
+        link.answers.emplace_back(std::chrono::steady_clock::now() + delay, QByteArray(buffer, got));
+        return true;
+    }
+    if (link.server < 0 || link.deaf) return true;  // a client talking to nobody
+    const bool armed = mode_ == Mode::Armed && afterSeen_;
+    if (armed && requestLost_ && endsWith(buffer, got, Request(request_.load()))) {
+        link.deaf = link.losing = true;
+        lostOne_ = true;
+        mode_ = Mode::Passing;
+        return true;
+    }
     if (!writeAll(link.server, buffer, got)) return false;
     if (mode_ != Mode::Armed) return true;
     if (!afterSeen_) {
@@ -139,6 +160,17 @@ bool Relay::carry(Link& link, bool fromClient)
     return true;
 }
 
+bool Relay::deliver(Link& link)
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!link.answers.empty() && link.answers.front().first <= now) {
+        if (!link.losing && !writeAll(link.client, link.answers.front().second.constData(), link.answers.front().second.size()))
+            return false;
+        link.answers.pop_front();
+    }
+    return true;
+}
+
 void Relay::run()
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kLifetimeSeconds);
@@ -151,8 +183,19 @@ void Relay::run()
                 watched.push_back({link.server, POLLIN, 0});  // -1 is left alone by poll
             }
         }
-        if (::poll(watched.data(), watched.size(), 100) <= 0) continue;
+        const int events = ::poll(watched.data(), watched.size(), delay_.load().count() ? 10 : 100);
         std::lock_guard lock(mutex_);
+        for (size_t k = 0; k < links_.size();) {
+            if (deliver(links_[k])) {
+                ++k;
+                continue;
+            }
+            ::close(links_[k].client);
+            if (links_[k].server >= 0) ::close(links_[k].server);
+            links_.erase(links_.begin() + qsizetype(k));
+            watched.clear();  // the links moved: polled again
+        }
+        if (events <= 0 || watched.empty()) continue;
         if (watched[0].revents & POLLIN) accept();
         std::vector<size_t> ended;
         const size_t polled = (watched.size() - 1) / 2;

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -15,7 +17,8 @@ class FirebirdServer;
 // network that breaks after a request went through does. Until told otherwise it carries both ways. Told to lose
 // the answers after a request (a commit, a rollback), it carries that request to the server and from then on
 // nothing comes back on any link, and a new connection is taken but never answered, so a client's watch finds
-// the server silent; or, told so, only that request's link loses its answers and every other goes on. It reads
+// the server silent; or, told so, only that request's link loses its answers and every other goes on. It can also
+// lose a request on its way, hold every answer back a while, and stop answering new connections. It reads
 // which request goes by, so the server must talk in the clear (FirebirdServer::Wire::Plain). It listens on loopback
 // only and ends every link when destroyed, and kLifetimeSeconds after it was made at the latest.
 class Relay {
@@ -40,8 +43,16 @@ public:
     // The next `request` any client sends (once one of its requests held `after`, a statement's text, when given)
     // reaches the server; no answer comes back on its link from then on, nor on `others` when Silent.
     void loseAnswersAfter(Request request, const QByteArray& after = {}, Others others = Others::Silent);
-    // Whether the answers are being lost (the request went by).
+    // The next `request` any client sends (once one of its requests held `after`, when given) never reaches the
+    // server, and nothing more goes either way on its link (a link broken on its way); every other goes on.
+    void loseRequest(Request request, const QByteArray& after = {});
+    // Whether the answers are being lost (the request went by), or the request was.
     bool losingAnswers() const { return mode_ == Mode::Losing || lostOne_; }
+    // Every answer reaches its client `delay` after the server sent it (a far link), from now on.
+    void delayAnswers(std::chrono::milliseconds delay) { delay_ = delay; }
+    // The next `links` new connections are carried; those after are taken and never answered (a server that stops
+    // answering between one connection and the next).
+    void silenceNewLinksAfter(int links) { carriedNew_ = links; }
     // Carries new connections again (the links that lost their answers stay as they are, for their clients to drop).
     void restore();
 
@@ -51,10 +62,13 @@ private:
         int client = -1;
         int server = -1;  // -1: taken while losing, never answered
         bool losing = false;
+        bool deaf = false;  // the client's requests go nowhere
+        std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> answers;  // delayed, in order
     };
     void run();
     void accept();
     bool carry(Link& link, bool fromClient);  // false when the link ended
+    bool deliver(Link& link);  // the delayed answers now due; false when the link ended
     static bool endsWith(const char* data, qsizetype size, Request request);
 
     QString dataFolder_;
@@ -67,6 +81,9 @@ private:
     std::atomic<bool> afterSeen_{false};
     std::atomic<bool> othersAnswered_{false};
     std::atomic<bool> lostOne_{false};  // the request went by with others answered
+    std::atomic<bool> requestLost_{false};  // armed to lose the request itself
+    std::atomic<std::chrono::milliseconds> delay_{std::chrono::milliseconds(0)};
+    std::atomic<int> carriedNew_{-1};  // new links still carried; -1: all
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;  // over links_ for restore()
     std::vector<Link> links_;

@@ -1,4 +1,5 @@
 #include "framework/ui/TypeAhead.h"
+#include "framework/ui/X11Repeat.h"
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -12,7 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
+#include <set>
 #include <private/qguiapplication_p.h>
 #include <private/qobject_p.h>
 #include <private/qthread_p.h>
@@ -148,11 +149,17 @@ public:
     int delivering = 0;  // keys being delivered now
 
 private:
-    Keyboard() : QObject(qApp), previous_(QWindowSystemInterfacePrivate::eventHandler)
+    Keyboard()
+        : QObject(qApp), previous_(QWindowSystemInterfacePrivate::eventHandler),
+          repeatsWithoutRelease_(askForRepeatsWithoutRelease())
     {
         QWindowSystemInterfacePrivate::eventHandler = this;
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
+        // The release of a key let go in another program's window is that program's.
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) down_.clear();
+        });
     }
 
     // An Alt letter is a command, never text: one no button took (its button disabled or absent) is typed into no
@@ -181,13 +188,32 @@ private:
         if (key.type == QEvent::KeyPress) pressed_.erase(key.key);
     }
 
-    // The release of a key held down that no repeat followed: it goes where the key's press went.
-    void releaseParked(std::vector<Key> following = {})
+    // Whether a key of the window system repeats a key held down. The X server, asked to, sends a key held down as
+    // presses with no release between them, whatever the keyboard's repeat delay and rate: a press of a key that is
+    // down is a repeat, and a key typed twice is two keys however close. Elsewhere the platform's flag is taken.
+    bool isRepeat(const QWindowSystemInterfacePrivate::KeyEvent& key)
     {
-        const Key key = *std::exchange(parked_, std::nullopt);
-        QWindowSystemInterfacePrivate::KeyEvent event(pressed_[key.key], key.timestamp, QEvent::KeyRelease, key.key,
-                                                     Qt::KeyboardModifiers(key.modifiers), key.text, false, 1);
-        deliver(&event, std::move(following));
+        if (!repeatsWithoutRelease_) return key.repeat;
+        const quint32 code = key.nativeScanCode ? key.nativeScanCode : quint32(key.key);
+        if (key.keyType == QEvent::KeyRelease) {
+            down_.erase(code);
+            return false;
+        }
+        return !down_.insert(code).second;
+    }
+
+    // A button down while Space, pressed on it, is down: its press lasts until the release, and the text typed
+    // meanwhile is held for what its click opens.
+    bool spaceHoldsButton() const
+    {
+        const QAbstractButton* button = buttonHold_ ? buttonHold_->button_.data() : nullptr;
+        return button && button->hasFocus() && (pressed_.contains(Qt::Key_Space) || pressed_.contains(Qt::Key_Select));
+    }
+    static bool isTextOrModifier(const Key& key)
+    {
+        if ((key.key >= Qt::Key_Shift && key.key <= Qt::Key_ScrollLock) || key.key == Qt::Key_AltGr) return true;
+        return !(key.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !key.text.isEmpty() &&
+               key.text.front().isPrint();
     }
 
     TypeAhead* holdTaking(QWindow* addressedTo) const
@@ -222,28 +248,10 @@ private:
         }
         auto& keyEvent = *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
         QWindow* addressedTo = keyEvent.nullWindow() ? nullptr : keyEvent.window.data();
+        const bool repeat = isRepeat(keyEvent);
+        keyEvent.repeat = repeat;
         Key key = keyOf(keyEvent);
-        // What a key held down repeats is told here, not by Qt: X sends each repeat as a release and a press at one
-        // time stamp, which Qt sees as a repeat only when both were read at once, and takes for one the same key
-        // typed twice in a burst of keys that share a time stamp. A repeat comes once the key has been down a
-        // while; a release of a key down that long waits a moment for the press that would make it a repeat.
-        const bool repeat = parked_ && key.type == QEvent::KeyPress && key.key == parked_->key &&
-                            key.timestamp == parked_->timestamp;
-        if (parked_ && !repeat) {  // the key typed after the release goes where keys typed after a delivery go
-            releaseParked({key});
-            return true;
-        }
-        parked_.reset();  // a repeat's release: the key stays down
-        keyEvent.repeat = key.autoRepeat = repeat;
-        if (repeat) keyEvent.repeatCount = key.count = 1;
         if (isReleaseOfDelivered(key)) {
-            if (key.timestamp - downSince_[key.key] >= kRepeatDelayMs) {
-                parked_ = key;
-                QTimer::singleShot(kRepeatPairMs, this, [this, parked = key] {
-                    if (parked_ && parked_->key == parked.key && parked_->timestamp == parked.timestamp) releaseParked();
-                });
-                return true;
-            }
             if (QWindow* pressedIn = pressed_[key.key]) keyEvent.window = pressedIn;
             return deliver(&keyEvent);
         }
@@ -256,6 +264,9 @@ private:
             }
             keyEvent.repeat = key.autoRepeat = false;
         }
+        // A key that acts goes where it would go with Space up, behind what the hold kept: Tab moves the focus and
+        // Esc takes the press back, as on any button, and the release clicks only a button still down.
+        if (key.type == QEvent::KeyPress && spaceHoldsButton() && !isTextOrModifier(key)) buttonHold_.reset();
         if (TypeAhead* hold = holdTaking(addressedTo)) {
             forgetPress(key);
             // Keys waiting for a window to take them were typed before this one: they go first. (A hold whose window
@@ -299,9 +310,9 @@ private:
         }
         const bool press = event->keyType == QEvent::KeyPress;
         QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
-        if (press && !event->repeat) downSince_[event->key] = event->timestamp;
         if (press) pressed_[event->key] = to;
-        else pressed_.erase(event->key);
+        if (press) pressed_[event->key] = to;
+        else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
         if (accessibilityBridge()) filterFirst();  // this keyboard's filter goes before the bridge's
         std::unique_ptr<TypeAhead> hold(new TypeAhead(nullptr, TypeAhead::Kind::Delivery));
         hold->held_ = std::move(following);
@@ -576,12 +587,8 @@ private:
     bool typingLeft_ = false;
     std::unique_ptr<TypeAhead> buttonHold_;
     bool clicking_ = false;
-    // X repeats a key held down after a delay of some hundreds of milliseconds (660 by default); a burst of keys
-    // typed at once shares a time stamp within a few. The release and press of a repeat come together.
-    static constexpr unsigned long kRepeatDelayMs = 200;
-    static constexpr int kRepeatPairMs = 30;
-    std::optional<Key> parked_;  // the release of a key held down, until it is known to be no repeat's
-    std::map<int, unsigned long> downSince_;  // the time stamp of each key's press
+    const bool repeatsWithoutRelease_;  // the X server sends no release between a held key's repeats
+    std::set<quint32> down_;  // the keys down, as the window system's presses and releases say
     int buttonHolds_ = 0;  // button holds begun: names the current one
     std::map<int, QPointer<QWindow>> pressed_;  // keys whose press was delivered, each to its window, until released
     std::map<QWidget*, QPointer<QWidget>> shownOver_;  // modal windows without a parent: the window under each

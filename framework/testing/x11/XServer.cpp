@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <private/qobject_p.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -221,6 +222,22 @@ bool XKeyboard::grabbedElsewhere()
     if (status == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
     XSync(display_, False);
     return status == AlreadyGrabbed;
+}
+
+KeyboardRepeat::KeyboardRepeat(int delayMs, int intervalMs)
+{
+    XSetErrorHandler(ignoreErrors);
+    display_ = XOpenDisplay(nullptr);
+    if (!display_ || !XkbGetAutoRepeatRate(display_, XkbUseCoreKbd, &delayMs_, &intervalMs_)) return;
+    XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, unsigned(delayMs), unsigned(intervalMs));
+    XSync(display_, False);
+}
+
+KeyboardRepeat::~KeyboardRepeat()
+{
+    if (!display_) return;
+    if (delayMs_) XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, delayMs_, intervalMs_);
+    XCloseDisplay(display_);
 }
 
 SlowWindowManager::SlowWindowManager()

@@ -94,6 +94,20 @@ private:
     pid_t client_ = 0;
 };
 
+// The keyboard repeats a key held down after `delayMs`, every `intervalMs`, as `xset r rate` sets it, until the
+// object goes and the server's own setting is back.
+class KeyboardRepeat {
+public:
+    KeyboardRepeat(int delayMs, int intervalMs);
+    ~KeyboardRepeat();
+    KeyboardRepeat(const KeyboardRepeat&) = delete;
+    KeyboardRepeat& operator=(const KeyboardRepeat&) = delete;
+
+private:
+    ::_XDisplay* display_ = nullptr;
+    unsigned delayMs_ = 0, intervalMs_ = 0;  // the setting before
+};
+
 // Manages the server's windows: maps each window the program shows `delayMs` after it asks (as a busy window
 // manager does), and until then the window has no focus. Runs until destroyed.
 class SlowWindowManager {
