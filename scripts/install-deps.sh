@@ -7,6 +7,7 @@ packages=(
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   zlib1g-dev libminizip-dev libjpeg-dev libcurl4-openssl-dev pxlib-dev libshp-dev libsodium-dev
   libgtest-dev libxlsxwriter-dev poppler-utils python3-pyftpdlib xvfb xauth xdotool imagemagick libx11-dev libxtst-dev libxcb1-dev fonts-dejavu-core fonts-liberation
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

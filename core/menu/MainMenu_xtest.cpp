@@ -5,6 +5,7 @@
 #include "framework/testing/x11/Focus.h"
 #include "framework/testing/x11/XServer.h"
 #include "framework/Error.h"
+#include "framework/ui/Accelerators.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/DisabledWhile.h"
@@ -1057,43 +1058,36 @@ TEST(TypeAheadOnX, AnAltLetterTypesNothingIntoAField)
 // A report's dates dialog, its preview and the print dialog over them, then Esc Esc Esc Alt+C in one burst: each Esc
 // closes one window (Visualizar is disabled while its preview is up, so the dates dialog's focus is in its date) and
 // Alt+C opens the main window's menu; the date is untouched. The keys of a burst often share one X time stamp.
-TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu)
-{
-    fw::testing::MessageRecorder messages;
-    core::FeatureRegistry::Restorer registry;
-    static QPointer<FormWindow> window;
-    static QString data;
-    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
-        window = new FormWindow(owner);
-        QPushButton* visualizar = window->add(u"&Visualizar"_s, [] {});
-        QObject::connect(visualizar, &QPushButton::clicked, window, [visualizar] {
-            const fw::ui::DisabledWhile busy{visualizar};
-            // The report's own preview, whose Imprimir (a tool bar's) shows Qt's own print dialog.
-            fw::report::Report report;
-            report.title = u"G E R A L - Devedores por Período"_s;
-            fw::report::ReportPreview::showModal(report, window);
+class ThreeStackedWindows {
+public:
+    ThreeStackedWindows()
+    {
+        core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
+            window = new FormWindow(owner);
+            QPushButton* visualizar = window->add(u"&Visualizar"_s, [] {});
+            QObject::connect(visualizar, &QPushButton::clicked, window, [visualizar] {
+                const fw::ui::DisabledWhile busy{visualizar};
+                // The report's own preview, whose Imprimir (a tool bar's) shows Qt's own print dialog.
+                fw::report::Report report;
+                report.title = u"G E R A L - Devedores por Período"_s;
+                fw::report::ReportPreview::showModal(report, window);
+            });
+            QObject::connect(window, &QDialog::finished, [] { data = window->data->text(); });
+            return window;
         });
-        QObject::connect(window, &QDialog::finished, [] { data = window->data->text(); });
-        return window;
-    });
-    // Without a window manager the X server gives the focus of a window that closes to none, and the keys typed
-    // meanwhile are addressed to no window of the program.
-    // Typed at once the program reads the four keys together; typed a key at a time, as a key tool or fast fingers
-    // type, it reads some while the windows under them close.
-    for (const int pauseMs : {-1, 0, 1, 5}) {
-    for (const bool withWindowManager : {false, true}) {
-    SCOPED_TRACE(withWindowManager ? "with a window manager" : "without a window manager");
-    SCOPED_TRACE(pauseMs < 0 ? std::string("typed at once") : "typed a key each " + std::to_string(pauseMs) + " ms");
-    std::optional<fw::testing::SlowWindowManager> windowManager;
-    if (withWindowManager) {
-        windowManager.emplace();
-        ASSERT_TRUE(windowManager->running());
     }
-    int closedAll = 0;
-    int menus = 0;
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
-        MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+    ~ThreeStackedWindows() { fw::testing::XKeyboard().movePointer(683, 384); }  // back where the server put it
+
+    // How the clerk opens the dates dialog: the menu at its item as the program leaves it and Return, or the menu's
+    // Alt letter and the item's letter. The preview and the print dialog open by their Alt letters.
+    enum class Opening { MenuAtTheItem, Letters };
+    // Opens the three windows, then types the burst, at once (`pauseMs` < 0) or a key each `pauseMs`; counts the
+    // rounds in which every window closed and those that ended in the open "Contribuintes" menu.
+    void burst(Opening opening, int pauseMs)
+    {
+        SCOPED_TRACE(opening == Opening::Letters ? "opened by letters" : "opened from the menu at its item");
+        MenuOnScreen screen(opening == Opening::Letters ? QString() : kRelatorios,
+                            opening == Opening::Letters ? QString() : kDevedoresPorPeriodo);
         ASSERT_TRUE(screen.ready());
         data.clear();
         BoxesLeftOpen leftOpen(10000);
@@ -1103,10 +1097,23 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
                 if (w->isVisible() && w->isModal()) ++n;
             return n;
         };
+        QMenu* relatorios = screen.menu(kRelatorios);
+        ASSERT_NE(relatorios, nullptr);
+        QString item;
+        for (QAction* a : relatorios->actions())
+            if (core::menu::captionWithoutAccelerator(a->text()) == kDevedoresPorPeriodo) item = a->text();
+        const QChar menuLetter = fw::ui::acceleratorOf(relatorios->menuAction()->text());
+        const QChar itemLetter = fw::ui::acceleratorOf(item);
+        ASSERT_FALSE(menuLetter.isNull() || itemLetter.isNull());
         std::jthread typist;
         Clerk clerk;
-        clerk.type(u"\r"_s)
-            .waitFor([] { return window && hasTheFocus(window); })
+        if (opening == Opening::Letters)
+            clerk.type(u"{Alt+"_s + menuLetter.toLower() + u'}')
+                .waitFor([&] { return QApplication::activePopupWidget() == relatorios; })
+                .type(QString(itemLetter.toLower()));
+        else
+            clerk.type(u"\r"_s);
+        clerk.waitFor([] { return window && hasTheFocus(window); })
             .type(u"{Alt+v}"_s)
             .waitFor([&] { return modalHasTheFocus() && depth() == 2; })
             .type(u"{Alt+i}"_s)
@@ -1121,16 +1128,102 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
             })
             .waitFor([&] { return !window && !QApplication::activeModalWidget(); });
         if (clerk.run(10000)) ++closedAll;
-        if (QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 3000))
-            ++menus;
+        const bool menu =
+            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 3000);
+        menus += menu;
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(menu) << "the focus on " << (focus ? focus->metaObject()->className() : "no control")
+                          << (QApplication::activePopupWidget() ? ", a popup open" : "");
         EXPECT_EQ(data, u"31/12/2030"_s);
         EXPECT_FALSE(leftOpen.closed);
     }
-    EXPECT_EQ(closedAll, 20);
-    EXPECT_EQ(menus, 20);
+    int closedAll = 0;
+    int menus = 0;
+
+private:
+    fw::testing::MessageRecorder messages_;
+    core::FeatureRegistry::Restorer registry_;
+    static inline QPointer<FormWindow> window;
+    static inline QString data;
+};
+
+// Without a window manager the X server gives the focus of a window that closes to none, and the keys typed
+// meanwhile are addressed to no window of the program. Typed at once the program reads the four keys together; typed
+// a key at a time, as a key tool or fast fingers type, it reads some while the windows under them close.
+TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu)
+{
+    for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters}) {
+    for (const int pauseMs : {-1, 0, 1, 5}) {
+    for (const bool withWindowManager : {false, true}) {
+    SCOPED_TRACE(withWindowManager ? "with a window manager" : "without a window manager");
+    SCOPED_TRACE(pauseMs < 0 ? std::string("typed at once") : "typed a key each " + std::to_string(pauseMs) + " ms");
+    std::optional<fw::testing::SlowWindowManager> windowManager;
+    if (withWindowManager) {
+        windowManager.emplace();
+        ASSERT_TRUE(windowManager->running());
+    }
+    ThreeStackedWindows windows;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        windows.burst(opening, pauseMs);
+    }
+    EXPECT_EQ(windows.closedAll, 20);
+    EXPECT_EQ(windows.menus, 20);
     }
     }
-    fw::testing::XKeyboard().movePointer(683, 384);  // back where the server put it
+    }
+}
+
+// With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
+// sends it on once the clients answered: the burst closes what it closes without one, typed at once and a key at a
+// time, and the keys typed behind the Return that opens a window reach its fields. A client that listens to keys
+// answers for each; one that listens for windows only is answered by the bus.
+void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
+{
+    // Qt finds the accessibility bus once in a program's life (ctest runs each test in a program of its own).
+    static bool clientBefore = false;
+    if (std::exchange(clientBefore, true)) GTEST_SKIP() << "an accessibility client ran before in this program";
+    fw::testing::AccessibilityClient client(listens);
+    ASSERT_TRUE(client.started());
+    {
+        const MenuOnScreen screen;  // a window for the client to notice
+        ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::AccessibilityClient::programListens(); }, 20000));
+    }
+    {
+        ThreeStackedWindows windows;
+        int rounds = 0;
+        for (const int pauseMs : {-1, 0, 5})
+            for (int round = 0; round < 8; ++round, ++rounds) {
+                SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
+                                                << ", round " << round);
+                windows.burst(ThreeStackedWindows::Opening::MenuAtTheItem, pauseMs);
+            }
+        EXPECT_EQ(windows.closedAll, rounds);
+        EXPECT_EQ(windows.menus, rounds);
+    }
+    // The keys typed behind the Return that opens a window reach its fields.
+    fw::testing::MessageRecorder messages;
+    core::FeatureRegistry::Restorer registry;
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* { return new PeriodWindow(owner); });
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "period typed ahead, round " << round);
+        MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+        ASSERT_TRUE(screen.ready());
+        PeriodWindow::typed.clear();
+        fw::testing::XKeyboard().type(u"\r01012022\t31122022"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !PeriodWindow::typed.isEmpty(); }, 20000));
+        EXPECT_EQ(PeriodWindow::typed, (QStringList{u"01012022"_s, u"31122022"_s}));
+    }
+}
+
+TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientListeningToKeys)
+{
+    burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::WindowsAndKeys);
+}
+
+TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientListeningForWindows)
+{
+    burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::Windows);
 }
 
 }  // namespace

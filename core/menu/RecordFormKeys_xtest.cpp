@@ -7,6 +7,7 @@
 #include "framework/testing/x11/XServer.h"
 #include "framework/ui/Accelerators.h"
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,8 +143,8 @@ TEST_F(RecordFormKeysOnX, AltLettersOfDisabledAndAbsentButtonsTypeNothingIntoAnE
 }
 
 // While a row is inserted the pages the form hides (its searches; the agreement wizard's later steps while the
-// header is unsaved) are out of reach of Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+PgDn/PgUp, in every record form that
-// hides some.
+// header is unsaved) are out of reach of Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+PgDn/PgUp (which turn no page), in every
+// record form that hides some.
 TEST_F(RecordFormKeysOnX, CtrlTabNeverReachesAPageHiddenWhileARecordIsTyped)
 {
     QStringList tried;
@@ -191,6 +192,34 @@ TEST_F(RecordFormKeysOnX, CtrlTabNeverReachesAPageHiddenWhileARecordIsTyped)
     std::printf("record forms with pages hidden while a row is typed: %lld\n", static_cast<long long>(tried.size()));
     EXPECT_TRUE(tried.contains(u"TFrm_Contribuintes"_s));
     EXPECT_TRUE(tried.contains(u"TFrm_SUPER_IPTU"_s));  // the agreement wizard
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the page whatever control has the focus: "Pesquisa Composta" opens with it on
+// the list box "LÓGICA", which takes a key's text to look its items up by. Each key goes round all three pages.
+TEST_F(RecordFormKeysOnX, CtrlTabTurnsThePageFromAListBox)
+{
+    std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+    auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(showWithTheFocus(*form));
+    QTabWidget* pages = form->PageControl1;
+    const QStringList forward{u"Cadastro"_s, u"Pesquisa Simples"_s, u"Pesquisa Composta"_s};
+    const QStringList back{u"Pesquisa Simples"_s, u"Cadastro"_s, u"Pesquisa Composta"_s};
+    for (const auto& [key, order] : {std::pair{u"{Ctrl+Tab}"_s, forward}, std::pair{u"{Ctrl+Shift+Tab}"_s, back}}) {
+        SCOPED_TRACE(key.toStdString());
+        pages->setCurrentIndex(forward.indexOf(u"Pesquisa Composta"_s));
+        auto* logica = form->findChild<QComboBox*>(u"LOGICA"_s);
+        ASSERT_NE(logica, nullptr);
+        logica->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == logica; }, 5000));
+        QStringList reached;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            fw::testing::XKeyboard().type(key);
+            EXPECT_TRUE(allTypedSoFarReached(form));
+            reached << pages->tabText(pages->currentIndex());
+        }
+        EXPECT_EQ(reached, order);
+    }
 }
 
 // A row picked from a search while another is typed asks before the typed one is dropped, as leaving it does; No

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -312,6 +313,11 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
         PageControl1->addTab(TabPesquisaC, QStringLiteral("Pesquisa Composta"));
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, &RecordForm::pageChanged);
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the page whatever control has the focus: the page control sees only the keys
+    // its controls pass on, and a list box takes them as text to look its items up by.
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] { turnPage(step); });
 
     // FormCreate: caption from Titulo, the row of the opening key.
     setWindowTitle(Titulo->text());
@@ -607,7 +613,7 @@ void RecordForm::Botao_AtivaDesativaClick()
     const bool inserting = state == State::Insert;
     const bool hasRow = browsing && !ds.isEmpty();
 
-    // A page hidden is disabled too: Ctrl+Tab, Ctrl+PgDn and a page's letter skip disabled pages, not hidden ones.
+    // A page hidden is disabled too: a page's letter skips disabled pages, not hidden ones.
     auto showPage = [this](QWidget* page, bool shown) {
         if (!page) return;
         const int index = PageControl1->indexOf(page);
@@ -1040,6 +1046,16 @@ void RecordForm::openPicked(data::ClientDataset& list)
     afterRowShown();
     if (PageControl1->currentWidget() == TabCadastro) Botao_AtivaDesativaClick();
     else PageControl1->setCurrentWidget(TabCadastro);
+}
+
+void RecordForm::turnPage(int step)
+{
+    const int count = PageControl1->count();
+    int page = PageControl1->currentIndex();
+    for (int tried = 1; tried < count; ++tried) {
+        page = (page + step + count) % count;
+        if (PageControl1->isTabEnabled(page) && PageControl1->isTabVisible(page)) return PageControl1->setCurrentIndex(page);
+    }
 }
 
 void RecordForm::pageChanged(int index)

@@ -288,6 +288,7 @@ public:
 
 private:
     void pageChanged(int index);
+    void turnPage(int step);  // to the next shown page, forward (1) or back (-1), round the end
     void insertPage(QWidget* page, const QString& caption);
     void focusFirst(const QString& name, QChar letter, bool orC);
     void focusNovo();

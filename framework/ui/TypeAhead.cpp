@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -30,6 +31,8 @@ bool blocked(QWindow* w) { return QGuiApplicationPrivate::instance()->isWindowBl
 
 // A window takes keys when it is shown and no modal window blocks it.
 bool takesKeys(QWindow* w) { return w && w->isVisible() && !blocked(w); }
+
+bool isKey(const QEvent* event) { return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease; }
 
 bool hasFocus(const QWidget* window)
 {
@@ -284,25 +287,119 @@ private:
         return deliver(&keyEvent);
     }
 
+    // A key the accessibility bridge took, while the clients answer: where it went, the hold of its delivery.
+    struct Reader {
+        QPointer<QObject> bridge;
+        QPointer<QObject> receiver;
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::unique_ptr<TypeAhead> hold;
+        int question;
+        std::vector<Key> behind;  // read meanwhile
+    };
+
     // Hands the key to Qt, inside a hold of its own: a window its command opens takes the keys typed behind it.
     // Keys read behind it (`following`) are held as keys typed while it is delivered.
     bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event, std::vector<Key> following = {})
     {
+        if (reader_ && reader_->hold) {  // behind a key the accessibility clients have not answered: after it
+            reader_->behind.push_back(keyOf(*event));
+            std::ranges::move(following, std::back_inserter(reader_->behind));
+            return true;
+        }
         const bool press = event->keyType == QEvent::KeyPress;
         QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
         if (press) pressed_[event->key] = to;
+        if (press) pressed_[event->key] = to;
         else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
-        bool sent = false;
-        {
-            TypeAhead hold(nullptr, TypeAhead::Kind::Delivery);
-            hold.held_ = std::move(following);
-            hold.activates_ = to && to->isVisible();
-            ++delivering;
-            sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
-            --delivering;
+        if (accessibilityBridge()) filterFirst();  // this keyboard's filter goes before the bridge's
+        std::unique_ptr<TypeAhead> hold(new TypeAhead(nullptr, TypeAhead::Kind::Delivery));
+        hold->held_ = std::move(following);
+        hold->activates_ = to && to->isVisible();
+        ++delivering;
+        const bool sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
+        --delivering;
+        if (reader_ && !reader_->hold) {  // delivered once the clients have answered, inside the same hold
+            reader_->hold = std::move(hold);
+            return sent;
         }
+        hold.reset();
         if (press) afterKeyPress();
         return sent;
+    }
+
+    // Qt's accessibility bridge, while an accessibility client listens, takes each key the window system delivers,
+    // asks the clients about it over the bus and sends it again once they answered, unless one took it. Keys read
+    // meanwhile would act before it (a shortcut at once), and the key be taken for delivered while its window is
+    // still up. So the bridge is asked here, and no key goes on until it has answered and its key was delivered.
+    static QObject* accessibilityBridge()
+    {
+        const auto* extra = QObjectPrivate::get(qApp)->extraData;
+        if (!extra) return nullptr;
+        for (const QPointer<QObject>& filter : extra->eventFilters)
+            if (filter && filter->inherits("QSpiApplicationAdaptor")) return filter;
+        return nullptr;
+    }
+
+    // A key on its way to `receiver` that the bridge takes to ask the clients about.
+    bool askedReaders(QObject* receiver, QEvent* event)
+    {
+        if (!event->spontaneous() || delivering == 0 || reader_) return false;
+        QObject* bridge = accessibilityBridge();
+        if (!bridge || !bridge->eventFilter(receiver, event)) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        reader_ = Reader{bridge, receiver, key->type(), key->key(), key->modifiers(), nullptr, ++readerQuestions_, {}};
+        // Qt gives up on the answer after a tenth of a second and sends the key on; this bounds a lost answer.
+        QTimer::singleShot(kReaderPatienceMs, this, [this, asked = readerQuestions_] {
+            if (reader_ && reader_->question == asked) readersDone();
+        });
+        return true;
+    }
+
+    // The bridge's answer (a queued call) or the key it sends again.
+    bool readersAnswered(QObject* watched, QEvent* event)
+    {
+        if (event->type() == QEvent::MetaCall) {
+            const Reader& asked = *reader_;
+            const int question = asked.question;
+            const QPointer<QObject> receiver = asked.receiver;
+            const QEvent::Type type = asked.type;
+            watched->event(event);  // the answer: the key is sent again now unless a client took it
+            if (receiver) QCoreApplication::sendPostedEvents(receiver, type);
+            if (reader_ && reader_->question == question) readersDone();  // taken: the keys behind it go on
+            return true;
+        }
+        // Delivered inside its hold, which holds the keys read meanwhile: a window the key opens takes them.
+        std::unique_ptr<TypeAhead> hold = endWait();
+        const std::unique_ptr<QEvent> again(event->clone());
+        ++delivering;
+        QCoreApplication::sendEvent(watched, again.get());
+        --delivering;
+        hold.reset();
+        if (event->type() == QEvent::KeyPress) afterKeyPress();
+        return true;
+    }
+
+    bool isReadersAnswer(QObject* watched, QEvent* event) const
+    {
+        if (event->type() == QEvent::MetaCall) return watched == reader_->bridge;
+        if (!isKey(event) || event->spontaneous()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return watched == reader_->receiver && key->type() == reader_->type && key->key() == reader_->key &&
+               key->modifiers() == reader_->modifiers;
+    }
+
+    void readersDone() { endWait(); }
+
+    // The keys read while the clients answered are held as keys read while the key is delivered; the hold of its
+    // delivery is returned.
+    std::unique_ptr<TypeAhead> endWait()
+    {
+        Reader answered = std::move(*reader_);
+        reader_.reset();
+        if (answered.hold) std::ranges::move(answered.behind, std::back_inserter(answered.hold->held_));
+        return std::move(answered.hold);
     }
 
     // The focus may have moved or a window closed.
@@ -321,7 +418,9 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!watched->isWidgetType()) return false;
+        if (reader_ && isReadersAnswer(watched, event)) return readersAnswered(watched, event);
+        // The bridge sees a key first where the window system hands it over, at the window.
+        if (!watched->isWidgetType()) return isKey(event) && askedReaders(watched, event);
         auto* widget = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::KeyPress && isAltLetterIntoText(widget, *static_cast<QKeyEvent*>(event)))
             return true;
@@ -494,6 +593,9 @@ private:
     std::map<int, QPointer<QWindow>> pressed_;  // keys whose press was delivered, each to its window, until released
     std::map<QWidget*, QPointer<QWidget>> shownOver_;  // modal windows without a parent: the window under each
     QPointer<QWidget> leavingWithFocus_;  // a modal window leaving the screen that had the focus
+    std::optional<Reader> reader_;  // the key the accessibility bridge holds
+    int readerQuestions_ = 0;
+    static constexpr int kReaderPatienceMs = 2000;
     QWindow* gone_ = nullptr;
 };
 

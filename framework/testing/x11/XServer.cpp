@@ -1,5 +1,8 @@
 #include "framework/testing/x11/XServer.h"
+#include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
+#include <private/qobject_p.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -36,47 +39,117 @@ KeySym keySymOf(QChar c)
     return XStringToKeysym(name);
 }
 
+// Starts `argv` (argv[0] looked up on PATH), which goes with the test program however that ends, in a process group
+// of its own (what it starts goes with it). Its output is dropped; the line it writes on the pipe's end numbered
+// `$FD` in its arguments, or on its output when none is, is read into `line` (within `ms`). Returns its id (0 when
+// it did not start); `line` stays empty when it wrote none.
+pid_t start(std::vector<std::string> argv, std::string* line = nullptr, int ms = 20000)
+{
+    int ready[2] = {-1, -1};
+    if (line && pipe(ready) != 0) return 0;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        bool toFd = false;
+        for (std::string& arg : argv)
+            if (const auto at = arg.find("$FD"); line && at != std::string::npos) {
+                arg.replace(at, 3, std::to_string(ready[1]));
+                toFd = true;
+            }
+        dup2(line && !toFd ? ready[1] : quiet, STDOUT_FILENO);
+        if (line) close(ready[0]);
+        std::vector<char*> args;
+        for (std::string& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    if (pid > 0) setpgid(pid, pid);  // whichever of the two runs first
+    if (line) close(ready[1]);
+    if (pid < 0) {
+        if (line) close(ready[0]);
+        return 0;
+    }
+    if (!line) return pid;
+    pollfd wait{ready[0], POLLIN, 0};
+    while (poll(&wait, 1, ms) > 0) {
+        char c;
+        if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+        *line += c;
+    }
+    close(ready[0]);
+    return pid;
+}
+
+// Stops what start() started, with everything in its process group.
+void stop(pid_t pid)
+{
+    if (pid <= 0) return;
+    if (kill(-pid, SIGTERM) != 0) kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
 }  // namespace
 
 XServer::XServer()
 {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        // The server goes with the test program, however that ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(ready[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        const std::string fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ready[1]);
-    if (pid_ < 0) {
-        close(ready[0]);
-        return;
-    }
     // The server writes its display number once it accepts connections.
     std::string number;
-    pollfd wait{ready[0], POLLIN, 0};
-    while (poll(&wait, 1, 20000) > 0) {
-        char c;
-        if (read(ready[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(ready[0]);
+    pid_ = start({"Xvfb", "-displayfd", "$FD", "-screen", "0", "1366x768x24", "-nolisten", "tcp"}, &number);
     if (!number.empty()) display_ = QStringLiteral(":") + QString::fromStdString(number);
 }
 
-XServer::~XServer()
+XServer::~XServer() { stop(pid_); }
+
+SessionBus::SessionBus()
 {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    std::string address;
+    pid_ = start({"dbus-daemon", "--session", "--nofork", "--print-address=$FD"}, &address);
+    address_ = QString::fromStdString(address);
+}
+
+SessionBus::~SessionBus() { stop(pid_); }
+
+AccessibilityClient::AccessibilityClient(Listens listens)
+{
+    // As a desktop with a screen reader on starts it: the program finds the accessibility bus and turns to it.
+    launcher_ = start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--screen-reader=1"});
+    // A key listener answers False: the key is the program's, as a screen reader answers for keys it only reads.
+    static const char* const client = R"(
+import sys, pyatspi
+def noted(event): pass
+def leftToTheProgram(event): return False
+if sys.argv[1] == 'keys':
+    pyatspi.Registry.registerKeystrokeListener(leftToTheProgram, mask=pyatspi.allModifiers(),
+        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True, preemptive=True)
+pyatspi.Registry.registerEventListener(noted, 'window:activate')
+print('ready', flush=True)
+pyatspi.Registry.start()
+)";
+    std::string ready;
+    client_ = launcher_ ? start({"/usr/bin/python3", "-c", client, listens == Listens::WindowsAndKeys ? "keys" : "windows"}, &ready) : 0;
+    if (ready != "ready") {
+        stop(std::exchange(client_, 0));
+        stop(std::exchange(launcher_, 0));
+    }
+}
+
+AccessibilityClient::~AccessibilityClient()
+{
+    stop(client_);
+    stop(launcher_);
+}
+
+bool AccessibilityClient::programListens()
+{
+    const auto* extra = QObjectPrivate::get(QCoreApplication::instance())->extraData;
+    if (!extra) return false;
+    for (const QPointer<QObject>& filter : extra->eventFilters)
+        if (filter && filter->inherits("QSpiApplicationAdaptor")) return true;
+    return false;
 }
 
 XKeyboard::XKeyboard()

@@ -59,6 +59,41 @@ private:
     ::_XDisplay* display_ = nullptr;
 };
 
+// A session bus of the test program's own, so the desktop services the program looks for there (the accessibility
+// bus among them) are the test's and never the machine's. Stopped with the object.
+class SessionBus {
+public:
+    SessionBus();
+    ~SessionBus();
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    QString address() const { return address_; }  // for DBUS_SESSION_BUS_ADDRESS; empty when it did not start
+
+private:
+    pid_t pid_ = 0;
+    QString address_;
+};
+
+// An accessibility client on the session bus (DBUS_SESSION_BUS_ADDRESS) and the X server (DISPLAY), as a screen
+// reader is: the accessibility bus and its registry (at-spi2-core), started as a desktop starts them with a screen
+// reader on, and a client (pyatspi) that listens for windows being activated and, when it listens to keys, for
+// every key too, answering that it leaves each to the program. What it started stops with it.
+class AccessibilityClient {
+public:
+    enum class Listens { Windows, WindowsAndKeys };
+    explicit AccessibilityClient(Listens listens);
+    ~AccessibilityClient();
+    AccessibilityClient(const AccessibilityClient&) = delete;
+    AccessibilityClient& operator=(const AccessibilityClient&) = delete;
+    bool started() const { return client_ > 0; }
+    // Whether the program hands its keys to the accessibility bus now (Qt does once a client listens).
+    static bool programListens();
+
+private:
+    pid_t launcher_ = 0;
+    pid_t client_ = 0;
+};
+
 // The keyboard repeats a key held down after `delayMs`, every `intervalMs`, as `xset r rate` sets it, until the
 // object goes and the server's own setting is back.
 class KeyboardRepeat {

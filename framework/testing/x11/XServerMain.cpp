@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-// The test programs of the real window system: a private X server, and the program's application object on it
-// through Qt's xcb platform, whatever platform the environment names (the whole suite runs with offscreen).
+// The test programs of the real window system: a private X server and session bus, and the program's application
+// object on them through Qt's xcb platform, whatever platform the environment names (the whole suite runs with
+// offscreen).
 // Listing the tests starts neither.
 int main(int argc, char** argv)
 {
@@ -17,6 +18,13 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("DISPLAY", server.display().toLocal8Bit());
+    // Before the application looks for one: an accessibility client a test starts is found there.
+    fw::testing::SessionBus bus;
+    if (bus.address().isEmpty()) {
+        std::fprintf(stderr, "The session bus (dbus-daemon) did not start.\n");
+        return 1;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir runtime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
