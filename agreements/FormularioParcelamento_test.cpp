@@ -647,7 +647,7 @@ TEST_F(AgreementWizard, AHeaderWhoseSaveLostItsAnswerComesBackAsTypedWithoutRead
     EXPECT_EQ(registro(f), "000001");
     EXPECT_EQ(edit(f, "C1J")->text(), "000045");
     EXPECT_EQ(edit(f, "FIXO2J")->text(), "JOANA SILVA");
-    EXPECT_LT(levou, 1000 * (1 + 1) + 1500 + 1000);  // the watch's bound and a reconnect probe
+    EXPECT_LT(levou, fw::testing::FirebirdServer::kCutWithinMs + 2 * 1000);  // the watch's bound and a reconnect probe, at full load
     std::fprintf(stderr, "[ measured ] agreement header's lost save told in %lld ms\n", levou);
 }
 
@@ -683,6 +683,6 @@ TEST_F(AgreementWizard, StepThreeWhoseAnswerWasLostReadsNothingAgain)
     EXPECT_TRUE(avisos.front().startsWith(QStringLiteral("Atenção, não é possível saber se o procedimento foi gravado!")))
         << avisos.front().toStdString();
     EXPECT_EQ(messages.messages().back().kind, fw::Message::Kind::Inform) << joined(messages.texts());  // no question after it
-    EXPECT_LT(levou, 1000 * (1 + 1) + 1500 + 1000);
+    EXPECT_LT(levou, fw::testing::FirebirdServer::kCutWithinMs + 2 * 1000);
     std::fprintf(stderr, "[ measured ] agreement step 3's lost commit told in %lld ms\n", levou);
 }

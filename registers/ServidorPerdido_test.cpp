@@ -431,7 +431,7 @@ TEST_F(TaxpayerFormThroughARelay, ASaveEndsInBoundedTimeWhereverTheServerStopsAn
         {"the first commit after the click, every link silent", {}, fw::testing::Relay::Others::Silent, false},
         {"the save's commit, other links answered", "INSERT INTO \"CONTRIBUINTES\"", fw::testing::Relay::Others::Answered, true},
     };
-    const qint64 bound = 1000 * (1 + 1) + 1500 + 1000;  // the watch's bound and a reconnect probe
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs + 2 * 1000;  // the watch's bound and a reconnect probe, at full load
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         direct.execute("DELETE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE <> 7");

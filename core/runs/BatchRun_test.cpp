@@ -259,7 +259,7 @@ TEST(BatchRunOnAServer, ACommitWhoseAnswerWasLostIsToldAsUnknown)
     EXPECT_TRUE(text.contains(QStringLiteral("não é possível saber se ela foi gravada"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Linha 2")));
     EXPECT_FALSE(text.contains(QStringLiteral("Nenhuma alteração foi gravada.")));
-    EXPECT_LT(took, 1000 * (1 + 1) + 1500);
+    EXPECT_LT(took, fw::testing::FirebirdServer::kCutWithinMs);
     std::fprintf(stderr, "[ measured ] batch run's commit on a frozen server told in %lld ms\n", took);
 }
 
@@ -312,7 +312,7 @@ TEST(BatchRunOnAServer, ARefusedRunWhoseRollbackLostTheLinkTellsBothInOneMessage
         EXPECT_EQ(text.contains(QStringLiteral("CHECK"), Qt::CaseInsensitive), byTheDatabase) << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("\r\r") + lost)) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Nenhuma alteração foi gravada."))) << text.toStdString();
-        EXPECT_LT(took, 1000 * (1 + 1) + 1500);
+        EXPECT_LT(took, fw::testing::FirebirdServer::kCutWithinMs);
         std::fprintf(stderr, "[ measured ] refused batch run's rollback on a frozen server told in %lld ms\n", took);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM LINHA")).toInt(), 0);  // a new attachment
     }
