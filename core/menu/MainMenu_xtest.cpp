@@ -1175,8 +1175,9 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
 }
 
 // With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
-// sends it on once the clients answered: the burst closes what it closes without one, typed at once and a key at a
-// time, and the keys typed behind the Return that opens a window reach its fields. A client that listens to keys
+// sends it on once the clients answered: the burst closes what it closes without one, over windows opened from the
+// menu or by their letters, typed at once and a key at a time, and the keys typed behind the Return that opens a
+// window reach its fields. A client that listens to keys
 // answers for each; one that listens for windows only is answered by the bus.
 void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
 {
@@ -1192,12 +1193,13 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
     {
         ThreeStackedWindows windows;
         int rounds = 0;
-        for (const int pauseMs : {-1, 0, 5})
-            for (int round = 0; round < 8; ++round, ++rounds) {
-                SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
-                                                << ", round " << round);
-                windows.burst(ThreeStackedWindows::Opening::MenuAtTheItem, pauseMs);
-            }
+        for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters})
+            for (const int pauseMs : {-1, 0, 5})
+                for (int round = 0; round < 8; ++round, ++rounds) {
+                    SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
+                                                    << ", round " << round);
+                    windows.burst(opening, pauseMs);
+                }
         EXPECT_EQ(windows.closedAll, rounds);
         EXPECT_EQ(windows.menus, rounds);
     }

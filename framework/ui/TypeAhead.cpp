@@ -311,7 +311,6 @@ private:
         const bool press = event->keyType == QEvent::KeyPress;
         QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
         if (press) pressed_[event->key] = to;
-        if (press) pressed_[event->key] = to;
         else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
         if (accessibilityBridge()) filterFirst();  // this keyboard's filter goes before the bridge's
         std::unique_ptr<TypeAhead> hold(new TypeAhead(nullptr, TypeAhead::Kind::Delivery));
