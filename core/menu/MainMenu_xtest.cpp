@@ -108,6 +108,7 @@ public:
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     }
     bool ready() const { return ready_; }
+    QWindow* window() { return main.windowHandle(); }
     QMenu* menu(const QString& caption) const
     {
         for (QMenuBar* r : bar_->rows())
@@ -1132,8 +1133,13 @@ public:
             QTest::qWaitFor([&] { return QApplication::activePopupWidget() == screen.menu(u"Contribuintes"_s); }, 3000);
         menus += menu;
         const QWidget* focus = QApplication::focusWidget();
+        const QWindow* focusWindow = QGuiApplication::focusWindow();
+        const unsigned long xFocus = fw::testing::XKeyboard().inputFocus();
         EXPECT_TRUE(menu) << "the focus on " << (focus ? focus->metaObject()->className() : "no control")
-                          << (QApplication::activePopupWidget() ? ", a popup open" : "");
+                          << (QApplication::activePopupWidget() ? ", a popup open" : "") << "; the program's focus window "
+                          << (focusWindow == screen.window() ? "the main window" : focusWindow ? "another" : "none")
+                          << ", the server's "
+                          << (xFocus == screen.window()->winId() ? "the main window" : xFocus <= 1 ? "none" : "another");
         EXPECT_EQ(data, u"31/12/2030"_s);
         EXPECT_FALSE(leftOpen.closed);
     }

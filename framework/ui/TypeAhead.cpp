@@ -251,6 +251,12 @@ private:
         const bool repeat = isRepeat(keyEvent);
         keyEvent.repeat = repeat;
         Key key = keyOf(keyEvent);
+        // While the accessibility clients have a key, every key typed after it waits behind it, in the order typed.
+        if (reader_ && reader_->hold) {
+            pressed_.erase(key.key);
+            reader_->behind.push_back(key);
+            return true;
+        }
         if (isReleaseOfDelivered(key)) {
             if (QWindow* pressedIn = pressed_[key.key]) keyEvent.window = pressedIn;
             return deliver(&keyEvent);
@@ -304,6 +310,9 @@ private:
     bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event, std::vector<Key> following = {})
     {
         if (reader_ && reader_->hold) {  // behind a key the accessibility clients have not answered: after it
+            // Not delivered now: a later release of this key is no release of a delivered press, and goes behind
+            // what waits here instead of before it.
+            pressed_.erase(event->key);
             reader_->behind.push_back(keyOf(*event));
             std::ranges::move(following, std::back_inserter(reader_->behind));
             return true;

@@ -224,6 +224,15 @@ bool XKeyboard::grabbedElsewhere()
     return status == AlreadyGrabbed;
 }
 
+unsigned long XKeyboard::inputFocus()
+{
+    if (!display_) return 0;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    return focus;
+}
+
 KeyboardRepeat::KeyboardRepeat(int delayMs, int intervalMs)
 {
     XSetErrorHandler(ignoreErrors);

@@ -53,6 +53,8 @@ public:
     void movePointer(int x, int y);
     // Whether a window holds the keyboard (an open menu does), so keys typed now reach it whatever has the focus.
     bool grabbedElsewhere();
+    // The window the server gives the keys to now: a window's id, or 0 (none) or 1 (the window under the pointer).
+    unsigned long inputFocus();
 
 private:
     void send(const QString& key, bool down);
