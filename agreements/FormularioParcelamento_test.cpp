@@ -467,6 +467,7 @@ TEST_F(AgreementWizard, TheSameDebtorPickedAgainAfterItsKeyWasClearedFillsTheKey
          "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES (:C, 7)",
          "INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALOR) VALUES (:C, '00', '2020', 10)"},
     };
+    bool escolheu = false;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.classe);
         if (*c.cadastro) exec(c.cadastro, {{"C", c.chave}});
@@ -478,19 +479,22 @@ TEST_F(AgreementWizard, TheSameDebtorPickedAgainAfterItsKeyWasClearedFillsTheKey
         const fw::data::Field& campo = (*f->cdsDados())[familia.ChaveDevedor];
         fw::ui::DBEdit* chave = edit(*f, "C1J");
         const auto tecla = [&](Qt::Key k) { fw::testing::typeAsTheWindowSystem(f->windowHandle(), k); };
+        // F4 in the key, the debtor's row double-clicked in the search.
         const auto escolhe = [&] {
-            bool escolheu = false;
-            quandoAparecer<fw::forms::SearchDialog>([&](fw::forms::SearchDialog& pesquisa) {
-                if (!pesquisa.cdsPesquisa->locate(familia.ChaveDevedor, c.chave)) return pesquisa.reject();
-                escolheu = true;
-                pesquisa.DBGrid1DblClick();
-            });
+            escolheu = false;
+            quandoAparecer<fw::forms::SearchDialog>(
+                [&escolheu, campo = familia.ChaveDevedor, valor = c.chave](fw::forms::SearchDialog& pesquisa) {
+                    if (!pesquisa.cdsPesquisa->locate(campo, valor)) return pesquisa.reject();
+                    escolheu = true;
+                    pesquisa.DBGrid1DblClick();
+                });
             tecla(Qt::Key_F4);
             EXPECT_TRUE(QTest::qWaitFor([&] { return escolheu; }, 5000));
         };
         const auto apaga = [&] {
             tecla(Qt::Key_End);
             for (qsizetype i = chave->displayText().size(); i > 0; --i) tecla(Qt::Key_Backspace);
+            EXPECT_TRUE(chave->isEmptyForMandatory()) << chave->displayText().toStdString();
         };
         showActive(*f);
         f->Botao_Novo->click();
