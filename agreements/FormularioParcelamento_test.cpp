@@ -6,6 +6,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include "agreements/PesquisaPontoTAXI.h"
+#include "framework/forms/SearchDialog.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/testing/DatabaseFixtures.h"
 #include "framework/testing/Relay.h"
@@ -445,6 +446,89 @@ TEST_F(AgreementWizard, ADebtorPickedWhileOnlyBrowsingIsDropped)
     f.SpeedButton1->click();
     EXPECT_EQ((*f.cdsDados())["IDPONTO"].asString(), "000003");
     EXPECT_EQ(edit(f, "FIXO2J")->text(), "JOANA SILVA");
+}
+
+// The debtor key cleared with BackSpace: left so, it names no debtor and the header is not saved; the same debtor
+// picked again from the search (F4) before leaving it, the key shows it again, and it is what the header saves
+// and whose debts are brought in. The taxpayer JOANA SILVA (7) is every case's debtor.
+TEST_F(AgreementWizard, TheSameDebtorPickedAgainAfterItsKeyWasClearedFillsTheKey)
+{
+    struct Caso {
+        const char* classe;
+        QVariant chave;
+        const char* mostrada;  // the key as its edit shows it
+        const char* cadastro;  // the debtor's register row, where SetUp gives none
+        const char* divida;    // a debt of 2020
+    } casos[] = {
+        {"TFrm_SUPER_TLF", "000045", "000045", "", "INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, N_VALOR) VALUES (:C, '00', '2020', 10)"},
+        {"TFrm_SUPER_ISSQN", 7, "000007", "",
+         "INSERT INTO ISSQN (IDISSQN, ANO, I_IDCONTRIBUINTE, N_VALOR) VALUES ('000001', '2020', :C, 10)"},
+        {"TFrm_SUPER_IPTU", "1.001.001.0001.0001", "1.001.001.0001.0001",
+         "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES (:C, 7)",
+         "INSERT INTO IPTU (IDIMOVEL, PARCELA, ANO, N_VALOR) VALUES (:C, '00', '2020', 10)"},
+    };
+    bool escolheu = false;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        if (*c.cadastro) exec(c.cadastro, {{"C", c.chave}});
+        exec(c.divida, {{"C", c.chave}});
+        std::unique_ptr<QDialog> janela(core::FeatureRegistry::create(c.classe, nullptr));
+        auto* f = qobject_cast<FormularioParcelamento*>(janela.get());
+        ASSERT_NE(f, nullptr);
+        const agreements::FamiliaParcelamento& familia = f->modulo()->familia();
+        const fw::data::Field& campo = (*f->cdsDados())[familia.ChaveDevedor];
+        fw::ui::DBEdit* chave = edit(*f, "C1J");
+        const auto tecla = [&](Qt::Key k) { fw::testing::typeAsTheWindowSystem(f->windowHandle(), k); };
+        // F4 in the key, the debtor's row double-clicked in the search.
+        const auto escolhe = [&] {
+            escolheu = false;
+            quandoAparecer<fw::forms::SearchDialog>(
+                [&escolheu, campo = familia.ChaveDevedor, valor = c.chave](fw::forms::SearchDialog& pesquisa) {
+                    if (!pesquisa.cdsPesquisa->locate(campo, valor)) return pesquisa.reject();
+                    escolheu = true;
+                    pesquisa.DBGrid1DblClick();
+                });
+            tecla(Qt::Key_F4);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return escolheu; }, 5000));
+        };
+        const auto apaga = [&] {
+            tecla(Qt::Key_End);
+            for (qsizetype i = chave->displayText().size(); i > 0; --i) tecla(Qt::Key_Backspace);
+            EXPECT_TRUE(chave->isEmptyForMandatory()) << chave->displayText().toStdString();
+        };
+        showActive(*f);
+        f->Botao_Novo->click();
+        ASSERT_EQ(QApplication::focusWidget(), chave);
+        escolhe();
+        EXPECT_EQ(chave->text(), c.mostrada);
+
+        apaga();
+        tecla(Qt::Key_Tab);
+        EXPECT_TRUE(campo.isNull());
+        EXPECT_TRUE(edit(*f, "FIXO2J")->text().isEmpty());
+        messages.clear();
+        f->Botao_Salvar->click();
+        EXPECT_EQ(messages.texts(), QStringList{kObrigatorio});
+        EXPECT_EQ(count(familia.TabelaCabecalho), 0);
+
+        chave->setFocus();
+        escolhe();
+        apaga();
+        escolhe();
+        EXPECT_EQ(chave->text(), c.mostrada);
+        EXPECT_EQ(edit(*f, "FIXO2J")->text(), "JOANA SILVA");
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(campo.value(), c.chave);
+        messages.clear();
+        f->Botao_Salvar->click();
+        EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+        EXPECT_EQ(count(familia.TabelaCabecalho, familia.ChaveDevedor + " = :C", {{"C", c.chave}}), 1);
+        f->PageControl1->setCurrentWidget(f->TabPasso2);
+        messages.answer(true);
+        f->BTraz->click();
+        EXPECT_EQ(messages.last(), "Procedimento concluído.\r\rDébitos trazidos: 1");
+        EXPECT_EQ(count(familia.TabelaAParcelar, familia.ChaveDevedor + " = :C", {{"C", c.chave}}), 1);
+    }
 }
 
 TEST_F(AgreementWizard, StepButtonsRefuseWhatTheAgreementHasNotReached)

@@ -651,6 +651,7 @@ void ClientDataset::storeValue(int fieldIndex, const QVariant& stored)
     if (!row) return;
     row->values[fieldIndex] = stored;
     indexKeysValid_ = false;
+    emit fieldWritten(fieldIndex);
     emit rowChanged(recNo());
 }
 

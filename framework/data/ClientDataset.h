@@ -248,6 +248,8 @@ signals:
     void reset();
     // A field of the current row changed value.
     void rowChanged(int recNo);
+    // The field at `fieldIndex` of the current row was written, also with the value it held; comes before rowChanged.
+    void fieldWritten(int fieldIndex);
     // The current row moved.
     void scrolled(int recNo);
     void stateChanged(fw::data::ClientDataset::State state);

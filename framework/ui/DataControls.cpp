@@ -81,7 +81,16 @@ void DataControl::bind(data::ClientDataset* dataset, const QString& fieldName)
     if (dataset) {
         QWidget* w = widget();
         auto again = [this] { refresh(); };
-        connections_ << QObject::connect(dataset, &data::ClientDataset::reset, w, again)
+        // Its field written by something other than this control: shown, also when the value is the one it held.
+        auto written = [this](int index) {
+            const data::Field* f = field();
+            if (storing_ || !f || f->index() != index) return;
+            showingWritten_ = true;
+            refresh();
+            showingWritten_ = false;
+        };
+        connections_ << QObject::connect(dataset, &data::ClientDataset::fieldWritten, w, written)
+                     << QObject::connect(dataset, &data::ClientDataset::reset, w, again)
                      << QObject::connect(dataset, &data::ClientDataset::rowChanged, w, again)
                      << QObject::connect(dataset, &data::ClientDataset::scrolled, w, again)
                      << QObject::connect(dataset, &data::ClientDataset::stateChanged, w, again);
@@ -253,8 +262,9 @@ void DBEdit::showValue(const data::Field* f)
     if (f && f->type() == data::FieldType::Date && f->isNull()) text.clear();
     if (upper_) text = text.toUpper();  // a value the program wrote shows as it will be stored
     if (f && f->type() == data::FieldType::Decimal) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Another field of the row changed: what the clerk typed here and has not finished stays.
-    if (f && editing() && typedSinceShown() && text == shownValue_) return;
+    // Another field of the row changed: what the clerk typed here and has not finished stays. A value written
+    // into this field (a search's choice of the row picked before the key was cleared) replaces it.
+    if (f && editing() && typedSinceShown() && text == shownValue_ && !showingWrittenValue()) return;
     pending_ = false;
     refusedText_.clear();
     shownValue_ = text;

@@ -71,6 +71,9 @@ protected:
     bool store(const QVariant& value);
     bool editing() const;
     bool refreshing() const { return refreshing_; }
+    // While the field's value is shown because something else wrote the field (a search's choice, a change
+    // handler), also with the value it held: that value replaces what was typed and not yet written.
+    bool showingWrittenValue() const { return showingWritten_; }
 
 private:
     QPointer<data::ClientDataset> dataset_;
@@ -78,6 +81,7 @@ private:
     quint64 creationOrder_;
     bool refreshing_ = false;
     bool storing_ = false;
+    bool showingWritten_ = false;
     bool autoEdit_ = false;
     QList<QMetaObject::Connection> connections_;
 };

@@ -163,3 +163,35 @@ TEST_F(TypedValues, AnAmountWithoutADisplayFormatShowsAsPtBrMoney)
     EXPECT_EQ(valor->text(), QStringLiteral("-1.234.567,89"));
     EXPECT_EQ(cds.field("N_VALOR").displayText(), QStringLiteral("-1234567,89"));  // printouts keep their own formats
 }
+
+// What the clerk typed and has not yet written stays while another field of the row is written; a value written
+// into the edit's own field replaces it, also when it is the value the field held (the row a search gave before).
+TEST_F(TypedValues, AValueWrittenIntoItsFieldReplacesWhatWasTypedAndNotWritten)
+{
+    nome->setCommitOnExit();
+    struct Case {
+        DBEdit* TypedValues::*edit;
+        const char* typed;
+        const char* written;  // the field written again with the value it holds
+        const char* shown;
+        const char* stored;   // the typed edit's field after it was left
+    } cases[] = {
+        {&TypedValues::valor, "12,5", "NOME", "12,5", "12.50"},
+        {&TypedValues::valor, "12,5", "N_VALOR", "10,00", "10.00"},
+        {&TypedValues::nome, "", "N_VALOR", "", ""},
+        {&TypedValues::nome, "", "NOME", "ANA", "ANA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " / " + c.written);
+        cds.cancel();
+        cds.edit();
+        DBEdit* edit = this->*c.edit;
+        type(edit, QString::fromUtf8(c.typed));
+        Field& written = cds.field(c.written);
+        written.setValue(written.value());
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        (edit == nome ? valor : nome)->setFocus();
+        EXPECT_EQ(stored(edit == nome ? "NOME" : "N_VALOR"), QString::fromUtf8(c.stored));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
