@@ -1183,8 +1183,8 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
 // With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
 // sends it on once the clients answered: the burst closes what it closes without one, over windows opened from the
 // menu or by their letters, typed at once and a key at a time, and the keys typed behind the Return that opens a
-// window reach its fields. A client that listens to keys
-// answers for each; one that listens for windows only is answered by the bus.
+// window reach its fields. A client that listens to keys answers for each; one that listens for windows only is
+// answered by the bus.
 void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
 {
     // Qt finds the accessibility bus once in a program's life (ctest runs each test in a program of its own).

@@ -252,9 +252,8 @@ private:
         keyEvent.repeat = repeat;
         Key key = keyOf(keyEvent);
         // While the accessibility clients have a key, every key typed after it waits behind it, in the order typed.
-        if (reader_ && reader_->hold) {
-            pressed_.erase(key.key);
-            reader_->behind.push_back(key);
+        if (readersHaveAKey()) {
+            waitBehindReaders(key);
             return true;
         }
         if (isReleaseOfDelivered(key)) {
@@ -305,15 +304,21 @@ private:
         std::vector<Key> behind;  // read meanwhile
     };
 
+    bool readersHaveAKey() const { return reader_ && reader_->hold; }
+    // Not delivered now: a later release of this key is no release of a delivered press, and waits behind what
+    // waits here instead of going before it.
+    void waitBehindReaders(const Key& key)
+    {
+        pressed_.erase(key.key);
+        reader_->behind.push_back(key);
+    }
+
     // Hands the key to Qt, inside a hold of its own: a window its command opens takes the keys typed behind it.
     // Keys read behind it (`following`) are held as keys typed while it is delivered.
     bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event, std::vector<Key> following = {})
     {
-        if (reader_ && reader_->hold) {  // behind a key the accessibility clients have not answered: after it
-            // Not delivered now: a later release of this key is no release of a delivered press, and goes behind
-            // what waits here instead of before it.
-            pressed_.erase(event->key);
-            reader_->behind.push_back(keyOf(*event));
+        if (readersHaveAKey()) {  // behind a key the accessibility clients have not answered: after it
+            waitBehindReaders(keyOf(*event));
             std::ranges::move(following, std::back_inserter(reader_->behind));
             return true;
         }
