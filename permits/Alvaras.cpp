@@ -85,6 +85,7 @@ const EspecieAlvara AlvaraConstrucao{.Tabela = QStringLiteral("ALVARACONSTRUCAO"
     .DescricaoPix = QStringLiteral("Alvara Construcao"),
     .AnosValidade = 1,
     .Titulo = QStringLiteral("Alvará de Construção"),
+    .RotuloNumero = QStringLiteral("Registro"),
     .ItemDocumento = QStringLiteral("AlvardeConstruo1"),
     .LegendaDocumento = QStringLiteral("Alvará de Construção"),
     .NomeValor = QStringLiteral("c77"),

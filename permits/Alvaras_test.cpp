@@ -12,6 +12,7 @@
 #include "core/Rotinas.h"
 #include "framework/ui/Accelerators.h"
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <memory>
@@ -523,6 +524,26 @@ TEST_F(Alvaras, ConstructionRenovationAndSubdivisionKeys)
             const QString valor = coluna(e.tabela, k.coluna).toString().mid(k.inicio);
             EXPECT_TRUE(valor.startsWith(k.esperado)) << valor.toStdString() << " / " << k.esperado.toStdString();
         }
+    }
+}
+
+// The number's label on the record page: "Registro" on the construction permit, "Código" on every other kind.
+TEST_F(Alvaras, NumberLabelOfEachKind)
+{
+    const std::pair<const char*, const char*> especies[] = {
+        {"TFrm_AlvaraConstrucao", "Registro"}, {"TFrm_AlvaraReforma", "Código"},
+        {"TFrm_AlvaraDesmembramento", "Código"}, {"TFrm_AlvaraDemolicao", "Código"},
+        {"TFrm_AlvaraLoteamento", "Código"},   {"TFrm_AlvaraOutros", "Código"},
+        {"TFrm_Habitese", "Código"}};
+    for (const auto& [classe, rotulo] : especies) {
+        SCOPED_TRACE(classe);
+        auto form = abre(classe);
+        QWidget* numero = form->findChild<QWidget*>("DDD");
+        ASSERT_NE(numero, nullptr);
+        QStringList rotulos;
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            if (label->buddy() == numero) rotulos << label->text();
+        EXPECT_EQ(rotulos, QStringList{QString::fromUtf8(rotulo)});
     }
 }
 

@@ -24,6 +24,7 @@ struct EspecieAlvara {
     // The form.
     QString Titulo;               // window title
     QString TituloChave = QStringLiteral("Registro");  // the number's title in the simple search
+    QString RotuloNumero = QStringLiteral("Código");   // the number's label on the record page
     int LarguraEmissao = 100;     // width of the issue date in the simple search
     bool GradeAntesDaProcura = false;  // the simple-search grid comes before the search box in tab order
     QString ItemDocumento;        // the document's item of the form's popup menu: name and caption

@@ -87,7 +87,7 @@ FormularioAlvara::FormularioAlvara(QWidget* owner, ModuloAlvara* modulo)
     dm()->abreContribuintes();
 
     // Created in the order the mandatory-field test walks them; the tab order is set after.
-    addDisplayOnly(QStringLiteral("Código"), QStringLiteral("DDD"), chave, nullptr, 0, 0);
+    addDisplayOnly(especie().RotuloNumero, QStringLiteral("DDD"), chave, nullptr, 0, 0);
     addDisplayOnly(QStringLiteral("Ano"), QStringLiteral("DDD1"), QStringLiteral("ANO"), nullptr, 0, 1);
     auto* c1j = add(QStringLiteral("Código"), new DBEdit(QStringLiteral("C1J")), QStringLiteral("I_IDCONTRIBUINTE"),
                     nullptr, 2, 0);

@@ -59,7 +59,8 @@ TFrm_IRRF::TFrm_IRRF(QWidget* owner)
                   .checksOrder = ChecksOrder::InsteadOfMandatory,
                   .searchLayout = SearchLayout::Earlier,
                   .searchColumns = {{QStringLiteral("IDIRRF"), QStringLiteral("Sequência"), 100},
-                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 130}}},
+                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 130}},
+                  .normalisers = {{QStringLiteral("IDIRRF"), zeroFill(4)}}},
                  new TdmIRRF)
 {
     addEdit(QStringLiteral("Sequência"), QStringLiteral("K1"), QStringLiteral("IDIRRF"))->setUpperCase();
