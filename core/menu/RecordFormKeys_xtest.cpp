@@ -1,5 +1,5 @@
 // The keys of a record form as a clerk types them on a real X server: Space held on "Novo", Alt letters while a
-// record is typed, and the pages hidden while it is typed, which no key reaches.
+// record is typed, the pages hidden while it is typed, which no key reaches, and Esc on a detail page.
 #include "core/menu/FeatureRegistry.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
@@ -246,6 +246,68 @@ TEST_F(RecordFormKeysOnX, ARowPickedWhileAnotherIsTypedAsksFirst)
         form->openPicked(list);
         EXPECT_EQ(messages.texts(), QStringList{u"Confirma o cancelamento da digitação ?"_s});
         EXPECT_EQ(form->cdsDados()->state(), yes ? State::Browse : State::Insert);
+    }
+}
+
+// On a detail page Esc ends the detail row being typed (asking first when something was typed in it) and keeps the
+// rows posted there; the next Esc is the form's. A page turn lands where the clerk can type, never on a locked field.
+TEST_F(RecordFormKeysOnX, EscOnADetailPageEndsOnlyTheRowBeingTypedThere)
+{
+    exec(u"INSERT INTO FCONSERVACAO (IDCONSERVACAO, DESCRICAO) VALUES ('0001', 'BOM')"_s);
+    const struct {
+        const char* what;
+        QString pending;  // typed into the new row before Esc
+        bool asked;
+    } cases[] = {{"something typed", u"3"_s, true}, {"nothing typed", u""_s, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_FConservacao"_s, nullptr));
+        auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(showWithTheFocus(*form));
+        fw::data::ClientDataset& values = *form->module()->details().first();
+        auto* page = form->findChild<QWidget*>(u"TabSheet1"_s);
+        auto* novo = form->findChild<QWidget*>(u"BitBtn5"_s);
+        auto* registro = form->findChild<QWidget*>(u"DD1"_s);
+        ASSERT_TRUE(page && novo && registro);
+        fw::testing::XKeyboard keyboard;
+
+        keyboard.type(u"{Alt+a}{Ctrl+Tab}"_s);
+        ASSERT_TRUE(allTypedSoFarReached(form));
+        ASSERT_EQ(form->PageControl1->currentWidget(), page);
+        EXPECT_EQ(QApplication::focusWidget(), novo);  // not the locked "Registro"
+        keyboard.type(u"{Alt+n}2\t1{comma}05\t01012023{Alt+s}"_s);
+        ASSERT_TRUE(allTypedSoFarReached(form));
+        ASSERT_EQ(values.state(), State::Browse);
+        ASSERT_EQ(values.recordCount(), 1);
+        keyboard.type(u"{Alt+n}"_s + c.pending);
+        ASSERT_TRUE(allTypedSoFarReached(form));
+        ASSERT_EQ(values.state(), State::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), registro);
+
+        messages.answer(true);
+        keyboard.type(u"{Escape}"_s);
+        EXPECT_TRUE(allTypedSoFarReached(form));
+        EXPECT_EQ(messages.texts(), c.asked ? QStringList{u"Confirma o cancelamento da digitação ?"_s} : QStringList{});
+        EXPECT_EQ(values.state(), State::Browse);
+        ASSERT_EQ(values.recordCount(), 1);
+        EXPECT_EQ(values.field(u"I_D"_s).asInteger(), 2);
+        EXPECT_EQ(form->cdsDados()->state(), State::Edit);
+        EXPECT_EQ(form->PageControl1->currentWidget(), page);
+        EXPECT_EQ(QApplication::focusWidget(), novo);
+
+        // The next Esc is the form's: the posted row goes with the edit it belongs to.
+        messages.clear();
+        messages.answer(true);
+        keyboard.type(u"{Escape}"_s);
+        EXPECT_TRUE(allTypedSoFarReached(form));
+        EXPECT_EQ(messages.texts(), QStringList{u"Confirma o cancelamento da digitação ?"_s});
+        EXPECT_EQ(form->cdsDados()->state(), State::Browse);
+        EXPECT_EQ(values.recordCount(), 0);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(count(u"VFCONSERVACAO"_s), 0);
+        form->hide();
     }
 }
 

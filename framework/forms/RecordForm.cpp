@@ -105,12 +105,17 @@ QList<QVariantList> rowsOf(const data::ClientDataset& ds)
     return rows;
 }
 
-// The current row's values, then the rows of each detail.
-QList<QVariantList> rowAndDetails(const data::ClientDataset& ds, const RecordModule& module)
+QVariantList currentRow(const data::ClientDataset& ds)
 {
     QVariantList row;
     for (int i = 0; i < ds.fieldCount(); ++i) row << ds.field(i).value();
-    QList<QVariantList> rows{row};
+    return row;
+}
+
+// The current row's values, then the rows of each detail.
+QList<QVariantList> rowAndDetails(const data::ClientDataset& ds, const RecordModule& module)
+{
+    QList<QVariantList> rows{currentRow(ds)};
     for (const data::ClientDataset* detail : module.details()) rows << rowsOf(*detail);
     return rows;
 }
@@ -459,6 +464,7 @@ DetailPage* RecordForm::addDetailPage(const QString& name, const QString& captio
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     detailFields_.insert(detail, {.grid = fields, .page = page, .typed = settings.typedRows.has_value()});
+    connect(detail, &data::ClientDataset::stateChanged, this, [this, detail] { detailStateChanged(detail); });
 
     if (settings.typedRows) {
         page->novo = button(page, QStringLiteral("Botao_Novo") + name, QStringLiteral("&Novo"));
@@ -476,7 +482,10 @@ DetailPage* RecordForm::addDetailPage(const QString& name, const QString& captio
         buttons->addWidget(page->excluir);
         follow(page->novo, StateGroup::Editing);
         follow(page->excluir, StateGroup::Editing);
-        connect(page->novo, &QPushButton::clicked, this, [detail] { detail->append(); });
+        connect(page->novo, &QPushButton::clicked, this, [this, detail] {
+            detail->append();
+            rememberUntypedDetail(detail);
+        });
         connect(page->excluir, &QPushButton::clicked, this, [detail] {
             if (detail->state() == data::ClientDataset::State::Insert) detail->cancel();
             else if (detail->isActive() && !detail->isEmpty()) detail->remove();
@@ -498,6 +507,7 @@ void RecordForm::typedRowsButtons(DetailPage* page, data::ClientDataset* detail,
         if (masterBrowsing()) return Messages::inform(texts.novoWhileBrowsing);
         if (typing()) return;
         detail->append();
+        rememberUntypedDetail(detail);
         const auto& controls = detailFields_.value(detail).controls;
         if (!controls.isEmpty()) controls.first()->widget()->setFocus();
     });
@@ -534,11 +544,47 @@ void RecordForm::lockTypedRow(data::ClientDataset* detail)
     if (!fields.typed) return;
     using State = data::ClientDataset::State;
     const bool typing = detail->state() == State::Insert || detail->state() == State::Edit;
+    // Locked, a field is a read-only box: Tab and a page turn pass it by.
     for (ui::DataControl* control : fields.controls) {
-        control->setReadOnlyState(!typing);
+        ui::setReadOnlyBox(control->widget(), !typing);
         control->setColor(typing ? ui::CorEditavel : ui::CorBloqueado);
     }
     fields.page->grid->setEnabled(!typing);
+}
+
+void RecordForm::detailStateChanged(data::ClientDataset* detail)
+{
+    auto it = detailFields_.find(detail);
+    if (it == detailFields_.end()) return;
+    using State = data::ClientDataset::State;
+    if (detail->state() != State::Insert && detail->state() != State::Edit) it->untyped.reset();
+    else if (!it->untyped) it->untyped = currentRow(*detail);
+}
+
+// After the new row took its link and defaults: those are not the clerk's typing.
+void RecordForm::rememberUntypedDetail(data::ClientDataset* detail)
+{
+    if (auto it = detailFields_.find(detail); it != detailFields_.end()) it->untyped = currentRow(*detail);
+}
+
+bool RecordForm::detailRowTyped(data::ClientDataset* detail) const
+{
+    const auto it = detailFields_.constFind(detail);
+    if (it == detailFields_.cend()) return false;
+    for (const ui::DataControl* control : it->controls)
+        if (control->hasUnwrittenInput()) return true;
+    return !it->untyped || currentRow(*detail) != *it->untyped;
+}
+
+void RecordForm::focusDetailPage(const DetailFields& fields)
+{
+    auto takesFocus = [&fields](QWidget* w) {
+        return w && w->isEnabled() && w->isVisibleTo(fields.page) && (w->focusPolicy() & Qt::TabFocus);
+    };
+    for (ui::DataControl* control : fields.controls)
+        if (!control->isReadOnlyState() && takesFocus(control->widget())) return control->widget()->setFocus();
+    for (QWidget* w : {static_cast<QWidget*>(fields.page->grid), static_cast<QWidget*>(fields.page->novo)})
+        if (takesFocus(w)) return w->setFocus();
 }
 
 void RecordForm::placeDetail(data::ClientDataset* detail, const QString& caption, ui::DataControl* control, int row,
@@ -670,6 +716,8 @@ void RecordForm::Botao_AtivaDesativaClick()
             control->setReadOnlyState(browsing || !editableByDesign_.value(control));
         }
     }
+    // A detail row being typed keeps its fields open whatever the master's switch did to them.
+    for (auto it = detailFields_.cbegin(); it != detailFields_.cend(); ++it) lockTypedRow(it.key());
     lockFields();
     afterStateSwitch();
 }
@@ -1064,6 +1112,12 @@ void RecordForm::pageChanged(int index)
     if (page == TabCadastro) Botao_AtivaDesativaClick();
     else if (TabPesquisaS && page == TabPesquisaS) TabPesquisaS->TabPesquisaSShow();
     else if (TabPesquisaC && page == TabPesquisaC) TabPesquisaC->TabPesquisaCShow();
+    // The focus the page turn brought onto a detail page goes where the clerk can type, not to a locked field.
+    for (const DetailFields& fields : std::as_const(detailFields_)) {
+        if (fields.page != page) continue;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !focus->isVisible() || page->isAncestorOf(focus)) focusDetailPage(fields);
+    }
 }
 
 // ---- window
@@ -1089,6 +1143,7 @@ void RecordForm::keyPressEvent(QKeyEvent* event)
 
 void RecordForm::escape()
 {
+    if (escapeDetailRow()) return;
     if (Botao_Fechar->isEnabled()) {
         Botao_Fechar->click();
         return;
@@ -1096,6 +1151,25 @@ void RecordForm::escape()
     if (!Botao_Cancelar->isEnabled()) return;
     if (somethingTyped() && !Messages::ask(kConfirmaCancelamento, Button::No, MessageIcon::Question)) return;
     Botao_Cancelar->click();
+}
+
+bool RecordForm::escapeDetailRow()
+{
+    using State = data::ClientDataset::State;
+    for (auto it = detailFields_.cbegin(); it != detailFields_.cend(); ++it) {
+        if (it->page != PageControl1->currentWidget()) continue;
+        data::ClientDataset* detail = it.key();
+        if (detail->state() != State::Insert && detail->state() != State::Edit) return false;
+        if (detailRowTyped(detail) && !Messages::ask(kConfirmaCancelamento, Button::No, MessageIcon::Question)) return true;
+        if (it->typed) {
+            it->page->cancelar->click();
+        } else {
+            detail->cancel();
+            focusDetailPage(*it);
+        }
+        return true;
+    }
+    return false;
 }
 
 void RecordForm::rememberUntyped() { untyped_ = rowAndDetails(*cdsDados(), *module_); }

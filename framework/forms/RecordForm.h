@@ -308,8 +308,9 @@ private:
     void restoreAfterFailedSave(bool wasInsert, int recNo, const QVariantList& values);
     void failedSave(const QString& message, bool wasInsert, int recNo, const QVariantList& values);
     // Esc: closes a browsing form as Fechar does; drops the row being inserted or edited as Cancelar does, asking
-    // first when the clerk typed something into it.
+    // first when the clerk typed something into it. On a detail page with a row being typed, it drops that row only.
     void escape();
+    bool escapeDetailRow();
     // The row and its details as the insert or edit left them before the clerk typed.
     void rememberUntyped();
     bool somethingTyped() const;
@@ -335,9 +336,16 @@ private:
         DetailPage* page = nullptr;
         bool typed = false;
         QList<ui::DataControl*> controls;
+        std::optional<QVariantList> untyped;  // the row being typed as it started
     };
     void typedRowsButtons(DetailPage* page, data::ClientDataset* detail, const TypedDetailRows& texts);
     void lockTypedRow(data::ClientDataset* detail);
+    // A detail row started or left: remembered as it starts, forgotten when it ends.
+    void detailStateChanged(data::ClientDataset* detail);
+    void rememberUntypedDetail(data::ClientDataset* detail);
+    bool detailRowTyped(data::ClientDataset* detail) const;
+    // The first control of a detail page that takes typing; else its grid, else its "Novo".
+    void focusDetailPage(const DetailFields& fields);
     QHash<data::ClientDataset*, DetailFields> detailFields_;
     QHash<const ui::DataControl*, bool> editableByDesign_;  // controls outside the K/C rule, as first switched
     std::optional<QList<QVariantList>> untyped_;  // the row, then each detail's rows (rememberUntyped)
