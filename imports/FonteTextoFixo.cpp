@@ -73,6 +73,26 @@ QString semLugarNoBanco(fw::files::LineReader& arquivo)
     return {};
 }
 
+// Where a line's two readings part, as a clerk finds it in the file: the column of the word they first differ in
+// and that word in each (at most 40 characters).
+struct Trecho {
+    qsizetype coluna;
+    QString comoWin1252, comoUtf8;
+};
+Trecho ondeDiferem(QStringView comoWin1252, QStringView comoUtf8)
+{
+    qsizetype i = 0;
+    while (i < comoWin1252.size() && i < comoUtf8.size() && comoWin1252[i] == comoUtf8[i]) ++i;
+    qsizetype inicio = i;
+    while (inicio > 0 && comoWin1252[inicio - 1] != u' ') --inicio;
+    const auto palavra = [&](QStringView linha) {
+        qsizetype fim = i;
+        while (fim < linha.size() && linha[fim] != u' ' && fim - inicio < 40) ++fim;
+        return linha.mid(inicio, fim - inicio).toString();
+    };
+    return {inicio + 1, palavra(comoWin1252), palavra(comoUtf8)};
+}
+
 }  // namespace
 
 bool FonteTextoFixo::leLinha()
@@ -120,32 +140,30 @@ void FonteTextoFixo::confereCodificacao()
                             .arg(caminho_, numero(), QString::number(indefinido.column),
                                  QStringLiteral("0x") + QString::number(indefinido.byte, 16).toUpper()));
     const QByteArrayView bytes = arquivo_->bytes();
-    // A line whose bytes are also UTF-8 is read as the layout lines up: a UTF-8 line among Windows-1252 ones
-    // would be stored with its names bent and every field after a letter of two bytes moved.
+    // A line whose bytes are also UTF-8 is read as what it most probably is: a UTF-8 line among Windows-1252 ones
+    // would be stored with its names bent and every field after a letter of two bytes moved. A line nothing
+    // decides is read as the file's other lines, Windows-1252: the text holds bytes no UTF-8 text holds.
     if (!fw::files::isUtf8Text(bytes)) return;
-    switch (linhas_.comoAlinha(arquivo_->line(), QString::fromUtf8(bytes))) {
-    case LinhasDaSecao::Leitura::Windows1252: return;
-    case LinhasDaSecao::Leitura::Utf8:
-        throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, "
-                                       "outras em Windows-1252 (ANSI), e só lida como UTF-8 ela tem os campos nas suas "
-                                       "colunas. Grave o arquivo todo em Windows-1252 (ANSI).")
-                            .arg(caminho_, numero()));
-    case LinhasDaSecao::Leitura::Nenhuma:
-        throw fw::Error(QStringLiteral("arquivo %1, linha %2: as letras acentuadas da linha se leem tanto em UTF-8 "
-                                       "como em Windows-1252 (ANSI), e nada mostra em qual delas os campos estão nas "
-                                       "suas colunas; as outras linhas estão em Windows-1252. Grave o arquivo todo em "
-                                       "Windows-1252 (ANSI).")
-                            .arg(caminho_, numero()));
-    }
+    const QString comoUtf8 = QString::fromUtf8(bytes);
+    if (linhas_.comoAlinha(arquivo_->line(), comoUtf8) != LinhasDaSecao::Leitura::Utf8) return;
+    const Trecho trecho = ondeDiferem(arquivo_->line(), comoUtf8);
+    throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, as outras "
+                                   "em Windows-1252 (ANSI). Lida como as outras, ela mostra \"%3\" na coluna %4, onde "
+                                   "se escreveu \"%5\". Corrija as letras acentuadas dessa linha num editor que abra o "
+                                   "arquivo em Windows-1252 (ANSI).")
+                        .arg(caminho_, numero(), trecho.comoWin1252, QString::number(trecho.coluna), trecho.comoUtf8));
 }
 
 void FonteTextoFixo::confereTabulacao() const
 {
-    // An editor that turns runs of blanks into tabs moves every column after the tab; in the free text a
-    // layout ends with, a tab moves no field.
+    // A line that reaches its record's end holds its fields at their columns: a tab there is a character of its
+    // field (a number or a date holding one is refused by its own check) or, past that end, pads the line. In a
+    // shorter line it is what an editor leaves of a run of blanks, and it moves every column after it; in the free
+    // text a layout ends with it moves no field.
     const QString& linha = arquivo_->line();
     const qsizetype tab = linha.indexOf(u'\t');
     if (tab < 0) return;
+    if (const int fim = linhas_.fimDoRegistro(linha); fim > 0 && linha.size() >= fim) return;
     const int livre = linhas_.textoLivreFinal();
     if (livre > 0 && tab + 1 >= livre) return;
     throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: uma tabulação onde o arquivo de colunas fixas tem "

@@ -14,10 +14,10 @@ namespace imports {
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
 // (named by its first line with a character of several bytes, and by the first character the database cannot hold
 // anywhere in it), a UTF-16 one, the UTF-8 mark before Windows-1252 text, a byte Windows-1252 leaves without a
-// character, a UTF-8 line among Windows-1252 ones or a line that reads both ways and lines up in neither for sure
-// (LinhasDaSecao::comoAlinha), a tab in place of blanks, or a line the section cannot read (LinhasDaSecao) stops the
-// import with its number; so does a file with lines that gives no row to a section that
-// empties its table.
+// character, a line among Windows-1252 ones that is most probably UTF-8 (LinhasDaSecao::comoAlinha; one nothing
+// decides is read as Windows-1252), a tab in place of blanks (in a line shorter than its record), or a line the
+// section cannot read (LinhasDaSecao) stops the import with its number; so does a file with lines that gives no row
+// to a section that empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:
     // `aoComecar` is told the file's path when its first line is read.
@@ -44,7 +44,8 @@ private:
     // Refuses the current line when its text is no Windows-1252: a UTF-8 file, the UTF-8 mark before Windows-1252
     // text, a byte Windows-1252 leaves without a character, a UTF-8 line among Windows-1252 ones.
     void confereCodificacao();
-    // Refuses the current line when it holds a tab where the layout has columns (LinhasDaSecao::textoLivreFinal).
+    // Refuses the current line when it holds a tab where the layout has columns and the line ends short of its
+    // record's end (LinhasDaSecao::fimDoRegistro, textoLivreFinal): an editor's tab in place of blanks.
     void confereTabulacao() const;
     void le(QStringView linha, int numero);
     void confereFim() const;

@@ -413,12 +413,16 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         {S::Logradouros, ruaUtf8 + "\r\n" + rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n",
          {"TABLOG_QZ.TXT mistura duas codificações: a linha 1 está gravada em UTF-8"}},
         {S::Logradouros, rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n" + ruaUtf8.trimmed() + "\r\n",
-         {"TABLOG_QZ.TXT, linha 2: as letras acentuadas da linha se leem tanto em UTF-8 como em Windows-1252"}},
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8",
+          "ela mostra \"SÃƒO\" na coluna 13, onde se escreveu \"SÃO\""}},
         // tabs where an editor took blanks away: every column after them moves
         {S::Logradouros, "00000011RUA B\r\n00000012RUA A\t\t\t\t CENTRO\r\n", {"TABLOG_QZ.TXT, linha 2, coluna 14: uma tabulação"}},
         {S::Imoveis, linhas({imovel("0001"), QString(imovel("0002")).replace(16, 8, "\t")}), {"CADIMO_QZ.TXT, linha 2, coluna 17: uma tabulação"}},
-        {S::BaixaIPTU, linhas({pagamento("01", "000123"), semBrancosNoFim(pagamento("01", "000124")) + "\t"}),
-         {"ARQDIA_QZ.TXT, linha 2, coluna 47: uma tabulação"}},
+        // a tab in place of one character of a whole record: its field's own check names it
+        {S::Imoveis, linhas({imovel("0001"), imovel("0002", "00\t068")}),
+         {"CADIMO_QZ.TXT, linha 2", "N_VVENAL (colunas 457-464): \"00\t06800\" não é um número"}},
+        {S::IPTU, linhas({debito("000123", 1, 1), QString(debito("000124", 1, 1)).replace(21, 10, "00001\t2345")}),
+         {"DEBITON_QZ_IPTU.TXT, linha 2", "N_VALOR (colunas 22-31): \"00001\t2345\" não é um número"}},
         // Notepad's "Unicode", in either byte order
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n"),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
@@ -507,6 +511,80 @@ TEST_F(ImportacaoEspecial, StreetsInWindows1252AndATabInTheirDistrictAreImported
     for (const auto& c : casos)
         EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE "
                                         "I_IDLOGRADOURO = %1").arg(c.chave)).toString(), c.rua) << c.chave;
+}
+
+// Windows-1252 streets whose bytes also read as UTF-8, each after a street that does not: an old register's bent
+// name ("JOSÃ©", which as UTF-8 would put a small letter inside capitals) on a trimmed line, on a whole record whose
+// district fills its columns and on a whole record with a blank more; "JOSÉ" then a no-break space (as UTF-8, a
+// letter Windows-1252 lacks) on a trimmed line. Each is imported as written.
+TEST_F(ImportacaoEspecial, StreetsWhoseBytesAlsoReadAsUtf8AreImportedAsWritten)
+{
+    const struct { QString linha, rua; } casos[] = {
+        {semBrancosNoFim(rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO")), QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")},
+        {Linha().em(1, "00000008").em(9, QStringLiteral("RUA JOSÉ\u00a0")), QStringLiteral("RUA JOSÉ\u00a0/")},
+        {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CONJUNTO RESIDENCIAL SAO JORGE"),
+         QStringLiteral("RUA JOSÃ© DA SILVA/CONJUNTO RESIDENCIAL SAO JORGE")},
+        {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " ", QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")},
+    };
+    for (const auto& c : casos) {
+        arquivo("TABLOG_QZ.TXT", {rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO"), c.linha});
+        TFrm_ImportacaoEspecial form;
+        executa(form, {S::Logradouros});
+        const QString fim = messages.last();
+        EXPECT_TRUE(fim.startsWith("Importação concluida!")) << c.rua.toStdString() << ": " << fim.toStdString();
+        EXPECT_EQ(scalar("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 8").toString(), c.rua);
+    }
+}
+
+// An owner's name holding a tab in a record written whole, every column in place: the tab is a character of the
+// name, stored with it, and the fields after it are read from their columns.
+TEST_F(ImportacaoEspecial, ATabInAnOwnersNameOfAWholeRecordIsStoredWithTheName)
+{
+    arquivo("CADIMO_QZ.TXT", {Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\tDA CONCEIÇÃO")), imovel("0002")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    EXPECT_EQ(scalar("SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1").toString(),
+              QStringLiteral("JOSÉ\tDA CONCEIÇÃO"));
+    EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE || '|' || N_VVENAL || '|' || IDTIPOIMOVEL FROM IMOVEIS WHERE IDIMOVEL = "
+                     "'0.000.000.0000.0001'").toString(), "1|6540.00|E000");
+}
+
+// A licence-fee business whose name keeps old mojibake ("LOJA DO JOSÃ©"), its line ending without the property
+// code, after a business written in Windows-1252: nothing in the line tells UTF-8, so it is read as the file's other
+// lines are. Its taxpayer is stored as written; it gives no inscription.
+TEST_F(ImportacaoEspecial, ALicenceFeeBusinessKeepingOldMojibakeWithoutItsPropertyCodeIsRead)
+{
+    arquivo("CADCOM_QZ.TXT", {Linha().em(1, comercio("01", "000011")).em(174, QStringLiteral("LOJA DO JOSÉ")),
+                              Linha().em(1, "02").em(89, "1").em(95, "12345678901").em(160, "000012")
+                                  .em(174, QStringLiteral("LOJA DO JOSÃ©"))});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesTLF, S::InscricaoTLF});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    EXPECT_EQ(scalar("SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 4450").toString(),
+              QStringLiteral("LOJA DO JOSÉ"));
+    EXPECT_EQ(scalar("SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 4451").toString(),
+              QStringLiteral("LOJA DO JOSÃ©"));
+    EXPECT_EQ(count("TLF_INSCRICAO"), 1);
+    EXPECT_EQ(count("TLF_INSCRICAO", "IDINSCRICAO = '000011'"), 1);
+}
+
+// Payment lines padded past their last field (N_MULTA, columns 37-46): to 80 columns with a tab among the blanks,
+// and trimmed with a tab right after it. What pads a line moves no field: both payments are read.
+TEST_F(ImportacaoEspecial, ATabPaddingAPaymentLinePastItsLastFieldIsRead)
+{
+    arquivo("ARQDIA_QZ.TXT", {Linha().em(1, pagamento("01", "000123")).em(60, "\t").ate(80),
+                              semBrancosNoFim(pagamento("01", "000124")) + "\t"});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::BaixaIPTU});
+    const QString fim = messages.last();
+    EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
+    EXPECT_EQ(count("IPTU"), 2);
+    for (const char* imovel : {"0.000.000.0000.0123", "0.000.000.0000.0124"})
+        EXPECT_EQ(scalar("SELECT D_PAGAMENTO || '|' || N_PAGAMENTO FROM IPTU WHERE IDIMOVEL = :I", {{"I", QString::fromLatin1(imovel)}}).toString(),
+                  "2014-03-05|110.00") << imovel;
 }
 
 // A key written right-aligned with blanks meets the key another file writes with zeros: the payment of "   777"

@@ -5,6 +5,7 @@
 #include "framework/Error.h"
 #include "framework/files/LineReader.h"
 #include "framework/text/PtBr.h"
+#include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
 #include <algorithm>
 
@@ -455,10 +456,57 @@ int ultimaColuna(SecaoEspecial secao)
     }
 }
 
+// The width of a reading, the blanks and tabs past the column `ultima` left out: they pad a record.
+qsizetype semEnchimento(QStringView linha, int ultima)
+{
+    qsizetype n = linha.size();
+    while (n > ultima && (linha[n - 1] == u' ' || linha[n - 1] == u'\t')) --n;
+    return n;
+}
+
+// Whether every character of a reading has a place in Windows-1252, the database's character set.
+bool cabeNoBanco(QStringView linha)
+{
+    return std::all_of(linha.begin(), linha.end(), [](QChar c) { return !c.isSurrogate() && fw::win1252::holds(c.unicode()); });
+}
+
+// Whether the UTF-8 reading of a line writes its letters of two bytes as Portuguese is written: some accented letter
+// (what Windows-1252 shows as "Ã" and a symbol) in the case of the letters around it, or an ordinal ("Â" and a symbol)
+// after a number, and no accented letter against them. A small letter inside capitals ("JOSé" from "JOSÃ©") is what
+// a Windows-1252 register keeps of a name once bent, never a writer's.
+bool escritaComoPortugues(QStringView utf8)
+{
+    static const QString acentuadas = QStringLiteral("ÀÁÂÃÇÉÊÍÓÔÕÚÜàáâãçéêíóôõúü");
+    const auto letra = [&](qsizetype i) { return i >= 0 && i < utf8.size() && utf8[i].isLetter(); };
+    bool escrita = false;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const QChar c = utf8[i];
+        if (c == u'ª' || c == u'º') {
+            escrita = escrita || (i > 0 && (utf8[i - 1].isDigit() || utf8[i - 1] == u'N' || utf8[i - 1] == u'n'));
+            continue;
+        }
+        if (!acentuadas.contains(c)) continue;
+        bool comoAsOutras;
+        if (letra(i - 1)) {
+            // after a letter: the same case, or a small letter after a word's capital ("Sé")
+            const QChar antes = utf8[i - 1];
+            comoAsOutras = c.isUpper() ? antes.isUpper() : (antes.isLower() || !letra(i - 2));
+        } else {
+            // a word's first letter: a capital, or a small one before small ones or alone ("água", "à")
+            comoAsOutras = c.isUpper() || !letra(i + 1) || utf8[i + 1].isLower();
+        }
+        if (!comoAsOutras) return false;
+        escrita = true;
+    }
+    return escrita;
+}
+
 }  // namespace
 
 LinhasDaSecao::Leitura LinhasDaSecao::comoAlinha(QStringView comoWin1252, QStringView comoUtf8) const
 {
+    // Windows-1252 gives every byte a character the database holds; UTF-8 may not.
+    if (!cabeNoBanco(comoUtf8)) return Leitura::Windows1252;
     const auto daRegistros = [this](QStringView linha) {
         LinhasDaSecao aParte = *this;
         try {
@@ -473,18 +521,33 @@ LinhasDaSecao::Leitura LinhasDaSecao::comoAlinha(QStringView comoWin1252, QStrin
     if (!daRegistros(comoWin1252)) return Leitura::Utf8;
     const QList<Campo> campos = camposNumericosDoArquivo(secao_);
     const int cheiosUtf8 = cheios(campos, comoUtf8), cheiosWin1252 = cheios(campos, comoWin1252);
-    bool utf8 = cheiosUtf8 > cheiosWin1252, win1252 = cheiosWin1252 > cheiosUtf8;
+    if (cheiosUtf8 != cheiosWin1252) return cheiosUtf8 > cheiosWin1252 ? Leitura::Utf8 : Leitura::Windows1252;
+    if (escritaComoPortugues(comoUtf8)) return Leitura::Utf8;
     if (const int ultima = ultimaColuna(secao_); ultima > 0) {
-        utf8 = utf8 || (comoWin1252.size() > ultima && comoUtf8.size() <= ultima);
-        win1252 = win1252 || (comoWin1252.size() == ultima && comoWin1252.back() == u' ');
+        if (semEnchimento(comoWin1252, ultima) > ultima && semEnchimento(comoUtf8, ultima) <= ultima) return Leitura::Utf8;
+        if (comoWin1252.size() == ultima) return Leitura::Windows1252;
     }
-    if (utf8 == win1252) return Leitura::Nenhuma;
-    return utf8 ? Leitura::Utf8 : Leitura::Windows1252;
+    return Leitura::Nenhuma;
 }
 
 int LinhasDaSecao::textoLivreFinal() const
 {
     return secao_ == SecaoEspecial::Logradouros ? tablog::Bairro.de : 0;
+}
+
+int LinhasDaSecao::fimDoRegistro(QStringView linha) const
+{
+    if (const int ultima = ultimaColuna(secao_); ultima > 0) return ultima;
+    using namespace debito;
+    std::optional<qint64> blocos;
+    try {
+        blocos = lido(inteiro, linha, Blocos);
+    } catch (const fw::Error&) {
+    }
+    if (!blocos) return 0;
+    if (*blocos <= 0) return Blocos.ate;
+    const int ultimoCampo = secao_ == SecaoEspecial::ITBI ? Pago.ate : Parcela.ate;
+    return int(kBloco * (*blocos - 1) + ultimoCampo);
 }
 
 QList<QVariantList> LinhasDaSecao::le(QStringView linha)

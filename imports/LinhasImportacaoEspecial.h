@@ -79,20 +79,29 @@ public:
     // (TextoFixo). A field a record may leave blank reads blank past the line's end, as an editor that drops
     // trailing blanks leaves it. A blank line of the streets or the payments file is skipped: it is no record.
     QList<QVariantList> registros(QStringView linha);
-    // How a line of a Windows-1252 text whose bytes are also UTF-8 with letters of several bytes lines up: its two
-    // readings differ in width, and only one places the fields in their columns. UTF-8 (`comoUtf8`) when only that
-    // reading gives the section's rows, when both do and it fills more numeric fields of the file from their first
-    // column to their last, or when read as Windows-1252 (`comoWin1252`) the line runs past the layout's last column
-    // while as UTF-8 it ends within it. Windows-1252 when only that reading gives rows or it fills more numeric
-    // fields, or when it ends at the layout's last column with a blank (a record written whole: a writer that trims
-    // ends on a character). A sign for each reading, or none, leaves the line undecided (Nenhuma): no text of two
-    // encodings is stored. The ends of the text fields are no sign: a text that fills its field reads, pulled one
-    // column left, as one padded with blanks. Reads the line aside: no number is used up.
+    // What a line of a Windows-1252 text whose bytes are also UTF-8 (`comoWin1252`, `comoUtf8`) most probably is, by
+    // the first sign that tells, in this order:
+    //  - a reading that holds a character Windows-1252 lacks is not the line's (the database could not hold it);
+    //  - only one reading gives the section's rows, or one fills more numeric fields of the file from their first
+    //    column to their last: the fields stand at their columns in that one;
+    //  - the UTF-8 reading makes of "Ã" or "Â" and the symbol after it one Portuguese letter written as the letters
+    //    around it are (all capitals, or a capital then small letters: "SÃƒO" is "SÃO"), and no letter against
+    //    them ("JOSÃ©" would be "JOSé", a small letter inside capitals, as old registers keep names once bent);
+    //  - read as Windows-1252 the line holds characters past the layout's last column that as UTF-8 end within it,
+    //    or it ends exactly at that column (a record written whole). Blanks past that column pad a record and say
+    //    nothing.
+    // No sign leaves the line undecided (Nenhuma), to be read as the file's other lines are. The ends of the text
+    // fields are no sign: a text that fills its field reads, pulled one column left, as one padded with blanks.
+    // Reads the line aside: no number is used up.
     enum class Leitura { Windows1252, Utf8, Nenhuma };
     Leitura comoAlinha(QStringView comoWin1252, QStringView comoUtf8) const;
     // The first column of the free text the layout ends with, where a tab moves no field; 0 when the layout ends
     // with no free text.
     int textoLivreFinal() const;
+    // The column a record whole ends at, where a line holding all its fields at their columns reaches: the layout's
+    // last column, or for a debt line the last column its count of instalments has it read; 0 when the line does
+    // not say (a debt line whose count is no number).
+    int fimDoRegistro(QStringView linha) const;
     // Why the last line read gave no row ("linha sem código do imóvel (colunas 362-365)").
     const QString& pulo() const { return pulo_; }
 

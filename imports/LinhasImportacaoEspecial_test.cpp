@@ -809,13 +809,15 @@ TEST(LinhasImportacaoEspecial, AnEmptyPropertyLineGivesNoOwner)
     EXPECT_EQ(imoveis[3][0]["I_IDCONTRIBUINTE"].toInt(), 104);
 }
 
-// A line whose bytes read both as Windows-1252 and as UTF-8 is read as its fields line up. Written in UTF-8, each
+// A line whose bytes read both as Windows-1252 and as UTF-8 is read as it most probably is. Written in UTF-8, each
 // letter of two bytes moves every field after it one column right when read as Windows-1252: only the UTF-8
 // reading lines up. A Windows-1252 register that keeps old mojibake ("JOSÃ©") or a name pasted with a no-break
 // space after "É" (C9 A0, also a UTF-8 pair) lines up as Windows-1252, and would be pulled left as UTF-8. Where the
-// only number stands before the texts (the streets), the record's width tells: a whole UTF-8 record runs past the
-// last column read as Windows-1252, a whole Windows-1252 one ends there with a blank; a line trimmed of its blanks
-// tells neither.
+// only number stands before the texts (the streets), the letters tell: a UTF-8 reading whose accented letters are
+// written as the letters around them is the line's own, and one with a small letter inside capitals ("JOSé") is
+// not; a UTF-8 reading holding a character the database lacks ("É" and a no-break space) is not either. Then the
+// record's width: a whole Windows-1252 record ends at the last column, and the blanks after it say nothing. A line
+// nothing tells is undecided, read as the file's other lines are.
 TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
 {
     using L = LinhasDaSecao::Leitura;
@@ -828,6 +830,9 @@ TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
         while (l.endsWith(u' ')) l.chop(1);
         return l;
     };
+    const QString bairroCheio = QStringLiteral("CONJUNTO RESIDENCIAL SAO JORGE");  // columns 42-71
+    const QString lojaSemImovel = Linha().em(1, "01").em(89, "2").em(92, "12345678000199").em(160, "000001")
+                                      .em(174, QStringLiteral("LOJA DO JOSÃ©"));
     const struct { const char* caso; QList<S> secoes; QByteArray bytes; L leitura; } casos[] = {
         {"owner in UTF-8", {S::ContribuintesImoveis, S::Imoveis},
          emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ DA CONCEIÇÃO"))), L::Utf8},
@@ -839,6 +844,8 @@ TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
          emUtf8(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÉ"))), L::Utf8},
         {"street in UTF-8", {S::Logradouros}, emUtf8(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"))), L::Utf8},
         {"street in UTF-8, one letter", {S::Logradouros}, emUtf8(rua(QStringLiteral("RUA DA SÉ"), "CENTRO")), L::Utf8},
+        {"street in UTF-8, its district full", {S::Logradouros},
+         emUtf8(rua("RUA DAS FLORES", QStringLiteral("CONJUNTO RESIDENCIAL SÃO JORGE"))), L::Utf8},
         {"owner with old mojibake", {S::ContribuintesImoveis, S::Imoveis},
          em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÃ© DA SILVA"))), L::Windows1252},
         {"owner with a no-break space after É", {S::ContribuintesImoveis, S::Imoveis},
@@ -848,11 +855,25 @@ TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
         {"shop with old mojibake", {S::ContribuintesTLF, S::InscricaoTLF},
          em1252(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÃ©"))), L::Windows1252},
         {"street with old mojibake", {S::Logradouros}, em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO")), L::Windows1252},
-        // trimmed of their blanks, both readings end within the layout
+        // trimmed of their blanks, both readings end within the layout: the letters tell
         {"street in UTF-8, trimmed", {S::Logradouros},
-         emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")))), L::Nenhuma},
+         emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")))), L::Utf8},
+        {"street in UTF-8 in small letters, trimmed", {S::Logradouros},
+         emUtf8(semBrancosNoFim(rua(QStringLiteral("Rua da Sé"), QStringLiteral("Água Branca")))), L::Utf8},
+        {"street in UTF-8 with an ordinal, trimmed", {S::Logradouros},
+         emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA 1º DE MAIO"), "CENTRO"))), L::Utf8},
+        {"street with É and a no-break space, trimmed", {S::Logradouros},
+         em1252(Linha().em(1, "00000008").em(9, QStringLiteral("RUA JOSÉ\u00a0"))), L::Windows1252},
+        {"street with old mojibake, its district full", {S::Logradouros},
+         em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), bairroCheio)), L::Windows1252},
+        // nothing tells: read as the file's other lines are
         {"street with old mojibake, trimmed", {S::Logradouros},
          em1252(semBrancosNoFim(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO"))), L::Nenhuma},
+        {"street with old mojibake, whole and a blank more", {S::Logradouros},
+         em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " "), L::Nenhuma},
+        {"street of IRMÃ and a no-break space, trimmed", {S::Logradouros},
+         em1252(Linha().em(1, "00000008").em(9, QStringLiteral("RUA IRMÃ\u00a0DULCE"))), L::Nenhuma},
+        {"shop with old mojibake, no property code", {S::ContribuintesTLF, S::InscricaoTLF}, em1252(lojaSemImovel), L::Nenhuma},
     };
     for (const auto& c : casos) {
         ASSERT_TRUE(QString::fromUtf8(c.bytes).toUtf8() == c.bytes) << c.caso;  // both readings exist
