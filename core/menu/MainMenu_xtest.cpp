@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -953,8 +954,9 @@ TEST(TypeAheadOnX, AKeyHeldDownRepeatsAsTheKeyboardIsSet)
 
 // A button pressed by Space holds what is typed for what its click opens; when the click can no longer come (the
 // focus moved off the button, the button disabled or hidden while down) the keys held go to the window, in order,
-// and nothing is clicked. Tab and Esc typed while Space is down go where they would go with Space up, as on any
-// button: Tab moves the focus and the keys after it reach the field; Esc takes the press back and the window stays.
+// and nothing is clicked. Tab, Shift+Tab and Esc typed while Space is down go where they would go with Space up, as on
+// any button: Tab and Shift+Tab move the focus and the keys after them reach the field; Esc takes the press back and
+// the window stays.
 TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
 {
     fw::testing::MessageRecorder messages;
@@ -970,6 +972,7 @@ TEST(TypeAheadOnX, AHoldWhoseClickNeverComesGivesItsKeysBack)
         {"the button disabled", u"12"_s, [](FormWindow&, QPushButton* b) { b->setEnabled(false); }, u"12"_s},
         {"the button hidden", u"12"_s, [](FormWindow&, QPushButton* b) { b->hide(); }, u"12"_s},
         {"Tab typed, then 01", u"\t01"_s, none, u"01"_s},
+        {"Shift+Tab typed, then 01", u"{Shift+Tab}01"_s, none, u"01"_s},
         {"Esc typed", u"{Escape}"_s, none, u""_s},
     };
     for (const auto& c : cases) {
@@ -1079,14 +1082,18 @@ public:
     }
     ~ThreeStackedWindows() { fw::testing::XKeyboard().movePointer(683, 384); }  // back where the server put it
 
-    // How the clerk opens the dates dialog: the menu at its item as the program leaves it and Return, or the menu's
-    // Alt letter and the item's letter. The preview and the print dialog open by their Alt letters.
-    enum class Opening { MenuAtTheItem, Letters };
+    // How the clerk opens the windows: the dates dialog from the menu at its item as the program leaves it and
+    // Return, or by the menu's Alt letter and the item's letter, and the preview and the print dialog by their Alt
+    // letters; or the dates dialog from the menu and the other two by Space on Visualizar and on Imprimir, which
+    // click at the release.
+    enum class Opening { MenuAtTheItem, Letters, SpaceOnTheButtons };
     // Opens the three windows, then types the burst, at once (`pauseMs` < 0) or a key each `pauseMs`; counts the
     // rounds in which every window closed and those that ended in the open "Contribuintes" menu.
     void burst(Opening opening, int pauseMs)
     {
-        SCOPED_TRACE(opening == Opening::Letters ? "opened by letters" : "opened from the menu at its item");
+        SCOPED_TRACE(opening == Opening::Letters             ? "opened by letters"
+                     : opening == Opening::SpaceOnTheButtons ? "opened from the menu and by Space on the buttons"
+                                                             : "opened from the menu at its item");
         MenuOnScreen screen(opening == Opening::Letters ? QString() : kRelatorios,
                             opening == Opening::Letters ? QString() : kDevedoresPorPeriodo);
         ASSERT_TRUE(screen.ready());
@@ -1114,11 +1121,26 @@ public:
                 .type(QString(itemLetter.toLower()));
         else
             clerk.type(u"\r"_s);
-        clerk.waitFor([] { return window && hasTheFocus(window); })
-            .type(u"{Alt+v}"_s)
-            .waitFor([&] { return modalHasTheFocus() && depth() == 2; })
-            .type(u"{Alt+i}"_s)
-            .waitFor([&] { return modalHasTheFocus() && depth() == 3; })
+        clerk.waitFor([] { return window && hasTheFocus(window); });
+        if (opening == Opening::SpaceOnTheButtons) {
+            // Tab from the date to Visualizar; the preview's Imprimir, some Tabs away, is given the focus.
+            clerk.type(u"\t"_s)
+                .waitFor([] { return qobject_cast<QPushButton*>(QApplication::focusWidget()); })
+                .type(u" "_s)
+                .waitFor([&] { return modalHasTheFocus() && depth() == 2; })
+                .step([] { return true; }, [] {
+                    for (auto* button : QApplication::activeModalWidget()->findChildren<QToolButton*>())
+                        if (button->defaultAction() && button->defaultAction()->iconText() == u"&Imprimir"_s)
+                            button->setFocus(Qt::TabFocusReason);
+                })
+                .waitFor([] { return qobject_cast<QToolButton*>(QApplication::focusWidget()); })
+                .type(u" "_s);
+        } else {
+            clerk.type(u"{Alt+v}"_s)
+                .waitFor([&] { return modalHasTheFocus() && depth() == 2; })
+                .type(u"{Alt+i}"_s);
+        }
+        clerk.waitFor([&] { return modalHasTheFocus() && depth() == 3; })
             // The pointer rests below the main window: without a window manager the keys typed while no window has
             // the focus are addressed to the window under it, none of the program's.
             .step([] { return true; }, [] { fw::testing::XKeyboard().movePointer(1360, 760); })
@@ -1182,7 +1204,8 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
 
 // With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
 // sends it on once the clients answered: the burst closes what it closes without one, over windows opened from the
-// menu or by their letters, typed at once and a key at a time, and the keys typed behind the Return that opens a
+// menu, by their letters or by Space on their buttons (a window opened at a key's release, while that release is
+// still being delivered), typed at once and a key at a time, and the keys typed behind the Return that opens a
 // window reach its fields. A client that listens to keys answers for each; one that listens for windows only is
 // answered by the bus.
 void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
@@ -1199,7 +1222,8 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
     {
         ThreeStackedWindows windows;
         int rounds = 0;
-        for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters})
+        for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters,
+                                   ThreeStackedWindows::Opening::SpaceOnTheButtons})
             for (const int pauseMs : {-1, 0, 5})
                 for (int round = 0; round < 8; ++round, ++rounds) {
                     SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")

@@ -136,14 +136,21 @@ public:
     }
 
     // A button a key pressed shows its press before it clicks (an Alt letter, a box's letter, Space): what is typed
-    // meanwhile goes to what the click opens, or to the button's window once it clicked.
-    void afterKeyPress()
+    // meanwhile goes to what the click opens, or to the button's window once it clicked. A button already down
+    // before the key (`downBefore`) is not the key's: a key typed while Space holds it, once its press was taken
+    // back (a Shift held there and typed behind it), starts no hold of its own.
+    void afterKeyPress(const QPushButton* downBefore)
     {
         if (buttonHold_ || !watchesButtons) return;
+        if (QPushButton* button = buttonDown(); button && button != downBefore) startButtonHold(button);
+    }
+    static QPushButton* buttonDown()
+    {
         QWidget* window = QApplication::activeWindow();
-        if (!window) return;
+        if (!window) return nullptr;
         for (QPushButton* button : window->findChildren<QPushButton*>())
-            if (button->isDown() && !button->menu() && button->isVisible()) return startButtonHold(button);
+            if (button->isDown() && !button->menu() && button->isVisible()) return button;
+        return nullptr;
     }
 
     int delivering = 0;  // keys being delivered now
@@ -216,11 +223,19 @@ private:
                key.text.front().isPrint();
     }
 
+    // A hold that holds keys still to be typed takes every key typed after them, wherever it is addressed: a key
+    // whose delivery opened a window (Space released on a button) holds what that window left when it closed until
+    // the delivery ends, while the window under it may already have the focus.
     TypeAhead* holdTaking(QWindow* addressedTo) const
     {
         for (auto it = holds.rbegin(); it != holds.rend(); ++it)
-            if ((*it)->takes(addressedTo)) return *it;
+            if ((*it)->takes(addressedTo) || holdsKeysToType(**it)) return *it;
         return nullptr;
+    }
+    bool holdsKeysToType(const TypeAhead& hold) const
+    {
+        return hold.state_ == TypeAhead::State::Holding &&
+               std::ranges::any_of(hold.held_, [this](const Key& key) { return !isReleaseOfDelivered(key); });
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -327,6 +342,7 @@ private:
         if (press) pressed_[event->key] = to;
         else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
         if (accessibilityBridge()) filterFirst();  // this keyboard's filter goes before the bridge's
+        const QPointer<QPushButton> downBefore = press ? buttonDown() : nullptr;
         std::unique_ptr<TypeAhead> hold(new TypeAhead(nullptr, TypeAhead::Kind::Delivery));
         hold->held_ = std::move(following);
         hold->activates_ = to && to->isVisible();
@@ -338,7 +354,7 @@ private:
             return sent;
         }
         hold.reset();
-        if (press) afterKeyPress();
+        if (press) afterKeyPress(downBefore);
         return sent;
     }
 
@@ -386,11 +402,12 @@ private:
         // Delivered inside its hold, which holds the keys read meanwhile: a window the key opens takes them.
         std::unique_ptr<TypeAhead> hold = endWait();
         const std::unique_ptr<QEvent> again(event->clone());
+        const QPointer<QPushButton> downBefore = event->type() == QEvent::KeyPress ? buttonDown() : nullptr;
         ++delivering;
         QCoreApplication::sendEvent(watched, again.get());
         --delivering;
         hold.reset();
-        if (event->type() == QEvent::KeyPress) afterKeyPress();
+        if (event->type() == QEvent::KeyPress) afterKeyPress(downBefore);
         return true;
     }
 
