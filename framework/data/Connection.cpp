@@ -525,13 +525,20 @@ qint64 attachmentId(isc_db_handle db)
 // How far apart the watch looks twice at what the server does for an attachment.
 constexpr std::chrono::milliseconds kLooksApart{500};
 
-// What the monitoring tables show of the server's work for one attachment at one look.
+// What the monitoring tables show of the server's work for one attachment at one look, and of the rest of the
+// database, by which a rise of pages no attachment was credited with is known to be that attachment's.
 struct Work {
-    ISC_INT64 running = 0;     // statements executing, transactions running a request other than an open cursor
-    ISC_INT64 pages = 0;       // its page reads, writes, fetches and marks
-    ISC_INT64 records = 0;     // the rows it read, wrote and cleaned
-    ISC_INT64 memory = 0;      // its memory in use
-    ISC_INT64 unaccounted = 0; // pages the database wrote for calls not yet ended, of any attachment
+    ISC_INT64 running = 0;             // statements executing, transactions running a request other than an open cursor
+    ISC_INT64 pages = 0;               // its page reads, writes, fetches and marks
+    ISC_INT64 records = 0;             // the rows it read, wrote and cleaned
+    ISC_INT64 memory = 0;              // its memory in use
+    ISC_INT64 transactions = 0;        // its transactions
+    ISC_INT64 unaccounted = 0;         // pages the database wrote that no attachment still there was credited with
+    ISC_INT64 othersTransactions = 0;  // the transactions of the other clients' attachments, the asker's left out
+    ISC_INT64 othersWork = 0;          // the page and row counters of every other attachment, added up
+    ISC_INT64 attachments = 0;         // how many attachments there are, every one counted
+    ISC_INT64 attachmentIds = 0;       // their ids added up: with the count, which ones they are
+    ISC_INT64 nextTransaction = 0;     // the number the database gives its next transaction
     bool seen = false;
 };
 
@@ -542,9 +549,9 @@ Work look(isc_db_handle db, qint64 id)
     static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
     // A commit's or a rollback's triggers run as requests of their transaction, with no statement; a cursor waiting
     // for its next fetch is a request of its transaction too, but one the server no longer works on. The deferred
-    // work of a schema change (an index or a key built over a table's rows) and the pages a commit writes show as no
-    // state: the attachment's counters move while it reads and sorts, and the pages written count for the database
-    // at once and for the attachment only when its call ends.
+    // work of a schema change (an index or a key built over a table's rows) shows as no state: the attachment's
+    // counters move while it reads and sorts. The pages a commit then writes out show nowhere but in the database's
+    // own count; the attachment's figures stand still until its call ends.
     static const char sql[] =
         "SELECT (SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND S.MON$STATE = 1)"
         " + (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND T.MON$STATE = 1"
@@ -553,26 +560,41 @@ Work look(isc_db_handle db, qint64 id)
         " R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS + R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES"
         "  + R.MON$RECORD_DELETES + R.MON$RECORD_BACKOUTS + R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES,"
         " M.MON$MEMORY_USED,"
+        " (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID),"
         " (SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID)"
-        "  - (SELECT SUM(I.MON$PAGE_WRITES) FROM MON$ATTACHMENTS B JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID)"
+        "  - (SELECT SUM(I.MON$PAGE_WRITES) FROM MON$ATTACHMENTS B JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID),"
+        " (SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS B ON B.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID"
+        "  WHERE B.MON$SYSTEM_FLAG = 0 AND B.MON$ATTACHMENT_ID NOT IN (A.MON$ATTACHMENT_ID, CURRENT_CONNECTION)),"
+        " (SELECT COALESCE(SUM(I.MON$PAGE_READS + I.MON$PAGE_WRITES + I.MON$PAGE_FETCHES + I.MON$PAGE_MARKS"
+        "    + Q.MON$RECORD_SEQ_READS + Q.MON$RECORD_IDX_READS + Q.MON$RECORD_INSERTS + Q.MON$RECORD_UPDATES"
+        "    + Q.MON$RECORD_DELETES + Q.MON$RECORD_BACKOUTS + Q.MON$RECORD_PURGES + Q.MON$RECORD_EXPUNGES), 0)"
+        "  FROM MON$ATTACHMENTS B JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID"
+        "  JOIN MON$RECORD_STATS Q ON Q.MON$STAT_ID = B.MON$STAT_ID"
+        "  WHERE B.MON$ATTACHMENT_ID NOT IN (A.MON$ATTACHMENT_ID, CURRENT_CONNECTION)),"
+        " (SELECT COUNT(*) FROM MON$ATTACHMENTS),"
+        " (SELECT SUM(B.MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS B),"
+        " (SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE)"
         " FROM MON$ATTACHMENTS A JOIN MON$IO_STATS IO ON IO.MON$STAT_ID = A.MON$STAT_ID"
         " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID JOIN MON$MEMORY_USAGE M ON M.MON$STAT_ID = A.MON$STAT_ID"
         " WHERE A.MON$ATTACHMENT_ID = ?";
     Work work;
     ISC_INT64 asked = id;
-    short nulls[5] = {};
-    ISC_INT64* const values[] = {&work.running, &work.pages, &work.records, &work.memory, &work.unaccounted};
-    const auto area = [](int columns) {
-        auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(columns))), std::free);
+    ISC_INT64* const values[] = {&work.running, &work.pages, &work.records, &work.memory, &work.transactions,
+                                 &work.unaccounted, &work.othersTransactions, &work.othersWork, &work.attachments,
+                                 &work.attachmentIds, &work.nextTransaction};
+    constexpr int columns = int(std::size(values));
+    short nulls[columns] = {};
+    const auto area = [](int count) {
+        auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count))), std::free);
         da->version = SQLDA_VERSION1;
-        da->sqln = da->sqld = short(columns);
+        da->sqln = da->sqld = short(count);
         return da;
     };
-    const auto in = area(1), out = area(5);
+    const auto in = area(1), out = area(columns);
     in->sqlvar[0].sqltype = SQL_INT64;
     in->sqlvar[0].sqllen = sizeof asked;
     in->sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&asked);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < columns; ++i) {
         out->sqlvar[i].sqltype = SQL_INT64 + 1;
         out->sqlvar[i].sqllen = sizeof(ISC_INT64);
         out->sqlvar[i].sqldata = reinterpret_cast<ISC_SCHAR*>(values[i]);
@@ -591,6 +613,10 @@ Work look(isc_db_handle db, qint64 id)
 // Whether the server works on a call of the attachment `id`, asked on an attachment of its own; `db` is it. Looked
 // at twice, kLooksApart apart: a call is worked on while a request of it runs or while what the server does for it
 // moves between the looks. A request that never reached the server, or whose answer went out, shows neither.
+// Pages written that no attachment was credited with are its commit writing out its transaction only where nothing
+// else could have written them: no attachment but it holds a transaction (the asker's own aside), none came or went,
+// no other transaction began and no other attachment's counters moved. Whatever other stations do (log in and out,
+// read, write in one long call) makes this sign say nothing, never that the call is worked on.
 bool worksOn(isc_db_handle db, qint64 id)
 {
     const Work first = look(db, id);
@@ -599,8 +625,15 @@ bool worksOn(isc_db_handle db, qint64 id)
     std::this_thread::sleep_for(kLooksApart);
     const Work second = look(db, id);
     if (!second.seen) return false;
-    return second.running > 0 || second.pages != first.pages || second.records != first.records
-        || second.memory != first.memory || second.unaccounted > first.unaccounted;
+    if (second.running > 0 || second.pages != first.pages || second.records != first.records
+        || second.memory != first.memory)
+        return true;
+    // The asker's second look began the one transaction allowed between the two.
+    const bool aloneInTheDatabase = first.transactions > 0 && second.transactions > 0
+        && first.othersTransactions == 0 && second.othersTransactions == 0
+        && second.attachments == first.attachments && second.attachmentIds == first.attachmentIds
+        && second.othersWork == first.othersWork && second.nextTransaction - first.nextTransaction <= 1;
+    return aloneInTheDatabase && second.unaccounted > first.unaccounted;
 }
 
 // Whether the server works on the call the attachment `id` waits on, asked on an attachment of its own bounded by

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <arpa/inet.h>
@@ -769,6 +770,120 @@ TEST(NetworkMode, ALinkThatLostAnAnswerWhileTheServerAnswersOthersIsCut)
     busy.release();
     EXPECT_GE(clock.elapsed(), 2900);
     EXPECT_FALSE(s.station.isLost());
+}
+
+// Another client's work while a station's link is dead: it opens and closes sessions without pause, or it writes rows
+// in one long call. Neither is work on the station's call: a commit whose answer or request was lost is told within
+// the watch's bound while the other client still goes on.
+TEST(NetworkMode, ADeadLinkIsToldInBoundedTimeWhateverAnotherClientDoes)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
+    // How long the other client goes on at most when nothing stops it: well past the bound, so that a station held
+    // by its work is seen so.
+    constexpr int kOtherGoesOnMs = 25000;
+    enum class Other { Sessions, LongCall };
+    const struct {
+        Other other;
+        bool requestLost;  // on its way to the server; else its answer on the way back
+    } cases[] = {{Other::Sessions, false}, {Other::Sessions, true}, {Other::LongCall, false}, {Other::LongCall, true}};
+    RelayedServer s;
+    s.direct.execute("CREATE TABLE W (ID INTEGER, H VARCHAR(40))");
+    s.direct.execute("CREATE SEQUENCE PARE");
+    const QString name = s.server.databaseName("FISCORA.FDB");
+    // Opened with the program's own limits, as another station's.
+    const auto opened = [&](Connection& connection) {
+        connection.setDatabaseName(name);
+        connection.setUserName("SYSDBA");
+        connection.setPassword(s.server.password());
+        connection.open();
+    };
+    Connection stopper;  // tells the long call to end, never held up by the machine's load
+    opened(stopper);
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.other) * 10 + c.requestLost);
+        stopper.scalar("SELECT GEN_ID(PARE, -GEN_ID(PARE, 0)) FROM RDB$DATABASE");
+        std::atomic<bool> stop{false};
+        std::atomic<int> sessions{0};
+        std::atomic<qint64> callEndedAt{-1};
+        QElapsedTimer since;
+        since.start();
+        std::thread other([&] {
+            try {
+                if (c.other == Other::Sessions) {
+                    while (!stop && since.elapsed() < kOtherGoesOnMs) {
+                        Connection session;
+                        opened(session);
+                        session.scalar("SELECT COUNT(*) FROM T");
+                        ++sessions;
+                    }
+                } else {
+                    Connection writer;
+                    opened(writer);
+                    ++sessions;
+                    writer.executeAsWritten(
+                        QStringLiteral("EXECUTE BLOCK AS DECLARE T TIMESTAMP; DECLARE I INTEGER = 0; BEGIN "
+                                       "T = CAST('NOW' AS TIMESTAMP); WHILE (GEN_ID(PARE, 0) = 0 AND DATEDIFF(MILLISECOND "
+                                       "FROM T TO CAST('NOW' AS TIMESTAMP)) < %1) DO BEGIN INSERT INTO W VALUES (:I, "
+                                       "'linha de teste ' || :I); I = I + 1; END END")
+                            .arg(kOtherGoesOnMs));
+                    callEndedAt = since.elapsed();
+                }
+            } catch (const DatabaseError& e) {
+                ADD_FAILURE() << e.message().toStdString();
+            }
+        });
+        // The other client ends and is waited for however the case ends.
+        const auto stopOther = [&] {
+            if (!other.joinable()) return;
+            stop = true;
+            try {
+                stopper.scalar("SELECT GEN_ID(PARE, 1) FROM RDB$DATABASE");
+            } catch (const DatabaseError& e) {
+                ADD_FAILURE() << e.message().toStdString();  // the long call then ends at its own time
+            }
+            other.join();
+        };
+        struct Ends {
+            std::function<void()> end;
+            ~Ends() { end(); }
+        } ends{stopOther};
+        while (sessions == 0 && since.elapsed() < kOtherGoesOnMs) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the long call is under way
+        QElapsedTimer clock;
+        qint64 toldAt = 0;
+        int sessionsBefore = 0;
+        {
+            Transaction tx(s.station);
+            s.station.execute("INSERT INTO T VALUES (:ID, 'ANA')", {{"ID", ++id}});
+            if (c.requestLost) s.relay.loseRequest(fw::testing::Relay::Request::Commit);
+            else s.relay.loseAnswersAfter(fw::testing::Relay::Request::Commit, {}, fw::testing::Relay::Others::Answered);
+            sessionsBefore = sessions;
+            clock.start();
+            try {
+                tx.commit();
+                ADD_FAILURE() << "committed without an answer";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.message().toStdString(), (s.lost() + kCommitUnknown).toStdString());
+            }
+            toldAt = since.elapsed();
+        }
+        const qint64 took = clock.elapsed();
+        const int sessionsMeanwhile = sessions - sessionsBefore;
+        stopOther();
+        EXPECT_TRUE(s.relay.losingAnswers());
+        EXPECT_LT(took, bound);
+        // The other client went on all the while.
+        if (c.other == Other::Sessions) EXPECT_GT(sessionsMeanwhile, 0);
+        else EXPECT_GT(callEndedAt, toldAt);
+        std::fprintf(stderr, "[ measured ] a lost %s while another client %s told in %lld ms\n",
+                     c.requestLost ? "request" : "answer",
+                     c.other == Other::Sessions ? qPrintable(QStringLiteral("opened %1 sessions").arg(sessionsMeanwhile))
+                                                : "wrote in one long call",
+                     took);
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T WHERE ID = :ID", {{"ID", id}}).toInt(), c.requestLost ? 0 : 1);
+    }
 }
 
 // A commit whose trigger works for 20 seconds, and the rollback of a refused save whose trigger works as long, each on
