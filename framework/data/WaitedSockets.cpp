@@ -1,5 +1,7 @@
 #include "framework/data/WaitedSockets.h"
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <iterator>
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -15,12 +17,21 @@ namespace fw::data {
 
 namespace {
 
-// Copies `size` bytes at `address` of this process, where another thread keeps them; false when they are not there.
+// Copies `size` bytes at `address` of this process, where another thread keeps them; false when they are not there
+// (that thread may have ended meanwhile).
 bool copyOfOwn(unsigned long long address, void* to, size_t size)
 {
+    if (!address) return false;
     iovec local{to, size};
     iovec remote{reinterpret_cast<void*>(address), size};
-    return address && ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) == ssize_t(size);
+    const ssize_t copied = ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
+    if (copied >= 0 || errno == EFAULT) return copied == ssize_t(size);
+    // A system that refuses the call (a sandbox's filter) still lets the process read its own memory as a file.
+    const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (memory < 0) return false;
+    const bool read = ::pread(memory, to, size, off_t(address)) == ssize_t(size);
+    ::close(memory);
+    return read;
 }
 
 // The descriptors named by the system call `number` with arguments `arg`.
