@@ -53,14 +53,14 @@ public:
     enum class Delayed { All, OpenNow };
     // Every answer on the `delayed` links reaches its client `delay` after the server sent it, from now on.
     void delayAnswers(std::chrono::milliseconds delay, Delayed delayed = Delayed::All);
-    // The next `links` new connections are carried; the `silenced` after them are taken and never answered (a server
-    // that stops answering between one connection and the next), and those after these carried again (-1: none).
+    // The next `links` new connections are carried; the `silenced` after them (-1: every one) are taken and never
+    // answered (a server that stops answering between one connection and the next), and those after carried again.
     void silenceNewLinksAfter(int links, int silenced = -1)
     {
         silencedNew_ = silenced;
         carriedNew_ = links;
     }
-    // How many new connections were taken and never answered.
+    // How many new connections silenceNewLinksAfter left unanswered so far.
     int silencedLinks() const { return silencedLinks_; }
     // Carries new connections again (the links that lost their answers stay as they are, for their clients to drop).
     void restore();
