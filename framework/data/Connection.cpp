@@ -6,21 +6,20 @@
 #include "framework/data/ServerWatch.h"
 #include "framework/data/Query.h"
 #include "framework/data/SqlValues.h"
+#include "framework/data/WaitedSockets.h"
 #include "framework/text/Win1252.h"
 #include <QAtomicInt>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <ibase.h>
 #include <mutex>
 #include <optional>
@@ -399,50 +398,33 @@ int connectError(const QString& databaseName, int timeout)
     return error;
 }
 
-// The sockets of this process connected to `peer`, each by its descriptor and its inode (a descriptor closed and
-// taken again is another socket).
-std::set<std::pair<int, ino_t>> socketsTo(const sockaddr_storage& peer)
+// Whether `socket` is connected to `peer`.
+bool connectedTo(const OpenSocket& socket, const sockaddr_storage& peer)
 {
-    std::set<std::pair<int, ino_t>> found;
-    DIR* fds = ::opendir("/proc/self/fd");
-    if (!fds) return found;
-    while (const dirent* entry = ::readdir(fds)) {
-        const int fd = std::atoi(entry->d_name);
-        struct stat info {};
-        sockaddr_storage other{};
-        socklen_t length = sizeof other;
-        if (fd <= 2 || fd == ::dirfd(fds) || ::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)
-            || ::getpeername(fd, reinterpret_cast<sockaddr*>(&other), &length) != 0 || other.ss_family != peer.ss_family)
-            continue;
-        const bool same = peer.ss_family == AF_INET6
-            ? std::memcmp(&reinterpret_cast<const sockaddr_in6&>(other).sin6_addr, &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, sizeof(in6_addr)) == 0
-                  && reinterpret_cast<const sockaddr_in6&>(other).sin6_port == reinterpret_cast<const sockaddr_in6&>(peer).sin6_port
-            : reinterpret_cast<const sockaddr_in&>(other).sin_addr.s_addr == reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr
-                  && reinterpret_cast<const sockaddr_in&>(other).sin_port == reinterpret_cast<const sockaddr_in&>(peer).sin_port;
-        if (same) found.insert({fd, info.st_ino});
-    }
-    ::closedir(fds);
-    return found;
+    sockaddr_storage other{};
+    socklen_t length = sizeof other;
+    if (::getpeername(socket.fd, reinterpret_cast<sockaddr*>(&other), &length) != 0 || other.ss_family != peer.ss_family)
+        return false;
+    const bool same = peer.ss_family == AF_INET6
+        ? std::memcmp(&reinterpret_cast<const sockaddr_in6&>(other).sin6_addr, &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, sizeof(in6_addr)) == 0
+              && reinterpret_cast<const sockaddr_in6&>(other).sin6_port == reinterpret_cast<const sockaddr_in6&>(peer).sin6_port
+        : reinterpret_cast<const sockaddr_in&>(other).sin_addr.s_addr == reinterpret_cast<const sockaddr_in&>(peer).sin_addr.s_addr
+              && reinterpret_cast<const sockaddr_in&>(other).sin_port == reinterpret_cast<const sockaddr_in&>(peer).sin_port;
+    return same;
 }
 
-// Bounds the driver's attach to a server, which takes no connect timeout: once it has waited `timeout`, the sockets
-// to the server opened since the bound began (the attach's own) are shut down under it, and the attach fails as on
-// a broken link. Nothing for a local database.
+// Bounds the driver's attach to a server, which takes no connect timeout, as the watch bounds a call: round trip by
+// round trip. Its own sockets are those to the server that the attaching thread waits on; once none of them has had
+// an answer for `timeout` (since the attach began, at first), they are shut down under it and the attach fails as on
+// a broken link. A slow link whose every answer comes in time attaches however many round trips it takes, and other
+// threads' connections to the same server are left alone. Nothing for a local database.
 class AttachBound {
 public:
-    AttachBound(const QString& databaseName, int timeout) : peer_(serverAddress(databaseName))
+    AttachBound(const QString& databaseName, int timeout)
+        : peer_(serverAddress(databaseName)), attacher_(thisThread()), timeout_(std::chrono::seconds(qMax(1, timeout)))
     {
         if (!peer_ || Connection::serverOf(databaseName).isEmpty()) return;
-        const auto before = socketsTo(*peer_);
-        thread_ = std::thread([this, before, timeout] {
-            std::unique_lock lock(mutex_);
-            if (done_.wait_for(lock, std::chrono::seconds(qMax(1, timeout)), [this] { return attached_; })) return;
-            for (const auto& socket : socketsTo(*peer_))
-                if (!before.contains(socket)) {
-                    ::shutdown(socket.first, SHUT_RDWR);
-                    cut_ = true;
-                }
-        });
+        thread_ = std::thread([this] { watch(); });
     }
     // Whether the attach was cut; to be asked once it returned.
     bool end()
@@ -455,14 +437,48 @@ public:
         if (thread_.joinable()) thread_.join();
         return cut_;
     }
+    // How long the server had not answered when the attach was cut.
+    std::chrono::milliseconds silence() const { return silence_; }
     ~AttachBound() { end(); }
 
 private:
+    static constexpr std::chrono::milliseconds kLooksApart{100};
+
+    void watch()
+    {
+        using Clock = std::chrono::steady_clock;
+        auto answered = Clock::now();
+        std::vector<std::pair<OpenSocket, quint64>> own;  // each socket of the attach, with the bytes it had received
+        std::unique_lock lock(mutex_);
+        while (!done_.wait_for(lock, kLooksApart, [this] { return attached_; })) {
+            for (const OpenSocket& socket : socketsWaitedOn(attacher_))
+                if (connectedTo(socket, *peer_)
+                    && std::none_of(own.begin(), own.end(), [&](const auto& known) { return known.first == socket; }))
+                    own.push_back({socket, 0});
+            for (auto& [socket, received] : own) {
+                const auto now = bytesReceived(socket);
+                if (now && *now > received) {
+                    received = *now;
+                    answered = Clock::now();
+                }
+            }
+            if (own.empty() || Clock::now() - answered < timeout_) continue;
+            for (const auto& [socket, received] : own)
+                if (bytesReceived(socket)) ::shutdown(socket.fd, SHUT_RDWR);
+            silence_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - answered);
+            cut_ = true;
+            return;
+        }
+    }
+
     std::optional<sockaddr_storage> peer_;
+    pid_t attacher_;
+    std::chrono::milliseconds timeout_;
     std::mutex mutex_;
     std::condition_variable done_;
     bool attached_ = false;
     bool cut_ = false;
+    std::chrono::milliseconds silence_{0};
     std::thread thread_;
 };
 
@@ -803,8 +819,6 @@ QString Connection::serverOf(const QString& databaseName)
 
 void Connection::open()
 {
-    QElapsedTimer waited;
-    waited.start();
     close();
     QSqlDatabase db = database();
     if (!db.isValid()) throw Error(QStringLiteral("O driver QIBASE do Firebird não está disponível."));
@@ -825,7 +839,8 @@ void Connection::open()
     db.setUserName(user_);
     db.setPassword(password_);
     db.setConnectOptions(role_.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role_));
-    // The server answered the probe but may stop before the driver's own attach: bounded as the probe is.
+    // The server answered the probe but may stop during the driver's own attach: each of its round trips bounded
+    // by the connect timeout.
     AttachBound bound(byAddress, connectTimeout_);
     const bool opened = db.open();
     const bool cut = bound.end();
@@ -837,7 +852,7 @@ void Connection::open()
             engine = DatabaseError(engine.message(), engine.sqlCode(), {isc_net_read_err}, engine.detail());
         else if (const auto own = attachOnce(byAddress, user_, password_, connectTimeout_))
             engine = *own;
-        const int seconds = cut ? int((waited.elapsed() + 500) / 1000) : connectTimeout_;
+        const int seconds = cut ? int((bound.silence().count() + 500) / 1000) : connectTimeout_;
         throw detail::openFailure(databaseName_, user_, seconds, engine);
     }
     lost_ = lostTransaction_ = false;
@@ -1112,18 +1127,22 @@ void Connection::executeAsWritten(const QString& sql)
     const QByteArray text = sql.toUtf8();  // the attachment talks UTF-8; the server translates
     ISC_STATUS_ARRAY status{};
     isc_tr_handle transaction = 0;
-    const ServerWatch::Call call = watchCall();
-    if (isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr))
+    // Each round trip (the start, the statement, the commit or the rollback) is watched on its own.
+    const auto watched = [this](const auto& roundTrip) {
+        const ServerWatch::Call call = watchCall();
+        return roundTrip();
+    };
+    if (watched([&] { return isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr); }))
         throw failure(detail::toError(reinterpret_cast<const long*>(status)));
     const auto fail = [&](Step step) {
         const DatabaseError error = failure(detail::toError(reinterpret_cast<const long*>(status)), step);
         ISC_STATUS_ARRAY ignored{};
-        if (transaction) isc_rollback_transaction(ignored, &transaction);
+        if (transaction) watched([&] { return isc_rollback_transaction(ignored, &transaction); });
         return error;
     };
-    if (isc_dsql_execute_immediate(status, &attachment, &transaction, 0, text.constData(), 3, nullptr))
+    if (watched([&] { return isc_dsql_execute_immediate(status, &attachment, &transaction, 0, text.constData(), 3, nullptr); }))
         throw fail(Step::Rollback);  // the server ends the transaction of a broken link without committing it
-    if (isc_commit_transaction(status, &transaction)) throw fail(Step::Commit);
+    if (watched([&] { return isc_commit_transaction(status, &transaction); })) throw fail(Step::Commit);
 }
 
 int Connection::execute(const QString& sql, const Params& params)

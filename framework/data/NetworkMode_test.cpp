@@ -567,6 +567,14 @@ struct RelayedServer {
         return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(relay.port());
     }
     int rows() { return direct.scalar("SELECT COUNT(*) FROM T").toInt(); }
+    // Gives `c`, not yet started, this database through the relay and the connect timeout `seconds`.
+    void reachThroughTheRelay(Connection& c, int seconds) const
+    {
+        c.setDatabaseName(relay.databaseName("FISCORA.FDB"));
+        c.setUserName("SYSDBA");
+        c.setPassword(server.password());
+        c.setConnectTimeout(seconds);
+    }
 };
 
 const QString kCommitUnknown = QStringLiteral(
@@ -980,38 +988,176 @@ TEST(NetworkMode, ASlowLinkIsNeverCutWhileItsServerAnswers)
     std::fprintf(stderr, "[ measured ] a look-up on a link of 4 s per answer ended in %lld ms, not cut\n", took);
 }
 
-// A server that stops answering after the start's probe, at the driver's own attach: the start ends once it waited the
-// connect timeout there, told as a server that does not answer, with the seconds it waited.
-TEST(NetworkMode, AServerThatStopsAtTheDriversAttachEndsTheStartInBoundedTime)
+// A far link, every answer 2 seconds on its way, with a connect timeout of 3 seconds: each round trip of the start
+// answers in time though the attach's round trips together take well over the timeout. The station starts and reads,
+// and nothing is cut.
+TEST(NetworkMode, ASlowLinkStartsWhenEachRoundTripOfTheAttachAnswersInTime)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     RelayedServer s;
-    constexpr int kTimeout = 2;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    constexpr int kTimeout = 3;
+    constexpr int kDelay = 2000;
+    s.relay.delayAnswers(std::chrono::milliseconds(kDelay));
     Connection c;
-    c.setDatabaseName(s.relay.databaseName("FISCORA.FDB"));
-    c.setUserName("SYSDBA");
-    c.setPassword(s.server.password());
-    c.setConnectTimeout(kTimeout);
-    s.relay.silenceNewLinksAfter(1);  // the probe's
+    s.reachThroughTheRelay(c, kTimeout);
     QElapsedTimer clock;
     clock.start();
-    QString told;
     try {
         c.open();
-        ADD_FAILURE() << "opened on a server that does not answer";
     } catch (const DatabaseError& e) {
-        told = e.message();
+        FAIL() << "not started after " << clock.elapsed() << " ms: " << e.message().toStdString();
     }
-    const qint64 took = clock.elapsed();
-    const QRegularExpression said(QStringLiteral("^Não foi possível conectar ao servidor de banco de dados 127\\.0\\.0\\.1/%1: "
-                                                 "ele não respondeu em (\\d+) segundo\\(s\\)\\. Verifique se o servidor está "
-                                                 "ligado e se a rede está funcionando\\.$").arg(s.relay.port()));
-    const QRegularExpressionMatch match = said.match(told);
-    ASSERT_TRUE(match.hasMatch()) << told.toStdString();
-    EXPECT_NEAR(match.captured(1).toInt() * 1000, took, 1000);  // the seconds it waited
-    EXPECT_GE(took, kTimeout * 1000);
-    EXPECT_LT(took, 2 * (2 * kTimeout * 1000));  // the probe and the attach, with room for a loaded machine
-    EXPECT_FALSE(c.isOpen());
-    std::fprintf(stderr, "[ measured ] a server silent at the driver's attach ended the start in %lld ms: %s\n", took,
-                 qPrintable(told.section(u':', 1, 1).section(u'.', 0, 0)));
+    const qint64 started = clock.elapsed();
+    EXPECT_GT(started, 2 * kTimeout * 1000);  // the probe's round trips and the attach's, each held back
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    EXPECT_FALSE(c.isLost());
+    std::fprintf(stderr, "[ measured ] a start on a link of %d ms per answer (connect timeout %d s) ended in %lld ms, "
+                 "a look-up after it in %lld ms\n", kDelay, kTimeout, started, clock.elapsed() - started);
+}
+
+// A server that stops answering after the start's probe, at the driver's own attach, on a near link and on a far one
+// (every answer a second on its way): the start ends once the attach waited the connect timeout for an answer, told
+// as a server that does not answer, with the seconds it waited for one.
+TEST(NetworkMode, AServerThatStopsAtTheDriversAttachEndsTheStartInBoundedTime)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kTimeout = 2;
+    for (const int delay : {0, 1000}) {
+        SCOPED_TRACE(delay);
+        RelayedServer s;
+        Connection c;
+        s.reachThroughTheRelay(c, kTimeout);
+        s.relay.delayAnswers(std::chrono::milliseconds(delay));
+        s.relay.silenceNewLinksAfter(1);  // the probe's
+        QElapsedTimer clock;
+        clock.start();
+        QString told;
+        try {
+            c.open();
+            ADD_FAILURE() << "opened on a server that does not answer";
+        } catch (const DatabaseError& e) {
+            told = e.message();
+        }
+        const qint64 took = clock.elapsed();
+        const QRegularExpression said(
+            QStringLiteral("^Não foi possível conectar ao servidor de banco de dados 127\\.0\\.0\\.1/%1: ele não respondeu "
+                           "em (\\d+) segundo\\(s\\)\\. Verifique se o servidor está ligado e se a rede está funcionando\\.$")
+                .arg(s.relay.port()));
+        const QRegularExpressionMatch match = said.match(told);
+        ASSERT_TRUE(match.hasMatch()) << told.toStdString();
+        // The seconds it waited for an answer: on a near link all it waited.
+        const int seconds = match.captured(1).toInt();
+        EXPECT_GE(seconds, kTimeout);
+        EXPECT_LE(seconds, kTimeout + 1);
+        if (delay == 0) EXPECT_NEAR(seconds * 1000, took, 1000);
+        EXPECT_GE(took, kTimeout * 1000);
+        // The probe's four round trips and the attach's wait, with room for a loaded machine.
+        EXPECT_LT(took, 2 * (4 * delay + 2 * kTimeout * 1000));
+        EXPECT_FALSE(c.isOpen());
+        std::fprintf(stderr, "[ measured ] a server silent at the driver's attach, %d ms per answer before, ended the "
+                     "start in %lld ms: %s\n", delay, took, qPrintable(told.section(u':', 1, 1).section(u'.', 0, 0)));
+    }
+}
+
+// A start waits on a server that does not answer its attach, while another connection of the same program to the same
+// server opens and reads: the bound of the start cuts its own attach only.
+TEST(NetworkMode, TheBoundOfAStartCutsOnlyItsOwnAttach)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    constexpr int kTimeout = 3;
+    s.relay.silenceNewLinksAfter(1, 1);  // the probe's is carried, the attach's is not, and those after are again
+    QString told;
+    qint64 took = 0;
+    std::atomic<bool> ended = false;
+    std::thread starting([&] {
+        Connection c;
+        s.reachThroughTheRelay(c, kTimeout);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            c.open();
+        } catch (const DatabaseError& e) {
+            told = e.message();
+        }
+        took = clock.elapsed();
+        ended = true;
+    });
+    QElapsedTimer waiting;
+    waiting.start();
+    while (s.relay.silencedLinks() == 0 && waiting.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Opened while the start waits on its attach, and reading until the start ended.
+    Connection other;
+    s.reachThroughTheRelay(other, Connection::kConnectTimeout);
+    QString failed;
+    int reads = 0;
+    try {
+        other.open();
+        while (!ended) {
+            EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+            ++reads;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    } catch (const DatabaseError& e) {
+        failed = e.message();
+    }
+    starting.join();
+    EXPECT_EQ(failed.toStdString(), "");
+    EXPECT_FALSE(other.isLost());
+    EXPECT_GT(reads, 0);
+    EXPECT_TRUE(told.contains(QStringLiteral("ele não respondeu em %1 segundo(s)").arg(kTimeout))) << told.toStdString();
+    std::fprintf(stderr, "[ measured ] a start silent at its attach ended in %lld ms; the other connection read %d "
+                 "times meanwhile, never cut\n", took, reads);
+}
+
+// A link whose every answer comes just within the watch's patience, while the watch's own questions go through at once
+// (one connection's stream held up): each call below takes several round trips, some of them inside one call of the
+// driver, each with its own patience, and nothing is cut.
+TEST(NetworkMode, EveryRoundTripOfACallHasItsOwnPatience)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    constexpr int kPatience = 2;
+    constexpr int kDelay = 1500;
+    s.station.setServerPatience(kPatience);
+    const struct {
+        const char* call;
+        std::function<void()> run;
+    } calls[] = {
+        {"a statement that commits by itself", [&] { s.station.executeAsWritten("UPDATE T SET NOME = 'BIA' WHERE ID = 1"); }},
+        {"a read to its end outside a transaction",
+         [&] {
+             Cursor read = s.station.prepareStatement("SELECT NOME FROM T");
+             read.run();
+             while (read.next()) {}
+             read.release();
+         }},
+        {"a write kept for its transaction, and the commit that lets it go",
+         [&] {
+             Transaction tx(s.station);
+             s.station.execute("UPDATE T SET NOME = :NOME WHERE ID = 1", {{"NOME", "CIA"}});
+             tx.commit();
+         }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        s.station.open();  // a link of its own, held up from now on
+        s.relay.delayAnswers(std::chrono::milliseconds(kDelay), fw::testing::Relay::Delayed::OpenNow);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            c.run();
+        } catch (const DatabaseError& e) {
+            ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
+        }
+        EXPECT_FALSE(s.station.isLost());
+        std::fprintf(stderr, "[ measured ] %s on a link of %d ms per answer (patience %d s) ended in %lld ms\n", c.call,
+                     kDelay, kPatience, clock.elapsed());
+    }
+    EXPECT_EQ(s.direct.scalar("SELECT NOME FROM T WHERE ID = 1").toString(), "CIA");
 }

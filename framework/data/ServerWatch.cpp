@@ -26,6 +26,7 @@ ServerWatch::Call::Call(ServerWatch* watch) : watch_(watch)
     ++watch_->calls_;
     ++watch_->roundTrip_;
     watch_->since_ = std::chrono::steady_clock::now();
+    watch_->caller_ = thisThread();
 }
 
 ServerWatch::Call::~Call()
@@ -38,16 +39,33 @@ ServerWatch::Call::~Call()
     watch_->since_ = std::chrono::steady_clock::now();
 }
 
+void ServerWatch::noteAnswers()
+{
+    for (const OpenSocket& socket : socketsWaitedOn(caller_))
+        if (socket != link_ && bytesReceived(socket)) {
+            link_ = socket;
+            received_ = *bytesReceived(socket);
+        }
+    const auto received = bytesReceived(link_);
+    if (!received || *received == received_) return;
+    received_ = *received;
+    ++roundTrip_;
+    since_ = std::chrono::steady_clock::now();
+}
+
 void ServerWatch::watch()
 {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         wake_.wait_for(lock, std::chrono::milliseconds(200));
-        if (stopping_ || calls_ == 0 || std::chrono::steady_clock::now() - since_ < patience_) continue;
+        if (stopping_ || calls_ == 0) continue;
+        noteAnswers();
+        if (std::chrono::steady_clock::now() - since_ < patience_) continue;
         const quint64 asked = roundTrip_;
         lock.unlock();
         const bool working = worksOnTheCall_();
         lock.lock();
+        noteAnswers();
         // The answer is about the round trip it was asked for: one that ended meanwhile (a slow link's answer came)
         // is neither cut nor given more patience for the next.
         if (roundTrip_ != asked || stopping_) continue;

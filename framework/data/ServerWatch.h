@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/data/WaitedSockets.h"
 #include <QtGlobal>
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +16,8 @@ namespace fw::data {
 // its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a
 // long query, a wait for a row another station holds, a long commit) waits a further spell of patience and is asked
 // about again. Firebird 3 has no statement time-out, and its client waits for an answer without end.
-// Each round trip has its own patience: a mark that begins or ends inside another starts a new one, so a call of
+// Each round trip has its own patience: a mark that begins or ends inside another starts a new one, and so does an
+// answer reaching the link the call waits on (the driver makes some calls of several round trips), so a call of
 // several round trips on a slow link is never taken for one that waits too long. An answer applies only to the round
 // trip it was asked about: one that ended meanwhile is not cut for the one after it.
 class ServerWatch {
@@ -41,6 +43,9 @@ public:
 
 private:
     void watch();
+    // An answer that reached the link the waiting call is held on since the last look ended a round trip of the
+    // driver's call, and the next began.
+    void noteAnswers();
 
     std::chrono::milliseconds patience_;
     std::function<bool()> worksOnTheCall_;
@@ -51,6 +56,9 @@ private:
     int calls_ = 0;
     quint64 roundTrip_ = 0;  // changes whenever a mark begins or ends
     std::chrono::steady_clock::time_point since_;
+    pid_t caller_ = 0;      // the thread of the latest mark
+    OpenSocket link_;       // the socket the calls were last seen waiting on
+    quint64 received_ = 0;  // the bytes it had received at the last look
     std::thread thread_;
 };
 

@@ -5,6 +5,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using fw::data::ServerWatch;
 using namespace std::chrono_literals;
@@ -95,4 +98,51 @@ TEST(ServerWatch, AnAnswerCutsOnlyTheRoundTripItWasAskedAbout)
         EXPECT_EQ(server.cuts(), 1);
     }
     server.give(1000);
+}
+
+// A call of the driver that makes several round trips under one mark, on a link whose every answer comes within the
+// patience: each answer reaching the socket the call waits on starts a new patience, so it is never asked about. The
+// same call left without an answer is asked about and cut.
+TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
+{
+    // A TCP link on loopback: the call reads at one end what the server sends at the other.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int server = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(server, 0);
+
+    std::atomic<int> asked{0}, cut{0};
+    ServerWatch watch(2000ms, [&] { ++asked; return false; }, [&] { ++cut; ::shutdown(client, SHUT_RDWR); });
+    constexpr int kAnswers = 4;
+    std::thread answering([&] {
+        for (int i = 0; i < kAnswers; ++i) {
+            std::this_thread::sleep_for(1000ms);
+            ::send(server, "a", 1, MSG_NOSIGNAL);
+        }
+    });
+    {
+        ServerWatch::Call call(&watch);
+        char answer = 0;
+        for (int i = 0; i < kAnswers; ++i) EXPECT_EQ(::recv(client, &answer, 1, 0), 1) << "answer " << i;
+    }
+    answering.join();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(cut, 0);
+    {
+        ServerWatch::Call call(&watch);
+        char answer = 0;
+        EXPECT_EQ(::recv(client, &answer, 1, 0), 0);  // until the cut
+    }
+    EXPECT_EQ(cut, 1);
+    ::close(server);
+    ::close(client);
+    ::close(listener);
 }

@@ -82,6 +82,14 @@ void Relay::loseAnswersAfter(Request request, const QByteArray& after, Others ot
     mode_ = Mode::Armed;
 }
 
+void Relay::delayAnswers(std::chrono::milliseconds delay, Delayed delayed)
+{
+    std::lock_guard lock(mutex_);
+    delay_ = delay;
+    delayNew_ = delayed == Delayed::All;
+    for (Link& link : links_) link.delayed = true;
+}
+
 void Relay::restore()
 {
     std::lock_guard lock(mutex_);
@@ -108,8 +116,14 @@ void Relay::accept()
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return;
     Link link{client};
+    link.delayed = delayNew_;
+    if (carriedNew_ == 0 && silencedNew_ == 0) carriedNew_ = -1;  // the silenced ones went by
     if (mode_ == Mode::Losing || carriedNew_ == 0) {
         link.losing = true;
+        if (carriedNew_ == 0) {
+            ++silencedLinks_;
+            if (silencedNew_ > 0) --silencedNew_;
+        }
     } else {
         if (carriedNew_ > 0) --carriedNew_;
         link.server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -130,7 +144,7 @@ bool Relay::carry(Link& link, bool fromClient)
     if (got <= 0) return false;
     if (!fromClient) {
         if (link.losing) return true;
-        const auto delay = delay_.load();
+        const auto delay = link.delayed ? delay_.load() : std::chrono::milliseconds(0);
         if (delay.count() == 0 && link.answers.empty()) return writeAll(link.client, buffer, got);
         link.answers.emplace_back(std::chrono::steady_clock::now() + delay, QByteArray(buffer, got));
         return true;

@@ -48,11 +48,20 @@ public:
     void loseRequest(Request request, const QByteArray& after = {});
     // Whether the answers are being lost (the request went by), or the request was.
     bool losingAnswers() const { return mode_ == Mode::Losing || lostOne_; }
-    // Every answer reaches its client `delay` after the server sent it (a far link), from now on.
-    void delayAnswers(std::chrono::milliseconds delay) { delay_ = delay; }
-    // The next `links` new connections are carried; those after are taken and never answered (a server that stops
-    // answering between one connection and the next).
-    void silenceNewLinksAfter(int links) { carriedNew_ = links; }
+    // Which links a delay holds back: every one (a far link), or only those open now (one connection's stream held
+    // up on its way while new ones go through).
+    enum class Delayed { All, OpenNow };
+    // Every answer on the `delayed` links reaches its client `delay` after the server sent it, from now on.
+    void delayAnswers(std::chrono::milliseconds delay, Delayed delayed = Delayed::All);
+    // The next `links` new connections are carried; the `silenced` after them (-1: every one) are taken and never
+    // answered (a server that stops answering between one connection and the next), and those after carried again.
+    void silenceNewLinksAfter(int links, int silenced = -1)
+    {
+        silencedNew_ = silenced;
+        carriedNew_ = links;
+    }
+    // How many new connections silenceNewLinksAfter left unanswered so far.
+    int silencedLinks() const { return silencedLinks_; }
     // Carries new connections again (the links that lost their answers stay as they are, for their clients to drop).
     void restore();
 
@@ -63,6 +72,7 @@ private:
         int server = -1;  // -1: taken while losing, never answered
         bool losing = false;
         bool deaf = false;  // the client's requests go nowhere
+        bool delayed = false;  // its answers are held back delay_
         std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> answers;  // delayed, in order
     };
     void run();
@@ -83,7 +93,10 @@ private:
     std::atomic<bool> lostOne_{false};  // the request went by with others answered
     std::atomic<bool> requestLost_{false};  // armed to lose the request itself
     std::atomic<std::chrono::milliseconds> delay_{std::chrono::milliseconds(0)};
+    std::atomic<bool> delayNew_{true};  // new links are delayed too
     std::atomic<int> carriedNew_{-1};  // new links still carried; -1: all
+    std::atomic<int> silencedNew_{-1};  // once none is left to carry, new links still silenced; -1: all
+    std::atomic<int> silencedLinks_{0};
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;  // over links_ for restore()
     std::vector<Link> links_;
