@@ -93,6 +93,22 @@ public:
         // Keys that waited (behind a key the accessibility clients had) and go to a button Space holds: one that acts
         // takes the press back, as when it is read, and what the hold kept goes on before them.
         if (innermostBut(from) == buttonHold_.get() && spaceHoldsButton() && takesPressBack(keys)) buttonHold_.reset();
+        // Space's release that waited there is the button's, never held by the hold it ends: the keys around it
+        // stay with the hold, for what the click opens.
+        if (innermostBut(from) == buttonHold_.get() && spaceHoldsButton()) {
+            const auto release = std::ranges::find_if(keys, [](const Key& key) {
+                return key.type == QEvent::KeyRelease && (key.key == Qt::Key_Space || key.key == Qt::Key_Select);
+            });
+            const QWidget* button = buttonHold_->button_;
+            if (release != keys.end() && button && button->window()->windowHandle()) {
+                const Key released = *release;
+                keys.erase(release);
+                TypeAhead* hold = buttonHold_.get();
+                hold->held_.insert(hold->held_.end(), keys.begin(), keys.end());
+                type(button->window()->windowHandle(), released);
+                return;
+            }
+        }
         auto into = [&](std::vector<Key>& list) {
             list.insert(from->tookOver_ ? list.begin() : list.end(), keys.begin(), keys.end());
         };
