@@ -90,6 +90,25 @@ public:
     void passOn(const TypeAhead* from, std::vector<Key> keys)
     {
         if (keys.empty()) return;
+        // Keys that waited (behind a key the accessibility clients had) and go to a button Space holds: one that acts
+        // takes the press back, as when it is read, and what the hold kept goes on before them.
+        if (innermostBut(from) == buttonHold_.get() && spaceHoldsButton() && takesPressBack(keys)) buttonHold_.reset();
+        // Space's release that waited there is the button's, never held by the hold it ends: the keys around it
+        // stay with the hold, for what the click opens.
+        if (innermostBut(from) == buttonHold_.get() && spaceHoldsButton()) {
+            const auto release = std::ranges::find_if(keys, [](const Key& key) {
+                return key.type == QEvent::KeyRelease && (key.key == Qt::Key_Space || key.key == Qt::Key_Select);
+            });
+            const QWidget* button = buttonHold_->button_;
+            if (release != keys.end() && button && button->window()->windowHandle()) {
+                const Key released = *release;
+                keys.erase(release);
+                TypeAhead* hold = buttonHold_.get();
+                hold->held_.insert(hold->held_.end(), keys.begin(), keys.end());
+                type(button->window()->windowHandle(), released);
+                return;
+            }
+        }
         auto into = [&](std::vector<Key>& list) {
             list.insert(from->tookOver_ ? list.begin() : list.end(), keys.begin(), keys.end());
         };
@@ -104,6 +123,12 @@ public:
         QMetaObject::invokeMethod(this, [this] { typeLeft(); }, Qt::QueuedConnection);
     }
     std::vector<Key> takeLeft() { return std::exchange(left_, {}); }
+    TypeAhead* innermostBut(const TypeAhead* from) const
+    {
+        for (auto it = holds.rbegin(); it != holds.rend(); ++it)
+            if (*it != from && (*it)->state_ != TypeAhead::State::Over) return *it;
+        return nullptr;
+    }
     // Keys sent to controls are seen before the filters the windows installed (Enter as Tab).
     void filterFirst()
     {
@@ -139,10 +164,11 @@ public:
     // meanwhile goes to what the click opens, or to the button's window once it clicked. A button already down
     // before the key (`downBefore`) is not the key's: a key typed while Space holds it, once its press was taken
     // back (a Shift held there and typed behind it), starts no hold of its own.
-    void afterKeyPress(const QPushButton* downBefore)
+    void afterKeyPress(const QPushButton* downBefore, int key)
     {
         if (buttonHold_ || !watchesButtons) return;
-        if (QPushButton* button = buttonDown(); button && button != downBefore) startButtonHold(button);
+        if (QPushButton* button = buttonDown(); button && button != downBefore)
+            startButtonHold(button, key == Qt::Key_Space || key == Qt::Key_Select);
     }
     static QPushButton* buttonDown()
     {
@@ -210,11 +236,21 @@ private:
     }
 
     // A button down while Space, pressed on it, is down: its press lasts until the release, and the text typed
-    // meanwhile is held for what its click opens.
+    // meanwhile is held for what its click opens. (Told by the hold, not by the keys down: a repeat of Space waiting
+    // behind a key the accessibility clients have is not down for this keyboard meanwhile.)
     bool spaceHoldsButton() const
     {
         const QAbstractButton* button = buttonHold_ ? buttonHold_->button_.data() : nullptr;
-        return button && button->hasFocus() && (pressed_.contains(Qt::Key_Space) || pressed_.contains(Qt::Key_Select));
+        return button && holdBySpace_ && !clicking_ && button->hasFocus() && button->isDown();
+    }
+    // Whether `keys`, in the order typed, hold a key that acts before Space's release.
+    static bool takesPressBack(const std::vector<Key>& keys)
+    {
+        for (const Key& key : keys) {
+            if (key.type == QEvent::KeyRelease && (key.key == Qt::Key_Space || key.key == Qt::Key_Select)) return false;
+            if (key.type == QEvent::KeyPress && !isTextOrModifier(key)) return true;
+        }
+        return false;
     }
     static bool isTextOrModifier(const Key& key)
     {
@@ -354,7 +390,7 @@ private:
             return sent;
         }
         hold.reset();
-        if (press) afterKeyPress(downBefore);
+        if (press) afterKeyPress(downBefore, event->key);
         return sent;
     }
 
@@ -407,7 +443,7 @@ private:
         QCoreApplication::sendEvent(watched, again.get());
         --delivering;
         hold.reset();
-        if (event->type() == QEvent::KeyPress) afterKeyPress(downBefore);
+        if (event->type() == QEvent::KeyPress) afterKeyPress(downBefore, static_cast<QKeyEvent*>(event)->key());
         return true;
     }
 
@@ -579,12 +615,13 @@ private:
         typingLeft_ = false;
     }
 
-    void startButtonHold(QPushButton* button)
+    void startButtonHold(QPushButton* button, bool bySpace)
     {
         buttonHold_.reset(new TypeAhead(button, TypeAhead::Kind::Click));
         ++buttonHolds_;
         buttonHold_->button_ = button;
         clicking_ = false;
+        holdBySpace_ = bySpace;
         // Connected after the window's own handlers, so it runs once the click did all it does.
         connect(button, &QAbstractButton::clicked, this, [this, hold = buttonHold_.get()] {
             if (buttonHold_.get() == hold) buttonHold_.reset();
@@ -617,6 +654,7 @@ private:
     bool typingLeft_ = false;
     std::unique_ptr<TypeAhead> buttonHold_;
     bool clicking_ = false;
+    bool holdBySpace_ = false;  // the button hold's press is Space's, which lasts until its release
     const bool repeatsWithoutRelease_;  // the X server sends no release between a held key's repeats
     std::set<quint32> down_;  // the keys down, as the window system's presses and releases say
     int buttonHolds_ = 0;  // button holds begun: names the current one
