@@ -1087,9 +1087,20 @@ public:
     // letters; or the dates dialog from the menu and the other two by Space on Visualizar and on Imprimir, which
     // click at the release.
     enum class Opening { MenuAtTheItem, Letters, SpaceOnTheButtons };
-    // Opens the three windows, then types the burst, at once (`pauseMs` < 0) or a key each `pauseMs`; counts the
-    // rounds in which every window closed and those that ended in the open "Contribuintes" menu.
-    void burst(Opening opening, int pauseMs)
+    // How the burst is typed: at once (`pauseMs` < 0), a key each `pauseMs`, or (`eachEvent`) each press and release
+    // `pauseMs` after the event before, as a key tool given a delay types.
+    struct Typing {
+        int pauseMs;
+        bool eachEvent = false;
+        std::string said() const
+        {
+            if (pauseMs < 0) return "typed at once";
+            return (eachEvent ? "a key event each " : "a key each ") + std::to_string(pauseMs) + " ms";
+        }
+    };
+    // Opens the three windows, then types the burst; counts the rounds in which every window closed and those that
+    // ended in the open "Contribuintes" menu.
+    void burst(Opening opening, Typing typing)
     {
         SCOPED_TRACE(opening == Opening::Letters             ? "opened by letters"
                      : opening == Opening::SpaceOnTheButtons ? "opened from the menu and by Space on the buttons"
@@ -1145,8 +1156,10 @@ public:
             // the focus are addressed to the window under it, none of the program's.
             .step([] { return true; }, [] { fw::testing::XKeyboard().movePointer(1360, 760); })
             .step([] { return true; }, [&] {
-                typist = std::jthread([pauseMs] {
-                    fw::testing::XKeyboard().typeKeyByKey(u"{Escape}{Escape}{Escape}{Alt+c}"_s, pauseMs);
+                typist = std::jthread([typing] {
+                    const QString keys = u"{Escape}{Escape}{Escape}{Alt+c}"_s;
+                    if (typing.eachEvent) fw::testing::XKeyboard().typeEventByEvent(keys, typing.pauseMs);
+                    else fw::testing::XKeyboard().typeKeyByKey(keys, typing.pauseMs);
                 });
             })
             .waitFor([&] { return !window && !QApplication::activeModalWidget(); });
@@ -1180,11 +1193,13 @@ private:
 // a key at a time, as a key tool or fast fingers type, it reads some while the windows under them close.
 TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu)
 {
-    for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters}) {
+    for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters,
+                               ThreeStackedWindows::Opening::SpaceOnTheButtons}) {
     for (const int pauseMs : {-1, 0, 1, 5}) {
     for (const bool withWindowManager : {false, true}) {
     SCOPED_TRACE(withWindowManager ? "with a window manager" : "without a window manager");
-    SCOPED_TRACE(pauseMs < 0 ? std::string("typed at once") : "typed a key each " + std::to_string(pauseMs) + " ms");
+    const ThreeStackedWindows::Typing typing{pauseMs};
+    SCOPED_TRACE(typing.said());
     std::optional<fw::testing::SlowWindowManager> windowManager;
     if (withWindowManager) {
         windowManager.emplace();
@@ -1193,7 +1208,7 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
     ThreeStackedWindows windows;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        windows.burst(opening, pauseMs);
+        windows.burst(opening, typing);
     }
     EXPECT_EQ(windows.closedAll, 20);
     EXPECT_EQ(windows.menus, 20);
@@ -1205,9 +1220,10 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
 // With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
 // sends it on once the clients answered: the burst closes what it closes without one, over windows opened from the
 // menu, by their letters or by Space on their buttons (a window opened at a key's release, while that release is
-// still being delivered), typed at once and a key at a time, and the keys typed behind the Return that opens a
-// window reach its fields. A client that listens to keys answers for each; one that listens for windows only is
-// answered by the bus.
+// still being delivered), typed at once, a key at a time and a key event at a time, and the keys typed behind the
+// Return that opens a window reach its fields. A client that listens to keys answers for each; one that also reads
+// each key's window asks the program about it first, and answers after Qt stopped waiting; one that listens for
+// windows only is answered by the bus.
 void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
 {
     // Qt finds the accessibility bus once in a program's life (ctest runs each test in a program of its own).
@@ -1222,14 +1238,17 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
     {
         ThreeStackedWindows windows;
         int rounds = 0;
-        for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters,
-                                   ThreeStackedWindows::Opening::SpaceOnTheButtons})
-            for (const int pauseMs : {-1, 0, 5})
-                for (int round = 0; round < 8; ++round, ++rounds) {
-                    SCOPED_TRACE(testing::Message() << (pauseMs < 0 ? "typed at once" : "typed a key at a time")
-                                                    << ", round " << round);
-                    windows.burst(opening, pauseMs);
+        using Opening = ThreeStackedWindows::Opening;
+        for (const auto opening : {Opening::MenuAtTheItem, Opening::Letters, Opening::SpaceOnTheButtons})
+            for (const ThreeStackedWindows::Typing typing : {ThreeStackedWindows::Typing{-1}, {0}, {5}, {2, true}}) {
+                // Keys read one by one while the windows opened by Space close: the rounds that once lost a key
+                // one time in ten get rounds enough to show it.
+                const int roundsOfTyping = opening == Opening::SpaceOnTheButtons && typing.eachEvent ? 30 : 8;
+                for (int round = 0; round < roundsOfTyping; ++round, ++rounds) {
+                    SCOPED_TRACE(testing::Message() << typing.said() << ", round " << round);
+                    windows.burst(opening, typing);
                 }
+            }
         EXPECT_EQ(windows.closedAll, rounds);
         EXPECT_EQ(windows.menus, rounds);
     }
@@ -1251,6 +1270,11 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
 TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientListeningToKeys)
 {
     burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::WindowsAndKeys);
+}
+
+TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientReadingEachKeysWindow)
+{
+    burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::KeysAndTheirWindow);
 }
 
 TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientListeningForWindows)

@@ -122,15 +122,31 @@ AccessibilityClient::AccessibilityClient(Listens listens)
 import sys, pyatspi
 def noted(event): pass
 def leftToTheProgram(event): return False
-if sys.argv[1] == 'keys':
-    pyatspi.Registry.registerKeystrokeListener(leftToTheProgram, mask=pyatspi.allModifiers(),
-        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True, preemptive=True)
+def activeWindows():
+    for app in pyatspi.Registry.getDesktop(0):
+        for window in (app or []):
+            if window and window.getState().contains(pyatspi.STATE_ACTIVE):
+                yield window
+def readsItsWindow(event):
+    try:
+        for window in activeWindows():
+            window.name, window.getRole(), window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except Exception:
+        pass  # a window that closed while it was read
+    return False
+if sys.argv[1] != 'windows':
+    pyatspi.Registry.registerKeystrokeListener(leftToTheProgram if sys.argv[1] == 'keys' else readsItsWindow,
+        mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+        synchronous=True, preemptive=True)
 pyatspi.Registry.registerEventListener(noted, 'window:activate')
 print('ready', flush=True)
 pyatspi.Registry.start()
 )";
     std::string ready;
-    client_ = launcher_ ? start({"/usr/bin/python3", "-c", client, listens == Listens::WindowsAndKeys ? "keys" : "windows"}, &ready) : 0;
+    const char* const listensTo = listens == Listens::WindowsAndKeys       ? "keys"
+                                  : listens == Listens::KeysAndTheirWindow ? "keysAndTheirWindow"
+                                                                           : "windows";
+    client_ = launcher_ ? start({"/usr/bin/python3", "-c", client, listensTo}, &ready) : 0;
     if (ready != "ready") {
         stop(std::exchange(client_, 0));
         stop(std::exchange(launcher_, 0));
@@ -165,18 +181,26 @@ XKeyboard::~XKeyboard()
 
 void XKeyboard::type(const QString& keys) { typeKeyByKey(keys, -1); }
 
-void XKeyboard::typeKeyByKey(const QString& keys, int pauseMs)
+void XKeyboard::typeKeyByKey(const QString& keys, int pauseMs) { typeSpaced(keys, pauseMs, false); }
+void XKeyboard::typeEventByEvent(const QString& keys, int pauseMs) { typeSpaced(keys, pauseMs, true); }
+
+void XKeyboard::typeSpaced(const QString& keys, int pauseMs, bool eachEvent)
 {
     if (!display_) return;
     bool first = true;
+    auto pause = [&] {
+        if (pauseMs < 0 || std::exchange(first, false)) return;
+        XSync(display_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    };
+    auto sendOne = [&](KeySym sym, bool down) {
+        if (eachEvent) pause();
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, CurrentTime);
+    };
     auto press = [&](const std::vector<KeySym>& chord) {
-        if (pauseMs >= 0 && !std::exchange(first, false)) {
-            XSync(display_, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-        }
-        for (const KeySym sym : chord) XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), True, CurrentTime);
-        for (auto sym = chord.rbegin(); sym != chord.rend(); ++sym)
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *sym), False, CurrentTime);
+        if (!eachEvent) pause();
+        for (const KeySym sym : chord) sendOne(sym, true);
+        for (auto sym = chord.rbegin(); sym != chord.rend(); ++sym) sendOne(*sym, false);
     };
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const qsizetype close = keys.at(i) == u'{' ? keys.indexOf(u'}', i) : -1;

@@ -45,6 +45,9 @@ public:
     // fast fingers or a key tool do: the program may read some before the rest are typed. Call it from a thread of
     // its own, so the program runs meanwhile.
     void typeKeyByKey(const QString& keys, int pauseMs);
+    // Types `keys` as a key tool given a delay does: each press and each release sent on by itself, `pauseMs` after
+    // the event before. Call it from a thread of its own.
+    void typeEventByEvent(const QString& keys, int pauseMs);
     // Presses one key (a character as type() takes it, or an X key name: "Escape") and keeps it down, as a clerk
     // holding it: the server repeats it after its repeat delay (about 0.6 s) until release() lets it go.
     void press(const QString& key);
@@ -57,6 +60,7 @@ public:
     unsigned long inputFocus();
 
 private:
+    void typeSpaced(const QString& keys, int pauseMs, bool eachEvent);
     void send(const QString& key, bool down);
     ::_XDisplay* display_ = nullptr;
 };
@@ -79,10 +83,11 @@ private:
 // An accessibility client on the session bus (DBUS_SESSION_BUS_ADDRESS) and the X server (DISPLAY), as a screen
 // reader is: the accessibility bus and its registry (at-spi2-core), started as a desktop starts them with a screen
 // reader on, and a client (pyatspi) that listens for windows being activated and, when it listens to keys, for
-// every key too, answering that it leaves each to the program. What it started stops with it.
+// every key too, answering that it leaves each to the program; one that reads each key's window asks the program for
+// its active window's name, role and place before it answers, as a screen reader does. What it started stops with it.
 class AccessibilityClient {
 public:
-    enum class Listens { Windows, WindowsAndKeys };
+    enum class Listens { Windows, WindowsAndKeys, KeysAndTheirWindow };
     explicit AccessibilityClient(Listens listens);
     ~AccessibilityClient();
     AccessibilityClient(const AccessibilityClient&) = delete;
