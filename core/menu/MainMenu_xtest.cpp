@@ -1206,12 +1206,14 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
         ASSERT_TRUE(windowManager->running());
     }
     ThreeStackedWindows windows;
-    for (int round = 0; round < 20; ++round) {
+    // Opening by Space takes longest and is the screen-reader tests' own case: fewer rounds of it here.
+    const int rounds = opening == ThreeStackedWindows::Opening::SpaceOnTheButtons ? 8 : 20;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         windows.burst(opening, typing);
     }
-    EXPECT_EQ(windows.closedAll, 20);
-    EXPECT_EQ(windows.menus, 20);
+    EXPECT_EQ(windows.closedAll, rounds);
+    EXPECT_EQ(windows.menus, rounds);
     }
     }
     }
