@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -567,6 +568,20 @@ struct RelayedServer {
         return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(relay.port());
     }
     int rows() { return direct.scalar("SELECT COUNT(*) FROM T").toInt(); }
+    // Whether the server let go of the links the station lost (one it was stopped on, only once it went on): what
+    // their last requests did is then written or undone for good.
+    bool letGoOfLostLinks()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            if (direct.scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                              "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0").toInt() == 0)
+                return true;
+            QThread::msleep(50);
+        } while (clock.elapsed() < 10000);
+        return false;
+    }
     // Gives `c`, not yet started, this database through the relay and the connect timeout `seconds`.
     void reachThroughTheRelay(Connection& c, int seconds) const
     {
@@ -589,7 +604,8 @@ const QString kCut = QStringLiteral("O servidor de banco de dados parou de respo
 
 // A waiting transaction one of whose rows the database refused, committed while the link breaks: the commit is
 // unknown whatever the client library hands back for it (the refusal of that row), and the station reconnects at
-// its next statement. Whether the commit reached the server decides what the database holds, never the message.
+// its next statement. Whether the commit reached the server decides what the database holds, never the message: a
+// server stopped before it may still run the commit waiting on its link once it goes on, all of it or nothing.
 TEST(NetworkMode, ACommitAfterARefusedRowIsUnknownWhenItsLinkIsLost)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -615,10 +631,13 @@ TEST(NetworkMode, ACommitAfterARefusedRowIsUnknownWhenItsLinkIsLost)
         s.server.thaw();
         s.relay.restore();
         EXPECT_TRUE(s.station.isLost());
-        EXPECT_EQ(s.rows(), reachedTheServer ? 2 : 0);
+        ASSERT_TRUE(s.letGoOfLostLinks());
+        const int rows = s.rows();
+        if (reachedTheServer) EXPECT_EQ(rows, 2);
+        else EXPECT_TRUE(rows == 0 || rows == 2) << rows;
         std::fprintf(stderr, "[ measured ] commit after a refused row, %s: told unknown, the table holds %d rows\n",
-                     reachedTheServer ? "answer lost after it reached the server" : "server frozen before it", s.rows());
-        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), s.rows());  // the first statement reconnects
+                     reachedTheServer ? "answer lost after it reached the server" : "server frozen before it", rows);
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), rows);  // the first statement reconnects
     }
 }
 
