@@ -5,6 +5,7 @@
 #include "imports/TextoFixo.h"
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace imports {
 
@@ -52,21 +53,36 @@ bool FonteTextoFixo::proxima(QVariantList& valores)
 
 namespace {
 
-// The first character the database cannot hold (none of Windows-1252) from the current line of a UTF-8 text on,
-// as far as the reading goes (a line past its bound ends the search); empty when there is none.
+// What a clerk is told of a character the database cannot hold (none of Windows-1252) at `onde`.
+QString semLugar(const QString& caractere, const QString& onde)
+{
+    return QStringLiteral(" O caractere \"%1\" %2 não existe em Windows-1252 e não pode ser gravado no banco de dados: "
+                          "troque-o antes.")
+        .arg(caractere, onde);
+}
+
+// The first character of a UTF-8 line, its accents composed, that the database cannot hold; empty when none.
+QString semLugarNoBanco(const QString& utf8)
+{
+    const fw::win1252::Missing falta = fw::win1252::firstMissing(utf8);
+    if (falta.column == 0) return {};
+    return semLugar(falta.character, QStringLiteral("da coluna %1").arg(falta.column));
+}
+
+// The first character the database cannot hold from the current line of a UTF-8 text on, its accents composed, as
+// far as the reading goes (a line past its bound ends the search); empty when there is none.
 QString semLugarNoBanco(fw::files::LineReader& arquivo)
 {
     const int primeira = arquivo.number();
     try {
         do {
-            const fw::win1252::Missing falta = fw::win1252::firstMissing(arquivo.line());
+            const fw::win1252::Missing falta =
+                fw::win1252::firstMissing(arquivo.line().normalized(QString::NormalizationForm_C));
             if (falta.column == 0) continue;
             const QString onde = arquivo.number() == primeira
                                      ? QStringLiteral("da coluna %1").arg(falta.column)
                                      : QStringLiteral("da linha %1, coluna %2").arg(arquivo.number()).arg(falta.column);
-            return QStringLiteral(" O caractere \"%1\" %2 não existe em Windows-1252 e não pode ser gravado no banco "
-                                  "de dados: troque-o antes.")
-                .arg(falta.character, onde);
+            return semLugar(falta.character, onde);
         } while (arquivo.next());
     } catch (const fw::Error&) {
     }
@@ -93,6 +109,18 @@ Trecho ondeDiferem(QStringView comoWin1252, QStringView comoUtf8)
     return {inicio + 1, palavra(comoWin1252), palavra(comoUtf8)};
 }
 
+// The word of a UTF-8 line holding the byte at `coluna` (counted from 1) that Windows-1252 lacks, as written.
+Trecho ondeEstaOByte(QByteArrayView bytes, qsizetype coluna, QStringView comoUtf8)
+{
+    qsizetype inicioDoCaractere = coluna - 1;
+    while (inicioDoCaractere > 0 && (static_cast<unsigned char>(bytes[inicioDoCaractere]) & 0xC0) == 0x80) --inicioDoCaractere;
+    const qsizetype i = QString::fromUtf8(bytes.first(inicioDoCaractere)).normalized(QString::NormalizationForm_C).size();
+    qsizetype inicio = i, fim = i;
+    while (inicio > 0 && comoUtf8[inicio - 1] != u' ') --inicio;
+    while (fim < comoUtf8.size() && comoUtf8[fim] != u' ' && fim - inicio < 40) ++fim;
+    return {inicio + 1, {}, comoUtf8.mid(inicio, fim - inicio).toString()};
+}
+
 }  // namespace
 
 bool FonteTextoFixo::leLinha()
@@ -105,8 +133,7 @@ bool FonteTextoFixo::leLinha()
     const int numero = arquivo_->number();
     if (arquivo_->lineLooksBinary())
         throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_, QString::number(numero)));
-    confereCodificacao();
-    confereTabulacao();
+    confereLeitura();
     const QString& linha = arquivo_->line();
     if (texto::emBranco(linha)) {
         emBranco_.append({numero, int(linha.size())});
@@ -118,58 +145,97 @@ bool FonteTextoFixo::leLinha()
     return true;
 }
 
-void FonteTextoFixo::confereCodificacao()
+void FonteTextoFixo::confereLeitura()
 {
     const auto numero = [this] { return QString::number(arquivo_->number()); };
-    if (arquivo_->isUtf8()) {
-        if (!arquivo_->lineLooksUtf8()) return;
+    if (arquivo_->isUtf8() && arquivo_->lineLooksUtf8()) {
         const QString linha = numero();  // before the search below reads on
         throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
                             .arg(caminho_, linha, semLugarNoBanco(*arquivo_)));
     }
-    if (arquivo_->lineIsAscii()) return;
-    if (arquivo_->number() == 1 && arquivo_->opensWithMark())
+    const QByteArrayView bytes = arquivo_->bytes();
+    const bool tabulacao = bytes.contains('\t');
+    if (arquivo_->lineIsAscii() && !tabulacao) return;
+    if (!arquivo_->lineIsAscii() && arquivo_->number() == 1 && arquivo_->opensWithMark())
         throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
                                        "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
                                        "novamente em Windows-1252 (ANSI), sem a marca.")
                             .arg(caminho_));
-    if (const auto indefinido = arquivo_->undefinedByte(); indefinido.column > 0)
-        throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: o byte %4 não é um caractere de Windows-1252; "
-                                       "o arquivo foi gravado em outra codificação (a do DOS, talvez). Grave-o em "
-                                       "Windows-1252 (ANSI).")
+    const ComoLer como = linhas_.comoLer(bytes, indicios());
+    using C = ComoLer::Codificacao;
+    using T = ComoLer::Tabulacao;
+    switch (como.codificacao) {
+    case C::Windows1252: break;
+    case C::Nenhuma: {
+        const auto indefinido = arquivo_->undefinedByte();
+        throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: o byte %4 não é um caractere de Windows-1252 nem "
+                                       "faz parte de um texto UTF-8; o arquivo foi gravado em outra codificação (a do "
+                                       "DOS, talvez). Grave-o em Windows-1252 (ANSI).")
                             .arg(caminho_, numero(), QString::number(indefinido.column),
                                  QStringLiteral("0x") + QString::number(indefinido.byte, 16).toUpper()));
-    const QByteArrayView bytes = arquivo_->bytes();
-    // A line whose bytes are also UTF-8 is read as what it most probably is: a UTF-8 line among Windows-1252 ones
-    // would be stored with its names bent and every field after a letter of two bytes moved. A line nothing
-    // decides is read as the file's other lines, Windows-1252: the text holds bytes no UTF-8 text holds.
-    if (!fw::files::isUtf8Text(bytes)) return;
-    const QString comoUtf8 = QString::fromUtf8(bytes);
-    if (linhas_.comoAlinha(arquivo_->line(), comoUtf8) != LinhasDaSecao::Leitura::Utf8) return;
-    const Trecho trecho = ondeDiferem(arquivo_->line(), comoUtf8);
-    throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, as outras "
-                                   "em Windows-1252 (ANSI). Lida como as outras, ela mostra \"%3\" na coluna %4, onde "
-                                   "se escreveu \"%5\". Corrija as letras acentuadas dessa linha num editor que abra o "
-                                   "arquivo em Windows-1252 (ANSI).")
-                        .arg(caminho_, numero(), trecho.comoWin1252, QString::number(trecho.coluna), trecho.comoUtf8));
+    }
+    case C::Utf8: {
+        QString mostra;
+        if (como.comoWin1252.isEmpty()) {
+            const Trecho trecho = ondeEstaOByte(bytes, como.colunaIndefinida, como.comoUtf8);
+            mostra = QStringLiteral("Lida como as outras, ela tem na coluna %1 o byte 0x%2, que o Windows-1252 não tem, "
+                                    "onde se escreveu \"%3\".")
+                         .arg(QString::number(como.colunaIndefinida),
+                              QString::number(static_cast<unsigned char>(bytes[como.colunaIndefinida - 1]), 16).toUpper(),
+                              trecho.comoUtf8);
+        } else {
+            const Trecho trecho = ondeDiferem(como.comoWin1252, como.comoUtf8);
+            mostra = QStringLiteral("Lida como as outras, ela mostra \"%1\" na coluna %2, onde se escreveu \"%3\".")
+                         .arg(trecho.comoWin1252, QString::number(trecho.coluna), trecho.comoUtf8);
+        }
+        throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, as "
+                                       "outras em Windows-1252 (ANSI). %3 Corrija essa linha num editor que abra o "
+                                       "arquivo em Windows-1252 (ANSI).%4")
+                            .arg(caminho_, numero(), mostra, semLugarNoBanco(como.comoUtf8)));
+    }
+    case C::Indecisa: {
+        const Trecho trecho = ondeDiferem(como.comoWin1252, como.comoUtf8);
+        throw fw::Error(QStringLiteral("arquivo %1, linha %2: não se pode saber se a linha está gravada em Windows-1252 "
+                                       "(ANSI), como as outras, ou em UTF-8: lida como as outras, ela mostra \"%3\" na "
+                                       "coluna %4; lida em UTF-8, \"%5\". Corrija essa linha num editor que abra o "
+                                       "arquivo em Windows-1252 (ANSI).")
+                            .arg(caminho_, numero(), trecho.comoWin1252, QString::number(trecho.coluna), trecho.comoUtf8));
+    }
+    }
+    if (como.tabulacao != T::NoLugarDeBrancos && como.tabulacao != T::Indecisa) return;
+    const QString campos = como.tabulacao == T::NoLugarDeBrancos
+                               ? QStringLiteral("ela desloca os campos depois dela, que só ficam nas suas colunas com ela "
+                                                "desfeita em brancos")
+                               : QStringLiteral("não se pode saber onde começam os campos depois dela");
+    throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: uma tabulação onde o arquivo de colunas fixas tem "
+                                   "brancos (um editor troca brancos por tabulações); %4. Grave o arquivo com brancos no "
+                                   "lugar das tabulações.")
+                        .arg(caminho_, numero(), QString::number(como.colunaDaTabulacao), campos));
 }
 
-void FonteTextoFixo::confereTabulacao() const
+const IndiciosDoArquivo& FonteTextoFixo::indicios()
 {
-    // A line that reaches its record's end holds its fields at their columns: a tab there is a character of its
-    // field (a number or a date holding one is refused by its own check) or, past that end, pads the line. In a
-    // shorter line it is what an editor leaves of a run of blanks, and it moves every column after it; in the free
-    // text a layout ends with it moves no field.
-    const QString& linha = arquivo_->line();
-    const qsizetype tab = linha.indexOf(u'\t');
-    if (tab < 0) return;
-    if (const int fim = linhas_.fimDoRegistro(linha); fim > 0 && linha.size() >= fim) return;
-    const int livre = linhas_.textoLivreFinal();
-    if (livre > 0 && tab + 1 >= livre) return;
-    throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: uma tabulação onde o arquivo de colunas fixas tem "
-                                   "brancos (um editor troca brancos por tabulações); ela desloca todos os campos depois "
-                                   "dela. Grave o arquivo com brancos no lugar das tabulações.")
-                        .arg(caminho_, QString::number(arquivo_->number()), QString::number(tab + 1)));
+    if (indicios_) return *indicios_;
+    // A second reading of the file, line by line: the width past its record's end that every line both encodings
+    // read alike, without a tab, shares.
+    std::optional<int> alem;
+    bool concordam = true;
+    try {
+        fw::files::LineReader outra(caminho_, maiorLinha(secao_));
+        while (concordam && outra.next()) {
+            const QByteArrayView bytes = outra.bytes();
+            if (bytes.contains('\t') || fw::files::isUtf8Text(bytes) || texto::emBranco(outra.line())) continue;
+            const int fim = linhas_.fimDoRegistro(outra.line());
+            if (fim <= 0) continue;
+            const qsizetype alemDeste = outra.line().size() - fim;
+            concordam = alemDeste >= 0 && (!alem || *alem == alemDeste);
+            alem = int(alemDeste);
+        }
+    } catch (const fw::Error&) {
+        // what the reading itself refuses is told when the import reaches it
+    }
+    indicios_ = IndiciosDoArquivo{concordam ? alem : std::nullopt};
+    return *indicios_;
 }
 
 void FonteTextoFixo::le(QStringView linha, int numero)

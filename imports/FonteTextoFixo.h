@@ -5,6 +5,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace imports {
 
@@ -13,11 +14,11 @@ namespace imports {
 // over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines, and so is what
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
 // (named by its first line with a character of several bytes, and by the first character the database cannot hold
-// anywhere in it), a UTF-16 one, the UTF-8 mark before Windows-1252 text, a byte Windows-1252 leaves without a
-// character, a line among Windows-1252 ones that is most probably UTF-8 (LinhasDaSecao::comoAlinha; one nothing
-// decides is read as Windows-1252), a tab in place of blanks (in a line shorter than its record), or a line the
-// section cannot read (LinhasDaSecao) stops the import with its number; so does a file with lines that gives no row
-// to a section that empties its table.
+// anywhere in it), a UTF-16 one, the UTF-8 mark before Windows-1252 text, a line that is not read as Windows-1252
+// with its fields at their columns (LinhasDaSecao::comoLer: bytes of another code page, a UTF-8 line among
+// Windows-1252 ones, one whose encoding nothing decides, a tab for blanks or one after which nothing shows where the
+// fields begin), or a line the section cannot read (LinhasDaSecao) stops the import with its number; so does a file
+// with lines that gives no row to a section that empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:
     // `aoComecar` is told the file's path when its first line is read.
@@ -41,12 +42,13 @@ private:
         QString pulo;
     };
     bool leLinha();
-    // Refuses the current line when its text is no Windows-1252: a UTF-8 file, the UTF-8 mark before Windows-1252
-    // text, a byte Windows-1252 leaves without a character, a UTF-8 line among Windows-1252 ones.
-    void confereCodificacao();
-    // Refuses the current line when it holds a tab where the layout has columns and the line ends short of its
-    // record's end (LinhasDaSecao::fimDoRegistro, textoLivreFinal): an editor's tab in place of blanks.
-    void confereTabulacao() const;
+    // Refuses the current line unless it is read as Windows-1252 with every field at its columns
+    // (LinhasDaSecao::comoLer): a UTF-8 file, the UTF-8 mark before Windows-1252 text, bytes of another code page,
+    // a UTF-8 line among Windows-1252 ones or one whose encoding nothing decides, a tab for blanks or one after
+    // which nothing shows where the fields begin.
+    void confereLeitura();
+    // What the file's other lines say of any one (read once, when a line first needs it).
+    const IndiciosDoArquivo& indicios();
     void le(QStringView linha, int numero);
     void confereFim() const;
 
@@ -56,6 +58,7 @@ private:
     LinhasDaSecao linhas_;
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
+    std::optional<IndiciosDoArquivo> indicios_;
     QList<Pendente> pendentes_;               // rows of the lines read, not yet handed over
     QList<std::pair<int, int>> emBranco_;     // blank lines not yet known to lie before another: number, length
     qint64 entregues_ = 0;                    // rows handed over so far

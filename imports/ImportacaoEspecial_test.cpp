@@ -54,6 +54,18 @@ QString rua(const QString& chave, const QString& nome, const QString& bairro)
     return Linha().em(1, chave).em(9, nome).em(42, bairro).ate(71);
 }
 
+// The same, padded with blanks to 100 columns, as some exporters write it.
+QString rua100(const QString& chave, const QString& nome, const QString& bairro)
+{
+    return Linha().em(1, rua(chave, nome, bairro)).ate(100);
+}
+
+// A property line of 520 columns, as the older system writes them: blanks past its last field.
+QString imovel520(const QString& codigo)
+{
+    return Linha().em(1, imovel(codigo)).ate(520);
+}
+
 // As Notepad saves "Unicode" and "Unicode big endian": the mark, then the text.
 QByteArray utf16(const QString& texto, bool little = true)
 {
@@ -415,9 +427,52 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         {S::Logradouros, rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n" + ruaUtf8.trimmed() + "\r\n",
          {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8",
           "ela mostra \"SÃƒO\" na coluna 13, onde se escreveu \"SÃO\""}},
+        // the same lines saved in UTF-8, each whose only characters beyond ASCII are symbols, or bytes Windows-1252
+        // lacks, or characters the database cannot hold: refused as UTF-8, that character named
+        {S::Logradouros, rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n" +
+                             semBrancosNoFim(rua("00000008", QStringLiteral("RUA 1° DE MAIO"), "CENTRO")).toUtf8() + "\r\n",
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8",
+          "ela mostra \"1Â°\" na coluna 13, onde se escreveu \"1°\""}},
+        {S::Logradouros, rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n" +
+                             rua("00000008", QStringLiteral("RUA JOSE\u00a0BONIFACIO"), "CENTRO").toUtf8() + "\r\n",
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "ela mostra \"JOSEÂ"}},
+        {S::Logradouros, rua("00000007", "RUA JOSÉ", "CENTRO").toLatin1() + "\r\n" +
+                             semBrancosNoFim(rua("00000008", QStringLiteral("RUA DO ÍNDIO"), QStringLiteral("ÁGUA BRANCA"))).toUtf8() + "\r\n",
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8",
+          "ela tem na coluna 17 o byte 0x8D, que o Windows-1252 não tem, onde se escreveu \"ÍNDIO\""}},
+        {S::ContribuintesImoveis, linhas({imovel("0001")}) + QString(imovel("0002")).replace(12, 12, QStringLiteral("JOSÉ → FILHO")).toUtf8() + "\r\n",
+         {"CADIMO_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8",
+          "O caractere \"→\" da coluna 18 não existe em Windows-1252 e não pode ser gravado no banco de dados"}},
+        {S::Imoveis, linhas({imovel("0001")}) + QString(imovel("0002")).replace(12, 10, QStringLiteral("JOSÉ\u200bFILHO")).toUtf8() + "\r\n",
+         {"CADIMO_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "da coluna 17 não existe em Windows-1252"}},
+        {S::ContribuintesImoveis,
+         linhas({imovel("0001")}) + QString(imovel("0002")).replace(12, 17, QStringLiteral("JOSE\u0301 DA CONCEIC\u0327A\u0303O")).toUtf8() + "\r\n",
+         {"CADIMO_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "onde se escreveu \"JOSÉ\""}},
+        {S::ContribuintesTLF,
+         linhas({comercio("01", "000011")}) +
+             QString(Linha().em(1, "02").em(89, "2").em(92, "12345678000199").em(160, "000012").em(174, QStringLiteral("LOJA A – LOJA B"))).toUtf8() + "\r\n",
+         {"CADCOM_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "onde se escreveu \"–\""}},
+        // an old register's bend and a UTF-8 symbol in one line: nothing decides how it was written
+        {S::Logradouros, linhas({rua("00000007", "RUA JOSÉ", "CENTRO"), semBrancosNoFim(rua("00000008", QStringLiteral("RUA JOSÃ© 1Â° ANDAR"), "CENTRO"))}),
+         {"TABLOG_QZ.TXT, linha 2: não se pode saber se a linha está gravada em Windows-1252 (ANSI), como as outras, ou em UTF-8",
+          "ela mostra \"JOSÃ©\" na coluna 13; lida em UTF-8, \"JOSé\""}},
         // tabs where an editor took blanks away: every column after them moves
         {S::Logradouros, "00000011RUA B\r\n00000012RUA A\t\t\t\t CENTRO\r\n", {"TABLOG_QZ.TXT, linha 2, coluna 14: uma tabulação"}},
         {S::Imoveis, linhas({imovel("0001"), QString(imovel("0002")).replace(16, 8, "\t")}), {"CADIMO_QZ.TXT, linha 2, coluna 17: uma tabulação"}},
+        // lines padded past their record's end, an editor's tabs for the blanks before a field: the fields stand at
+        // their columns only with the tabs expanded, as the file's other lines show
+        {S::Logradouros, linhas({rua100("00000007", "RUA B", "CENTRO"), rua100("00000008", "RUA A", "CENTRO").replace(13, 27, "\t\t\t\t")}),
+         {"TABLOG_QZ.TXT, linha 2, coluna 14: uma tabulação", "ela desloca os campos depois dela"}},
+        {S::ContribuintesImoveis, linhas({imovel520("0001"), "\t" + imovel520("0002").mid(8)}),
+         {"CADIMO_QZ.TXT, linha 2, coluna 1: uma tabulação", "ela desloca os campos depois dela"}},
+        {S::Imoveis, linhas({imovel520("0001"), "\t" + imovel520("0002").mid(8)}),
+         {"CADIMO_QZ.TXT, linha 2, coluna 1: uma tabulação", "ela desloca os campos depois dela"}},
+        // a trimmed line with a tab for one blank, its district where it belongs: nothing shows it is
+        {S::Logradouros, linhas({"00000011RUA B", semBrancosNoFim(rua("00000012", "RUA A", "CENTRO")).replace(13, 1, "\t")}),
+         {"TABLOG_QZ.TXT, linha 2, coluna 14: uma tabulação", "não se pode saber onde começam os campos depois dela"}},
+        // a tab in a due date of a whole debt line: no empty date, damage
+        {S::IPTU, linhas({debito("000123", 1, 1), QString(debito("000124", 1, 1)).replace(17, 1, "\t")}),
+         {"DEBITON_QZ_IPTU.TXT, linha 2", "D_VENCIMENTO (colunas 14-21): \"1003\t014\" não é uma data"}},
         // a tab in place of one character of a whole record: its field's own check names it
         {S::Imoveis, linhas({imovel("0001"), imovel("0002", "00\t068")}),
          {"CADIMO_QZ.TXT, linha 2", "N_VVENAL (colunas 457-464): \"00\t06800\" não é um número"}},
@@ -525,6 +580,7 @@ TEST_F(ImportacaoEspecial, StreetsWhoseBytesAlsoReadAsUtf8AreImportedAsWritten)
         {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CONJUNTO RESIDENCIAL SAO JORGE"),
          QStringLiteral("RUA JOSÃ© DA SILVA/CONJUNTO RESIDENCIAL SAO JORGE")},
         {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " ", QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")},
+        {rua("00000008", QStringLiteral("RUA SÃ£O JORGE"), "CENTRO"), QStringLiteral("RUA SÃ£O JORGE/CENTRO")},
     };
     for (const auto& c : casos) {
         arquivo("TABLOG_QZ.TXT", {rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO"), c.linha});

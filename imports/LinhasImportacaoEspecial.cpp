@@ -172,10 +172,11 @@ auto lido(Leitor&& leitor, QStringView linha, const Campo& c)
     return leitor(c.rotulo(), c.em(linha));
 }
 
-// A due date of a debt file, where 30/12/1899 stands for none; a damaged one leaves the column empty.
+// A due date of a debt file, where 30/12/1899 stands for none; one that makes no day leaves the column empty, one
+// holding a character no date holds is refused.
 QDate vencimentoDe(QStringView linha, const Campo& c)
 {
-    return data(c.em(linha), Data1899::Vazia);
+    return data(c.rotulo(), c.em(linha), Data1899::Vazia);
 }
 
 // A payment date of a debt block (day first) or of the payments file (year first). A payment dated after today has
@@ -456,7 +457,7 @@ int ultimaColuna(SecaoEspecial secao)
     }
 }
 
-// The width of a reading, the blanks and tabs past the column `ultima` left out: they pad a record.
+// The width of a reading, the blanks and tabs past the column `ultima` (its record's last) left out: they pad a record.
 qsizetype semEnchimento(QStringView linha, int ultima)
 {
     qsizetype n = linha.size();
@@ -464,70 +465,177 @@ qsizetype semEnchimento(QStringView linha, int ultima)
     return n;
 }
 
-// Whether every character of a reading has a place in Windows-1252, the database's character set.
-bool cabeNoBanco(QStringView linha)
+// A reading with each tab taken for the blanks up to its stop, every 8 columns, as editors show it.
+QString tabulacoesExpandidas(QStringView linha)
 {
-    return std::all_of(linha.begin(), linha.end(), [](QChar c) { return !c.isSurrogate() && fw::win1252::holds(c.unicode()); });
-}
-
-// Whether the UTF-8 reading of a line writes its letters of two bytes as Portuguese is written: some accented letter
-// (what Windows-1252 shows as "Ã" and a symbol) in the case of the letters around it, or an ordinal ("Â" and a symbol)
-// after a number, and no accented letter against them. A small letter inside capitals ("JOSé" from "JOSÃ©") is what
-// a Windows-1252 register keeps of a name once bent, never a writer's.
-bool escritaComoPortugues(QStringView utf8)
-{
-    static const QString acentuadas = QStringLiteral("ÀÁÂÃÇÉÊÍÓÔÕÚÜàáâãçéêíóôõúü");
-    const auto letra = [&](qsizetype i) { return i >= 0 && i < utf8.size() && utf8[i].isLetter(); };
-    bool escrita = false;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const QChar c = utf8[i];
-        if (c == u'ª' || c == u'º') {
-            escrita = escrita || (i > 0 && (utf8[i - 1].isDigit() || utf8[i - 1] == u'N' || utf8[i - 1] == u'n'));
+    QString expandida;
+    expandida.reserve(linha.size() + 32);
+    for (const QChar c : linha) {
+        if (c != u'\t') {
+            expandida += c;
             continue;
         }
-        if (!acentuadas.contains(c)) continue;
-        bool comoAsOutras;
-        if (letra(i - 1)) {
-            // after a letter: the same case, or a small letter after a word's capital ("Sé")
-            const QChar antes = utf8[i - 1];
-            comoAsOutras = c.isUpper() ? antes.isUpper() : (antes.isLower() || !letra(i - 2));
-        } else {
-            // a word's first letter: a capital, or a small one before small ones or alone ("água", "à")
-            comoAsOutras = c.isUpper() || !letra(i + 1) || utf8[i + 1].isLower();
-        }
-        if (!comoAsOutras) return false;
-        escrita = true;
+        do expandida += u' ';
+        while (expandida.size() % 8);
     }
-    return escrita;
+    return expandida;
 }
+
+// Whether a letter of a UTF-8 reading goes against the letters of its word: another script beside it, or a case that
+// makes the word neither all capitals, all small letters nor a capital then small ones ("JOSé", "SãO", "IRMà",
+// "JOSɠDA"). That is what a Windows-1252 text read as UTF-8 gives, a name an old register keeps once bent, never
+// what a writer writes.
+bool contraAsVizinhas(QStringView texto, qsizetype i)
+{
+    const auto escrita = [](QChar c) {
+        const QChar::Script s = c.script();
+        return s == QChar::Script_Common || s == QChar::Script_Inherited ? QChar::Script_Unknown : s;
+    };
+    for (const qsizetype j : {i - 1, i + 1})
+        if (j >= 0 && j < texto.size() && texto[j].isLetter() && escrita(texto[j]) != QChar::Script_Unknown &&
+            escrita(texto[i]) != QChar::Script_Unknown && escrita(texto[j]) != escrita(texto[i]))
+            return true;
+    qsizetype inicio = i, fim = i + 1;
+    while (inicio > 0 && texto[inicio - 1].isLetter()) --inicio;
+    while (fim < texto.size() && texto[fim].isLetter()) ++fim;
+    int maiusculas = 0, minusculas = 0;
+    bool titulo = true, primeira = true;  // a capital, then small letters only
+    for (qsizetype j = inicio; j < fim; ++j) {
+        const QChar c = texto[j];
+        if (!c.isUpper() && !c.isLower()) continue;
+        if (primeira) titulo = c.isUpper();
+        else if (c.isUpper()) titulo = false;
+        primeira = false;
+        maiusculas += c.isUpper();
+        minusculas += c.isLower();
+    }
+    return maiusculas > 0 && minusculas > 0 && !titulo;
+}
+
+// What the characters beyond ASCII of a line's UTF-8 reading (accents composed) prove of its encoding, one by one:
+//  - a letter written as its word's letters are ("SÃO", "Sé", "Água", "1º") proves UTF-8: read as Windows-1252 it is
+//    "Ã" or "Â" and a symbol inside a word ("SÃƒO"), which no Portuguese text holds;
+//  - a letter against its word (contraAsVizinhas) proves Windows-1252;
+//  - a symbol, a dash, a space or a mark of format ("°", "–", a no-break space, a zero-width space, "→") proves UTF-8:
+//    read as Windows-1252 it is a misread pair ("Â°", "â€“", "Â ", "â€‹", "â†’"), which no Portuguese text holds;
+//  - an accent that composed with nothing, a control character: neither reading is text there, no proof.
+struct ProvasDasLetras {
+    int utf8 = 0, win1252 = 0;
+};
+ProvasDasLetras provasDasLetras(QStringView utf8)
+{
+    ProvasDasLetras provas;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const QChar c = utf8[i];
+        if (c.unicode() < 0x80) continue;
+        if (c.isHighSurrogate()) {
+            ++provas.utf8;  // a pictograph: as Windows-1252, "ðŸ" and symbols
+            ++i;
+        } else if (c.isLetter()) {
+            ++(contraAsVizinhas(utf8, i) ? provas.win1252 : provas.utf8);
+        } else if (!c.isMark() && c.unicode() >= 0xA0) {
+            ++provas.utf8;
+        }
+    }
+    return provas;
+}
+
+// What the columns of one reading of a line show: the more of these, the more of its fields stand at their columns.
+struct Colunas {
+    bool registros = false;  // the section reads it
+    int cheios = 0;          // numeric fields of the file holding digits from their first column to their last
+    bool largura = false;    // as wide as the file's whole lines (when the file tells)
+    bool dentro = false;     // nothing but blanks past its record's last column
+
+    // As much as `outras` in every sign and more in one: `outras` holds some field out of its columns.
+    bool mostramMaisQue(const Colunas& outras) const
+    {
+        const int a[] = {registros, cheios, largura, dentro}, b[] = {outras.registros, outras.cheios, outras.largura, outras.dentro};
+        bool mais = false;
+        for (int k = 0; k < 4; ++k) {
+            if (a[k] < b[k]) return false;
+            mais = mais || a[k] > b[k];
+        }
+        return mais;
+    }
+};
 
 }  // namespace
 
-LinhasDaSecao::Leitura LinhasDaSecao::comoAlinha(QStringView comoWin1252, QStringView comoUtf8) const
+// The decision, every sign weighed before any decides. The line's encoding, in a Windows-1252 file:
+//
+//   sign                                                        weighs toward
+//   bytes Windows-1252 leaves without a character               UTF-8, proved (the only reading left)
+//   bytes no UTF-8 text holds                                   Windows-1252, proved (the only reading left)
+//   a reading the section reads and the other not; more         that reading, proved: only it keeps those fields
+//     numeric fields full; as wide as the file's whole lines;     at their columns
+//     nothing past the record's last column
+//   the UTF-8 reading's letters written as their words'         UTF-8, proved (as Windows-1252, "Ã"/"Â" and a
+//     ("SÃO", "Sé"), or its symbols ("°", "–", "→", nbsp)          symbol: a misread pair)
+//   a UTF-8 letter against its word ("JOSé", "SãO", "IRMà")      Windows-1252, proved (an old register's bend)
+//   the file's other lines                                      Windows-1252, leans
+//   the UTF-8 reading ending exactly at the record's end        UTF-8, leans
+//
+// Proofs on both sides, or leans against each other with no proof, leave it undecided (Indecisa). A tab before the
+// record's end (and before the free text the streets end with) that moves a column, in the reading decided:
+//
+//   the reading with the tab as one character shows more        the tab is a character of its field (Caractere)
+//   the reading with the tab expanded to its stop shows more    an editor's tab for blanks (NoLugarDeBrancos)
+//   neither shows more                                          nothing tells (Indecisa)
+ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const
 {
-    // Windows-1252 gives every byte a character the database holds; UTF-8 may not.
-    if (!cabeNoBanco(comoUtf8)) return Leitura::Windows1252;
-    const auto daRegistros = [this](QStringView linha) {
+    using C = ComoLer::Codificacao;
+    using T = ComoLer::Tabulacao;
+    ComoLer como;
+    const qsizetype indefinido = fw::win1252::firstUndefined(bytes);
+    const bool utf8 = fw::files::isUtf8Text(bytes);
+    if (indefinido >= 0) como.colunaIndefinida = indefinido + 1;
+    else como.comoWin1252 = fw::win1252::decode(bytes.toByteArray());
+    if (utf8) como.comoUtf8 = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C);
+    const QList<Campo> numericos = camposNumericosDoArquivo(secao_);
+    const auto colunasDe = [&](QStringView leitura) {
+        Colunas c;
         LinhasDaSecao aParte = *this;
         try {
-            aParte.registros(linha);
-            return true;
+            aParte.registros(leitura);
+            c.registros = true;
         } catch (const fw::Error&) {
-            return false;
         }
+        c.cheios = cheios(numericos, leitura);
+        const int fim = fimDoRegistro(leitura);
+        c.largura = arquivo.alemDoRegistro && fim > 0 && leitura.size() == fim + *arquivo.alemDoRegistro;
+        c.dentro = fim <= 0 || semEnchimento(leitura, fim) <= fim;
+        return c;
     };
-    // A line neither reading can read is refused as Windows-1252 reads it, naming its field.
-    if (!daRegistros(comoUtf8)) return Leitura::Windows1252;
-    if (!daRegistros(comoWin1252)) return Leitura::Utf8;
-    const QList<Campo> campos = camposNumericosDoArquivo(secao_);
-    const int cheiosUtf8 = cheios(campos, comoUtf8), cheiosWin1252 = cheios(campos, comoWin1252);
-    if (cheiosUtf8 != cheiosWin1252) return cheiosUtf8 > cheiosWin1252 ? Leitura::Utf8 : Leitura::Windows1252;
-    if (escritaComoPortugues(comoUtf8)) return Leitura::Utf8;
-    if (const int ultima = ultimaColuna(secao_); ultima > 0) {
-        if (semEnchimento(comoWin1252, ultima) > ultima && semEnchimento(comoUtf8, ultima) <= ultima) return Leitura::Utf8;
-        if (comoWin1252.size() == ultima) return Leitura::Windows1252;
+
+    if (indefinido >= 0) {
+        como.codificacao = utf8 ? C::Utf8 : C::Nenhuma;
+    } else if (utf8) {
+        const Colunas w = colunasDe(como.comoWin1252), u = colunasDe(como.comoUtf8);
+        const ProvasDasLetras letras = provasDasLetras(como.comoUtf8);
+        const bool contraWin1252 = u.mostramMaisQue(w) || letras.utf8 > 0;
+        const bool contraUtf8 = w.mostramMaisQue(u) || letras.win1252 > 0;
+        if (contraWin1252 || contraUtf8) {
+            como.codificacao = contraWin1252 && contraUtf8 ? C::Indecisa : contraWin1252 ? C::Utf8 : C::Windows1252;
+        } else {
+            const int fim = fimDoRegistro(como.comoUtf8);
+            const bool utf8Inteira = fim > 0 && como.comoUtf8.size() == fim && como.comoWin1252.size() != fim;
+            como.codificacao = utf8Inteira ? C::Indecisa : C::Windows1252;
+        }
     }
-    return Leitura::Nenhuma;
+    if (como.codificacao != C::Windows1252) return como;
+
+    const QString& lida = como.comoWin1252;
+    const int fim = fimDoRegistro(lida), livre = textoLivreFinal();
+    qsizetype tab = lida.indexOf(u'\t');
+    // past the record's end a tab pads it; in the free text the line ends with it moves no field
+    if (tab < 0 || (fim > 0 && tab + 1 > fim) || (livre > 0 && tab + 1 >= livre)) return como;
+    const QString expandida = tabulacoesExpandidas(lida);
+    if (expandida.size() == lida.size()) return como;  // each tab one column wide: no field moves
+    como.colunaDaTabulacao = tab + 1;
+    const Colunas comTab = colunasDe(lida), semTab = colunasDe(expandida);
+    como.tabulacao = comTab.mostramMaisQue(semTab) ? T::Caractere : semTab.mostramMaisQue(comTab) ? T::NoLugarDeBrancos : T::Indecisa;
+    return como;
 }
 
 int LinhasDaSecao::textoLivreFinal() const
@@ -688,7 +796,7 @@ QList<QVariantList> LinhasDaSecao::nota(QStringView linha, int numero) const
     const fw::Decimal quantidade(lido(inteiroOuZero, linha, Quantidade));
     const fw::Money unitario = lido(valorOuZero, linha, Unitario), subtotal = lido(valorOuZero, linha, Subtotal);
     const fw::Money imposto = core::TruncaDuasCasas(total * aliquota / fw::Decimal(100));
-    const QDate emissao = data(Emissao.em(linha));
+    const QDate emissao = data(Emissao.rotulo(), Emissao.em(linha));
     QString descricao;
     for (int k = 0; k < kDescricoes; ++k) descricao += Descricao.adiante(kEntreDescricoes * k).em(linha);
     const fw::Money zero;

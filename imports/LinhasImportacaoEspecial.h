@@ -1,10 +1,12 @@
 #pragma once
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 // The older system's eight fixed-width files read into our tables: the fourteen sections of the special import,
 // each declared with its file and target, and the rows each line of its file gives. Pure code: no database, no
@@ -63,6 +65,35 @@ const DeclaracaoSecao& declaracao(SecaoEspecial secao);
 // say; any other a few times the farthest column of the longest layout. A longer line is no line of that file.
 qsizetype maiorLinha(SecaoEspecial secao);
 
+// What a fixed-width file's own lines say of any one of them: how many columns past its record's last column every
+// line of the file reads the same in both encodings and holds no tab runs (the blanks an exporter pads a record
+// with); none when those lines differ, an editor having trimmed some, or there is none.
+struct IndiciosDoArquivo {
+    std::optional<int> alemDoRegistro;
+};
+
+// How one line of a Windows-1252 file is read (LinhasDaSecao::comoLer).
+struct ComoLer {
+    enum class Codificacao {
+        Windows1252,  // as the file's other lines
+        Utf8,         // written in UTF-8 among Windows-1252 lines
+        Indecisa,     // the signs disagree, or only lean against the file's other lines
+        Nenhuma,      // bytes neither encoding holds (another code page)
+    };
+    enum class Tabulacao {
+        Nenhuma,           // no tab before the record's end, or none that moves a column
+        Caractere,         // a character of its field: the fields after it stand at their columns only so
+        NoLugarDeBrancos,  // an editor's tab for blanks: the fields after it stand at their columns only expanded
+        Indecisa,          // nothing shows where the fields after it begin
+    };
+    Codificacao codificacao = Codificacao::Windows1252;
+    Tabulacao tabulacao = Tabulacao::Nenhuma;
+    QString comoWin1252;  // the line read as Windows-1252 (empty when bytes it lacks stand in it)
+    QString comoUtf8;     // read as UTF-8, its accents composed (empty when the bytes are no UTF-8)
+    qsizetype colunaDaTabulacao = 0;  // of the first tab that moves a column, counted from 1
+    qsizetype colunaIndefinida = 0;   // of the first byte Windows-1252 lacks, counted from 1
+};
+
 // The lines of one section's file, read in order: each gives the rows the section writes from it (values in the
 // order of the section's columns; a null QVariant is NULL), none when the section skips the line. A taxpayer key
 // is the starting number plus the count of lines numbered so far, this one included.
@@ -75,26 +106,13 @@ public:
     // instalment, the amounts it is about, the kind of a payment), whether that field lies past the line's end or is
     // blank inside it, a taxpayer line that ends before the first field of its record, a numeric field or a key
     // (inscription, ITBI, invoice number, property code) that is not its digits right-aligned, a year, instalment or
-    // kind of tribute that is not its digits, or a payment date that is no calendar day or lies after today
-    // (TextoFixo). A field a record may leave blank reads blank past the line's end, as an editor that drops
-    // trailing blanks leaves it. A blank line of the streets or the payments file is skipped: it is no record.
+    // kind of tribute that is not its digits, a payment date that is no calendar day or lies after today, or a due
+    // or emission date holding a character no date holds (TextoFixo). A field a record may leave blank reads blank
+    // past the line's end, as an editor that drops trailing blanks leaves it. A blank line of the streets or the payments file is skipped: it is no record.
     QList<QVariantList> registros(QStringView linha);
-    // What a line of a Windows-1252 text whose bytes are also UTF-8 (`comoWin1252`, `comoUtf8`) most probably is, by
-    // the first sign that tells, in this order:
-    //  - a reading that holds a character Windows-1252 lacks is not the line's (the database could not hold it);
-    //  - only one reading gives the section's rows, or one fills more numeric fields of the file from their first
-    //    column to their last: the fields stand at their columns in that one;
-    //  - the UTF-8 reading makes of "Ã" or "Â" and the symbol after it one Portuguese letter written as the letters
-    //    around it are (all capitals, or a capital then small letters: "SÃƒO" is "SÃO"), and no letter against
-    //    them ("JOSÃ©" would be "JOSé", a small letter inside capitals, as old registers keep names once bent);
-    //  - read as Windows-1252 the line holds characters past the layout's last column that as UTF-8 end within it,
-    //    or it ends exactly at that column (a record written whole). Blanks past that column pad a record and say
-    //    nothing.
-    // No sign leaves the line undecided (Nenhuma), to be read as the file's other lines are. The ends of the text
-    // fields are no sign: a text that fills its field reads, pulled one column left, as one padded with blanks.
-    // Reads the line aside: no number is used up.
-    enum class Leitura { Windows1252, Utf8, Nenhuma };
-    Leitura comoAlinha(QStringView comoWin1252, QStringView comoUtf8) const;
+    // How a line of a Windows-1252 file is read, decided from all its signs at once (the table of signs is at
+    // LinhasDaSecao::comoLer in the .cpp). Reads the line aside: no number is used up.
+    ComoLer comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const;
     // The first column of the free text the layout ends with, where a tab moves no field; 0 when the layout ends
     // with no free text.
     int textoLivreFinal() const;

@@ -5,6 +5,7 @@
 #include "framework/money/Decimal.h"
 #include "framework/text/Win1252.h"
 #include <QDate>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -507,7 +508,7 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
     const Bloco semPagamento{"10032014", "00000123", "45", "2014", "", "", "", ""};
     const Bloco semParcela{"10032014", "00000123", "45", "2014", "05042014", "00000123", "45", ""};
     const Bloco vencimentoEmBranco{"  /  /  ", "00000100", "00", "2020", "", "00000000", "00", "01"};
-    const Bloco vencimentoDanificado{"1503202X", "00000100", "00", "2020", "", "00000000", "00", "01"};
+    const Bloco vencimentoDanificado{"1503 020", "00000100", "00", "2020", "", "00000000", "00", "01"};
     const Bloco pagamentoMascarado{"15032020", "00000100", "00", "2020", "  /  /  ", "00000000", "00", "01"};
     const auto semBrancosNoFim = [](QString linha) {
         while (linha.endsWith(u' ')) linha.chop(1);
@@ -544,7 +545,7 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
          {{"TIPO", "J"}, {"CNPJ", "00.098.765/4321-00"}}},
         {"due date of separators only", S::TLF, debito("000777", "00001", {vencimentoEmBranco}),
          {{"D_VENCIMENTO", "NULL"}, {"N_VALOR", "100.00"}, {"ANO", "2020"}}},
-        {"damaged due date", S::TLF, debito("000777", "00001", {vencimentoDanificado}),
+        {"due date of digits and a blank making no day", S::TLF, debito("000777", "00001", {vencimentoDanificado}),
          {{"D_VENCIMENTO", "NULL"}, {"N_VALOR", "100.00"}}},
         {"property trimmed after its value, kind blank", S::Imoveis, semTipo,
          {{"IDIMOVEL", "0.000.000.0000.0042"}, {"IDTIPOIMOVEL", "T000"}, {"N_VVENAL", "6540.00"},
@@ -616,6 +617,7 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
     };
     const QString anoErrado = QStringLiteral(" não é um ano (quatro algarismos, não \"0000\").");
     const QString parcelaErrada = QStringLiteral(" não é uma parcela (dois algarismos).");
+    const QString naoData = QStringLiteral(" não é uma data (algarismos, brancos e separadores).");
     const Bloco itbiComLetra{"10032014", "00001O34", "56", "2014", "", "", "", "01"};
     const Bloco pagoComLetra{"10042014", "00000678", "90", "2014", "05042014", "0000O678", "90", "02"};
     const Bloco anoComLetra{"10032014", "00000123", "45", "2O14", "", "", "", "01"};
@@ -685,6 +687,12 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
          "ANO (colunas 11-14): \"0000\"" + anoErrado},
         {S::BaixaIPTU, Linha().em(1, pagamento("20140305", "02", "0000011000", "0000001000")).em(17, "O1"),
          "PARCELA (colunas 17-18): \"O1\"" + parcelaErrada},
+        // a due or emission date holding a character no date holds: no empty date, damage
+        {S::TLF, debito("000777", "00001", {Bloco{"1503202X", "00000100", "00", "2020", "", "00000000", "00", "01"}}),
+         "D_VENCIMENTO (colunas 14-21): \"1503202X\"" + naoData},
+        {S::IPTU, debito("000123", "00002", {kAberto, Bloco{"1003\t014", "00000100", "00", "2020", "", "", "", "02"}}),
+         "D_VENCIMENTO (colunas 99-106): \"1003\t014\"" + naoData},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "0503\t014"), "D_EMISSAO (colunas 375-382): \"0503\t014\"" + naoData},
         // a kind that is no two digits is no other tribute
         {S::BaixaIPTU, pagamento("20140305", "O1", "0000011000", "0000001000"),
          "tipo de tributo (colunas 9-10): \"O1\" não é um tipo de tributo (dois algarismos)."},
@@ -809,22 +817,20 @@ TEST(LinhasImportacaoEspecial, AnEmptyPropertyLineGivesNoOwner)
     EXPECT_EQ(imoveis[3][0]["I_IDCONTRIBUINTE"].toInt(), 104);
 }
 
-// A line whose bytes read both as Windows-1252 and as UTF-8 is read as it most probably is. Written in UTF-8, each
-// letter of two bytes moves every field after it one column right when read as Windows-1252: only the UTF-8
-// reading lines up. A Windows-1252 register that keeps old mojibake ("JOSÃ©") or a name pasted with a no-break
-// space after "É" (C9 A0, also a UTF-8 pair) lines up as Windows-1252, and would be pulled left as UTF-8. Where the
-// only number stands before the texts (the streets), the letters tell: a UTF-8 reading whose accented letters are
-// written as the letters around them is the line's own, and one with a small letter inside capitals ("JOSé") is
-// not; a UTF-8 reading holding a character the database lacks ("É" and a no-break space) is not either. Then the
-// record's width: a whole Windows-1252 record ends at the last column, and the blanks after it say nothing. A line
-// nothing tells is undecided, read as the file's other lines are.
-TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
+// How a line of a Windows-1252 file is read, decided from all its signs at once: the bytes each encoding holds, the
+// fields each reading keeps at their columns (numbers full, the record's width as the file's other lines give it,
+// nothing past its end), the letters and symbols of the UTF-8 reading (written as their words' are, or against them),
+// the file's other lines. Lines read first, then the refused ones: a UTF-8 line among Windows-1252 ones, a line whose
+// signs disagree, bytes of another code page, a tab for blanks, a tab after which nothing shows where the fields
+// begin.
+TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
 {
-    using L = LinhasDaSecao::Leitura;
+    using C = imports::ComoLer::Codificacao;
+    using T = imports::ComoLer::Tabulacao;
     const auto emUtf8 = [](const QString& l) { return l.toUtf8(); };
     const auto em1252 = [](const QString& l) { return fw::win1252::encode(l); };
-    const auto rua = [](const QString& nome, const QString& bairro) {
-        return Linha().em(1, "00000008").em(9, nome).em(42, bairro).ate(71);
+    const auto rua = [](const QString& nome, const QString& bairro, int largura = 71) -> QString {
+        return Linha().em(1, "00000008").em(9, nome).em(42, bairro).ate(largura);
     };
     const auto semBrancosNoFim = [](QString l) {
         while (l.endsWith(u' ')) l.chop(1);
@@ -833,54 +839,124 @@ TEST(LinhasImportacaoEspecial, ALineOfBothEncodingsIsReadAsItsFieldsLineUp)
     const QString bairroCheio = QStringLiteral("CONJUNTO RESIDENCIAL SAO JORGE");  // columns 42-71
     const QString lojaSemImovel = Linha().em(1, "01").em(89, "2").em(92, "12345678000199").em(160, "000001")
                                       .em(174, QStringLiteral("LOJA DO JOSÃ©"));
-    const struct { const char* caso; QList<S> secoes; QByteArray bytes; L leitura; } casos[] = {
-        {"owner in UTF-8", {S::ContribuintesImoveis, S::Imoveis},
-         emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ DA CONCEIÇÃO"))), L::Utf8},
-        {"owner in UTF-8, one letter", {S::ContribuintesImoveis, S::Imoveis},
-         emUtf8(Linha().em(1, imovel("0002")).em(13, QStringLiteral("JOÃO DÁVILA"))), L::Utf8},
-        {"taker in UTF-8", {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas},
-         emUtf8(Linha().em(1, nota(QStringLiteral("JOSÉ")))), L::Utf8},
-        {"shop in UTF-8", {S::ContribuintesTLF, S::InscricaoTLF},
-         emUtf8(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÉ"))), L::Utf8},
-        {"street in UTF-8", {S::Logradouros}, emUtf8(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"))), L::Utf8},
-        {"street in UTF-8, one letter", {S::Logradouros}, emUtf8(rua(QStringLiteral("RUA DA SÉ"), "CENTRO")), L::Utf8},
-        {"street in UTF-8, its district full", {S::Logradouros},
-         emUtf8(rua("RUA DAS FLORES", QStringLiteral("CONJUNTO RESIDENCIAL SÃO JORGE"))), L::Utf8},
-        {"owner with old mojibake", {S::ContribuintesImoveis, S::Imoveis},
-         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÃ© DA SILVA"))), L::Windows1252},
-        {"owner with a no-break space after É", {S::ContribuintesImoveis, S::Imoveis},
-         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA SILVA"))), L::Windows1252},
-        {"taker with old mojibake", {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas},
-         em1252(Linha().em(1, nota(QStringLiteral("JOSÃ© DA SILVA")))), L::Windows1252},
-        {"shop with old mojibake", {S::ContribuintesTLF, S::InscricaoTLF},
-         em1252(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÃ©"))), L::Windows1252},
-        {"street with old mojibake", {S::Logradouros}, em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO")), L::Windows1252},
-        // trimmed of their blanks, both readings end within the layout: the letters tell
-        {"street in UTF-8, trimmed", {S::Logradouros},
-         emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")))), L::Utf8},
-        {"street in UTF-8 in small letters, trimmed", {S::Logradouros},
-         emUtf8(semBrancosNoFim(rua(QStringLiteral("Rua da Sé"), QStringLiteral("Água Branca")))), L::Utf8},
-        {"street in UTF-8 with an ordinal, trimmed", {S::Logradouros},
-         emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA 1º DE MAIO"), "CENTRO"))), L::Utf8},
-        {"street with É and a no-break space, trimmed", {S::Logradouros},
-         em1252(Linha().em(1, "00000008").em(9, QStringLiteral("RUA JOSÉ\u00a0"))), L::Windows1252},
-        {"street with old mojibake, its district full", {S::Logradouros},
-         em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), bairroCheio)), L::Windows1252},
-        // nothing tells: read as the file's other lines are
-        {"street with old mojibake, trimmed", {S::Logradouros},
-         em1252(semBrancosNoFim(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO"))), L::Nenhuma},
-        {"street with old mojibake, whole and a blank more", {S::Logradouros},
-         em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " "), L::Nenhuma},
-        {"street of IRMÃ and a no-break space, trimmed", {S::Logradouros},
-         em1252(Linha().em(1, "00000008").em(9, QStringLiteral("RUA IRMÃ\u00a0DULCE"))), L::Nenhuma},
-        {"shop with old mojibake, no property code", {S::ContribuintesTLF, S::InscricaoTLF}, em1252(lojaSemImovel), L::Nenhuma},
+    const QString imovelDe520 = Linha().em(1, imovel("0001")).ate(520);
+    const std::optional<int> semIndicio, inteiras = 0;
+    const QList<S> donoEImovel{S::ContribuintesImoveis, S::Imoveis}, notas{S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas},
+        comercios{S::ContribuintesTLF, S::InscricaoTLF}, ruas{S::Logradouros};
+    const struct {
+        const char* caso;
+        QList<S> secoes;
+        QByteArray bytes;
+        std::optional<int> alemDoRegistro;  // what the file's other lines say
+        C codificacao;
+        T tabulacao = T::Nenhuma;
+        int coluna = 0;  // of the tab
+    } casos[] = {
+        // read as Windows-1252
+        {"owner with old mojibake", donoEImovel, em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÃ© DA SILVA"))),
+         semIndicio, C::Windows1252},
+        {"owner with a no-break space after É", donoEImovel,
+         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\u00a0DA SILVA"))), semIndicio, C::Windows1252},
+        {"taker with old mojibake", notas, em1252(Linha().em(1, nota(QStringLiteral("JOSÃ© DA SILVA")))), semIndicio, C::Windows1252},
+        {"shop with old mojibake", comercios, em1252(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÃ©"))),
+         semIndicio, C::Windows1252},
+        {"street with old mojibake", ruas, em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO")), semIndicio, C::Windows1252},
+        {"street with É and a no-break space, trimmed", ruas,
+         em1252(Linha().em(1, "00000008").em(9, QStringLiteral("RUA JOSÉ\u00a0"))), semIndicio, C::Windows1252},
+        {"street with old mojibake, its district full", ruas, em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), bairroCheio)),
+         semIndicio, C::Windows1252},
+        {"street with old mojibake, trimmed", ruas, em1252(semBrancosNoFim(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO"))),
+         semIndicio, C::Windows1252},
+        {"street with old mojibake, whole and a blank more", ruas,
+         em1252(rua(QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " "), semIndicio, C::Windows1252},
+        {"street of IRMÃ and a no-break space, trimmed", ruas,
+         em1252(Linha().em(1, "00000008").em(9, QStringLiteral("RUA IRMÃ\u00a0DULCE"))), semIndicio, C::Windows1252},
+        {"shop with old mojibake, no property code", comercios, em1252(lojaSemImovel), semIndicio, C::Windows1252},
+        {"whole street of an old register's SÃ£O, whole lines", ruas, em1252(rua(QStringLiteral("RUA SÃ£O JORGE"), "CENTRO")),
+         inteiras, C::Windows1252},
+        {"whole street of an old register's SÃ£O, alone", ruas, em1252(rua(QStringLiteral("RUA SÃ£O JORGE"), "CENTRO")),
+         semIndicio, C::Windows1252},
+        {"owner with a tab in the name, the numbers after it in place", donoEImovel,
+         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\tDA CONCEIÇÃO"))), semIndicio, C::Windows1252,
+         T::Caractere, 17},
+        {"street with a tab for one blank, whole lines", ruas, em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")), inteiras,
+         C::Windows1252, T::Caractere, 14},
+        {"IPTU debt with a tab in its due date, whole lines", {S::IPTU},
+         em1252(QString(debito("000123", "00001", {kAberto})).replace(17, 1, "\t")), inteiras, C::Windows1252, T::Caractere, 18},
+        {"street with a tab in its district", ruas, em1252(rua("RUA B", "VILA\tNOVA")), semIndicio, C::Windows1252},
+        {"payment padded with a tab after its last field", {S::BaixaIPTU},
+         em1252(Linha().em(1, pagamento("20140305", "01", "0000011000", "0000001000")).em(50, "\t")), semIndicio, C::Windows1252},
+        {"street with a tab one column wide", ruas, em1252(rua("RUA BELA", "CENTRO").replace(15, 1, "\t")), semIndicio, C::Windows1252},
+        // written in UTF-8 among Windows-1252 lines
+        {"owner in UTF-8", donoEImovel, emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ DA CONCEIÇÃO"))),
+         semIndicio, C::Utf8},
+        {"owner in UTF-8, one letter", donoEImovel, emUtf8(Linha().em(1, imovel("0002")).em(13, QStringLiteral("JOÃO DÁVILA"))),
+         semIndicio, C::Utf8},
+        {"taker in UTF-8", notas, emUtf8(Linha().em(1, nota(QStringLiteral("JOSÉ")))), semIndicio, C::Utf8},
+        {"shop in UTF-8", comercios, emUtf8(Linha().em(1, comercio("01", "000001")).em(174, QStringLiteral("LOJA DO JOSÉ"))),
+         semIndicio, C::Utf8},
+        {"street in UTF-8", ruas, emUtf8(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"))), semIndicio, C::Utf8},
+        {"street in UTF-8, one letter", ruas, emUtf8(rua(QStringLiteral("RUA DA SÉ"), "CENTRO")), semIndicio, C::Utf8},
+        {"street in UTF-8, its district full", ruas, emUtf8(rua("RUA DAS FLORES", QStringLiteral("CONJUNTO RESIDENCIAL SÃO JORGE"))),
+         semIndicio, C::Utf8},
+        {"street in UTF-8, trimmed", ruas, emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")))),
+         semIndicio, C::Utf8},
+        {"street in UTF-8 in small letters, trimmed", ruas,
+         emUtf8(semBrancosNoFim(rua(QStringLiteral("Rua da Sé"), QStringLiteral("Água Branca")))), semIndicio, C::Utf8},
+        {"street in UTF-8 with an ordinal, trimmed", ruas, emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA 1º DE MAIO"), "CENTRO"))),
+         semIndicio, C::Utf8},
+        {"street in UTF-8 with a degree sign, trimmed", ruas, emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA 1° DE MAIO"), "CENTRO"))),
+         semIndicio, C::Utf8},
+        {"street in UTF-8 with an en dash", ruas, emUtf8(rua(QStringLiteral("RUA A – TRECHO 2"), "CENTRO")), semIndicio, C::Utf8},
+        {"street in UTF-8 with a no-break space", ruas, emUtf8(rua(QStringLiteral("RUA JOSE\u00a0BONIFACIO"), "CENTRO")),
+         semIndicio, C::Utf8},
+        {"street in UTF-8 with an arrow", ruas, emUtf8(rua(QStringLiteral("RUA SÃO JOÃO → CENTRO"), "CENTRO")), semIndicio, C::Utf8},
+        {"street in UTF-8 with a zero-width space", ruas, emUtf8(rua(QStringLiteral("RUA\u200bSÃO JOÃO"), "CENTRO")), semIndicio,
+         C::Utf8},
+        {"street in UTF-8, its accents decomposed", ruas, emUtf8(rua(QStringLiteral("RUA SA\u0303O JOA\u0303O"), "CENTRO")),
+         semIndicio, C::Utf8},
+        {"street in UTF-8 of Í and Á, bytes Windows-1252 lacks", ruas,
+         emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA DO ÍNDIO"), QStringLiteral("ÁGUA BRANCA")))), semIndicio, C::Utf8},
+        {"owner in UTF-8 with an arrow", donoEImovel, emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ → FILHO"))),
+         semIndicio, C::Utf8},
+        {"shop in UTF-8 with a degree sign, no property code", comercios,
+         emUtf8(Linha().em(1, "01").em(89, "2").em(92, "12345678000199").em(160, "000001").em(174, QStringLiteral("LOJA 1° ANDAR"))),
+         semIndicio, C::Utf8},
+        // signs against each other, or no byte read by either encoding
+        {"street holding an old register's JOSÃ© and 1Â°", ruas,
+         em1252(semBrancosNoFim(rua(QStringLiteral("RUA JOSÃ© 1Â° ANDAR"), "CENTRO"))), semIndicio, C::Indecisa},
+        {"owner of old mojibake written in UTF-8", donoEImovel,
+         emUtf8(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSé 1° ANDAR"))), semIndicio, C::Indecisa},
+        {"street in a DOS code page", ruas, QByteArray("00000008RUA DA CONCEI\x80\xC7\x8D" "O"), semIndicio, C::Nenhuma},
+        // tabs that take the fields out of their columns, or after which nothing shows where they begin
+        {"street padded to 100 columns, tabs for the blanks before its district", ruas,
+         em1252(rua("RUA A", "CENTRO", 100).replace(13, 27, "\t\t\t\t")), 29, C::Windows1252, T::NoLugarDeBrancos, 14},
+        {"property of 520 columns, its leading blanks a tab", donoEImovel, em1252("\t" + imovelDe520.mid(8)), 7, C::Windows1252,
+         T::NoLugarDeBrancos, 1},
+        {"property, its leading blanks a tab, the file saying nothing", donoEImovel, em1252("\t" + imovelDe520.mid(8)), semIndicio,
+         C::Windows1252, T::NoLugarDeBrancos, 1},
+        {"trimmed street, tabs for the blanks before its district", ruas,
+         em1252(semBrancosNoFim(rua("RUA A", "CENTRO")).replace(13, 27, "\t\t\t\t")), semIndicio, C::Windows1252, T::Indecisa, 14},
+        {"trimmed street, a tab for one blank, its district at its column", ruas,
+         em1252(semBrancosNoFim(rua("RUA A", "CENTRO")).replace(13, 1, "\t")), semIndicio, C::Windows1252, T::Indecisa, 14},
+        {"street with a tab for one blank, the file saying nothing", ruas, em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")),
+         semIndicio, C::Windows1252, T::Indecisa, 14},
     };
     for (const auto& c : casos) {
-        ASSERT_TRUE(QString::fromUtf8(c.bytes).toUtf8() == c.bytes) << c.caso;  // both readings exist
-        for (const S secao : c.secoes)
-            EXPECT_EQ(LinhasDaSecao(secao, {}).comoAlinha(fw::win1252::decode(c.bytes), QString::fromUtf8(c.bytes)), c.leitura)
-                << c.caso << ", " << imports::declaracao(secao).legenda.toStdString();
+        for (const S secao : c.secoes) {
+            const imports::ComoLer como = LinhasDaSecao(secao, {}).comoLer(c.bytes, {c.alemDoRegistro});
+            const std::string onde = std::string(c.caso) + ", " + imports::declaracao(secao).legenda.toStdString();
+            EXPECT_EQ(como.codificacao, c.codificacao) << onde;
+            EXPECT_EQ(como.tabulacao, c.tabulacao) << onde;
+            EXPECT_EQ(como.colunaDaTabulacao, c.coluna) << onde;
+        }
     }
+    // the readings, the UTF-8 one composed as the database holds its letters
+    const imports::ComoLer decomposta =
+        LinhasDaSecao(S::Logradouros, {}).comoLer(emUtf8(rua(QStringLiteral("RUA SA\u0303O"), "CENTRO")), {});
+    EXPECT_EQ(decomposta.comoUtf8, QString(Linha().em(1, "00000008").em(9, QStringLiteral("RUA SÃO")).em(41, "CENTRO").ate(70)));
+    EXPECT_EQ(decomposta.comoWin1252.mid(8, 8), QStringLiteral("RUA SAÌƒ"));
+    EXPECT_EQ(LinhasDaSecao(S::Logradouros, {}).comoLer("00000008RUA DO \xC3\x8DNDIO", {}).colunaIndefinida, 17);
 }
 
 }  // namespace

@@ -145,8 +145,11 @@ QString cep(const QString& campo, QStringView corte)
     return fw::ui::masks::fill(alinhados(campo, corte, 8), fw::ui::masks::CEP);
 }
 
-QDate data(QStringView corte, Data1899 regra)
+QDate data(const QString& campo, QStringView corte, Data1899 regra)
 {
+    for (const QChar c : corte)
+        if (!digito(c) && c != u' ' && c != u'/' && c != u'-' && c != u'.')
+            recusa(campo, corte, QStringLiteral("não é uma data (algarismos, brancos e separadores)"));
     if (!somenteOitoDigitos(corte)) return {};
     return dataLida(corte.mid(4, 4).toInt(), corte.mid(2, 2).toInt(), corte.mid(0, 2).toInt(), regra);
 }

@@ -55,10 +55,11 @@ QString cep(const QString& campo, QStringView corte);
 inline const QDate kSemData{1899, 12, 30};
 enum class Data1899 { Vale, Vazia };
 // D_ columns other than payment dates (due and emission dates): a date only when the cut is eight digits making a
-// calendar date day/month/year (and, with Data1899::Vazia, not 30/12/1899); any other cut (blanks, separators, a
-// short or damaged date) is no date and leaves the column empty. Digits are never gathered from around other
-// characters: a damaged date must not become another.
-QDate data(QStringView corte, Data1899 regra = Data1899::Vale);
+// calendar date day/month/year (and, with Data1899::Vazia, not 30/12/1899); a cut of digits, blanks and separators
+// that makes none (blanks, zeros, "  /  /  ", a short date) is no date and leaves the column empty. Digits are never
+// gathered from around other characters: a damaged date must not become another. A character no date holds (a
+// letter, a tab) is damage: throws naming `campo` and the text.
+QDate data(const QString& campo, QStringView corte, Data1899 regra = Data1899::Vale);
 
 // A payment's date: what settles a debt and places it in every report by period, so it is a calendar day or the
 // layouts' own marks for none (blanks, the separators of an empty masked date "  /  /  ", eight zeros,

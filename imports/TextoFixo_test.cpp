@@ -84,28 +84,42 @@ TEST(TextoFixo, YearsAndInstalments)
     }
 }
 
-// A date is eight digits making a calendar date; any other cut is no date and leaves its column empty, never
-// becoming another date.
+// A date is eight digits making a calendar date; a cut of digits, blanks and separators that makes none is no date
+// and leaves its column empty, never becoming another date. A character no date holds (a letter, a tab) is damage,
+// refused naming the field.
 TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
 {
-    const struct { const char* corte; Data1899 regra; QDate data; } casos[] = {
-        {"05032014", Data1899::Vale, QDate(2014, 3, 5)},
-        {"31022014", Data1899::Vale, QDate()},
-        {"00000000", Data1899::Vale, QDate()},
-        {"", Data1899::Vale, QDate()},
-        {"        ", Data1899::Vale, QDate()},
-        {"30121899", Data1899::Vale, QDate(1899, 12, 30)},
-        {"30121899", Data1899::Vazia, QDate()},
-        {"  /  /  ", Data1899::Vale, QDate()},
-        {"05-03-14", Data1899::Vale, QDate()},
-        {"05/03/14", Data1899::Vale, QDate()},
-        {"1503202X", Data1899::Vale, QDate()},
-        {"0102 021", Data1899::Vale, QDate()},
-        {"0503", Data1899::Vale, QDate()},
-        {" 5032014", Data1899::Vale, QDate()},
-        {"050320140", Data1899::Vale, QDate()},
+    const QString campo = QStringLiteral("D_VENCIMENTO (colunas 14-21)");
+    const struct { const char* corte; Data1899 regra; QDate data; bool recusada; } casos[] = {
+        {"05032014", Data1899::Vale, QDate(2014, 3, 5), false},
+        {"31022014", Data1899::Vale, QDate(), false},
+        {"00000000", Data1899::Vale, QDate(), false},
+        {"", Data1899::Vale, QDate(), false},
+        {"        ", Data1899::Vale, QDate(), false},
+        {"30121899", Data1899::Vale, QDate(1899, 12, 30), false},
+        {"30121899", Data1899::Vazia, QDate(), false},
+        {"  /  /  ", Data1899::Vale, QDate(), false},
+        {"05-03-14", Data1899::Vale, QDate(), false},
+        {"05/03/14", Data1899::Vale, QDate(), false},
+        {"05.03.14", Data1899::Vale, QDate(), false},
+        {"0102 021", Data1899::Vale, QDate(), false},
+        {"0503", Data1899::Vale, QDate(), false},
+        {" 5032014", Data1899::Vale, QDate(), false},
+        {"050320140", Data1899::Vale, QDate(), false},
+        {"1503202X", Data1899::Vale, QDate(), true},
+        {"1003\t014", Data1899::Vazia, QDate(), true},
+        {"10032014\t", Data1899::Vale, QDate(), true},
+        {"1O032014", Data1899::Vale, QDate(), true},
     };
-    for (const auto& c : casos) EXPECT_EQ(data(QString::fromLatin1(c.corte), c.regra), c.data) << c.corte;
+    for (const auto& c : casos) {
+        const QString corte = QString::fromLatin1(c.corte);
+        QDate lida;
+        EXPECT_EQ(erroDe([&] { lida = data(campo, corte, c.regra); }),
+                  c.recusada ? campo + QStringLiteral(": \"%1\" não é uma data (algarismos, brancos e separadores).").arg(corte)
+                             : QString())
+            << c.corte;
+        EXPECT_EQ(lida, c.data) << c.corte;
+    }
 }
 
 // A payment's date is a calendar day or the layouts' own marks for none (blanks, zeros, 30/12/1899); eight digits
