@@ -385,6 +385,7 @@ private:
         }
         const bool press = event->keyType == QEvent::KeyPress;
         QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
+        if (event->repeat && !heldDown_.contains(event->key)) event->repeat = false;  // no press of it here: its own
         if (event->repeat && !repeatActs(event->key, to)) return true;
         if (press) pressed_[event->key] = to;
         else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
@@ -412,11 +413,11 @@ private:
     // repeats of a key that clicks it (Return) never reach it.
     bool repeatActs(int key, QWindow* to) const
     {
-        const auto down = heldDown_.find(key);
-        if (down == heldDown_.end() || !down->second.window || down->second.window != to || !takesKeys(to)) return false;
+        const Press& down = heldDown_.at(key);
+        if (!down.window || down.window != to || !takesKeys(to)) return false;
         QWidget* control = focusedControl(to);
         if (!qobject_cast<QAbstractButton*>(control)) return true;
-        return control == down->second.control && (key == Qt::Key_Space || key == Qt::Key_Select);
+        return control == down.control && (key == Qt::Key_Space || key == Qt::Key_Select);
     }
     static QWidget* focusedControl(QWindow* window)
     {
