@@ -9,6 +9,7 @@
 #include "framework/ui/Messages.h"
 #include "framework/ui/MenuBarRows.h"
 #include "framework/ui/DisabledWhile.h"
+#include "framework/ui/EnterAsTab.h"
 #include "framework/report/Preview.h"
 #include "framework/report/Report.h"
 #include <QAction>
@@ -44,7 +45,8 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 namespace {
 
 // The period dialog: its two date fields. It notes what they hold and closes once the second is full, or a while
-// after it opened when keys were lost.
+// after it opened when keys were lost: long enough for the keys of a burst to come one by one when each waits for a
+// screen reader's answer (which Qt gives up on after a tenth of a second), on a loaded machine.
 class PeriodWindow : public QDialog {
 public:
     explicit PeriodWindow(QWidget* owner) : QDialog(owner)
@@ -59,7 +61,7 @@ public:
         open.start();
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (final_->text().size() < 8 && open.elapsed() < 3000) return;
+            if (final_->text().size() < 8 && open.elapsed() < 15000) return;
             typed = {inicial_->text(), final_->text()};
             accept();
         });
@@ -952,6 +954,64 @@ TEST(TypeAheadOnX, AKeyHeldDownRepeatsAsTheKeyboardIsSet)
     }
 }
 
+// A key held down acts once where it was pressed: its repeats reach no window the press opened and no button it
+// was not pressed on, and a button answers one press of a key that clicks it. Return held on "Excluir", whose click
+// asks, clicks it once and leaves the question to the clerk; Return held in the field before it moves the focus on
+// to it and clicks nothing.
+TEST(TypeAheadOnX, ReturnHeldDownActsOnceWhereItWasPressed)
+{
+    fw::Messages::setSink(nullptr);
+    const struct {
+        const char* how;
+        bool onExcluir;  // else in the date field before it
+    } cases[] = {{"on Excluir, whose click asks", true}, {"in the field before Excluir", false}};
+    for (const int delayMs : {150, 660}) {
+        SCOPED_TRACE(testing::Message() << "repeat delay " << delayMs << " ms");
+        const fw::testing::KeyboardRepeat rate(delayMs, 25);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.how);
+            FormWindow window;
+            fw::ui::installEnterAsTab(&window);
+            QStringList clicked;
+            QString answer;
+            QPushButton* excluir = window.add(u"&Excluir"_s, [&] {
+                clicked << u"Excluir"_s;
+                answer = fw::Messages::ask(u"Confirma a exclusão ?"_s, fw::Button::No) ? u"Sim"_s : u"Não"_s;
+            });
+            for (const QString caption : {u"&Novo"_s, u"&Alterar"_s, u"&Cancelar"_s})
+                window.add(caption, [&clicked, caption] { clicked << caption.mid(1); });
+            QWidget* pressedOn = c.onExcluir ? static_cast<QWidget*>(excluir) : window.data;
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window); }, 5000));
+            pressedOn->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pressedOn; }, 5000));
+            BoxesShown shown;
+            BoxesLeftOpen leftOpen(15000);
+            bool questionOpenAfter = false;
+            fw::testing::XKeyboard keyboard;
+            Clerk clerk;
+            holdDown(clerk, u"\r"_s, delayMs + 600);
+            // Every repeat read before the question is looked at.
+            clerk.step([] { return true; }, [&] {
+                QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+                const bool reached = allTypedSoFarReached(top, keyboard);
+                const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                questionOpenAfter = reached && box && box->text() == u"Confirma a exclusão ?"_s && answer.isEmpty();
+            });
+            if (c.onExcluir) clerk.type(u"{Escape}"_s);
+            clerk.waitFor([&] { return !QApplication::activeModalWidget() && hasTheFocus(&window); });
+            EXPECT_TRUE(clerk.run(20000));
+            EXPECT_FALSE(leftOpen.closed);
+            EXPECT_EQ(clicked, c.onExcluir ? QStringList{u"Excluir"_s} : QStringList{});
+            EXPECT_EQ(shown.texts, c.onExcluir ? QStringList{u"Confirma a exclusão ?"_s} : QStringList{});
+            EXPECT_EQ(questionOpenAfter, c.onExcluir);
+            EXPECT_EQ(answer, c.onExcluir ? u"Não"_s : u""_s);
+            EXPECT_EQ(QApplication::focusWidget(), excluir);
+        }
+    }
+}
+
 // A button pressed by Space holds what is typed for what its click opens; when the click can no longer come (the
 // focus moved off the button, the button disabled or hidden while down) the keys held go to the window, in order,
 // and nothing is clicked. Tab, Shift+Tab and Esc typed while Space is down go where they would go with Space up, as on
@@ -1228,9 +1288,8 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
 // windows only is answered by the bus.
 void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
 {
-    // Qt finds the accessibility bus once in a program's life (ctest runs each test in a program of its own).
-    static bool clientBefore = false;
-    if (std::exchange(clientBefore, true)) GTEST_SKIP() << "an accessibility client ran before in this program";
+    if (fw::testing::AccessibilityClient::oneStartedBefore())
+        GTEST_SKIP() << "an accessibility client ran before in this program";
     fw::testing::AccessibilityClient client(listens);
     ASSERT_TRUE(client.started());
     {

@@ -6,6 +6,7 @@
 #include "framework/testing/x11/Focus.h"
 #include "framework/testing/x11/XServer.h"
 #include "framework/ui/Accelerators.h"
+#include "framework/ui/TypeAhead.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -93,6 +94,42 @@ TEST_F(RecordFormKeysOnX, SpaceHeldOnNovoInsertsOnceAndTheKeysAfterReachTheRow)
         EXPECT_TRUE(allTypedSoFarReached(form));
         EXPECT_EQ(clicks, 1);
         EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
+        form->Botao_Cancelar->click();
+    }
+}
+
+// A name typed while Space is down on "Novo", in one burst (Space down, the name, Space up), with an accessibility
+// client listening to keys as a screen reader does: the keys behind Space wait while the client answers for it, and
+// the whole name reaches the new row's field, its first letter too.
+TEST_F(RecordFormKeysOnX, ANameTypedWhileSpaceIsDownOnNovoReachesTheNewRowWithAScreenReader)
+{
+    if (fw::testing::AccessibilityClient::oneStartedBefore())
+        GTEST_SKIP() << "an accessibility client ran before in this program";
+    fw::testing::AccessibilityClient client(fw::testing::AccessibilityClient::Listens::WindowsAndKeys);
+    ASSERT_TRUE(client.started());
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+        auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+        ASSERT_NE(form, nullptr);
+        fw::ui::TypeAhead opened(nullptr);  // as the menu opens it: a command that follows its window
+        ASSERT_TRUE(opened.showModal(form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::AccessibilityClient::programListens(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
+        int clicks = 0;
+        QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
+        fw::testing::XKeyboard keyboard;
+        keyboard.press(u" "_s);
+        keyboard.type(u"silva"_s);
+        keyboard.release(u" "_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cdsDados()->state() == State::Insert; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
+        QLineEdit* first = focusedEdit();
+        EXPECT_TRUE(allTypedSoFarReached(form));
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
+        messages.answer(true);
         form->Botao_Cancelar->click();
     }
 }

@@ -113,7 +113,7 @@ public:
             list.insert(from->tookOver_ ? list.begin() : list.end(), keys.begin(), keys.end());
         };
         for (auto it = holds.rbegin(); it != holds.rend(); ++it)
-            if (*it != from && (*it)->state_ != TypeAhead::State::Over) {
+            if (*it != from && (*it)->state_ != TypeAhead::State::Over && !underAModalWindow(**it)) {
                 into((*it)->held_);
                 if ((*it)->state_ == TypeAhead::State::Reached) (*it)->releaseOnceFocused();
                 return;
@@ -121,6 +121,15 @@ public:
         into(left_);
         // Once what the program does next has begun: a box it shows at once takes them.
         QMetaObject::invokeMethod(this, [this] { typeLeft(); }, Qt::QueuedConnection);
+    }
+    // A hold whose window a modal window shown since blocks takes none of the keys that pass on: they were typed at
+    // that window, which has the focus, and would wait under it until it closed. (A tool button's click shows its
+    // window from a timer; the hold that followed it may be one that a late answer of the accessibility clients
+    // ended.)
+    static bool underAModalWindow(const TypeAhead& hold)
+    {
+        return hold.state_ == TypeAhead::State::Reached && hold.window_ && hold.window_->windowHandle() &&
+               blocked(hold.window_->windowHandle());
     }
     std::vector<Key> takeLeft() { return std::exchange(left_, {}); }
     TypeAhead* innermostBut(const TypeAhead* from) const
@@ -312,13 +321,14 @@ private:
             return deliver(&keyEvent);
         }
         // A key held down repeats into the window its press went to (a button held by Space clicks once, at the
-        // release); where that window no longer takes keys it is a key of its own.
+        // release), and into no other: where that window no longer takes keys, a window its press opened blocks it
+        // or it is gone. A repeat of a press still held goes its way, behind it.
         if (repeat) {
-            if (const auto down = pressed_.find(key.key); down != pressed_.end() && takesKeys(down->second)) {
+            if (const auto down = pressed_.find(key.key); down != pressed_.end()) {
+                if (!takesKeys(down->second)) return true;
                 keyEvent.window = down->second;
                 return deliver(&keyEvent);
             }
-            keyEvent.repeat = key.autoRepeat = false;
         }
         // A key that acts goes where it would go with Space up, behind what the hold kept: Tab moves the focus and
         // Esc takes the press back, as on any button, and the release clicks only a button still down.
@@ -375,8 +385,12 @@ private:
         }
         const bool press = event->keyType == QEvent::KeyPress;
         QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
+        if (event->repeat && !heldDown_.contains(event->key)) event->repeat = false;  // no press of it here: its own
+        if (event->repeat && !repeatActs(event->key, to)) return true;
         if (press) pressed_[event->key] = to;
         else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
+        if (press && !event->repeat) heldDown_[event->key] = {to, focusedControl(to)};
+        else if (!press && !event->repeat) heldDown_.erase(event->key);
         if (accessibilityBridge()) filterFirst();  // this keyboard's filter goes before the bridge's
         const QPointer<QPushButton> downBefore = press ? buttonDown() : nullptr;
         std::unique_ptr<TypeAhead> hold(new TypeAhead(nullptr, TypeAhead::Kind::Delivery));
@@ -389,9 +403,37 @@ private:
             reader_->hold = std::move(hold);
             return sent;
         }
-        hold.reset();
-        if (press) afterKeyPress(downBefore, event->key);
+        endDelivery(std::move(hold), press, downBefore, event->key);
         return sent;
+    }
+
+    // A key held down acts once where it was pressed: its repeats reach the window its press reached, while that
+    // takes keys, and there the control the press reached or one that is no button (a field, a list, a grid). A
+    // button answers one press of a key: Space's repeats it takes as the one press it holds until the release, the
+    // repeats of a key that clicks it (Return) never reach it.
+    bool repeatActs(int key, QWindow* to) const
+    {
+        const Press& down = heldDown_.at(key);
+        if (!down.window || down.window != to || !takesKeys(to)) return false;
+        QWidget* control = focusedControl(to);
+        if (!qobject_cast<QAbstractButton*>(control)) return true;
+        return control == down.control && (key == Qt::Key_Space || key == Qt::Key_Select);
+    }
+    static QWidget* focusedControl(QWindow* window)
+    {
+        QWidget* widget = window && window->handle() ? QWidget::find(window->winId()) : nullptr;
+        return widget ? widget->focusWidget() : nullptr;
+    }
+
+    // A press's delivery ends once a button it holds down (Space's, an Alt letter's) has a hold of its own: what the
+    // delivery kept, the keys typed behind the press that waited while the accessibility clients answered for it,
+    // goes on as keys typed while that button holds, never past it into the button.
+    void endDelivery(std::unique_ptr<TypeAhead> hold, bool press, const QPushButton* downBefore, int key)
+    {
+        std::vector<Key> kept = hold ? std::exchange(hold->held_, {}) : std::vector<Key>{};
+        if (press) afterKeyPress(downBefore, key);
+        if (hold) hold->held_ = std::move(kept);
+        hold.reset();
     }
 
     // Qt's accessibility bridge, while an accessibility client listens, takes each key the window system delivers,
@@ -442,8 +484,7 @@ private:
         ++delivering;
         QCoreApplication::sendEvent(watched, again.get());
         --delivering;
-        hold.reset();
-        if (event->type() == QEvent::KeyPress) afterKeyPress(downBefore, static_cast<QKeyEvent*>(event)->key());
+        endDelivery(std::move(hold), event->type() == QEvent::KeyPress, downBefore, static_cast<QKeyEvent*>(event)->key());
         return true;
     }
 
@@ -659,6 +700,11 @@ private:
     std::set<quint32> down_;  // the keys down, as the window system's presses and releases say
     int buttonHolds_ = 0;  // button holds begun: names the current one
     std::map<int, QPointer<QWindow>> pressed_;  // keys whose press was delivered, each to its window, until released
+    struct Press {
+        QPointer<QWindow> window;
+        QPointer<QWidget> control;
+    };
+    std::map<int, Press> heldDown_;  // where each key down was pressed, as delivered: where its repeats may go
     std::map<QWidget*, QPointer<QWidget>> shownOver_;  // modal windows without a parent: the window under each
     QPointer<QWidget> leavingWithFocus_;  // a modal window leaving the screen that had the focus
     std::optional<Reader> reader_;  // the key the accessibility bridge holds

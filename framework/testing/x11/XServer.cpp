@@ -23,6 +23,8 @@
 namespace fw::testing {
 namespace {
 
+bool clientStarted = false;  // an accessibility client was started in this program
+
 // A window the program destroys before it is mapped is no failure of the test's own connections.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -113,8 +115,11 @@ SessionBus::SessionBus()
 
 SessionBus::~SessionBus() { stop(pid_); }
 
+bool AccessibilityClient::oneStartedBefore() { return clientStarted; }
+
 AccessibilityClient::AccessibilityClient(Listens listens)
 {
+    clientStarted = true;
     // As a desktop with a screen reader on starts it: the program finds the accessibility bus and turns to it.
     launcher_ = start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--screen-reader=1"});
     // A key listener answers False: the key is the program's, as a screen reader answers for keys it only reads.

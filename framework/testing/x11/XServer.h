@@ -95,6 +95,9 @@ public:
     bool started() const { return client_ > 0; }
     // Whether the program hands its keys to the accessibility bus now (Qt does once a client listens).
     static bool programListens();
+    // Whether a client was started before in this program: Qt looks for the accessibility bus once in a program's
+    // life, so a later client is never heard (ctest runs each test in a program of its own).
+    static bool oneStartedBefore();
 
 private:
     pid_t launcher_ = 0;
