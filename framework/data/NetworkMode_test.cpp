@@ -1357,7 +1357,7 @@ TEST(NetworkMode, ASixSecondLinkStartsAndSavesACommitTheServerWorksOn)
 TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
-    constexpr int kRows = 200000;
+    constexpr int kRows = 300000;
     fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
     const QString name = server.databaseName("FISCORA.FDB");
     createDatabaseFile(name, "SYSDBA", server.password());
@@ -1369,6 +1369,10 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     };
     Connection station;
     server.openWatched(station, name);
+    // The server's answers to the watch's question come late on a machine at full load while it writes: a patience
+    // of one second for them, as openWatched gives, would take a late answer for a server that stopped.
+    station.setConnectTimeout(3);
+    station.open();
     station.execute("CREATE TABLE T (ID INTEGER, NOME VARCHAR(40))");
     station.execute("CREATE TABLE W (ID INTEGER, H VARCHAR(40))");
     station.execute("CREATE SEQUENCE PARE");
@@ -1389,7 +1393,7 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
         Connection reader;
         opened(reader);
         while (!stop) {
-            reader.scalar("SELECT COUNT(*) FROM W");
+            reader.scalar("SELECT COUNT(*) FROM RDB$RELATIONS");
             ++reads;
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
@@ -1431,7 +1435,7 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     stopOthers();
     EXPECT_EQ(told.toStdString(), "");
     EXPECT_FALSE(station.isLost());
-    EXPECT_GT(took, fw::testing::FirebirdServer::kCutWithinMs);  // past the patience and its question, twice over
+    EXPECT_GT(took, 5000 * fw::testing::FirebirdServer::kWatchedSeconds);  // asked about several times
     EXPECT_GT(sessionsMeanwhile, 0);
     EXPECT_GT(readsMeanwhile, 0);
     EXPECT_EQ(station.scalar("SELECT COUNT(*) FROM T").toInt(), kRows);

@@ -1,4 +1,5 @@
 #include "framework/data/ServerWatch.h"
+#include <QCursor>
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
@@ -16,7 +17,7 @@ void showWaiting()
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (shown || !application || QThread::currentThread() != application->thread()) return;
     shown = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QTimer::singleShot(0, application, [] {
         shown = false;
         QGuiApplication::restoreOverrideCursor();

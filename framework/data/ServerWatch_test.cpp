@@ -176,7 +176,7 @@ TEST(ServerWatch, ACallOnTheMainThreadShowsTheBusyPointerUntilItsEventLoopRuns)
     EXPECT_EQ(pointer(), Qt::WaitCursor);  // the burst's calls went by: the thread is still busy
     QGuiApplication::restoreOverrideCursor();  // set once for the burst
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);  // as it was
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));  // as it was
     loopRan();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
