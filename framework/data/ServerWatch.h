@@ -10,12 +10,12 @@
 namespace fw::data {
 
 // Watches the calls a connection makes to a Firebird server. A round trip still waiting after `patience` makes it ask
-// the server, on a fresh attachment bounded by the connect timeout, whether it is still working on that connection's
-// call (`worksOnTheCall`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call
+// the server, on a fresh attachment bounded as the call is (each of its round trips by the connect timeout, the whole
+// as a start), whether it is still working on that connection's call (`worksOnTheCall`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call
 // returns with a network error instead of holding the station: a server that does not answer (its process frozen,
 // its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a
 // long query, a wait for a row another station holds, a long commit) waits a further spell of patience and is asked
-// about again. Firebird 3 has no statement time-out, and its client waits for an answer without end.
+// about again, and so does one whose question was answered too slowly to tell. Firebird 3 has no statement time-out, and its client waits for an answer without end.
 // Each round trip has its own patience: a mark that begins or ends inside another starts a new one, and so does an
 // answer reaching the link the call waits on (the driver makes some calls of several round trips), so a call of
 // several round trips on a slow link is never taken for one that waits too long. An answer applies only to the round
