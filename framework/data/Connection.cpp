@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <ibase.h>
 #include <mutex>
 #include <optional>
@@ -413,73 +414,91 @@ bool connectedTo(const OpenSocket& socket, const sockaddr_storage& peer)
     return same;
 }
 
-// Bounds the driver's attach to a server, which takes no connect timeout, as the watch bounds a call: round trip by
-// round trip. Its own sockets are those to the server that the attaching thread waits on; once none of them has had
-// an answer for `timeout` (since the attach began, at first), they are shut down under it and the attach fails as on
-// a broken link. A slow link whose every answer comes in time attaches however many round trips it takes, and other
-// threads' connections to the same server are left alone. Nothing for a local database.
-class AttachBound {
+// A start, or the watch's question, takes at most this many connect timeouts in all, however its round trips answer:
+// a link that answers every round trip in time but trickles (a few bytes at a time) still ends. Generous: a start
+// is some ten round trips, and a far link's answers each take well under the timeout.
+constexpr int kWholeInTimeouts = 12;
+
+// How often a bound looks at the sockets the thread it bounds waits on.
+constexpr std::chrono::milliseconds kSocketLooksApart{100};
+
+// Bounds what one thread asks of a server on links of its own (an attach with its connect, the questions after it,
+// the detach), as the watch bounds a call: round trip by round trip, and as a whole. Its links are the sockets to the
+// server the thread waits on, a socket still connecting included. Once a connect went unanswered for `timeout`, or a
+// round trip after it did, they are shut down under the thread, which fails as on a broken link (Silent); so are they
+// once the whole has taken `whole` since `begun` (Slow), or once `wanted` turns false (GivenUp). Other threads' links
+// to the same server are left alone. Nothing for a local database.
+class LinkBound {
 public:
-    AttachBound(const QString& databaseName, int timeout)
-        : peer_(serverAddress(databaseName)), attacher_(thisThread()), timeout_(std::chrono::seconds(qMax(1, timeout)))
+    using Clock = std::chrono::steady_clock;
+    enum class Cut { None, Silent, Slow, GivenUp };
+    LinkBound(const QString& databaseName, std::chrono::milliseconds timeout, Clock::time_point begun,
+              std::chrono::milliseconds whole, std::function<bool()> wanted = {})
+        : peer_(serverAddress(databaseName)), thread_(thisThread()), timeout_(timeout), begun_(begun), whole_(whole),
+          started_(Clock::now()), wanted_(std::move(wanted))
     {
         if (!peer_ || Connection::serverOf(databaseName).isEmpty()) return;
-        thread_ = std::thread([this] { watch(); });
+        watcher_ = std::thread([this] { watch(); });
     }
-    // Whether the attach was cut; to be asked once it returned.
-    bool end()
+    ~LinkBound() { end(); }
+    // Why its links were cut, if they were; to be asked once the thread is done with them.
+    Cut end()
     {
         {
             std::lock_guard lock(mutex_);
-            attached_ = true;
+            done_ = true;
         }
-        done_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        ended_.notify_all();
+        if (watcher_.joinable()) watcher_.join();
+        if (waited_.count() == 0) waited_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_);
         return cut_;
     }
-    // How long the server had not answered when the attach was cut.
-    std::chrono::milliseconds silence() const { return silence_; }
-    ~AttachBound() { end(); }
+    // What it waited for: the silence that cut it, the whole since `begun` when too slow, else all it lasted.
+    std::chrono::milliseconds waited() const { return waited_; }
 
 private:
-    static constexpr std::chrono::milliseconds kLooksApart{100};
+    bool own(const OpenSocket& socket) const { return isConnecting(socket) || connectedTo(socket, *peer_); }
 
     void watch()
     {
-        using Clock = std::chrono::steady_clock;
-        auto answered = Clock::now();
-        std::vector<std::pair<OpenSocket, quint64>> own;  // each socket of the attach, with the bytes it had received
+        AnswersSeen answers([this](const OpenSocket& socket) { return own(socket); });
+        auto quietSince = Clock::now();
+        bool connecting = false;
         std::unique_lock lock(mutex_);
-        while (!done_.wait_for(lock, kLooksApart, [this] { return attached_; })) {
-            for (const OpenSocket& socket : socketsWaitedOn(attacher_))
-                if (connectedTo(socket, *peer_)
-                    && std::none_of(own.begin(), own.end(), [&](const auto& known) { return known.first == socket; }))
-                    own.push_back({socket, 0});
-            for (auto& [socket, received] : own) {
-                const auto now = bytesReceived(socket);
-                if (now && *now > received) {
-                    received = *now;
-                    answered = Clock::now();
-                }
+        while (!ended_.wait_for(lock, kSocketLooksApart, [this] { return done_; })) {
+            const auto now = Clock::now();
+            const bool answered = answers.answered(thread_);
+            const std::vector<OpenSocket> sockets = answers.sockets();
+            const bool stillConnecting = std::any_of(sockets.begin(), sockets.end(), isConnecting);
+            // Nothing awaited (the thread runs, sleeps or looks up a name), an answer, or a connect answered: the
+            // patience of the next round trip starts now.
+            if (answered || !answers.waiting() || (connecting && !stillConnecting)) quietSince = now;
+            connecting = stillConnecting;
+            if (cut_ == Cut::None) {
+                if (wanted_ && !wanted_()) cut_ = Cut::GivenUp;
+                else if (now - begun_ >= whole_) cut_ = Cut::Slow;
+                else if (now - quietSince >= timeout_) cut_ = Cut::Silent;
+                else continue;
+                waited_ = std::chrono::duration_cast<std::chrono::milliseconds>(now - (cut_ == Cut::Slow ? begun_ : quietSince));
             }
-            if (own.empty() || Clock::now() - answered < timeout_) continue;
-            for (const auto& [socket, received] : own)
-                if (bytesReceived(socket)) ::shutdown(socket.fd, SHUT_RDWR);
-            silence_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - answered);
-            cut_ = true;
-            return;
+            // Once cut, every link of the thread is, until it is done with them.
+            for (const OpenSocket& socket : sockets) ::shutdown(socket.fd, SHUT_RDWR);
         }
     }
 
     std::optional<sockaddr_storage> peer_;
-    pid_t attacher_;
+    pid_t thread_;
     std::chrono::milliseconds timeout_;
+    Clock::time_point begun_;
+    std::chrono::milliseconds whole_;
+    Clock::time_point started_;
+    std::function<bool()> wanted_;
     std::mutex mutex_;
-    std::condition_variable done_;
-    bool attached_ = false;
-    bool cut_ = false;
-    std::chrono::milliseconds silence_{0};
-    std::thread thread_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    Cut cut_ = Cut::None;
+    std::chrono::milliseconds waited_{0};
+    std::thread watcher_;
 };
 
 // Attaches to `databaseName` as `db`, waiting at most `connectTimeout` for a server; the engine's failure, or
@@ -539,22 +558,18 @@ qint64 attachmentId(isc_db_handle db)
 }
 
 // How far apart the watch looks twice at what the server does for an attachment.
-constexpr std::chrono::milliseconds kLooksApart{500};
+constexpr std::chrono::milliseconds kWorkLooksApart{500};
 
-// What the monitoring tables show of the server's work for one attachment at one look, and of the rest of the
-// database, by which a rise of pages no attachment was credited with is known to be that attachment's.
+// What the monitoring tables show of the server's work for one attachment at one look, and the page writes of the
+// database and of every attachment there, by which pages no attachment was credited with are told.
 struct Work {
-    ISC_INT64 running = 0;             // statements executing, transactions running a request other than an open cursor
-    ISC_INT64 pages = 0;               // its page reads, writes, fetches and marks
-    ISC_INT64 records = 0;             // the rows it read, wrote and cleaned
-    ISC_INT64 memory = 0;              // its memory in use
-    ISC_INT64 transactions = 0;        // its transactions
-    ISC_INT64 unaccounted = 0;         // pages the database wrote that no attachment still there was credited with
-    ISC_INT64 othersTransactions = 0;  // the transactions of the other clients' attachments, the asker's left out
-    ISC_INT64 othersWork = 0;          // the page and row counters of every other attachment, added up
-    ISC_INT64 attachments = 0;         // how many attachments there are, every one counted
-    ISC_INT64 attachmentIds = 0;       // their ids added up: with the count, which ones they are
-    ISC_INT64 nextTransaction = 0;     // the number the database gives its next transaction
+    ISC_INT64 running = 0;       // statements executing, transactions running a request other than an open cursor
+    ISC_INT64 pages = 0;         // its page reads, writes, fetches and marks
+    ISC_INT64 records = 0;       // the rows it read, wrote and cleaned
+    ISC_INT64 memory = 0;        // its memory in use
+    ISC_INT64 transactions = 0;  // its transactions
+    ISC_INT64 databaseWrites = 0;       // the pages the database wrote
+    std::map<qint64, qint64> writesOf;  // the pages written credited to each attachment there, by its id
     bool seen = false;
 };
 
@@ -567,7 +582,8 @@ Work look(isc_db_handle db, qint64 id)
     // for its next fetch is a request of its transaction too, but one the server no longer works on. The deferred
     // work of a schema change (an index or a key built over a table's rows) shows as no state: the attachment's
     // counters move while it reads and sorts. The pages a commit then writes out show nowhere but in the database's
-    // own count; the attachment's figures stand still until its call ends.
+    // own count: the engine refreshes an attachment's figures only when the attachment checks in, which a write-out
+    // never does.
     static const char sql[] =
         "SELECT (SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND S.MON$STATE = 1)"
         " + (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND T.MON$STATE = 1"
@@ -577,28 +593,22 @@ Work look(isc_db_handle db, qint64 id)
         "  + R.MON$RECORD_DELETES + R.MON$RECORD_BACKOUTS + R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES,"
         " M.MON$MEMORY_USED,"
         " (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID),"
-        " (SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID)"
-        "  - (SELECT SUM(I.MON$PAGE_WRITES) FROM MON$ATTACHMENTS B JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID),"
-        " (SELECT COUNT(*) FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS B ON B.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID"
-        "  WHERE B.MON$SYSTEM_FLAG = 0 AND B.MON$ATTACHMENT_ID NOT IN (A.MON$ATTACHMENT_ID, CURRENT_CONNECTION)),"
-        " (SELECT COALESCE(SUM(I.MON$PAGE_READS + I.MON$PAGE_WRITES + I.MON$PAGE_FETCHES + I.MON$PAGE_MARKS"
-        "    + Q.MON$RECORD_SEQ_READS + Q.MON$RECORD_IDX_READS + Q.MON$RECORD_INSERTS + Q.MON$RECORD_UPDATES"
-        "    + Q.MON$RECORD_DELETES + Q.MON$RECORD_BACKOUTS + Q.MON$RECORD_PURGES + Q.MON$RECORD_EXPUNGES), 0)"
-        "  FROM MON$ATTACHMENTS B JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID"
-        "  JOIN MON$RECORD_STATS Q ON Q.MON$STAT_ID = B.MON$STAT_ID"
-        "  WHERE B.MON$ATTACHMENT_ID NOT IN (A.MON$ATTACHMENT_ID, CURRENT_CONNECTION)),"
-        " (SELECT COUNT(*) FROM MON$ATTACHMENTS),"
-        " (SELECT SUM(B.MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS B),"
-        " (SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE)"
+        " (SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID),"
+        " CAST((SELECT LIST(B.MON$ATTACHMENT_ID || ':' || I.MON$PAGE_WRITES, ' ') FROM MON$ATTACHMENTS B"
+        "  JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID) AS VARCHAR(16000))"
         " FROM MON$ATTACHMENTS A JOIN MON$IO_STATS IO ON IO.MON$STAT_ID = A.MON$STAT_ID"
         " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID JOIN MON$MEMORY_USAGE M ON M.MON$STAT_ID = A.MON$STAT_ID"
         " WHERE A.MON$ATTACHMENT_ID = ?";
     Work work;
     ISC_INT64 asked = id;
     ISC_INT64* const values[] = {&work.running, &work.pages, &work.records, &work.memory, &work.transactions,
-                                 &work.unaccounted, &work.othersTransactions, &work.othersWork, &work.attachments,
-                                 &work.attachmentIds, &work.nextTransaction};
-    constexpr int columns = int(std::size(values));
+                                 &work.databaseWrites};
+    constexpr int numbers = int(std::size(values));
+    constexpr int columns = numbers + 1;
+    struct {
+        short length = 0;
+        char text[16000] = {};
+    } writes;
     short nulls[columns] = {};
     const auto area = [](int count) {
         auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count))), std::free);
@@ -611,9 +621,9 @@ Work look(isc_db_handle db, qint64 id)
     in->sqlvar[0].sqllen = sizeof asked;
     in->sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&asked);
     for (int i = 0; i < columns; ++i) {
-        out->sqlvar[i].sqltype = SQL_INT64 + 1;
-        out->sqlvar[i].sqllen = sizeof(ISC_INT64);
-        out->sqlvar[i].sqldata = reinterpret_cast<ISC_SCHAR*>(values[i]);
+        out->sqlvar[i].sqltype = i < numbers ? SQL_INT64 + 1 : SQL_VARYING + 1;
+        out->sqlvar[i].sqllen = i < numbers ? short(sizeof(ISC_INT64)) : short(sizeof writes.text);
+        out->sqlvar[i].sqldata = i < numbers ? reinterpret_cast<ISC_SCHAR*>(values[i]) : reinterpret_cast<ISC_SCHAR*>(&writes);
         out->sqlvar[i].sqlind = &nulls[i];
         nulls[i] = -1;
     }
@@ -621,65 +631,89 @@ Work look(isc_db_handle db, qint64 id)
     isc_tr_handle tr = 0;
     if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return work;
     // No row: the attachment is gone, and nothing works for it.
-    work.seen = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0 && nulls[1] == 0;
+    work.seen = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0 && nulls[1] == 0
+        && nulls[numbers] == 0;
     isc_rollback_transaction(status, &tr);
+    if (!work.seen) return work;
+    for (const QByteArray& each : QByteArray(writes.text, qBound<int>(0, writes.length, sizeof writes.text)).split(' ')) {
+        const qsizetype colon = each.indexOf(':');
+        if (colon > 0) work.writesOf[each.left(colon).toLongLong()] = each.mid(colon + 1).toLongLong();
+    }
     return work;
 }
 
+// The pages an attachment that comes or goes may write uncredited: those of its attach and of its detach.
+constexpr qint64 kPagesOfAComing = 2;
+
+// Whether pages the database wrote between two looks were written for a call that no attachment was credited with:
+// more of them than the attachments seen at either look were credited with, and than those that came or went between
+// the looks may have written uncredited. An attachment there at both looks, a reader, a long writer, the engine's own,
+// is credited with its writes as it makes them; one that came is credited with all of its own.
+bool pagesWrittenUncredited(const Work& first, const Work& second)
+{
+    qint64 credited = 0;
+    int comings = 0;
+    for (const auto& [id, writes] : second.writesOf) {
+        const auto before = first.writesOf.find(id);
+        credited += writes - (before == first.writesOf.end() ? 0 : before->second);
+        if (before == first.writesOf.end()) ++comings;
+    }
+    for (const auto& [id, writes] : first.writesOf)
+        if (!second.writesOf.contains(id)) ++comings;
+    // Those that came and went between the looks left a gap in the ids the server gives in order.
+    if (!first.writesOf.empty() && !second.writesOf.empty())
+        for (qint64 id = first.writesOf.rbegin()->first + 1; id < second.writesOf.rbegin()->first; ++id)
+            if (!second.writesOf.contains(id)) ++comings;
+    return second.databaseWrites - first.databaseWrites - credited > kPagesOfAComing * (comings + 1);
+}
+
 // Whether the server works on a call of the attachment `id`, asked on an attachment of its own; `db` is it. Looked
-// at twice, kLooksApart apart: a call is worked on while a request of it runs or while what the server does for it
+// at twice, kWorkLooksApart apart: a call is worked on while a request of it runs or while what the server does for it
 // moves between the looks. A request that never reached the server, or whose answer went out, shows neither.
-// Pages written that no attachment was credited with are its commit writing out its transaction only where nothing
-// else could have written them: no attachment but it holds a transaction (the asker's own aside), none came or went,
-// no other transaction began and no other attachment's counters moved. Whatever other stations do (log in and out,
-// read, write in one long call) makes this sign say nothing, never that the call is worked on.
+// A commit writing out its transaction's pages shows only as pages written that no attachment was credited with,
+// while its attachment holds a transaction: whatever other stations do (log in and out, read, write) is credited to
+// them as they do it, and never makes this sign say that the call is worked on.
 bool worksOn(isc_db_handle db, qint64 id)
 {
     const Work first = look(db, id);
     if (!first.seen) return false;
     if (first.running > 0) return true;
-    std::this_thread::sleep_for(kLooksApart);
+    std::this_thread::sleep_for(kWorkLooksApart);
     const Work second = look(db, id);
     if (!second.seen) return false;
     if (second.running > 0 || second.pages != first.pages || second.records != first.records
         || second.memory != first.memory)
         return true;
-    // The asker's second look began the one transaction allowed between the two.
-    const bool aloneInTheDatabase = first.transactions > 0 && second.transactions > 0
-        && first.othersTransactions == 0 && second.othersTransactions == 0
-        && second.attachments == first.attachments && second.attachmentIds == first.attachmentIds
-        && second.othersWork == first.othersWork && second.nextTransaction - first.nextTransaction <= 1;
-    return aloneInTheDatabase && second.unaccounted > first.unaccounted;
+    return first.transactions > 0 && second.transactions > 0 && pagesWrittenUncredited(first, second);
 }
 
-// Whether the server works on the call the attachment `id` waits on, asked on an attachment of its own bounded by
-// `timeout`: the attach by its connect timeout, the question by an abort of that attachment once the time and the
-// pause between its looks are out. No answer is no.
-bool serverWorksOn(const QString& databaseName, const QString& user, const QString& password, int timeout,
-                   qint64 id)
+// Whether the server works on the call the attachment `id` waits on, asked on an attachment of its own bounded as the
+// call is, round trip by round trip by the connect timeout `timeout`, and as a whole as a start is; given up once
+// `stillAsked` turns false. A server that does not answer the question is working on nothing; one that answers it too
+// slowly to tell has said nothing.
+ServerWatch::Answer serverWorksOn(const QString& databaseName, const QString& user, const QString& password,
+                                  int timeout, qint64 id, const std::function<bool()>& stillAsked)
 {
+    const std::chrono::seconds patience(qMax(1, timeout));
+    LinkBound bound(databaseName, patience, LinkBound::Clock::now(), kWholeInTimeouts * patience, stillAsked);
     isc_db_handle db = 0;
-    if (attach(databaseName, user, password, timeout, db)) return false;
-    std::mutex mutex;
-    std::condition_variable done;
-    bool answered = false;
-    std::thread bound([&] {
-        std::unique_lock lock(mutex);
-        if (done.wait_for(lock, std::chrono::seconds(qMax(1, timeout)) + kLooksApart, [&] { return answered; })) return;
+    bool works = false;
+    if (!attach(databaseName, user, password, timeout, db)) {
+        works = worksOn(db, id);
         ISC_STATUS_ARRAY status{};
-        isc_db_handle aborted = db;
-        fb_cancel_operation(status, &aborted, fb_cancel_abort);
-    });
-    const bool works = worksOn(db, id);
-    {
-        std::lock_guard lock(mutex);
-        answered = true;
+        isc_detach_database(status, &db);
     }
-    done.notify_all();
-    bound.join();
-    ISC_STATUS_ARRAY status{};
-    isc_detach_database(status, &db);
-    return works;
+    const LinkBound::Cut cut = bound.end();
+    if (works) return ServerWatch::Answer::Works;  // it answered both looks
+    switch (cut) {
+    case LinkBound::Cut::None:
+    case LinkBound::Cut::Silent:
+        return ServerWatch::Answer::Idle;
+    case LinkBound::Cut::Slow:
+    case LinkBound::Cut::GivenUp:
+        break;
+    }
+    return ServerWatch::Answer::Unknown;
 }
 
 // The server's name resolved to its IPv4 address, in a database name the client library reads ("10.0.0.5/3050:path");
@@ -724,12 +758,13 @@ ConnectFailure connectFailureOf(const DatabaseError& engine)
     return ConnectFailure::Other;
 }
 
-DatabaseError openFailure(const QString& databaseName, const QString& user, int waitedSeconds, const DatabaseError& engine)
+DatabaseError openFailure(const QString& databaseName, const QString& user, int waitedSeconds, const DatabaseError& engine,
+                          bool tooSlow)
 {
     const QString server = Connection::serverOf(databaseName);
     const QString path = server.isEmpty() ? databaseName : databaseName.mid(server.size() + 1);
     QString text;
-    switch (connectFailureOf(engine)) {
+    switch (tooSlow ? ConnectFailure::TooSlow : connectFailureOf(engine)) {
     case ConnectFailure::NoAnswer:
         text = QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele não respondeu em %2 "
                               "segundo(s). Verifique se o servidor está ligado e se a rede está funcionando.")
@@ -760,6 +795,11 @@ DatabaseError openFailure(const QString& databaseName, const QString& user, int 
                    ? QStringLiteral("O banco de dados %1 recusou o usuário %2 ou a senha.").arg(path, user)
                    : QStringLiteral("O servidor de banco de dados %1 recusou o usuário %2 ou a senha. Verifique o "
                                     "usuário e a senha.").arg(server, user);
+        break;
+    case ConnectFailure::TooSlow:
+        text = QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1: ele respondeu devagar demais e "
+                              "a conexão não se completou em %2 segundo(s). Verifique se a rede está funcionando.")
+                   .arg(server).arg(waitedSeconds);
         break;
     case ConnectFailure::Other:
         break;
@@ -822,15 +862,29 @@ void Connection::open()
     close();
     QSqlDatabase db = database();
     if (!db.isValid()) throw Error(QStringLiteral("O driver QIBASE do Firebird não está disponível."));
+    // The start is a call to the database like any other: the pointer shows the program waits.
+    const ServerWatch::Call starting = watchCall();
     const QString server = serverOf(databaseName_);
     // The server's address is learnt now, while the name resolves: the watch asks the server by it later, when
     // a network that went down may no longer resolve anything.
     const QString byAddress = server.isEmpty() ? databaseName_ : withAddress(databaseName_);
+    // Each round trip of the start waits at most the connect timeout for its answer, and the start as a whole a
+    // number of them.
+    const std::chrono::seconds timeout(qMax(1, connectTimeout_));
+    const auto begun = LinkBound::Clock::now();
+    const auto failed = [&](LinkBound& bound, DatabaseError engine) {
+        const LinkBound::Cut cut = bound.end();
+        if (cut != LinkBound::Cut::None)
+            engine = DatabaseError(engine.message(), engine.sqlCode(), {isc_net_read_err}, engine.detail());
+        return detail::openFailure(databaseName_, user_, int(bound.waited().count() / 1000), engine,
+                                   cut == LinkBound::Cut::Slow);
+    };
     if (!server.isEmpty()) {
         // The driver takes no connect timeout, so a first attachment of our own, bounded, learns whether the
         // server answers; without it a dead host or a frozen server would hold the start for minutes.
-        if (const auto engine = attachOnce(byAddress, user_, password_, connectTimeout_))
-            throw detail::openFailure(databaseName_, user_, connectTimeout_, *engine);
+        LinkBound probe(byAddress, timeout, begun, kWholeInTimeouts * timeout);
+        if (const auto engine = attachOnce(byAddress, user_, password_, connectTimeout_)) throw failed(probe, *engine);
+        if (probe.end() != LinkBound::Cut::None) throw failed(probe, DatabaseError(QString(), -902));
     }
     // The whole name goes to the client library, which reads "host/port:path" and local paths itself.
     db.setHostName(QString());
@@ -839,21 +893,23 @@ void Connection::open()
     db.setUserName(user_);
     db.setPassword(password_);
     db.setConnectOptions(role_.isEmpty() ? QString() : QStringLiteral("ISC_DPB_SQL_ROLE_NAME=%1").arg(role_));
-    // The server answered the probe but may stop during the driver's own attach: each of its round trips bounded
-    // by the connect timeout.
-    AttachBound bound(byAddress, connectTimeout_);
-    const bool opened = db.open();
-    const bool cut = bound.end();
-    if (!opened) {
-        // The driver hands over the engine's text only; an attachment of our own learns the cause, unless the
-        // server is already known not to answer.
-        DatabaseError engine = detail::toError(db.lastError());
-        if (cut)
-            engine = DatabaseError(engine.message(), engine.sqlCode(), {isc_net_read_err}, engine.detail());
-        else if (const auto own = attachOnce(byAddress, user_, password_, connectTimeout_))
-            engine = *own;
-        const int seconds = cut ? int((bound.silence().count() + 500) / 1000) : connectTimeout_;
-        throw detail::openFailure(databaseName_, user_, seconds, engine);
+    // The server answered the probe but may stop during the driver's own attach, bounded as the probe was.
+    {
+        LinkBound bound(byAddress, timeout, begun, kWholeInTimeouts * timeout);
+        if (!db.open()) {
+            // The driver hands over the engine's text only; an attachment of our own learns the cause, unless the
+            // server is already known not to answer.
+            DatabaseError engine = detail::toError(db.lastError());
+            if (bound.end() != LinkBound::Cut::None) throw failed(bound, engine);
+            LinkBound again(byAddress, timeout, begun, kWholeInTimeouts * timeout);
+            if (const auto own = attachOnce(byAddress, user_, password_, connectTimeout_)) engine = *own;
+            throw failed(again, engine);
+        }
+        // Cut as the driver's attach ended: the link is gone, and so is the start.
+        if (bound.end() != LinkBound::Cut::None) {
+            db.close();
+            throw failed(bound, DatabaseError(QString(), -902));
+        }
     }
     lost_ = lostTransaction_ = false;
     if (server.isEmpty()) return;
@@ -862,8 +918,8 @@ void Connection::open()
     auto id = std::make_shared<std::atomic<qint64>>(0);
     watch_ = std::make_unique<ServerWatch>(
         std::chrono::seconds(serverPatience_),
-        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id] {
-            return serverWorksOn(name, user, password, timeout, id->load());
+        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id](const std::function<bool()>& stillAsked) {
+            return serverWorksOn(name, user, password, timeout, id->load(), stillAsked);
         },
         // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
         // it returns with a network error. Other connections to the same server are left alone.

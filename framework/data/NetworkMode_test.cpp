@@ -1128,7 +1128,11 @@ TEST(NetworkMode, TheBoundOfAStartCutsOnlyItsOwnAttach)
     EXPECT_EQ(failed.toStdString(), "");
     EXPECT_FALSE(other.isLost());
     EXPECT_GT(reads, 0);
-    EXPECT_TRUE(told.contains(QStringLiteral("ele não respondeu em %1 segundo(s)").arg(kTimeout))) << told.toStdString();
+    // The seconds it waited for an answer: the connect timeout, and no more than the start lasted.
+    const QRegularExpressionMatch said = QRegularExpression(QStringLiteral("ele não respondeu em (\\d+) segundo\\(s\\)")).match(told);
+    ASSERT_TRUE(said.hasMatch()) << told.toStdString();
+    EXPECT_GE(said.captured(1).toInt(), kTimeout);
+    EXPECT_LE(said.captured(1).toInt() * 1000, took);
     std::fprintf(stderr, "[ measured ] a start silent at its attach ended in %lld ms; the other connection read %d "
                  "times meanwhile, never cut\n", took, reads);
 }
@@ -1179,4 +1183,262 @@ TEST(NetworkMode, EveryRoundTripOfACallHasItsOwnPatience)
                      kDelay, kPatience, clock.elapsed());
     }
     EXPECT_EQ(s.direct.scalar("SELECT NOME FROM T WHERE ID = 1").toString(), "CIA");
+}
+
+namespace {
+
+// A port whose connects go unanswered, as a host whose network went dark: its one place in the queue is taken, so the
+// system drops every new handshake.
+struct DarkPort {
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int queued = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int port = 0;
+    DarkPort()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 0);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        ::connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~DarkPort()
+    {
+        ::close(queued);
+        ::close(listener);
+    }
+};
+
+// The seconds a start's message says it waited, and what it said of the server ("não respondeu", "respondeu devagar
+// demais"); -1 when it says neither.
+int secondsTold(const QString& told, const QString& said)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(said + QStringLiteral(".* (\\d+) segundo\\(s\\)")).match(told);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+// A server that falls silent at any point of the start: after the first answer to the probe, frozen a few milliseconds
+// into it, or a host whose network went dark so that the connect itself goes unanswered. Each start ends once it
+// waited the connect timeout for an answer, told as a server that does not answer, with the seconds it waited.
+TEST(NetworkMode, AStartEndsWhereverItsServerFallsSilent)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kTimeout = 2;
+    enum class Silence { AfterTheProbesFirstAnswer, FrozenIntoTheProbe, DarkHost };
+    for (const Silence silence : {Silence::AfterTheProbesFirstAnswer, Silence::FrozenIntoTheProbe, Silence::DarkHost}) {
+        SCOPED_TRACE(int(silence));
+        RelayedServer s;
+        const DarkPort dark;
+        Connection c;
+        s.reachThroughTheRelay(c, kTimeout);
+        if (silence == Silence::DarkHost)
+            c.setDatabaseName(QStringLiteral("127.0.0.1/%1:%2/FISCORA.FDB").arg(dark.port).arg(s.server.dataFolder()));
+        if (silence == Silence::AfterTheProbesFirstAnswer) s.relay.silenceNewLinksAfterAnswers(1);
+        std::atomic<bool> started{false};
+        std::thread freezer([&] {
+            if (silence != Silence::FrozenIntoTheProbe) return;
+            while (!started) std::this_thread::yield();
+            const int before = s.relay.answersCarried();
+            QElapsedTimer waiting;
+            waiting.start();
+            while (s.relay.answersCarried() == before && waiting.elapsed() < 20000) std::this_thread::yield();
+            s.server.freeze();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        started = true;
+        QString told;
+        try {
+            c.open();
+            ADD_FAILURE() << "opened on a server that does not answer";
+        } catch (const DatabaseError& e) {
+            told = e.message();
+        }
+        const qint64 took = clock.elapsed();
+        freezer.join();
+        s.server.thaw();
+        const int seconds = secondsTold(told, QStringLiteral("ele não respondeu em"));
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível conectar ao servidor de banco de dados"))) << told.toStdString();
+        // The seconds it waited for an answer: the connect timeout, and no more than the start lasted.
+        EXPECT_GE(seconds, kTimeout) << told.toStdString();
+        EXPECT_LE(seconds * 1000, took) << told.toStdString();
+        EXPECT_LT(took, 3 * kTimeout * 1000);
+        EXPECT_FALSE(c.isOpen());
+        std::fprintf(stderr, "[ measured ] a start whose server fell silent (%d) ended in %lld ms: %s\n", int(silence), took,
+                     qPrintable(told.section(u':', 1, 1).section(u'.', 0, 0)));
+    }
+}
+
+// A link whose answers trickle in, a few bytes at a time, each within the connect timeout: the start ends once it took
+// as long as its bound for the whole, told as a server that answered too slowly, with the seconds it waited.
+TEST(NetworkMode, ATricklingLinkEndsTheStartAsAWhole)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kTimeout = 2;
+    constexpr int kWholeMs = 12 * kTimeout * 1000;  // the start's bound
+    RelayedServer s;
+    s.relay.trickleAnswers(4, std::chrono::milliseconds(500));
+    Connection c;
+    s.reachThroughTheRelay(c, kTimeout);
+    QElapsedTimer clock;
+    clock.start();
+    QString told;
+    try {
+        c.open();
+        ADD_FAILURE() << "opened over a trickle";
+    } catch (const DatabaseError& e) {
+        told = e.message();
+    }
+    const qint64 took = clock.elapsed();
+    const int seconds = secondsTold(told, QStringLiteral("ele respondeu devagar demais"));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: ele "
+                                               "respondeu devagar demais").arg(s.relay.port()))) << told.toStdString();
+    EXPECT_GE(seconds * 1000, kWholeMs) << told.toStdString();
+    EXPECT_LE(seconds * 1000, took) << told.toStdString();
+    EXPECT_LT(took, kWholeMs + 5000);
+    EXPECT_FALSE(c.isOpen());
+    std::fprintf(stderr, "[ measured ] a start over a link of 4 bytes each 500 ms ended in %lld ms: %s\n", took,
+                 qPrintable(told.section(u':', 1, 1).section(u'.', 0, 0)));
+}
+
+// A far link, every answer 6 seconds on its way, the program's own connect timeout and patience: the station starts,
+// and a commit whose trigger works for 60 seconds saves. The watch's question on that link takes as many round trips
+// as any call, each answered within the timeout, and it is waited for as patiently as the call.
+TEST(NetworkMode, ASixSecondLinkStartsAndSavesACommitTheServerWorksOn)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kDelay = 6000;
+    constexpr int kWorks = 60000;
+    RelayedServer s;
+    s.direct.execute(QStringLiteral("CREATE TRIGGER LENTO ON TRANSACTION COMMIT AS DECLARE INICIO TIMESTAMP; DECLARE N "
+                                    "INTEGER = 0; BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LENTO') IS NOT NULL) THEN "
+                                    "BEGIN INICIO = CAST('NOW' AS TIMESTAMP); WHILE (DATEDIFF(MILLISECOND FROM INICIO TO "
+                                    "CAST('NOW' AS TIMESTAMP)) < %1) DO N = N + 1; END END").arg(kWorks));
+    s.relay.delayAnswers(std::chrono::milliseconds(kDelay));
+    Connection c;
+    s.reachThroughTheRelay(c, Connection::kConnectTimeout);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        c.open();
+    } catch (const DatabaseError& e) {
+        FAIL() << "not started after " << clock.elapsed() << " ms: " << e.message().toStdString();
+    }
+    const qint64 started = clock.elapsed();
+    clock.restart();
+    qint64 committed = 0;
+    try {
+        Transaction tx(c);
+        c.execute("INSERT INTO T VALUES (1, 'ANA')");
+        c.scalar("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'LENTO', 1) FROM RDB$DATABASE");
+        QElapsedTimer commit;
+        commit.start();
+        tx.commit();
+        committed = commit.elapsed();
+    } catch (const DatabaseError& e) {
+        ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
+    }
+    EXPECT_GE(committed, kWorks);
+    EXPECT_FALSE(c.isLost());
+    EXPECT_EQ(s.rows(), 1);
+    std::fprintf(stderr, "[ measured ] a link of %d ms per answer started in %lld ms; a commit the server works on for %d "
+                 "ms saved in %lld ms\n", kDelay, started, kWorks, committed);
+}
+
+// A commit that only writes pages (a slow disk: every page 10 ms on its way) for longer than its station's patience,
+// while another client comes and goes every half second, a third reads every second and a fourth inserts rows in one
+// long call: the commit saves, told nothing, and its link is never cut.
+TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kRows = 300000;
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    const auto opened = [&](Connection& connection) {
+        connection.setDatabaseName(name);
+        connection.setUserName("SYSDBA");
+        connection.setPassword(server.password());
+        connection.open();
+    };
+    Connection station;
+    server.openWatched(station, name);
+    // The server's answers to the watch's question come late on a machine at full load while it writes: a patience
+    // of one second for them, as openWatched gives, would take a late answer for a server that stopped.
+    station.setConnectTimeout(3);
+    station.open();
+    station.execute("CREATE TABLE T (ID INTEGER, NOME VARCHAR(40))");
+    station.execute("CREATE TABLE W (ID INTEGER, H VARCHAR(40))");
+    station.execute("CREATE SEQUENCE PARE");
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> sessions{0}, reads{0};
+    std::vector<std::thread> others;
+    others.emplace_back([&] {  // comes and goes
+        while (!stop) {
+            Connection session;
+            opened(session);
+            session.scalar("SELECT COUNT(*) FROM RDB$DATABASE");
+            ++sessions;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    others.emplace_back([&] {  // reads
+        Connection reader;
+        opened(reader);
+        while (!stop) {
+            reader.scalar("SELECT COUNT(*) FROM RDB$RELATIONS");
+            ++reads;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    Connection stopper;
+    opened(stopper);
+    others.emplace_back([&] {  // writes in one long call, until told to stop
+        Connection writer;
+        opened(writer);
+        writer.executeAsWritten("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (GEN_ID(PARE, 0) = 0 AND I < 5000000) "
+                                "DO BEGIN INSERT INTO W VALUES (:I, 'linha de teste ' || :I); I = I + 1; END END");
+    });
+    const auto stopOthers = [&] {
+        stop = true;
+        stopper.scalar("SELECT GEN_ID(PARE, 1) FROM RDB$DATABASE");
+        for (std::thread& other : others) other.join();
+        others.clear();
+    };
+
+    QString told;
+    qint64 took = 0;
+    int sessionsBefore = 0, readsBefore = 0;
+    try {
+        Transaction tx(station);
+        station.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                       "INSERT INTO T VALUES (:I, 'linha de teste ' || :I); I = I + 1; END END").arg(kRows));
+        server.setDiskDelay(std::chrono::milliseconds(10));
+        sessionsBefore = sessions;
+        readsBefore = reads;
+        QElapsedTimer clock;
+        clock.start();
+        tx.commit();
+        took = clock.elapsed();
+    } catch (const DatabaseError& e) {
+        told = e.message();
+    }
+    server.setDiskDelay(std::chrono::milliseconds(0));
+    const int sessionsMeanwhile = sessions - sessionsBefore, readsMeanwhile = reads - readsBefore;
+    stopOthers();
+    EXPECT_EQ(told.toStdString(), "");
+    EXPECT_FALSE(station.isLost());
+    EXPECT_GT(took, 5000 * fw::testing::FirebirdServer::kWatchedSeconds);  // asked about several times
+    EXPECT_GT(sessionsMeanwhile, 0);
+    EXPECT_GT(readsMeanwhile, 0);
+    EXPECT_EQ(station.scalar("SELECT COUNT(*) FROM T").toInt(), kRows);
+    std::fprintf(stderr, "[ measured ] a commit writing out its pages on a slow disk saved in %lld ms while another client "
+                 "came and went %d times and a third read %d times\n", took, sessionsMeanwhile, readsMeanwhile);
 }

@@ -1,9 +1,32 @@
 #include "framework/data/ServerWatch.h"
+#include <QCursor>
+#include <QGuiApplication>
+#include <QThread>
+#include <QTimer>
 
 namespace fw::data {
 
-ServerWatch::ServerWatch(std::chrono::milliseconds patience, std::function<bool()> worksOnTheCall,
-                         std::function<void()> cut)
+namespace {
+
+// Shows the busy pointer from a call to the database on the program's main thread until that thread goes back to its
+// event loop: however the call ends, and before a message box shown meanwhile (its own loop takes the pointer back).
+// A burst of calls sets it once, and a call that ends at once goes unseen.
+void showWaiting()
+{
+    static bool shown = false;
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (shown || !application || QThread::currentThread() != application->thread()) return;
+    shown = true;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QTimer::singleShot(0, application, [] {
+        shown = false;
+        QGuiApplication::restoreOverrideCursor();
+    });
+}
+
+}  // namespace
+
+ServerWatch::ServerWatch(std::chrono::milliseconds patience, Question worksOnTheCall, std::function<void()> cut)
     : patience_(patience), worksOnTheCall_(std::move(worksOnTheCall)), cut_(std::move(cut))
 {
     thread_ = std::thread([this] { watch(); });
@@ -21,6 +44,7 @@ ServerWatch::~ServerWatch()
 
 ServerWatch::Call::Call(ServerWatch* watch) : watch_(watch)
 {
+    showWaiting();
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
     ++watch_->calls_;
@@ -41,14 +65,7 @@ ServerWatch::Call::~Call()
 
 void ServerWatch::noteAnswers()
 {
-    for (const OpenSocket& socket : socketsWaitedOn(caller_))
-        if (socket != link_ && bytesReceived(socket)) {
-            link_ = socket;
-            received_ = *bytesReceived(socket);
-        }
-    const auto received = bytesReceived(link_);
-    if (!received || *received == received_) return;
-    received_ = *received;
+    if (!answers_.answered(caller_)) return;
     ++roundTrip_;
     since_ = std::chrono::steady_clock::now();
 }
@@ -63,18 +80,24 @@ void ServerWatch::watch()
         if (std::chrono::steady_clock::now() - since_ < patience_) continue;
         const quint64 asked = roundTrip_;
         lock.unlock();
-        const bool working = worksOnTheCall_();
+        // The question is wanted while the round trip it is about waits: an answer to the call ends it.
+        const Answer answer = worksOnTheCall_([this, asked] {
+            std::lock_guard lock(mutex_);
+            if (calls_ > 0 && !stopping_) noteAnswers();
+            return roundTrip_ == asked && calls_ > 0 && !stopping_;
+        });
         lock.lock();
         noteAnswers();
         // The answer is about the round trip it was asked for: one that ended meanwhile (a slow link's answer came)
         // is neither cut nor given more patience for the next.
         if (roundTrip_ != asked || stopping_) continue;
-        // A server working on the call is only slow: asked again after another spell of patience.
+        // A server working on the call is only slow, and a link too slow to tell is no sign of a dead call: asked
+        // again after another spell of patience.
         since_ = std::chrono::steady_clock::now();
         // A call whose answer arrives just as the cut goes may still lose its link: the client library aborts the
         // attachment, not one call, and the mark ends only after the call returned. Its connection then learns of
         // it at its next call, told as a lost link, which it is by then.
-        if (!working && calls_ > 0) cut_();
+        if (answer == Answer::Idle && calls_ > 0) cut_();
     }
 }
 

@@ -10,21 +10,29 @@
 namespace fw::data {
 
 // Watches the calls a connection makes to a Firebird server. A round trip still waiting after `patience` makes it ask
-// the server, on a fresh attachment bounded by the connect timeout, whether it is still working on that connection's
-// call (`worksOnTheCall`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call
+// the server, on a fresh attachment bounded as the call is (each of its round trips by the connect timeout, the whole
+// as a start), whether it is still working on that connection's call (`worksOnTheCall`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call
 // returns with a network error instead of holding the station: a server that does not answer (its process frozen,
 // its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a
 // long query, a wait for a row another station holds, a long commit) waits a further spell of patience and is asked
-// about again. Firebird 3 has no statement time-out, and its client waits for an answer without end.
+// about again, and so does one whose question was answered too slowly to tell. Firebird 3 has no statement time-out, and its client waits for an answer without end.
 // Each round trip has its own patience: a mark that begins or ends inside another starts a new one, and so does an
 // answer reaching the link the call waits on (the driver makes some calls of several round trips), so a call of
 // several round trips on a slow link is never taken for one that waits too long. An answer applies only to the round
-// trip it was asked about: one that ended meanwhile is not cut for the one after it.
+// trip it was asked about: one that ended meanwhile is not cut for the one after it, and a question still under way
+// when it ends is given up.
+// While a call marked on the program's main thread lasts, the mouse pointer shows that the program waits.
 class ServerWatch {
 public:
-    // `worksOnTheCall` is false as much when the server does not answer as when it answers that it works on nothing
-    // of that connection: either way the call waits for nothing.
-    ServerWatch(std::chrono::milliseconds patience, std::function<bool()> worksOnTheCall, std::function<void()> cut);
+    // What the server answered about the call.
+    enum class Answer {
+        Works,    // it works on it: another spell of patience
+        Idle,     // it works on nothing of that connection, or it does not answer at all: the call waits for nothing
+        Unknown,  // its answers came, but too slowly to tell (a slow link): no evidence either way, asked again later
+    };
+    // `worksOnTheCall` asks the server; it gives the question up once `stillAsked` turns false.
+    using Question = std::function<Answer(const std::function<bool()>& stillAsked)>;
+    ServerWatch(std::chrono::milliseconds patience, Question worksOnTheCall, std::function<void()> cut);
     ~ServerWatch();
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
@@ -48,7 +56,7 @@ private:
     void noteAnswers();
 
     std::chrono::milliseconds patience_;
-    std::function<bool()> worksOnTheCall_;
+    Question worksOnTheCall_;
     std::function<void()> cut_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -56,9 +64,8 @@ private:
     int calls_ = 0;
     quint64 roundTrip_ = 0;  // changes whenever a mark begins or ends
     std::chrono::steady_clock::time_point since_;
-    pid_t caller_ = 0;      // the thread of the latest mark
-    OpenSocket link_;       // the socket the calls were last seen waiting on
-    quint64 received_ = 0;  // the bytes it had received at the last look
+    pid_t caller_ = 0;     // the thread of the latest mark
+    AnswersSeen answers_;  // on the sockets the calls were seen waiting on
     std::thread thread_;
 };
 

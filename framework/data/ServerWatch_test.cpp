@@ -1,4 +1,10 @@
+#include "framework/data/Connection.h"
 #include "framework/data/ServerWatch.h"
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -21,12 +27,11 @@ struct HeldAnswers {
     int asked = 0;
     int given = 0;
     int cut = 0;
-    bool answer(int number)  // the watch's side: waits until the answer to question `number` is given
+    void answer(int number)  // the watch's side: waits until the answer to question `number` is given
     {
         std::unique_lock lock(mutex);
         changed.notify_all();
         changed.wait(lock, [&] { return given >= number; });
-        return false;
     }
     void waitAsked(int number)
     {
@@ -53,7 +58,7 @@ struct HeldAnswers {
 TEST(ServerWatch, EachRoundTripHasItsOwnPatience)
 {
     std::atomic<int> asked{0}, cut{0};
-    ServerWatch watch(500ms, [&] { ++asked; return false; }, [&] { ++cut; });
+    ServerWatch watch(500ms, [&](const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; }, [&] { ++cut; });
     {
         ServerWatch::Call call(&watch);
         for (int i = 0; i < 50; ++i) {
@@ -72,13 +77,14 @@ TEST(ServerWatch, AnAnswerCutsOnlyTheRoundTripItWasAskedAbout)
     HeldAnswers server;
     ServerWatch watch(
         200ms,
-        [&] {
+        [&](const std::function<bool()>&) {
             int number;
             {
                 std::lock_guard lock(server.mutex);
                 number = ++server.asked;
             }
-            return server.answer(number);
+            server.answer(number);
+            return ServerWatch::Answer::Idle;
         },
         [&] {
             std::lock_guard lock(server.mutex);
@@ -120,7 +126,8 @@ TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
     ASSERT_GE(server, 0);
 
     std::atomic<int> asked{0}, cut{0};
-    ServerWatch watch(2000ms, [&] { ++asked; return false; }, [&] { ++cut; ::shutdown(client, SHUT_RDWR); });
+    ServerWatch watch(2000ms, [&](const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; },
+                      [&] { ++cut; ::shutdown(client, SHUT_RDWR); });
     constexpr int kAnswers = 4;
     std::thread answering([&] {
         for (int i = 0; i < kAnswers; ++i) {
@@ -145,4 +152,61 @@ TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
     ::close(server);
     ::close(client);
     ::close(listener);
+}
+
+// A call to the database on the program's main thread, the start of a connection included, shows the busy pointer
+// until the thread goes back to its event loop, however the call ends; a burst of calls sets it once; a message box
+// shown meanwhile shows the ordinary pointer; a call on another thread leaves the pointer alone.
+TEST(ServerWatch, ACallOnTheMainThreadShowsTheBusyPointerUntilItsEventLoopRuns)
+{
+    const auto pointer = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? cursor->shape() : Qt::ArrowCursor;
+    };
+    const auto loopRan = [] { QCoreApplication::processEvents(); };
+    loopRan();  // after the calls of the tests before
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    {
+        ServerWatch::Call call(nullptr);  // a call to the local engine: no watch, the pointer all the same
+        EXPECT_EQ(pointer(), Qt::WaitCursor);
+        ServerWatch::Call roundTrip(nullptr);
+    }
+    { ServerWatch::Call next(nullptr); }
+    EXPECT_EQ(pointer(), Qt::WaitCursor);  // the burst's calls went by: the thread is still busy
+    QGuiApplication::restoreOverrideCursor();  // set once for the burst
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));  // as it was
+    loopRan();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A call that fails.
+    try {
+        ServerWatch::Call call(nullptr);
+        throw std::runtime_error("recusado");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(pointer(), Qt::WaitCursor);
+    // A message box shown about it, before the thread went back to its loop.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("recusado"), QMessageBox::Ok);
+    Qt::CursorShape inTheBox = Qt::WaitCursor;
+    QTimer::singleShot(0, &box, [&] {
+        inTheBox = pointer();
+        box.accept();
+    });
+    box.exec();
+    EXPECT_EQ(inTheBox, Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A start that fails.
+    fw::data::Connection connection;
+    connection.setDatabaseName(QStringLiteral("/nao/existe/FISCORA.FDB"));
+    EXPECT_THROW(connection.open(), fw::data::DatabaseError);
+    EXPECT_EQ(pointer(), Qt::WaitCursor);
+    loopRan();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Another thread's call.
+    std::thread([] { ServerWatch::Call call(nullptr); }).join();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -40,11 +40,14 @@ enum class ConnectFailure {
     UnknownHost,  // the server's name was not found
     NoDatabase,   // the server (or the embedded engine) cannot find or open the database file
     Login,        // the user or the password was refused
+    TooSlow,      // the server answered, but so slowly that the start did not end within its bound
     Other,
 };
 ConnectFailure connectFailureOf(const DatabaseError& engine);
-// The failure of opening `databaseName`, told in Portuguese by its cause, the engine's text as detail; a server that
-// did not answer is told with the seconds the open waited for it.
-DatabaseError openFailure(const QString& databaseName, const QString& user, int waitedSeconds, const DatabaseError& engine);
+// The failure of opening `databaseName`, told in Portuguese by its cause (`tooSlow` when the start was cut for its
+// length), the engine's text as detail; a server that did not answer, or too slowly, is told with the seconds the
+// open waited for it.
+DatabaseError openFailure(const QString& databaseName, const QString& user, int waitedSeconds, const DatabaseError& engine,
+                          bool tooSlow = false);
 
 }  // namespace fw::data::detail

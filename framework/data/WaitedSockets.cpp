@@ -1,4 +1,5 @@
 #include "framework/data/WaitedSockets.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -16,6 +17,9 @@
 namespace fw::data {
 
 namespace {
+
+// The TCP state of a socket whose handshake was sent and not answered (the kernel's TCP_SYN_SENT).
+constexpr int kSynSent = 2;
 
 // Copies `size` bytes at `address` of this process, where another thread keeps them; false when they are not there
 // (that thread may have ended meanwhile).
@@ -109,6 +113,47 @@ std::optional<quint64> bytesReceived(const OpenSocket& socket)
         || ::getsockopt(socket.fd, IPPROTO_TCP, TCP_INFO, &tcp, &length) != 0)
         return std::nullopt;
     return tcp.tcpi_bytes_received;
+}
+
+bool isConnecting(const OpenSocket& socket)
+{
+    struct stat info {};
+    tcp_info tcp{};
+    socklen_t length = sizeof tcp;
+    return ::fstat(socket.fd, &info) == 0 && info.st_ino == socket.inode
+        && ::getsockopt(socket.fd, IPPROTO_TCP, TCP_INFO, &tcp, &length) == 0 && tcp.tcpi_state == kSynSent;
+}
+
+bool AnswersSeen::answered(pid_t thread)
+{
+    waiting_ = false;
+    for (const OpenSocket& socket : socketsWaitedOn(thread)) {
+        if (own_ && !own_(socket)) continue;
+        const auto received = bytesReceived(socket);
+        if (!received) continue;
+        waiting_ = true;
+        if (std::none_of(seen_.begin(), seen_.end(), [&](const auto& known) { return known.first == socket; }))
+            seen_.push_back({socket, *received});
+    }
+    bool answer = false;
+    for (auto it = seen_.begin(); it != seen_.end();) {
+        const auto received = bytesReceived(it->first);
+        if (!received) {  // closed: its descriptor may be another's by now
+            it = seen_.erase(it);
+            continue;
+        }
+        if (*received != it->second) answer = true;
+        it->second = *received;
+        ++it;
+    }
+    return answer;
+}
+
+std::vector<OpenSocket> AnswersSeen::sockets() const
+{
+    std::vector<OpenSocket> sockets;
+    for (const auto& [socket, received] : seen_) sockets.push_back(socket);
+    return sockets;
 }
 
 }  // namespace fw::data

@@ -135,6 +135,11 @@ FirebirdServer::FirebirdServer(const QString& password, Wire wire) : password_(p
                         .arg(QString::fromLocal8Bit(isql.readAll())));
 
     environment_ = env;
+    // The server writes its pages through a disk a test can slow down (setDiskDelay).
+    const QString slowDisk = QString::fromUtf8(FISCORA_SLOW_DISK_LIBRARY);
+    const QString preloaded = env.value(QStringLiteral("LD_PRELOAD"));
+    environment_.insert(QStringLiteral("LD_PRELOAD"), preloaded.isEmpty() ? slowDisk : preloaded + u':' + slowDisk);
+    environment_.insert(QStringLiteral("FISCORA_SLOW_DISK"), diskDelayFile());
     start();
 }
 
@@ -169,6 +174,16 @@ void FirebirdServer::openWatched(fw::data::Connection& connection, const QString
     connection.setConnectTimeout(kWatchedSeconds);
     connection.setServerPatience(kWatchedSeconds);
     connection.open();  // again, watched with the limits just set
+}
+
+QString FirebirdServer::diskDelayFile() const
+{
+    return dir_.path() + QStringLiteral("/disk-delay");
+}
+
+void FirebirdServer::setDiskDelay(std::chrono::milliseconds perPage)
+{
+    writeFile(diskDelayFile(), QString::number(perPage.count()));
 }
 
 void FirebirdServer::restart()

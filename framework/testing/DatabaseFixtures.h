@@ -2,6 +2,7 @@
 #include "framework/data/Connection.h"
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 namespace fw::testing {
@@ -59,6 +60,8 @@ public:
     // longer answers while its host still does.
     void freeze();
     void thaw();
+    // Every page the server writes from now on takes `perPage` on its way to the disk (a slow disk); 0 ends that.
+    void setDiskDelay(std::chrono::milliseconds perPage);
     // Whether the server binary is installed (tests skip themselves otherwise).
     static bool available();
 
@@ -71,6 +74,7 @@ private:
     bool frozen_ = false;
     std::unique_ptr<QProcess> process_;
     void start();
+    QString diskDelayFile() const;
 };
 
 }  // namespace fw::testing

@@ -117,6 +117,7 @@ void Relay::accept()
     if (client < 0) return;
     Link link{client};
     link.delayed = delayNew_;
+    link.answersLeft = answersOfNew_;
     if (carriedNew_ == 0 && silencedNew_ == 0) carriedNew_ = -1;  // the silenced ones went by
     if (mode_ == Mode::Losing || carriedNew_ == 0) {
         link.losing = true;
@@ -143,9 +144,11 @@ bool Relay::carry(Link& link, bool fromClient)
     const ssize_t got = ::recv(fromClient ? link.client : link.server, buffer, sizeof buffer, 0);
     if (got <= 0) return false;
     if (!fromClient) {
-        if (link.losing) return true;
+        if (link.losing || link.answersLeft == 0) return true;
+        if (link.answersLeft > 0) --link.answersLeft;
+        ++answersCarried_;
         const auto delay = link.delayed ? delay_.load() : std::chrono::milliseconds(0);
-        if (delay.count() == 0 && link.answers.empty()) return writeAll(link.client, buffer, got);
+        if (delay.count() == 0 && link.answers.empty() && trickleBytes_ == 0) return writeAll(link.client, buffer, got);
         link.answers.emplace_back(std::chrono::steady_clock::now() + delay, QByteArray(buffer, got));
         return true;
     }
@@ -177,6 +180,18 @@ bool Relay::carry(Link& link, bool fromClient)
 bool Relay::deliver(Link& link)
 {
     const auto now = std::chrono::steady_clock::now();
+    const int piece = trickleBytes_;
+    if (piece > 0) {
+        // One piece of the first answer due, the next a while later.
+        if (link.answers.empty() || link.answers.front().first > now) return true;
+        QByteArray& answer = link.answers.front().second;
+        if (!link.losing && !writeAll(link.client, answer.constData(), qMin<qsizetype>(piece, answer.size()))) return false;
+        answer.remove(0, qMin<qsizetype>(piece, answer.size()));
+        if (answer.isEmpty()) link.answers.pop_front();
+        if (!link.answers.empty())
+            link.answers.front().first = qMax(link.answers.front().first, now + trickleEvery_.load());
+        return true;
+    }
     while (!link.answers.empty() && link.answers.front().first <= now) {
         if (!link.losing && !writeAll(link.client, link.answers.front().second.constData(), link.answers.front().second.size()))
             return false;
@@ -197,7 +212,7 @@ void Relay::run()
                 watched.push_back({link.server, POLLIN, 0});  // -1 is left alone by poll
             }
         }
-        const int events = ::poll(watched.data(), watched.size(), delay_.load().count() ? 10 : 100);
+        const int events = ::poll(watched.data(), watched.size(), delay_.load().count() || trickleBytes_ ? 10 : 100);
         std::lock_guard lock(mutex_);
         for (size_t k = 0; k < links_.size();) {
             if (deliver(links_[k])) {

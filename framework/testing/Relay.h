@@ -62,6 +62,17 @@ public:
     }
     // How many new connections silenceNewLinksAfter left unanswered so far.
     int silencedLinks() const { return silencedLinks_; }
+    // New connections carry their first `answers` answers, and nothing comes back on them after (a server that stops
+    // answering in the middle of a start); -1: all of them.
+    void silenceNewLinksAfterAnswers(int answers) { answersOfNew_ = answers; }
+    // How many answers reached their clients so far.
+    int answersCarried() const { return answersCarried_; }
+    // Every answer from now on reaches its client `bytes` at a time, a piece each `every` (a link that trickles).
+    void trickleAnswers(int bytes, std::chrono::milliseconds every)
+    {
+        trickleEvery_ = every;
+        trickleBytes_ = bytes;
+    }
     // Carries new connections again (the links that lost their answers stay as they are, for their clients to drop).
     void restore();
 
@@ -73,6 +84,7 @@ private:
         bool losing = false;
         bool deaf = false;  // the client's requests go nowhere
         bool delayed = false;  // its answers are held back delay_
+        int answersLeft = -1;  // before nothing more comes back; -1: no end
         std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> answers;  // delayed, in order
     };
     void run();
@@ -97,6 +109,10 @@ private:
     std::atomic<int> carriedNew_{-1};  // new links still carried; -1: all
     std::atomic<int> silencedNew_{-1};  // once none is left to carry, new links still silenced; -1: all
     std::atomic<int> silencedLinks_{0};
+    std::atomic<int> answersOfNew_{-1};
+    std::atomic<int> answersCarried_{0};
+    std::atomic<int> trickleBytes_{0};
+    std::atomic<std::chrono::milliseconds> trickleEvery_{std::chrono::milliseconds(0)};
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;  // over links_ for restore()
     std::vector<Link> links_;
