@@ -36,6 +36,8 @@ TFrm_PesquisaPontoTAXI::TFrm_PesquisaPontoTAXI(QWidget* owner)
                                     {QStringLiteral("IDVEICULO"), zeroFill(6)},
                                     {QStringLiteral("IDTAXITIPO"), zeroFill(2)}},
                     .results = {{QStringLiteral("IDPONTO")}},
+                    .emptiedBoxSearches = true,
+                    .emptyListPickCloses = true,
                     .size = QSize(1000, 520)})
 {
 }

@@ -113,3 +113,59 @@ TEST_F(TaxiPointSearch, ReturnsThePickedPointAndNothingWhenClosed)
     EXPECT_FALSE(search<TFrm_PesquisaPontoTAXI>("TFrm_PesquisaPontoTAXI", [](TFrm_PesquisaPontoTAXI&) {}));
     EXPECT_TRUE(core::RetornoPesquisa[0].isEmpty());
 }
+
+// Emptying the box is a change of its text like any other: the list moves to the nearest row of the empty value.
+TEST_F(TaxiPointSearch, EmptyingTheBoxMovesTheList)
+{
+    TFrm_PesquisaPontoTAXI dialog;
+    showActive(dialog);
+    const struct {
+        QString campo;  // empty: the sort the dialog opens with
+        QString digitado, antes, depois;
+    } casos[] = {
+        {"", "9", "000009", "000005"},               // "000000": the first point
+        {"CONTRIBUINTE", "ZE", "000012", "000005"},  // the first name
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        if (!c.campo.isEmpty()) dialog.DBGrid1TitleClick(coluna(dialog, c.campo));
+        type(dialog.Procura, c.digitado);
+        EXPECT_EQ(atual(dialog), c.antes);
+        for (int i = 0; i < c.digitado.size(); ++i) key(dialog.Procura, Qt::Key_Backspace);
+        EXPECT_TRUE(dialog.Procura->text().isEmpty());
+        EXPECT_EQ(atual(dialog), c.depois);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+}
+
+// Enter on an empty list hands back an empty key and closes this search; the taxi type search stays open.
+TEST_F(TaxiPointSearch, PickingFromAnEmptyListReturnsNothingAndClosesTheDialog)
+{
+    exec("DELETE FROM TAXI_PONTOS");
+    exec("DELETE FROM TAXI_TIPOS");
+    const struct {
+        QString classe;
+        bool fecha;
+    } casos[] = {{"TFrm_PesquisaPontoTAXI", true}, {"TFrm_PesquisaTiposTaxi", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.classe.toStdString());
+        bool aberta = true;
+        EXPECT_FALSE(search<fw::forms::SearchDialog>(c.classe, [&](fw::forms::SearchDialog& d) {
+            EXPECT_TRUE(d.cdsPesquisa->isEmpty());
+            key(d.Procura, Qt::Key_Return);
+            aberta = d.isVisible();
+        }));
+        EXPECT_EQ(aberta, !c.fecha);
+        EXPECT_TRUE(core::RetornoPesquisa[0].isEmpty());
+    }
+
+    // What an earlier pick left is replaced by the empty key.
+    core::RetornoPesquisa[0] = QStringLiteral("000009");
+    TFrm_PesquisaPontoTAXI dialog;
+    QTimer::singleShot(0, &guard, [&] {
+        key(dialog.Procura, Qt::Key_Return);
+        if (dialog.isVisible()) dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(core::RetornoPesquisa[0].isEmpty());
+}

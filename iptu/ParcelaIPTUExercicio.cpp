@@ -12,6 +12,7 @@
 #include "framework/data/SqlValues.h"
 #include "framework/text/PtBr.h"
 #include "framework/ui/DBGrid.h"
+#include "framework/ui/DateEdit.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/ReadOnlyBox.h"
@@ -145,19 +146,8 @@ TFrm_ParcelaIPTUExercicio::TFrm_ParcelaIPTUExercicio(QWidget* owner) : QDialog(o
         "WHERE A.IDIMOVEL = :UM\nORDER BY A.ANO, A.PARCELA\n"));
     dspDados = new fw::data::Provider(sqlDados, this);
     cdsDados = new fw::data::ClientDataset(dspDados, this);
-    for (const char* coluna : {"N_VALOR", "N_TEXPEDIENTE", "N_MULTA", "N_JUROS", "N_DESCONTO", "N_VALORFINAL", "N_PAGAMENTO"})
-        cdsDados->declareField(QLatin1String(coluna)).setDisplayFormat(kValor);
     DBGrid1 = new fw::ui::DBGrid(QStringLiteral("DBGrid1"), cdsDados, this);
     DBGrid1->setFocusPolicy(Qt::NoFocus);
-    DBGrid1->setColumns({{QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 60},
-                         {QStringLiteral("ANO"), QStringLiteral("Ano"), 50},
-                         {QStringLiteral("D_VENCIMENTO"), QStringLiteral("Vencimento"), 90},
-                         {QStringLiteral("N_VALOR"), QStringLiteral("Valor"), 90},
-                         {QStringLiteral("N_TEXPEDIENTE"), QStringLiteral("T.Expediente"), 90},
-                         {QStringLiteral("N_VALORFINAL"), QStringLiteral("Valor Final"), 90},
-                         {QStringLiteral("D_PAGAMENTO"), QStringLiteral("Pagamento"), 90},
-                         {QStringLiteral("N_PAGAMENTO"), QStringLiteral("Valor Pago"), 90},
-                         {QStringLiteral("BB_CBARRASN"), QStringLiteral("Linha Digitável"), 380}});
     layout->addWidget(DBGrid1, 1);
 
     auto* rodape = new QHBoxLayout;
@@ -189,6 +179,10 @@ void TFrm_ParcelaIPTUExercicio::abreParcelas()
     cdsDados->close();
     cdsDados->setParam(QStringLiteral("UM"), LImovel->text());
     cdsDados->open();
+    // The grid shows every column as read, the amounts as money: the key is stored with the points of its mask
+    // "#.###.###.####.####" and dates show as "dd/mm/yyyy".
+    for (int i = 0; i < cdsDados->fieldCount(); ++i)
+        if (cdsDados->field(i).type() == fw::data::FieldType::Decimal) cdsDados->field(i).setDisplayFormat(kValor);
 }
 
 void TFrm_ParcelaIPTUExercicio::SpeedButton2Click()
@@ -230,8 +224,12 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton3Click()
     }
     core::TFrm_Super1 dialogo(this);
     dialogo.preenche(fw::Money(), 2, QDate::currentDate(), QDate::currentDate());
-    // Closed by its window button: the step is cancelled and the terms stay as they were.
-    if (dialogo.exec() != QDialog::Accepted) return;
+    dialogo.exec();
+    // However the dialog was closed, its fields are the terms, read as "Lançar" reads them: a figure or date that
+    // does not read is told by its edit and leaves the terms as they were.
+    if (!dialogo.E_Desconto->confirma() || !dialogo.E_Parcelas->confirma()
+        || !fw::ui::confirmDates({dialogo.E_Vencimento, dialogo.E_Emissao}))
+        return;
     total_ = iptu_ + taxas_;
     desconto_ = dialogo.desconto();
     taxaExpediente_ = core::TaxaExpedienteVigente(QDate::currentDate());
@@ -294,7 +292,9 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton4Click()
         const QString digitado = core::CPFUsuario + QStringLiteral(" - ") + core::NomeUsuario;
         for (int k = 1; k <= parcelas_; ++k) {
             const QString parcela = QString::number(k).rightJustified(2, u'0');
-            const fw::Money final = partes[k - 1] + taxaExpediente_;
+            // The fee in force today, read again for each instalment.
+            const fw::Money taxaExpediente = core::TaxaExpedienteVigente(QDate::currentDate());
+            const fw::Money final = partes[k - 1] + taxaExpediente;
             const QDate vencimento = core::VencimentoMensal(primeiroVencimento_, k);
             core::DocumentoGerado documento;
             try {
@@ -307,7 +307,7 @@ void TFrm_ParcelaIPTUExercicio::SpeedButton4Click()
                                    {QStringLiteral("ANO"), ano}, {QStringLiteral("N_VALOR"), valor(partes[k - 1])},
                                    // The expedient fee is the instalment's only fee, so its fees are that fee
                                    // and its net IPTU its share: the slip's stub adds up to the final value.
-                                   {QStringLiteral("N_TEXPEDIENTE"), valor(taxaExpediente_)},
+                                   {QStringLiteral("N_TEXPEDIENTE"), valor(taxaExpediente)},
                                    {QStringLiteral("N_VALORFINAL"), valor(final)}, {QStringLiteral("D_VENCIMENTO"), vencimento},
                                    {QStringLiteral("IDRECEITA"), core::ReceitaIPTU}, {QStringLiteral("DIGITADO"), digitado}};
             QString colunas, marcas;

@@ -4,6 +4,9 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/RecordFormFixture.h"
 #include "core/testing/ValoresVigentesSeed.h"
+#include "core/EdicaoDialogo.h"
+#include "framework/testing/Typing.h"
+#include "framework/ui/DBGrid.h"
 #include "registers/PesquisaImovel.h"
 #include "registers/testing/ImovelSeed.h"
 #include <QLineEdit>
@@ -217,23 +220,103 @@ TEST_F(ParcelaIPTUExercicio, InstalmentsThatAppearAfterStepOneStopStepThree)
     EXPECT_EQ(linhas(), antes);
 }
 
-// The terms dialog closed by its window button cancels step 2: no default terms are taken.
-TEST_F(ParcelaIPTUExercicio, StepTwoClosedByItsWindowButtonIsCancelled)
+// The terms dialog is read however it was closed: closed by its window button, what its fields hold are the terms,
+// and a figure or date that does not read leaves the terms as they were.
+TEST_F(ParcelaIPTUExercicio, StepTwoClosedByItsWindowButtonTakesWhatItsFieldsHold)
 {
     TFrm_ParcelaIPTUExercicio janela;
     passo1(janela);
     ASSERT_EQ(janela.LImovel->text(), kImovel);
-    QTimer::singleShot(0, &guard, [] {
-        auto* d = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        d->close();
-    });
-    janela.SpeedButton3Click();
-    EXPECT_TRUE(janela.F1->text().isEmpty());
-    EXPECT_TRUE(janela.F7->text().isEmpty());
-    const QString antes = linhas();
+    const auto fecha = [&](std::function<void(core::TFrm_Super1&)> preenche) {
+        QTimer::singleShot(0, &guard, [preenche] {
+            auto* d = qobject_cast<core::TFrm_Super1*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            preenche(*d);
+            d->close();
+        });
+        messages.clear();
+        janela.SpeedButton3Click();
+    };
+    const struct {
+        const char* campo;
+        const char* digitado;
+    } recusas[] = {{"E_Desconto", "10,0,0"}, {"E_Parcelas", "x"}, {"E_Vencimento", "31062023"}, {"E_Emissao", "31062023"}};
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.campo);
+        fecha([&](core::TFrm_Super1& d) {
+            auto* campo = d.findChild<QWidget*>(r.campo);
+            campo->setFocus();
+            if (auto* valor = qobject_cast<core::EditValor*>(campo)) valor->setText(r.digitado);
+            else EXPECT_TRUE(fw::testing::typeInto(campo, r.digitado));
+        });
+        EXPECT_EQ(messages.texts().size(), 1) << core::testing::joined(messages.texts());
+        EXPECT_TRUE(janela.F1->text().isEmpty());
+        EXPECT_TRUE(janela.F7->text().isEmpty());
+    }
+
+    fecha([&](core::TFrm_Super1& d) { d.preenche(fw::Money(), 3, primeiro, hoje); });
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(janela.F1->text(), "110,00");
+    EXPECT_EQ(janela.F6->text(), "3,50");
+    EXPECT_EQ(janela.F7->text(), "00003");
+    EXPECT_EQ(janela.F8->text(), primeiro.toString("dd/MM/yyyy"));
     messages.answer(true);
     janela.SpeedButton4Click();
-    EXPECT_EQ(messages.last(), "Atenção, procedimento cancelado!\r\rNão existe valor total a parcelar.");
-    EXPECT_EQ(linhas(), antes);
+    EXPECT_EQ(linhas(), "01 36.66 3.50 40.16 3.50 " + data(1) + " | 02 36.67 3.50 40.17 3.50 " + data(2)
+                            + " | 03 36.67 3.50 40.17 3.50 " + data(3));
+}
+
+// The expedient fee is read as each instalment is written: a fee that changes during the split reaches the
+// instalments written after it.
+TEST_F(ParcelaIPTUExercicio, EachInstalmentTakesTheExpedientFeeInForceAsItIsWritten)
+{
+    exec("CREATE TRIGGER TESTE_TAXA FOR IPTU AFTER INSERT AS BEGIN "
+         "IF (NEW.PARCELA = '01') THEN UPDATE TEXPEDIENTE SET N_VALOR = 4.00; END");
+    TFrm_ParcelaIPTUExercicio janela;
+    passos1e2(janela, 3, primeiro);
+    EXPECT_EQ(janela.F6->text(), "3,50");
+    messages.answer(true);
+    janela.SpeedButton4Click();
+    EXPECT_EQ(linhas(), "01 36.66 3.50 40.16 3.50 " + data(1) + " | 02 36.67 4.00 40.67 4.00 " + data(2)
+                            + " | 03 36.67 4.00 40.67 4.00 " + data(3));
+}
+
+// The grid shows every column of the property's rows, the amounts as money and the dates as dd/mm/yyyy.
+TEST_F(ParcelaIPTUExercicio, TheGridShowsEveryColumnOfThePropertysRows)
+{
+    exec("UPDATE IPTU SET N_VALORFINAL = 1234.5, D_PAGAMENTO = :D WHERE ANO = :A", {{"D", QDate(2024, 3, 5)},
+                                                                                   {"A", QString::number(hoje.year() - 1)}});
+    TFrm_ParcelaIPTUExercicio janela;
+    passo1(janela);
+    ASSERT_EQ(janela.cdsDados->recordCount(), 2);
+    const fw::ui::DBGrid& grade = *janela.DBGrid1;
+    ASSERT_EQ(grade.columnCount(), janela.cdsDados->fieldCount());
+    QStringList colunas;
+    for (int i = 0; i < grade.columnCount(); ++i) colunas << grade.columnField(i);
+    for (const char* c : {"IDIMOVEL", "PARCELA", "ANO", "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS", "N_IPTULIQUIDO", "N_ORIGINAL",
+                          "D_ORIGINAL", "D_LIBERACAO", "BB_NOSSONUM", "BB_CBARRAS", "BB_ASC", "BB_CEDENTE", "IDRECEITA",
+                          "DIGITADO", "ALTERADO", "I_IDCONTRIBUINTE", "LOGRADOURO", "CONTRIBUINTE", "CPF", "RECEITA"})
+        EXPECT_TRUE(colunas.contains(c)) << c;
+    const auto celula = [&](int linha, const char* campo) {
+        return grade.model()->index(linha, colunas.indexOf(campo)).data().toString();
+    };
+    // Ordered by year: last year's row first.
+    const struct {
+        const char* campo;
+        QString texto;
+    } esperados[] = {
+        {"IDIMOVEL", kImovel},
+        {"PARCELA", "00"},
+        {"ANO", QString::number(hoje.year() - 1)},
+        {"N_VALOR", "90,00"},
+        {"N_TAXAS", "0,00"},
+        {"N_VALORFINAL", "1.234,50"},
+        {"D_VENCIMENTO", hoje.addYears(-1).toString("dd/MM/yyyy")},
+        {"D_PAGAMENTO", "05/03/2024"},
+        {"D_ORIGINAL", ""},
+    };
+    for (const auto& e : esperados) EXPECT_EQ(celula(0, e.campo), e.texto) << e.campo;
+    EXPECT_EQ(celula(1, "ANO"), AnoTrabalho);
+    EXPECT_EQ(celula(1, "N_VALOR"), "100,00");
 }

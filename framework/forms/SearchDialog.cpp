@@ -110,8 +110,15 @@ void SearchDialog::ProcuraChange()
 
 void SearchDialog::DBGrid1DblClick()
 {
-    // An empty list has no row to choose: nothing is returned and the dialog stays open.
-    if (cdsPesquisa->isEmpty()) return;
+    if (cdsPesquisa->isEmpty()) {
+        // No row to choose: by default the dialog stays open.
+        if (!settings_.emptyListPickCloses) return;
+        if (environment().searchReturned) environment().searchReturned(QStringList(settings_.results.size(), QString()));
+        const QList<Decimal> zeros(settings_.numberResults.size(), Decimal());
+        if (!zeros.isEmpty() && environment().searchReturnedNumbers) environment().searchReturnedNumbers(zeros);
+        reject();
+        return;
+    }
     QStringList values;
     for (const SearchResult& r : settings_.results) {
         QString text = cdsPesquisa->field(r.field).asString();

@@ -33,6 +33,9 @@ struct SearchDialogSettings {
     QStringList numberResults;
     // Emptying the search box moves to the nearest row of the normalised empty text (e.g. the lowest key).
     bool emptiedBoxSearches = false;
+    // Enter on an empty list hands back empty values (and zeros) and closes the dialog; otherwise the dialog stays
+    // open, as there is no row to choose.
+    bool emptyListPickCloses = false;
     bool showsHint = true;             // "Selecione com dois Cliques!" beside the search box
     QSize size = QSize(716, 446);
 };
