@@ -1,4 +1,5 @@
-// Fills the demo folder's new database with the demonstration municipality: fiscora-demo-seed PATH
+// Fills the demo folder's new database with the demonstration municipality, and writes beside it the bank return file
+// that pays some of its slips: fiscora-demo-seed PATH
 // Production databases are made by fiscora-newdb alone and stay empty. The bank documents of the seeded debts are
 // built under the configuration of the database's folder (its clientes.ini), as the program started there builds them.
 #include "app/ToolArguments.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
     const std::optional<QString> argument = tool::pathArgument(
         argc, argv,
         "uso: fiscora-demo-seed CAMINHO\n"
-        "Grava o município de demonstração no banco de dados novo em CAMINHO (criado antes com fiscora-newdb).",
+        "Grava o município de demonstração no banco de dados novo em CAMINHO (criado antes com fiscora-newdb) e, na\n"
+        "mesma pasta, um arquivo de retorno bancário que paga alguns dos seus boletos.",
         exitCode);
     if (!argument) return exitCode;
     int programOnly = 1;  // Qt is given the program's name alone: the arguments were read above
@@ -38,6 +40,8 @@ int main(int argc, char** argv)
         conexao.setDatabaseName(path);
         conexao.open();
         demo::semeiaMunicipioDemo(conexao);
+        const QString retorno = demo::escreveRetornoDemo(conexao, QFileInfo(path).absolutePath());
+        std::printf("Arquivo de retorno bancário da demonstração gravado em %s\n", qPrintable(retorno));
     } catch (const fw::Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

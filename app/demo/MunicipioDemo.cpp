@@ -1,7 +1,9 @@
 #include "app/demo/MunicipioDemo.h"
 #include "core/Globals.h"
+#include "core/Relogio.h"
 #include "core/charges/CodigosGemeos.h"
 #include "core/charges/DescritorTLF.h"
+#include "core/charges/DigitosVerificadores.h"
 #include "core/runs/BatchRun.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
@@ -11,9 +13,11 @@
 #include "iptu/DocumentoIPTU.h"
 #include "iptu/GeracaoIPTU.h"
 #include "schema/SchemaBuilder.h"
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <functional>
 
 // The seed travels inside the program as a Qt resource of this static library: registered by hand.
@@ -92,7 +96,88 @@ void completaDocumentos(fw::data::Connection& conexao, const core::DescritorCobr
     }
 }
 
+// Puts `texto` at 1-based `coluna` of a FEBRABAN record.
+void poe(QString& registro, int coluna, const QString& texto)
+{
+    registro.replace(coluna - 1, texto.size(), texto);
+}
+
+QString registroFebraban(QChar tipo)
+{
+    QString registro(150, u' ');
+    registro[0] = tipo;
+    return registro;
+}
+
+// The bar code and final amount of each slip a query finds.
+QList<std::pair<QString, fw::Decimal>> boletos(fw::data::Connection& conexao, const QString& sql, const fw::data::Params& params)
+{
+    fw::data::Cursor q = fw::data::detail::prepare(conexao, sql, params);
+    conexao.run(q);
+    QList<std::pair<QString, fw::Decimal>> achados;
+    while (q.next()) achados.append({q.value(0).toString(), fw::data::decimalValue(q.value(1), 2)});
+    return achados;
+}
+
 }  // namespace
+
+QString escreveRetornoDemo(fw::data::Connection& conexao, const QString& pasta)
+{
+    const QString ano = core::AnoExercicio;
+    QList<std::pair<QString, fw::Decimal>> pagos = boletos(
+        conexao,
+        QStringLiteral("SELECT FIRST 2 BB_CBARRAS, N_VALORFINAL FROM IPTU WHERE ANO = :ANO AND PARCELA = '00' "
+                       "AND D_PAGAMENTO IS NULL AND BB_CBARRAS IS NOT NULL ORDER BY IDIMOVEL"),
+        {{QStringLiteral("ANO"), ano}});
+    pagos += boletos(conexao,
+                     QStringLiteral("SELECT FIRST 1 BB_CBARRAS, N_VALORFINAL FROM TLF WHERE D_PAGAMENTO IS NULL "
+                                    "AND BB_CBARRAS IS NOT NULL ORDER BY ANO DESC, IDINSCRICAO, PARCELA"),
+                     {});
+    if (pagos.size() != 3) throw fw::Error(QStringLiteral("Os boletos da demonstração que o arquivo de retorno paga não foram achados."));
+    // A collection code of no slip of the demo: another agreement's document, its check digit right.
+    const QString semDigito = QStringLiteral("8160000001000999000000000000000000000000012");
+    pagos.append({semDigito.left(3) + core::CalculaDVModulo10(semDigito) + semDigito.mid(3), fw::Decimal::fromString(QStringLiteral("12.34"))});
+
+    // Paid before the due date, or today on a demo made before it: a payment is never dated after its file.
+    const QDate pagamento = std::min(QDate(ano.toInt(), 3, 15), core::Hoje());
+    const QString diaPago = pagamento.toString(QStringLiteral("yyyyMMdd"));
+    const QString diaCredito = pagamento.addDays(2).toString(QStringLiteral("yyyyMMdd"));
+    QStringList registros;
+    QString cabecalho = registroFebraban(u'A');
+    poe(cabecalho, 2, QStringLiteral("2"));  // a return
+    poe(cabecalho, 3, core::ConvenioArrecadacao.left(20));
+    poe(cabecalho, 23, QStringLiteral("PREF MUN DEMONSTRAC"));
+    poe(cabecalho, 43, QStringLiteral("001"));
+    poe(cabecalho, 46, QStringLiteral("BANCO DO BRASIL"));
+    poe(cabecalho, 66, diaCredito);
+    poe(cabecalho, 74, QStringLiteral("000001"));
+    poe(cabecalho, 80, QStringLiteral("05"));
+    poe(cabecalho, 82, QStringLiteral("CODIGO DE BARRAS"));
+    registros << cabecalho;
+    qint64 centavos = 0;
+    for (qsizetype i = 0; i < pagos.size(); ++i) {
+        const QString valor = pagos[i].second.toString(2).remove(u'.').rightJustified(12, u'0');
+        centavos += valor.toLongLong();
+        QString linha = registroFebraban(u'G');
+        poe(linha, 22, diaPago);
+        poe(linha, 30, diaCredito);
+        poe(linha, 38, pagos[i].first);
+        poe(linha, 82, valor);
+        poe(linha, 106, QStringLiteral("%1").arg(i + 1, 8, 10, u'0'));
+        registros << linha;
+    }
+    QString trailer = registroFebraban(u'Z');
+    poe(trailer, 2, QStringLiteral("%1").arg(registros.size() + 1, 6, 10, u'0'));
+    poe(trailer, 8, QStringLiteral("%1").arg(centavos, 17, 10, u'0'));
+    registros << trailer;
+
+    const QString caminho = QDir(pasta).filePath(ArquivoRetornoDemo);
+    QFile arquivo(caminho);
+    const QByteArray texto = (registros.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(texto) != texto.size() || !arquivo.flush())
+        throw fw::Error(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+    return caminho;
+}
 
 QImage logomarcaDemo()
 {

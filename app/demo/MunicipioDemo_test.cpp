@@ -123,6 +123,50 @@ TEST_P(MunicipioDemoFeitoEm, ItsYearsCountBackFromClient10sWorkingYear)
     EXPECT_EQ(count("IPTU", "IDIMOVEL = '1.001.001.0001.0001' AND PARCELA = '00' AND ANO = :ATE", anos), 1);
 }
 
+// The bank return file the seed leaves beside the database, whatever the day the demo is made: the settlement through
+// "Banco do Brasil" reads it whole and settles at their amounts the working year's single IPTU payment of the first
+// two properties and the latest open TLF debt; its line that is no slip of the demo is left as not found.
+TEST_P(MunicipioDemoFeitoEm, ItsReturnFileSettlesItsSlipsAndLeavesTheForeignLine)
+{
+    const QStringList pagos =
+        coluna("SELECT FIRST 2 BB_CBARRAS FROM IPTU WHERE ANO = '2022' AND PARCELA = '00' ORDER BY IDIMOVEL") +
+        coluna("SELECT FIRST 1 BB_CBARRAS FROM TLF WHERE D_PAGAMENTO IS NULL ORDER BY ANO DESC, IDINSCRICAO, PARCELA");
+    ASSERT_EQ(pagos.size(), 3);
+    const QString caminho = demo::escreveRetornoDemo(*dm.KDConnection, pasta.path());
+    EXPECT_EQ(caminho, pasta.filePath(demo::ArquivoRetornoDemo));
+
+    const bank::ArquivoRetorno lido =
+        bank::leRetorno(caminho, bank::LayoutRetorno::RetornoArrecadacaoFebraban, 1, core::Hoje());
+    EXPECT_TRUE(lido.cabecalhoAceito);
+    EXPECT_TRUE(lido.inteiro()) << lido.problemas.join(QStringLiteral(" | ")).toStdString();
+    QStringList chaves;
+    for (const bank::LinhaPagamento& linha : lido.pagamentos) {
+        EXPECT_FALSE(linha.recusada()) << linha.recusa.toStdString();
+        chaves << linha.chave;
+    }
+    ASSERT_EQ(chaves.size(), 4);
+    EXPECT_EQ(chaves.mid(0, 3), pagos);
+    const QString estranha = chaves.last();
+    EXPECT_EQ(count("IPTU", "BB_CBARRAS = :B", {{"B", estranha}}) + count("TLF", "BB_CBARRAS = :B", {{"B", estranha}}), 0);
+
+    core::BancoBaixa = 1;
+    core::NomeBancoBaixa = core::NomeBancoBrasil;
+    messages.clear();
+    bank::TFrm_Baixar baixa;
+    baixa.escolheArquivo(caminho);
+    baixa.Botao_ImprimirClick();
+    const QString baixados =
+        "D_PAGAMENTO IS NOT NULL AND N_PAGAMENTO = N_VALORFINAL AND BB_BANCOBAIXA = '" + bank::bancoBaixaMascarado(1) + "'";
+    EXPECT_EQ(count("IPTU", baixados), 2) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("IPTU", "D_PAGAMENTO IS NOT NULL"), 2);
+    EXPECT_EQ(count("TLF", baixados), 1);
+    EXPECT_EQ(count("TLF", "D_PAGAMENTO IS NOT NULL"), 1);
+    const QStringList naoBaixados = bank::TFrm_Baixar::entradas(baixa.LB_NaoBaixado);
+    ASSERT_EQ(naoBaixados.size(), 1) << core::testing::joined(naoBaixados);
+    EXPECT_TRUE(naoBaixados[0].startsWith(estranha)) << naoBaixados[0].toStdString();
+    EXPECT_TRUE(naoBaixados[0].contains(bank::motivoNaoEncontrado())) << naoBaixados[0].toStdString();
+}
+
 // In its own year, and years after it.
 INSTANTIATE_TEST_SUITE_P(Dias, MunicipioDemoFeitoEm,
                          ::testing::Values("2022-01-03", "2026-12-13", "2031-06-30"));

@@ -10,6 +10,7 @@
 #include "framework/ui/Messages.h"
 #include "framework/ui/ReadOnlyBox.h"
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -35,6 +36,7 @@ const QString kNaoGravado = QStringLiteral("O registro não foi gravado: ele con
 const QString kTalvezGravado = QStringLiteral("O registro continua na tela: confira se ele já foi gravado antes de salvá-lo de novo.");
 const QString kNaoExcluido = QStringLiteral("O registro não foi excluído: ele continua na tela.");
 const QString kTalvezExcluido = QStringLiteral("O registro continua na tela: confira se ele já foi excluído antes de excluí-lo de novo.");
+const QString kEscolhaNaLista = QStringLiteral("Atenção, primeiro escolha um registro na lista da pesquisa.");
 const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a digitação.");
 const QString kConfirmaCancelamento = QStringLiteral("Confirma o cancelamento da digitação ?");
 const QString kAlteradoPorOutro =
@@ -168,6 +170,20 @@ void restoreRows(data::ClientDataset& detail, QList<QVariantList> rows)
     }
 }
 
+// The key of an action of the form (a printout's Ctrl+P) runs it on the row its search page highlights.
+class ActionKeys : public QObject {
+public:
+    explicit ActionKeys(RecordForm& form) : QObject(&form), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::Shortcut && form_.actions().contains(qobject_cast<QAction*>(watched)) &&
+               !form_.openHighlightedRow();
+    }
+
+private:
+    RecordForm& form_;
+};
+
 }  // namespace
 
 // An edit as wide as its field's value needs: a two-digit month is narrow, a name wide (at most about 60
@@ -248,6 +264,7 @@ RecordForm::RecordForm(QWidget* owner, RecordFormSettings settings, RecordModule
         }
         DBGrid1->setAllColumnsColor(ui::CorBloqueado);
         connect(DBGrid1, &ui::DBGrid::titleClicked, this, &RecordForm::rowsGridTitleClick);
+        DBGrid1->sortByKeys(DBGrid1);
         page->addWidget(DBGrid1, 1);
     }
 
@@ -1076,11 +1093,18 @@ void RecordForm::Botao_ExcluirClick()
 
 void RecordForm::openPicked(data::ClientDataset& list)
 {
-    if (!list.isActive() || list.isEmpty()) return;
+    if (!openListRow(list)) return;
+    if (PageControl1->currentWidget() == TabCadastro) Botao_AtivaDesativaClick();
+    else PageControl1->setCurrentWidget(TabCadastro);
+}
+
+bool RecordForm::openListRow(data::ClientDataset& list)
+{
+    if (!list.isActive() || list.isEmpty()) return false;
     using State = data::ClientDataset::State;
     if (const State state = cdsDados()->state(); state == State::Insert || state == State::Edit) {
         // The row being typed is left as Esc leaves it.
-        if (somethingTyped() && !Messages::ask(kConfirmaCancelamento, Button::No, MessageIcon::Question)) return;
+        if (somethingTyped() && !Messages::ask(kConfirmaCancelamento, Button::No, MessageIcon::Question)) return false;
         Botao_Cancelar->click();
     }
     QStringList values;
@@ -1092,8 +1116,41 @@ void RecordForm::openPicked(data::ClientDataset& list)
     if (environment().picked) environment().picked(values);
     module_->openRow(key.mid(0, qMax(1, static_cast<int>(module_->settings().keys.size()))));
     afterRowShown();
-    if (PageControl1->currentWidget() == TabCadastro) Botao_AtivaDesativaClick();
-    else PageControl1->setCurrentWidget(TabCadastro);
+    return true;
+}
+
+data::ClientDataset* RecordForm::searchList(const QWidget* page) const
+{
+    if (!page) return nullptr;
+    if (page == TabPesquisaS) return settings_.simpleSearchOpensRow ? module_->cdsPesquisa : nullptr;
+    if (page == TabPesquisaC) return module_->cdsPesquisaC;
+    return nullptr;
+}
+
+bool RecordForm::holdsShownRow(const data::ClientDataset& list, int recNo) const
+{
+    const data::ClientDataset& row = *cdsDados();
+    const QList<KeyColumn>& keys = module_->settings().keys;
+    if (keys.isEmpty() || !list.isActive() || recNo < 1 || recNo > list.recordCount() || !row.isActive() || row.isEmpty())
+        return false;
+    for (int i = 0; i < keys.size(); ++i) {
+        const data::Field* shown = row.findField(keys[i].name);
+        if (!shown || i >= list.fieldCount() || shown->value().toString() != list.valueAt(recNo, i).toString()) return false;
+    }
+    return true;
+}
+
+bool RecordForm::openHighlightedRow()
+{
+    QWidget* page = PageControl1->currentWidget();
+    if (page != TabPesquisaS && page != TabPesquisaC) return true;
+    data::ClientDataset* list = searchList(page);
+    if (!list || !list->isActive() || list->isEmpty()) {
+        Messages::inform(kEscolhaNaLista);
+        return false;
+    }
+    openPicked(*list);
+    return PageControl1->currentWidget() == TabCadastro;
 }
 
 void RecordForm::turnPage(int step)
@@ -1109,9 +1166,21 @@ void RecordForm::turnPage(int step)
 void RecordForm::pageChanged(int index)
 {
     QWidget* page = PageControl1->widget(index);
+    // Leaving a search page shows the row highlighted there, the one the record's actions acted on while it was shown.
+    if (data::ClientDataset* left = searchList(std::exchange(currentPage_, page));
+        left && left != searchList(page) && left->isActive() && !left->isEmpty() && !holdsShownRow(*left, left->recNo()))
+        openListRow(*left);
     if (page == TabCadastro) Botao_AtivaDesativaClick();
     else if (TabPesquisaS && page == TabPesquisaS) TabPesquisaS->TabPesquisaSShow();
     else if (TabPesquisaC && page == TabPesquisaC) TabPesquisaC->TabPesquisaCShow();
+    // A search page comes up with the row shown highlighted, when its list holds it: a look at the list and back
+    // changes nothing.
+    if (data::ClientDataset* list = searchList(page); list && !holdsShownRow(*list, list->recNo()))
+        for (int recNo = 1; recNo <= list->recordCount(); ++recNo)
+            if (holdsShownRow(*list, recNo)) {
+                list->setRecNo(recNo);
+                break;
+            }
     // The focus the page turn brought onto a detail page goes where the clerk can type, not to a locked field.
     for (const DetailFields& fields : std::as_const(detailFields_)) {
         if (fields.page != page) continue;
@@ -1130,6 +1199,19 @@ void RecordForm::showEvent(QShowEvent* event)
     if (PageControl1->currentWidget() != TabCadastro) PageControl1->setCurrentWidget(TabCadastro);
     Botao_AtivaDesativaClick();
     focusNovo();
+}
+
+bool RecordForm::event(QEvent* event)
+{
+    // The record's menu asked for on a search page opens over the row highlighted there.
+    if (event->type() == QEvent::ContextMenu && contextMenuPolicy() == Qt::CustomContextMenu && !openHighlightedRow())
+        return true;
+    // The record's actions at window keys (its printout at Ctrl+P) do the same.
+    if (event->type() == QEvent::ActionAdded) {
+        if (!actionKeys_) actionKeys_ = new ActionKeys(*this);
+        static_cast<QActionEvent*>(event)->action()->installEventFilter(actionKeys_);
+    }
+    return QDialog::event(event);
 }
 
 void RecordForm::keyPressEvent(QKeyEvent* event)

@@ -181,6 +181,10 @@ public:
     // Opens a row picked in a search list: its first seven values become CamposSelecionados and the first
     // one to three (as the key has columns) open cdsDados; then the record page is shown.
     void openPicked(data::ClientDataset& list);
+    // On a search page the record's actions (its menu, its printout key) act on the row highlighted there: it is
+    // opened first, as Return opens it; false, with the clerk told to choose one, when none is highlighted.
+    // Elsewhere the row shown is the one acted on: true, nothing done.
+    bool openHighlightedRow();
 
     // Opens a locked amount edit (RecordFormSettings::lockedFields) for one visit and focuses it; false when the
     // row is not being inserted or edited or the edit is not one of them.
@@ -281,6 +285,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 public:
@@ -288,6 +293,13 @@ public:
 
 private:
     void pageChanged(int index);
+    // The list of a search page (null for other pages, and for a simple list that opens no row).
+    data::ClientDataset* searchList(const QWidget* page) const;
+    // Whether the list's row at recNo is the row cdsDados holds (same key).
+    bool holdsShownRow(const data::ClientDataset& list, int recNo) const;
+    // Opens the list's current row (CamposSelecionados, cdsDados, afterRowShown) without turning the page; false
+    // when the list has none or a row being typed stays.
+    bool openListRow(data::ClientDataset& list);
     void turnPage(int step);  // to the next shown page, forward (1) or back (-1), round the end
     void insertPage(QWidget* page, const QString& caption);
     void focusFirst(const QString& name, QChar letter, bool orC);
@@ -327,6 +339,8 @@ private:
     QVariantList maybeWritten_;  // the row that save wrote, while maybeSaved_ holds
     bool closing_ = false;
     bool shown_ = false;
+    QPointer<QWidget> currentPage_;  // the page shown: at a page turn, the page left
+    QObject* actionKeys_ = nullptr;
     QList<QPointer<QWidget>> ownPages_;  // added before the search pages
     QList<QPair<QPointer<QWidget>, StateGroup>> followingWidgets_;
     QList<QPair<QPointer<QAction>, StateGroup>> followingActions_;

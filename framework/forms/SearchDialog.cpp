@@ -48,6 +48,7 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogSettings settings)
     layout->addWidget(DBGrid1, 1);
 
     connect(DBGrid1, &ui::DBGrid::titleClicked, this, &SearchDialog::DBGrid1TitleClick);
+    DBGrid1->sortByKeys(this);
     connect(DBGrid1, &ui::DBGrid::rowChosen, this, &SearchDialog::DBGrid1DblClick);
     connect(Procura, &QLineEdit::textEdited, this, &SearchDialog::ProcuraChange);
     Procura->installEventFilter(this);

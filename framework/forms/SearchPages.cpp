@@ -68,6 +68,7 @@ SimpleSearchPage::SimpleSearchPage(RecordForm& form) : form_(form)
 
     connect(Clique1, &QLabel::linkActivated, this, [this] { Clique1Click(); });
     connect(DBGrid1, &ui::DBGrid::titleClicked, this, &SimpleSearchPage::DBGrid1TitleClick);
+    DBGrid1->sortByKeys(this);
     connect(Procura, &QLineEdit::textEdited, this, &SimpleSearchPage::ProcuraChange);
     connect(DBGrid1, &ui::DBGrid::rowChosen, this, &SimpleSearchPage::DBGrid1DblClick);
     Procura->installEventFilter(this);
@@ -277,6 +278,7 @@ ComposedSearchPage::ComposedSearchPage(RecordForm& form) : form_(form)
     connect(BitBtn1, &QPushButton::clicked, this, &ComposedSearchPage::BitBtn1Click);
     connect(BitBtn4, &QPushButton::clicked, this, &ComposedSearchPage::BitBtn4Click);
     connect(DBGrid2, &ui::DBGrid::titleClicked, this, &ComposedSearchPage::DBGrid2TitleClick);
+    DBGrid2->sortByKeys(this);
     connect(DBGrid2, &ui::DBGrid::rowChosen, this, &ComposedSearchPage::DBGrid2DblClick);
     ProcuraC->installEventFilter(this);
 }

@@ -3,6 +3,7 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <algorithm>
 
 namespace fw::ui {
@@ -71,6 +72,7 @@ DBGrid::DBGrid(const QString& name, data::ClientDataset* dataset, QWidget* paren
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
+    connect(this, &DBGrid::titleClicked, this, [this](int column) { sortedColumn_ = column; });
     connect(this, &QAbstractItemView::doubleClicked, this, &DBGrid::rowChosen);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (syncing_ || !current.isValid() || !dataset_->isActive()) return;
@@ -114,6 +116,24 @@ void DBGrid::setAllColumnsColor(const QColor& color)
 {
     for (int i = 0; i < columnCount(); ++i) proxy_->colours.insert(i, color);
     viewport()->update();
+}
+
+void DBGrid::sortByKeys(QWidget* scope)
+{
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_O), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), -1}}) {
+        auto* shortcut = new QShortcut(keys, scope);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int count = columnCount();
+            if (count == 0) return;
+            const int from = sortedColumn_ < 0 ? (step > 0 ? -1 : 0) : sortedColumn_;
+            emit titleClicked((from + step + count) % count);
+        });
+    }
+    horizontalHeader()->setToolTip(
+        QStringLiteral("Clique num título para ordenar por ele; pelo teclado, Ctrl+O ordena pela coluna seguinte e "
+                       "Ctrl+Shift+O pela anterior."));
 }
 
 void DBGrid::followDataset()

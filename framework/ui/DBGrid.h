@@ -28,6 +28,9 @@ public:
     void setColumnColor(int column, const QColor& color);
     QColor columnColor(int column) const;
     void setAllColumnsColor(const QColor& color);
+    // Sorting by keys as well as by a title click: Ctrl+O takes the column after the one last sorted by, Ctrl+Shift+O
+    // the one before, round the ends, whatever control of `scope` has the focus. The titles' tip tells the keys.
+    void sortByKeys(QWidget* scope);
 
 signals:
     void titleClicked(int column);
@@ -44,6 +47,7 @@ private:
     class ColourProxy* proxy_;
     QList<Column> columns_;
     bool syncing_ = false;
+    int sortedColumn_ = -1;  // the column of the last title click or sort key
 };
 
 }  // namespace fw::ui
