@@ -36,7 +36,8 @@ const QStringList kImoveis{"IDIMOVEL", "I_IDCONTRIBUINTE", "I_IDLOGRADOURO", "N_
                            "N_VEDIFICACAO", "NUMERO", "TIPO", "IDCONSERVACAO", "IDPEDOLOGIA", "IDTOPOGRAFIA",
                            "IDSITUACAO", "IDTIPOIMOVEL", "ISENTOIMUNE", "NULO"};
 
-// The side database: the three registers of the program's schema filled with realistic, accented rows.
+// The side database: the three registers of the program's schema filled with realistic, accented rows. The
+// property codes take the number's digits in three groups, so they stay distinct at any count an INTEGER holds.
 void criaLado(const QString& arquivo, int ruas, int pessoas)
 {
     schema::createDatabase(arquivo);
@@ -58,7 +59,8 @@ void criaLado(const QString& arquivo, int ruas, int pessoas)
                              "N_VVENAL, N_ALIQUOTA, N_IPTU, N_PDESCONTO, N_VDESCONTO, N_IPTULIQUIDO, N_TEXPEDIENTE, N_TLIMPEZA, "
                              "N_TMELHORIA, N_TAXAS, N_IPTUTOTAL, N_VTERRENO, N_VEDIFICACAO, NUMERO, TIPO, IDCONSERVACAO, "
                              "IDPEDOLOGIA, IDTOPOGRAFIA, IDSITUACAO, IDTIPOIMOVEL, ISENTOIMUNE, NULO) VALUES ("
-                             "'1.' || LPAD(MOD(:I, 100), 3, '0') || '.' || LPAD(:I / 100, 3, '0') || '.0001.0001', :I, "
+                             "'1.' || LPAD(MOD(:I, 1000), 3, '0') || '.' || LPAD(MOD(:I / 1000, 1000), 3, '0') || '.' || "
+                             "LPAD(:I / 1000000, 4, '0') || '.0001', :I, "
                              "MOD(:I, %2) + 1, 360.5, 120.25, 85000.10, 1.5, 1275.00, 10, 127.50, 1147.50, 5, 12.30, 0, "
                              "17.30, 1164.80, 40000, 45000.10, :I, '01 RESIDENCIAL', '01', '02', '03', '04', '05', 'N', 'N'); "
                              "I = I + 1; END END").arg(pessoas).arg(ruas));

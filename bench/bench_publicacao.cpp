@@ -2,13 +2,13 @@
 #include "bench/FixtureExtrato.h"
 #include "core/Globals.h"
 #include "core/startup/dmPrincipal.h"
-#include "framework/files/FixedWidthRecord.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include "reports/FiscoraXMLs.h"
 #include "reports/PublicarPortal.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -16,11 +16,12 @@
 
 // The two exports a municipality runs over its whole data: the payments XML of a month with 50,000 releases
 // across the charge tables, and the taxpayers' certificate script for 50,000 taxpayers with 500,000 charges, each
-// against the plain driver reading the same rows (the two sides taking turns, three pairs, judged from the median:
-// the XML at most 1.3x, the script at most 2x).
+// against the plain driver reading the same rows, the two sides taking turns. The XML is judged from fifteen pairs:
+// the median of their ratios at most 1.15x and none over 1.3x; the script from three, the median at most 2x.
 namespace {
 
 constexpr int kRuns = 3;
+constexpr int kParesXml = 15;
 constexpr int kLiberadosPorTabela = 2000;  // 25 tables hold rows: 50,000 releases
 constexpr int kContribuintes = 50000;
 constexpr int kCobrancas = 500000;
@@ -76,26 +77,22 @@ int main(int argc, char** argv)
     const QString consultaXml = reports::ConsultaPagamentosLiberados();
     for (int i = 0; i < consultaXml.count(QLatin1Char('?')) / 2; ++i) periodo << inicio << fim;
     int liberados = 0;
-    std::vector<double> partes[3];  // read, composed, written: each export's
-    const Turns turnosXml = alternating(kRuns, [&] { return leComODriver(db, consultaXml, periodo); }, [&] {
+    const QString arquivoXml = pasta.filePath(QStringLiteral("Fiscora.xml"));
+    const Turns turnosXml = alternating(kParesXml, [&] { return leComODriver(db, consultaXml, periodo); }, [&] {
         QElapsedTimer t;
         t.start();
-        const QList<reports::PagamentoXml> pagamentos = reports::PagamentosLiberados(conexao, inicio, fim);
-        liberados = int(pagamentos.size());
-        const qint64 leitura = t.elapsed();
-        const QByteArray conteudo = reports::ConteudoXmlPagamentos(pagamentos);
-        const qint64 composicao = t.elapsed();
-        fw::files::writeWholeFile(pasta.filePath(QStringLiteral("Fiscora.xml")), conteudo);
-        const qint64 total = t.elapsed();
-        partes[0].push_back(double(leitura));
-        partes[1].push_back(double(composicao - leitura));
-        partes[2].push_back(double(total - composicao));
-        return total;
+        liberados = reports::GravaXmlPagamentos(conexao, inicio, fim, arquivoXml);
+        return t.elapsed();
     });
-    std::printf("payments XML of March 2022, %d releases:\n", liberados);
-    const bool xml = judge("  XML file", turnosXml, 1.3);
-    std::printf("    of which read %.0f ms, composed %.0f ms, written %.0f ms (medians)\n", Figure::of(partes[0]).median,
-                Figure::of(partes[1]).median, Figure::of(partes[2]).median);
+    std::printf("payments XML of March 2022, %d releases, %lld bytes:\n", liberados, (long long)QFileInfo(arquivoXml).size());
+    const bool mediana = judge("  XML file", turnosXml, 1.15);
+    const Figure razoes = Figure::ratio(turnosXml.program, turnosXml.driver);
+    std::printf("    slowest pair %.2f, goal <= 1.30 %s; the first pair, as the clerk's new process runs it, %.2f\n",
+                razoes.max, verdict(razoes.max, 1.3), turnosXml.program[0] / qMax(1.0, turnosXml.driver[0]));
+    std::printf("    each pair's ratio, in the order taken:");
+    for (size_t i = 0; i < turnosXml.program.size(); ++i) std::printf(" %.2f", turnosXml.program[i] / qMax(1.0, turnosXml.driver[i]));
+    std::printf("\n");
+    const bool xml = mediana && razoes.max <= 1.3;
     printLoad();
     if (argc > 1 && QByteArray(argv[1]) == "--xml") return xml ? 0 : 1;
 

@@ -6,16 +6,17 @@
 #include "core/startup/dmPrincipal.h"
 #include "framework/Error.h"
 #include "framework/data/Connection.h"
-#include "framework/files/FixedWidthRecord.h"
 #include "framework/files/Paths.h"
 #include "framework/text/Win1252.h"
 #include "framework/ui/DataControls.h"
 #include "framework/ui/Messages.h"
+#include <QBuffer>
 #include <QDir>
 #include <algorithm>
 #include <QGridLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -159,9 +160,88 @@ struct Tags {
     QByteArray abre, fecha;
 };
 
+QString motivoDaFalha(const QIODevice& arquivo)
+{
+    const QString motivo = arquivo.errorString();
+    return motivo.isEmpty() ? QStringLiteral("Falha ao gravar o arquivo.") : motivo;
+}
+
+// The file's bytes gather in one chunk that goes to the file each time the next payment might not fit: a few
+// writes' worth, small enough that the same pages, touched once, serve the whole file.
+class EscritaXml {
+public:
+    explicit EscritaXml(QIODevice& arquivo) : arquivo_(arquivo), pedaco_(kPedaco, Qt::Uninitialized)
+    {
+        usados_ = copia(pedaco_.data(), "<Fiscora>\r\n") - pedaco_.constData();
+    }
+
+    void escreve(const PagamentoXml& pg)
+    {
+        char* p = reserva(fixo_ + pg.id.size() + kMaiorCaractere * (pg.codigo.size() + pg.descricao.size() + pg.codigoBarras.size()));
+        p = copia(p, abre_);
+        p = copia(texto(copia(p, codigo_.abre), pg.codigo), codigo_.fecha);
+        p = copia(texto(copia(p, descricao_.abre), pg.descricao), descricao_.fecha);
+        p = copia(digitos(copia(p, id_.abre), pg.id), id_.fecha);
+        p = copia(texto(copia(p, codigoBarras_.abre), pg.codigoBarras), codigoBarras_.fecha);
+        p = copia(data(copia(p, data_.abre), pg.data), data_.fecha);
+        p = copia(valor(copia(p, valor_.abre), pg.valor), valor_.fecha);
+        p = copia(p, fecha_);
+        usados_ = p - pedaco_.constData();
+    }
+
+    // The closing line, and every byte still in the chunk to the file.
+    void termina()
+    {
+        static constexpr char kFim[] = "</Fiscora>\r\n";
+        usados_ = copia(reserva(sizeof kFim), kFim) - pedaco_.constData();
+        esvazia();
+    }
+
+private:
+    static constexpr qsizetype kPedaco = 192 * 1024;
+
+    // Room for `bytes` more at the end of the chunk, emptied into the file first when they might not fit.
+    char* reserva(qsizetype bytes)
+    {
+        if (usados_ + bytes > pedaco_.size()) {
+            esvazia();
+            if (bytes > pedaco_.size()) pedaco_.resize(bytes);
+        }
+        return pedaco_.data() + usados_;
+    }
+
+    void esvazia()
+    {
+        if (usados_ > 0 && arquivo_.write(pedaco_.constData(), usados_) != usados_) throw fw::Error(motivoDaFalha(arquivo_));
+        usados_ = 0;
+    }
+
+    QIODevice& arquivo_;
+    QByteArray pedaco_;
+    qsizetype usados_ = 0;
+    const Tags codigo_{QStringLiteral("CODIGO")}, descricao_{QStringLiteral("DESCRICAO")}, id_{QStringLiteral("ID")},
+        codigoBarras_{QStringLiteral("CODIGOBARRAS")}, data_{QStringLiteral("DATA")}, valor_{QStringLiteral("VALOR")};
+    const QByteArray abre_{"<Pagamento>\r\n"}, fecha_{"</Pagamento>\r\n"};
+    // A payment's bytes but for its texts.
+    const qsizetype fixo_ = abre_.size() + fecha_.size() + codigo_.tamanho() + descricao_.tamanho() + id_.tamanho() +
+                            codigoBarras_.tamanho() + data_.tamanho() + valor_.tamanho() + kMaiorData + kMaiorValor;
+};
+
 }  // namespace
 
-QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim)
+QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos)
+{
+    QByteArray conteudo;
+    QBuffer buffer(&conteudo);
+    buffer.open(QIODevice::WriteOnly);
+    EscritaXml escrita(buffer);
+    for (const PagamentoXml& pg : pagamentos) escrita.escreve(pg);
+    escrita.termina();
+    return conteudo;
+}
+
+int GravaXmlPagamentos(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim, const QString& caminho,
+                       const std::function<void()>& aCadaPagamento)
 {
     fw::data::Cursor consulta = conexao.prepareStatement(ConsultaPagamentosLiberados());
     for (int i = 0; i < kMembros; ++i) {
@@ -169,42 +249,26 @@ QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDa
         consulta.addBindValue(fim);
     }
     conexao.run(consulta);
-    QList<PagamentoXml> pagamentos;
+    // Not committed, the temporary file goes with it on any way out of here.
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) throw fw::Error(motivoDaFalha(arquivo));
+    EscritaXml escrita(arquivo);
+    PagamentoXml pg;
+    int escritos = 0;
     while (consulta.next()) {
-        pagamentos.append({consulta.value(0).toString().trimmed(), consulta.value(1).toString().trimmed(),
-                           consulta.value(2).toString(), consulta.value(3).toString(), consulta.value(4).toDate(),
-                           fw::data::decimalValue(consulta.value(5), 2)});
-    }
-    return pagamentos;
-}
-
-QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos, const std::function<void()>& aCadaPagamento)
-{
-    const Tags codigo(QStringLiteral("CODIGO")), descricao(QStringLiteral("DESCRICAO")), id(QStringLiteral("ID")),
-        codigoBarras(QStringLiteral("CODIGOBARRAS")), dataTags(QStringLiteral("DATA")), valorTags(QStringLiteral("VALOR"));
-    const QByteArray abre("<Pagamento>\r\n"), fecha("</Pagamento>\r\n");
-    const qsizetype fixo = abre.size() + fecha.size() + codigo.tamanho() + descricao.tamanho() + id.tamanho() +
-                           codigoBarras.tamanho() + dataTags.tamanho() + valorTags.tamanho() + kMaiorData + kMaiorValor;
-    QByteArray saida;
-    saida.reserve(64 + pagamentos.size() * 256);
-    saida.append("<Fiscora>\r\n");
-    for (const PagamentoXml& pg : pagamentos) {
-        const qsizetype antes = saida.size();
-        saida.resize(antes + fixo + pg.id.size() +
-                     kMaiorCaractere * (pg.codigo.size() + pg.descricao.size() + pg.codigoBarras.size()));
-        char* p = copia(saida.data() + antes, abre);
-        p = copia(texto(copia(p, codigo.abre), pg.codigo), codigo.fecha);
-        p = copia(texto(copia(p, descricao.abre), pg.descricao), descricao.fecha);
-        p = copia(digitos(copia(p, id.abre), pg.id), id.fecha);
-        p = copia(texto(copia(p, codigoBarras.abre), pg.codigoBarras), codigoBarras.fecha);
-        p = copia(data(copia(p, dataTags.abre), pg.data), dataTags.fecha);
-        p = copia(valor(copia(p, valorTags.abre), pg.valor), valorTags.fecha);
-        p = copia(p, fecha);
-        saida.resize(p - saida.constData());
+        pg.codigo = consulta.value(0).toString().trimmed();
+        pg.descricao = consulta.value(1).toString().trimmed();
+        pg.id = consulta.value(2).toString();
+        pg.codigoBarras = consulta.value(3).toString();
+        pg.data = consulta.value(4).toDate();
+        pg.valor = fw::data::decimalValue(consulta.value(5), 2);
+        escrita.escreve(pg);
+        ++escritos;
         if (aCadaPagamento) aCadaPagamento();
     }
-    saida.append("</Fiscora>\r\n");
-    return saida;
+    escrita.termina();
+    if (!arquivo.commit()) throw fw::Error(motivoDaFalha(arquivo));
+    return escritos;
 }
 
 QString NomeArquivoXml(const QString& textoInicio, const QString& textoFim)
@@ -245,14 +309,16 @@ void TFrm_FiscoraXMLs::visualiza()
     core::BatchRun run(this, Gauge1, *core::dmPrincipal()->KDConnection);
     run.setNothingWrittenText(QStringLiteral("Nenhum arquivo foi gravado."));
     const bool gravou = run.execute(1, [&](core::BatchRun& r) {
-        const QList<reports::PagamentoXml> pagamentos = reports::PagamentosLiberados(r.connection(), inicio, fim);
-        Gauge1->setRange(0, qMax(1, int(pagamentos.size())));
-        const QByteArray conteudo = reports::ConteudoXmlPagamentos(pagamentos, [&r] { r.advance(); });
+        // How many payments there are is known only once they are all read: the gauge runs as they are read, and
+        // ends full at their count.
+        Gauge1->setRange(0, 0);
         r.row(QDir::toNativeSeparators(caminho));
-        if (const QString falha = fw::files::writeWholeFile(caminho, conteudo); !falha.isEmpty()) throw fw::Error(falha);
-        r.done(int(pagamentos.size()));
+        const int escritos = reports::GravaXmlPagamentos(r.connection(), inicio, fim, caminho, [&r] { r.advance(); });
+        Gauge1->setRange(0, qMax(1, escritos));
+        r.done(escritos);
     });
     if (!gravou) {
+        Gauge1->setRange(0, 1);
         Gauge1->setValue(0);
         return;
     }

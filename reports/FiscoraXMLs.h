@@ -24,23 +24,25 @@ struct PagamentoXml {
     fw::Decimal valor;     // amount paid; 0 when null
 };
 
-// The union over every charge table that PagamentosLiberados runs; the period is bound (by position) twice per member.
+// The union over every charge table that GravaXmlPagamentos runs; the period is bound (by position) twice per member.
 QString ConsultaPagamentosLiberados();
 
-// The payments released from `inicio` to `fim` (both included) in every charge table, in release-date order.
-QList<PagamentoXml> PagamentosLiberados(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim);
+// The file of these payments: "<Fiscora>", a "<Pagamento>" block per payment, "</Fiscora>", lines CR LF,
+// Windows-1252.
+QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos);
 
-// The file: "<Fiscora>", a "<Pagamento>" block per payment, "</Fiscora>", lines CR LF, Windows-1252.
-// `aCadaPagamento` is called as each payment is written, to move a gauge.
-QByteArray ConteudoXmlPagamentos(const QList<PagamentoXml>& pagamentos, const std::function<void()>& aCadaPagamento = {});
+// Writes that file of the payments released from `inicio` to `fim` (both included) in every charge table, in
+// release-date order, to `caminho`, each payment as it is read: no list of them nor text of the whole file is
+// held. The file is written under a temporary name and put in its place only when whole, so a failure leaves an
+// earlier file of that name as it was. `aCadaPagamento` is called as each payment is written. Returns how many
+// were written; throws the database's error or fw::Error with the reason the file could not be written.
+int GravaXmlPagamentos(fw::data::Connection& conexao, const QDate& inicio, const QDate& fim, const QString& caminho,
+                       const std::function<void()>& aCadaPagamento = {});
 
 // "Fiscora_<digits of start>_a_<digits of end>.xml" from the texts of the two date edits.
 QString NomeArquivoXml(const QString& textoInicio, const QString& textoFim);
 
 }  // namespace reports
-
-// Its texts, date and amount move as bytes, so a growing list of payments is moved by reallocation, not copied.
-Q_DECLARE_TYPEINFO(reports::PagamentoXml, Q_RELOCATABLE_TYPE);
 
 // "Fiscora XMLs": every payment released in a period into one XML file in FiscoraXMLs under the system folder.
 class TFrm_FiscoraXMLs : public core::EscolhaRelatorio {

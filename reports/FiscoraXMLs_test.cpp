@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <unistd.h>
 #include <QPushButton>
 
 using reports::testing::Cobranca;
@@ -22,6 +23,22 @@ QByteArray conteudo(const QString& caminho)
 }
 
 const QByteArray kBarras = "81670000001234500971234567890123456789012345";
+
+// The bytes written so far to a file this process holds open in `pasta` (the safe save's temporary file, before it
+// is put in its place); -1 when there is none.
+qint64 bytesDoTemporario(const QString& pasta)
+{
+    const QString dentro = QFileInfo(pasta).canonicalFilePath() + QLatin1Char('/');
+    const QDir descritores(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descritores.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char alvo[4096];
+        const ssize_t n = ::readlink(descritores.filePath(fd).toLocal8Bit().constData(), alvo, sizeof alvo - 1);
+        if (n <= 0) continue;
+        const QString caminho = QString::fromLocal8Bit(alvo, n);
+        if (caminho.startsWith(dentro)) return QFileInfo(descritores.filePath(fd)).size();
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -163,6 +180,72 @@ TEST_F(XmlPagamentos, AFailedWriteLeavesWhatWasThereAndSaysNothingWasWritten)
     EXPECT_TRUE(dialogo->Botao_Imprimir->isEnabled());
     EXPECT_TRUE(dialogo->arquivoGerado().isEmpty());
     EXPECT_EQ(dialogo->Gauge1->value(), 0);
+}
+
+// A long period is written as its payments are read: half-way, the temporary file beside the name holds the
+// payments written so far while the earlier file stays under the name. A run stopped after that leaves the earlier
+// file and nothing else; the next one writes the whole file, its bytes those of each payment in release order.
+TEST_F(XmlPagamentos, ALongPeriodIsWrittenAsItsPaymentsAreReadAndPutInPlaceOnlyWhole)
+{
+    constexpr int kPagamentos = 20000;
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "INSERT INTO TLF_INSCRICAO (IDINSCRICAO, I_IDCONTRIBUINTE) VALUES (LPAD(:I, 6, '0'), 1); "
+                        "INSERT INTO TLF (IDINSCRICAO, PARCELA, ANO, N_PAGAMENTO, D_LIBERACAO) VALUES "
+                        "(LPAD(:I, 6, '0'), '01', '2022', :I + 0.25, DATEADD(:I DAY TO DATE '2000-01-01')); "
+                        "I = I + 1; END END").arg(kPagamentos));
+    QByteArray esperado = "<Fiscora>\r\n";
+    qsizetype metade = 0;  // the bytes of the first half of the payments
+    for (int i = 1; i <= kPagamentos; ++i) {
+        esperado += "<Pagamento>\r\n<Codigo>005</Codigo>\r\n<Descricao>T L F</Descricao>\r\n<ID>" +
+                    QByteArray::number(i).rightJustified(6, '0') + "012022</ID>\r\n<CodigoBarras></CodigoBarras>\r\n<Data>" +
+                    QDate(2000, 1, 1).addDays(i).toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + "</Data>\r\n<Valor>" +
+                    QByteArray::number(i) + ".25</Valor>\r\n</Pagamento>\r\n";
+        if (i == kPagamentos / 2) metade = esperado.size();
+    }
+    esperado += "</Fiscora>\r\n";
+    const QString arquivo = pasta + QStringLiteral("/Fiscora_01012000_a_31122060.xml");
+    QFile anterior(arquivo);
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior");
+    anterior.close();
+
+    for (const int paraEm : {kPagamentos * 3 / 4, 0}) {
+        qint64 escritosNaMetade = -1;
+        QByteArray sobONome;
+        int passos = 0;
+        core::BatchRun::setStepObserver([&](int passo) {
+            passos = passo;
+            if (passo == kPagamentos / 2) {
+                escritosNaMetade = bytesDoTemporario(pasta);
+                sobONome = conteudo(arquivo);
+            }
+            if (passo == paraEm) throw fw::Error(QStringLiteral("interrompido"));
+        });
+        processa(QStringLiteral("01/01/2000"), QStringLiteral("31/12/2060"));
+        core::BatchRun::setStepObserver({});
+
+        // All but the last chunk of the first half is in the file by then.
+        EXPECT_GE(escritosNaMetade, metade - 192 * 1024) << paraEm;
+        EXPECT_LE(escritosNaMetade, metade) << paraEm;
+        EXPECT_EQ(sobONome, QByteArray("anterior")) << paraEm;
+        EXPECT_EQ(bytesDoTemporario(pasta), -1) << paraEm;
+        EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QFileInfo(arquivo).fileName()});
+        ASSERT_EQ(mensagens.texts().size(), 1);
+        if (paraEm) {
+            EXPECT_EQ(passos, paraEm);
+            EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("Nenhum arquivo foi gravado."))) << mensagens.last().toStdString();
+            EXPECT_EQ(conteudo(arquivo), QByteArray("anterior"));
+            EXPECT_TRUE(dialogo->arquivoGerado().isEmpty());
+            EXPECT_EQ(dialogo->Gauge1->value(), 0);
+        } else {
+            EXPECT_EQ(passos, kPagamentos);
+            EXPECT_EQ(mensagens.last(), QStringLiteral("XML Gerado com sucesso!"));
+            EXPECT_TRUE(conteudo(arquivo) == esperado);
+            EXPECT_EQ(dialogo->arquivoGerado(), arquivo);
+            EXPECT_EQ(dialogo->Gauge1->maximum(), kPagamentos);
+            EXPECT_EQ(dialogo->Gauge1->value(), kPagamentos);
+        }
+    }
 }
 
 // The payments cannot be read (a column of one member gone): the database's reason, the earlier file intact, no
