@@ -301,6 +301,7 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
     const QByteArray duasCodificacoes = QString(imovel("0001")).replace(12, 17, QStringLiteral("JOSÉ DA CONCEIÇÃO")).toUtf8() + "\r\n" +
                                         QString(imovel("0002")).replace(12, 11, QStringLiteral("JOÃO DÁVILA")).toUtf8() + "\r\n" +
                                         QString(imovel("0003")).replace(12, 7, QStringLiteral("ANTÔNIO")).toLatin1() + "\r\n";
+    const QString antonio = QString(imovel("0001")).replace(12, 7, QStringLiteral("ANTÔNIO"));
     const QByteArray ruaUtf8 = rua("00000008", QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")).toUtf8();
     const struct { S secao; QByteArray conteudo; QStringList partes; } casos[] = {
         {S::Logradouros, linhas({"00000007RUA A", "0000"}), {"TABLOG_QZ.TXT, linha 2", "corta I_IDLOGRADOURO (colunas 1-8)"}},
@@ -440,16 +441,16 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
                              semBrancosNoFim(rua("00000008", QStringLiteral("RUA DO ÍNDIO"), QStringLiteral("ÁGUA BRANCA"))).toUtf8() + "\r\n",
          {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8",
           "ela tem na coluna 17 o byte 0x8D, que o Windows-1252 não tem, onde se escreveu \"ÍNDIO\""}},
-        {S::ContribuintesImoveis, linhas({imovel("0001")}) + QString(imovel("0002")).replace(12, 12, QStringLiteral("JOSÉ → FILHO")).toUtf8() + "\r\n",
+        {S::ContribuintesImoveis, linhas({antonio}) + QString(imovel("0002")).replace(12, 12, QStringLiteral("JOSÉ → FILHO")).toUtf8() + "\r\n",
          {"CADIMO_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8",
           "O caractere \"→\" da coluna 18 não existe em Windows-1252 e não pode ser gravado no banco de dados"}},
-        {S::Imoveis, linhas({imovel("0001")}) + QString(imovel("0002")).replace(12, 10, QStringLiteral("JOSÉ\u200bFILHO")).toUtf8() + "\r\n",
+        {S::Imoveis, linhas({antonio}) + QString(imovel("0002")).replace(12, 10, QStringLiteral("JOSÉ\u200bFILHO")).toUtf8() + "\r\n",
          {"CADIMO_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "da coluna 17 não existe em Windows-1252"}},
         {S::ContribuintesImoveis,
-         linhas({imovel("0001")}) + QString(imovel("0002")).replace(12, 17, QStringLiteral("JOSE\u0301 DA CONCEIC\u0327A\u0303O")).toUtf8() + "\r\n",
+         linhas({antonio}) + QString(imovel("0002")).replace(12, 17, QStringLiteral("JOSE\u0301 DA CONCEIC\u0327A\u0303O")).toUtf8() + "\r\n",
          {"CADIMO_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "onde se escreveu \"JOSÉ\""}},
         {S::ContribuintesTLF,
-         linhas({comercio("01", "000011")}) +
+         linhas({Linha().em(1, comercio("01", "000011")).em(174, QStringLiteral("LOJA DO JOSÉ"))}) +
              QString(Linha().em(1, "02").em(89, "2").em(92, "12345678000199").em(160, "000012").em(174, QStringLiteral("LOJA A – LOJA B"))).toUtf8() + "\r\n",
          {"CADCOM_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "onde se escreveu \"–\""}},
         // an old register's bend and a UTF-8 symbol in one line: nothing decides how it was written

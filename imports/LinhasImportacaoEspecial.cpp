@@ -544,7 +544,7 @@ ProvasDasLetras provasDasLetras(QStringView utf8)
 struct Colunas {
     bool registros = false;  // the section reads it
     int cheios = 0;          // numeric fields of the file holding digits from their first column to their last
-    bool largura = false;    // as wide as the file's whole lines (when the file tells)
+    bool largura = true;     // its width against the file's whole lines in nothing (when the file tells)
     bool dentro = false;     // nothing but blanks past its record's last column
 
     // As much as `outras` in every sign and more in one: `outras` holds some field out of its columns.
@@ -568,7 +568,9 @@ struct Colunas {
 //   bytes Windows-1252 leaves without a character               UTF-8, proved (the only reading left)
 //   bytes no UTF-8 text holds                                   Windows-1252, proved (the only reading left)
 //   a reading the section reads and the other not; more         that reading, proved: only it keeps those fields
-//     numeric fields full; as wide as the file's whole lines;     at their columns
+//     numeric fields full; as wide as the file's whole lines      at their columns
+//     (the other shorter with its padding kept, or longer by
+//     more than blanks);
 //     nothing past the record's last column
 //   the UTF-8 reading's letters written as their words'         UTF-8, proved (as Windows-1252, "Ã"/"Â" and a
 //     ("SÃO", "Sé"), or its symbols ("°", "–", "→", nbsp)          symbol: a misread pair)
@@ -603,7 +605,12 @@ ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& ar
         }
         c.cheios = cheios(numericos, leitura);
         const int fim = fimDoRegistro(leitura);
-        c.largura = arquivo.alemDoRegistro && fim > 0 && leitura.size() == fim + *arquivo.alemDoRegistro;
+        if (arquivo.alemDoRegistro && fim > 0) {
+            // shorter with its padding kept, or longer by more than blanks: a character came or went
+            const qsizetype inteira = fim + *arquivo.alemDoRegistro;
+            c.largura = !(leitura.size() < inteira && leitura.endsWith(u' ')) &&
+                        !(leitura.size() > inteira && semEnchimento(leitura, int(inteira)) > inteira);
+        }
         c.dentro = fim <= 0 || semEnchimento(leitura, fim) <= fim;
         return c;
     };

@@ -879,8 +879,6 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
         {"owner with a tab in the name, the numbers after it in place", donoEImovel,
          em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÉ\tDA CONCEIÇÃO"))), semIndicio, C::Windows1252,
          T::Caractere, 17},
-        {"street with a tab for one blank, whole lines", ruas, em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")), inteiras,
-         C::Windows1252, T::Caractere, 14},
         {"IPTU debt with a tab in its due date, whole lines", {S::IPTU},
          em1252(QString(debito("000123", "00001", {kAberto})).replace(17, 1, "\t")), inteiras, C::Windows1252, T::Caractere, 18},
         {"street with a tab in its district", ruas, em1252(rua("RUA B", "VILA\tNOVA")), semIndicio, C::Windows1252},
@@ -939,6 +937,8 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
          em1252(semBrancosNoFim(rua("RUA A", "CENTRO")).replace(13, 27, "\t\t\t\t")), semIndicio, C::Windows1252, T::Indecisa, 14},
         {"trimmed street, a tab for one blank, its district at its column", ruas,
          em1252(semBrancosNoFim(rua("RUA A", "CENTRO")).replace(13, 1, "\t")), semIndicio, C::Windows1252, T::Indecisa, 14},
+        {"street with a tab for one blank, whole lines that padding may follow", ruas,
+         em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")), inteiras, C::Windows1252, T::Indecisa, 14},
         {"street with a tab for one blank, the file saying nothing", ruas, em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")),
          semIndicio, C::Windows1252, T::Indecisa, 14},
     };
