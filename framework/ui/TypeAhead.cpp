@@ -321,14 +321,17 @@ private:
             return deliver(&keyEvent);
         }
         // A key held down repeats into the window its press went to (a button held by Space clicks once, at the
-        // release), and into no other: where that window no longer takes keys, a window its press opened blocks it
-        // or it is gone. A repeat of a press still held goes its way, behind it.
+        // release), and into no window its press opened, which blocks that one; where that window is gone it is a
+        // key of its own.
         if (repeat) {
             if (const auto down = pressed_.find(key.key); down != pressed_.end()) {
-                if (!takesKeys(down->second)) return true;
-                keyEvent.window = down->second;
-                return deliver(&keyEvent);
+                if (takesKeys(down->second)) {
+                    keyEvent.window = down->second;
+                    return deliver(&keyEvent);
+                }
+                if (down->second && down->second->isVisible()) return true;
             }
+            keyEvent.repeat = key.autoRepeat = false;
         }
         // A key that acts goes where it would go with Space up, behind what the hold kept: Tab moves the focus and
         // Esc takes the press back, as on any button, and the release clicks only a button still down.
