@@ -156,19 +156,19 @@ QString escreveRetornoDemo(fw::data::Connection& conexao, const QString& pasta)
     registros << cabecalho;
     qint64 centavos = 0;
     for (qsizetype i = 0; i < pagos.size(); ++i) {
-        const QString valor = pagos[i].second.toString(2).remove(u'.').rightJustified(12, u'0');
+        const QString valor = pagos[i].second.toString(2).remove(u'.').rightJustified(12, QLatin1Char('0'));
         centavos += valor.toLongLong();
         QString linha = registroFebraban(u'G');
         poe(linha, 22, diaPago);
         poe(linha, 30, diaCredito);
         poe(linha, 38, pagos[i].first);
         poe(linha, 82, valor);
-        poe(linha, 106, QStringLiteral("%1").arg(i + 1, 8, 10, u'0'));
+        poe(linha, 106, QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')));
         registros << linha;
     }
     QString trailer = registroFebraban(u'Z');
-    poe(trailer, 2, QStringLiteral("%1").arg(registros.size() + 1, 6, 10, u'0'));
-    poe(trailer, 8, QStringLiteral("%1").arg(centavos, 17, 10, u'0'));
+    poe(trailer, 2, QStringLiteral("%1").arg(registros.size() + 1, 6, 10, QLatin1Char('0')));
+    poe(trailer, 8, QStringLiteral("%1").arg(centavos, 17, 10, QLatin1Char('0')));
     registros << trailer;
 
     const QString caminho = QDir(pasta).filePath(ArquivoRetornoDemo);
