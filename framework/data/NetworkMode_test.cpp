@@ -1035,6 +1035,31 @@ TEST(NetworkMode, ASlowLinkStartsWhenEachRoundTripOfTheAttachAnswersInTime)
                  "a look-up after it in %lld ms\n", kDelay, kTimeout, started, clock.elapsed() - started);
 }
 
+namespace {
+
+// What a start that must fail told, and the milliseconds it took to tell it.
+struct FailedStart {
+    QString told;
+    qint64 took = 0;
+};
+
+FailedStart startThatFails(Connection& c, const char* onWhat)
+{
+    QElapsedTimer clock;
+    clock.start();
+    FailedStart outcome;
+    try {
+        c.open();
+        ADD_FAILURE() << "opened " << onWhat;
+    } catch (const DatabaseError& e) {
+        outcome.told = e.message();
+    }
+    outcome.took = clock.elapsed();
+    return outcome;
+}
+
+}  // namespace
+
 // A server that stops answering after the start's probe, at the driver's own attach, on a near link and on a far one
 // (every answer a second on its way): the start ends once the attach waited the connect timeout for an answer, told
 // as a server that does not answer, with the seconds it waited for one.
@@ -1049,16 +1074,7 @@ TEST(NetworkMode, AServerThatStopsAtTheDriversAttachEndsTheStartInBoundedTime)
         s.reachThroughTheRelay(c, kTimeout);
         s.relay.delayAnswers(std::chrono::milliseconds(delay));
         s.relay.silenceNewLinksAfter(1);  // the probe's
-        QElapsedTimer clock;
-        clock.start();
-        QString told;
-        try {
-            c.open();
-            ADD_FAILURE() << "opened on a server that does not answer";
-        } catch (const DatabaseError& e) {
-            told = e.message();
-        }
-        const qint64 took = clock.elapsed();
+        const auto [told, took] = startThatFails(c, "on a server that does not answer");
         const QRegularExpression said(
             QStringLiteral("^Não foi possível conectar ao servidor de banco de dados 127\\.0\\.0\\.1/%1: ele não respondeu "
                            "em (\\d+) segundo\\(s\\)\\. Verifique se o servidor está ligado e se a rede está funcionando\\.$")
@@ -1250,17 +1266,8 @@ TEST(NetworkMode, AStartEndsWhereverItsServerFallsSilent)
             while (s.relay.answersCarried() == before && waiting.elapsed() < 20000) std::this_thread::yield();
             s.server.freeze();
         });
-        QElapsedTimer clock;
-        clock.start();
         started = true;
-        QString told;
-        try {
-            c.open();
-            ADD_FAILURE() << "opened on a server that does not answer";
-        } catch (const DatabaseError& e) {
-            told = e.message();
-        }
-        const qint64 took = clock.elapsed();
+        const auto [told, took] = startThatFails(c, "on a server that does not answer");
         freezer.join();
         s.server.thaw();
         const int seconds = secondsTold(told, QStringLiteral("ele não respondeu em"));
@@ -1286,16 +1293,7 @@ TEST(NetworkMode, ATricklingLinkEndsTheStartAsAWhole)
     s.relay.trickleAnswers(4, std::chrono::milliseconds(500));
     Connection c;
     s.reachThroughTheRelay(c, kTimeout);
-    QElapsedTimer clock;
-    clock.start();
-    QString told;
-    try {
-        c.open();
-        ADD_FAILURE() << "opened over a trickle";
-    } catch (const DatabaseError& e) {
-        told = e.message();
-    }
-    const qint64 took = clock.elapsed();
+    const auto [told, took] = startThatFails(c, "over a trickle");
     const int seconds = secondsTold(told, QStringLiteral("ele respondeu devagar demais"));
     EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: ele "
                                                "respondeu devagar demais").arg(s.relay.port()))) << told.toStdString();
