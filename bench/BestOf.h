@@ -1,6 +1,7 @@
 #pragma once
 #include <QtGlobal>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -91,3 +92,50 @@ inline void printLoad()
     std::printf("  machine load (1, 5, 15 min): %.2f %.2f %.2f\n", one, five, fifteen);
     std::fflush(stdout);
 }
+
+// Each pair's ratio on one line, in the order the pairs were taken.
+inline void printPairs(const Turns& t)
+{
+    std::printf("    each pair's ratio, in the order taken:");
+    for (size_t i = 0; i < t.program.size() && i < t.driver.size(); ++i) std::printf(" %.2f", t.program[i] / qMax(1.0, t.driver[i]));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// A run's time less the time its thread stood ready while other processes held every CPU (the run-queue wait the
+// kernel keeps in /proc/thread-self/schedstat): on a loaded machine the wall time of a half-second run swings by
+// half as the scheduler shares a CPU between it and a busy process, and that swing falls on one side of a pair at a
+// time. What stays is the run's own work and its own waits (a disk's sync), as a machine to itself would time it.
+// Without the kernel's figure (no scheduler statistics) it is the wall time.
+class OwnTime {
+public:
+    OwnTime() : waited_(queueWaitNs()), started_(std::chrono::steady_clock::now()) {}
+
+    double ms() const
+    {
+        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+        return wall - (queueWaitNs() - waited_) / 1e6;
+    }
+
+    // `work` timed so.
+    static qint64 of(const std::function<void()>& work)
+    {
+        const OwnTime t;
+        work();
+        return qint64(t.ms() + 0.5);
+    }
+
+private:
+    static double queueWaitNs()
+    {
+        double onCpu = 0, waiting = 0;
+        if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+            if (std::fscanf(f, "%lf %lf", &onCpu, &waiting) != 2) waiting = 0;
+            std::fclose(f);
+        }
+        return waiting;
+    }
+
+    double waited_;
+    std::chrono::steady_clock::time_point started_;
+};

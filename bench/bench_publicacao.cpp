@@ -13,11 +13,14 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 // The two exports a municipality runs over its whole data: the payments XML of a month with 50,000 releases
 // across the charge tables, and the taxpayers' certificate script for 50,000 taxpayers with 500,000 charges, each
-// against the plain driver reading the same rows, the two sides taking turns. The XML is judged from fifteen pairs:
-// the median of their ratios at most 1.15x and none over 1.3x; the script from three, the median at most 2x.
+// against the plain driver reading the same rows, the two sides taking turns. The XML is judged from fifteen pairs
+// timed by each run's own time (its waits for a CPU taken out, so that a loaded machine's scheduler weighs on
+// neither side): the median of their ratios at most 1.15x and none over 1.3x; the script from three, the median at
+// most 2x.
 namespace {
 
 constexpr int kRuns = 3;
@@ -78,20 +81,26 @@ int main(int argc, char** argv)
     for (int i = 0; i < consultaXml.count(QLatin1Char('?')) / 2; ++i) periodo << inicio << fim;
     int liberados = 0;
     const QString arquivoXml = pasta.filePath(QStringLiteral("Fiscora.xml"));
-    const Turns turnosXml = alternating(kParesXml, [&] { return leComODriver(db, consultaXml, periodo); }, [&] {
+    // Judged on each run's own time (its wall time less its waits for a CPU), the wall times shown beside.
+    Turns paredeXml;
+    const auto cronometra = [](std::vector<double>& parede, const std::function<void()>& trabalho) {
         QElapsedTimer t;
         t.start();
-        liberados = reports::GravaXmlPagamentos(conexao, inicio, fim, arquivoXml);
-        return t.elapsed();
-    });
+        const qint64 proprio = OwnTime::of(trabalho);
+        parede.push_back(double(t.elapsed()));
+        return proprio;
+    };
+    const Turns turnosXml = alternating(
+        kParesXml, [&] { return cronometra(paredeXml.driver, [&] { leComODriver(db, consultaXml, periodo); }); },
+        [&] { return cronometra(paredeXml.program, [&] { liberados = reports::GravaXmlPagamentos(conexao, inicio, fim, arquivoXml); }); });
     std::printf("payments XML of March 2022, %d releases, %lld bytes:\n", liberados, (long long)QFileInfo(arquivoXml).size());
-    const bool mediana = judge("  XML file", turnosXml, 1.15);
+    const bool mediana = judge("  XML file, own time", turnosXml, 1.15);
     const Figure razoes = Figure::ratio(turnosXml.program, turnosXml.driver);
     std::printf("    slowest pair %.2f, goal <= 1.30 %s; the first pair, as the clerk's new process runs it, %.2f\n",
                 razoes.max, verdict(razoes.max, 1.3), turnosXml.program[0] / qMax(1.0, turnosXml.driver[0]));
-    std::printf("    each pair's ratio, in the order taken:");
-    for (size_t i = 0; i < turnosXml.program.size(); ++i) std::printf(" %.2f", turnosXml.program[i] / qMax(1.0, turnosXml.driver[i]));
-    std::printf("\n");
+    printPairs(turnosXml);
+    describe("  XML file, wall time", paredeXml);
+    printPairs(paredeXml);
     const bool xml = mediana && razoes.max <= 1.3;
     printLoad();
     if (argc > 1 && QByteArray(argv[1]) == "--xml") return xml ? 0 : 1;
