@@ -1343,4 +1343,47 @@ TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWit
     burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::Windows);
 }
 
+// Space held down on a question's button, reached by Tab, while a client reads each key's window: the repeats that
+// come while the client answers do nothing, and the release clicks the button once, as it comes.
+TEST(TypeAheadWithAScreenReaderOnX, SpaceHeldDownOnAButtonClicksItOnceAtItsReleaseWithAClientReadingEachKeysWindow)
+{
+    if (fw::testing::AccessibilityClient::oneStartedBefore())
+        GTEST_SKIP() << "an accessibility client ran before in this program";
+    fw::testing::AccessibilityClient client(fw::testing::AccessibilityClient::Listens::KeysAndTheirWindow);
+    ASSERT_TRUE(client.started());
+    fw::Messages::setSink(nullptr);
+    MenuOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::AccessibilityClient::programListens(); }, 20000));
+    // Repeats that come faster than the client answers, as on a loaded machine, and a clerk's usual rates.
+    for (const auto [delayMs, intervalMs] : {std::pair{150, 5}, {150, 33}, {660, 40}}) {
+        SCOPED_TRACE(testing::Message() << "repeat delay " << delayMs << " ms, a repeat each " << intervalMs << " ms");
+        const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            QString answer;
+            bool answered = false;
+            BoxesLeftOpen leftOpen(15000);
+            QTimer::singleShot(0, &screen.main, [&] {
+                answer = fw::Messages::ask(u"Deseja sair do sistema?"_s, fw::Button::Yes) ? u"Sim"_s : u"Não"_s;
+                answered = true;
+            });
+            const auto focusedCaption = [] {
+                const auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                return modalHasTheFocus() && button ? button->text().remove(u'&') : QString();
+            };
+            Clerk clerk;
+            clerk.waitFor([&] { return focusedCaption() == u"Sim"_s; })
+                .type(u"\t"_s)
+                .waitFor([&] { return focusedCaption() == u"Não"_s; });
+            holdDown(clerk, u" "_s, 2000);
+            clerk.waitFor([&] { return answered && hasTheFocus(&screen.main); });
+            EXPECT_TRUE(clerk.run(20000));
+            EXPECT_FALSE(leftOpen.closed);
+            EXPECT_EQ(answer.toStdString(), "Não");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 20000));
+        }
+    }
+}
+
 }  // namespace

@@ -370,11 +370,19 @@ private:
 
     bool readersHaveAKey() const { return reader_ && reader_->hold; }
     // Not delivered now: a later release of this key is no release of a delivered press, and waits behind what
-    // waits here instead of going before it.
+    // waits here instead of going before it. A repeat of a press delivered to a button is not kept at all: it would do
+    // nothing there (a button answers one press), and its press stays delivered, so the release clicks the button
+    // Space holds as it comes, and no repeat waits to reach whatever the click opens as a press of its own.
     void waitBehindReaders(const Key& key)
     {
+        if (key.autoRepeat && pressedOnAButton(key.key)) return;
         pressed_.erase(key.key);
         reader_->behind.push_back(key);
+    }
+    bool pressedOnAButton(int key) const
+    {
+        const auto down = heldDown_.find(key);
+        return pressed_.contains(key) && down != heldDown_.end() && qobject_cast<QAbstractButton*>(down->second.control.data());
     }
 
     // Hands the key to Qt, inside a hold of its own: a window its command opens takes the keys typed behind it.
