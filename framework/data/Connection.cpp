@@ -570,7 +570,8 @@ struct Work {
     ISC_INT64 transactions = 0;  // its transactions
     ISC_INT64 databaseWrites = 0;       // the pages the database wrote
     std::map<qint64, qint64> writesOf;  // the pages written credited to each attachment there, by its id
-    bool seen = false;
+    bool answered = false;  // the server answered the look, with its row or without one
+    bool seen = false;      // with its row
 };
 
 // The attachment `id` at one look, asked on `db` in a transaction of its own (the monitoring tables hold still
@@ -631,8 +632,8 @@ Work look(isc_db_handle db, qint64 id)
     isc_tr_handle tr = 0;
     if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return work;
     // No row: the attachment is gone, and nothing works for it.
-    work.seen = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0 && nulls[1] == 0
-        && nulls[numbers] == 0;
+    work.answered = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0;
+    work.seen = work.answered && nulls[1] == 0 && nulls[numbers] == 0;
     isc_rollback_transaction(status, &tr);
     if (!work.seen) return work;
     for (const QByteArray& each : QByteArray(writes.text, qBound<int>(0, writes.length, sizeof writes.text)).split(' ')) {
@@ -672,15 +673,15 @@ bool pagesWrittenUncredited(const Work& first, const Work& second)
 // moves between the looks. A request that never reached the server, or whose answer went out, shows neither.
 // A commit writing out its transaction's pages shows only as pages written that no attachment was credited with,
 // while its attachment holds a transaction: whatever other stations do (log in and out, read, write) is credited to
-// them as they do it, and never makes this sign say that the call is worked on.
-bool worksOn(isc_db_handle db, qint64 id)
+// them as they do it, and never makes this sign say that the call is worked on. Nothing when a look went unanswered.
+std::optional<bool> worksOn(isc_db_handle db, qint64 id)
 {
     const Work first = look(db, id);
-    if (!first.seen) return false;
+    if (!first.seen) return first.answered ? std::optional(false) : std::nullopt;
     if (first.running > 0) return true;
     std::this_thread::sleep_for(kWorkLooksApart);
     const Work second = look(db, id);
-    if (!second.seen) return false;
+    if (!second.seen) return second.answered ? std::optional(false) : std::nullopt;
     if (second.running > 0 || second.pages != first.pages || second.records != first.records
         || second.memory != first.memory)
         return true;
@@ -690,24 +691,28 @@ bool worksOn(isc_db_handle db, qint64 id)
 // Whether the server works on the call the attachment `id` waits on, asked on an attachment of its own bounded as the
 // call is, round trip by round trip by the connect timeout `timeout`, and as a whole as a start is; given up once
 // `stillAsked` turns false. A server that does not answer the question is working on nothing; one that answers it too
-// slowly to tell has said nothing.
+// slowly to tell has said nothing, and so has one that attached the question and then fell silent over a look: a
+// loaded server writing out a commit may hold its monitoring snapshot for seconds. A server that stopped answers no
+// attach, and is told so at the next question.
 ServerWatch::Answer serverWorksOn(const QString& databaseName, const QString& user, const QString& password,
                                   int timeout, qint64 id, const std::function<bool()>& stillAsked)
 {
     const std::chrono::seconds patience(qMax(1, timeout));
     LinkBound bound(databaseName, patience, LinkBound::Clock::now(), kWholeInTimeouts * patience, stillAsked);
     isc_db_handle db = 0;
-    bool works = false;
+    std::optional<bool> works = false;  // nothing when the server attached the question but left a look unanswered
     if (!attach(databaseName, user, password, timeout, db)) {
         works = worksOn(db, id);
         ISC_STATUS_ARRAY status{};
         isc_detach_database(status, &db);
     }
     const LinkBound::Cut cut = bound.end();
-    if (works) return ServerWatch::Answer::Works;  // it answered both looks
+    if (works == true) return ServerWatch::Answer::Works;  // its looks answered so
     switch (cut) {
     case LinkBound::Cut::None:
+        return ServerWatch::Answer::Idle;
     case LinkBound::Cut::Silent:
+        if (!works) break;
         return ServerWatch::Answer::Idle;
     case LinkBound::Cut::Slow:
     case LinkBound::Cut::GivenUp:

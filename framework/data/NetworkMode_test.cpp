@@ -1440,3 +1440,47 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     std::fprintf(stderr, "[ measured ] a commit writing out its pages on a slow disk saved in %lld ms while another client "
                  "came and went %d times and a third read %d times\n", took, sessionsMeanwhile, readsMeanwhile);
 }
+
+// A server that attaches the watch's question and then leaves its looks unanswered, as a loaded server writing out a
+// commit holds its monitoring snapshot for seconds: too slow to tell, not stopped. A call it works on for 4 seconds,
+// asked about after each second, ends when the server ends it and its link is never cut. (A server that stopped
+// answers no attach: AStatementWaitingForAFrozenServerFailsInBoundedTime.)
+TEST(NetworkMode, AServerThatAttachesTheQuestionButLeavesItsLooksUnansweredIsAskedAgain)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    // The answers of one attach through the relay, as the driver makes it.
+    int ofAnAttach = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("ATTACH"));
+        db.setDatabaseName(s.relay.databaseName("FISCORA.FDB"));
+        db.setUserName("SYSDBA");
+        db.setPassword(s.server.password());
+        const int before = s.relay.answersCarried();
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        ofAnAttach = s.relay.answersCarried() - before;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ATTACH"));
+    ASSERT_GT(ofAnAttach, 0);
+    s.relay.silenceNewLinksAfterAnswers(ofAnAttach);
+
+    Cursor busy = s.station.prepareStatement(
+        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T = CAST('NOW' AS TIMESTAMP); "
+        "N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 4000) DO N = N + 1; SUSPEND; END");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        busy.run();
+        ASSERT_TRUE(busy.next());
+        EXPECT_GT(busy.value(0).toLongLong(), 0);
+        busy.release();
+    } catch (const DatabaseError& e) {
+        ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
+    }
+    const qint64 took = clock.elapsed();
+    EXPECT_GE(took, 3900);
+    EXPECT_FALSE(s.station.isLost());
+    std::fprintf(stderr, "[ measured ] a call the server works on for 4 s, its looks unanswered after %d answers of an "
+                 "attach, ended in %lld ms\n", ofAnAttach, took);
+}
