@@ -8,6 +8,7 @@
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/Messages.h"
 #include "framework/ui/MenuBarRows.h"
+#include "framework/ui/TypeAhead.h"
 #include "framework/ui/DisabledWhile.h"
 #include "framework/ui/EnterAsTab.h"
 #include "framework/report/Preview.h"
@@ -1117,6 +1118,29 @@ TEST(TypeAheadOnX, AnAltLetterTypesNothingIntoAField)
     EXPECT_TRUE(allTypedSoFarReached(&window, keyboard));
     EXPECT_EQ(window.data->text(), u"01/02/2018"_s);
     EXPECT_EQ(window.clicks, 1);
+}
+
+// The window system tells the program it lost the focus some time after a window of it closed: on a loaded machine,
+// after the clerk opened a menu with the next keys. While the X server's focus is in the program's window that word
+// is late and the menu stays open; once the server gives the focus away (the clerk turned to another program) the
+// menu closes.
+TEST(TypeAheadOnX, AMenuStaysOpenThroughALateWordOfTheFocusLostAndClosesOnceTheServerGivesItAway)
+{
+    MenuOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    QMenu* contribuintes = screen.menu(u"Contribuintes"_s);
+    ASSERT_NE(contribuintes, nullptr);
+    fw::testing::XKeyboard keyboard;
+    keyboard.type(u"{Alt+c}"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == contribuintes; }, 10000));
+    ASSERT_EQ(keyboard.inputFocus(), screen.window()->winId());
+    fw::ui::queueFocusLost();
+    QTest::qWait(500);
+    EXPECT_EQ(QApplication::activePopupWidget(), contribuintes);
+    EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    keyboard.setInputFocus(1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 10000));
+    keyboard.setInputFocus(screen.window()->winId());
 }
 
 // A report's dates dialog, its preview and the print dialog over them, then Esc Esc Esc Alt+C in one burst: each Esc

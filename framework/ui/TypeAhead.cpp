@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -302,6 +303,7 @@ private:
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
     {
         if (event->type != QWindowSystemInterfacePrivate::Key) {
+            if (isLateDeactivation(*event)) return true;
             const bool sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
             afterWindowSystemEvent();
             return sent;
@@ -354,6 +356,32 @@ private:
             return true;
         }
         return deliver(&keyEvent);
+    }
+
+    // The program losing the focus, told while one of its menus is open and the X server's focus is in one of its
+    // windows: a late word about a window that closed before the menu opened (the window system gives it up when
+    // it has heard of no window taking the focus within its wait, which a loaded machine outlasts). Taken, it
+    // would close the menu the clerk just opened; the server, asked now, says the program has the keyboard.
+    static bool isLateDeactivation(const QWindowSystemInterfacePrivate::WindowSystemEvent& event)
+    {
+        if (event.type != QWindowSystemInterfacePrivate::ActivatedWindow) return false;
+        if (static_cast<const QWindowSystemInterfacePrivate::ActivatedWindowEvent&>(event).activated) return false;
+        if (!QApplication::activePopupWidget()) return false;
+        const xcb_window_t focus = serverFocus();
+        if (focus == XCB_NONE) return false;
+        for (const QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->isVisible() && w->winId() == focus) return true;
+        return false;
+    }
+    static xcb_window_t serverFocus()
+    {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection) return XCB_NONE;
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return focus;
     }
 
     // A key the accessibility bridge took, while the clients answer: where it went, the hold of its delivery.
@@ -823,6 +851,11 @@ void TypeAhead::end()
 void queueKey(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, type, key, modifiers, text);
+}
+
+void queueFocusLost()
+{
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace fw::ui

@@ -76,5 +76,8 @@ private:
 // as the platform hands keys (to the window that has the focus then when `window` is null). How tests without a
 // display type along the clerk's path.
 void queueKey(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
+// The window system's word that the program lost the focus, queued as it queues it when it heard of no window of the
+// program taking the focus within its wait: how tests tell such a late word from the X server's own focus.
+void queueFocusLost();
 
 }  // namespace fw::ui

@@ -262,6 +262,13 @@ unsigned long XKeyboard::inputFocus()
     return focus;
 }
 
+void XKeyboard::setInputFocus(unsigned long window)
+{
+    if (!display_) return;
+    XSetInputFocus(display_, Window(window), RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
 KeyboardRepeat::KeyboardRepeat(int delayMs, int intervalMs)
 {
     XSetErrorHandler(ignoreErrors);

@@ -58,6 +58,9 @@ public:
     bool grabbedElsewhere();
     // The window the server gives the keys to now: a window's id, or 0 (none) or 1 (the window under the pointer).
     unsigned long inputFocus();
+    // Gives the server's keyboard focus to `window` (0: none, 1: the window under the pointer), as another program
+    // taking it does.
+    void setInputFocus(unsigned long window);
 
 private:
     void typeSpaced(const QString& keys, int pauseMs, bool eachEvent);
