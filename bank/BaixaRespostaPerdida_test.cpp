@@ -57,14 +57,20 @@ TEST(BaixaRespostaPerdida, ACommitWhoseAnswerWasLostIsNeverToldAsNothingSettled)
         // Every line worked: what comes next is the commit.
         core::BatchRun::setStepObserver([&](int passo) {
             if (passo != kPagamentos) return;
-            if (reachedTheServer) rele.loseAnswersAfter(fw::testing::Relay::Request::Commit);
-            else servidor.freeze();
+            if (reachedTheServer) {
+                rele.loseAnswersAfter(fw::testing::Relay::Request::Commit);
+            } else {
+                // A commit sent to a frozen server waits in its socket and is done once it thaws, whenever its link
+                // ends: the outcome the clerk is told is unknown for. Here it stays on its way.
+                servidor.freeze();
+                rele.loseRequest(fw::testing::Relay::Request::Commit);
+            }
         });
         core::BatchRun execucao(nullptr, nullptr, estacao);
         Baixa baixa(estacao, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
         execucao.execute(kPagamentos, [&](core::BatchRun& r) { baixa.aplica(retorno.pagamentos, r); });
         core::BatchRun::setStepObserver({});
-        EXPECT_EQ(rele.losingAnswers(), reachedTheServer);
+        EXPECT_TRUE(rele.losingAnswers());
         servidor.thaw();
         rele.restore();
 
