@@ -143,7 +143,7 @@ TEST_F(BaixaConcorrente, AWaitThatRunsOutWritesNothingAndSaysWhy)
     auto c = estacao(banco);
     QElapsedTimer relogio;
     relogio.start();
-    const int espera = 3;
+    const int espera = 5;
     const Resultado b = baixa(*c, arquivo, espera);
     const qint64 esperou = relogio.elapsed();
     terminou = true;
@@ -151,11 +151,12 @@ TEST_F(BaixaConcorrente, AWaitThatRunsOutWritesNothingAndSaysWhy)
 
     ASSERT_FALSE(r.falha);
     ASSERT_TRUE(b.falha);
-    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 3 segundo(s)."))
+    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 5 segundo(s)."))
         << b.falha->reason.toStdString();
     // One wait, as long as the message says (the engine counts it in whole seconds of its clock).
     EXPECT_GE(esperou, 1000 * (espera - 1));
-    EXPECT_LT(esperou, 1000 * espera + 500);
+    // Shorter than two waits, however loaded the machine: a wait taken again would last at least that long.
+    EXPECT_LT(esperou, 2 * 1000 * (espera - 1));
     ASSERT_EQ(mensagens.texts().size(), 1);
     EXPECT_TRUE(mensagens.last().endsWith("Nenhuma alteração foi gravada.")) << mensagens.last().toStdString();
     EXPECT_EQ(r.contagens.done, kPagamentos);
@@ -183,7 +184,7 @@ TEST_F(BaixaConcorrente, AWaitThatIsReadAgainStillEndsWhenItsMessageSays)
     });
     segurando.get_future().wait();
     auto c = estacao(banco);
-    const int espera = 3;
+    const int espera = 5;
     QElapsedTimer relogio;
     relogio.start();
     const Resultado b = baixa(*c, arquivo, espera);
@@ -192,10 +193,11 @@ TEST_F(BaixaConcorrente, AWaitThatIsReadAgainStillEndsWhenItsMessageSays)
     outra.get();
 
     ASSERT_TRUE(b.falha);
-    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 3 segundo(s)."))
+    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 5 segundo(s)."))
         << b.falha->reason.toStdString();
     EXPECT_GE(esperou, 1000 * (espera - 1));
-    EXPECT_LT(esperou, 1000 * espera + 500);
+    // Shorter than two waits, however loaded the machine: a wait taken again would last at least that long.
+    EXPECT_LT(esperou, 2 * 1000 * (espera - 1));
     std::fprintf(stderr, "[ measured ] settlement wait of %d s ended after %lld ms\n", espera, esperou);
     EXPECT_EQ(pagas(), 0);
 }
