@@ -290,8 +290,7 @@ private:
         const int type = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
         auto* key = static_cast<xcb_key_press_event_t*>(message);  // a release has the same layout
-        for (const QWindow* w : QGuiApplication::allWindows())
-            if (w->handle() && w->winId() == key->event) return false;  // a window Qt knows: handled as it is
+        if (windowOf(key->event)) return false;  // a window Qt knows: handled as it is
         if (!gone_) {  // never freed: the window system it is made on goes before the application's children
             gone_ = new QWindow;
             gone_->create();
@@ -368,10 +367,15 @@ private:
         if (static_cast<const QWindowSystemInterfacePrivate::ActivatedWindowEvent&>(event).activated) return false;
         if (!QApplication::activePopupWidget()) return false;
         const xcb_window_t focus = serverFocus();
-        if (focus == XCB_NONE) return false;
-        for (const QWindow* w : QGuiApplication::allWindows())
-            if (w->handle() && w->isVisible() && w->winId() == focus) return true;
-        return false;
+        const QWindow* focused = focus == XCB_NONE ? nullptr : windowOf(focus);
+        return focused && focused->isVisible();
+    }
+    // The program's window the X server knows by `id`, if any.
+    static QWindow* windowOf(xcb_window_t id)
+    {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == id) return w;
+        return nullptr;
     }
     static xcb_window_t serverFocus()
     {
