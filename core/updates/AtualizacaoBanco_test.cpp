@@ -182,11 +182,15 @@ TEST(AtualizacaoNoServidor, UmIndiceSobreUmMilhaoDeLinhasEFeitoSemCorte)
     }
     fw::data::Connection c;
     servidor.openWatched(c, nome);
+    // On an idle machine the index alone is made within the patience; the pages it writes on a slow disk keep the
+    // server at it well past.
+    servidor.setDiskDelay(std::chrono::milliseconds(1));
     QElapsedTimer relogio;
     relogio.start();
     const schema::UpdateResult resultado =
         schema::runUpdateList(c, {QStringLiteral("CREATE INDEX LANCAMENTOS_HISTORICO ON LANCAMENTOS (HISTORICO, VALOR)")});
     const qint64 levou = relogio.elapsed();
+    servidor.setDiskDelay(std::chrono::milliseconds(0));
     EXPECT_TRUE(resultado.whollyApplied()) << resultado.failures.front().message.toStdString();
     EXPECT_EQ(resultado.connectionLostAt, 0);
     EXPECT_FALSE(c.isLost());

@@ -943,13 +943,19 @@ TEST(NetworkMode, ACommitOrARollbackTheServerWorksOnIsNeverCut)
         qint64 took = 0;
         bool lost = false;
         int rows = -1;
+        QString notOpened;  // why the station could not start
     };
     std::vector<Outcome> outcomes{{true}, {false}};
     std::vector<std::thread> stations;
     for (Outcome& o : outcomes)
         stations.emplace_back([&server, &name, &o] {
             Connection c;
-            server.openWatched(c, name);
+            try {
+                server.openWatched(c, name);
+            } catch (const fw::Error& e) {
+                o.notOpened = e.message();  // told below, not thrown out of the thread
+                return;
+            }
             const int id = o.commit ? 1 : 2;
             {
                 Transaction tx(c);
@@ -978,6 +984,8 @@ TEST(NetworkMode, ACommitOrARollbackTheServerWorksOnIsNeverCut)
     for (std::thread& station : stations) station.join();
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(o.commit ? "commit" : "rollback");
+        EXPECT_EQ(o.notOpened.toStdString(), "");
+        if (!o.notOpened.isEmpty()) continue;
         EXPECT_EQ(o.told.toStdString(), "");
         EXPECT_TRUE(o.refusal.contains("linha recusada") || o.commit) << o.refusal.toStdString();
         EXPECT_GE(o.took, kWorks - 500);  // held by the server all along

@@ -165,15 +165,19 @@ void FirebirdServer::start()
 
 void FirebirdServer::openWatched(fw::data::Connection& connection, const QString& databaseName) const
 {
-    connection.setDatabaseName(databaseName);
-    connection.setUserName(QStringLiteral("SYSDBA"));
-    connection.setPassword(password_);
-    // A new server's first attachment is slow on a loaded machine (it reads its security database): made with the
-    // program's own timeout, so that the one second below is only ever exceeded by a server that stopped.
-    connection.open();
+    // The server opens a database at the first attach after its last one ended (and, when new, reads its security
+    // database): slow on a loaded machine. That is left to an attachment made with the program's own timeout, in
+    // until the watched one is made, so that the one second below is only ever exceeded by a server that stopped.
+    fw::data::Connection opener;
+    for (fw::data::Connection* c : {&opener, &connection}) {
+        c->setDatabaseName(databaseName);
+        c->setUserName(QStringLiteral("SYSDBA"));
+        c->setPassword(password_);
+    }
+    opener.open();
     connection.setConnectTimeout(kWatchedSeconds);
     connection.setServerPatience(kWatchedSeconds);
-    connection.open();  // again, watched with the limits just set
+    connection.open();
 }
 
 QString FirebirdServer::diskDelayFile() const
