@@ -274,6 +274,23 @@ TEST_F(TaxpayerForm, UnchangedRowAndElevenDigitCPFAreNoDuplicates)
     EXPECT_EQ(form.cdsDados()->state(), State::Browse);
 }
 
+// Alterar enters the name as the window's opening or Tab would: selected, so what is typed replaces it, whether the
+// keys come after the form is ready or were typed ahead of it.
+TEST_F(TaxpayerForm, AlterarEntersTheNameReadyToBeTypedOver)
+{
+    taxpayer(1, "JOSE", "529.982.247-25");
+    TFrm_Contribuintes form;
+    showActive(form);
+    form.Botao_Alterar->click();
+    auto* nome = qobject_cast<QLineEdit*>(c(form, "C1J"));
+    ASSERT_TRUE(nome);
+    ASSERT_EQ(QApplication::focusWidget(), nome);
+    EXPECT_EQ(nome->selectedText(), QStringLiteral("JOSE"));
+    QTest::keyClicks(nome, QStringLiteral("MARIA"));
+    form.Botao_Salvar->click();
+    EXPECT_EQ(form.cdsDados()->field("CONTRIBUINTE").asString().toStdString(), "MARIA");
+}
+
 TEST_F(TaxpayerForm, SimpleSearchMasksCPFAndCNPJ)
 {
     taxpayer(1, "A", "987.654.321-00", "13.000.000/0001-33", "J");

@@ -807,10 +807,12 @@ void RecordForm::Botao_ObrigatoriosClick()
 
 // ---- buttons
 
+// The form puts the clerk into a field as the window's opening and Tab do, so that its value is selected and what is
+// typed replaces it, as it does for keys typed ahead of the form.
 void RecordForm::focusFirst(const QString& name, QChar letter, bool orC)
 {
     if (!name.isEmpty()) {
-        if (auto* w = findChild<QWidget*>(name)) w->setFocus();
+        if (auto* w = findChild<QWidget*>(name)) w->setFocus(Qt::TabFocusReason);
         return;
     }
     for (QChar wanted : {letter, QChar(orC ? 'C' : '\0')}) {
@@ -818,7 +820,7 @@ void RecordForm::focusFirst(const QString& name, QChar letter, bool orC)
         for (ui::DataControl* control : dataControls()) {
             QWidget* w = control->widget();
             if (firstLetter(w) == wanted && !control->isReadOnlyState() && w->isEnabled()) {
-                w->setFocus();
+                w->setFocus(Qt::TabFocusReason);
                 return;
             }
         }
@@ -838,7 +840,7 @@ void RecordForm::focusAfterSave()
     for (int page = 0; page < PageControl1->count(); ++page)
         if (PageControl1->widget(page)->isAncestorOf(next)) PageControl1->setCurrentIndex(page);
     if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
-        next->setFocus();
+        next->setFocus(Qt::TabFocusReason);
         return;
     }
     PageControl1->setCurrentWidget(shown);  // the focus stays on "Novo"
