@@ -366,8 +366,7 @@ private:
         if (event.type != QWindowSystemInterfacePrivate::ActivatedWindow) return false;
         if (static_cast<const QWindowSystemInterfacePrivate::ActivatedWindowEvent&>(event).activated) return false;
         if (!QApplication::activePopupWidget()) return false;
-        const xcb_window_t focus = serverFocus();
-        const QWindow* focused = focus == XCB_NONE ? nullptr : windowOf(focus);
+        const QWindow* focused = windowOf(serverFocus());  // none and the pointer's window are no window of ours
         return focused && focused->isVisible();
     }
     // The program's window the X server knows by `id`, if any.
