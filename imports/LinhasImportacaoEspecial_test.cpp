@@ -971,6 +971,19 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
             EXPECT_EQ(como.colunaDaTabulacao, c.coluna) << onde;
         }
     }
+    // an editor expanded the tabs of a line whose owner's name held them: no tab is left, its fields stand 12 columns
+    // right of the one width the file's other lines share; lines of several widths tell nothing
+    const QString nomeComTabulacoes = Linha().em(1, imovelDe520).em(13, QStringLiteral("JOSÉ\tDA\tCONCEIÇÃO"));
+    const QString desfeita = nomeComTabulacoes.left(12) + QStringLiteral("JOSÉ        DA      CONCEIÇÃO") + nomeComTabulacoes.mid(29);
+    imports::IndiciosDoArquivo larguras;
+    larguras.larguras = {{520, 2}, {532, 1}};
+    for (const S secao : donoEImovel) {
+        const imports::ComoLer movida = LinhasDaSecao(secao, {}).comoLer(em1252(desfeita), larguras);
+        EXPECT_EQ(movida.tabulacao, T::Desfeita);
+        EXPECT_EQ(movida.larguraDasOutras, 520);
+    }
+    larguras.larguras = {{520, 1}, {519, 1}, {532, 1}};
+    EXPECT_EQ(LinhasDaSecao(S::Imoveis, {}).comoLer(em1252(desfeita), larguras).tabulacao, T::Nenhuma);
     // the readings, the UTF-8 one composed as the database holds its letters
     const imports::ComoLer decomposta =
         LinhasDaSecao(S::Logradouros, {}).comoLer(emUtf8(rua(QStringLiteral("RUA SA\u0303O"), "CENTRO")), {});
