@@ -4,6 +4,9 @@
 #include "core/testing/ListReportFixture.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/SearchPages.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 
 using namespace core::testing;
 
@@ -76,6 +79,33 @@ TEST_F(CemeteryPrices, SearchesTakeTheYearAsTypedAndThePricesAsNumbers)
     EXPECT_EQ(f.module()->cdsPesquisa->field("ANO").asString(), "2023");
     f.TabPesquisaS->DBGrid1DblClick();
     EXPECT_EQ(f.cdsDados()->field("ANO").asString(), "2023");
+}
+
+// A price typed with more decimals than it shows is read in the workstation's format and taken as its pattern
+// shows it: "1,234" reads 1,23, and the condition looks for 1,23.
+TEST_F(CemeteryPrices, AComposedPriceIsTheNumberAsShown)
+{
+    exec("INSERT INTO CALCULO_CEMITERIO (ANO, N_GUIASEPULTAMENTO, N_VENDALOTE, N_TAXAANUAL) VALUES ('2023', 1.23, 0, 0)");
+    exec("INSERT INTO CALCULO_CEMITERIO (ANO, N_GUIASEPULTAMENTO, N_VENDALOTE, N_TAXAANUAL) VALUES ('2024', 1.24, 0, 0)");
+    TFrm_Calculo_Cemiterio f;
+    showActive(f);
+    auto* pagina = f.TabPesquisaC;
+    f.PageControl1->setCurrentWidget(pagina);
+    pagina->Campo->setCurrentIndex(1);
+    emit pagina->Campo->activated(1);
+    ASSERT_EQ(pagina->campoConsulta(), "N_GUIASEPULTAMENTO");
+    type(pagina->ProcuraC, "1,234");
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(pagina->ProcuraC->text(), "1,234");
+    EXPECT_EQ(pagina->ProcuraCValor->text(), "1,23");
+    pagina->BitBtn3->click();
+    ASSERT_EQ(pagina->Consulta->count(), 1);
+    EXPECT_TRUE(pagina->Consulta->item(0)->text().contains(" 1,23 "));
+    pagina->BitBtn4->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    fw::data::ClientDataset& resultado = *f.module()->cdsPesquisaC;
+    ASSERT_EQ(resultado.recordCount(), 1);
+    EXPECT_EQ(resultado.field("ANO").asString(), "2023");
 }
 
 TEST_F(CemeteryPrices, TheMenuItemsFindTheirWindowsAndLists)

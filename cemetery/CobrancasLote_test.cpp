@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWindow>
@@ -272,27 +273,37 @@ TEST_F(CobrancasLote, ALotKeyOutOfItsLayoutGetsNoDocument)
     }
 }
 
-// The boxes are tested in their own order, not the order they are typed: with the declarant alone typed the
-// deceased's name is asked before the declarant's CPF beside it; the hour of death counts as empty.
-TEST_F(CobrancasLote, AGuideStopsAtTheFirstEmptyBoxInTheTestsOrder)
+// The text boxes are tested in their own order, not the order they are typed: with the declarant alone typed the
+// deceased's name is asked before the declarant's CPF beside it. The masked boxes keep their separators, so the
+// declarant's CPF, the dates of birth and death and the hour of death, cleared, do not stop the guide: it is saved
+// with them empty.
+TEST_F(CobrancasLote, AGuideStopsAtTheFirstEmptyTextBoxAndSavesWithoutItsMaskedBoxes)
 {
     TFrm_LotesCobranca f(nullptr, cemetery::Guias);
     core::testing::showActive(f);
-    for (const auto& [semHora, para] : {std::pair{true, "C87J"}, std::pair{false, "C81J"}}) {
-        f.Botao_NovoClick();
-        ClientDataset& row = *f.cdsDados();
-        row["DOCUMENTO"] = "1";
-        row["D_VENCIMENTO"] = QDate(2024, 3, 5);
-        if (semHora)
-            preencheSepultamento(row, QVariant());
-        else
-            row["DECLARANTE"] = "JOSE DECLARANTE";
-        f.Botao_SalvarClick();
-        EXPECT_EQ(messages.last(), "Campo com preenchimento obrigatório!");
-        EXPECT_EQ(QApplication::focusWidget(), control(f, para));
-        EXPECT_EQ(count("LOTESGUIAS"), 0);
-        f.Botao_CancelarClick();
+    f.Botao_NovoClick();
+    ClientDataset& row = *f.cdsDados();
+    row["DOCUMENTO"] = "1";
+    row["D_VENCIMENTO"] = QDate(2024, 3, 5);
+    row["DECLARANTE"] = "JOSE DECLARANTE";
+    f.Botao_SalvarClick();
+    EXPECT_EQ(messages.last(), "Campo com preenchimento obrigatório!");
+    EXPECT_EQ(QApplication::focusWidget(), control(f, "C81J"));
+    EXPECT_EQ(count("LOTESGUIAS"), 0);
+
+    preencheSepultamento(row);
+    for (const char* mascarado : {"C70J", "C84J", "C86J", "C87J"}) {
+        core::testing::typeAndLeave(control(f, mascarado), "", control(f, "C88J"));
+        const auto* caixa = static_cast<QLineEdit*>(control(f, mascarado));
+        EXPECT_FALSE(caixa->displayText().trimmed().isEmpty()) << mascarado;  // the separators stay
+        EXPECT_FALSE(caixa->displayText().contains(QRegularExpression("[0-9]"))) << mascarado;
     }
+    messages.clear();
+    f.Botao_SalvarClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+    EXPECT_EQ(count("LOTESGUIAS", "DECLARANTE_CPF IS NULL AND D_FALECIDO_NASC IS NULL AND D_FALECIDO_OBITO IS NULL "
+                                  "AND T_FALECIDO_HORA IS NULL AND DECLARANTE = 'X' AND FALECIDO_MAE = 'X'"),
+              1);
 }
 
 TEST_F(CobrancasLote, SavedChargesOfTheLotAppearInTheOwnersStatement)

@@ -106,8 +106,7 @@ fw::forms::RecordFormSettings configuracao()
         .normalisers = {{chave, fw::forms::zeroFill(6)}},
         .maskedDocumentSearch = false,
         // The fee, once opened, stays open until the next state switch; the other three for one visit.
-        .lockedFields = {{QStringLiteral("C500J"), true}},
-        .blankMaskedDatePasses = true};
+        .lockedFields = {{QStringLiteral("C500J"), true}}};
     s.messages.authorisationRefused = core::NaoAutorizadoPeloAdministrador;
     return s;
 }

@@ -82,8 +82,7 @@ fw::forms::RecordFormSettings configuracaoFormulario(const EspecieDocumento& e)
                                 {QStringLiteral("ANO"), QStringLiteral("Ano"), 110},
                                 {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
             .normalisers = {{k, fw::forms::zeroFill(6)}},
-            .maskedDocumentSearch = false,
-            .blankMaskedDatePasses = true};
+            .maskedDocumentSearch = false};
 }
 
 // A control that shows its field and is never typed in (silver, skipped by Tab and Enter).

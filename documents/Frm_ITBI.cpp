@@ -50,8 +50,7 @@ fw::forms::RecordFormSettings configuracao()
                             {QStringLiteral("CPF_ADQUIRENTE"), fw::forms::maskFill(kMascaraCPF)},
                             {QStringLiteral("CPF_TRANSMITENTE"), fw::forms::maskFill(kMascaraCPF)},
                             {QStringLiteral("CNPJ_ADQUIRENTE"), fw::forms::maskFill(kMascaraCNPJ)},
-                            {QStringLiteral("CNPJ_TRANSMITENTE"), fw::forms::maskFill(kMascaraCNPJ)}},
-            .blankMaskedDatePasses = true};
+                            {QStringLiteral("CNPJ_TRANSMITENTE"), fw::forms::maskFill(kMascaraCNPJ)}}};
 }
 
 // The guide and the slip, the releases of the four amounts, the exempt toggle, and the settlement fields' menu.

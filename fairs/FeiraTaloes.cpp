@@ -103,8 +103,7 @@ TFrm_Feira::TFrm_Feira(QWidget* owner)
                                           {QStringLiteral("ANO"), QStringLiteral("Ano"), 80},
                                           {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
                       .normalisers = {{QStringLiteral("IDFEIRA"), fw::forms::zeroFill(6)}},
-                      .maskedDocumentSearch = false,
-                      .blankMaskedDatePasses = true}),
+                      .maskedDocumentSearch = false}),
                      new TdmFeira)
 {
     dm()->abreContribuintes();

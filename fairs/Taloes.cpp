@@ -61,8 +61,7 @@ TFrm_Taloes::TFrm_Taloes(QWidget* owner)
                                     .composedColumns = {{QStringLiteral("IDTALAO"), QStringLiteral("Documento"), 100},
                                                         {QStringLiteral("D_ENTREGA"), QStringLiteral("Data Entrega"), 120},
                                                         {QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("Código"), 100}},
-                                    .normalisers = {{QStringLiteral("IDTALAO"), fw::forms::zeroFill(6)}},
-                                    .blankMaskedDatePasses = true}),
+                                    .normalisers = {{QStringLiteral("IDTALAO"), fw::forms::zeroFill(6)}}}),
                  new TdmTaloes)
 {
     dm()->abreContribuintes();

@@ -72,8 +72,7 @@ TFrm_OutrasTaxas::TFrm_OutrasTaxas(QWidget* owner)
                                           {QStringLiteral("ANO"), QStringLiteral("Ano"), 80},
                                           {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
                       .normalisers = {{QStringLiteral("IDTAXA"), fw::forms::zeroFill(6)}},
-                      .maskedDocumentSearch = false,
-                      .blankMaskedDatePasses = true}),
+                      .maskedDocumentSearch = false}),
                      new TdmOutrasTaxas)
 {
     dm()->abreContribuintes();

@@ -131,8 +131,7 @@ TFrm_Taxi_Pontos::TFrm_Taxi_Pontos(QWidget* owner)
                                       {QStringLiteral("ENDERECOFISCAL"), QString::fromUtf8("Endereço Fiscal"), 260},
                                       {QStringLiteral("CNH"), QStringLiteral("CNH"), 110}},
                   .normalisers = {{QStringLiteral("IDPONTO"), zeroFill(6)}},
-                  .maskedDocumentSearch = false,
-                  .blankMaskedDatePasses = true},
+                  .maskedDocumentSearch = false},
                  new TdmTaxi_Pontos),
       modulo_(static_cast<TdmTaxi_Pontos*>(module()))
 {

@@ -55,14 +55,15 @@ TEST_F(Vehicles, NumberedFromTheGreatestCodeWithTodayAndTheMandatoryFieldsInOrde
     EXPECT_EQ(shown(f, "C10J"), "06/05/2024");
     EXPECT_EQ(QApplication::focusWidget(), control(f, "C1J"));
 
-    // "Veículo", "Data de Cadastro", "Fabricante": the first empty one stops the save.
+    // "Veículo", "Data de Cadastro", "Fabricante": the first empty one stops the save. The date keeps its
+    // separators when cleared, so it never counts as empty.
     retype(control(f, "C10J"), "");
     f.Botao_Salvar->click();
     EXPECT_EQ(messages.texts(), QStringList{kObrigatorio});
     EXPECT_EQ(QApplication::focusWidget(), control(f, "C1J"));
     retype(control(f, "C1J"), "sedan branco");
     f.Botao_Salvar->click();
-    EXPECT_EQ(QApplication::focusWidget(), control(f, "C10J"));
+    EXPECT_EQ(QApplication::focusWidget(), control(f, "C18J"));
     retype(control(f, "C10J"), "01022024");
     f.Botao_Salvar->click();
     EXPECT_EQ(QApplication::focusWidget(), control(f, "C18J"));
@@ -215,6 +216,43 @@ TEST_F(Vehicles, SimpleSearchesFillTheCodeToItsWidth)
     TFrm_Taxi_Tipos t;
     EXPECT_EQ(t.TabPesquisaS->normalised("IDTAXITIPO", "1"), "01");
     EXPECT_EQ(t.TabPesquisaS->normalised("TIPO", "1"), "1");
+}
+
+// "Clique aqui!" reads the list again in the order of its query, letting go of the column it was sorted by: every
+// column silver and the search box hidden. Emptying the box is a change of its text: on a name column too, the list
+// moves to its first row.
+TEST_F(Vehicles, TheSimpleListReloadsInItsQuerysOrderAndAnEmptiedBoxMovesToTheFirstRow)
+{
+    for (const auto& [id, nome] : {std::pair{"000001", "SEDAN"}, std::pair{"000002", "ARGO"}, std::pair{"000003", "UNO"},
+                                   std::pair{"000004", "MAREA"}})
+        veiculo(QString::fromLatin1(id), QString::fromLatin1(nome));
+    TFrm_Veiculos v;
+    showActive(v);
+    auto* pagina = v.TabPesquisaS;
+    fw::data::ClientDataset& lista = *v.module()->cdsPesquisa;
+    const auto ordem = [&lista] {
+        QStringList ids;
+        for (lista.first(); !lista.eof(); lista.next()) ids << lista.field("IDVEICULO").asString();
+        return ids;
+    };
+    v.PageControl1->setCurrentWidget(pagina);
+    pagina->DBGrid1TitleClick(1);
+    EXPECT_EQ(ordem(), (QStringList{"000002", "000004", "000001", "000003"}));
+
+    type(pagina->Procura, "U");
+    EXPECT_EQ(lista.field("VEICULO").asString(), "UNO");
+    key(pagina->Procura, Qt::Key_Backspace);
+    EXPECT_TRUE(pagina->Procura->text().isEmpty());
+    EXPECT_EQ(lista.field("VEICULO").asString(), "ARGO");  // the first row by name
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+
+    emit pagina->Clique1->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(ordem(), (QStringList{"000001", "000002", "000003", "000004"}));
+    for (int coluna = 0; coluna < pagina->DBGrid1->columnCount(); ++coluna)
+        EXPECT_EQ(pagina->DBGrid1->columnColor(coluna), QColor(192, 192, 192)) << coluna;
+    EXPECT_TRUE(pagina->Procura->isHidden());
+    EXPECT_TRUE(pagina->LProcura->isHidden());
+    EXPECT_EQ(pagina->LProcura->text(), "Valor");
 }
 
 TEST_F(Vehicles, TheMenuItemsFindTheirWindowsAndLists)

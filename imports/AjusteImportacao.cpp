@@ -58,8 +58,9 @@ TFrm_AjusteImportacao01::TFrm_AjusteImportacao01(QWidget* owner) : QDialog(owner
     connect(Botao_Atualiza, &QPushButton::clicked, this, &TFrm_AjusteImportacao01::Botao_AtualizaClick);
     connect(Botao_Fechar, &QPushButton::clicked, this, &QDialog::close);
     resize(420, 110);
-    Botao_Fechar->setFocus();  // the adjustment asks nothing first: an Enter meant for the menu must not start it
-
+    // An Enter meant for the menu closes the window rather than ask to adjust every instalment (the question
+    // stands on No in any case).
+    Botao_Fechar->setFocus();
 }
 
 void TFrm_AjusteImportacao01::Botao_AtualizaClick()

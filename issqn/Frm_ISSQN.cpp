@@ -28,8 +28,7 @@ fw::forms::RecordFormSettings configuracao()
                                 {QStringLiteral("ANO"), QStringLiteral("Ano"), 110},
                                 {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
             .normalisers = {{QStringLiteral("IDISSQN"), fw::forms::zeroFill(6)}},
-            .maskedDocumentSearch = false,
-            .blankMaskedDatePasses = true};
+            .maskedDocumentSearch = false};
 }
 
 // The slip (in any state: it prints the row as stored), the releases of the four amounts, fine and interest,

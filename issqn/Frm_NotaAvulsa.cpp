@@ -38,8 +38,7 @@ fw::forms::RecordFormSettings configuracao()
             .composedColumns = {col("IDNOTA", "Código", 100), col("ANO", "Ano", 110),
                                 col("D_EMISSAO", "Data de Emissão", 130)},
             .normalisers = {{QStringLiteral("IDNOTA"), fw::forms::zeroFill(6)}},
-            .maskedDocumentSearch = false,
-            .blankMaskedDatePasses = true};
+            .maskedDocumentSearch = false};
 }
 
 // The printout (in any state, the row as stored), the slip (SICAP where configured), the releases, the copy of

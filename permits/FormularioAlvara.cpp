@@ -34,8 +34,7 @@ fw::forms::RecordFormSettings configuracao(const EspecieAlvara& e)
                                 {QStringLiteral("ANO"), QStringLiteral("Ano"), 110},
                                 {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
             .normalisers = {{k, fw::forms::zeroFill(6)}},
-            .maskedDocumentSearch = false,
-            .blankMaskedDatePasses = true};
+            .maskedDocumentSearch = false};
 }
 
 // The permit or habite-se and its slip, the releases of the four amounts, and the settlement fields' menu.

@@ -77,8 +77,7 @@ TFrm_Alvaras::TFrm_Alvaras(QWidget* owner)
                   .searchColumns = {{QStringLiteral("IDALVARA"), QStringLiteral("Código"), 100},
                                     {QStringLiteral("ANO"), QStringLiteral("Ano"), 60},
                                     {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
-                  .normalisers = {{QStringLiteral("IDALVARA"), fw::forms::zeroFill(6)}},
-                  .blankMaskedDatePasses = true},
+                  .normalisers = {{QStringLiteral("IDALVARA"), fw::forms::zeroFill(6)}}},
                  new TdmAlvaras)
 {
     core::abreContribuintes(*dm()->cdsContribuintes);

@@ -35,7 +35,8 @@ TFrm_Aliquota::TFrm_Aliquota(QWidget* owner, const QString& titulo, DeletionGuar
                   .deletionGuard = guard,
                   .searchColumns = {{QStringLiteral("I_D"), QStringLiteral("Código"), 100},
                                     {QStringLiteral("N_ALIQUOTA"), QStringLiteral("Alíquota"), 120},
-                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 120}}},
+                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 120}},
+                  .reloadKeepsSort = true},
                  module)
 {
     addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"))->setFixedWidth(100);

@@ -102,7 +102,8 @@ TFrm_Contribuintes::TFrm_Contribuintes(QWidget* owner)
                   .searchColumns = {{QStringLiteral("I_IDCONTRIBUINTE"), QStringLiteral("Código"), 100},
                                     {QStringLiteral("CONTRIBUINTE"), QStringLiteral("Contribuinte"), 300},
                                     {QStringLiteral("CPF"), QStringLiteral("CPF"), 100},
-                                    {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 100}}},
+                                    {QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 100}},
+                  .reloadKeepsSort = true},
                  new TdmContribuintes)
 {
     auto combo = [](const QString& name, const QStringList& items) { return (new DBComboBox(name))->setItems(items); };

@@ -54,7 +54,8 @@ TFrm_Indexador::TFrm_Indexador(QWidget* owner, const QString& titulo, TdmIndexad
                                     {QStringLiteral("N_PERCENTUAL"), QStringLiteral("Percentual"), 120}},
                   .composedColumns = {{kMes, QStringLiteral("Mês"), 50},
                                       {kAno, QStringLiteral("Ano"), 100},
-                                      {QStringLiteral("N_PERCENTUAL"), QStringLiteral("Percentual"), 150}}},
+                                      {QStringLiteral("N_PERCENTUAL"), QStringLiteral("Percentual"), 150}},
+                  .reloadKeepsSort = true},
                  module)
 {
     addEdit(QStringLiteral("Mês"), QStringLiteral("K1"), kMes)->setUpperCase();

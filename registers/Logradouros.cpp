@@ -30,7 +30,8 @@ TFrm_Logradouros::TFrm_Logradouros(QWidget* owner)
                   .focusAfterAlterar = QStringLiteral("C1J"),
                   .deletionGuard = DeletionGuard::Avancado,
                   .searchColumns = {{QStringLiteral("I_IDLOGRADOURO")}, {QStringLiteral("LOGRADOURO")},
-                                    {QStringLiteral("BAIRRO")}}},
+                                    {QStringLiteral("BAIRRO")}},
+                  .reloadKeepsSort = true},
                  new TdmLogradouros)
 {
     addComputedKey(QStringLiteral("Código"), QStringLiteral("EditCodigo"), QStringLiteral("I_IDLOGRADOURO"));

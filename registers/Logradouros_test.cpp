@@ -295,6 +295,28 @@ TEST_F(StreetsForm, SimpleSearchMovesToTheNearestRowAndOpensIt)
     EXPECT_TRUE(page->Procura->text().isEmpty());
 }
 
+// The register's "Clique aqui!" reads the list again with its box hidden and every column silver, and the sort
+// chosen last stays in force: a street saved meanwhile shows in its place by name.
+TEST_F(StreetsForm, ClickHereReloadsTheListKeepingTheSortChosenLast)
+{
+    street(1, "TRAVESSA SUL", "CENTRO");
+    street(2, "AVENIDA BRASIL", "ALTO");
+    TFrm_Logradouros form;
+    form.show();
+    form.PageControl1->setCurrentWidget(form.TabPesquisaS);
+    auto* page = form.TabPesquisaS;
+    ClientDataset& list = *form.module()->cdsPesquisa;
+    page->DBGrid1TitleClick(1);
+    street(3, "RUA A", "CENTRO");
+    emit page->Clique1->linkActivated(QStringLiteral("#"));
+    QStringList names;
+    for (list.first(); !list.eof(); list.next()) names << list.field("LOGRADOURO").asString();
+    EXPECT_EQ(names, (QStringList{"AVENIDA BRASIL", "RUA A", "TRAVESSA SUL"}));
+    EXPECT_FALSE(page->Procura->isVisible());
+    for (int column = 0; column < page->DBGrid1->columnCount(); ++column)
+        EXPECT_EQ(page->DBGrid1->columnColor(column), QColor(0xC0, 0xC0, 0xC0)) << column;
+}
+
 TEST_F(StreetsForm, ComposedSearchBindsTypedTextAndRebuildsJoiners)
 {
     street(1, "RUA D'AVILA", "CENTRO");

@@ -73,7 +73,8 @@ TFrm_TaxaValor::TFrm_TaxaValor(QWidget* owner, const QString& titulo, TdmTaxaVal
                   .deletionGuard = DeletionGuard::None,
                   .searchColumns = {{QStringLiteral("I_D"), QStringLiteral("Código"), 100},
                                     {QStringLiteral("N_VALOR"), QStringLiteral("Valor"), 120},
-                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 120}}},
+                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 120}},
+                  .reloadKeepsSort = true},
                  module)
 {
     addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"))->setFixedWidth(100);
@@ -107,7 +108,8 @@ TFrm_TLimpeza::TFrm_TLimpeza(QWidget* owner)
                   .focusAfterAlterar = QStringLiteral("C2"),
                   .deletionGuard = DeletionGuard::None,
                   .searchColumns = {{QStringLiteral("I_D"), QStringLiteral("Código"), 100},
-                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 100}}},
+                                    {QStringLiteral("D_DATA"), QStringLiteral("Data"), 100}},
+                  .reloadKeepsSort = true},
                  new TdmTLimpeza)
 {
     addComputedKey(QStringLiteral("Código"), QStringLiteral("ddd"), QStringLiteral("I_D"));

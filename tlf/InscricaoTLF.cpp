@@ -161,8 +161,7 @@ TFrm_Insc_TLF::TFrm_Insc_TLF(QWidget* owner, const VarianteInscricaoTLF& v)
            .normalisers = v.pesquisaPreencheChave ? QHash<QString, Normaliser>{{QStringLiteral("IDINSCRICAO"), zeroFill(6)}}
                                                   : QHash<QString, Normaliser>{},
            .simpleSearchOpensRow = v.pesquisaSimplesAbreLinha,
-           .maskedDocumentSearch = false,
-           .blankMaskedDatePasses = true},
+           .maskedDocumentSearch = false},
           new TdmTLF_Inscricao),
       modulo_(static_cast<TdmTLF_Inscricao*>(module()))
 {

@@ -132,8 +132,7 @@ TFrm_TLF::TFrm_TLF(QWidget* owner)
                   .rowsGridColumns = {{QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 70},
                                       {QStringLiteral("ANO"), QStringLiteral("Ano"), 60},
                                       {QStringLiteral("D_EMISSAO"), QString::fromUtf8("Dt.Emissão"), 100},
-                                      {QStringLiteral("D_VALIDADE"), QStringLiteral("Dt.Validade"), 100}},
-                  .blankMaskedDatePasses = true},
+                                      {QStringLiteral("D_VALIDADE"), QStringLiteral("Dt.Validade"), 100}}},
                  new TdmTLF)
 {
     PageControl1->setTabText(0, QString::fromUtf8("T.L.F. - Taxa de Localização e Funcionamento"));

@@ -1,5 +1,5 @@
 // The record-form settings the charge forms declare: rows grid, locked amounts, kept parameters, a page after
-// the searches, Enter in a memo, statements in a delete's transaction, blank masked dates, the CPF/CNPJ switch.
+// the searches, Enter in a memo, statements in a delete's transaction, blank masked boxes, the CPF/CNPJ switch.
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
 #include "framework/forms/SearchPages.h"
@@ -228,12 +228,14 @@ TEST_F(ChargeFormVariants, StatementRunsInTheTransactionOfTheDelete)
     EXPECT_EQ(count("TLF_CNAES"), 0);
 }
 
-TEST_F(ChargeFormVariants, BlankMaskedDatePassesOnlyWhereTheFormSaysSo)
+// A blank masked box shows its separators, so the mandatory-field test lets it pass unless the form says it stops.
+TEST_F(ChargeFormVariants, BlankMaskedBoxPassesUnlessTheFormSaysItStops)
 {
-    for (const bool passes : {false, true}) {
-        SCOPED_TRACE(passes);
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops);
+        const bool passes = !stops;
         messages.clear();
-        Formulario form({.titulo = "TLF", .openingKey = {"000001"}, .blankMaskedDatePasses = passes});
+        Formulario form({.titulo = "TLF", .openingKey = {"000001"}, .blankMaskedBoxStops = stops});
         form.Botao_NovoClick();
         form.cdsDados()->field("IDINSCRICAO") = "000002";
         form.cdsDados()->field("PARCELA") = "01";

@@ -79,7 +79,8 @@ TFrm_Assinaturas::TFrm_Assinaturas(QWidget* owner)
                   .deletionGuard = DeletionGuard::Administrador,
                   .searchColumns = {{QStringLiteral("IDASSINATURA"), QStringLiteral("Código"), 100},
                                     {QStringLiteral("NOME"), QStringLiteral("Nome"), 350},
-                                    {QStringLiteral("FUNCAO"), QStringLiteral("Função"), 350}}},
+                                    {QStringLiteral("FUNCAO"), QStringLiteral("Função"), 350}},
+                  .reloadKeepsSort = true},
                  new TdmAssinaturas)
 {
     addComputedKey(QStringLiteral("Código"), QStringLiteral("EditCodigo"), QStringLiteral("IDASSINATURA"));

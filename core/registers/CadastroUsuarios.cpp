@@ -78,7 +78,8 @@ TFrm_Usuarios::TFrm_Usuarios(QWidget* owner)
                   .composedColumns = {{QStringLiteral("IDUSUARIO"), QStringLiteral("Código")},
                                       {QStringLiteral("USUARIO"), QStringLiteral("Usuário"), 350},
                                       {QStringLiteral("CPF"), QStringLiteral("C P F "), 100}},
-                  .normalisers = {{QStringLiteral("IDUSUARIO"), zeroFill(4)}}},
+                  .normalisers = {{QStringLiteral("IDUSUARIO"), zeroFill(4)}},
+                  .reloadKeepsSort = true},
                  new TdmUsuarios)
 {
     auto edit = [this](const QString& caption, const QString& name, const QString& field) {

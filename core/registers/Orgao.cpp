@@ -59,7 +59,8 @@ TFrm_Orgao::TFrm_Orgao(QWidget* owner)
                   .deletionGuard = DeletionGuard::Avancado,
                   .searchColumns = {{QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), 150},
                                     {QStringLiteral("ORGAO"), QStringLiteral("Órgão"), 300},
-                                    {QStringLiteral("SETOR"), QStringLiteral("Setor"), 300}}},
+                                    {QStringLiteral("SETOR"), QStringLiteral("Setor"), 300}},
+                  .reloadKeepsSort = true},
                  new TdmOrgao)
 {
     addEdit(QStringLiteral("CNPJ"), QStringLiteral("K1"), QStringLiteral("CNPJ"))->setEditMask(fw::ui::masks::CNPJ);

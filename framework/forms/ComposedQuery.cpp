@@ -2,6 +2,7 @@
 #include "framework/money/Decimal.h"
 #include "framework/text/PtBr.h"
 #include <QDate>
+#include <algorithm>
 
 namespace fw::forms {
 namespace {
@@ -26,6 +27,23 @@ const Operation kOperations[] = {
 constexpr int kOperationCount = 8;
 
 const Operation& operation(int index) { return kOperations[qBound(0, index, kOperationCount - 1)]; }
+
+// A number typed in the workstation's format as its pattern shows it, with `places` decimals rounded half away
+// from zero ("1,234" is 1,23 and "1,235" is 1,24): the value the condition then uses. Only the first digit past
+// those places decides, so no digit typed beyond them can tip the rounding. Nullopt when the text is no number.
+std::optional<Decimal> shownNumber(const QString& typed, int places)
+{
+    QString text = typed.trimmed();
+    if (const qsizetype comma = text.indexOf(QLatin1Char(',')); comma >= 0) {
+        const QString beyond = text.mid(comma + places + 2);
+        const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        if (!std::all_of(beyond.begin(), beyond.end(), digit)) return std::nullopt;
+        text.chop(beyond.size());
+    }
+    const auto number = ptbr::readNumber(text).value;
+    if (!number) return std::nullopt;
+    return number->rounded(places, Decimal::Rounding::HalfAwayFromZero);
+}
 
 }  // namespace
 
@@ -60,15 +78,11 @@ std::optional<ComposedValue> composedValue(ColumnKind kind, const QString& typed
         return ComposedValue{typed, typed};
     case ColumnKind::Number:
     case ColumnKind::Integer: {
-        // Read as typed in Portuguese; a value the search would have to round is refused.
-        const auto number = ptbr::readNumber(typed, kind == ColumnKind::Number ? 2 : 0).value;
-        if (!number) return std::nullopt;
-        if (kind == ColumnKind::Number)
-            return ComposedValue{ptbr::formatMask(*number, QStringLiteral("###,###,##0.00")),
-                                 ptbr::formatMask(*number, QStringLiteral("########0.00"))};
-        const Decimal whole = number->rounded(0);
-        return ComposedValue{ptbr::formatMask(whole, QStringLiteral("###,###,##0")),
-                             ptbr::formatMask(whole, QStringLiteral("########0"))};
+        const bool number = kind == ColumnKind::Number;
+        const auto value = shownNumber(typed, number ? 2 : 0);
+        if (!value) return std::nullopt;
+        return ComposedValue{ptbr::formatMask(*value, number ? QStringLiteral("###,###,##0.00") : QStringLiteral("###,###,##0")),
+                             ptbr::formatMask(*value, number ? QStringLiteral("########0.00") : QStringLiteral("########0"))};
     }
     case ColumnKind::Date:
         if (typed.size() > 8) return std::nullopt;

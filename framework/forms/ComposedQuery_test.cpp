@@ -14,7 +14,15 @@ TEST(ComposedQuery, ValueFormatsByColumnPrefix)
         const char* forQuery;
     } cases[] = {
         {"N_VALOR", "1234,5", "1.234,50", "1234,50"},
+        // shown as its pattern shows it, halves away from zero, and that is the value the condition takes
+        {"N_VALOR", "1,234", "1,23", "1,23"},
+        {"N_VALOR", "12,345", "12,35", "12,35"},
+        {"N_VALOR", "0,005", "0,01", "0,01"},
+        {"N_VALOR", "1,2349999999999", "1,23", "1,23"},
+        {"N_VALOR", ",5", "0,50", "0,50"},
         {"I_IDLOGRADOURO", "1234", "1.234", "1234"},
+        {"I_IDLOGRADOURO", "12,5", "13", "13"},
+        {"I_IDLOGRADOURO", "12,49", "12", "12"},
         {"D_EMISSAO", "31122022", "31/12/2022", "12/31/2022"},
         {"LOGRADOURO", "rua d'avila", "rua d'avila", "rua d'avila"},
     };
@@ -25,11 +33,34 @@ TEST(ComposedQuery, ValueFormatsByColumnPrefix)
         EXPECT_EQ(value->forQuery, QString::fromUtf8(c.forQuery)) << c.field;
     }
     EXPECT_EQ(composedValue(ColumnKind::Number, QStringLiteral("1.500"))->forQuery, QStringLiteral("1500,00"));
-    for (const char* refused : {"?", "12,345", "1.50", "2,75abc"})
+    // Only what does not read as a number is refused.
+    for (const char* refused : {"?", "1.50", "2,75abc", "1,2,3", "1,23456,7", ","})
         EXPECT_FALSE(composedValue(ColumnKind::Number, QString::fromUtf8(refused))) << refused;
-    EXPECT_FALSE(composedValue(ColumnKind::Integer, QStringLiteral("12,5")));
     EXPECT_FALSE(composedValue(ColumnKind::Integer, QStringLiteral("\\")));
+    EXPECT_FALSE(composedValue(ColumnKind::Integer, QStringLiteral("1,5?")));
     EXPECT_FALSE(composedValue(ColumnKind::Date, QStringLiteral("150320241")));
+}
+
+// Every number of one to three whole digits and one to four decimals typed: shown and queried with two decimals
+// (none for an integer column), rounded half away from zero on the digits as typed.
+TEST(ComposedQuery, TypedNumbersAreRoundedAsTheirPatternShowsThem)
+{
+    for (int whole : {0, 7, 12, 999})
+        for (int decimals = 1; decimals <= 4; ++decimals) {
+            int scale = 1;
+            for (int i = 0; i < decimals; ++i) scale *= 10;
+            for (int fraction = 0; fraction < scale; ++fraction) {
+                const QString typed = QString::number(whole) + ',' + QString::number(fraction).rightJustified(decimals, '0');
+                const qint64 tenThousandths = (qint64(whole) * scale + fraction) * (10000 / scale);
+                const qint64 cents = (tenThousandths + 50) / 100, units = (tenThousandths + 5000) / 10000;
+                const auto number = composedValue(ColumnKind::Number, typed);
+                const auto integer = composedValue(ColumnKind::Integer, typed);
+                ASSERT_TRUE(number && integer) << typed.toStdString();
+                const QString expected = QString::number(cents / 100) + ',' + QString::number(cents % 100).rightJustified(2, '0');
+                ASSERT_EQ(number->forQuery, expected) << typed.toStdString();
+                ASSERT_EQ(integer->forQuery, QString::number(units)) << typed.toStdString();
+            }
+        }
 }
 
 TEST(ComposedQuery, KeyFilter)

@@ -77,10 +77,10 @@ QChar firstLetter(const QObject* o)
     return name.isEmpty() ? QChar() : name.front().toUpper();
 }
 
-bool isMaskedDate(ui::DataControl* control)
+bool isMaskedBox(ui::DataControl* control)
 {
     auto* edit = dynamic_cast<ui::DBEdit*>(control);
-    return edit && edit->editMask() == ui::masks::Data;
+    return edit && !edit->editMask().isEmpty();
 }
 
 // Controls the clerk types into or picks from; check boxes and radio groups are not boxes.
@@ -790,7 +790,7 @@ void RecordForm::Botao_ObrigatoriosClick()
     for (ui::DataControl* control : dataControls()) {
         if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
         if (!control->isEmptyForMandatory()) continue;
-        if (settings_.blankMaskedDatePasses && isMaskedDate(control)) continue;
+        if (!settings_.blankMaskedBoxStops && isMaskedBox(control)) continue;
         QWidget* mends = control->widget();
         const QString filledBy = settings_.mandatoryFilledBy.value(mends->objectName());
         if (QWidget* filler = filledBy.isEmpty() ? nullptr : findChild<QWidget*>(filledBy)) mends = filler;

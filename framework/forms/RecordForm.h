@@ -123,14 +123,18 @@ struct RecordFormSettings {
     QHash<QString, Normaliser> normalisers;
     bool simpleSearchOpensRow = true;     // Enter and double click on the simple list open the row
     bool maskedDocumentSearch = true;     // the simple search lays what is typed into the CPF and CNPJ masks
+    // "Clique aqui!" reads the simple list again in the order of its query; set, it keeps the column the clerk
+    // sorted it by.
+    bool reloadKeepsSort = false;
     // A grid DBGrid1 of the rows of cdsDados on the record page (forms without search pages): a title click sorts
     // them by its column; disabled while a row is inserted or edited. Its columns; empty: one per field.
     bool rowsGrid = false;
     QList<SearchColumn> rowsGridColumns;
     QList<LockedField> lockedFields;
-    // A blank masked date edit passes the mandatory-field test (it is stored as no date; the form's own checks
-    // judge it); by default it counts as empty.
-    bool blankMaskedDatePasses = false;
+    // The mandatory-field test reads the text a box shows, and a masked box (a date, an hour, a CPF, a CNPJ…) keeps
+    // its separators: left blank it does not stop the save and is stored as no value. A form whose own rule counts
+    // such a box as empty says so here.
+    bool blankMaskedBoxStops = false;
     // The pages added before the search pages are hidden with them while a row is inserted or edited, so the
     // clerk leaves the record page only by saving or cancelling.
     bool ownPagesWhileBrowsingOnly = false;

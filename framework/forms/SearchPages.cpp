@@ -88,9 +88,16 @@ void SimpleSearchPage::TabPesquisaSShow()
     DBGrid1->setAllColumnsColor(ui::CorBloqueado);
 }
 
+// The list is read again in the order of its query, the column the clerk sorted it by let go, unless the form
+// keeps it.
 void SimpleSearchPage::Clique1Click()
 {
-    form_.module()->cdsPesquisa->close();
+    data::ClientDataset& list = *form_.module()->cdsPesquisa;
+    list.close();
+    if (!form_.settings().reloadKeepsSort) {
+        list.setIndexFieldName(QString());
+        sortField_.clear();
+    }
     TabPesquisaSShow();
 }
 
@@ -125,8 +132,11 @@ void SimpleSearchPage::ProcuraChange()
     data::ClientDataset& list = *form_.module()->cdsPesquisa;
     const QString typed = Procura->text();
     if (!list.isActive()) return;
-    // An emptied box stays put, except on a zero-filled key, where it looks for "000…" (the first row).
-    if (typed.isEmpty() && !form_.settings().normalisers.contains(sortField_.toUpper())) return;
+    // Emptying the box is a change too: nothing is nearest the first row, on any column.
+    if (typed.isEmpty()) {
+        list.first();
+        return;
+    }
     try {
         if (sortField_.isEmpty()) throw fw::Error(QStringLiteral("sem coluna"));
         QVariant key = normalised(sortField_, typed);
