@@ -109,6 +109,20 @@ TEST_F(PropertyForm, SixPagesInOrderAndTheFocusAfterNovoAndAlterar)
     EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabPesquisaS)));
 }
 
+// A blank masked box passes the mandatory test, but not the property's key: no row is stored without it.
+TEST_F(PropertyForm, ABlankKeyStopsTheSave)
+{
+    TFrm_Imoveis form;
+    showActive(form);
+    const int antes = count("IMOVEIS");
+    form.Botao_NovoClick();
+    form.Botao_Salvar->click();
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().first(), "Campo com preenchimento obrigatório!") << joined(messages.texts());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "K1J");
+    EXPECT_EQ(count("IMOVEIS"), antes);
+}
+
 TEST_F(PropertyForm, PickButtonsAreRefusedWhileBrowsing)
 {
     TFrm_Imoveis form;

@@ -790,7 +790,9 @@ void RecordForm::Botao_ObrigatoriosClick()
     for (ui::DataControl* control : dataControls()) {
         if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
         if (!control->isEmptyForMandatory()) continue;
-        if (!settings_.blankMaskedBoxStops && isMaskedBox(control)) continue;
+        // A key box stops the save however it is masked: a row cannot be stored without its key.
+        const bool keyBox = firstLetter(control->widget()) == QLatin1Char('K');
+        if (!settings_.blankMaskedBoxStops && isMaskedBox(control) && !keyBox) continue;
         QWidget* mends = control->widget();
         const QString filledBy = settings_.mandatoryFilledBy.value(mends->objectName());
         if (QWidget* filler = filledBy.isEmpty() ? nullptr : findChild<QWidget*>(filledBy)) mends = filler;
