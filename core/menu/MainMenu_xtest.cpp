@@ -459,7 +459,7 @@ TEST(TypeAheadOnX, OnceTheWindowHasTheFocusOtherWindowsOfTheMainWindowTakeTheirO
     EXPECT_FALSE(leftOpen.closed);
 }
 
-// F10 opens the menu bar's first menu with its first item chosen, as in the clerks' other programs; Return takes it.
+// F10 opens the menu bar's first menu with its first item chosen, as in the clerks' other programs.
 TEST(TypeAheadOnX, F10OpensTheFirstMenuOfTheBar)
 {
     MenuOnScreen screen;
