@@ -399,7 +399,9 @@ TFrm_Imoveis::TFrm_Imoveis(QWidget* owner) : RecordForm(owner, configuracao(), n
             if (!mascara.isEmpty()) e->setEditMask(mascara);
             labelField(e->field(), QString::fromUtf8(rotulo));
             larguraDoCampo(e);
-            grade->addWidget(new QLabel(QString::fromUtf8(rotulo), p), linha++, 0);
+            auto* label = new QLabel(QString::fromUtf8(rotulo), p);
+            label->setBuddy(e);
+            grade->addWidget(label, linha++, 0);
             grade->addWidget(e, linha++, 0, Qt::AlignLeft);
         }
         grade->setRowStretch(linha, 1);
@@ -440,9 +442,13 @@ TFrm_Imoveis::TFrm_Imoveis(QWidget* owner) : RecordForm(owner, configuracao(), n
         codigo->setCommitOnExit();  // the code is filled with "0" when it is whole
         codigo->setColor(fw::ui::CorEditavel);
         larguraDoCampo(codigo);
-        parametros->addWidget(new QLabel(QString::fromUtf8(f.rotulo), TabSheet2), linha, 0);
+        auto* rotulo = new QLabel(QString::fromUtf8(f.rotulo), TabSheet2);
+        rotulo->setBuddy(codigo);  // the name a screen reader says for the box
+        parametros->addWidget(rotulo, linha, 0);
         parametros->addWidget(codigo, linha, 1);
         parametros->addWidget(picks[i], linha, 2);
+        // Tab goes from each code to its "...", then to the next code; the page opens on the first code.
+        setTabOrder(codigo, picks[i]);
         fw::ui::opensSearch(codigo, picks[i]);
         parametros->addWidget(mostra(QLatin1String(f.descricao), dados, QLatin1String(f.colunaDescricao)), linha, 3);
         *valores[i] = valorEmVigor(QString::fromUtf8(f.rotuloValor), QLatin1String(f.valor), linha);

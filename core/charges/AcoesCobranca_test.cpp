@@ -341,7 +341,7 @@ TEST_F(ChargeActions, WithoutARowThePrintoutsAndTheRowsRemittanceRefuse)
     messages.clear();
     form.vencimento->setFocus();
     fw::testing::typeAsTheWindowSystem(form.windowHandle(), Qt::Key_P, Qt::ControlModifier);
-    QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 2000);
+    (void)QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 2000);
     EXPECT_EQ(messages.texts(), QStringList{SemRegistro});
     EXPECT_EQ(gBoletos, 0);
     EXPECT_TRUE(abertas.isEmpty()) << abertas.join(' ').toStdString();

@@ -459,6 +459,22 @@ TEST(TypeAheadOnX, OnceTheWindowHasTheFocusOtherWindowsOfTheMainWindowTakeTheirO
     EXPECT_FALSE(leftOpen.closed);
 }
 
+// F10 opens the menu bar's first menu with its first item chosen, as in the clerks' other programs.
+TEST(TypeAheadOnX, F10OpensTheFirstMenuOfTheBar)
+{
+    MenuOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    QMenu* orgao = screen.menu(u"Órgão"_s);
+    ASSERT_NE(orgao, nullptr);
+    fw::testing::XKeyboard keyboard;
+    keyboard.type(u"{F10}"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == orgao; }, 5000));
+    ASSERT_NE(orgao->activeAction(), nullptr);
+    EXPECT_EQ(orgao->activeAction(), orgao->actions().first());
+    keyboard.type(u"{Escape}{Escape}"_s);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+}
+
 // A button pressed by its Alt letter shows its press before it clicks; a box its click shows takes the Return typed
 // right behind the letter, which neither reaches the window nor clicks the button again.
 TEST(TypeAheadOnX, TheBoxAButtonShowsTakesTheKeysTypedBehindItsAltLetter)
@@ -845,10 +861,13 @@ TEST(TypeAheadOnX, SpaceHeldDownClicksOnceAtItsReleaseAndTheWindowTakesTheKeysAf
     }
 }
 
-// The presses and releases of one key a control was given, and whether each press came as a repeat.
+// The presses and releases of one key the controls of a window were given, and whether each press came as a repeat.
 class KeysSeen : public QObject {
 public:
-    KeysSeen(QWidget* control, int key) : key_(key) { control->installEventFilter(this); }
+    KeysSeen(QWidget* window, int key) : key_(key)
+    {
+        for (QWidget* control : window->findChildren<QWidget*>()) control->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override
     {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -868,8 +887,8 @@ private:
 };
 
 // A key held down repeats as the keyboard is set, whatever its repeat delay: Space held on a button clicks it once,
-// at its release; a letter and BackSpace held in a field, Down held in a list and Tab held in a grid act once for
-// each press. As in any Qt program the first press is a press of its own, the rest repeats, and one release ends it.
+// at its release; a letter and BackSpace held in a field, Down held in a list, Tab held in a grid and Tab held on a
+// button, from button to button, act once for each press. As in any Qt program the first press is a press of its own, the rest repeats, and one release ends it.
 TEST(TypeAheadOnX, AKeyHeldDownRepeatsAsTheKeyboardIsSet)
 {
     fw::testing::MessageRecorder messages;
@@ -906,6 +925,13 @@ TEST(TypeAheadOnX, AKeyHeldDownRepeatsAsTheKeyboardIsSet)
              list->setFocus();
              return [list] { return list->currentRow(); };
          }},
+        {"Tab on a button", u"\t"_s, Qt::Key_Tab,
+         [](FormWindow& w) -> std::function<int()> {
+             QList<QPushButton*> buttons;
+             for (int i = 0; i < 100; ++i) buttons << w.add(QString::number(i), [] {});
+             buttons.first()->setFocus();
+             return [buttons] { return int(buttons.indexOf(QApplication::focusWidget())); };
+         }},
         {"Tab in a grid", u"\t"_s, Qt::Key_Tab,
          [](FormWindow& w) -> std::function<int()> {
              auto* grid = new QTableWidget(300, 3, &w);
@@ -927,7 +953,7 @@ TEST(TypeAheadOnX, AKeyHeldDownRepeatsAsTheKeyboardIsSet)
             window.activateWindow();
             ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window) && QApplication::focusWidget() == control; }, 5000));
             if (auto* field = qobject_cast<QLineEdit*>(control)) field->end(false);  // the focus selected its text
-            KeysSeen seen(control, c.qtKey);
+            KeysSeen seen(&window, c.qtKey);
             int actedBeforeRelease = -1;
             Clerk clerk;
             auto since = std::make_shared<QElapsedTimer>();
@@ -1010,6 +1036,98 @@ TEST(TypeAheadOnX, ReturnHeldDownActsOnceWhereItWasPressed)
             EXPECT_EQ(answer, c.onExcluir ? u"Não"_s : u""_s);
             EXPECT_EQ(QApplication::focusWidget(), excluir);
         }
+    }
+}
+
+// Return held down on a box's answer answers it once: the box closes, and its repeats reach neither the window it
+// revealed nor the control that has the focus there, whatever the repeat delay. "Não" of a question a button's click
+// asks leaves the focus on that button, clicked once; OK of a box a field's Return shows leaves it where that Return
+// moved it, on the button after the field, clicked by no repeat.
+TEST(TypeAheadOnX, ReturnHeldOnABoxsAnswerAnswersOnce)
+{
+    fw::Messages::setSink(nullptr);
+    for (const auto [delayMs, intervalMs] : {std::pair{150, 30}, {660, 25}}) {
+        SCOPED_TRACE(testing::Message() << "repeat delay " << delayMs << " ms");
+        const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
+        for (const bool question : {true, false}) {
+            SCOPED_TRACE(question ? "Não of a question" : "OK of an information box");
+            FormWindow window;
+            fw::ui::installEnterAsTab(&window);
+            QStringList clicked;
+            QPushButton* excluir = window.add(u"&Excluir"_s, [&] {
+                clicked << u"Excluir"_s;
+                fw::Messages::ask(u"Confirma a exclusão ?"_s, fw::Button::No);
+            });
+            for (const QString caption : {u"&Novo"_s, u"&Alterar"_s})
+                window.add(caption, [&clicked, caption] { clicked << caption.mid(1); });
+            QObject::connect(window.data, &QLineEdit::returnPressed, &window,
+                             [] { fw::Messages::inform(u"Campo com preenchimento obrigatório!"_s); });
+            QWidget* tapped = question ? static_cast<QWidget*>(excluir) : window.data;
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(&window); }, 5000));
+            tapped->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == tapped; }, 5000));
+            BoxesShown shown;
+            BoxesLeftOpen leftOpen(15000);
+            Clerk clerk;
+            // The box opened by a tap, then the answer held.
+            clerk.type(u"\r"_s).waitFor([] { return modalHasTheFocus() && qobject_cast<QPushButton*>(QApplication::focusWidget()); });
+            holdDown(clerk, u"\r"_s, delayMs + 700);
+            clerk.waitFor([&] { return !QApplication::activeModalWidget() && hasTheFocus(&window); });
+            EXPECT_TRUE(clerk.run(20000));
+            fw::testing::XKeyboard keyboard;
+            EXPECT_TRUE(allTypedSoFarReached(&window, keyboard));
+            EXPECT_FALSE(leftOpen.closed);
+            EXPECT_EQ(clicked, question ? QStringList{u"Excluir"_s} : QStringList{});
+            EXPECT_EQ(shown.texts.size(), 1) << shown.texts.join(u" | "_s).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), excluir);
+        }
+    }
+}
+
+// Return held down on a menu's item opens its window once, and the focus stays in the window's first field, where
+// the window put it: the repeats run through none of its fields and click none of its buttons.
+TEST(TypeAheadOnX, ReturnHeldOnAMenuItemOpensItsWindowOnce)
+{
+    fw::testing::MessageRecorder messages;
+    core::FeatureRegistry::Restorer registry;
+    static int opened = 0;
+    static QPointer<FormWindow> window;
+    core::FeatureRegistry::add(u"TFrm_Datas"_s, [](QWidget* owner) -> QDialog* {
+        ++opened;
+        window = new FormWindow(owner);
+        window->layout()->addWidget(new QLineEdit(window));
+        window->add(u"&Visualizar"_s, [] {});
+        window->add(u"&Fechar"_s, [] { window->reject(); });
+        fw::ui::installEnterAsTab(window);
+        return window;
+    });
+    for (const auto [delayMs, intervalMs] : {std::pair{150, 30}, {660, 25}}) {
+        SCOPED_TRACE(testing::Message() << "repeat delay " << delayMs << " ms");
+        const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
+        MenuOnScreen screen(kRelatorios, kDevedoresPorPeriodo);
+        ASSERT_TRUE(screen.ready());
+        opened = 0;
+        BoxesLeftOpen leftOpen(15000);
+        bool inTheFirstField = false;
+        int clicks = -1;
+        Clerk clerk;
+        holdDown(clerk, u"\r"_s, delayMs + 700);
+        clerk.waitFor([] { return window && hasTheFocus(window); })
+            .step([] { return true; }, [&] {
+                fw::testing::XKeyboard keyboard;
+                if (!allTypedSoFarReached(window, keyboard)) return;
+                inTheFirstField = QApplication::focusWidget() == window->data;
+                clicks = window->clicks;
+            })
+            .type(u"{Escape}"_s)
+            .waitFor([] { return !window && !QApplication::activeModalWidget(); });
+        EXPECT_TRUE(clerk.run(20000));
+        EXPECT_FALSE(leftOpen.closed);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(inTheFirstField);
     }
 }
 

@@ -7,18 +7,23 @@
 #include "framework/testing/x11/XServer.h"
 #include "framework/ui/Accelerators.h"
 #include "framework/ui/TypeAhead.h"
+#include "framework/forms/SearchPages.h"
+#include "framework/ui/DBGrid.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using State = fw::data::ClientDataset::State;
@@ -67,6 +72,66 @@ protected:
         return QTest::qWaitFor([&] { return hasTheFocus(&form); }, 5000);
     }
     static QLineEdit* focusedEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+
+    // A name typed on "Novo" in one burst behind Space, held (Space down, the name, Space up) or tapped ("space s i l v
+    // a", typed at once, a key each 0 ms or a key event each millisecond), with an accessibility client listening: the
+    // keys behind Space wait while the client answers for its press and for its release, and the whole name reaches
+    // the new row's field in the order typed, its first letter too, in every round. Qt looks for the accessibility bus
+    // once in a program's life: each client has a test of its own.
+    void aNameTypedWhileSpaceIsDownOnNovo(fw::testing::AccessibilityClient::Listens listens)
+    {
+        if (fw::testing::AccessibilityClient::oneStartedBefore())
+            GTEST_SKIP() << "an accessibility client ran before in this program";
+        fw::testing::AccessibilityClient client(listens);
+        ASSERT_TRUE(client.started());
+        const struct {
+            const char* how;
+            int pauseMs;  // < 0: typed at once
+            bool eachEvent;
+        } typings[] = {{"Space held, typed at once", -1, false},
+                       {"Space tapped, typed at once", -1, false},
+                       {"Space tapped, a key each 0 ms", 0, false},
+                       {"Space tapped, a key event each 1 ms", 1, true}};
+        QStringList typed;
+        for (const auto& typing : typings)
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(testing::Message() << typing.how << ", round " << round);
+            std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+            auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+            ASSERT_NE(form, nullptr);
+            fw::ui::TypeAhead opened(nullptr);  // as the menu opens it: a command that follows its window
+            ASSERT_TRUE(opened.showModal(form));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::AccessibilityClient::programListens(); }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
+            int clicks = 0;
+            QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
+            fw::testing::XKeyboard keyboard;
+            std::jthread typist;
+            if (typing.pauseMs >= 0) {
+                typist = std::jthread([typing] {
+                    if (typing.eachEvent) fw::testing::XKeyboard().typeEventByEvent(u" silva"_s, typing.pauseMs);
+                    else fw::testing::XKeyboard().typeKeyByKey(u" silva"_s, typing.pauseMs);
+                });
+            } else if (QString::fromLatin1(typing.how).contains(u"held"_s)) {
+                keyboard.press(u" "_s);
+                keyboard.type(u"silva"_s);
+                keyboard.release(u" "_s);
+            } else {
+                keyboard.type(u" silva"_s);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form->cdsDados()->state() == State::Insert; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }, 5000));
+            auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            EXPECT_TRUE(allTypedSoFarReached(form));
+            EXPECT_EQ(clicks, 1);
+            EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
+            typed << first->text().toUpper();
+            messages.answer(true);
+            form->Botao_Cancelar->click();
+        }
+        std::printf("names typed: %s\n", qPrintable(typed.join(u' ')));
+    }
 };
 
 // Space held down on "Novo" until it repeats, whatever the keyboard's repeat delay, starts one insert at its
@@ -98,40 +163,128 @@ TEST_F(RecordFormKeysOnX, SpaceHeldOnNovoInsertsOnceAndTheKeysAfterReachTheRow)
     }
 }
 
-// A name typed while Space is down on "Novo", in one burst (Space down, the name, Space up), with an accessibility
-// client listening to keys as a screen reader does: the keys behind Space wait while the client answers for it, and
-// the whole name reaches the new row's field, its first letter too.
 TEST_F(RecordFormKeysOnX, ANameTypedWhileSpaceIsDownOnNovoReachesTheNewRowWithAScreenReader)
 {
-    if (fw::testing::AccessibilityClient::oneStartedBefore())
-        GTEST_SKIP() << "an accessibility client ran before in this program";
-    fw::testing::AccessibilityClient client(fw::testing::AccessibilityClient::Listens::WindowsAndKeys);
-    ASSERT_TRUE(client.started());
-    for (int round = 0; round < 4; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
-        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+    aNameTypedWhileSpaceIsDownOnNovo(fw::testing::AccessibilityClient::Listens::WindowsAndKeys);
+}
+
+TEST_F(RecordFormKeysOnX, ANameTypedWhileSpaceIsDownOnNovoReachesTheNewRowWithAClientReadingEachKeysWindow)
+{
+    aNameTypedWhileSpaceIsDownOnNovo(fw::testing::AccessibilityClient::Listens::KeysAndTheirWindow);
+}
+
+TEST_F(RecordFormKeysOnX, ANameTypedWhileSpaceIsDownOnNovoReachesTheNewRowWithAClientListeningForWindows)
+{
+    aNameTypedWhileSpaceIsDownOnNovo(fw::testing::AccessibilityClient::Listens::Windows);
+}
+
+// Return held down on "Novo" (or "Alterar", a row shown) clicks it once: the row is typed from the field the click
+// put the focus in, and the repeats run through no field; "silva" typed after lands there.
+TEST_F(RecordFormKeysOnX, ReturnHeldOnNovoOrAlterarClicksItOnceAndTheFocusStaysInTheRowsFirstField)
+{
+    exec(u"INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO) VALUES (1, 'SOUZA', 'F')"_s);
+    for (const auto [delayMs, intervalMs] : {std::pair{150, 30}, {660, 25}}) {
+        for (const bool alterar : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (alterar ? "Alterar" : "Novo") << ", repeat delay " << delayMs << " ms");
+            const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
+            std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+            auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+            ASSERT_NE(form, nullptr);
+            ASSERT_TRUE(showWithTheFocus(*form));
+            if (alterar) {  // the row highlighted on the search page is shown once the page is left
+                form->PageControl1->setCurrentWidget(form->TabPesquisaS);
+                form->PageControl1->setCurrentWidget(form->TabCadastro);
+                form->Botao_Alterar->setFocus();
+            }
+            QPushButton* button = alterar ? form->Botao_Alterar : form->Botao_Novo;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == button && button->isEnabled(); }, 5000));
+            int clicks = 0;
+            QObject::connect(button, &QPushButton::clicked, form, [&] { ++clicks; });
+            QWidget* focusAfterClick = nullptr;
+            QObject::connect(button, &QPushButton::clicked, form, [&] {
+                QTimer::singleShot(0, form, [&] { focusAfterClick = QApplication::focusWidget(); });
+            });
+            fw::testing::XKeyboard keyboard;
+            keyboard.press(u"Return"_s);
+            QTest::qWait(delayMs + 700);
+            keyboard.release(u"Return"_s);
+            EXPECT_TRUE(allTypedSoFarReached(form));
+            ASSERT_EQ(form->cdsDados()->state(), alterar ? State::Edit : State::Insert);
+            EXPECT_EQ(clicks, 1);
+            ASSERT_NE(focusAfterClick, nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), focusAfterClick)
+                << "the focus on " << QApplication::focusWidget()->objectName().toStdString() << ", not on "
+                << focusAfterClick->objectName().toStdString();
+            auto* field = qobject_cast<QLineEdit*>(focusAfterClick);
+            ASSERT_NE(field, nullptr);
+            keyboard.type(u"silva"_s);
+            EXPECT_TRUE(allTypedSoFarReached(form));
+            EXPECT_EQ(field->text().toUpper(), u"SILVA"_s);
+            messages.answer(true);
+            form->Botao_Cancelar->click();
+        }
+    }
+}
+
+// On the search page of a form whose record menu was added to its record page ("Imóveis"), the menu key and
+// Shift+F10 open that menu over the row highlighted there, which the record page then shows, as Ctrl+P acts on it.
+TEST_F(RecordFormKeysOnX, TheRecordsMenuOpensFromTheSearchPageOverTheHighlightedRow)
+{
+    for (const char* imovel : {"1.001.003.0001.0001", "1.001.003.0002.0001", "1.001.003.0003.0001"})
+        exec(u"INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE) VALUES (:I, 1)"_s, {{"I", QString::fromLatin1(imovel)}});
+    for (const QString key : {u"{Shift+F10}"_s, u"{Menu}"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Imoveis"_s, nullptr));
         auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
         ASSERT_NE(form, nullptr);
-        fw::ui::TypeAhead opened(nullptr);  // as the menu opens it: a command that follows its window
-        ASSERT_TRUE(opened.showModal(form));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::AccessibilityClient::programListens(); }, 20000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
-        int clicks = 0;
-        QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
-        fw::testing::XKeyboard keyboard;
-        keyboard.press(u" "_s);
-        keyboard.type(u"silva"_s);
-        keyboard.release(u" "_s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->cdsDados()->state() == State::Insert; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
-        QLineEdit* first = focusedEdit();
-        EXPECT_TRUE(allTypedSoFarReached(form));
-        EXPECT_EQ(clicks, 1);
-        EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
-        messages.answer(true);
-        form->Botao_Cancelar->click();
+        auto* menu = form->findChild<QMenu*>(u"PopupMenu1"_s);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(showWithTheFocus(*form));
+        form->PageControl1->setCurrentWidget(form->TabPesquisaS);
+        fw::ui::DBGrid* grid = form->TabPesquisaS->DBGrid1;
+        ASSERT_TRUE(grid->dataset()->locate(u"IDIMOVEL"_s, u"1.001.003.0002.0001"_s));
+        grid->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 5000));
+        const QPoint row = grid->mapToGlobal(grid->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        fw::testing::XKeyboard().type(key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
+        EXPECT_TRUE(menu->geometry().contains(row) || (menu->y() - row.y() >= 0 && menu->y() - row.y() < 40))
+            << "the menu at " << menu->x() << "," << menu->y() << ", the row at " << row.x() << "," << row.y();
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabCadastro);
+        EXPECT_EQ(form->cdsDados()->field(u"IDIMOVEL"_s).asString(), u"1.001.003.0002.0001"_s);
+        menu->close();
+        form->hide();
     }
+}
+
+// "Parâmetros" of "Imóveis": each factor's code box is named by its caption, and Ctrl+Tab onto the page puts the
+// focus in the first code box, from which Tab reaches its "..." and then the next code.
+TEST_F(RecordFormKeysOnX, CtrlTabOntoTheParametersOfAPropertyLandsInTheFirstCodeBox)
+{
+    std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Imoveis"_s, nullptr));
+    auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(showWithTheFocus(*form));
+    auto* parametros = form->findChild<QWidget*>(u"TabSheet2"_s);
+    ASSERT_NE(parametros, nullptr);
+    QStringList named;
+    for (const QLabel* label : parametros->findChildren<QLabel*>())
+        if (label->buddy()) named << label->text() + u'=' + label->buddy()->objectName();
+    EXPECT_EQ(named.join(u", "_s), u"Conservação=DBEdit24, Pedologia=DBEdit27, Topografia=DBEdit30, Situação=DBEdit33, "
+                                   u"Tipo Imóvel=DBEdit36"_s);
+    form->Botao_Novo->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() != nullptr; }, 5000));
+    form->PageControl1->setCurrentWidget(form->findChild<QWidget*>(u"TabSheet1"_s));
+    fw::testing::XKeyboard().type(u"{Ctrl+Tab}"_s);
+    EXPECT_TRUE(allTypedSoFarReached(form));
+    ASSERT_EQ(form->PageControl1->currentWidget(), parametros);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"DBEdit24"_s);
+    fw::testing::XKeyboard().type(u"\t\t"_s);
+    EXPECT_TRUE(allTypedSoFarReached(form));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"DBEdit27"_s);
+    messages.answer(true);
+    form->Botao_Cancelar->click();
 }
 
 // While a record is typed an Alt letter never types into the focused field: not the letter of "Fechar", disabled

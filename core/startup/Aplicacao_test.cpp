@@ -95,7 +95,7 @@ TEST(ProgramaSeparado, HoldsNoFileOfOursAndTheDatabaseOpensElsewhereWhileItRuns)
     // stay open.
     QStringList numeros;
     QStringList abertos;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             numeros.clear();
             abertos.clear();

@@ -649,9 +649,14 @@ QMenu* RecordForm::addPopupMenu(QWidget* target)
     if (!target) target = TabCadastro;
     auto* menu = new QMenu(target);
     connect(menu, &QMenu::aboutToShow, menu, [menu] { ui::giveMenuAccelerators(menu); });
-    target->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(target, &QWidget::customContextMenuRequested, menu,
-            [menu, target](const QPoint& pos) { menu->popup(target->mapToGlobal(pos)); });
+    const auto opensOver = [menu](QWidget* w) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, menu, [menu, w](const QPoint& pos) { menu->popup(w->mapToGlobal(pos)); });
+    };
+    opensOver(target);
+    // Asked for outside `target` (on a search page: over the row highlighted there, opened first, see event()), the
+    // form's first menu opens too.
+    if (contextMenuPolicy() != Qt::CustomContextMenu) opensOver(this);
     return menu;
 }
 

@@ -267,7 +267,8 @@ protected:
     void follow(QWidget* widget, StateGroup group);
     void follow(QAction* action, StateGroup group);
     // A popup menu shown on right click over `target` (the record page when null), and by the context-menu key and
-    // Shift+F10 from a control in it; its items get letters of their own.
+    // Shift+F10 from a control in it; its items get letters of their own. The form's first one is also the menu of
+    // the form's other pages: on a search page it opens over the row highlighted there.
     QMenu* addPopupMenu(QWidget* target = nullptr);
     // A button of the form's own in the record page's button row.
     QPushButton* addButton(const QString& name, const QString& caption, StateGroup group);

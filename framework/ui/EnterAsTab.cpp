@@ -20,23 +20,33 @@ bool isEnter(const QEvent* event)
            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
 }
 
+constexpr char kHasEnterAsTab[] = "hasEnterAsTab";
+
 bool isMemo(const QWidget* control)
 {
     return qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
 }
+
+bool isEditableMemo(const QWidget* control)
+{
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return !memo->isReadOnly();
+    if (const auto* memo = qobject_cast<const QTextEdit*>(control)) return !memo->isReadOnly();
+    return false;
+}
+
+bool isButton(const QWidget* control) { return qobject_cast<const QPushButton*>(control) || qobject_cast<const QToolButton*>(control); }
 
 // Grids open their row; a memo that breaks the line keeps Enter while it can be edited.
 bool keepsEnter(const QWidget* control)
 {
     if (qobject_cast<const QAbstractItemView*>(control)) return true;
     if (!control->property(kEnterBreaksLine).toBool()) return false;
-    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return !memo->isReadOnly();
-    if (const auto* memo = qobject_cast<const QTextEdit*>(control)) return !memo->isReadOnly();
-    return true;
+    return !isMemo(control) || isEditableMemo(control);
 }
 
 // The inner text box of a date or spin edit is reached through its box.
-QWidget* asControl(QWidget* widget)
+template <typename Widget>
+Widget* asControl(Widget* widget)
 {
     if (auto* box = qobject_cast<QAbstractSpinBox*>(widget->parentWidget())) return box;
     return widget;
@@ -66,7 +76,7 @@ public:
         handled_ = event;
         handledWidget_ = widget;
         QWidget* control = asControl(widget);
-        if (qobject_cast<QPushButton*>(control) || qobject_cast<QToolButton*>(control)) {
+        if (isButton(control)) {
             if (control->isEnabled()) static_cast<QAbstractButton*>(control)->click();
             return true;
         }
@@ -86,6 +96,18 @@ private:
 
 }  // namespace
 
-void installEnterAsTab(QWidget* window) { new EnterAsTabFilter(window); }
+void installEnterAsTab(QWidget* window)
+{
+    window->setProperty(kHasEnterAsTab, true);
+    new EnterAsTabFilter(window);
+}
+
+bool enterActs(const QWidget* control)
+{
+    control = asControl(control);
+    if (!control->window()->property(kHasEnterAsTab).toBool()) return !isEditableMemo(control);
+    if (isButton(control)) return true;
+    return keepsEnter(control) && !isMemo(control);
+}
 
 }  // namespace fw::ui

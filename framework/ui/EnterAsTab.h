@@ -13,6 +13,9 @@ namespace fw::ui {
 //   (they open their row), and so does a memo marked with kEnterBreaksLine while it can be edited.
 // The filter lives as long as the window.
 void installEnterAsTab(QWidget* window);
+// Whether Enter on `control` does a thing once (presses a button, opens a grid's row, or whatever a window without
+// this handler does with it), rather than moving on to the next control or breaking a memo's line.
+bool enterActs(const QWidget* control);
 // Dynamic property of a control that keeps Enter for itself (a memo that breaks the line).
 inline constexpr char kEnterBreaksLine[] = "enterBreaksLine";
 // Dynamic property of a control Tab stops at and Enter passes by: the "..." button that opens a search for the

@@ -2,6 +2,7 @@
 #include <QActionEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
@@ -46,6 +47,25 @@ MenuBarRows::MenuBarRows(QWidget* parent) : QWidget(parent), layout_(new QVBoxLa
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // F10 opens the bar's first menu, its first item chosen, as in the clerks' other desktop programs.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this, this, &MenuBarRows::openFirstMenu);
+    f10->setContext(Qt::WindowShortcut);
+}
+
+void MenuBarRows::openFirstMenu()
+{
+    if (rows_.isEmpty()) return;
+    QMenuBar* row = rows_.first();
+    for (QAction* action : row->actions()) {
+        if (!action->isVisible() || !action->isEnabled() || !action->menu()) continue;
+        row->setActiveAction(action);
+        for (QAction* item : action->menu()->actions())
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                action->menu()->setActiveAction(item);
+                break;
+            }
+        return;
+    }
 }
 
 QMenu* MenuBarRows::addMenu(const QString& caption)

@@ -20,6 +20,8 @@ public:
     QAction* addAction(const QString& caption);
     // The lines now shown, top to bottom.
     QList<QMenuBar*> rows() const { return rows_; }
+    // Opens the first menu of the bar, as F10 does.
+    void openFirstMenu();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -96,8 +96,8 @@ public:
     bool ask(const Message& m) override
     {
         QMessageBox box(toQt(m.icon), m.caption, m.text, QMessageBox::Yes | QMessageBox::No, ownerForBox());
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
         box.setDefaultButton(m.preselected == Button::Yes ? QMessageBox::Yes : QMessageBox::No);
         widenForTitle(box);
         return ui::TypeAhead::exec(box) == QMessageBox::Yes;

@@ -1,4 +1,5 @@
 #include "framework/ui/TypeAhead.h"
+#include "framework/ui/EnterAsTab.h"
 #include "framework/ui/X11Repeat.h"
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -14,7 +16,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 #include <private/qguiapplication_p.h>
 #include <private/qobject_p.h>
 #include <private/qthread_p.h>
@@ -87,7 +88,7 @@ public:
     bool watchesButtons = false;
 
     // What a hold that ends has left goes to the innermost hold still on, else to the window that has the focus
-    // next: before what that one holds when taken from the holds around it, else after.
+    // next, among what that one holds in the order typed.
     void passOn(const TypeAhead* from, std::vector<Key> keys)
     {
         if (keys.empty()) return;
@@ -104,22 +105,18 @@ public:
             if (release != keys.end() && button && button->window()->windowHandle()) {
                 const Key released = *release;
                 keys.erase(release);
-                TypeAhead* hold = buttonHold_.get();
-                hold->held_.insert(hold->held_.end(), keys.begin(), keys.end());
+                addInOrder(buttonHold_->held_, keys);
                 type(button->window()->windowHandle(), released);
                 return;
             }
         }
-        auto into = [&](std::vector<Key>& list) {
-            list.insert(from->tookOver_ ? list.begin() : list.end(), keys.begin(), keys.end());
-        };
         for (auto it = holds.rbegin(); it != holds.rend(); ++it)
             if (*it != from && (*it)->state_ != TypeAhead::State::Over && !underAModalWindow(**it)) {
-                into((*it)->held_);
+                addInOrder((*it)->held_, keys);
                 if ((*it)->state_ == TypeAhead::State::Reached) (*it)->releaseOnceFocused();
                 return;
             }
-        into(left_);
+        addInOrder(left_, keys);
         // Once what the program does next has begun: a box it shows at once takes them.
         QMetaObject::invokeMethod(this, [this] { typeLeft(); }, Qt::QueuedConnection);
     }
@@ -133,6 +130,13 @@ public:
                blocked(hold.window_->windowHandle());
     }
     std::vector<Key> takeLeft() { return std::exchange(left_, {}); }
+    // Keys a hold passes on join those of another where they were typed: a hold that ends may have held keys typed
+    // before those the other took meanwhile (a button's hold, ended by the click of a Space released later).
+    static void addInOrder(std::vector<Key>& list, const std::vector<Key>& keys)
+    {
+        list.insert(list.end(), keys.begin(), keys.end());
+        std::ranges::stable_sort(list, {}, &Key::order);
+    }
     TypeAhead* innermostBut(const TypeAhead* from) const
     {
         for (auto it = holds.rbegin(); it != holds.rend(); ++it)
@@ -167,7 +171,7 @@ public:
         QWindowSystemInterfacePrivate::KeyEvent event(window, key.timestamp, QEvent::Type(key.type), key.key,
                                                      Qt::KeyboardModifiers(key.modifiers), key.text, key.autoRepeat,
                                                      ushort(key.count));
-        deliver(&event);
+        deliver(&event, key.order);
     }
 
     // A button a key pressed shows its press before it clicks (an Alt letter, a box's letter, Space): what is typed
@@ -215,14 +219,15 @@ private:
                receiver->testAttribute(Qt::WA_InputMethodEnabled);
     }
 
-    static Key keyOf(const QWindowSystemInterfacePrivate::KeyEvent& key)
+    static Key keyOf(const QWindowSystemInterfacePrivate::KeyEvent& key, quint64 order)
     {
-        return {key.keyType, key.key, int(key.modifiers), key.unicode, key.repeat, key.repeatCount, key.timestamp};
+        return {key.keyType, key.key, int(key.modifiers), key.unicode, key.repeat, key.repeatCount, key.timestamp, order};
     }
-    static Key keyOf(const QKeyEvent& key)
+    // A key sent to a control is the one being delivered, when it is sent while one is.
+    Key keyOf(const QKeyEvent& key)
     {
         return {key.type(), key.key(), int(key.modifiers()), key.text(), key.isAutoRepeat(), key.count(),
-                static_cast<unsigned long>(key.timestamp())};
+                static_cast<unsigned long>(key.timestamp()), delivered_.order ? delivered_.order : ++keysRead_};
     }
 
     bool isReleaseOfDelivered(const Key& key) const { return key.type == QEvent::KeyRelease && pressed_.contains(key.key); }
@@ -234,6 +239,9 @@ private:
     // Whether a key of the window system repeats a key held down. The X server, asked to, sends a key held down as
     // presses with no release between them, whatever the keyboard's repeat delay and rate: a press of a key that is
     // down is a repeat, and a key typed twice is two keys however close. Elsewhere the platform's flag is taken.
+    // The server repeats a key only once its repeat delay has passed: a second press sooner is a key of its own
+    // whose release went to no window (the server gives the focus of a window that closes to none, without a window
+    // manager), as in Esc Esc typed over two windows.
     bool isRepeat(const QWindowSystemInterfacePrivate::KeyEvent& key)
     {
         if (!repeatsWithoutRelease_) return key.repeat;
@@ -242,7 +250,14 @@ private:
             down_.erase(code);
             return false;
         }
-        return !down_.insert(code).second;
+        const auto [down, pressed] = down_.try_emplace(code, Down{quint32(key.timestamp), false});
+        if (pressed) return false;
+        if (!down->second.repeated && quint32(key.timestamp) - down->second.pressedAt < quint32(keyboardRepeatDelayMs() / 2)) {
+            down->second.pressedAt = quint32(key.timestamp);
+            return false;
+        }
+        down->second.repeated = true;
+        return true;
     }
 
     // A button down while Space, pressed on it, is down: its press lasts until the release, and the text typed
@@ -311,7 +326,7 @@ private:
         QWindow* addressedTo = keyEvent.nullWindow() ? nullptr : keyEvent.window.data();
         const bool repeat = isRepeat(keyEvent);
         keyEvent.repeat = repeat;
-        Key key = keyOf(keyEvent);
+        Key key = keyOf(keyEvent, ++keysRead_);
         // While the accessibility clients have a key, every key typed after it waits behind it, in the order typed.
         if (readersHaveAKey()) {
             waitBehindReaders(key);
@@ -319,18 +334,19 @@ private:
         }
         if (isReleaseOfDelivered(key)) {
             if (QWindow* pressedIn = pressed_[key.key]) keyEvent.window = pressedIn;
-            return deliver(&keyEvent);
+            return deliver(&keyEvent, key.order);
         }
         // A key held down repeats into the window its press went to (a button held by Space clicks once, at the
-        // release), and into no window its press opened, which blocks that one; where that window is gone it is a
-        // key of its own.
+        // release), and into no window its press opened, which blocks that one; where that window is gone, closed by
+        // a press that acted, nowhere, else it is a key of its own.
         if (repeat) {
             if (const auto down = pressed_.find(key.key); down != pressed_.end()) {
                 if (takesKeys(down->second)) {
                     keyEvent.window = down->second;
-                    return deliver(&keyEvent);
+                    return deliver(&keyEvent, key.order);
                 }
                 if (down->second && down->second->isVisible()) return true;
+                if (pressActed(key.key)) return true;  // its window closed by it: a menu's, a box's
             }
             keyEvent.repeat = key.autoRepeat = false;
         }
@@ -354,7 +370,7 @@ private:
             typeLeft(addressedTo);
             return true;
         }
-        return deliver(&keyEvent);
+        return deliver(&keyEvent, key.order);
     }
 
     // The program losing the focus, told while one of its menus is open and the X server's focus is in one of its
@@ -387,6 +403,10 @@ private:
         return focus;
     }
 
+    struct Delivered {
+        quint64 order = 0;  // the key being delivered now, by its place in the order typed
+        int pressed = 0;    // its key, when it is a press
+    };
     // A key the accessibility bridge took, while the clients answer: where it went, the hold of its delivery.
     struct Reader {
         QPointer<QObject> bridge;
@@ -397,6 +417,7 @@ private:
         std::unique_ptr<TypeAhead> hold;
         int question;
         std::vector<Key> behind;  // read meanwhile
+        Delivered delivered;      // the key as it was being delivered
     };
 
     bool readersHaveAKey() const { return reader_ && reader_->hold; }
@@ -418,10 +439,10 @@ private:
 
     // Hands the key to Qt, inside a hold of its own: a window its command opens takes the keys typed behind it.
     // Keys read behind it (`following`) are held as keys typed while it is delivered.
-    bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event, std::vector<Key> following = {})
+    bool deliver(QWindowSystemInterfacePrivate::KeyEvent* event, quint64 order, std::vector<Key> following = {})
     {
         if (readersHaveAKey()) {  // behind a key the accessibility clients have not answered: after it
-            waitBehindReaders(keyOf(*event));
+            waitBehindReaders(keyOf(*event, order));
             std::ranges::move(following, std::back_inserter(reader_->behind));
             return true;
         }
@@ -431,16 +452,22 @@ private:
         if (event->repeat && !repeatActs(event->key, to)) return true;
         if (press) pressed_[event->key] = to;
         else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
-        if (press && !event->repeat) heldDown_[event->key] = {to, focusedControl(to)};
-        else if (!press && !event->repeat) heldDown_.erase(event->key);
+        if (press && !event->repeat) {
+            QWidget* control = focusedControl(to);
+            heldDown_[event->key] = {to, control, pressActs(event->key, event->modifiers, control)};
+        } else if (!press && !event->repeat) {
+            heldDown_.erase(event->key);
+        }
         if (accessibilityBridge()) filterFirst();  // this keyboard's filter goes before the bridge's
         const QPointer<QPushButton> downBefore = press ? buttonDown() : nullptr;
         std::unique_ptr<TypeAhead> hold(new TypeAhead(nullptr, TypeAhead::Kind::Delivery));
         hold->held_ = std::move(following);
         hold->activates_ = to && to->isVisible();
+        const Delivered outer = std::exchange(delivered_, {order, press ? event->key : 0});
         ++delivering;
         const bool sent = previous_ ? previous_->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
         --delivering;
+        delivered_ = outer;
         if (reader_ && !reader_->hold) {  // delivered once the clients have answered, inside the same hold
             reader_->hold = std::move(hold);
             return sent;
@@ -449,17 +476,45 @@ private:
         return sent;
     }
 
-    // A key held down acts once where it was pressed: its repeats reach the window its press reached, while that
-    // takes keys, and there the control the press reached or one that is no button (a field, a list, a grid). A
-    // button answers one press of a key: Space's repeats it takes as the one press it holds until the release, the
-    // repeats of a key that clicks it (Return) never reach it.
+    // A key held down repeats where its press moved the focus or edited: Tab, the arrows, a letter, BackSpace, and
+    // Return where it moves on between fields, in the window its press reached while that takes keys. A press that
+    // acts (a click, a menu item, a box's answer, Esc) acts once: its repeats reach no window it opened, closed or
+    // revealed, and no control it moved the focus to. A button answers one press of a key that clicks it: Space's
+    // repeats it takes as the one press it holds until the release; the repeats of Return moving on stop at it.
     bool repeatActs(int key, QWindow* to) const
     {
         const Press& down = heldDown_.at(key);
-        if (!down.window || down.window != to || !takesKeys(to)) return false;
+        if (down.acted || !down.window || down.window != to || !takesKeys(to)) return false;
         QWidget* control = focusedControl(to);
-        if (!qobject_cast<QAbstractButton*>(control)) return true;
-        return control == down.control && (key == Qt::Key_Space || key == Qt::Key_Select);
+        if (isEnter(key)) return control && !enterActs(control);
+        if (key == Qt::Key_Space || key == Qt::Key_Select)
+            return !qobject_cast<QAbstractButton*>(control) || control == down.control;
+        return true;
+    }
+    static bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+    // Whether a press acts, told by the key and where it goes: Esc, an Alt letter, Return but where it moves on
+    // between fields. A press that opens or closes a window acts too, whatever its key (see pressOpenedOrClosed()).
+    static bool pressActs(int key, Qt::KeyboardModifiers modifiers, const QWidget* control)
+    {
+        if (key == Qt::Key_Escape) return true;
+        if (isEnter(key)) return !control || enterActs(control);
+        const bool altLetter = (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+                               key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
+        return altLetter;
+    }
+    bool pressActed(int key) const
+    {
+        const auto down = heldDown_.find(key);
+        return down != heldDown_.end() && down->second.acted;
+    }
+    // A window shown or closed while a key's press is delivered: the press acted. A menu counts where a window's key
+    // opened or closed it (F10, an Alt letter), not where the arrows go from menu to menu.
+    void pressOpenedOrClosed(const QWidget* window)
+    {
+        const auto down = delivered_.pressed ? heldDown_.find(delivered_.pressed) : heldDown_.end();
+        if (down == heldDown_.end()) return;
+        const bool inAMenu = down->second.window && down->second.window->type() == Qt::Popup;
+        if (isWorkWindow(window) || (qobject_cast<const QMenu*>(window) && !inAMenu)) down->second.acted = true;
     }
     static QWidget* focusedControl(QWindow* window)
     {
@@ -498,7 +553,7 @@ private:
         QObject* bridge = accessibilityBridge();
         if (!bridge || !bridge->eventFilter(receiver, event)) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        reader_ = Reader{bridge, receiver, key->type(), key->key(), key->modifiers(), nullptr, ++readerQuestions_, {}};
+        reader_ = Reader{bridge, receiver, key->type(), key->key(), key->modifiers(), nullptr, ++readerQuestions_, {}, delivered_};
         // Qt gives up on the answer after a tenth of a second and sends the key on; this bounds a lost answer.
         QTimer::singleShot(kReaderPatienceMs, this, [this, asked = readerQuestions_] {
             if (reader_ && reader_->question == asked) readersDone();
@@ -520,12 +575,15 @@ private:
             return true;
         }
         // Delivered inside its hold, which holds the keys read meanwhile: a window the key opens takes them.
+        const Delivered asked = reader_->delivered;
         std::unique_ptr<TypeAhead> hold = endWait();
         const std::unique_ptr<QEvent> again(event->clone());
         const QPointer<QPushButton> downBefore = event->type() == QEvent::KeyPress ? buttonDown() : nullptr;
+        const Delivered outer = std::exchange(delivered_, asked);
         ++delivering;
         QCoreApplication::sendEvent(watched, again.get());
         --delivering;
+        delivered_ = outer;
         endDelivery(std::move(hold), event->type() == QEvent::KeyPress, downBefore, static_cast<QKeyEvent*>(event)->key());
         return true;
     }
@@ -601,6 +659,7 @@ private:
     // typed ahead of it. A modal window notes the window it is shown over.
     void afterShow(QWidget* shown)
     {
+        pressOpenedOrClosed(shown);
         if (shown->isModal() && !shown->parentWidget()) {
             QWidget* active = QApplication::activeWindow();
             if (active && active != shown) shownOver_[shown] = active;
@@ -616,10 +675,7 @@ private:
             }
         if (!innermost) return;
         std::vector<Key> earlier = takeFromOuter(innermost);
-        if (!earlier.empty()) {
-            innermost->held_.insert(innermost->held_.begin(), earlier.begin(), earlier.end());
-            innermost->tookOver_ = true;
-        }
+        innermost->held_.insert(innermost->held_.begin(), earlier.begin(), earlier.end());
         if (innermost->activates_) shown->activateWindow();
         QMetaObject::invokeMethod(this, [this] { afterWindowSystemEvent(); }, Qt::QueuedConnection);
     }
@@ -656,6 +712,7 @@ private:
     // have the focus in takes it from no other program.
     void afterHide(QWidget* closed)
     {
+        pressOpenedOrClosed(closed);
         const QPointer<QWidget> under = windowUnder(closed);
         shownOver_.erase(closed);
         const bool hadFocus = std::exchange(leavingWithFocus_, nullptr) == closed;
@@ -739,12 +796,19 @@ private:
     bool clicking_ = false;
     bool holdBySpace_ = false;  // the button hold's press is Space's, which lasts until its release
     const bool repeatsWithoutRelease_;  // the X server sends no release between a held key's repeats
-    std::set<quint32> down_;  // the keys down, as the window system's presses and releases say
+    struct Down {
+        quint32 pressedAt;  // the X time of its press
+        bool repeated;
+    };
+    std::map<quint32, Down> down_;  // the keys down, as the window system's presses and releases say
     int buttonHolds_ = 0;  // button holds begun: names the current one
+    quint64 keysRead_ = 0;  // keys read from the window system so far: each key's place in the order typed
+    Delivered delivered_;
     std::map<int, QPointer<QWindow>> pressed_;  // keys whose press was delivered, each to its window, until released
     struct Press {
         QPointer<QWindow> window;
         QPointer<QWidget> control;
+        bool acted;  // the press did what it does once: see pressActs()
     };
     std::map<int, Press> heldDown_;  // where each key down was pressed, as delivered: where its repeats may go
     std::map<QWidget*, QPointer<QWidget>> shownOver_;  // modal windows without a parent: the window under each
@@ -766,7 +830,6 @@ TypeAhead::TypeAhead(QWidget* typedInto, Kind kind)
         held_ = keyboard.takeFromOuter(nullptr);
         const std::vector<Key> left = keyboard.takeLeft();
         held_.insert(held_.end(), left.begin(), left.end());
-        tookOver_ = !held_.empty();
     }
     keyboard.holds.push_back(this);
     if (kind_ == Kind::Command) keyboard.filterFirst();

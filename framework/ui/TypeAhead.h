@@ -48,6 +48,7 @@ public:
         bool autoRepeat;
         int count;
         unsigned long timestamp;
+        quint64 order = 0;  // its place among the keys read, in the order typed
     };
 
 private:
@@ -69,7 +70,6 @@ private:
     State state_ = State::Holding;
     Kind kind_;
     bool activates_;  // the program had the focus when the command began
-    bool tookOver_ = false;  // holds keys typed before those of the holds around it
 };
 
 // A key queued as the window system queues it: read with the others when the event loop next runs, and handed over
