@@ -600,6 +600,26 @@ const QString kUndone =
 // The detail of a link the connection's watch cut: the program's own words, whatever the engine handed back.
 const QString kCut = QStringLiteral("O servidor de banco de dados parou de responder e a conexão foi cortada.");
 
+// Runs on `station` a call the server works on for 4 seconds and reads its row; a cut is a failure. The milliseconds
+// it took.
+qint64 aCallTheServerWorksOnForFourSeconds(Connection& station)
+{
+    Cursor busy = station.prepareStatement(
+        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T = CAST('NOW' AS TIMESTAMP); "
+        "N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 4000) DO N = N + 1; SUSPEND; END");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        busy.run();
+        EXPECT_TRUE(busy.next());
+        EXPECT_GT(busy.value(0).toLongLong(), 0);
+        busy.release();
+    } catch (const DatabaseError& e) {
+        ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
+    }
+    return clock.elapsed();
+}
+
 }  // namespace
 
 // A waiting transaction one of whose rows the database refused, committed while the link breaks: the commit is
@@ -1081,20 +1101,7 @@ TEST(NetworkMode, AServerThatRefusesTheWatchsQuestionIsNoSignTheCallIsDead)
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     RelayedServer s;
     s.direct.execute("ALTER USER SYSDBA PASSWORD 'trocada7'");
-    Cursor busy = s.station.prepareStatement(
-        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T = CAST('NOW' AS TIMESTAMP); "
-        "N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 4000) DO N = N + 1; SUSPEND; END");
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        busy.run();
-        ASSERT_TRUE(busy.next());
-        EXPECT_GT(busy.value(0).toLongLong(), 0);
-        busy.release();
-    } catch (const DatabaseError& e) {
-        ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
-    }
-    const qint64 took = clock.elapsed();
+    const qint64 took = aCallTheServerWorksOnForFourSeconds(s.station);
     s.direct.execute(QStringLiteral("ALTER USER SYSDBA PASSWORD '%1'").arg(s.server.password()));
     EXPECT_GE(took, 3900);
     EXPECT_FALSE(s.station.isLost());
@@ -1696,20 +1703,7 @@ TEST(NetworkMode, AServerThatAttachesTheQuestionButLeavesItsLooksUnansweredIsAsk
     ASSERT_GT(ofAnAttach, 0);
     s.relay.silenceNewLinksAfterAnswers(ofAnAttach);
 
-    Cursor busy = s.station.prepareStatement(
-        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T = CAST('NOW' AS TIMESTAMP); "
-        "N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 4000) DO N = N + 1; SUSPEND; END");
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        busy.run();
-        ASSERT_TRUE(busy.next());
-        EXPECT_GT(busy.value(0).toLongLong(), 0);
-        busy.release();
-    } catch (const DatabaseError& e) {
-        ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
-    }
-    const qint64 took = clock.elapsed();
+    const qint64 took = aCallTheServerWorksOnForFourSeconds(s.station);
     EXPECT_GE(took, 3900);
     EXPECT_FALSE(s.station.isLost());
     std::fprintf(stderr, "[ measured ] a call the server works on for 4 s, its looks unanswered after %d answers of an "
