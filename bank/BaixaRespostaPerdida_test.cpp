@@ -7,6 +7,8 @@
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/Relay.h"
 #include "schema/SchemaBuilder.h"
+#include <QElapsedTimer>
+#include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -21,9 +23,10 @@ const QString kRecusada = QStringLiteral("000500");  // the row a trigger of the
 }  // namespace
 
 // A return of 1,000 payments, one of them refused by the database, whose commit meets a broken link: told as a
-// settlement that may have been saved, never as one that was cancelled, whether the commit reached the server
-// (its answer lost on the way back: 999 rows paid) or not (the server frozen before it: none); the next statement
-// once the server answers opens a new attachment and works.
+// settlement that may have been saved, never as one that was cancelled, whether the commit reached the server and
+// its answer was lost on the way back (999 rows paid) or it was sent to a server frozen before it (done whole or not at
+// all once the server thaws: 999 rows paid or none); the next statement once the server answers opens a new attachment
+// and works.
 TEST(BaixaRespostaPerdida, ACommitWhoseAnswerWasLostIsNeverToldAsNothingSettled)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -60,19 +63,24 @@ TEST(BaixaRespostaPerdida, ACommitWhoseAnswerWasLostIsNeverToldAsNothingSettled)
             if (reachedTheServer) {
                 rele.loseAnswersAfter(fw::testing::Relay::Request::Commit);
             } else {
-                // A commit sent to a frozen server waits in its socket and is done once it thaws, whenever its link
-                // ends: the outcome the clerk is told is unknown for. Here it stays on its way.
+                // The commit goes to a frozen server: it waits in the server's socket and is done, or not, once the
+                // server thaws, whenever its link ended; the clerk is told it is unknown.
                 servidor.freeze();
-                rele.loseRequest(fw::testing::Relay::Request::Commit);
             }
         });
         core::BatchRun execucao(nullptr, nullptr, estacao);
         Baixa baixa(estacao, LayoutRetorno::RetornoArrecadacaoFebraban, 1);
         execucao.execute(kPagamentos, [&](core::BatchRun& r) { baixa.aplica(retorno.pagamentos, r); });
         core::BatchRun::setStepObserver({});
-        EXPECT_TRUE(rele.losingAnswers());
+        EXPECT_EQ(rele.losingAnswers(), reachedTheServer);
         servidor.thaw();
         rele.restore();
+        // What the commit did is written or undone for good once the server let go of the station's lost link.
+        QElapsedTimer espera;
+        espera.start();
+        while (direta.scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                             "AND MON$SYSTEM_FLAG = 0").toInt() > 0 && espera.elapsed() < 10000)
+            QThread::msleep(50);
 
         EXPECT_EQ(execucao.counts().done, kPagamentos - 1);
         EXPECT_EQ(execucao.counts().refused, 1);
@@ -86,7 +94,11 @@ TEST(BaixaRespostaPerdida, ACommitWhoseAnswerWasLostIsNeverToldAsNothingSettled)
                                          .arg(rele.port())))
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("Nenhum registro foi baixado"))) << texto.toStdString();
-        EXPECT_EQ(pagas(), reachedTheServer ? kPagamentos - 1 : 0);
+        // All or nothing: the commit that reached the server is all written; the one sent to the frozen server is
+        // written whole or not at all.
+        const int pagasDepois = pagas();
+        if (reachedTheServer) EXPECT_EQ(pagasDepois, kPagamentos - 1);
+        else EXPECT_TRUE(pagasDepois == 0 || pagasDepois == kPagamentos - 1) << pagasDepois;
         std::fprintf(stderr, "[ measured ] settlement, %s: \"%s\"; %d rows paid\n",
                      reachedTheServer ? "answer lost after the commit reached the server" : "server frozen before the commit",
                      qPrintable(texto.left(60)), pagas());

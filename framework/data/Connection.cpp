@@ -568,7 +568,9 @@ struct Work {
     ISC_INT64 records = 0;       // the rows it read, wrote and cleaned
     ISC_INT64 memory = 0;        // its memory in use
     ISC_INT64 transactions = 0;  // its transactions
-    ISC_INT64 databaseWrites = 0;       // the pages the database wrote
+    ISC_INT64 transactionWrites = 0;  // the pages its transactions wrote themselves
+    ISC_INT64 databaseWrites = 0;     // the pages the database wrote
+    ISC_INT64 nextTransaction = 0;    // the number the database gives the next transaction it starts
     std::map<qint64, qint64> writesOf;  // the pages written credited to each attachment there, by its id
     bool answered = false;  // the server answered the look, with its row or without one
     bool seen = false;      // with its row
@@ -584,7 +586,8 @@ Work look(isc_db_handle db, qint64 id)
     // work of a schema change (an index or a key built over a table's rows) shows as no state: the attachment's
     // counters move while it reads and sorts. The pages a commit then writes out show nowhere but in the database's
     // own count: the engine refreshes an attachment's figures only when the attachment checks in, which a write-out
-    // never does.
+    // never does, and credits them to no attachment nor transaction. A transaction shows the pages it wrote while its
+    // statements ran, when it changed more of them than the cache holds.
     static const char sql[] =
         "SELECT (SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND S.MON$STATE = 1)"
         " + (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND T.MON$STATE = 1"
@@ -594,7 +597,10 @@ Work look(isc_db_handle db, qint64 id)
         "  + R.MON$RECORD_DELETES + R.MON$RECORD_BACKOUTS + R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES,"
         " M.MON$MEMORY_USED,"
         " (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID),"
+        " (SELECT COALESCE(SUM(I.MON$PAGE_WRITES), 0) FROM MON$TRANSACTIONS T JOIN MON$IO_STATS I"
+        "  ON I.MON$STAT_ID = T.MON$STAT_ID WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID),"
         " (SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID),"
+        " (SELECT D.MON$NEXT_TRANSACTION FROM MON$DATABASE D),"
         " CAST((SELECT LIST(B.MON$ATTACHMENT_ID || ':' || I.MON$PAGE_WRITES, ' ') FROM MON$ATTACHMENTS B"
         "  JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID) AS VARCHAR(16000))"
         " FROM MON$ATTACHMENTS A JOIN MON$IO_STATS IO ON IO.MON$STAT_ID = A.MON$STAT_ID"
@@ -603,7 +609,7 @@ Work look(isc_db_handle db, qint64 id)
     Work work;
     ISC_INT64 asked = id;
     ISC_INT64* const values[] = {&work.running, &work.pages, &work.records, &work.memory, &work.transactions,
-                                 &work.databaseWrites};
+                                 &work.transactionWrites, &work.databaseWrites, &work.nextTransaction};
     constexpr int numbers = int(std::size(values));
     constexpr int columns = numbers + 1;
     struct {
@@ -643,82 +649,100 @@ Work look(isc_db_handle db, qint64 id)
     return work;
 }
 
-// The pages an attachment that comes or goes may write uncredited: those of its attach and of its detach.
-constexpr qint64 kPagesOfAComing = 2;
+// The pages a session may write that no attachment there is credited with: those of its attach and of its detach, and
+// those of each transaction it starts (the database's count of transactions) and ends.
+constexpr qint64 kPagesUncreditedOfAStart = 2;
 
 // Whether pages the database wrote between two looks were written for a call that no attachment was credited with:
-// more of them than the attachments seen at either look were credited with, and than those that came or went between
-// the looks may have written uncredited. An attachment there at both looks, a reader, a long writer, the engine's own,
-// is credited with its writes as it makes them; one that came is credited with all of its own.
+// more of them than the attachments seen at either look were credited with, and than the sessions that came or went
+// and the transactions started between the looks may have written uncredited. An attachment there at both looks, a
+// reader, a long writer, the engine's own, is credited with its writes as it makes them; one that came is credited
+// with all of its own. A session that came and went between the looks is seen at neither, but it started a
+// transaction, which the database counts.
 bool pagesWrittenUncredited(const Work& first, const Work& second)
 {
     qint64 credited = 0;
-    int comings = 0;
+    qint64 starts = qMax<qint64>(0, second.nextTransaction - first.nextTransaction);
     for (const auto& [id, writes] : second.writesOf) {
         const auto before = first.writesOf.find(id);
         credited += writes - (before == first.writesOf.end() ? 0 : before->second);
-        if (before == first.writesOf.end()) ++comings;
+        if (before == first.writesOf.end()) ++starts;
     }
     for (const auto& [id, writes] : first.writesOf)
-        if (!second.writesOf.contains(id)) ++comings;
-    // Those that came and went between the looks left a gap in the ids the server gives in order.
-    if (!first.writesOf.empty() && !second.writesOf.empty())
-        for (qint64 id = first.writesOf.rbegin()->first + 1; id < second.writesOf.rbegin()->first; ++id)
-            if (!second.writesOf.contains(id)) ++comings;
-    return second.databaseWrites - first.databaseWrites - credited > kPagesOfAComing * (comings + 1);
+        if (!second.writesOf.contains(id)) ++starts;
+    return second.databaseWrites - first.databaseWrites - credited > kPagesUncreditedOfAStart * (starts + 1);
 }
 
-// Whether the server works on a call of the attachment `id`, asked on an attachment of its own; `db` is it. Looked
-// at twice, kWorkLooksApart apart: a call is worked on while a request of it runs or while what the server does for it
-// moves between the looks. A request that never reached the server, or whose answer went out, shows neither.
-// A commit writing out its transaction's pages shows only as pages written that no attachment was credited with,
-// while its attachment holds a transaction: whatever other stations do (log in and out, read, write) is credited to
-// them as they do it, and never makes this sign say that the call is worked on. Nothing when a look went unanswered.
-std::optional<bool> worksOn(isc_db_handle db, qint64 id)
+// Whether the server works on a call of `kind` of the attachment `id`, asked on an attachment of its own; `db` is it.
+// Looked at twice, kWorkLooksApart apart: a call is worked on while a request of it runs or while what the server does
+// for it moves between the looks. A request that never reached the server, or whose answer went out, shows neither.
+// Pages written out can be the work of a call only when it ends a transaction (a commit, a rollback) that is still
+// there: a look-up, an insert or a fetch the server no longer runs is not at work whatever the rest of the database
+// writes. The engine credits no attachment with the pages an end of a transaction writes out, so the sign is the
+// database writing pages that no attachment was credited with. It is the call's own when its transaction has written
+// pages itself (more than the cache held); otherwise another station's end of a transaction writing out at the same
+// time gives the same sign, and nothing tells them apart: Unknown, which the watch waits on only so long. Unknown
+// too when a look failed.
+ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, ServerWatch::Kind kind)
 {
+    using Answer = ServerWatch::Answer;
     const Work first = look(db, id);
-    if (!first.seen) return first.answered ? std::optional(false) : std::nullopt;
-    if (first.running > 0) return true;
+    if (!first.answered) return Answer::Unknown;
+    if (!first.seen) return Answer::Idle;
+    if (first.running > 0) return Answer::Works;
     std::this_thread::sleep_for(kWorkLooksApart);
     const Work second = look(db, id);
-    if (!second.seen) return second.answered ? std::optional(false) : std::nullopt;
+    if (!second.answered) return Answer::Unknown;
+    if (!second.seen) return Answer::Idle;
     if (second.running > 0 || second.pages != first.pages || second.records != first.records
         || second.memory != first.memory)
-        return true;
-    return first.transactions > 0 && second.transactions > 0 && pagesWrittenUncredited(first, second);
+        return Answer::Works;
+    if (kind != ServerWatch::Kind::TransactionEnd || first.transactions == 0 || second.transactions == 0
+        || !pagesWrittenUncredited(first, second))
+        return Answer::Idle;
+    return second.transactionWrites > 0 ? Answer::Works : Answer::Unknown;
 }
 
-// Whether the server works on the call the attachment `id` waits on, asked on an attachment of its own bounded as the
-// call is, round trip by round trip by the connect timeout `timeout`, and as a whole as a start is; given up once
-// `stillAsked` turns false. A server that does not answer the question is working on nothing; one that answers it too
-// slowly to tell has said nothing, and so has one that attached the question and then fell silent over a look: a
-// loaded server writing out a commit may hold its monitoring snapshot for seconds. A server that stopped answers no
-// attach, and is told so at the next question.
+// Whether the server works on the call of `kind` the attachment `id` waits on, asked on an attachment of its own
+// bounded as the call is, round trip by round trip by the connect timeout `timeout`, and as a whole as a start is;
+// given up once `stillAsked` turns false. A server that does not answer the question, or refuses its connection, works
+// on nothing. One that answers too slowly to tell has said nothing, and so has one that attached the question and then
+// fell silent over a look (a loaded server writing out a commit may hold its monitoring snapshot for seconds), and one
+// that refused the question or a look with an answer (a log-in refused, a shutdown, its connection limit): it is alive,
+// and its refusal tells nothing of the call. A server that stopped answers no attach, and is told so at the next
+// question.
 ServerWatch::Answer serverWorksOn(const QString& databaseName, const QString& user, const QString& password,
-                                  int timeout, qint64 id, const std::function<bool()>& stillAsked)
+                                  int timeout, qint64 id, ServerWatch::Kind kind, const std::function<bool()>& stillAsked)
 {
+    using Answer = ServerWatch::Answer;
     const std::chrono::seconds patience(qMax(1, timeout));
     LinkBound bound(databaseName, patience, LinkBound::Clock::now(), kWholeInTimeouts * patience, stillAsked);
     isc_db_handle db = 0;
-    std::optional<bool> works = false;  // nothing when the server attached the question but left a look unanswered
-    if (!attach(databaseName, user, password, timeout, db)) {
-        works = worksOn(db, id);
+    const std::optional<DatabaseError> refused = attach(databaseName, user, password, timeout, db);
+    std::optional<Answer> looked;  // what its looks said, once it attached the question
+    if (!refused) {
+        looked = worksOn(db, id, kind);
         ISC_STATUS_ARRAY status{};
         isc_detach_database(status, &db);
     }
-    const LinkBound::Cut cut = bound.end();
-    if (works == true) return ServerWatch::Answer::Works;  // its looks answered so
-    switch (cut) {
+    switch (bound.end()) {
     case LinkBound::Cut::None:
-        return ServerWatch::Answer::Idle;
+        if (looked) return *looked;
+        switch (detail::connectFailureOf(*refused)) {
+        case detail::ConnectFailure::NoAnswer:
+        case detail::ConnectFailure::NoServer:
+        case detail::ConnectFailure::UnknownHost:
+            return Answer::Idle;
+        default:
+            return Answer::Unknown;
+        }
     case LinkBound::Cut::Silent:
-        if (!works) break;
-        return ServerWatch::Answer::Idle;
+        return looked.value_or(Answer::Idle);
     case LinkBound::Cut::Slow:
     case LinkBound::Cut::GivenUp:
         break;
     }
-    return ServerWatch::Answer::Unknown;
+    return looked == Answer::Works ? Answer::Works : Answer::Unknown;
 }
 
 // The server's name resolved to its IPv4 address, in a database name the client library reads ("10.0.0.5/3050:path");
@@ -743,6 +767,27 @@ QString withAddress(const QString& databaseName)
     QString resolved = QString::fromLatin1(text);
     if (server.contains(u'/')) resolved += u'/' + server.section(u'/', 1);
     return resolved + databaseName.mid(server.size());
+}
+
+// withAddress within `bound`: nothing when the name's look-up has not ended by then (a name server that does not
+// answer). The look-up goes on by itself and its end is dropped.
+std::optional<QString> withAddressWithin(const QString& databaseName, std::chrono::milliseconds bound)
+{
+    struct LookUp {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::optional<QString> resolved;
+    };
+    auto lookUp = std::make_shared<LookUp>();
+    std::thread([lookUp, databaseName] {
+        QString resolved = withAddress(databaseName);
+        std::lock_guard lock(lookUp->mutex);
+        lookUp->resolved = std::move(resolved);
+        lookUp->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(lookUp->mutex);
+    lookUp->ended.wait_for(lock, bound, [&] { return lookUp->resolved.has_value(); });
+    return lookUp->resolved;
 }
 
 }  // namespace
@@ -870,17 +915,29 @@ void Connection::open()
     // The start is a call to the database like any other: the pointer shows the program waits.
     const ServerWatch::Call starting = watchCall();
     const QString server = serverOf(databaseName_);
-    // The server's address is learnt now, while the name resolves: the watch asks the server by it later, when
-    // a network that went down may no longer resolve anything.
-    const QString byAddress = server.isEmpty() ? databaseName_ : withAddress(databaseName_);
     // Each round trip of the start waits at most the connect timeout for its answer, and the start as a whole a
-    // number of them.
+    // number of them, the look-up of the server's name included.
     const std::chrono::seconds timeout(qMax(1, connectTimeout_));
     const auto begun = LinkBound::Clock::now();
+    // The server's address is learnt now, while the name resolves: the watch asks the server by it later, when
+    // a network that went down may no longer resolve anything. A look-up is one round trip of the start.
+    const std::optional<QString> resolved = server.isEmpty() ? databaseName_ : withAddressWithin(databaseName_, timeout);
+    if (!resolved)
+        throw detail::openFailure(databaseName_, user_, int(timeout.count()),
+                                  DatabaseError(QStringLiteral("A consulta do nome %1 não terminou em %2 segundo(s).")
+                                                    .arg(server.section(u'/', 0, 0)).arg(timeout.count()),
+                                                -902, {isc_net_lookup_err}),
+                                  false);
+    const QString byAddress = *resolved;
     const auto failed = [&](LinkBound& bound, DatabaseError engine) {
         const LinkBound::Cut cut = bound.end();
         if (cut != LinkBound::Cut::None)
             engine = DatabaseError(engine.message(), engine.sqlCode(), {isc_net_read_err}, engine.detail());
+        // A link closed on it before the connect timeout, with nothing cut, was answered: refused (a server whose
+        // process is gone behind its port), not unanswered.
+        else if (bound.waited() < timeout && !engine.engineCodes().contains(isc_net_connect_err)
+                 && detail::connectFailureOf(engine) == detail::ConnectFailure::NoAnswer)
+            engine = DatabaseError(engine.message(), engine.sqlCode(), {isc_net_connect_err}, engine.detail(), ECONNREFUSED);
         return detail::openFailure(databaseName_, user_, int(bound.waited().count() / 1000), engine,
                                    cut == LinkBound::Cut::Slow);
     };
@@ -923,8 +980,9 @@ void Connection::open()
     auto id = std::make_shared<std::atomic<qint64>>(0);
     watch_ = std::make_unique<ServerWatch>(
         std::chrono::seconds(serverPatience_),
-        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id](const std::function<bool()>& stillAsked) {
-            return serverWorksOn(name, user, password, timeout, id->load(), stillAsked);
+        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id](
+            ServerWatch::Kind kind, const std::function<bool()>& stillAsked) {
+            return serverWorksOn(name, user, password, timeout, id->load(), kind, stillAsked);
         },
         // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
         // it returns with a network error. Other connections to the same server are left alone.
@@ -1189,21 +1247,22 @@ void Connection::executeAsWritten(const QString& sql)
     ISC_STATUS_ARRAY status{};
     isc_tr_handle transaction = 0;
     // Each round trip (the start, the statement, the commit or the rollback) is watched on its own.
-    const auto watched = [this](const auto& roundTrip) {
-        const ServerWatch::Call call = watchCall();
+    const auto watched = [this](const auto& roundTrip, ServerWatch::Kind kind = ServerWatch::Kind::Request) {
+        const ServerWatch::Call call = watchCall(kind);
         return roundTrip();
     };
+    constexpr ServerWatch::Kind ending = ServerWatch::Kind::TransactionEnd;
     if (watched([&] { return isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr); }))
         throw failure(detail::toError(reinterpret_cast<const long*>(status)));
     const auto fail = [&](Step step) {
         const DatabaseError error = failure(detail::toError(reinterpret_cast<const long*>(status)), step);
         ISC_STATUS_ARRAY ignored{};
-        if (transaction) watched([&] { return isc_rollback_transaction(ignored, &transaction); });
+        if (transaction) watched([&] { return isc_rollback_transaction(ignored, &transaction); }, ending);
         return error;
     };
     if (watched([&] { return isc_dsql_execute_immediate(status, &attachment, &transaction, 0, text.constData(), 3, nullptr); }))
         throw fail(Step::Rollback);  // the server ends the transaction of a broken link without committing it
-    if (watched([&] { return isc_commit_transaction(status, &transaction); })) throw fail(Step::Commit);
+    if (watched([&] { return isc_commit_transaction(status, &transaction); }, ending)) throw fail(Step::Commit);
 }
 
 int Connection::execute(const QString& sql, const Params& params)
@@ -1261,7 +1320,7 @@ void Connection::commit()
     }
     QSqlDatabase db = database();
     dropStatements();
-    const ServerWatch::Call call = watchCall();
+    const ServerWatch::Call call = watchCall(ServerWatch::Kind::TransactionEnd);
     if (!db.commit()) {
         const DatabaseError error = failure(detail::toError(db.lastError()), Step::Commit);
         if (inTransaction_) db.rollback();
@@ -1279,7 +1338,7 @@ void Connection::rollback()
     dropStatements();
     inTransaction_ = false;
     QSqlDatabase db = database();
-    const ServerWatch::Call call = watchCall();
+    const ServerWatch::Call call = watchCall(ServerWatch::Kind::TransactionEnd);
     if (!db.rollback()) throw failure(detail::toError(db.lastError()), Step::Rollback);
     if (const auto lost = cutUnder(Step::Rollback)) throw *lost;
 }

@@ -233,7 +233,7 @@ private:
     // The failure of `statement`'s last call, known as a read's when the statement only reads.
     DatabaseError failure(const QSqlQuery& statement);
     // Marks a call to the server, so that one that stops answering under it is found. Not across a reconnect.
-    ServerWatch::Call watchCall() { return ServerWatch::Call(watch_.get()); }
+    ServerWatch::Call watchCall(ServerWatch::Kind kind = ServerWatch::Kind::Request) { return ServerWatch::Call(watch_.get(), kind); }
     struct Statement;
     // The statement of `sql` prepared in the running transaction (kept for the next call), or null when the
     // text is not one to keep or there is no transaction.

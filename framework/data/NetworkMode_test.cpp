@@ -600,6 +600,26 @@ const QString kUndone =
 // The detail of a link the connection's watch cut: the program's own words, whatever the engine handed back.
 const QString kCut = QStringLiteral("O servidor de banco de dados parou de responder e a conexão foi cortada.");
 
+// Runs on `station` a call the server works on for 4 seconds and reads its row; a cut is a failure. The milliseconds
+// it took.
+qint64 aCallTheServerWorksOnForFourSeconds(Connection& station)
+{
+    Cursor busy = station.prepareStatement(
+        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T = CAST('NOW' AS TIMESTAMP); "
+        "N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 4000) DO N = N + 1; SUSPEND; END");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        busy.run();
+        EXPECT_TRUE(busy.next());
+        EXPECT_GT(busy.value(0).toLongLong(), 0);
+        busy.release();
+    } catch (const DatabaseError& e) {
+        ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
+    }
+    return clock.elapsed();
+}
+
 }  // namespace
 
 // A waiting transaction one of whose rows the database refused, committed while the link breaks: the commit is
@@ -911,6 +931,181 @@ TEST(NetworkMode, ADeadLinkIsToldInBoundedTimeWhateverAnotherClientDoes)
                      took);
         EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T WHERE ID = :ID", {{"ID", id}}).toInt(), c.requestLost ? 0 : 1);
     }
+}
+
+// Other stations at work while a station's link is dead: one comes and goes every tenth of a second to read, one opens
+// sessions back to back that insert rows and commit, one commits rows whose pages a slow disk takes longer than two of
+// the station's patiences to write out. None of it is work on the station's call: a look-up or an insert whose answer
+// is held on the way, a commit whose answer or whose request was lost, is told within the watch's patience and one
+// question while the other station still goes on; a commit whose request was lost, while another station's end of a
+// transaction may be writing out, once the watch has doubted for its bound.
+TEST(NetworkMode, ADeadLinkIsToldWithinOneQuestionWhileOtherStationsComeGoAndCommit)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    using fw::testing::Relay;
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
+    // The doubt's bound in spells of patience, and a question after it, twice over for a machine at full load.
+    const qint64 doubtedBound = 2 * (ServerWatch::kDoubtInPatiences * fw::testing::FirebirdServer::kWatchedSeconds * 1000)
+                                + fw::testing::FirebirdServer::kCutWithinMs;
+    constexpr auto kHeld = std::chrono::seconds(120);  // an answer held on the way: never there while the call waits
+    constexpr int kLongCommitRows = 300000;
+    constexpr auto kPerPage = std::chrono::milliseconds(25);
+    enum class Office { ReadingEveryTenthOfASecond, InsertingSessions, OneLongCommit };
+    enum class Dead { LookUp, Insert, CommitAnswer, CommitRequest };
+    RelayedServer s;
+    const QString name = s.server.databaseName("FISCORA.FDB");
+    // Opened with the program's own limits, as another station's.
+    const auto opened = [&](Connection& connection) {
+        connection.setDatabaseName(name);
+        connection.setUserName("SYSDBA");
+        connection.setPassword(s.server.password());
+        connection.open();
+    };
+    {
+        Connection admin;
+        opened(admin);
+        admin.execute("CREATE TABLE W (ID INTEGER, H VARCHAR(40))");
+    }
+    const QString inserts = QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                           "INSERT INTO W VALUES (:I, 'linha de teste ' || :I); I = I + 1; END END");
+    int id = 0;
+    for (const Office office : {Office::ReadingEveryTenthOfASecond, Office::InsertingSessions, Office::OneLongCommit}) {
+        SCOPED_TRACE(int(office));
+        const char* const officeName = office == Office::ReadingEveryTenthOfASecond ? "reading sessions every 0.1 s"
+                                       : office == Office::InsertingSessions        ? "sessions that insert and commit"
+                                                                                    : "another station's long commit";
+        std::atomic<bool> stop{false};
+        std::atomic<int> sessions{0};
+        QElapsedTimer since;
+        since.start();
+        std::atomic<qint64> committedAt{-1};
+        std::atomic<bool> committing{false};
+        std::thread other;
+        if (office == Office::OneLongCommit) {
+            other = std::thread([&] {
+                try {
+                    Connection committer;
+                    opened(committer);
+                    Transaction tx(committer);
+                    committer.execute(inserts.arg(kLongCommitRows));
+                    s.server.setDiskDelay(kPerPage);
+                    committing = true;
+                    tx.commit();
+                } catch (const DatabaseError& e) {
+                    ADD_FAILURE() << "the long commit: " << e.message().toStdString();
+                }
+                committing = true;
+                committedAt = since.elapsed();
+            });
+            while (!committing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // writing out
+        } else {
+            other = std::thread([&] {
+                try {
+                    while (!stop) {
+                        Connection session;
+                        opened(session);
+                        if (office == Office::ReadingEveryTenthOfASecond) {
+                            session.scalar("SELECT COUNT(*) FROM RDB$DATABASE");
+                        } else {
+                            Transaction tx(session);
+                            session.execute(inserts.arg(1000));
+                            tx.commit();
+                        }
+                        session.close();
+                        ++sessions;
+                        if (office == Office::ReadingEveryTenthOfASecond)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    }
+                } catch (const DatabaseError& e) {
+                    ADD_FAILURE() << e.message().toStdString();
+                }
+            });
+            while (sessions < 2 && since.elapsed() < 30000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const auto stopOther = [&] {
+            stop = true;
+            s.server.setDiskDelay(std::chrono::milliseconds(0));
+            if (other.joinable()) other.join();
+        };
+        struct Ends {
+            std::function<void()> end;
+            ~Ends() { end(); }
+        } ends{stopOther};
+
+        // A commit that reaches the server while another's writes out waits behind it for the disk: the server works
+        // on it until the other ends, and it is no dead call there.
+        std::vector<Dead> deadCalls{Dead::LookUp, Dead::Insert, Dead::CommitRequest};
+        if (office != Office::OneLongCommit) deadCalls.push_back(Dead::CommitAnswer);
+        for (const Dead dead : deadCalls) {
+            SCOPED_TRACE(int(dead));
+            ++id;
+            QElapsedTimer clock;
+            QString told;
+            const int sessionsBefore = sessions;
+            try {
+                if (dead == Dead::LookUp) {
+                    s.relay.delayAnswers(kHeld, Relay::Delayed::OpenNow);
+                    clock.start();
+                    s.station.scalar("SELECT COUNT(*) FROM T");
+                } else {
+                    Transaction tx(s.station);
+                    if (dead == Dead::Insert) {
+                        s.relay.delayAnswers(kHeld, Relay::Delayed::OpenNow);
+                        clock.start();
+                    }
+                    s.station.execute("INSERT INTO T VALUES (:ID, 'ANA')", {{"ID", id}});
+                    if (dead == Dead::CommitRequest) s.relay.loseRequest(Relay::Request::Commit);
+                    if (dead == Dead::CommitAnswer) s.relay.loseAnswersAfter(Relay::Request::Commit, {}, Relay::Others::Answered);
+                    if (dead != Dead::Insert) clock.start();
+                    tx.commit();
+                }
+                ADD_FAILURE() << "answered on a dead link";
+            } catch (const DatabaseError& e) {
+                told = e.message();
+            }
+            const qint64 took = clock.elapsed();
+            const qint64 toldAt = since.elapsed();
+            const int sessionsMeanwhile = sessions - sessionsBefore;
+            s.relay.delayAnswers(std::chrono::milliseconds(0), Relay::Delayed::OpenNow);
+            s.relay.restore();
+            const QString expected = dead == Dead::LookUp   ? QStringLiteral(" A próxima operação abre uma nova conexão.")
+                                     : dead == Dead::Insert ? kUndone
+                                                            : kCommitUnknown;
+            EXPECT_EQ(told.toStdString(), (s.lost() + expected).toStdString());
+            // A commit whose request was lost keeps its transaction there, and another station's end of a transaction
+            // writing out pages no attachment is credited with looks as its own would: it is told once the watch has
+            // doubted for its bound. Anything else is told at the first question.
+            const bool doubted = dead == Dead::CommitRequest && office != Office::ReadingEveryTenthOfASecond;
+            EXPECT_LT(took, doubted ? doubtedBound : bound);
+            // The other station went on all the while.
+            if (office == Office::OneLongCommit) EXPECT_TRUE(committedAt < 0 || committedAt > toldAt) << committedAt;
+            else EXPECT_GT(sessionsMeanwhile, 0);
+            std::fprintf(stderr, "[ measured ] %s told in %lld ms while %s went on\n",
+                         dead == Dead::LookUp       ? "a look-up whose answer was held"
+                         : dead == Dead::Insert     ? "an insert whose answer was held"
+                         : dead == Dead::CommitAnswer ? "a commit whose answer was lost"
+                                                      : "a commit whose request was lost",
+                         took, officeName);
+            EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T WHERE ID = :ID", {{"ID", id}}).toInt(),
+                      dead == Dead::CommitAnswer ? 1 : 0);
+        }
+    }
+}
+
+// A live server that refuses the watch's question (its log-in: the password changed since the station started) has
+// answered: a refusal proves it alive and says nothing of the call. A call it works on for 4 seconds, asked about after
+// each second, ends when the server ends it, and its link is not cut.
+TEST(NetworkMode, AServerThatRefusesTheWatchsQuestionIsNoSignTheCallIsDead)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.direct.execute("ALTER USER SYSDBA PASSWORD 'trocada7'");
+    const qint64 took = aCallTheServerWorksOnForFourSeconds(s.station);
+    s.direct.execute(QStringLiteral("ALTER USER SYSDBA PASSWORD '%1'").arg(s.server.password()));
+    EXPECT_GE(took, 3900);
+    EXPECT_FALSE(s.station.isLost());
+    std::fprintf(stderr, "[ measured ] a call the server works on for 4 s, the watch's log-in refused, ended in %lld ms\n", took);
 }
 
 // A commit whose trigger works for 20 seconds, and the rollback of a refused save whose trigger works as long, each on
@@ -1358,8 +1553,9 @@ TEST(NetworkMode, ASixSecondLinkStartsAndSavesACommitTheServerWorksOn)
 }
 
 // A commit that only writes pages (a slow disk: every page 10 ms on its way) for longer than its station's patience,
-// while another client comes and goes every half second, a third reads every second and a fourth inserts rows in one
-// long call: the commit saves, told nothing, and its link is never cut.
+// while other clients come and go every half second and every tenth of a second, one reads every second, one inserts
+// rows in one long call, sessions insert rows and commit back to back, and another station's commit writes out its
+// own pages at the same time: the commit saves, told nothing, and its link is never cut.
 TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -1386,14 +1582,41 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     std::atomic<bool> stop{false};
     std::atomic<int> sessions{0}, reads{0};
     std::vector<std::thread> others;
-    others.emplace_back([&] {  // comes and goes
+    for (const int pause : {500, 100})
+        others.emplace_back([&, pause] {  // comes and goes
+            while (!stop) {
+                Connection session;
+                opened(session);
+                session.scalar("SELECT COUNT(*) FROM RDB$DATABASE");
+                ++sessions;
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            }
+        });
+    std::atomic<int> insertingSessions{0};
+    others.emplace_back([&] {  // sessions that insert and commit
         while (!stop) {
             Connection session;
             opened(session);
-            session.scalar("SELECT COUNT(*) FROM RDB$DATABASE");
-            ++sessions;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            Transaction tx(session);
+            session.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+                            "INSERT INTO W VALUES (:I, 'linha de teste ' || :I); I = I + 1; END END");
+            tx.commit();
+            ++insertingSessions;
         }
+    });
+    std::atomic<bool> commitNow{false};
+    std::atomic<qint64> otherCommitTook{-1};
+    others.emplace_back([&] {  // another station's commit, writing out its pages beside the station's
+        Connection other;
+        opened(other);
+        Transaction tx(other);
+        other.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
+                      "INSERT INTO W VALUES (:I, 'outra estacao ' || :I); I = I + 1; END END");
+        while (!commitNow && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QElapsedTimer clock;
+        clock.start();
+        tx.commit();
+        otherCommitTook = clock.elapsed();
     });
     others.emplace_back([&] {  // reads
         Connection reader;
@@ -1421,7 +1644,7 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
 
     QString told;
     qint64 took = 0;
-    int sessionsBefore = 0, readsBefore = 0;
+    int sessionsBefore = 0, readsBefore = 0, insertingBefore = 0;
     try {
         Transaction tx(station);
         station.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
@@ -1429,6 +1652,8 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
         server.setDiskDelay(std::chrono::milliseconds(10));
         sessionsBefore = sessions;
         readsBefore = reads;
+        insertingBefore = insertingSessions;
+        commitNow = true;
         QElapsedTimer clock;
         clock.start();
         tx.commit();
@@ -1438,15 +1663,20 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     }
     server.setDiskDelay(std::chrono::milliseconds(0));
     const int sessionsMeanwhile = sessions - sessionsBefore, readsMeanwhile = reads - readsBefore;
+    const int insertingMeanwhile = insertingSessions - insertingBefore;
     stopOthers();
     EXPECT_EQ(told.toStdString(), "");
     EXPECT_FALSE(station.isLost());
     EXPECT_GT(took, 5000 * fw::testing::FirebirdServer::kWatchedSeconds);  // asked about several times
     EXPECT_GT(sessionsMeanwhile, 0);
     EXPECT_GT(readsMeanwhile, 0);
+    EXPECT_GT(insertingMeanwhile, 0);
+    EXPECT_GT(otherCommitTook, 0);
     EXPECT_EQ(station.scalar("SELECT COUNT(*) FROM T").toInt(), kRows);
-    std::fprintf(stderr, "[ measured ] a commit writing out its pages on a slow disk saved in %lld ms while another client "
-                 "came and went %d times and a third read %d times\n", took, sessionsMeanwhile, readsMeanwhile);
+    std::fprintf(stderr, "[ measured ] a commit writing out its pages on a slow disk saved in %lld ms while other clients "
+                 "came and went %d times, one read %d times, %d sessions inserted and committed and another station's "
+                 "commit wrote out in %lld ms\n", took, sessionsMeanwhile, readsMeanwhile, insertingMeanwhile,
+                 qint64(otherCommitTook));
 }
 
 // A server that attaches the watch's question and then leaves its looks unanswered, as a loaded server writing out a
@@ -1473,22 +1703,28 @@ TEST(NetworkMode, AServerThatAttachesTheQuestionButLeavesItsLooksUnansweredIsAsk
     ASSERT_GT(ofAnAttach, 0);
     s.relay.silenceNewLinksAfterAnswers(ofAnAttach);
 
-    Cursor busy = s.station.prepareStatement(
-        "EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; BEGIN T = CAST('NOW' AS TIMESTAMP); "
-        "N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 4000) DO N = N + 1; SUSPEND; END");
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        busy.run();
-        ASSERT_TRUE(busy.next());
-        EXPECT_GT(busy.value(0).toLongLong(), 0);
-        busy.release();
-    } catch (const DatabaseError& e) {
-        ADD_FAILURE() << "cut after " << clock.elapsed() << " ms: " << e.message().toStdString();
-    }
-    const qint64 took = clock.elapsed();
+    const qint64 took = aCallTheServerWorksOnForFourSeconds(s.station);
     EXPECT_GE(took, 3900);
     EXPECT_FALSE(s.station.isLost());
     std::fprintf(stderr, "[ measured ] a call the server works on for 4 s, its looks unanswered after %d answers of an "
                  "attach, ended in %lld ms\n", ofAnAttach, took);
+}
+
+// A server whose process is gone while its port still takes connections (behind a relay) closes each at once: the start
+// is told as refused, at once, not as a server that did not answer in 0 seconds.
+TEST(NetworkMode, AConnectionClosedAtOnceIsToldAsRefused)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.server.kill();
+    Connection c;
+    s.reachThroughTheRelay(c, 2);
+    const auto [told, took] = startThatFails(c, "with the server's process gone");
+    EXPECT_EQ(told.toStdString(),
+              QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: nenhum servidor do "
+                             "Firebird atende nessa porta (a conexão foi recusada). Verifique se o serviço do Firebird "
+                             "está iniciado no servidor e se o nome e a porta do servidor estão certos.")
+                  .arg(s.relay.port()).toStdString());
+    EXPECT_LT(took, 2000);
+    std::fprintf(stderr, "[ measured ] a connection closed at once told as refused in %lld ms\n", took);
 }

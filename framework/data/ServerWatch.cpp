@@ -42,14 +42,15 @@ ServerWatch::~ServerWatch()
     thread_.join();
 }
 
-ServerWatch::Call::Call(ServerWatch* watch) : watch_(watch)
+ServerWatch::Call::Call(ServerWatch* watch, Kind kind) : watch_(watch)
 {
     showWaiting();
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
     ++watch_->calls_;
-    ++watch_->roundTrip_;
-    watch_->since_ = std::chrono::steady_clock::now();
+    outer_ = watch_->kind_;
+    watch_->kind_ = kind;
+    watch_->beginRoundTrip();
     watch_->caller_ = thisThread();
 }
 
@@ -58,16 +59,20 @@ ServerWatch::Call::~Call()
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
     --watch_->calls_;
+    watch_->kind_ = outer_;
     // What an outer mark does next is another round trip.
-    ++watch_->roundTrip_;
-    watch_->since_ = std::chrono::steady_clock::now();
+    watch_->beginRoundTrip();
+}
+
+void ServerWatch::beginRoundTrip()
+{
+    ++roundTrip_;
+    since_ = doubtSince_ = std::chrono::steady_clock::now();
 }
 
 void ServerWatch::noteAnswers()
 {
-    if (!answers_.answered(caller_)) return;
-    ++roundTrip_;
-    since_ = std::chrono::steady_clock::now();
+    if (answers_.answered(caller_)) beginRoundTrip();
 }
 
 void ServerWatch::watch()
@@ -79,9 +84,10 @@ void ServerWatch::watch()
         noteAnswers();
         if (std::chrono::steady_clock::now() - since_ < patience_) continue;
         const quint64 asked = roundTrip_;
+        const Kind kind = kind_;
         lock.unlock();
         // The question is wanted while the round trip it is about waits: an answer to the call ends it.
-        const Answer answer = worksOnTheCall_([this, asked] {
+        const Answer answer = worksOnTheCall_(kind, [this, asked] {
             std::lock_guard lock(mutex_);
             if (calls_ > 0 && !stopping_) noteAnswers();
             return roundTrip_ == asked && calls_ > 0 && !stopping_;
@@ -91,13 +97,15 @@ void ServerWatch::watch()
         // The answer is about the round trip it was asked for: one that ended meanwhile (a slow link's answer came)
         // is neither cut nor given more patience for the next.
         if (roundTrip_ != asked || stopping_) continue;
-        // A server working on the call is only slow, and a link too slow to tell is no sign of a dead call: asked
-        // again after another spell of patience.
+        // A server working on the call is only slow, and an answer that is no evidence either way is no sign of a
+        // dead call: asked again after another spell of patience, until such answers alone have lasted the bound.
         since_ = std::chrono::steady_clock::now();
+        if (answer == Answer::Works) doubtSince_ = since_;
+        const bool doubtedTooLong = answer == Answer::Unknown && since_ - doubtSince_ >= kDoubtInPatiences * patience_;
         // A call whose answer arrives just as the cut goes may still lose its link: the client library aborts the
         // attachment, not one call, and the mark ends only after the call returned. Its connection then learns of
         // it at its next call, told as a lost link, which it is by then.
-        if (answer == Answer::Idle && calls_ > 0) cut_();
+        if ((answer == Answer::Idle || doubtedTooLong) && calls_ > 0) cut_();
     }
 }
 

@@ -16,6 +16,9 @@ namespace fw::data {
 // its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a
 // long query, a wait for a row another station holds, a long commit) waits a further spell of patience and is asked
 // about again, and so does one whose question was answered too slowly to tell. Firebird 3 has no statement time-out, and its client waits for an answer without end.
+// An answer that is no evidence either way (too slow, refused, or a sign other stations' work gives as well) is never
+// taken for a yes without end: a round trip that got nothing else for kDoubtInPatiences spells is cut, and a commit
+// cut so is told as one that may have been saved.
 // Each round trip has its own patience: a mark that begins or ends inside another starts a new one, and so does an
 // answer reaching the link the call waits on (the driver makes some calls of several round trips), so a call of
 // several round trips on a slow link is never taken for one that waits too long. An answer applies only to the round
@@ -28,10 +31,16 @@ public:
     enum class Answer {
         Works,    // it works on it: another spell of patience
         Idle,     // it works on nothing of that connection, or it does not answer at all: the call waits for nothing
-        Unknown,  // its answers came, but too slowly to tell (a slow link): no evidence either way, asked again later
+        // No evidence either way: its answers came too slowly to tell (a slow link), it refused the question, or the
+        // only sign of work is one that another station's work gives as well. Asked again later, within a bound.
+        Unknown,
     };
-    // `worksOnTheCall` asks the server; it gives the question up once `stillAsked` turns false.
-    using Question = std::function<Answer(const std::function<bool()>& stillAsked)>;
+    // What a call asks of the server: only the end of a transaction (a commit, a rollback) writes out its pages.
+    enum class Kind { Request, TransactionEnd };
+    // How many spells of patience a round trip waits on answers that are no evidence either way before it is cut.
+    static constexpr int kDoubtInPatiences = 6;
+    // `worksOnTheCall` asks the server about a call of `kind`; it gives the question up once `stillAsked` turns false.
+    using Question = std::function<Answer(Kind kind, const std::function<bool()>& stillAsked)>;
     ServerWatch(std::chrono::milliseconds patience, Question worksOnTheCall, std::function<void()> cut);
     ~ServerWatch();
     ServerWatch(const ServerWatch&) = delete;
@@ -40,13 +49,14 @@ public:
     // Marks one call to the server for the lifetime of the object; marks may nest.
     class Call {
     public:
-        explicit Call(ServerWatch* watch);
+        explicit Call(ServerWatch* watch, Kind kind = Kind::Request);
         ~Call();
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;
 
     private:
         ServerWatch* watch_;
+        Kind outer_ = Kind::Request;  // of the mark this one is inside, back when it ends
     };
 
 private:
@@ -54,6 +64,8 @@ private:
     // An answer that reached the link the waiting call is held on since the last look ended a round trip of the
     // driver's call, and the next began.
     void noteAnswers();
+    // A new round trip begins now.
+    void beginRoundTrip();
 
     std::chrono::milliseconds patience_;
     Question worksOnTheCall_;
@@ -63,7 +75,9 @@ private:
     bool stopping_ = false;
     int calls_ = 0;
     quint64 roundTrip_ = 0;  // changes whenever a mark begins or ends
-    std::chrono::steady_clock::time_point since_;
+    Kind kind_ = Kind::Request;  // of the latest mark still open
+    std::chrono::steady_clock::time_point since_;   // the patience of the waiting round trip began
+    std::chrono::steady_clock::time_point doubtSince_;  // it began, or the server last said it works on it
     pid_t caller_ = 0;     // the thread of the latest mark
     AnswersSeen answers_;  // on the sockets the calls were seen waiting on
     std::thread thread_;

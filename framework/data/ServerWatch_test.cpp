@@ -58,7 +58,7 @@ struct HeldAnswers {
 TEST(ServerWatch, EachRoundTripHasItsOwnPatience)
 {
     std::atomic<int> asked{0}, cut{0};
-    ServerWatch watch(500ms, [&](const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; }, [&] { ++cut; });
+    ServerWatch watch(500ms, [&](ServerWatch::Kind, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; }, [&] { ++cut; });
     {
         ServerWatch::Call call(&watch);
         for (int i = 0; i < 50; ++i) {
@@ -77,7 +77,7 @@ TEST(ServerWatch, AnAnswerCutsOnlyTheRoundTripItWasAskedAbout)
     HeldAnswers server;
     ServerWatch watch(
         200ms,
-        [&](const std::function<bool()>&) {
+        [&](ServerWatch::Kind, const std::function<bool()>&) {
             int number;
             {
                 std::lock_guard lock(server.mutex);
@@ -126,7 +126,7 @@ TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
     ASSERT_GE(server, 0);
 
     std::atomic<int> asked{0}, cut{0};
-    ServerWatch watch(2000ms, [&](const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; },
+    ServerWatch watch(2000ms, [&](ServerWatch::Kind, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; },
                       [&] { ++cut; ::shutdown(client, SHUT_RDWR); });
     constexpr int kAnswers = 4;
     std::thread answering([&] {
@@ -152,6 +152,77 @@ TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
     ::close(server);
     ::close(client);
     ::close(listener);
+}
+
+// Answers that say nothing either way (too slow to tell, a refusal, a sign another station's work gives as well) keep a
+// call waiting, but not without end: a round trip that got nothing else for kDoubtInPatiences spells of patience is cut.
+// One the server says it works on between them waits on.
+TEST(ServerWatch, AnswersThatTellNothingHoldARoundTripOnlyForABoundedTime)
+{
+    constexpr auto kPatience = 100ms;
+    for (const bool worksBetween : {false, true}) {
+        SCOPED_TRACE(worksBetween);
+        std::atomic<int> asked{0}, cut{0};
+        ServerWatch watch(
+            kPatience,
+            [&](ServerWatch::Kind, const std::function<bool()>&) {
+                return worksBetween && ++asked % 2 == 0 ? ServerWatch::Answer::Works : ServerWatch::Answer::Unknown;
+            },
+            [&] { ++cut; });
+        const auto begun = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration held{};
+        {
+            ServerWatch::Call call(&watch);
+            while (cut == 0 && std::chrono::steady_clock::now() - begun < 3s) std::this_thread::sleep_for(10ms);
+            held = std::chrono::steady_clock::now() - begun;
+        }
+        EXPECT_EQ(cut, worksBetween ? 0 : 1);
+        if (!worksBetween) EXPECT_GE(held, ServerWatch::kDoubtInPatiences * kPatience);
+    }
+}
+
+// The question says what kind of call waits: the end of a transaction, or any other request, an inner mark's kind only
+// while it lasts.
+TEST(ServerWatch, TheQuestionSaysWhetherTheCallEndsATransaction)
+{
+    std::mutex mutex;
+    std::vector<ServerWatch::Kind> kinds;
+    ServerWatch watch(
+        100ms,
+        [&](ServerWatch::Kind kind, const std::function<bool()>&) {
+            std::lock_guard lock(mutex);
+            kinds.push_back(kind);
+            return ServerWatch::Answer::Works;
+        },
+        [] {});
+    const auto askedAbout = [&] {
+        std::lock_guard lock(mutex);
+        const auto seen = kinds;
+        kinds.clear();
+        return seen;
+    };
+    using Kind = ServerWatch::Kind;
+    {
+        ServerWatch::Call commit(&watch, Kind::TransactionEnd);
+        std::this_thread::sleep_for(500ms);
+        {
+            ServerWatch::Call inner(&watch);
+            std::this_thread::sleep_for(500ms);
+            for (const Kind kind : askedAbout()) EXPECT_TRUE(kind == Kind::TransactionEnd || kind == Kind::Request);
+        }
+        askedAbout();
+        std::this_thread::sleep_for(500ms);
+        const auto seen = askedAbout();
+        EXPECT_FALSE(seen.empty());
+        for (const Kind kind : seen) EXPECT_EQ(kind, Kind::TransactionEnd);
+    }
+    {
+        ServerWatch::Call read(&watch);
+        std::this_thread::sleep_for(500ms);
+        const auto seen = askedAbout();
+        EXPECT_FALSE(seen.empty());
+        for (const Kind kind : seen) EXPECT_EQ(kind, Kind::Request);
+    }
 }
 
 // A call to the database on the program's main thread, the start of a connection included, shows the busy pointer

@@ -175,7 +175,7 @@ void WaitingTransaction::dropStatements()
 void WaitingTransaction::end(bool commit)
 {
     if (!transaction_) return;
-    const ServerWatch::Call call = connection_.watchCall();
+    const ServerWatch::Call call = connection_.watchCall(ServerWatch::Kind::TransactionEnd);
     dropStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;
