@@ -563,6 +563,8 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
     QByteArray nulNoNome = fw::win1252::encode(rua("RUA DAS FLORES", "CENTRO"));
     nulNoNome.replace(22, 16, QByteArray(16, '\0'));
     const QString ruaComTab = rua("RUA\tDAS FLORES", "CENTRO");
+    const QString tabsDoEditor =
+        gerado::comTabsDoEditor(LinhaFixa().em(1, "       1").em(9, QStringLiteral("JOSÉ")).em(42, QStringLiteral("RUA RUA\tCONCEIÇÃO\tRUA")).ate(71));
     const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
     const struct {
         const char* caso;
@@ -596,6 +598,11 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          consultaRua.arg(1), QStringLiteral("RUA\tDAS FLORES/CENTRO")},
         {"NUL bytes for the blanks after a street's name", {S::Logradouros}, linhas({nulNoNome}), consultaRua.arg(1),
          "RUA DAS FLORES/CENTRO", 1, "", "não é um arquivo de texto"},
+        {"a line saved in UTF-8 among Windows-1252 ones, a word of mixed case typed without its blank", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("JOSÉ"), "")), rua(QStringLiteral("RuaJOSÉ"), "", 2).toUtf8()}),
+         consultaRua.arg(2), QStringLiteral("RuaJOSÉ/"), 2},
+        {"an editor's tabs before a district holding a tab of its own", {S::Logradouros},
+         linhas({fw::win1252::encode(tabsDoEditor)}), consultaRua.arg(1), QStringLiteral("JOSÉ/RUA RUA\tCONCEIÇÃO\tRUA"), 1},
         {"two lines saved in UTF-8 among Windows-1252 ones", {S::Logradouros},
          linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")),
                  rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO", 2).toUtf8(), rua(QStringLiteral("RUA DA CONCEIÇÃO"), "CENTRO", 3).toUtf8()}),
