@@ -173,21 +173,24 @@ inline bool alemDoAscii(const ArquivoGerado& a, const LinhaGerada& l)
     return !ascii(escrita(a, l));
 }
 
+// Where a tab a text holds shows itself: its line exactly its record's width, which the tab taken for blanks would
+// widen. On a line trimmed or padded past its record nothing may show where the fields after it begin.
+inline bool tabSemSinal(const LinhaGerada& l)
+{
+    return l.tabNoCampo && l.forma != Forma::Inteira;
+}
+
 // A register written whole in one encoding, Windows-1252 or UTF-8, as its writer left it (line breaks, blanks
-// trimmed or padded, the end-of-file mark, a tab a text holds where its line stands whole): no reading may refuse it.
+// trimmed or padded, the end-of-file mark, a tab a text holds where its line shows it): no reading may refuse it.
 inline bool sempreLido(const ArquivoGerado& a)
 {
     QList<Codificacao> usadas;
-    bool tabs = false, aparadas = false;
     for (const LinhaGerada& l : a.linhas) {
-        if (l.tabsDoEditor || l.nul || l.torta || l.codificacao == Codificacao::Cp850) return false;
+        if (l.tabsDoEditor || l.nul || l.torta || l.codificacao == Codificacao::Cp850 || tabSemSinal(l)) return false;
         if (alemDoAscii(a, l) && !usadas.contains(l.codificacao)) usadas << l.codificacao;
-        tabs = tabs || l.tabNoCampo;
-        aparadas = aparadas || l.forma == Forma::Aparada;
     }
     if (usadas.size() > 1) return false;
-    if (a.marca && usadas == QList<Codificacao>{Codificacao::Windows1252}) return false;
-    return !(tabs && aparadas);
+    return !(a.marca && usadas == QList<Codificacao>{Codificacao::Windows1252});
 }
 
 // What the section stored of a field differs from what the register holds; empty when it is the same.
@@ -224,10 +227,13 @@ inline QString diferenca(const Esperado& e, const QVariant& gravado)
 inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
 {
     if (!mensagem.contains(a.nome)) return QStringLiteral("não nomeia o arquivo");
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("linha (\\d+)")).match(mensagem);
-    if (!m.hasMatch()) return QStringLiteral("não nomeia a linha");
-    const int n = m.captured(1).toInt();
-    if (n < 1 || n > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(n).arg(a.linhas.size());
+    // the line the reason names: the last one the message names (the window names the row it was reading first)
+    int n = 0;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("linha (\\d+)")).globalMatch(mensagem)) {
+        n = m.captured(1).toInt();
+        if (n < 1 || n > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(n).arg(a.linhas.size());
+    }
+    if (n == 0) return QStringLiteral("não nomeia a linha");
     const LinhaGerada& l = a.linhas[n - 1];
     const bool alem = alemDoAscii(a, l);
     const auto outrasEm = [&](Codificacao c) {
@@ -246,22 +252,29 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                        QStringLiteral("diz a linha %1 em Windows-1252 depois da marca"));
     if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")))
         return naLinha(l.codificacao == Codificacao::Cp850, QStringLiteral("diz a linha %1 de outra codificação"));
-    if (mensagem.contains(QStringLiteral("mistura duas codificações")))
-        return naLinha(alem && l.codificacao == Codificacao::Utf8 && outrasEm(Codificacao::Windows1252),
-                       QStringLiteral("diz a linha %1 em UTF-8 e as outras em Windows-1252"));
+    if (mensagem.contains(QStringLiteral("mistura duas codificações"))) {
+        // "a linha 5 está gravada em Windows-1252, as outras em UTF-8"
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("está gravada em (UTF-8|Windows-1252), as outras em (UTF-8|Windows-1252)")).match(mensagem);
+        const auto codificacao = [](const QString& nome) {
+            return nome == u"UTF-8" ? Codificacao::Utf8 : Codificacao::Windows1252;
+        };
+        return naLinha(m.hasMatch() && alem && l.codificacao == codificacao(m.captured(1)) && outrasEm(codificacao(m.captured(2))),
+                       QStringLiteral("diz a linha %1 numa codificação e as outras noutra, e não estão"));
+    }
     if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada")))
         return naLinha(alem && (l.torta || l.regravada) && l.codificacao != Codificacao::Cp850,
                        QStringLiteral("diz indecisa a codificação da linha %1, que só uma leitura tem"));
     if (mensagem.contains(QStringLiteral("uma tabulação onde o arquivo de colunas fixas tem brancos"))) {
         const bool indecisa = mensagem.contains(QStringLiteral("não se pode saber onde começam"));
-        return naLinha(l.tabsDoEditor || (indecisa && l.tabNoCampo && l.forma == Forma::Aparada),
+        return naLinha(l.tabsDoEditor || (indecisa && tabSemSinal(l)),
                        QStringLiteral("diz tabulações do editor na linha %1, cujas tabulações são do campo"));
     }
     // a field of the line: damaged on the way, or a value the layout did not foresee
     for (const QString& campo : l.duvidosos)
         if (mensagem.contains(campo)) return {};
     const bool movida = l.tabsDoEditor || l.nul || l.torta || l.regravada || l.codificacao == Codificacao::Cp850 ||
-                        (l.tabNoCampo && l.forma == Forma::Aparada);
+                        tabSemSinal(l);
     return naLinha(movida, QStringLiteral("recusa um campo da linha %1, que está como o registro o tem"));
 }
 
