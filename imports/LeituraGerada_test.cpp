@@ -73,15 +73,23 @@ public:
     {
         const int palavras = *rc::gen::inRange(minimo, 6);
         QString t;
+        qsizetype torta = -1;  // where the first bend begins
         for (int k = 0; k < palavras; ++k) {
-            if (k > 0) t += separador(l);
-            t += palavra(l);
+            if (k > 0) t += separador();
+            const qsizetype inicio = t.size();
+            bool torcida = false;
+            t += palavra(torcida);
+            if (torcida && torta < 0)
+                torta = inicio + std::distance(t.cbegin() + inicio, std::find_if(t.cbegin() + inicio, t.cend(), [](QChar c) { return c.unicode() >= 0x80; }));
         }
-        return gerado::semBrancosNoFim(t.left(largura));
+        t = gerado::semBrancosNoFim(t.left(largura));  // what the field holds of it
+        l.tabNoCampo = l.tabNoCampo || t.contains(u'\t');
+        l.torta = l.torta || (torta >= 0 && torta < t.size());
+        return t;
     }
 
 private:
-    QString palavra(LinhaGerada& l)
+    QString palavra(bool& torcida)
     {
         QString p = kPalavras[escolha(int(kPalavras.size()))];
         switch (escolha(3)) {
@@ -97,19 +105,19 @@ private:
                 torta = fw::win1252::decode(torta.toUtf8());
                 for (QChar& c : torta)
                     if (c >= u'a' && c <= u'z') c = c.toUpper();  // as the old programs did: ASCII letters only
-                l.torta = true;
+                torcida = true;
                 return torta;
             }
         }
         return p;
     }
-    QString separador(LinhaGerada& l)
+    QString separador()
     {
         switch (*rc::gen::weightedElement<int>({{8, 0}, {1, 1}, {1, 2}, {1, 3}, {tabs ? 2u : 0u, 4}})) {
         case 1: return QStringLiteral("\u00a0");
         case 2: return {};  // typed without its blank
         case 3: return QStringLiteral(" – ");
-        case 4: l.tabNoCampo = true; return QStringLiteral("\t");
+        case 4: return QStringLiteral("\t");
         }
         return QStringLiteral(" ");
     }
