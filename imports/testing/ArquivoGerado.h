@@ -253,9 +253,9 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")))
         return naLinha(l.codificacao == Codificacao::Cp850, QStringLiteral("diz a linha %1 de outra codificação"));
     if (mensagem.contains(QStringLiteral("mistura duas codificações"))) {
-        // "a linha 5 está gravada em Windows-1252, as outras em UTF-8"
+        // "a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8"
         const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("está gravada em (UTF-8|Windows-1252), as outras em (UTF-8|Windows-1252)")).match(mensagem);
+            QRegularExpression(QStringLiteral("está gravada em (UTF-8|Windows-1252)[^,]*, as outras em (UTF-8|Windows-1252)")).match(mensagem);
         const auto codificacao = [](const QString& nome) {
             return nome == u"UTF-8" ? Codificacao::Utf8 : Codificacao::Windows1252;
         };
