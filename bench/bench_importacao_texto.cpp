@@ -4,6 +4,8 @@
 // property code is written once. Then the import's peak memory at 10,000 and at N lines, each in a process of its
 // own. Then refusals on purpose: the same N lines with codes that repeat, nine properties in ten refused as
 // duplicates, timed against the import without them, and its peak memory beside the import of N lines without.
+// The owners and streets are real names written in Windows-1252, each line holding accented letters, as every
+// register's lines do. "--leitura N" times the reading of N such lines alone, without a database.
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/InsercaoDriver.h"
@@ -13,6 +15,7 @@
 #include "framework/testing/MessageRecorder.h"
 #include "imports/FonteTextoFixo.h"
 #include "imports/Importacao.h"
+#include "framework/text/Win1252.h"
 #include "schema/SchemaBuilder.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -41,17 +44,40 @@ QByteArray codigoDaLinha(int n, int linhas, Codigos codigos)
     return n % passo ? QByteArray() : QByteArray::number(n / passo % 10000);
 }
 
+// Owners' names and streets of a register, as Windows-1252 writes them.
+const QList<QByteArray>& nomesReais()
+{
+    static const QList<QByteArray> nomes = [] {
+        QList<QByteArray> l;
+        for (const char* nome : {"JOSÉ DA CONCEIÇÃO", "JOÃO D'ÁVILA", "ANTÔNIO", "MARIA DAS GRAÇAS", "SEBASTIÃO",
+                                 "INÊS", "CÉLIA", "LÚCIA", "RAIMUNDO NONATO", "ÂNGELA"})
+            l << fw::win1252::encode(QString::fromUtf8(nome));
+        return l;
+    }();
+    return nomes;
+}
+const QList<QByteArray>& ruasReais()
+{
+    static const QList<QByteArray> ruas = [] {
+        QList<QByteArray> l;
+        for (const char* rua : {"RUA SÃO JOÃO", "AVENIDA JOSÉ BONIFÁCIO", "TRAVESSA DA CONCEIÇÃO", "RUA DO CORREIO"})
+            l << fw::win1252::encode(QString::fromUtf8(rua));
+        return l;
+    }();
+    return ruas;
+}
+
 // A property line of 520 columns, as the older system writes them (about 50 MB for 100,000 lines).
 QByteArray linhaCadimo(int n, const QByteArray& codigo)
 {
     QByteArray l(520, ' ');
     auto poe = [&](int coluna, const QByteArray& texto) { l.replace(coluna - 1, texto.size(), texto); };
-    poe(13, "PROPRIETARIO " + QByteArray::number(n));
+    poe(13, nomesReais()[n % nomesReais().size()] + " " + QByteArray::number(n));
     poe(97, n % 3 ? "1" : "2");
     poe(130, "0" + QByteArray::number(n % 6));
     poe(142, QByteArray::number(n % 999).rightJustified(5, '0'));
     poe(180, QByteArray::number(n % 2000 + 1).rightJustified(8, '0'));
-    poe(189, "RUA DO CORREIO " + QByteArray::number(n % 500));
+    poe(189, ruasReais()[n % ruasReais().size()] + " " + QByteArray::number(n % 500));
     poe(223, "00012");
     poe(240, "CENTRO");
     poe(261, "CIDADE");
@@ -105,6 +131,20 @@ Rodada importa(fw::data::Connection& c, const QString& pasta)
     return r;
 }
 
+// The milliseconds reading the file takes alone: every row of the property section made, none written.
+qint64 soLeitura(const QString& pasta)
+{
+    QStringList avisos;
+    const imports::Secao secao = imports::secaoTextoFixo(imports::SecaoEspecial::Imoveis, pasta, {}, avisos);
+    QElapsedTimer t;
+    t.start();
+    const auto fonte = secao.fonte();
+    fonte->abre();
+    QVariantList valores;
+    while (fonte->proxima(valores)) {}
+    return t.elapsed();
+}
+
 QList<TabelaLida> linhasImportadas(fw::data::Connection& c)
 {
     QList<TabelaLida> tabelas;
@@ -131,6 +171,15 @@ int main(int argc, char** argv)
         abre(c, banco);
         importa(c, pasta.path());
         std::printf("%ld\n", memoriaKb("VmHWM"));
+        return 0;
+    }
+    // --leitura <lines>
+    if (argc >= 3 && QByteArray(argv[1]) == "--leitura") {
+        QTemporaryDir pasta;
+        const int linhas = std::atoi(argv[2]);
+        escreveArquivo(pasta.path(), linhas, Codigos::Unicos);
+        const Figure f = Figure::of(timings(5, [&] { return soLeitura(pasta.path()); }));
+        std::printf("reading %d accented property lines alone: %.0f ms (%.0f-%.0f)\n", linhas, f.median, f.min, f.max);
         return 0;
     }
     const int linhas = argc > 1 ? std::atoi(argv[1]) : 100000;

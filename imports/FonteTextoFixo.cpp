@@ -109,16 +109,21 @@ Trecho ondeDiferem(QStringView comoWin1252, QStringView comoUtf8)
     return {inicio + 1, palavra(comoWin1252), palavra(comoUtf8)};
 }
 
+// The word of a reading holding the character at `i` (from 0), as a clerk finds it (at most 40 characters).
+QString palavraEm(QStringView leitura, qsizetype i)
+{
+    qsizetype inicio = i, fim = i;
+    while (inicio > 0 && leitura[inicio - 1] != u' ') --inicio;
+    while (fim < leitura.size() && leitura[fim] != u' ' && fim - inicio < 40) ++fim;
+    return leitura.mid(inicio, fim - inicio).toString();
+}
+
 // The word of a UTF-8 line holding the byte at `coluna` (counted from 1) that Windows-1252 lacks, as written.
-Trecho ondeEstaOByte(QByteArrayView bytes, qsizetype coluna, QStringView comoUtf8)
+QString ondeEstaOByte(QByteArrayView bytes, qsizetype coluna, QStringView comoUtf8)
 {
     qsizetype inicioDoCaractere = coluna - 1;
     while (inicioDoCaractere > 0 && (static_cast<unsigned char>(bytes[inicioDoCaractere]) & 0xC0) == 0x80) --inicioDoCaractere;
-    const qsizetype i = QString::fromUtf8(bytes.first(inicioDoCaractere)).normalized(QString::NormalizationForm_C).size();
-    qsizetype inicio = i, fim = i;
-    while (inicio > 0 && comoUtf8[inicio - 1] != u' ') --inicio;
-    while (fim < comoUtf8.size() && comoUtf8[fim] != u' ' && fim - inicio < 40) ++fim;
-    return {inicio + 1, {}, comoUtf8.mid(inicio, fim - inicio).toString()};
+    return palavraEm(comoUtf8, QString::fromUtf8(bytes.first(inicioDoCaractere)).normalized(QString::NormalizationForm_C).size());
 }
 
 }  // namespace
@@ -131,8 +136,7 @@ bool FonteTextoFixo::leLinha()
         return false;
     }
     const int numero = arquivo_->number();
-    if (arquivo_->lineLooksBinary())
-        throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_, QString::number(numero)));
+    if (arquivo_->lineLooksBinary()) confereNulos();
     confereLeitura();
     const QString& linha = arquivo_->line();
     if (texto::emBranco(linha)) {
@@ -145,27 +149,60 @@ bool FonteTextoFixo::leLinha()
     return true;
 }
 
+void FonteTextoFixo::confereNulos() const
+{
+    const QString& linha = arquivo_->line();
+    const qsizetype nulo = linha.indexOf(QChar(0));
+    const bool soNulos = nulo >= 0 && !fw::files::looksLikeBinary(arquivo_->bytes().toByteArray().replace('\0', ' '));
+    const bool texto = std::any_of(linha.begin(), linha.end(), [](QChar c) { return c.unicode() > u' '; });
+    if (!soNulos || !texto)
+        throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_).arg(arquivo_->number()));
+    const QString campo = linhas_.campoNaColuna(int(nulo + 1));
+    throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: bytes NUL (zero) no lugar de brancos%4; um arquivo de "
+                                   "colunas fixas tem brancos onde um campo acaba. Grave o arquivo com brancos no lugar "
+                                   "deles.")
+                        .arg(caminho_)
+                        .arg(arquivo_->number())
+                        .arg(nulo + 1)
+                        .arg(campo.isEmpty() ? QString() : QStringLiteral(" em ") + campo));
+}
+
 void FonteTextoFixo::confereLeitura()
 {
     const auto numero = [this] { return QString::number(arquivo_->number()); };
+    QByteArrayView bytes = arquivo_->bytes();
+    const bool marcada = arquivo_->number() == 1 && arquivo_->opensWithMark();
+    if (marcada) bytes = bytes.sliced(3);
     if (arquivo_->isUtf8() && arquivo_->lineLooksUtf8()) {
-        const QString linha = numero();  // before the search below reads on
-        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
-                            .arg(caminho_, linha, semLugarNoBanco(*arquivo_)));
+        // a letter of another alphabet disproves the UTF-8 reading of a text whose Windows-1252 reading holds
+        // nothing but text: the file is Windows-1252, and this line is weighed as its lines are
+        if (LinhasDaSecao::utf8Desmentido(bytes)) {
+            arquivo_->readAsWindows1252();
+        } else {
+            const QString linha = numero();  // before the search below reads on
+            throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
+                                .arg(caminho_, linha, semLugarNoBanco(*arquivo_)));
+        }
     }
-    const QByteArrayView bytes = arquivo_->bytes();
-    const bool tabulacao = bytes.contains('\t');
-    if (arquivo_->lineIsAscii() && !tabulacao) return;
-    if (!arquivo_->lineIsAscii() && arquivo_->number() == 1 && arquivo_->opensWithMark())
+    if (marcada && !fw::files::isUtf8Text(bytes))
         throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
                                        "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
                                        "novamente em Windows-1252 (ANSI), sem a marca.")
                             .arg(caminho_));
-    const ComoLer como = linhas_.comoLer(bytes, indicios());
+    const ComoLer como = linhas_.comoLerNoArquivo(bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); });
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
     switch (como.codificacao) {
     case C::Windows1252: break;
+    case C::OutraPagina: {
+        const QString palavra = palavraEm(como.comoWin1252, como.colunaDoSimbolo - 1),
+                      noDos = palavraEm(como.comoCp850, como.colunaDoSimbolo - 1);
+        throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: lida em Windows-1252 (ANSI), a linha mostra \"%4\", "
+                                       "um símbolo dentro de uma palavra, que nenhum texto em português tem; lida na "
+                                       "codificação do DOS (code page 850), \"%5\". A linha foi gravada em outra "
+                                       "codificação: grave o arquivo em Windows-1252 (ANSI).")
+                            .arg(caminho_, numero(), QString::number(como.colunaDoSimbolo), palavra, noDos));
+    }
     case C::Nenhuma: {
         const auto indefinido = arquivo_->undefinedByte();
         throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: o byte %4 não é um caractere de Windows-1252 nem "
@@ -177,16 +214,30 @@ void FonteTextoFixo::confereLeitura()
     case C::Utf8: {
         QString mostra;
         if (como.comoWin1252.isEmpty()) {
-            const Trecho trecho = ondeEstaOByte(bytes, como.colunaIndefinida, como.comoUtf8);
+            const QString palavra = ondeEstaOByte(bytes, como.colunaIndefinida, como.comoUtf8);
             mostra = QStringLiteral("Lida como as outras, ela tem na coluna %1 o byte 0x%2, que o Windows-1252 não tem, "
                                     "onde se escreveu \"%3\".")
                          .arg(QString::number(como.colunaIndefinida),
                               QString::number(static_cast<unsigned char>(bytes[como.colunaIndefinida - 1]), 16).toUpper(),
-                              trecho.comoUtf8);
+                              palavra);
         } else {
             const Trecho trecho = ondeDiferem(como.comoWin1252, como.comoUtf8);
             mostra = QStringLiteral("Lida como as outras, ela mostra \"%1\" na coluna %2, onde se escreveu \"%3\".")
                          .arg(trecho.comoWin1252, QString::number(trecho.coluna), trecho.comoUtf8);
+        }
+        // the file's lines mostly UTF-8: the odd ones are those that are not
+        const IndiciosDoArquivo& arquivo = indicios();
+        const QList<int>& outras = arquivo.linhasWindows1252;
+        const int quantas = int(outras.size()) + arquivo.outrasWindows1252;
+        if (quantas > 0 && arquivo.linhasUtf8 > quantas) {
+            QStringList numeros;
+            for (const int n : outras) numeros << QString::number(n);
+            if (arquivo.outrasWindows1252 > 0) numeros << QStringLiteral("…");
+            const QString quais = quantas == 1 ? QStringLiteral("a linha %1 está gravada").arg(numeros.first())
+                                               : QStringLiteral("as linhas %1 estão gravadas").arg(numeros.join(QStringLiteral(", ")));
+            throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: %2 em Windows-1252 (ANSI), as outras em "
+                                           "UTF-8. Grave o arquivo todo em Windows-1252 (ANSI).%3")
+                                .arg(caminho_, quais, semLugarNoBanco(como.comoUtf8)));
         }
         throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, as "
                                        "outras em Windows-1252 (ANSI). %3 Corrija essa linha num editor que abra o "
@@ -202,6 +253,15 @@ void FonteTextoFixo::confereLeitura()
                             .arg(caminho_, numero(), trecho.comoWin1252, QString::number(trecho.coluna), trecho.comoUtf8));
     }
     }
+    if (como.tabulacao == T::Desfeita)
+        throw fw::Error(QStringLiteral("arquivo %1, linha %2: os campos não estão nas suas colunas: a linha tem %3 colunas, "
+                                       "as outras linhas do arquivo, %4, e ela tem texto depois da coluna %5, onde o seu "
+                                       "registro acaba (um editor trocou tabulações por brancos, talvez). Corrija a linha "
+                                       "para que cada campo fique nas suas colunas.")
+                            .arg(caminho_, numero())
+                            .arg(como.comoWin1252.size())
+                            .arg(como.larguraDasOutras)
+                            .arg(linhas_.fimDoRegistro(como.comoWin1252)));
     if (como.tabulacao != T::NoLugarDeBrancos && como.tabulacao != T::Indecisa) return;
     const QString campos = como.tabulacao == T::NoLugarDeBrancos
                                ? QStringLiteral("ela desloca os campos depois dela, que só ficam nas suas colunas com ela "
@@ -217,14 +277,25 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
 {
     if (indicios_) return *indicios_;
     // A second reading of the file, line by line: the width past its record's end that every line both encodings
-    // read alike, without a tab, shares.
+    // read alike, without a tab, shares; the widths of its lines; its lines in UTF-8 and those beyond ASCII not.
+    constexpr int kLarguras = 64, kLinhasNomeadas = 5;
+    IndiciosDoArquivo lidos;
     std::optional<int> alem;
-    bool concordam = true;
+    bool concordam = true, largurasContadas = true;
     try {
         fw::files::LineReader outra(caminho_, maiorLinha(secao_));
-        while (concordam && outra.next()) {
+        while (outra.next()) {
             const QByteArrayView bytes = outra.bytes();
-            if (bytes.contains('\t') || fw::files::isUtf8Text(bytes) || texto::emBranco(outra.line())) continue;
+            if (texto::emBranco(outra.line())) continue;
+            if (largurasContadas && ++lidos.larguras[int(outra.line().size())] && lidos.larguras.size() > kLarguras) {
+                lidos.larguras.clear();
+                largurasContadas = false;
+            }
+            const bool utf8 = fw::files::isUtf8Text(bytes);
+            if (utf8) ++lidos.linhasUtf8;
+            else if (!outra.lineIsAscii() && lidos.linhasWindows1252.size() < kLinhasNomeadas) lidos.linhasWindows1252 << outra.number();
+            else if (!outra.lineIsAscii()) ++lidos.outrasWindows1252;
+            if (!concordam || bytes.contains('\t') || utf8) continue;
             const int fim = linhas_.fimDoRegistro(outra.line());
             if (fim <= 0) continue;
             const qsizetype alemDeste = outra.line().size() - fim;
@@ -234,7 +305,8 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
     } catch (const fw::Error&) {
         // what the reading itself refuses is told when the import reaches it
     }
-    indicios_ = IndiciosDoArquivo{concordam ? alem : std::nullopt};
+    lidos.alemDoRegistro = concordam ? alem : std::nullopt;
+    indicios_ = std::move(lidos);
     return *indicios_;
 }
 

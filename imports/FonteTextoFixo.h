@@ -14,10 +14,12 @@ namespace imports {
 // over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines, and so is what
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
 // (named by its first line with a character of several bytes, and by the first character the database cannot hold
-// anywhere in it), a UTF-16 one, the UTF-8 mark before Windows-1252 text, a line that is not read as Windows-1252
-// with its fields at their columns (LinhasDaSecao::comoLer: bytes of another code page, a UTF-8 line among
-// Windows-1252 ones, one whose encoding nothing decides, a tab for blanks or one after which nothing shows where the
-// fields begin), or a line the section cannot read (LinhasDaSecao) stops the import with its number; so does a file
+// anywhere in it; a file whose UTF-8 reading a letter of another alphabet disproves is read as Windows-1252), a
+// UTF-16 one, the UTF-8 mark before Windows-1252 text, NUL bytes in place of blanks (named by their field), a line
+// that is not read as Windows-1252 with its fields at their columns (LinhasDaSecao::comoLer: bytes of another code
+// page, a UTF-8 line among Windows-1252 ones or the other way round, the odd lines named, one whose encoding nothing
+// decides, a tab for blanks or one after which nothing shows where the fields begin, fields an editor moved with no
+// tab left), or a line the section cannot read (LinhasDaSecao) stops the import with its number; so does a file
 // with lines that gives no row to a section that empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:
@@ -47,6 +49,9 @@ private:
     // a UTF-8 line among Windows-1252 ones or one whose encoding nothing decides, a tab for blanks or one after
     // which nothing shows where the fields begin.
     void confereLeitura();
+    // Refuses the current line, which holds a control character: a field padded with NUL bytes in place of blanks is
+    // named with its column, anything else is no text.
+    [[noreturn]] void confereNulos() const;
     // What the file's other lines say of any one (read once, when a line first needs it).
     const IndiciosDoArquivo& indicios();
     void le(QStringView linha, int numero);

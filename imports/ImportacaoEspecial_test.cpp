@@ -79,6 +79,23 @@ QString semBrancosNoFim(QString linha)
     return linha;
 }
 
+// A property line of 520 columns whose owner's name holds tabs as characters.
+QString comTabulacoes(const QString& codigo)
+{
+    return Linha().em(1, imovel520(codigo)).em(13, QStringLiteral("JOSÉ\tDA\tCONCEIÇÃO"));
+}
+
+// A line with each tab turned into the blanks up to its stop, every 8 columns, as an editor saves it.
+QString expandida(const QString& linha)
+{
+    QString l;
+    for (const QChar c : linha) {
+        if (c != u'\t') l += c;
+        else do l += u' '; while (l.size() % 8);
+    }
+    return l;
+}
+
 QString pagamento(const QString& tipo, const QString& devedor, const QString& parcela = "01")
 {
     return Linha().em(1, "20140305").em(9, tipo).em(11, "2014").em(17, parcela).em(21, devedor).em(27, "0000011000")
@@ -303,6 +320,10 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
                                         QString(imovel("0003")).replace(12, 7, QStringLiteral("ANTÔNIO")).toLatin1() + "\r\n";
     const QString antonio = QString(imovel("0001")).replace(12, 7, QStringLiteral("ANTÔNIO"));
     const QByteArray ruaUtf8 = rua("00000008", QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")).toUtf8();
+    QByteArray utf8MaisUma;
+    for (const char* chave : {"00000001", "00000002", "00000003", "00000004"})
+        utf8MaisUma += rua(chave, QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ")).toUtf8() + "\r\n";
+    utf8MaisUma += rua("00000005", QStringLiteral("RUA JOSÉ"), "CENTRO").toLatin1() + "\r\n";
     const struct { S secao; QByteArray conteudo; QStringList partes; } casos[] = {
         {S::Logradouros, linhas({"00000007RUA A", "0000"}), {"TABLOG_QZ.TXT, linha 2", "corta I_IDLOGRADOURO (colunas 1-8)"}},
         {S::Logradouros, binario, {"TABLOG_QZ.TXT não é um arquivo de texto (linha 1)"}},
@@ -413,9 +434,11 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         // the byte-order mark, then Windows-1252: a Windows-1252 text a UTF-8 editor marked
         {S::ContribuintesImoveis, "\xef\xbb\xbf" + QString(imovel("0001")).replace(12, 9, QStringLiteral("CONCEIÇÃO")).toLatin1() + "\r\n",
          {"CADIMO_QZ.TXT começa pela marca de um texto UTF-8 (BOM), mas o seu texto está gravado em Windows-1252 (linha 1)"}},
-        // lines saved in UTF-8, then one in Windows-1252: the UTF-8 lines line up only as UTF-8
-        {S::ContribuintesImoveis, duasCodificacoes, {"CADIMO_QZ.TXT mistura duas codificações: a linha 1 está gravada em UTF-8"}},
-        {S::Imoveis, duasCodificacoes, {"CADIMO_QZ.TXT mistura duas codificações: a linha 1 está gravada em UTF-8"}},
+        // lines saved in UTF-8, then one in Windows-1252: the UTF-8 lines line up only as UTF-8, the odd one is named
+        {S::ContribuintesImoveis, duasCodificacoes,
+         {"CADIMO_QZ.TXT mistura duas codificações: a linha 3 está gravada em Windows-1252 (ANSI), as outras em UTF-8"}},
+        {S::Imoveis, duasCodificacoes,
+         {"CADIMO_QZ.TXT mistura duas codificações: a linha 3 está gravada em Windows-1252 (ANSI), as outras em UTF-8"}},
         // written in a DOS code page: bytes Windows-1252 leaves without a character
         {S::ContribuintesImoveis, linhas({imovel("0001")}) + QByteArray(imovel("0002").toLatin1()).replace(12, 14, "JOS\x90 CONCEI\x80\xC7" "O") + "\r\n",
          {"CADIMO_QZ.TXT, linha 2, coluna 16: o byte 0x90 não é um caractere de Windows-1252"}},
@@ -479,6 +502,45 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"CADIMO_QZ.TXT, linha 2", "N_VVENAL (colunas 457-464): \"00\t06800\" não é um número"}},
         {S::IPTU, linhas({debito("000123", 1, 1), QString(debito("000124", 1, 1)).replace(21, 10, "00001\t2345")}),
          {"DEBITON_QZ_IPTU.TXT, linha 2", "N_VALOR (colunas 22-31): \"00001\t2345\" não é um número"}},
+        // a UTF-8 line whose word has a capital inside it (a blank left out): the accent's own case is that of its
+        // word, so the line is UTF-8 among Windows-1252 ones
+        {S::Logradouros, rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO").toLatin1() + "\r\n" +
+                             semBrancosNoFim(rua("00000008", QStringLiteral("RUA JoséDe Alencar"), "Centro")).toUtf8() + "\r\n",
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "onde se escreveu \"JoséDe\""}},
+        {S::Logradouros, rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO").toLatin1() + "\r\n" +
+                             semBrancosNoFim(rua("00000008", "RUA DAS FLORES", QStringLiteral("Jardim SãoPaulo"))).toUtf8() + "\r\n",
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "onde se escreveu \"SãoPaulo\""}},
+        {S::ContribuintesTLF,
+         linhas({Linha().em(1, comercio("01", "000011")).em(174, QStringLiteral("LOJA DO JOSÉ"))}) +
+             QString(Linha().em(1, "02").em(89, "2").em(92, "12345678000199").em(160, "000012")
+                         .em(174, QStringLiteral("Loja do JoséDe Alencar"))).toUtf8() + "\r\n",
+         {"CADCOM_QZ.TXT mistura duas codificações: a linha 2 está gravada em UTF-8", "onde se escreveu \"JoséDe\""}},
+        // a line from a DOS program among Windows-1252 ones: code page 850 bytes that Windows-1252 reads as a symbol
+        // inside a word
+        {S::ContribuintesImoveis, linhas({antonio}) + QByteArray(imovel("0002").toLatin1()).replace(12, 17, "JO\xC7O DA CONCEI\x80\xC7O") + "\r\n",
+         {"CADIMO_QZ.TXT, linha 2, coluna 27", "\"CONCEI€ÇO\"", "code page 850", "\"CONCEIÇÃO\""}},
+        {S::Imoveis, linhas({antonio}) + QByteArray(imovel("0002").toLatin1()).replace(12, 17, "JO\xC7O DA CONCEI\x80\xC7O") + "\r\n",
+         {"CADIMO_QZ.TXT, linha 2, coluna 27", "code page 850"}},
+        // an editor expanded the tabs of line 1 (owners' names hold tabs as characters): no tab is left, its fields
+        // stand 12 columns right of the other lines'
+        {S::ContribuintesImoveis, linhas({expandida(comTabulacoes("0001")), comTabulacoes("0002"), comTabulacoes("0003")}),
+         {"CADIMO_QZ.TXT, linha 1", "os campos não estão nas suas colunas", "532 colunas", "as outras linhas do arquivo, 520"}},
+        {S::Imoveis, linhas({expandida(comTabulacoes("0001")), comTabulacoes("0002"), comTabulacoes("0003")}),
+         {"CADIMO_QZ.TXT, linha 1", "os campos não estão nas suas colunas"}},
+        // lines 1 to 4 in UTF-8, line 5 appended in Windows-1252, with the byte-order mark or without: line 5 is named
+        {S::Logradouros, utf8MaisUma, {"TABLOG_QZ.TXT mistura duas codificações: a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8"}},
+        {S::Logradouros, "\xef\xbb\xbf" + utf8MaisUma,
+         {"TABLOG_QZ.TXT mistura duas codificações: a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8"}},
+        // a name padded with NUL bytes in place of blanks
+        {S::ContribuintesImoveis, linhas({imovel("0001"), QString(imovel("0002")).replace(16, 26, QString(26, QChar(0)))}),
+         {"CADIMO_QZ.TXT, linha 2, coluna 17: bytes NUL", "CONTRIBUINTE (colunas 13-42)"}},
+        // a tab among the digits of a number: that field's damage
+        {S::Logradouros, linhas({rua("00000007", "RUA A", "CENTRO"), rua("0000\t008", "RUA B", "CENTRO")}),
+         {"TABLOG_QZ.TXT, linha 2", "I_IDLOGRADOURO (colunas 1-8): \"0000\t008\" não é um número"}},
+        {S::TLF, linhas({debito("000099", 1, 1), QString(debito("000098", 1, 1)).replace(94, 1, "\t")}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "PARCELA (colunas 94-95): \"0\t\" não é uma parcela"}},
+        {S::TLF, linhas({debito("000099", 1, 1), semBrancosNoFim(debito("000098", 1, 1, "0504\t014"))}),
+         {"DEBITO_QZ_TLF.TXT, linha 2", "D_PAGAMENTO (colunas 59-66): \"0504\t014\" não é uma data"}},
         // Notepad's "Unicode", in either byte order
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n"),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
@@ -548,14 +610,15 @@ TEST_F(ImportacaoEspecial, AWindows1252RegisterKeepingOldMojibakeIsImportedAsWri
 }
 
 // Streets as the older system writes them in Windows-1252, whole or trimmed, one keeping old mojibake written
-// whole, and a tab inside the district, the free text the line ends with, where it moves no field: imported as
-// written.
-TEST_F(ImportacaoEspecial, StreetsInWindows1252AndATabInTheirDistrictAreImportedAsWritten)
+// whole, a tab inside the district, the free text the line ends with, where it moves no field, and a tab for one
+// blank of a name on a whole line, its district at its own column: imported as written.
+TEST_F(ImportacaoEspecial, StreetsInWindows1252AndTabsAsCharactersOfTheirFieldsAreImportedAsWritten)
 {
     arquivo("TABLOG_QZ.TXT", {rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO"),
                               semBrancosNoFim(rua("00000008", QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"))),
                               rua("00000009", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO"),
-                              Linha().em(1, "00000010").em(9, "RUA B").em(42, "VILA\tNOVA")});
+                              Linha().em(1, "00000010").em(9, "RUA B").em(42, "VILA\tNOVA"),
+                              rua("00000011", "RUA\tDAS FLORES", "CENTRO")});
     TFrm_ImportacaoEspecial form;
     executa(form, {S::Logradouros});
     const QString fim = messages.last();
@@ -563,6 +626,7 @@ TEST_F(ImportacaoEspecial, StreetsInWindows1252AndATabInTheirDistrictAreImported
     const struct { int chave; QString rua; } casos[] = {
         {7, QStringLiteral("RUA JOSÉ/CENTRO")}, {8, QStringLiteral("RUA SÃO JOÃO/SÃO JOSÉ")},
         {9, QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")}, {10, QStringLiteral("RUA B/VILA\tNOVA")},
+        {11, QStringLiteral("RUA\tDAS FLORES/CENTRO")},
     };
     for (const auto& c : casos)
         EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE "
@@ -572,19 +636,23 @@ TEST_F(ImportacaoEspecial, StreetsInWindows1252AndATabInTheirDistrictAreImported
 // Windows-1252 streets whose bytes also read as UTF-8, each after a street that does not: an old register's bent
 // name ("JOSÃ©", which as UTF-8 would put a small letter inside capitals) on a trimmed line, on a whole record whose
 // district fills its columns and on a whole record with a blank more; "JOSÉ" then a no-break space (as UTF-8, a
-// letter Windows-1252 lacks) on a trimmed line. Each is imported as written.
+// letter Windows-1252 lacks) on a trimmed line, and on a whole line after an ASCII one, the whole file then reading
+// as UTF-8 (as "ɠ", a letter of another alphabet). Each is imported as written.
 TEST_F(ImportacaoEspecial, StreetsWhoseBytesAlsoReadAsUtf8AreImportedAsWritten)
 {
-    const struct { QString linha, rua; } casos[] = {
+    const QString jose = rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO");
+    const struct { QString linha, rua; QString primeira; } casos[] = {
         {semBrancosNoFim(rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO")), QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")},
         {Linha().em(1, "00000008").em(9, QStringLiteral("RUA JOSÉ\u00a0")), QStringLiteral("RUA JOSÉ\u00a0/")},
         {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CONJUNTO RESIDENCIAL SAO JORGE"),
          QStringLiteral("RUA JOSÃ© DA SILVA/CONJUNTO RESIDENCIAL SAO JORGE")},
         {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " ", QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")},
         {rua("00000008", QStringLiteral("RUA SÃ£O JORGE"), "CENTRO"), QStringLiteral("RUA SÃ£O JORGE/CENTRO")},
+        {rua("00000008", QStringLiteral("RUA JOSÉ\u00a0BONIFACIO"), "CENTRO"), QStringLiteral("RUA JOSÉ\u00a0BONIFACIO/CENTRO"),
+         rua("00000007", "RUA DAS FLORES", "CENTRO")},
     };
     for (const auto& c : casos) {
-        arquivo("TABLOG_QZ.TXT", {rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO"), c.linha});
+        arquivo("TABLOG_QZ.TXT", {c.primeira.isEmpty() ? jose : c.primeira, c.linha});
         TFrm_ImportacaoEspecial form;
         executa(form, {S::Logradouros});
         const QString fim = messages.last();
@@ -674,8 +742,10 @@ TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
 {
     exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000777')");
     exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000778')");
+    exec("INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES ('000779')");
     arquivo("DEBITO_QZ_TLF.TXT", {debito("000777", 1, 1, "05042014").left(95),
-                                  QString(debito("000778", 1, 1)).replace(13, 8, "  /  /  ")}, "\r\r\n");
+                                  QString(debito("000778", 1, 1)).replace(13, 8, "  /  /  "),
+                                  QString(debito("000779", 1, 1)).replace(13, 8, "10-03-14")}, "\r\r\n");
     arquivo("CADIMO_QZ.TXT", {semBrancosNoFim(Linha().em(1, imovel("0001")).em(512, "  ")), imovel("0002")});
     arquivo("CADFIS_QZ.TXT", {Linha().em(1, nota("TOMADOR UM", "000001")).em(375, "05-03-14"),
                               nota("TOMADOR DOIS", "000002")});
@@ -690,18 +760,19 @@ TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
                    S::Notas, S::TLF});
     const QString fim = messages.last();
     EXPECT_TRUE(fim.startsWith("Importação concluida!")) << fim.toStdString();
-    EXPECT_EQ(contagem(fim, "T L F"), "2 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)")
+    EXPECT_EQ(contagem(fim, "T L F"), "3 lido(s), 3 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)")
         << fim.toStdString();
     const struct { const char* consulta; const char* valor; } casos[] = {
         {"SELECT D_VENCIMENTO || '|' || D_PAGAMENTO || '|' || N_VALOR || '|' || PARCELA || '|' || ANO FROM TLF "
          "WHERE IDINSCRICAO = '000777'", "2014-03-10|2014-04-05|100.00|01|2014"},
         {"SELECT COALESCE(CAST(D_VENCIMENTO AS VARCHAR(10)), 'vazia') || '|' || N_VALOR FROM TLF WHERE IDINSCRICAO = '000778'", "vazia|100.00"},
+        {"SELECT D_VENCIMENTO || '|' || N_VALOR FROM TLF WHERE IDINSCRICAO = '000779'", "2014-03-10|100.00"},
         {"SELECT IDTIPOIMOVEL || '|' || N_VVENAL || '|' || I_IDCONTRIBUINTE FROM IMOVEIS "
          "WHERE IDIMOVEL = '0.000.000.0000.0001'", "T000|6540.00|1"},
         {"SELECT IDTIPOIMOVEL FROM IMOVEIS WHERE IDIMOVEL = '0.000.000.0000.0002'", "E000"},
         {"SELECT TRIM(CONTRIBUINTE) || '|' || CPF FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1", "DONO|123.456.789-01"},
         {"SELECT COALESCE(CAST(D_EMISSAO AS VARCHAR(10)), 'vazia') || '|' || ANO || '|' || N_TOTALNOTA FROM NOTAAVULSA WHERE IDNOTA = '000001'",
-         "vazia|1899|150.00"},
+         "2014-03-05|2014|150.00"},
         {"SELECT D_EMISSAO || '|' || ANO FROM NOTAAVULSA WHERE IDNOTA = '000002'", "2014-03-05|2014"},
         {"SELECT COUNT(*) || '|' || MAX(I_IDCONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE > 12000 "
          "AND I_IDCONTRIBUINTE < 50000", "2|12002"},

@@ -4,6 +4,7 @@
 #include "core/registers/ValoresVigentes.h"
 #include "framework/Error.h"
 #include "framework/files/LineReader.h"
+#include "framework/text/CodePage.h"
 #include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
@@ -133,6 +134,31 @@ const QList<Campo>& inteiros(SecaoEspecial secao)
     case S::BaixaITBI: return baixaITBI;
     }
     return logradouro;
+}
+
+// The names and words a section stores as written, each padded with blanks on its right: where one stands at its
+// column, its first character is its field's first column, a blank before it.
+const QList<Campo>& textos(SecaoEspecial secao)
+{
+    using S = SecaoEspecial;
+    static const QList<Campo> nenhum;
+    static const QList<Campo> logradouro{tablog::Nome, tablog::Bairro};
+    static const QList<Campo> cadimo{cadimo::Dono, cadimo::Endereco, cadimo::Bairro, cadimo::Cidade, cadimo::UF};
+    static const QList<Campo> cadfis{cadfis::Nome, cadfis::Endereco, cadfis::Cidade, cadfis::UF,
+                                     cadfis::Nome.adiante(cadfis::kPrestador), cadfis::Endereco.adiante(cadfis::kPrestador),
+                                     cadfis::Cidade.adiante(cadfis::kPrestador), cadfis::UF.adiante(cadfis::kPrestador)};
+    static const QList<Campo> cadcom{cadcom::Nome};
+    switch (secao) {
+    case S::Logradouros: return logradouro;
+    case S::ContribuintesImoveis:
+    case S::Imoveis: return cadimo;
+    case S::ContribuintesTomadores:
+    case S::ContribuintesPrestadores:
+    case S::Notas: return cadfis;
+    case S::ContribuintesTLF:
+    case S::InscricaoTLF: return cadcom;
+    default: return nenhum;
+    }
 }
 
 // The fields a valid record of the section always fills, by section, in the order of their columns: its keys, its
@@ -332,46 +358,48 @@ void exigeBloco(QStringView linha, int o, SecaoEspecial secao)
 
 const std::array<DeclaracaoSecao, 14>& secoesEspeciais()
 {
-    using S = SecaoEspecial;
-    using E = Escrita;
-    const QStringList contribuinte{"I_IDCONTRIBUINTE", "CONTRIBUINTE", "TIPO", "CPF", "CNPJ"};
-    const QStringList contribuinteNota = contribuinte + QStringList{"ENDERECO", "CIDADE", "UF"};
-    const QStringList pagamentoIPTU{"IDIMOVEL", "PARCELA", "ANO", "N_VALOR", "N_PAGAMENTO", "D_PAGAMENTO",
-                                    "D_VENCIMENTO", "N_TEXPEDIENTE", "N_TLIMPEZA", "N_TMELHORIA", "N_MULTA",
-                                    "N_JUROS", "N_DESCONTO", "N_VALORFINAL", "N_IPTULIQUIDO", "N_TAXAS"};
-    const QStringList pagamentoTLF{"IDINSCRICAO", "PARCELA", "ANO", "N_VALOR", "N_PAGAMENTO", "D_PAGAMENTO",
-                                   "D_VENCIMENTO", "N_TEXPEDIENTE", "N_MULTA", "N_JUROS", "N_DESCONTO",
-                                   "N_VALORFINAL"};
-    static const std::array<DeclaracaoSecao, 14> secoes{{
-        {S::Logradouros, "C_Logradouros", "Logradouros", "L O G R A D O U R O S", "TABLOG_QZ.TXT", "LOGRADOUROS",
-         {"I_IDLOGRADOURO", "LOGRADOURO", "BAIRRO"}, 1, E::Substitui},
-        {S::ContribuintesImoveis, "C_ContribuintesImoveis", "Contribuintes - Imóveis", "CONTRIBUINTES DOS IMÓVEIS",
-         "CADIMO_QZ.TXT", "CONTRIBUINTES", {"I_IDCONTRIBUINTE", "TIPO", "CPF", "CNPJ", "CONTRIBUINTE"}, 1,
-         E::Substitui},
-        {S::Imoveis, "C_IMOVEIS", "Imóveis", "IMÓVEIS", "CADIMO_QZ.TXT", "IMOVEIS", kColunasImovel, 1, E::Substitui},
-        {S::ContribuintesTomadores, "C_ContribuintesTomadores", "Contribuintes - Tomadores Nota Fiscal",
-         "CONTRIBUINTES - TOMADORES", "CADFIS_QZ.TXT", "CONTRIBUINTES", contribuinteNota, 1, E::Acrescenta},
-        {S::ContribuintesPrestadores, "C_ContribuintesPrestadores", "Contribuintes - Prestadores Nota Fiscal",
-         "CONTRIBUINTES - PRESTADORES", "CADFIS_QZ.TXT", "CONTRIBUINTES", contribuinteNota, 1, E::Acrescenta},
-        {S::Notas, "C_Notas", "Notas Fiscais de Serviços - Avulsas", "NOTA AVULSA", "CADFIS_QZ.TXT", "NOTAAVULSA",
-         kColunasNota, 1, E::Substitui},
-        {S::ContribuintesTLF, "C_ContribuintesTLF", "Contribuintes - TLF", "CONTRIBUINTES - TLF", "CADCOM_QZ.TXT",
-         "CONTRIBUINTES", contribuinte, 1, E::Acrescenta},
-        {S::InscricaoTLF, "C_InscricaoTLF", "Inscrição - TLF", "INSCRIÇÃO TLF", "CADCOM_QZ.TXT", "TLF_INSCRICAO",
-         {"IDINSCRICAO", "I_IDCONTRIBUINTE", "IDIMOVEL", "ISENTO"}, 1, E::Substitui},
-        {S::TLF, "C_TLF", "T L F", "T L F", "DEBITO_QZ_TLF.TXT", "TLF",
-         QStringList{"IDINSCRICAO", "PARCELA", "ANO"} + kColunasDebito, 3, E::Acrescenta},
-        {S::ITBI, "C_ITBI", "I T B I", "I T B I", "DEBITOI_QZ_ITBI.TXT", "ITBI",
-         QStringList{"IDITBI", "ANO", "IDIMOVEL"} + kColunasDebito, 2, E::Substitui},
-        {S::IPTU, "C_IPTU", "I P T U", "I P T U", "DEBITON_QZ_IPTU.TXT", "IPTU",
-         QStringList{"IDIMOVEL", "PARCELA", "ANO"} + kColunasDebito +
-             QStringList{"N_IPTULIQUIDO", "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS"},
-         3, E::Acrescenta},
-        {S::BaixaIPTU, "C_BAIXAIPTU", "Baixa IPTU", "BAIXA IPTU", "ARQDIA_QZ.TXT", "IPTU", pagamentoIPTU, 3, E::Baixa},
-        {S::BaixaTLF, "C_BAIXATLF", "Baixa TLF", "BAIXA TLF", "ARQDIA_QZ.TXT", "TLF", pagamentoTLF, 3, E::Baixa},
-        {S::BaixaITBI, "C_BAIXAITBI", "Baixa ITBI", "BAIXA ITBI", "ARQDIA_QZ.TXT", "ITBI",
-         {"IDITBI", "ANO", "N_PAGAMENTO", "D_PAGAMENTO"}, 2, E::Atualiza},
-    }};
+    static const std::array<DeclaracaoSecao, 14> secoes = [] {
+        using S = SecaoEspecial;
+        using E = Escrita;
+        const QStringList contribuinte{"I_IDCONTRIBUINTE", "CONTRIBUINTE", "TIPO", "CPF", "CNPJ"};
+        const QStringList contribuinteNota = contribuinte + QStringList{"ENDERECO", "CIDADE", "UF"};
+        const QStringList pagamentoIPTU{"IDIMOVEL", "PARCELA", "ANO", "N_VALOR", "N_PAGAMENTO", "D_PAGAMENTO",
+                                        "D_VENCIMENTO", "N_TEXPEDIENTE", "N_TLIMPEZA", "N_TMELHORIA", "N_MULTA",
+                                        "N_JUROS", "N_DESCONTO", "N_VALORFINAL", "N_IPTULIQUIDO", "N_TAXAS"};
+        const QStringList pagamentoTLF{"IDINSCRICAO", "PARCELA", "ANO", "N_VALOR", "N_PAGAMENTO", "D_PAGAMENTO",
+                                       "D_VENCIMENTO", "N_TEXPEDIENTE", "N_MULTA", "N_JUROS", "N_DESCONTO",
+                                       "N_VALORFINAL"};
+        return std::array<DeclaracaoSecao, 14>{{
+            {S::Logradouros, "C_Logradouros", "Logradouros", "L O G R A D O U R O S", "TABLOG_QZ.TXT", "LOGRADOUROS",
+             {"I_IDLOGRADOURO", "LOGRADOURO", "BAIRRO"}, 1, E::Substitui},
+            {S::ContribuintesImoveis, "C_ContribuintesImoveis", "Contribuintes - Imóveis", "CONTRIBUINTES DOS IMÓVEIS",
+             "CADIMO_QZ.TXT", "CONTRIBUINTES", {"I_IDCONTRIBUINTE", "TIPO", "CPF", "CNPJ", "CONTRIBUINTE"}, 1,
+             E::Substitui},
+            {S::Imoveis, "C_IMOVEIS", "Imóveis", "IMÓVEIS", "CADIMO_QZ.TXT", "IMOVEIS", kColunasImovel, 1, E::Substitui},
+            {S::ContribuintesTomadores, "C_ContribuintesTomadores", "Contribuintes - Tomadores Nota Fiscal",
+             "CONTRIBUINTES - TOMADORES", "CADFIS_QZ.TXT", "CONTRIBUINTES", contribuinteNota, 1, E::Acrescenta},
+            {S::ContribuintesPrestadores, "C_ContribuintesPrestadores", "Contribuintes - Prestadores Nota Fiscal",
+             "CONTRIBUINTES - PRESTADORES", "CADFIS_QZ.TXT", "CONTRIBUINTES", contribuinteNota, 1, E::Acrescenta},
+            {S::Notas, "C_Notas", "Notas Fiscais de Serviços - Avulsas", "NOTA AVULSA", "CADFIS_QZ.TXT", "NOTAAVULSA",
+             kColunasNota, 1, E::Substitui},
+            {S::ContribuintesTLF, "C_ContribuintesTLF", "Contribuintes - TLF", "CONTRIBUINTES - TLF", "CADCOM_QZ.TXT",
+             "CONTRIBUINTES", contribuinte, 1, E::Acrescenta},
+            {S::InscricaoTLF, "C_InscricaoTLF", "Inscrição - TLF", "INSCRIÇÃO TLF", "CADCOM_QZ.TXT", "TLF_INSCRICAO",
+             {"IDINSCRICAO", "I_IDCONTRIBUINTE", "IDIMOVEL", "ISENTO"}, 1, E::Substitui},
+            {S::TLF, "C_TLF", "T L F", "T L F", "DEBITO_QZ_TLF.TXT", "TLF",
+             QStringList{"IDINSCRICAO", "PARCELA", "ANO"} + kColunasDebito, 3, E::Acrescenta},
+            {S::ITBI, "C_ITBI", "I T B I", "I T B I", "DEBITOI_QZ_ITBI.TXT", "ITBI",
+             QStringList{"IDITBI", "ANO", "IDIMOVEL"} + kColunasDebito, 2, E::Substitui},
+            {S::IPTU, "C_IPTU", "I P T U", "I P T U", "DEBITON_QZ_IPTU.TXT", "IPTU",
+             QStringList{"IDIMOVEL", "PARCELA", "ANO"} + kColunasDebito +
+                 QStringList{"N_IPTULIQUIDO", "N_TLIMPEZA", "N_TMELHORIA", "N_TAXAS"},
+             3, E::Acrescenta},
+            {S::BaixaIPTU, "C_BAIXAIPTU", "Baixa IPTU", "BAIXA IPTU", "ARQDIA_QZ.TXT", "IPTU", pagamentoIPTU, 3, E::Baixa},
+            {S::BaixaTLF, "C_BAIXATLF", "Baixa TLF", "BAIXA TLF", "ARQDIA_QZ.TXT", "TLF", pagamentoTLF, 3, E::Baixa},
+            {S::BaixaITBI, "C_BAIXAITBI", "Baixa ITBI", "BAIXA ITBI", "ARQDIA_QZ.TXT", "ITBI",
+             {"IDITBI", "ANO", "N_PAGAMENTO", "D_PAGAMENTO"}, 2, E::Atualiza},
+        }};
+    }();
     return secoes;
 }
 
@@ -391,9 +419,37 @@ qsizetype maiorLinha(SecaoEspecial secao)
     return 4 * 1024;  // CADFIS, the longest, reads up to column 1244
 }
 
+// The layout of a section's file: the fields of every section reading that file, whichever of them reads a line.
+struct LinhasDaSecao::Campos {
+    QList<Campo> numericos;  // fields of digits, in the order of their columns
+    QList<Campo> textos;     // names and words padded on the right
+};
+
+namespace {
+
+// The fields of `lista` that every section reading the same file as `secao` reads, each once.
+QList<Campo> doArquivo(SecaoEspecial secao, const QList<Campo>& (*lista)(SecaoEspecial))
+{
+    QList<Campo> campos;
+    for (const DeclaracaoSecao& d : secoesEspeciais())
+        if (d.arquivo == declaracao(secao).arquivo)
+            for (const Campo& c : lista(d.secao))
+                if (std::none_of(campos.begin(), campos.end(), [&](const Campo& v) { return v.de == c.de && v.ate == c.ate; }))
+                    campos << c;
+    return campos;
+}
+
+}  // namespace
+
 LinhasDaSecao::LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciais)
     : secao_(secao), iniciais_(iniciais)
 {
+    auto campos = std::make_shared<Campos>();
+    campos->numericos = doArquivo(secao, inteiros);
+    // An inscription's property code may be left off its line's end, yet where it stands it is four digits.
+    if (declaracao(secao).arquivo == declaracao(SecaoEspecial::InscricaoTLF).arquivo) campos->numericos << cadcom::Imovel;
+    campos->textos = doArquivo(secao, textos);
+    campos_ = std::move(campos);
 }
 
 QList<QVariantList> LinhasDaSecao::registros(QStringView linha)
@@ -406,19 +462,9 @@ QList<QVariantList> LinhasDaSecao::registros(QStringView linha)
 
 namespace {
 
-// The numeric fields every section reading the same file as `secao` reads: the file's layout, whichever of its
-// sections reads a line.
-QList<Campo> camposNumericosDoArquivo(SecaoEspecial secao)
+bool ehDigito(QChar c)
 {
-    QList<Campo> campos;
-    for (const DeclaracaoSecao& d : secoesEspeciais())
-        if (d.arquivo == declaracao(secao).arquivo)
-            for (const Campo& c : inteiros(d.secao))
-                if (std::none_of(campos.begin(), campos.end(), [&](const Campo& v) { return v.de == c.de && v.ate == c.ate; }))
-                    campos << c;
-    // An inscription's property code may be left off its line's end, yet where it stands it is four digits.
-    if (declaracao(secao).arquivo == declaracao(SecaoEspecial::InscricaoTLF).arquivo) campos << cadcom::Imovel;
-    return campos;
+    return c >= u'0' && c <= u'9';
 }
 
 // How many of the fields hold digits from their first column to their last.
@@ -427,14 +473,19 @@ int cheios(const QList<Campo>& campos, QStringView linha)
     int n = 0;
     for (const Campo& c : campos) {
         const QStringView corte = c.em(linha);
-        n += corte.size() == c.tamanho() && std::all_of(corte.begin(), corte.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+        n += corte.size() == c.tamanho() && std::all_of(corte.begin(), corte.end(), ehDigito);
     }
     return n;
 }
 
-}  // namespace
-
-namespace {
+// How many of the texts begin at their field's first column, a blank (or the line's start) before them.
+int comecamNaColuna(const QList<Campo>& campos, QStringView linha)
+{
+    int n = 0;
+    for (const Campo& c : campos)
+        n += linha.size() >= c.de && linha[c.de - 1] != u' ' && (c.de == 1 || linha[c.de - 2] == u' ');
+    return n;
+}
 
 // The farthest column of the layout of `secao`'s file, where a record written whole ends; 0 for the debt files,
 // whose lines are as long as their instalments.
@@ -481,10 +532,11 @@ QString tabulacoesExpandidas(QStringView linha)
     return expandida;
 }
 
-// Whether a letter of a UTF-8 reading goes against the letters of its word: another script beside it, or a case that
-// makes the word neither all capitals, all small letters nor a capital then small ones ("JOSé", "SãO", "IRMà",
-// "JOSɠDA"). That is what a Windows-1252 text read as UTF-8 gives, a name an old register keeps once bent, never
-// what a writer writes.
+// Whether a letter of a UTF-8 reading goes against the letters of its word: another script beside it, or a small
+// letter that alone breaks the case of its word, every other letter a capital and not only a first one ("JOSé",
+// "SãO", "IRMà", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old register keeps
+// once bent, never what a writer writes. A word another of whose letters breaks its case ("JoséDe", "SãoPaulo": a
+// blank left out; "McDonald") says nothing of the accent.
 bool contraAsVizinhas(QStringView texto, qsizetype i)
 {
     const auto escrita = [](QChar c) {
@@ -495,26 +547,26 @@ bool contraAsVizinhas(QStringView texto, qsizetype i)
         if (j >= 0 && j < texto.size() && texto[j].isLetter() && escrita(texto[j]) != QChar::Script_Unknown &&
             escrita(texto[i]) != QChar::Script_Unknown && escrita(texto[j]) != escrita(texto[i]))
             return true;
+    if (!texto[i].isLower()) return false;
     qsizetype inicio = i, fim = i + 1;
     while (inicio > 0 && texto[inicio - 1].isLetter()) --inicio;
     while (fim < texto.size() && texto[fim].isLetter()) ++fim;
-    int maiusculas = 0, minusculas = 0;
-    bool titulo = true, primeira = true;  // a capital, then small letters only
+    int maiusculas = 0;
+    bool soAInicial = true;  // the only capital is the word's first letter ("Sé")
     for (qsizetype j = inicio; j < fim; ++j) {
-        const QChar c = texto[j];
-        if (!c.isUpper() && !c.isLower()) continue;
-        if (primeira) titulo = c.isUpper();
-        else if (c.isUpper()) titulo = false;
-        primeira = false;
-        maiusculas += c.isUpper();
-        minusculas += c.isLower();
+        if (j == i) continue;
+        if (texto[j].isLower()) return false;
+        if (texto[j].isUpper()) {
+            ++maiusculas;
+            soAInicial = soAInicial && j == inicio;
+        }
     }
-    return maiusculas > 0 && minusculas > 0 && !titulo;
+    return maiusculas > 1 || (maiusculas == 1 && !soAInicial);
 }
 
 // What the characters beyond ASCII of a line's UTF-8 reading (accents composed) prove of its encoding, one by one:
-//  - a letter written as its word's letters are ("SÃO", "Sé", "Água", "1º") proves UTF-8: read as Windows-1252 it is
-//    "Ã" or "Â" and a symbol inside a word ("SÃƒO"), which no Portuguese text holds;
+//  - a letter written as its word's letters are ("SÃO", "Sé", "Água", "1º", "JoséDe") proves UTF-8: read as
+//    Windows-1252 it is "Ã" or "Â" and a symbol inside a word ("SÃƒO"), which no Portuguese text holds;
 //  - a letter against its word (contraAsVizinhas) proves Windows-1252;
 //  - a symbol, a dash, a space or a mark of format ("°", "–", a no-break space, a zero-width space, "→") proves UTF-8:
 //    read as Windows-1252 it is a misread pair ("Â°", "â€“", "Â ", "â€‹", "â†’"), which no Portuguese text holds;
@@ -540,25 +592,82 @@ ProvasDasLetras provasDasLetras(QStringView utf8)
     return provas;
 }
 
+// Where a reading holds, between two letters, a symbol no Portuguese word holds ("CONCEI€ÇO", "JOS‰A"): the column
+// from 0, or -1. Apostrophes, quotes and dashes, spacing accents and the ordinals are no such symbol.
+qsizetype simboloNaPalavra(QStringView leitura)
+{
+    for (qsizetype i = 1; i + 1 < leitura.size(); ++i) {
+        const QChar c = leitura[i];
+        if (c.unicode() < 0x80 || !leitura[i - 1].isLetter() || !leitura[i + 1].isLetter()) continue;
+        switch (c.category()) {
+        case QChar::Symbol_Currency:
+        case QChar::Symbol_Math:
+        case QChar::Symbol_Other:
+        case QChar::Punctuation_Open:
+            return i;
+        case QChar::Punctuation_Other:
+            if (c != u'\u00b7') return i;
+            break;
+        default: break;
+        }
+    }
+    return -1;
+}
+
+// Whether a reading holds a letter no Brazilian register holds: one of another alphabet, which Windows-1252 lacks.
+bool letraDeOutroAlfabeto(QStringView leitura)
+{
+    for (const QChar c : leitura)
+        if (c.unicode() >= 0x80 && c.isLetter() && !fw::win1252::holds(c.unicode())) return true;
+    return false;
+}
+
 // What the columns of one reading of a line show: the more of these, the more of its fields stand at their columns.
 struct Colunas {
     bool registros = false;  // the section reads it
     int cheios = 0;          // numeric fields of the file holding digits from their first column to their last
+    int textos = 0;          // of a line as wide as a whole record, the texts beginning at their column
     bool largura = true;     // its width against the file's whole lines in nothing (when the file tells)
     bool dentro = false;     // nothing but blanks past its record's last column
 
     // As much as `outras` in every sign and more in one: `outras` holds some field out of its columns.
     bool mostramMaisQue(const Colunas& outras) const
     {
-        const int a[] = {registros, cheios, largura, dentro}, b[] = {outras.registros, outras.cheios, outras.largura, outras.dentro};
+        const int a[] = {registros, cheios, textos, largura, dentro},
+                  b[] = {outras.registros, outras.cheios, outras.textos, outras.largura, outras.dentro};
         bool mais = false;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 5; ++k) {
             if (a[k] < b[k]) return false;
             mais = mais || a[k] > b[k];
         }
         return mais;
     }
 };
+
+// Whether the tab at `tab` (from 0) stands for one character of a field of digits: that field, the tab taken for a
+// digit, holds its digits right-aligned.
+bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& numericos, SecaoEspecial secao)
+{
+    const int coluna = int(tab + 1);
+    QList<Campo> campos = numericos;
+    if (secao == SecaoEspecial::TLF || secao == SecaoEspecial::ITBI || secao == SecaoEspecial::IPTU) {
+        using namespace debito;
+        const int o = coluna > kCabecalho ? kBloco * ((coluna - kCabecalho - 1) / kBloco) : 0;
+        for (const Campo& c : {Vencimento, Valor, Ano, Pagamento, Pago, Parcela}) campos << c.adiante(o);
+    } else {
+        campos << arqdia::Data;
+    }
+    for (const Campo& c : std::as_const(campos)) {
+        if (coluna < c.de || coluna > c.ate) continue;
+        QString corte = c.em(linha).toString();
+        if (corte.size() != c.tamanho()) return false;
+        corte[coluna - c.de] = u'0';
+        qsizetype k = 0;
+        while (k < corte.size() && corte[k] == u' ') ++k;
+        return k < corte.size() && std::all_of(corte.begin() + k, corte.end(), ehDigito);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -567,14 +676,20 @@ struct Colunas {
 //   sign                                                        weighs toward
 //   bytes Windows-1252 leaves without a character               UTF-8, proved (the only reading left)
 //   bytes no UTF-8 text holds                                   Windows-1252, proved (the only reading left)
+//     ... and read as Windows-1252 a symbol inside a word       another code page (OutraPagina): no reading is text
+//       ("CONCEI€ÇO")
 //   a reading the section reads and the other not; more         that reading, proved: only it keeps those fields
-//     numeric fields full; as wide as the file's whole lines      at their columns
-//     (the other shorter with its padding kept, or longer by
-//     more than blanks);
-//     nothing past the record's last column
+//     numeric fields full; of a line as wide as a whole record,   at their columns
+//     more texts beginning at their column; as wide as the
+//     file's whole lines (the other shorter with its padding
+//     kept, or longer by more than blanks); nothing past the
+//     record's last column
 //   the UTF-8 reading's letters written as their words'         UTF-8, proved (as Windows-1252, "Ã"/"Â" and a
-//     ("SÃO", "Sé"), or its symbols ("°", "–", "→", nbsp)          symbol: a misread pair)
+//     ("SÃO", "Sé", "JoséDe"), or its symbols ("°", "–", "→",     symbol: a misread pair)
+//     nbsp)
 //   a UTF-8 letter against its word ("JOSé", "SãO", "IRMà")      Windows-1252, proved (an old register's bend)
+//   a UTF-8 letter of another alphabet, the Windows-1252         Windows-1252, proved
+//     reading holding no symbol inside a word
 //   the file's other lines                                      Windows-1252, leans
 //   the UTF-8 reading ending exactly at the record's end        UTF-8, leans
 //
@@ -583,18 +698,22 @@ struct Colunas {
 //
 //   the reading with the tab as one character shows more        the tab is a character of its field (Caractere)
 //   the reading with the tab expanded to its stop shows more    an editor's tab for blanks (NoLugarDeBrancos)
+//   neither shows more, the tab one character of a number      the number's damage, which its field names (Caractere)
 //   neither shows more                                          nothing tells (Indecisa)
-ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const
+//
+// A line without such a tab, text past its record's last column, wider by more than blanks than the one width the
+// file's other lines share: its fields stand right of their columns, an editor's tabs expanded (Desfeita).
+ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo) const
 {
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
     ComoLer como;
-    const qsizetype indefinido = fw::win1252::firstUndefined(bytes);
-    const bool utf8 = fw::files::isUtf8Text(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    const qsizetype indefinido = ascii ? -1 : fw::win1252::firstUndefined(bytes);
+    const bool utf8 = !ascii && fw::files::isUtf8Text(bytes);
     if (indefinido >= 0) como.colunaIndefinida = indefinido + 1;
-    else como.comoWin1252 = fw::win1252::decode(bytes.toByteArray());
+    else como.comoWin1252 = ascii ? QString::fromLatin1(bytes) : fw::win1252::decode(bytes.toByteArray());
     if (utf8) como.comoUtf8 = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C);
-    const QList<Campo> numericos = camposNumericosDoArquivo(secao_);
     const auto colunasDe = [&](QStringView leitura) {
         Colunas c;
         LinhasDaSecao aParte = *this;
@@ -603,14 +722,17 @@ ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& ar
             c.registros = true;
         } catch (const fw::Error&) {
         }
-        c.cheios = cheios(numericos, leitura);
+        c.cheios = cheios(campos_->numericos, leitura);
         const int fim = fimDoRegistro(leitura);
-        if (arquivo.alemDoRegistro && fim > 0) {
+        const std::optional<int> alem = arquivo().alemDoRegistro;
+        if (alem && fim > 0) {
             // shorter with its padding kept, or longer by more than blanks: a character came or went
-            const qsizetype inteira = fim + *arquivo.alemDoRegistro;
+            const qsizetype inteira = fim + *alem;
             c.largura = !(leitura.size() < inteira && leitura.endsWith(u' ')) &&
                         !(leitura.size() > inteira && semEnchimento(leitura, int(inteira)) > inteira);
         }
+        if (fim > 0 && (leitura.size() == fim || (alem && leitura.size() == fim + *alem)))
+            c.textos = comecamNaColuna(campos_->textos, leitura);
         c.dentro = fim <= 0 || semEnchimento(leitura, fim) <= fim;
         return c;
     };
@@ -621,13 +743,20 @@ ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& ar
         const Colunas w = colunasDe(como.comoWin1252), u = colunasDe(como.comoUtf8);
         const ProvasDasLetras letras = provasDasLetras(como.comoUtf8);
         const bool contraWin1252 = u.mostramMaisQue(w) || letras.utf8 > 0;
-        const bool contraUtf8 = w.mostramMaisQue(u) || letras.win1252 > 0;
+        const bool contraUtf8 = w.mostramMaisQue(u) || letras.win1252 > 0 ||
+                                (letraDeOutroAlfabeto(como.comoUtf8) && simboloNaPalavra(como.comoWin1252) < 0);
         if (contraWin1252 || contraUtf8) {
             como.codificacao = contraWin1252 && contraUtf8 ? C::Indecisa : contraWin1252 ? C::Utf8 : C::Windows1252;
         } else {
             const int fim = fimDoRegistro(como.comoUtf8);
             const bool utf8Inteira = fim > 0 && como.comoUtf8.size() == fim && como.comoWin1252.size() != fim;
             como.codificacao = utf8Inteira ? C::Indecisa : C::Windows1252;
+        }
+    } else if (!ascii) {
+        if (const qsizetype simbolo = simboloNaPalavra(como.comoWin1252); simbolo >= 0) {
+            como.codificacao = C::OutraPagina;
+            como.colunaDoSimbolo = simbolo + 1;
+            como.comoCp850 = fw::decodeCodePage(bytes.toByteArray(), 850);
         }
     }
     if (como.codificacao != C::Windows1252) return como;
@@ -636,13 +765,46 @@ ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& ar
     const int fim = fimDoRegistro(lida), livre = textoLivreFinal();
     qsizetype tab = lida.indexOf(u'\t');
     // past the record's end a tab pads it; in the free text the line ends with it moves no field
-    if (tab < 0 || (fim > 0 && tab + 1 > fim) || (livre > 0 && tab + 1 >= livre)) return como;
+    if (tab < 0 || (fim > 0 && tab + 1 > fim) || (livre > 0 && tab + 1 >= livre)) {
+        if (tab < 0 && fim > 0 && semEnchimento(lida, fim) > fim) {
+            QMap<int, int> outras = arquivo().larguras;
+            if (auto estas = outras.find(int(lida.size())); estas != outras.end() && --*estas == 0) outras.erase(estas);
+            if (outras.size() == 1 && outras.firstKey() < lida.size() && semEnchimento(lida, outras.firstKey()) > outras.firstKey()) {
+                como.tabulacao = T::Desfeita;
+                como.larguraDasOutras = outras.firstKey();
+            }
+        }
+        return como;
+    }
     const QString expandida = tabulacoesExpandidas(lida);
     if (expandida.size() == lida.size()) return como;  // each tab one column wide: no field moves
     como.colunaDaTabulacao = tab + 1;
     const Colunas comTab = colunasDe(lida), semTab = colunasDe(expandida);
-    como.tabulacao = comTab.mostramMaisQue(semTab) ? T::Caractere : semTab.mostramMaisQue(comTab) ? T::NoLugarDeBrancos : T::Indecisa;
+    como.tabulacao = comTab.mostramMaisQue(semTab)                           ? T::Caractere
+                     : semTab.mostramMaisQue(comTab)                         ? T::NoLugarDeBrancos
+                     : umCaractereDeNumero(lida, tab, campos_->numericos, secao_) ? T::Caractere
+                                                                              : T::Indecisa;
     return como;
+}
+
+ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const
+{
+    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; });
+}
+
+bool LinhasDaSecao::utf8Desmentido(QByteArrayView bytes)
+{
+    if (!fw::files::isUtf8Text(bytes) || fw::win1252::firstUndefined(bytes) >= 0) return false;
+    return letraDeOutroAlfabeto(QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C)) &&
+           simboloNaPalavra(fw::win1252::decode(bytes.toByteArray())) < 0;
+}
+
+QString LinhasDaSecao::campoNaColuna(int coluna) const
+{
+    for (const QList<Campo>* campos : {&campos_->numericos, &campos_->textos})
+        for (const Campo& c : *campos)
+            if (coluna >= c.de && coluna <= c.ate) return c.rotulo();
+    return {};
 }
 
 int LinhasDaSecao::textoLivreFinal() const

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
+#include <QMap>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The older system's eight fixed-width files read into our tables: the fourteen sections of the special import,
@@ -67,9 +70,15 @@ qsizetype maiorLinha(SecaoEspecial secao);
 
 // What a fixed-width file's own lines say of any one of them: how many columns past its record's last column every
 // line of the file reads the same in both encodings and holds no tab runs (the blanks an exporter pads a record
-// with); none when those lines differ, an editor having trimmed some, or there is none.
+// with); none when those lines differ, an editor having trimmed some, or there is none. Then how wide its lines
+// are, each tab one column (none when they are of too many widths to tell), and which of its lines beyond ASCII
+// are UTF-8 and which not.
 struct IndiciosDoArquivo {
     std::optional<int> alemDoRegistro;
+    QMap<int, int> larguras;     // width of the lines that are not blank: how many lines have it
+    int linhasUtf8 = 0;          // lines holding UTF-8 characters of several bytes
+    QList<int> linhasWindows1252;  // the first few lines beyond ASCII that are no UTF-8, by number
+    int outrasWindows1252 = 0;   // and how many more there are
 };
 
 // How one line of a Windows-1252 file is read (LinhasDaSecao::comoLer).
@@ -79,12 +88,14 @@ struct ComoLer {
         Utf8,         // written in UTF-8 among Windows-1252 lines
         Indecisa,     // the signs disagree, or only lean against the file's other lines
         Nenhuma,      // bytes neither encoding holds (another code page)
+        OutraPagina,  // no UTF-8, and read as Windows-1252 it holds a symbol inside a word (a DOS code page)
     };
     enum class Tabulacao {
         Nenhuma,           // no tab before the record's end, or none that moves a column
         Caractere,         // a character of its field: the fields after it stand at their columns only so
         NoLugarDeBrancos,  // an editor's tab for blanks: the fields after it stand at their columns only expanded
         Indecisa,          // nothing shows where the fields after it begin
+        Desfeita,          // no tab, yet its fields stand right of the file's other lines' (an editor expanded its tabs)
     };
     Codificacao codificacao = Codificacao::Windows1252;
     Tabulacao tabulacao = Tabulacao::Nenhuma;
@@ -92,6 +103,9 @@ struct ComoLer {
     QString comoUtf8;     // read as UTF-8, its accents composed (empty when the bytes are no UTF-8)
     qsizetype colunaDaTabulacao = 0;  // of the first tab that moves a column, counted from 1
     qsizetype colunaIndefinida = 0;   // of the first byte Windows-1252 lacks, counted from 1
+    qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the symbol inside a word of the Windows-1252 reading
+    QString comoCp850;                // OutraPagina: the line read in code page 850, the DOS one of Brazil
+    int larguraDasOutras = 0;         // Desfeita: the width the file's other lines share
 };
 
 // The lines of one section's file, read in order: each gives the rows the section writes from it (values in the
@@ -111,8 +125,16 @@ public:
     // past the line's end, as an editor that drops trailing blanks leaves it. A blank line of the streets or the payments file is skipped: it is no record.
     QList<QVariantList> registros(QStringView linha);
     // How a line of a Windows-1252 file is read, decided from all its signs at once (the table of signs is at
-    // LinhasDaSecao::comoLer in the .cpp). Reads the line aside: no number is used up.
+    // LinhasDaSecao::comoLer in the .cpp). Reads the line aside: no number is used up. What the file's other lines
+    // say is asked for only when a sign needs it.
     ComoLer comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const;
+    ComoLer comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo) const;
+    // Whether a UTF-8 reading is disproved by a letter no Brazilian register holds (a letter of another alphabet,
+    // one Windows-1252 lacks) where the line's Windows-1252 reading holds only text.
+    static bool utf8Desmentido(QByteArrayView bytes);
+    // The field of the file's layout at `coluna` (counted from 1), as messages name it ("CONTRIBUINTE (colunas
+    // 13-42)"); empty when no field the file's sections read stands there.
+    QString campoNaColuna(int coluna) const;
     // The first column of the free text the layout ends with, where a tab moves no field; 0 when the layout ends
     // with no free text.
     int textoLivreFinal() const;
@@ -139,8 +161,10 @@ private:
     // Counts the line as numbered and gives its number.
     int numera() { return ++numerados_; }
 
+    struct Campos;
     SecaoEspecial secao_;
     NumerosIniciais iniciais_;
+    std::shared_ptr<const Campos> campos_;  // the file's layout, built once
     int numerados_ = 0;
     QString pulo_;
 };

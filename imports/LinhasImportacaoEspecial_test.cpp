@@ -554,8 +554,10 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
          {{"TIPO", "F"}, {"CPF", "123.456.789-01"}, {"CONTRIBUINTE", QStringLiteral("JOSE DA SILVA").leftJustified(30)}}},
         {"invoice of 500 columns: its rate blank", S::Notas, Linha().em(1, nota("TOMADOR")).ate(500),
          {{"N_TOTALNOTA", "150.00"}, {"N_ALIQUOTA", "0.00"}, {"N_VALOR", "0.00"}, {"D_EMISSAO", "2014-03-05"}}},
-        {"invoice with a short emission date", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "05-03-14"),
+        {"invoice with a short emission date", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "0503    "),
          {{"D_EMISSAO", "NULL"}, {"ANO", "1899"}, {"N_TOTALNOTA", "150.00"}, {"N_VALOR", "5.00"}}},
+        {"invoice with an emission date written with hyphens", S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "05-03-14"),
+         {{"D_EMISSAO", "2014-03-05"}, {"ANO", "2014"}, {"N_TOTALNOTA", "150.00"}, {"N_VALOR", "5.00"}}},
         {"TLF block paid, its empty payment date of separators only", S::TLF, debito("000777", "00001", {pagamentoMascarado}),
          {{"D_PAGAMENTO", "NULL"}, {"N_PAGAMENTO", "0.00"}, {"N_VALOR", "100.00"}}},
         {"ITBI block, empty payment date of separators only", S::ITBI, debito("000555", "00001", {pagamentoMascarado}),
@@ -937,10 +939,28 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
          em1252(semBrancosNoFim(rua("RUA A", "CENTRO")).replace(13, 27, "\t\t\t\t")), semIndicio, C::Windows1252, T::Indecisa, 14},
         {"trimmed street, a tab for one blank, its district at its column", ruas,
          em1252(semBrancosNoFim(rua("RUA A", "CENTRO")).replace(13, 1, "\t")), semIndicio, C::Windows1252, T::Indecisa, 14},
+        // a whole line with a tab for one blank: its district begins at its own column only with the tab one column
         {"street with a tab for one blank, whole lines that padding may follow", ruas,
-         em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")), inteiras, C::Windows1252, T::Indecisa, 14},
+         em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")), inteiras, C::Windows1252, T::Caractere, 14},
         {"street with a tab for one blank, the file saying nothing", ruas, em1252(rua("RUA A", "CENTRO").replace(13, 1, "\t")),
-         semIndicio, C::Windows1252, T::Indecisa, 14},
+         semIndicio, C::Windows1252, T::Caractere, 14},
+        {"street of RUA<TAB>DAS FLORES written whole", ruas, em1252(rua("RUA\tDAS FLORES", "CENTRO")), inteiras, C::Windows1252,
+         T::Caractere, 12},
+        {"street with a tab among the digits of its key", ruas, em1252(rua("RUA A", "CENTRO").replace(4, 1, "\t")), semIndicio,
+         C::Windows1252, T::Caractere, 5},
+        {"debt with a tab in its instalment", {S::TLF}, em1252(QString(debito("000123", "00001", {kAberto})).replace(94, 1, "\t")),
+         semIndicio, C::Windows1252, T::Caractere, 95},
+        // UTF-8 words of mixed case, a blank left out: the accent is written as its word's letters
+        {"street in UTF-8 of JoséDe, trimmed", ruas, emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA JoséDe Alencar"), "Centro"))),
+         inteiras, C::Utf8},
+        {"street in UTF-8 of SãoPaulo, trimmed", ruas, emUtf8(semBrancosNoFim(rua("RUA DAS FLORES", QStringLiteral("Jardim SãoPaulo")))),
+         inteiras, C::Utf8},
+        // É and a no-break space, whose bytes read as UTF-8 "ɠ", a letter of another alphabet
+        {"street of É and a no-break space, whole", ruas, em1252(rua(QStringLiteral("RUA JOSÉ\u00a0BONIFACIO"), "CENTRO")),
+         semIndicio, C::Windows1252},
+        // code page 850: read as Windows-1252, a symbol inside a word
+        {"owner in code page 850", donoEImovel, QByteArray(imovelDe520.toLatin1()).replace(12, 17, "JO\xC7O DA CONCEI\x80\xC7O"),
+         semIndicio, C::OutraPagina},
     };
     for (const auto& c : casos) {
         for (const S secao : c.secoes) {
@@ -951,6 +971,19 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
             EXPECT_EQ(como.colunaDaTabulacao, c.coluna) << onde;
         }
     }
+    // an editor expanded the tabs of a line whose owner's name held them: no tab is left, its fields stand 12 columns
+    // right of the one width the file's other lines share; lines of several widths tell nothing
+    const QString nomeComTabulacoes = Linha().em(1, imovelDe520).em(13, QStringLiteral("JOSÉ\tDA\tCONCEIÇÃO"));
+    const QString desfeita = nomeComTabulacoes.left(12) + QStringLiteral("JOSÉ        DA      CONCEIÇÃO") + nomeComTabulacoes.mid(29);
+    imports::IndiciosDoArquivo larguras;
+    larguras.larguras = {{520, 2}, {532, 1}};
+    for (const S secao : donoEImovel) {
+        const imports::ComoLer movida = LinhasDaSecao(secao, {}).comoLer(em1252(desfeita), larguras);
+        EXPECT_EQ(movida.tabulacao, T::Desfeita);
+        EXPECT_EQ(movida.larguraDasOutras, 520);
+    }
+    larguras.larguras = {{520, 1}, {519, 1}, {532, 1}};
+    EXPECT_EQ(LinhasDaSecao(S::Imoveis, {}).comoLer(em1252(desfeita), larguras).tabulacao, T::Nenhuma);
     // the readings, the UTF-8 one composed as the database holds its letters
     const imports::ComoLer decomposta =
         LinhasDaSecao(S::Logradouros, {}).comoLer(emUtf8(rua(QStringLiteral("RUA SA\u0303O"), "CENTRO")), {});

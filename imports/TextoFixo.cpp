@@ -150,8 +150,16 @@ QDate data(const QString& campo, QStringView corte, Data1899 regra)
     for (const QChar c : corte)
         if (!digito(c) && c != u' ' && c != u'/' && c != u'-' && c != u'.')
             recusa(campo, corte, QStringLiteral("não é uma data (algarismos, brancos e separadores)"));
-    if (!somenteOitoDigitos(corte)) return {};
-    return dataLida(corte.mid(4, 4).toInt(), corte.mid(2, 2).toInt(), corte.mid(0, 2).toInt(), regra);
+    if (somenteOitoDigitos(corte))
+        return dataLida(corte.mid(4, 4).toInt(), corte.mid(2, 2).toInt(), corte.mid(0, 2).toInt(), regra);
+    // day, month and two-digit year between one separator, as a spreadsheet exports a date ("10-03-14"); its year
+    // as spreadsheets take two digits, 1930 to 2029
+    if (corte.size() == 8 && corte[2] != u' ' && !digito(corte[2]) && corte[5] == corte[2] && somenteDigitos(corte.mid(0, 2)) &&
+        somenteDigitos(corte.mid(3, 2)) && somenteDigitos(corte.mid(6, 2))) {
+        const int ano = corte.mid(6, 2).toInt();
+        return dataLida(ano < 30 ? 2000 + ano : 1900 + ano, corte.mid(3, 2).toInt(), corte.mid(0, 2).toInt(), regra);
+    }
+    return {};
 }
 
 QDate dataPagamento(const QString& campo, QStringView corte, Ordem ordem)

@@ -55,7 +55,8 @@ QString cep(const QString& campo, QStringView corte);
 inline const QDate kSemData{1899, 12, 30};
 enum class Data1899 { Vale, Vazia };
 // D_ columns other than payment dates (due and emission dates): a date only when the cut is eight digits making a
-// calendar date day/month/year (and, with Data1899::Vazia, not 30/12/1899); a cut of digits, blanks and separators
+// calendar date day/month/year, or day, month and two-digit year between one separator ("10-03-14", as a spreadsheet
+// exports it, the year from 1930 to 2029), and, with Data1899::Vazia, not 30/12/1899; a cut of digits, blanks and separators
 // that makes none (blanks, zeros, "  /  /  ", a short date) is no date and leaves the column empty. Digits are never
 // gathered from around other characters: a damaged date must not become another. A character no date holds (a
 // letter, a tab) is damage: throws naming `campo` and the text.

@@ -84,8 +84,9 @@ TEST(TextoFixo, YearsAndInstalments)
     }
 }
 
-// A date is eight digits making a calendar date; a cut of digits, blanks and separators that makes none is no date
-// and leaves its column empty, never becoming another date. A character no date holds (a letter, a tab) is damage,
+// A date is eight digits making a calendar date, or its day, month and two-digit year between one separator, as a
+// spreadsheet exports it; a cut of digits, blanks and separators that makes none is no date and leaves its column
+// empty, never becoming another date. A character no date holds (a letter, a tab) is damage,
 // refused naming the field.
 TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
 {
@@ -99,9 +100,14 @@ TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
         {"30121899", Data1899::Vale, QDate(1899, 12, 30), false},
         {"30121899", Data1899::Vazia, QDate(), false},
         {"  /  /  ", Data1899::Vale, QDate(), false},
-        {"05-03-14", Data1899::Vale, QDate(), false},
-        {"05/03/14", Data1899::Vale, QDate(), false},
-        {"05.03.14", Data1899::Vale, QDate(), false},
+        {"05-03-14", Data1899::Vale, QDate(2014, 3, 5), false},
+        {"05/03/14", Data1899::Vale, QDate(2014, 3, 5), false},
+        {"05.03.14", Data1899::Vale, QDate(2014, 3, 5), false},
+        {"10-03-29", Data1899::Vale, QDate(2029, 3, 10), false},
+        {"10-03-98", Data1899::Vale, QDate(1998, 3, 10), false},
+        {"31-02-14", Data1899::Vale, QDate(), false},
+        {"00-00-00", Data1899::Vale, QDate(), false},
+        {"30-12-99", Data1899::Vazia, QDate(1999, 12, 30), false},
         {"0102 021", Data1899::Vale, QDate(), false},
         {"0503", Data1899::Vale, QDate(), false},
         {" 5032014", Data1899::Vale, QDate(), false},

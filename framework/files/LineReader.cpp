@@ -317,6 +317,14 @@ bool LineReader::next()
     return true;
 }
 
+void LineReader::readAsWindows1252()
+{
+    if (utf16_) return;
+    decided_ = true;
+    utf8_ = false;
+    line_ = win1252::decode(number_ == 1 && marked_ ? bytes_.sliced(kUtf8Mark.size()) : bytes_);
+}
+
 bool LineReader::lineIsAscii() const
 {
     return !pastAscii(bytes_);

@@ -147,6 +147,29 @@ TEST(LineReader, ReadsWindows1252)
     EXPECT_FALSE(reader.lineLooksUtf8());
 }
 
+// A text whose bytes are UTF-8 too, found to be Windows-1252 by its reader at its second line: that line and the
+// ones after it are read as Windows-1252, the first of them after the byte-order mark as well.
+TEST(LineReader, ATextItsReaderFindsWindows1252IsReadSoFromThere)
+{
+    QTemporaryDir dir;
+    LineReader reader(writeFile(dir, "\xEF\xBB\xBFRUA A\r\nJOS\xC9\xA0" "DA\r\nS\xC3\xA3O\r\n"));
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(reader.next());
+    EXPECT_TRUE(reader.isUtf8());
+    EXPECT_EQ(reader.line(), QStringLiteral("JOS\u0260DA"));
+    reader.readAsWindows1252();
+    EXPECT_FALSE(reader.isUtf8());
+    EXPECT_FALSE(reader.lineLooksUtf8());
+    EXPECT_EQ(reader.line(), QStringLiteral("JOSÉ\u00a0DA"));
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("SÃ£O"));
+    QTemporaryDir outra;
+    LineReader primeira(writeFile(outra, "\xEF\xBB\xBFJOS\xC9\xA0" "DA\r\n"));
+    ASSERT_TRUE(primeira.next());
+    primeira.readAsWindows1252();
+    EXPECT_EQ(primeira.line(), QStringLiteral("JOSÉ\u00a0DA"));
+}
+
 TEST(LineReader, TellsUtf8LinesByTheirNumber)
 {
     QTemporaryDir dir;

@@ -76,12 +76,12 @@ char encodeLossy(QChar c)
 
 QString decode(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // one character a byte: written in place, as every line of a file read goes through here
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0 && kHighControls[b - 0x80] != 0) out.append(QChar(kHighControls[b - 0x80]));
-        else out.append(QChar(b));
+        *to++ = b >= 0x80 && b < 0xA0 && kHighControls[b - 0x80] != 0 ? QChar(kHighControls[b - 0x80]) : QChar(b);
     }
     return out;
 }
