@@ -573,6 +573,12 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
     const QString ruaComTab = rua("RUA\tDAS FLORES", "CENTRO");
     const QString tabsDoEditor =
         gerado::comTabsDoEditor(LinhaFixa().em(1, "       1").em(9, QStringLiteral("JOSÉ")).em(42, QStringLiteral("RUA RUA\tCONCEIÇÃO\tRUA")).ate(71));
+    const QString tabsDepoisDoNome = gerado::comTabsDoEditor(
+        LinhaFixa().em(1, "       2").em(9, QStringLiteral("RUA\tESPERANÇA AVENIDA")).em(42, QStringLiteral("RUA CONCEIÇÃO\u00a0RUA CONCEIÇÃO")).ate(71));
+    const QString imovelComTabs = gerado::comTabsDoEditor(
+        LinhaFixa().em(13, QStringLiteral("JOSÉ RUARUA")).em(43, QStringLiteral("CONCEIÇÃO\tCONCEIÇÃO")).em(97, "2").em(130, "01")
+            .em(142, "1").em(180, "00000000").em(189, "RUA RUA").em(223, "RUA R").em(261, QStringLiteral("RUA\u00a0RUA")).em(282, "GO")
+            .em(285, "00000000").em(306, "00000000000000").em(362, "0001").em(457, "00000000").em(512, "01"));
     const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
     const struct {
         const char* caso;
@@ -611,6 +617,17 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          consultaRua.arg(2), QStringLiteral("RuaJOSÉ/"), 2},
         {"an editor's tabs before a district holding a tab of its own", {S::Logradouros},
          linhas({fw::win1252::encode(tabsDoEditor)}), consultaRua.arg(1), QStringLiteral("JOSÉ/RUA RUA\tCONCEIÇÃO\tRUA"), 1},
+        {"an editor's tabs after a street's name that holds a tab of its own", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("JOSÉ RUA\tRUA RUA"), "RUARUA")), fw::win1252::encode(tabsDepoisDoNome)}),
+         consultaRua.arg(2), QStringLiteral("RUA\tESPERANÇA AVENIDA/RUA CONCEIÇÃO\u00a0RUA CONCEIÇÃO"), 2},
+        {"an editor's tabs in a property line whose unread text holds a tab of its own",
+         {S::ContribuintesImoveis, S::Imoveis}, linhas({fw::win1252::encode(imovelComTabs)}),
+         "SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1", QStringLiteral("JOSÉ RUARUA"), 1, "",
+         "linha sem código do imóvel"},
+        {"two lines saved in UTF-8 between Windows-1252 ones", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")), rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO", 2).toUtf8(),
+                 rua(QStringLiteral("RUA DA CONCEIÇÃO"), "CENTRO", 3).toUtf8(), fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO", 4))}),
+         consultaRua.arg(2), QStringLiteral("RUA SÃO JOÃO/CENTRO"), 2, "", "as outras em Windows-1252"},
         {"two lines saved in UTF-8 among Windows-1252 ones", {S::Logradouros},
          linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")),
                  rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO", 2).toUtf8(), rua(QStringLiteral("RUA DA CONCEIÇÃO"), "CENTRO", 3).toUtf8()}),
