@@ -44,8 +44,9 @@ private:
         QString pulo;
     };
     bool leLinha();
-    // Refuses the current line unless it is read as Windows-1252 with every field at its columns
-    // (LinhasDaSecao::comoLer): a UTF-8 file, the UTF-8 mark before Windows-1252 text, bytes of another code page,
+    // Refuses the current line unless it is read as the file's encoding (Windows-1252, or UTF-8 for a file whose
+    // bytes are UTF-8 throughout, its characters all ones Windows-1252 holds) with every field at its columns
+    // (LinhasDaSecao::comoLer): the UTF-8 mark before Windows-1252 text, bytes of another code page,
     // a UTF-8 line among Windows-1252 ones or one whose encoding nothing decides, a tab for blanks or one after
     // which nothing shows where the fields begin.
     void confereLeitura();
@@ -64,6 +65,7 @@ private:
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
     std::optional<IndiciosDoArquivo> indicios_;
+    QList<int> lidasEmUtf8_;  // the first few lines of a UTF-8 file read as UTF-8 beyond ASCII
     QList<Pendente> pendentes_;               // rows of the lines read, not yet handed over
     QList<std::pair<int, int>> emBranco_;     // blank lines not yet known to lie before another: number, length
     qint64 entregues_ = 0;                    // rows handed over so far

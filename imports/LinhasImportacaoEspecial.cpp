@@ -690,11 +690,13 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //   a UTF-8 letter against its word ("JOSé", "SãO", "IRMà")      Windows-1252, proved (an old register's bend)
 //   a UTF-8 letter of another alphabet, the Windows-1252         Windows-1252, proved
 //     reading holding no symbol inside a word
-//   the file's other lines                                      Windows-1252, leans
+//   the file's other lines                                      their encoding, leans (UTF-8 in a file whose bytes
+//                                                                 are UTF-8 throughout)
 //   the UTF-8 reading ending exactly at the record's end        UTF-8, leans
 //
 // Proofs on both sides, or leans against each other with no proof, leave it undecided (Indecisa). A tab before the
-// record's end (and before the free text the streets end with) that moves a column, in the reading decided:
+// record's end (and before the free text the streets end with) that moves a column, in the reading decided (of a
+// UTF-8 file, the UTF-8 one):
 //
 //   the reading with the tab as one character shows more        the tab is a character of its field (Caractere)
 //   the reading with the tab expanded to its stop shows more    an editor's tab for blanks (NoLugarDeBrancos)
@@ -703,7 +705,8 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //
 // A line without such a tab, text past its record's last column, wider by more than blanks than the one width the
 // file's other lines share: its fields stand right of their columns, an editor's tabs expanded (Desfeita).
-ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo) const
+ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
+                                        bool emUtf8) const
 {
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
@@ -750,7 +753,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         } else {
             const int fim = fimDoRegistro(como.comoUtf8);
             const bool utf8Inteira = fim > 0 && como.comoUtf8.size() == fim && como.comoWin1252.size() != fim;
-            como.codificacao = utf8Inteira ? C::Indecisa : C::Windows1252;
+            como.codificacao = emUtf8 ? C::Utf8 : utf8Inteira ? C::Indecisa : C::Windows1252;
         }
     } else if (!ascii) {
         if (const qsizetype simbolo = simboloNaPalavra(como.comoWin1252); simbolo >= 0) {
@@ -759,9 +762,11 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             como.comoCp850 = fw::decodeCodePage(bytes.toByteArray(), 850);
         }
     }
-    if (como.codificacao != C::Windows1252) return como;
+    const bool comoAsOutras = emUtf8 ? como.codificacao == C::Utf8 || (ascii && como.codificacao == C::Windows1252)
+                                     : como.codificacao == C::Windows1252;
+    if (!comoAsOutras) return como;
 
-    const QString& lida = como.comoWin1252;
+    const QString& lida = emUtf8 && !ascii ? como.comoUtf8 : como.comoWin1252;
     const int fim = fimDoRegistro(lida), livre = textoLivreFinal();
     qsizetype tab = lida.indexOf(u'\t');
     // past the record's end a tab pads it; in the free text the line ends with it moves no field
@@ -787,9 +792,9 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     return como;
 }
 
-ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const
+ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8) const
 {
-    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; });
+    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; }, emUtf8);
 }
 
 bool LinhasDaSecao::utf8Desmentido(QByteArrayView bytes)
