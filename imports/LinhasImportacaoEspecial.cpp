@@ -532,6 +532,33 @@ QString tabulacoesExpandidas(QStringView linha)
     return expandida;
 }
 
+// Whether the tab at `i` stands inside a word, a non-blank character on each side ("RUA\tDAS"): a character of its
+// field more likely than an editor's, which follows a word's end and blanks.
+bool tabulacaoNaPalavra(QStringView linha, qsizetype i)
+{
+    const auto texto = [](QChar c) { return c != u' ' && c != u'\t'; };
+    return i > 0 && i + 1 < linha.size() && texto(linha[i - 1]) && texto(linha[i + 1]);
+}
+
+// A reading with the tabs an editor put for blanks expanded to their stops, every 8 columns of the record, and those
+// inside a word (tabulacaoNaPalavra) kept as characters of their field; `primeira` gets the first expanded (from 0).
+QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira)
+{
+    QString lida;
+    lida.reserve(linha.size() + 32);
+    primeira = -1;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        if (linha[i] != u'\t' || tabulacaoNaPalavra(linha, i)) {
+            lida += linha[i];
+            continue;
+        }
+        if (primeira < 0) primeira = i;
+        do lida += u' ';
+        while (lida.size() % 8);
+    }
+    return lida;
+}
+
 // Whether a letter of a UTF-8 reading goes against the letters of its word: another script beside it, or a small
 // letter that alone breaks the case of its word, every other letter a capital and not only a first one ("JOSé",
 // "SãO", "IRMà", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old register keeps
@@ -698,6 +725,9 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 // record's end (and before the free text the streets end with) that moves a column, in the reading decided (of a
 // UTF-8 file, the UTF-8 one):
 //
+//   the reading with the tabs that follow a word's end or a      an editor's tabs for blanks (NoLugarDeBrancos),
+//     tab expanded, those inside a word kept, shows more than      though a field holds a tab of its own
+//     the tabs as characters
 //   the reading with the tab as one character shows more        the tab is a character of its field (Caractere)
 //   the reading with the tab expanded to its stop shows more    an editor's tab for blanks (NoLugarDeBrancos)
 //   neither shows more, the tab one character of a number      the number's damage, which its field names (Caractere)
@@ -785,6 +815,13 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     if (expandida.size() == lida.size()) return como;  // each tab one column wide: no field moves
     como.colunaDaTabulacao = tab + 1;
     const Colunas comTab = colunasDe(lida), semTab = colunasDe(expandida);
+    qsizetype doEditor = -1;
+    const QString soDoEditor = tabulacoesDoEditorExpandidas(lida, doEditor);
+    if (doEditor >= 0 && soDoEditor != expandida && colunasDe(soDoEditor).mostramMaisQue(comTab)) {
+        como.tabulacao = T::NoLugarDeBrancos;
+        como.colunaDaTabulacao = doEditor + 1;
+        return como;
+    }
     como.tabulacao = comTab.mostramMaisQue(semTab)                           ? T::Caractere
                      : semTab.mostramMaisQue(comTab)                         ? T::NoLugarDeBrancos
                      : umCaractereDeNumero(lida, tab, campos_->numericos, secao_) ? T::Caractere
