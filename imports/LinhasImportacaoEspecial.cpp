@@ -711,6 +711,8 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //     file's whole lines (the other shorter with its padding
 //     kept, or longer by more than blanks); nothing past the
 //     record's last column
+//     (of a line with tabs, only where its readings show it both with their tabs as they stand and with them
+//     expanded to their stops)
 //   the UTF-8 reading's letters written as their words'         UTF-8, proved (as Windows-1252, "Ã"/"Â" and a
 //     ("SÃO", "Sé", "JoséDe"), or its symbols ("°", "–", "→",     symbol: a misread pair)
 //     nbsp)
@@ -774,9 +776,16 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         como.codificacao = utf8 ? C::Utf8 : C::Nenhuma;
     } else if (utf8) {
         const Colunas w = colunasDe(como.comoWin1252), u = colunasDe(como.comoUtf8);
+        bool colunasUtf8 = u.mostramMaisQue(w), colunasWin1252 = w.mostramMaisQue(u);
+        if (como.comoWin1252.contains(u'\t')) {
+            // the tabs taken for blanks as well: the columns prove an encoding only where both ways show it
+            const Colunas we = colunasDe(tabulacoesExpandidas(como.comoWin1252)), ue = colunasDe(tabulacoesExpandidas(como.comoUtf8));
+            colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we);
+            colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue);
+        }
         const ProvasDasLetras letras = provasDasLetras(como.comoUtf8);
-        const bool contraWin1252 = u.mostramMaisQue(w) || letras.utf8 > 0;
-        const bool contraUtf8 = w.mostramMaisQue(u) || letras.win1252 > 0 ||
+        const bool contraWin1252 = colunasUtf8 || letras.utf8 > 0;
+        const bool contraUtf8 = colunasWin1252 || letras.win1252 > 0 ||
                                 (letraDeOutroAlfabeto(como.comoUtf8) && simboloNaPalavra(como.comoWin1252) < 0);
         if (contraWin1252 || contraUtf8) {
             como.codificacao = contraWin1252 && contraUtf8 ? C::Indecisa : contraWin1252 ? C::Utf8 : C::Windows1252;
