@@ -656,6 +656,8 @@ struct Colunas {
     int textos = 0;          // of a line as wide as a whole record, the texts beginning at their column
     bool largura = true;     // its width against the file's whole lines in nothing (when the file tells)
     bool dentro = false;     // nothing but blanks past its record's last column
+    bool inteira = false;    // exactly as wide as a whole record (with the padding the file's lines share): no sign
+                             // of its own, it tells only what the others leave undecided
 
     // As much as `outras` in every sign and more in one: `outras` holds some field out of its columns.
     bool mostramMaisQue(const Colunas& outras) const
@@ -733,6 +735,8 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //   the reading with the tab as one character shows more        the tab is a character of its field (Caractere)
 //   the reading with the tab expanded to its stop shows more    an editor's tab for blanks (NoLugarDeBrancos)
 //   neither shows more, the tab one character of a number      the number's damage, which its field names (Caractere)
+//   neither shows more, the tab inside a word, the line a       a character of its field (Caractere)
+//     whole record's width only with it one character
 //   neither shows more                                          nothing tells (Indecisa)
 //
 // A line without such a tab, text past its record's last column, wider by more than blanks than the one width the
@@ -766,8 +770,8 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             c.largura = !(leitura.size() < inteira && leitura.endsWith(u' ')) &&
                         !(leitura.size() > inteira && semEnchimento(leitura, int(inteira)) > inteira);
         }
-        if (fim > 0 && (leitura.size() == fim || (alem && leitura.size() == fim + *alem)))
-            c.textos = comecamNaColuna(campos_->textos, leitura);
+        c.inteira = fim > 0 && (leitura.size() == fim || (alem && leitura.size() == fim + *alem));
+        if (c.inteira) c.textos = comecamNaColuna(campos_->textos, leitura);
         c.dentro = fim <= 0 || semEnchimento(leitura, fim) <= fim;
         return c;
     };
@@ -834,6 +838,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     como.tabulacao = comTab.mostramMaisQue(semTab)                           ? T::Caractere
                      : semTab.mostramMaisQue(comTab)                         ? T::NoLugarDeBrancos
                      : umCaractereDeNumero(lida, tab, campos_->numericos, secao_) ? T::Caractere
+                     : comTab.inteira && !semTab.inteira && tabulacaoNaPalavra(lida, tab) ? T::Caractere
                                                                               : T::Indecisa;
     return como;
 }
