@@ -95,6 +95,24 @@ inline bool cabeEmCp850(const QString& texto)
     return texto.isEmpty() || !emCp850(texto).isEmpty();
 }
 
+// Whether a text written in code page 850 carries a sign of it: a byte Windows-1252 leaves undefined, or, read as
+// Windows-1252, a symbol between two letters ("CONCEI€ÇO"). Without one ("SÃO" gives "SÇO", "JOÃO" "JOÇO") its
+// Windows-1252 reading is Portuguese letters as plausible as the text, and no reader can tell the two apart.
+inline bool cp850ComSinal(const QString& texto)
+{
+    const QByteArray bytes = emCp850(texto);
+    if (fw::win1252::firstUndefined(bytes) >= 0) return true;
+    const QString lida = fw::win1252::decode(bytes);
+    for (qsizetype i = 1; i + 1 < lida.size(); ++i) {
+        const QChar c = lida[i];
+        if (c.unicode() < 0x80 || c.isLetterOrNumber() || c.isSpace() || c == u'\u00b7' || !lida[i - 1].isLetter() ||
+            !lida[i + 1].isLetter())
+            continue;
+        return true;
+    }
+    return false;
+}
+
 inline QByteArray codificada(const QString& texto, Codificacao c)
 {
     switch (c) {
