@@ -157,17 +157,18 @@ void FonteTextoFixo::confereLeitura()
     // a file whose bytes are UTF-8 throughout is read as UTF-8, each line as the table of signs decides
     const bool alemDoAscii = std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
     const bool emUtf8 = (marcada || alemDoAscii) && arquivo_->isUtf8();
-    if (marcada && alemDoAscii && !fw::files::isUtf8Text(bytes))
-        throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
-                                       "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
-                                       "novamente em Windows-1252 (ANSI), sem a marca.")
-                            .arg(caminho_));
     const ComoLer como =
         linhas_.comoLerNoArquivo(bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); }, emUtf8);
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
     switch (como.codificacao) {
     case C::Windows1252:
+        // the mark before text of another code page is told as that code page is, below
+        if (marcada && alemDoAscii && !fw::files::isUtf8Text(bytes))
+            throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
+                                           "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
+                                           "novamente em Windows-1252 (ANSI), sem a marca.")
+                                .arg(caminho_));
         if (!emUtf8 || !alemDoAscii) break;
         // an old register's bend, the UTF-8 reading of its letters disproved: the file is Windows-1252 after all,
         // unless a line before this one showed UTF-8 of its own

@@ -620,7 +620,8 @@ ProvasDasLetras provasDasLetras(QStringView utf8)
 }
 
 // Where a reading holds, between two letters, a symbol no Portuguese word holds ("CONCEI€ÇO", "JOS‰A"): the column
-// from 0, or -1. Apostrophes, quotes and dashes, spacing accents and the ordinals are no such symbol.
+// from 0, or -1. Apostrophes, dashes, spacing accents and the ordinals are no such symbol; quotation marks are
+// ("Ant“nio", code page 850's "ô").
 qsizetype simboloNaPalavra(QStringView leitura)
 {
     for (qsizetype i = 1; i + 1 < leitura.size(); ++i) {
@@ -632,8 +633,13 @@ qsizetype simboloNaPalavra(QStringView leitura)
         case QChar::Symbol_Other:
         case QChar::Punctuation_Open:
             return i;
+        case QChar::Punctuation_InitialQuote:
+            return i;
         case QChar::Punctuation_Other:
             if (c != u'\u00b7') return i;
+            break;
+        case QChar::Punctuation_FinalQuote:
+            if (c != u'\u2019') return i;  // the apostrophe of "D’ÁVILA" stays a word's
             break;
         default: break;
         }

@@ -105,10 +105,19 @@ inline bool cp850ComSinal(const QString& texto)
     const QString lida = fw::win1252::decode(bytes);
     for (qsizetype i = 1; i + 1 < lida.size(); ++i) {
         const QChar c = lida[i];
-        if (c.unicode() < 0x80 || c.isLetterOrNumber() || c.isSpace() || c == u'\u00b7' || !lida[i - 1].isLetter() ||
-            !lida[i + 1].isLetter())
-            continue;
-        return true;
+        if (c.unicode() < 0x80 || !lida[i - 1].isLetter() || !lida[i + 1].isLetter()) continue;
+        switch (c.category()) {
+        case QChar::Symbol_Currency:
+        case QChar::Symbol_Math:
+        case QChar::Symbol_Other:
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_InitialQuote: return true;
+        case QChar::Punctuation_Other:
+        case QChar::Punctuation_FinalQuote:
+            if (c != u'\u00b7' && c != u'\u2019') return true;
+            break;
+        default: break;
+        }
     }
     return false;
 }
