@@ -156,7 +156,8 @@ void FonteTextoFixo::confereLeitura()
     if (marcada) bytes = bytes.sliced(3);
     // a file whose bytes are UTF-8 throughout is read as UTF-8, each line as the table of signs decides
     const bool alemDoAscii = std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
-    const bool emUtf8 = (marcada || alemDoAscii) && arquivo_->isUtf8();
+    // (its first line is, when it opens with the mark, whatever the lines after it are)
+    const bool emUtf8 = (marcada && fw::files::isUtf8Text(bytes)) || ((marcada || alemDoAscii) && arquivo_->isUtf8());
     const ComoLer como =
         linhas_.comoLerNoArquivo(bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); }, emUtf8);
     using C = ComoLer::Codificacao;
@@ -169,18 +170,22 @@ void FonteTextoFixo::confereLeitura()
                                            "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
                                            "novamente em Windows-1252 (ANSI), sem a marca.")
                                 .arg(caminho_));
-        if (!emUtf8 || !alemDoAscii) break;
+        if (!alemDoAscii || (!emUtf8 && lidasEmUtf8_.isEmpty())) break;
         // an old register's bend, the UTF-8 reading of its letters disproved: the file is Windows-1252 after all,
         // unless a line before this one showed UTF-8 of its own
         if (lidasEmUtf8_.isEmpty()) {
             arquivo_->readAsWindows1252();
             break;
         }
-        throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em Windows-1252 "
-                                       "(ANSI) (lida em UTF-8, ela mostra \"%3\"), e a linha %4, antes dela, em UTF-8. "
-                                       "Grave o arquivo todo numa só codificação.")
-                            .arg(caminho_, numero(), palavraEm(como.comoUtf8, ondeDiferem(como.comoWin1252, como.comoUtf8).coluna - 1),
-                                 QString::number(lidasEmUtf8_.first())));
+        {
+            const IndiciosDoArquivo& arquivo = indicios();
+            const bool soEla = arquivo.linhasWindows1252.size() == 1 && arquivo.outrasWindows1252 == 0;
+            const QString outras = soEla ? QStringLiteral("as outras em UTF-8")
+                                         : QStringLiteral("a linha %1, antes dela, em UTF-8").arg(lidasEmUtf8_.first());
+            throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em Windows-1252 "
+                                           "(ANSI), %3. Grave o arquivo todo numa só codificação.")
+                                .arg(caminho_, numero(), outras));
+        }
     case C::OutraPagina: {
         const QString palavra = palavraEm(como.comoWin1252, como.colunaDoSimbolo - 1),
                       noDos = palavraEm(como.comoCp850, como.colunaDoSimbolo - 1);
@@ -201,6 +206,7 @@ void FonteTextoFixo::confereLeitura()
     case C::Utf8: {
         if (emUtf8) {
             if (lidasEmUtf8_.size() < 5) lidasEmUtf8_ << arquivo_->number();
+            arquivo_->readLineAsUtf8();
             if (const QString falta = semLugarNoBanco(como.comoUtf8); !falta.isEmpty())
                 throw fw::Error(QStringLiteral("arquivo %1, linha %2 (gravado em UTF-8):%3").arg(caminho_, numero(), falta));
             break;
