@@ -17,8 +17,10 @@ set(FISCORA_TEST_PRECOMPILED ${FISCORA_PRECOMPILED} <QTemporaryDir> <QTest> <gte
 # own. Benchmarks keep the build's level throughout.
 set(FISCORA_TEST_COMPILE_OPTIONS -O0 -fvisibility-inlines-hidden)
 
+# DEPENDS: the libraries the folder's library links; TEST_DEPENDS: those its test program links besides (a
+# property-test library, say).
 function(fiscora_module name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "_x?test\\.cpp$")
@@ -38,7 +40,7 @@ function(fiscora_module name)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE fiscora_all fiscora_testing)
+    target_link_libraries(${name}_tests PRIVATE fiscora_all fiscora_testing ${ARG_TEST_DEPENDS})
     target_precompile_headers(${name}_tests PRIVATE ${FISCORA_TEST_PRECOMPILED})
     target_compile_options(${name}_tests PRIVATE ${FISCORA_TEST_COMPILE_OPTIONS})
     gtest_discover_tests(${name}_tests

@@ -69,26 +69,6 @@ QString semLugarNoBanco(const QString& utf8)
     return semLugar(falta.character, QStringLiteral("da coluna %1").arg(falta.column));
 }
 
-// The first character the database cannot hold from the current line of a UTF-8 text on, its accents composed, as
-// far as the reading goes (a line past its bound ends the search); empty when there is none.
-QString semLugarNoBanco(fw::files::LineReader& arquivo)
-{
-    const int primeira = arquivo.number();
-    try {
-        do {
-            const fw::win1252::Missing falta =
-                fw::win1252::firstMissing(arquivo.line().normalized(QString::NormalizationForm_C));
-            if (falta.column == 0) continue;
-            const QString onde = arquivo.number() == primeira
-                                     ? QStringLiteral("da coluna %1").arg(falta.column)
-                                     : QStringLiteral("da linha %1, coluna %2").arg(arquivo.number()).arg(falta.column);
-            return semLugar(falta.character, onde);
-        } while (arquivo.next());
-    } catch (const fw::Error&) {
-    }
-    return {};
-}
-
 // Where a line's two readings part, as a clerk finds it in the file: the column of the word they first differ in
 // and that word in each (at most 40 characters).
 struct Trecho {
@@ -138,7 +118,8 @@ bool FonteTextoFixo::leLinha()
     const int numero = arquivo_->number();
     if (arquivo_->lineLooksBinary()) confereNulos();
     confereLeitura();
-    const QString& linha = arquivo_->line();
+    // a UTF-8 line's accents composed, as the database holds them
+    const QString linha = arquivo_->lineLooksUtf8() ? arquivo_->line().normalized(QString::NormalizationForm_C) : arquivo_->line();
     if (texto::emBranco(linha)) {
         emBranco_.append({numero, int(linha.size())});
         return true;
@@ -173,27 +154,38 @@ void FonteTextoFixo::confereLeitura()
     QByteArrayView bytes = arquivo_->bytes();
     const bool marcada = arquivo_->number() == 1 && arquivo_->opensWithMark();
     if (marcada) bytes = bytes.sliced(3);
-    if (arquivo_->isUtf8() && arquivo_->lineLooksUtf8()) {
-        // a letter of another alphabet disproves the UTF-8 reading of a text whose Windows-1252 reading holds
-        // nothing but text: the file is Windows-1252, and this line is weighed as its lines are
-        if (LinhasDaSecao::utf8Desmentido(bytes)) {
-            arquivo_->readAsWindows1252();
-        } else {
-            const QString linha = numero();  // before the search below reads on
-            throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-8 (linha %2); grave-o em Windows-1252 (ANSI).%3")
-                                .arg(caminho_, linha, semLugarNoBanco(*arquivo_)));
-        }
-    }
-    if (marcada && !fw::files::isUtf8Text(bytes))
-        throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
-                                       "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
-                                       "novamente em Windows-1252 (ANSI), sem a marca.")
-                            .arg(caminho_));
-    const ComoLer como = linhas_.comoLerNoArquivo(bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); });
+    // a file whose bytes are UTF-8 throughout is read as UTF-8, each line as the table of signs decides
+    const bool alemDoAscii = std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+    // (its first line is, when it opens with the mark, whatever the lines after it are)
+    const bool emUtf8 = (marcada && fw::files::isUtf8Text(bytes)) || ((marcada || alemDoAscii) && arquivo_->isUtf8());
+    const ComoLer como =
+        linhas_.comoLerNoArquivo(bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); }, emUtf8);
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
     switch (como.codificacao) {
-    case C::Windows1252: break;
+    case C::Windows1252:
+        // the mark before text of another code page is told as that code page is, below
+        if (marcada && alemDoAscii && !fw::files::isUtf8Text(bytes))
+            throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
+                                           "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
+                                           "novamente em Windows-1252 (ANSI), sem a marca.")
+                                .arg(caminho_));
+        if (!alemDoAscii || (!emUtf8 && lidasEmUtf8_.isEmpty())) break;
+        // an old register's bend, the UTF-8 reading of its letters disproved: the file is Windows-1252 after all,
+        // unless a line before this one showed UTF-8 of its own
+        if (lidasEmUtf8_.isEmpty()) {
+            arquivo_->readAsWindows1252();
+            break;
+        }
+        {
+            const IndiciosDoArquivo& arquivo = indicios();
+            const bool soEla = arquivo.linhasWindows1252.size() == 1 && arquivo.outrasWindows1252 == 0;
+            const QString outras = soEla ? QStringLiteral("as outras em UTF-8")
+                                         : QStringLiteral("a linha %1, antes dela, em UTF-8").arg(lidasEmUtf8_.first());
+            throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em Windows-1252 "
+                                           "(ANSI), %3. Grave o arquivo todo numa só codificação.")
+                                .arg(caminho_, numero(), outras));
+        }
     case C::OutraPagina: {
         const QString palavra = palavraEm(como.comoWin1252, como.colunaDoSimbolo - 1),
                       noDos = palavraEm(como.comoCp850, como.colunaDoSimbolo - 1);
@@ -212,6 +204,13 @@ void FonteTextoFixo::confereLeitura()
                                  QStringLiteral("0x") + QString::number(indefinido.byte, 16).toUpper()));
     }
     case C::Utf8: {
+        if (emUtf8) {
+            if (lidasEmUtf8_.size() < 5) lidasEmUtf8_ << arquivo_->number();
+            arquivo_->readLineAsUtf8();
+            if (const QString falta = semLugarNoBanco(como.comoUtf8); !falta.isEmpty())
+                throw fw::Error(QStringLiteral("arquivo %1, linha %2 (gravado em UTF-8):%3").arg(caminho_, numero(), falta));
+            break;
+        }
         QString mostra;
         if (como.comoWin1252.isEmpty()) {
             const QString palavra = ondeEstaOByte(bytes, como.colunaIndefinida, como.comoUtf8);
@@ -238,6 +237,20 @@ void FonteTextoFixo::confereLeitura()
             throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: %2 em Windows-1252 (ANSI), as outras em "
                                            "UTF-8. Grave o arquivo todo em Windows-1252 (ANSI).%3")
                                 .arg(caminho_, quais, semLugarNoBanco(como.comoUtf8)));
+        }
+        if (arquivo.linhasUtf8 > 1) {
+            QStringList emUtf8, em1252;
+            for (const int n : arquivo.quaisUtf8) emUtf8 << QString::number(n);
+            if (arquivo.linhasUtf8 > arquivo.quaisUtf8.size()) emUtf8 << QStringLiteral("…");
+            for (const int n : outras) em1252 << QString::number(n);
+            if (arquivo.outrasWindows1252 > 0) em1252 << QStringLiteral("…");
+            const QString e1252 = em1252.isEmpty() ? QStringLiteral("as outras, só de ASCII, podem ser de qualquer uma")
+                                                   : QStringLiteral("as linhas %1 em Windows-1252 (ANSI)").arg(em1252.join(QStringLiteral(", ")));
+            throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: as linhas %2 estão gravadas em UTF-8, "
+                                           "%3. Na linha %4: %5 Corrija essas linhas num editor que abra o arquivo em "
+                                           "Windows-1252 (ANSI).%6")
+                                .arg(caminho_, emUtf8.join(QStringLiteral(", ")), e1252, numero(), mostra,
+                                     semLugarNoBanco(como.comoUtf8)));
         }
         throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, as "
                                        "outras em Windows-1252 (ANSI). %3 Corrija essa linha num editor que abra o "
@@ -292,6 +305,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                 largurasContadas = false;
             }
             const bool utf8 = fw::files::isUtf8Text(bytes);
+            if (utf8 && lidos.quaisUtf8.size() < kLinhasNomeadas) lidos.quaisUtf8 << outra.number();
             if (utf8) ++lidos.linhasUtf8;
             else if (!outra.lineIsAscii() && lidos.linhasWindows1252.size() < kLinhasNomeadas) lidos.linhasWindows1252 << outra.number();
             else if (!outra.lineIsAscii()) ++lidos.outrasWindows1252;

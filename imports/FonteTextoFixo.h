@@ -13,9 +13,8 @@ namespace imports {
 // over the rows the section writes from it (a debt line one per instalment block); a line the section skips hands
 // over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines, and so is what
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
-// (named by its first line with a character of several bytes, and by the first character the database cannot hold
-// anywhere in it; a file whose UTF-8 reading a letter of another alphabet disproves is read as Windows-1252), a
-// UTF-16 one, the UTF-8 mark before Windows-1252 text, NUL bytes in place of blanks (named by their field), a line
+// with a character the database cannot hold (named by its line and column; a file whose bytes are UTF-8 throughout is
+// otherwise read as UTF-8, unless a line's letters disprove it, as an old register's bend does), a UTF-16 one, the UTF-8 mark before Windows-1252 text, NUL bytes in place of blanks (named by their field), a line
 // that is not read as Windows-1252 with its fields at their columns (LinhasDaSecao::comoLer: bytes of another code
 // page, a UTF-8 line among Windows-1252 ones or the other way round, the odd lines named, one whose encoding nothing
 // decides, a tab for blanks or one after which nothing shows where the fields begin, fields an editor moved with no
@@ -44,8 +43,9 @@ private:
         QString pulo;
     };
     bool leLinha();
-    // Refuses the current line unless it is read as Windows-1252 with every field at its columns
-    // (LinhasDaSecao::comoLer): a UTF-8 file, the UTF-8 mark before Windows-1252 text, bytes of another code page,
+    // Refuses the current line unless it is read as the file's encoding (Windows-1252, or UTF-8 for a file whose
+    // bytes are UTF-8 throughout, its characters all ones Windows-1252 holds) with every field at its columns
+    // (LinhasDaSecao::comoLer): the UTF-8 mark before Windows-1252 text, bytes of another code page,
     // a UTF-8 line among Windows-1252 ones or one whose encoding nothing decides, a tab for blanks or one after
     // which nothing shows where the fields begin.
     void confereLeitura();
@@ -64,6 +64,7 @@ private:
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
     std::optional<IndiciosDoArquivo> indicios_;
+    QList<int> lidasEmUtf8_;  // the first few lines of a UTF-8 file read as UTF-8 beyond ASCII
     QList<Pendente> pendentes_;               // rows of the lines read, not yet handed over
     QList<std::pair<int, int>> emBranco_;     // blank lines not yet known to lie before another: number, length
     qint64 entregues_ = 0;                    // rows handed over so far

@@ -302,9 +302,11 @@ TEST_F(ImportacaoEspecial, AMissingOrUtf8FileChangesNothing)
     messages.clear();
     messages.answer(true);
     importa(form, "manut");
-    EXPECT_TRUE(messages.last().contains("UTF-8")) << messages.last().toStdString();
-    EXPECT_TRUE(messages.last().contains("linha 2")) << messages.last().toStdString();
-    EXPECT_EQ(scalar("SELECT LOGRADOURO FROM LOGRADOUROS").toString(), "VELHA");
+    // a file written whole in UTF-8 is read as written
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Importação concluida!"))) << messages.last().toStdString();
+    EXPECT_EQ(scalar("SELECT TRIM(LOGRADOURO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = 2").toString(),
+              QStringLiteral("PRAÇA DA MATRIZ"));
+    EXPECT_EQ(count("LOGRADOUROS"), 2);
 }
 
 // Files as an old system leaves them damaged, each given to the section that reads it: refused naming the file,
@@ -424,13 +426,13 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"DEBITO_QZ_TLF.TXT, linha 2", "D_PAGAMENTO (colunas 59-66): pagamento em 05/04/2099, depois de hoje"}},
         {S::ITBI, linhas({debito("000123", 1, 1, "05042099")}),
          {"DEBITOI_QZ_ITBI.TXT, linha 1", "D_PAGAMENTO (colunas 59-66): pagamento em 05/04/2099, depois de hoje"}},
-        // UTF-8 throughout, with characters Windows-1252 lacks: the database cannot hold them
+        // UTF-8 throughout, with characters Windows-1252 lacks: the database cannot hold them, named by their line
         {S::ContribuintesImoveis,
          (QString(imovel("0001")).toLatin1() + "\r\n" + QString(imovel("0002")).replace(12, 4, "JOS\u00c9").toUtf8() + "\r\n" +
           QString(imovel("0003")).replace(12, 9, QStringLiteral("ЖУК ЖУКОВ")).toUtf8() + "\r\n"),
-         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 2)", "O caractere \"Ж\" da linha 3, coluna 13 não existe em Windows-1252"}},
+         {"CADIMO_QZ.TXT, linha 3 (gravado em UTF-8)", "O caractere \"Ж\" da coluna 13 não existe em Windows-1252"}},
         {S::Imoveis, QString(imovel("0001")).replace(12, 9, QStringLiteral("ЖУК \U0001F600")).toUtf8() + "\r\n",
-         {"CADIMO_QZ.TXT está gravado em UTF-8 (linha 1)", "O caractere \"Ж\" da coluna 13 não existe em Windows-1252"}},
+         {"CADIMO_QZ.TXT, linha 1 (gravado em UTF-8)", "O caractere \"Ж\" da coluna 13 não existe em Windows-1252"}},
         // the byte-order mark, then Windows-1252: a Windows-1252 text a UTF-8 editor marked
         {S::ContribuintesImoveis, "\xef\xbb\xbf" + QString(imovel("0001")).replace(12, 9, QStringLiteral("CONCEIÇÃO")).toLatin1() + "\r\n",
          {"CADIMO_QZ.TXT começa pela marca de um texto UTF-8 (BOM), mas o seu texto está gravado em Windows-1252 (linha 1)"}},

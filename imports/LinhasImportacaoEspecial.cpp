@@ -532,6 +532,33 @@ QString tabulacoesExpandidas(QStringView linha)
     return expandida;
 }
 
+// Whether the tab at `i` stands inside a word, a non-blank character on each side ("RUA\tDAS"): a character of its
+// field more likely than an editor's, which follows a word's end and blanks.
+bool tabulacaoNaPalavra(QStringView linha, qsizetype i)
+{
+    const auto texto = [](QChar c) { return c != u' ' && c != u'\t'; };
+    return i > 0 && i + 1 < linha.size() && texto(linha[i - 1]) && texto(linha[i + 1]);
+}
+
+// A reading with the tabs an editor put for blanks expanded to their stops, every 8 columns of the record, and those
+// inside a word (tabulacaoNaPalavra) kept as characters of their field; `primeira` gets the first expanded (from 0).
+QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira)
+{
+    QString lida;
+    lida.reserve(linha.size() + 32);
+    primeira = -1;
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        if (linha[i] != u'\t' || tabulacaoNaPalavra(linha, i)) {
+            lida += linha[i];
+            continue;
+        }
+        if (primeira < 0) primeira = i;
+        do lida += u' ';
+        while (lida.size() % 8);
+    }
+    return lida;
+}
+
 // Whether a letter of a UTF-8 reading goes against the letters of its word: another script beside it, or a small
 // letter that alone breaks the case of its word, every other letter a capital and not only a first one ("JOSé",
 // "SãO", "IRMà", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old register keeps
@@ -593,7 +620,8 @@ ProvasDasLetras provasDasLetras(QStringView utf8)
 }
 
 // Where a reading holds, between two letters, a symbol no Portuguese word holds ("CONCEI€ÇO", "JOS‰A"): the column
-// from 0, or -1. Apostrophes, quotes and dashes, spacing accents and the ordinals are no such symbol.
+// from 0, or -1. Apostrophes, dashes, spacing accents and the ordinals are no such symbol; quotation marks are
+// ("Ant“nio", code page 850's "ô").
 qsizetype simboloNaPalavra(QStringView leitura)
 {
     for (qsizetype i = 1; i + 1 < leitura.size(); ++i) {
@@ -605,8 +633,13 @@ qsizetype simboloNaPalavra(QStringView leitura)
         case QChar::Symbol_Other:
         case QChar::Punctuation_Open:
             return i;
+        case QChar::Punctuation_InitialQuote:
+            return i;
         case QChar::Punctuation_Other:
             if (c != u'\u00b7') return i;
+            break;
+        case QChar::Punctuation_FinalQuote:
+            if (c != u'\u2019') return i;  // the apostrophe of "D’ÁVILA" stays a word's
             break;
         default: break;
         }
@@ -629,6 +662,8 @@ struct Colunas {
     int textos = 0;          // of a line as wide as a whole record, the texts beginning at their column
     bool largura = true;     // its width against the file's whole lines in nothing (when the file tells)
     bool dentro = false;     // nothing but blanks past its record's last column
+    bool inteira = false;    // exactly as wide as a whole record (with the padding the file's lines share): no sign
+                             // of its own, it tells only what the others leave undecided
 
     // As much as `outras` in every sign and more in one: `outras` holds some field out of its columns.
     bool mostramMaisQue(const Colunas& outras) const
@@ -684,26 +719,36 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //     file's whole lines (the other shorter with its padding
 //     kept, or longer by more than blanks); nothing past the
 //     record's last column
+//     (of a line with tabs, only where its readings show it both with their tabs as they stand and with them
+//     expanded to their stops)
 //   the UTF-8 reading's letters written as their words'         UTF-8, proved (as Windows-1252, "Ã"/"Â" and a
 //     ("SÃO", "Sé", "JoséDe"), or its symbols ("°", "–", "→",     symbol: a misread pair)
 //     nbsp)
 //   a UTF-8 letter against its word ("JOSé", "SãO", "IRMà")      Windows-1252, proved (an old register's bend)
 //   a UTF-8 letter of another alphabet, the Windows-1252         Windows-1252, proved
 //     reading holding no symbol inside a word
-//   the file's other lines                                      Windows-1252, leans
+//   the file's other lines                                      their encoding, leans (UTF-8 in a file whose bytes
+//                                                                 are UTF-8 throughout)
 //   the UTF-8 reading ending exactly at the record's end        UTF-8, leans
 //
 // Proofs on both sides, or leans against each other with no proof, leave it undecided (Indecisa). A tab before the
-// record's end (and before the free text the streets end with) that moves a column, in the reading decided:
+// record's end (and before the free text the streets end with) that moves a column, in the reading decided (of a
+// UTF-8 file, the UTF-8 one):
 //
+//   the reading with the tabs that follow a word's end or a      an editor's tabs for blanks (NoLugarDeBrancos),
+//     tab expanded, those inside a word kept, shows more than      though a field holds a tab of its own
+//     the tabs as characters
 //   the reading with the tab as one character shows more        the tab is a character of its field (Caractere)
 //   the reading with the tab expanded to its stop shows more    an editor's tab for blanks (NoLugarDeBrancos)
 //   neither shows more, the tab one character of a number      the number's damage, which its field names (Caractere)
+//   neither shows more, the tab inside a word, the line a       a character of its field (Caractere)
+//     whole record's width only with it one character
 //   neither shows more                                          nothing tells (Indecisa)
 //
 // A line without such a tab, text past its record's last column, wider by more than blanks than the one width the
 // file's other lines share: its fields stand right of their columns, an editor's tabs expanded (Desfeita).
-ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo) const
+ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
+                                        bool emUtf8) const
 {
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
@@ -731,8 +776,8 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             c.largura = !(leitura.size() < inteira && leitura.endsWith(u' ')) &&
                         !(leitura.size() > inteira && semEnchimento(leitura, int(inteira)) > inteira);
         }
-        if (fim > 0 && (leitura.size() == fim || (alem && leitura.size() == fim + *alem)))
-            c.textos = comecamNaColuna(campos_->textos, leitura);
+        c.inteira = fim > 0 && (leitura.size() == fim || (alem && leitura.size() == fim + *alem));
+        if (c.inteira) c.textos = comecamNaColuna(campos_->textos, leitura);
         c.dentro = fim <= 0 || semEnchimento(leitura, fim) <= fim;
         return c;
     };
@@ -741,16 +786,23 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         como.codificacao = utf8 ? C::Utf8 : C::Nenhuma;
     } else if (utf8) {
         const Colunas w = colunasDe(como.comoWin1252), u = colunasDe(como.comoUtf8);
+        bool colunasUtf8 = u.mostramMaisQue(w), colunasWin1252 = w.mostramMaisQue(u);
+        if (como.comoWin1252.contains(u'\t')) {
+            // the tabs taken for blanks as well: the columns prove an encoding only where both ways show it
+            const Colunas we = colunasDe(tabulacoesExpandidas(como.comoWin1252)), ue = colunasDe(tabulacoesExpandidas(como.comoUtf8));
+            colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we);
+            colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue);
+        }
         const ProvasDasLetras letras = provasDasLetras(como.comoUtf8);
-        const bool contraWin1252 = u.mostramMaisQue(w) || letras.utf8 > 0;
-        const bool contraUtf8 = w.mostramMaisQue(u) || letras.win1252 > 0 ||
+        const bool contraWin1252 = colunasUtf8 || letras.utf8 > 0;
+        const bool contraUtf8 = colunasWin1252 || letras.win1252 > 0 ||
                                 (letraDeOutroAlfabeto(como.comoUtf8) && simboloNaPalavra(como.comoWin1252) < 0);
         if (contraWin1252 || contraUtf8) {
             como.codificacao = contraWin1252 && contraUtf8 ? C::Indecisa : contraWin1252 ? C::Utf8 : C::Windows1252;
         } else {
             const int fim = fimDoRegistro(como.comoUtf8);
             const bool utf8Inteira = fim > 0 && como.comoUtf8.size() == fim && como.comoWin1252.size() != fim;
-            como.codificacao = utf8Inteira ? C::Indecisa : C::Windows1252;
+            como.codificacao = emUtf8 ? C::Utf8 : utf8Inteira ? C::Indecisa : C::Windows1252;
         }
     } else if (!ascii) {
         if (const qsizetype simbolo = simboloNaPalavra(como.comoWin1252); simbolo >= 0) {
@@ -759,9 +811,11 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             como.comoCp850 = fw::decodeCodePage(bytes.toByteArray(), 850);
         }
     }
-    if (como.codificacao != C::Windows1252) return como;
+    const bool comoAsOutras = emUtf8 ? como.codificacao == C::Utf8 || (ascii && como.codificacao == C::Windows1252)
+                                     : como.codificacao == C::Windows1252;
+    if (!comoAsOutras) return como;
 
-    const QString& lida = como.comoWin1252;
+    const QString& lida = emUtf8 && !ascii ? como.comoUtf8 : como.comoWin1252;
     const int fim = fimDoRegistro(lida), livre = textoLivreFinal();
     qsizetype tab = lida.indexOf(u'\t');
     // past the record's end a tab pads it; in the free text the line ends with it moves no field
@@ -780,16 +834,24 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     if (expandida.size() == lida.size()) return como;  // each tab one column wide: no field moves
     como.colunaDaTabulacao = tab + 1;
     const Colunas comTab = colunasDe(lida), semTab = colunasDe(expandida);
+    qsizetype doEditor = -1;
+    const QString soDoEditor = tabulacoesDoEditorExpandidas(lida, doEditor);
+    if (doEditor >= 0 && soDoEditor != expandida && colunasDe(soDoEditor).mostramMaisQue(comTab)) {
+        como.tabulacao = T::NoLugarDeBrancos;
+        como.colunaDaTabulacao = doEditor + 1;
+        return como;
+    }
     como.tabulacao = comTab.mostramMaisQue(semTab)                           ? T::Caractere
                      : semTab.mostramMaisQue(comTab)                         ? T::NoLugarDeBrancos
                      : umCaractereDeNumero(lida, tab, campos_->numericos, secao_) ? T::Caractere
+                     : comTab.inteira && !semTab.inteira && tabulacaoNaPalavra(lida, tab) ? T::Caractere
                                                                               : T::Indecisa;
     return como;
 }
 
-ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const
+ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8) const
 {
-    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; });
+    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; }, emUtf8);
 }
 
 bool LinhasDaSecao::utf8Desmentido(QByteArrayView bytes)

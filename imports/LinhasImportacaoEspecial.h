@@ -77,15 +77,17 @@ struct IndiciosDoArquivo {
     std::optional<int> alemDoRegistro;
     QMap<int, int> larguras;     // width of the lines that are not blank: how many lines have it
     int linhasUtf8 = 0;          // lines holding UTF-8 characters of several bytes
+    QList<int> quaisUtf8;        // the first few of them, by number
     QList<int> linhasWindows1252;  // the first few lines beyond ASCII that are no UTF-8, by number
     int outrasWindows1252 = 0;   // and how many more there are
 };
 
-// How one line of a Windows-1252 file is read (LinhasDaSecao::comoLer).
+// How one line of a fixed-width file is read (LinhasDaSecao::comoLer), in a Windows-1252 file or in one whose bytes
+// are UTF-8 throughout.
 struct ComoLer {
     enum class Codificacao {
-        Windows1252,  // as the file's other lines
-        Utf8,         // written in UTF-8 among Windows-1252 lines
+        Windows1252,  // as the file's other lines in a Windows-1252 file; in a UTF-8 one, an old register's bend
+        Utf8,         // written in UTF-8: as the file's other lines in a UTF-8 file, else among Windows-1252 lines
         Indecisa,     // the signs disagree, or only lean against the file's other lines
         Nenhuma,      // bytes neither encoding holds (another code page)
         OutraPagina,  // no UTF-8, and read as Windows-1252 it holds a symbol inside a word (a DOS code page)
@@ -127,8 +129,10 @@ public:
     // How a line of a Windows-1252 file is read, decided from all its signs at once (the table of signs is at
     // LinhasDaSecao::comoLer in the .cpp). Reads the line aside: no number is used up. What the file's other lines
     // say is asked for only when a sign needs it.
-    ComoLer comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo) const;
-    ComoLer comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo) const;
+    // `emUtf8`: the file's bytes are UTF-8 throughout (or it opens with the mark), and its other lines lean so.
+    ComoLer comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8 = false) const;
+    ComoLer comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
+                             bool emUtf8 = false) const;
     // Whether a UTF-8 reading is disproved by a letter no Brazilian register holds (a letter of another alphabet,
     // one Windows-1252 lacks) where the line's Windows-1252 reading holds only text.
     static bool utf8Desmentido(QByteArrayView bytes);

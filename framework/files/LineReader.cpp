@@ -325,6 +325,12 @@ void LineReader::readAsWindows1252()
     line_ = win1252::decode(number_ == 1 && marked_ ? bytes_.sliced(kUtf8Mark.size()) : bytes_);
 }
 
+void LineReader::readLineAsUtf8()
+{
+    if (utf16_) return;
+    line_ = QString::fromUtf8(number_ == 1 && marked_ ? QByteArrayView(bytes_).sliced(kUtf8Mark.size()) : QByteArrayView(bytes_));
+}
+
 bool LineReader::lineIsAscii() const
 {
     return !pastAscii(bytes_);

@@ -78,6 +78,8 @@ public:
     // The text is Windows-1252 after all, though its bytes are UTF-8 too: its reader found the UTF-8 reading of a
     // line disproved. The current line and those after it are read so.
     void readAsWindows1252();
+    // The current line is UTF-8, though the text after it is not (its reader weighs those lines): it is read so.
+    void readLineAsUtf8();
     // Whether the text is UTF-16, read as its characters.
     bool isUtf16() const { return utf16_; }
     // Whether the text's characters come from Unicode (UTF-8 or UTF-16), so that some may lack in Windows-1252.

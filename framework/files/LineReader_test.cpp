@@ -170,6 +170,20 @@ TEST(LineReader, ATextItsReaderFindsWindows1252IsReadSoFromThere)
     EXPECT_EQ(primeira.line(), QStringLiteral("JOSÉ\u00a0DA"));
 }
 
+// A text opening with the mark whose first line alone is UTF-8: its reader reads that line so, the rest stays
+// Windows-1252.
+TEST(LineReader, AFirstLineItsReaderFindsUtf8IsReadSoAlone)
+{
+    QTemporaryDir dir;
+    LineReader reader(writeFile(dir, "\xEF\xBB\xBFS\xC3\x83O\r\nJOS\xC9\r\n"));
+    ASSERT_TRUE(reader.next());
+    EXPECT_FALSE(reader.isUtf8());
+    reader.readLineAsUtf8();
+    EXPECT_EQ(reader.line(), QStringLiteral("SÃO"));
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.line(), QStringLiteral("JOSÉ"));
+}
+
 TEST(LineReader, TellsUtf8LinesByTheirNumber)
 {
     QTemporaryDir dir;

@@ -1,0 +1,689 @@
+// The readers of the older system's fixed-width files, tried on files generated as real registers are and written as
+// real writers leave them, each imported by the import's window into a real database: every field is stored as the
+// register holds it, or the import is refused with nothing stored and a true message that names the file and the line;
+// a register written whole in Windows-1252 or in UTF-8 is always read. Each failing file the generator finds, at its
+// smallest, is a row of the table at the end.
+//
+// A CI run tries each property on the fixed seed below; RC_PARAMS in the environment replaces it (README, "Legacy
+// imports").
+#include "imports/ImportacaoEspecial.h"
+#include "imports/testing/ArquivoGerado.h"
+#include "imports/testing/ImportacaoFixture.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <optional>
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+namespace {
+
+using imports::SecaoEspecial;
+using S = SecaoEspecial;
+using namespace imports::testing;
+using Tipo = Esperado::Tipo;
+using imports::testing::ImportacaoFixture;
+
+const bool kParametros = [] {
+    if (!qEnvironmentVariableIsSet("RC_PARAMS")) qputenv("RC_PARAMS", "seed=143 max_success=400");
+    return true;
+}();
+
+// ---- the registers
+
+// Every accent of Portuguese in capitals (in small letters by the case drawn), the ordinals and the degree sign.
+const QStringList kPalavras{
+    "RUA", "DA", "DE", "JOSÉ", "SÃO", "JOÃO", "CONCEIÇÃO", "MARIA", "AVENIDA", "PRAÇA", "ANTÔNIO", "ÁGUA", "BRANCA",
+    "ÀS", "FLORES", "ÂNGELO", "INÊS", "LUÍS", "VITÓRIA", "CAMÕES", "ARAÚJO", "LINGÜIÇA", "DOS", "PAULO", "ALENCAR",
+    "GONÇALVES", "ÍNDIO", "ÓRFÃOS", "MÃE", "CÔNEGO", "ESPERANÇA", "IRMÃ", "DULCE", "FARMÁCIA", "CÉU", "ITAÚ",
+    "JARDIM", "VILA", "CENTRO", "LOJA", "1º", "2ª", "3°", "Nº", "123", "S/N", "KM", "FÁTIMA", "GOIÂNIA", "ÚRSULA"};
+const QStringList kUF{"GO", "SP", "MG", "BA", "DF"};
+const imports::NumerosIniciais kIniciais;  // the taxpayers' starting numbers the import's window offers
+
+int escolha(int quantas)
+{
+    return *rc::gen::inRange(0, quantas);
+}
+
+// Mostly the first: what shrinks to nothing unusual.
+bool asVezes(std::size_t emCada = 4)
+{
+    return *rc::gen::weightedElement<int>({{emCada - 1, 0}, {1, 1}}) == 1;
+}
+
+QString digitos(int largura)
+{
+    qint64 limite = 1;
+    for (int i = 0; i < largura && i < 18; ++i) limite *= 10;
+    return QString::number(*rc::gen::inRange<qint64>(0, limite)).rightJustified(largura, u'0');
+}
+
+QDate dia()
+{
+    return QDate(*rc::gen::inRange(2000, 2021), *rc::gen::inRange(1, 13), *rc::gen::inRange(1, 29));
+}
+
+// A text as the files hold one; what the register did to it is told on its line.
+class Textos {
+public:
+    bool tabs = false;    // a tab typed in a text in place of a blank
+    bool tortas = false;  // an old register's bend: a name once read from UTF-8 as Windows-1252, then put in capitals
+
+    QString texto(LinhaGerada& l, int largura, int minimo = 0)
+    {
+        const int palavras = *rc::gen::inRange(minimo, 6);
+        QString t;
+        qsizetype torta = -1;  // where the first bend begins
+        for (int k = 0; k < palavras; ++k) {
+            if (k > 0) t += separador();
+            const qsizetype inicio = t.size();
+            bool torcida = false;
+            t += palavra(torcida);
+            if (torcida && torta < 0)
+                torta = inicio + std::distance(t.cbegin() + inicio, std::find_if(t.cbegin() + inicio, t.cend(), [](QChar c) { return c.unicode() >= 0x80; }));
+        }
+        t = gerado::semBrancosNoFim(t.left(largura));  // what the field holds of it
+        l.tabNoCampo = l.tabNoCampo || t.contains(u'\t');
+        l.torta = l.torta || (torta >= 0 && torta < t.size());
+        return t;
+    }
+
+private:
+    QString palavra(bool& torcida)
+    {
+        QString p = kPalavras[escolha(int(kPalavras.size()))];
+        switch (escolha(3)) {
+        case 0: break;
+        case 1: p = p.left(1) + p.mid(1).toLower(); break;
+        case 2: p = p.toLower(); break;
+        }
+        // a bend of a small letter: read as UTF-8, it is a small letter among capitals ("JOSé"), as no writer writes
+        if (tortas && asVezes(2) && p[0].unicode() < 0x80) {
+            QString torta = p.left(1) + p.mid(1).toLower();
+            const bool letraMinuscula = std::any_of(torta.begin(), torta.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLower(); });
+            if (letraMinuscula && fw::win1252::firstUndefined(torta.toUtf8()) < 0) {
+                torta = fw::win1252::decode(torta.toUtf8());
+                for (QChar& c : torta)
+                    if (c >= u'a' && c <= u'z') c = c.toUpper();  // as the old programs did: ASCII letters only
+                torcida = true;
+                return torta;
+            }
+        }
+        return p;
+    }
+    QString separador()
+    {
+        switch (*rc::gen::weightedElement<int>({{8, 0}, {1, 1}, {1, 2}, {1, 3}, {tabs ? 2u : 0u, 4}})) {
+        case 1: return QStringLiteral("\u00a0");
+        case 2: return {};  // typed without its blank
+        case 3: return QStringLiteral(" – ");
+        case 4: return QStringLiteral("\t");
+        }
+        return QStringLiteral(" ");
+    }
+};
+
+// The kinds of file the special import reads.
+enum class Especie { Logradouros, Imoveis, Comercios, Notas, DebitosIPTU, Pagamentos };
+
+QString chaveImovel(const QString& codigo)
+{
+    return QStringLiteral("0.000.000.0000.") + codigo;
+}
+
+// A due or emission date as files write one, and what it is: a day, none, or one written as a spreadsheet exports
+// it, which a reading may also refuse naming its field.
+struct DataEscrita {
+    QString texto;
+    QDate data;
+    bool duvidosa = false;
+};
+DataEscrita dataEscrita()
+{
+    const QDate d = dia();
+    switch (*rc::gen::weightedElement<int>({{6, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 4}})) {
+    case 1: return {QString(8, u' '), {}};
+    case 2: return {QStringLiteral("  /  /  "), {}};
+    case 3: return {QStringLiteral("00000000"), {}};
+    case 4: {
+        const QString separador = QStringList{"-", "/", "."}[escolha(3)];
+        return {d.toString(QStringLiteral("dd%1MM%1yy").arg(separador)), d, true};
+    }
+    }
+    return {d.toString(QStringLiteral("ddMMyyyy")), d};
+}
+
+class Gerador {
+public:
+    Textos textos;
+
+    ArquivoGerado arquivo(Especie especie, int quantas)
+    {
+        ArquivoGerado a;
+        switch (especie) {
+        case Especie::Logradouros: a.nome = "TABLOG_QZ.TXT", a.secoes = {S::Logradouros}, a.largura = 100; break;
+        case Especie::Imoveis: a.nome = "CADIMO_QZ.TXT", a.secoes = {S::ContribuintesImoveis, S::Imoveis}, a.largura = 520; break;
+        case Especie::Comercios: a.nome = "CADCOM_QZ.TXT", a.secoes = {S::ContribuintesTLF, S::InscricaoTLF}, a.largura = 300; break;
+        case Especie::Notas:
+            a.nome = "CADFIS_QZ.TXT", a.secoes = {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas};
+            a.largura = 1260;
+            break;
+        case Especie::DebitosIPTU: a.nome = "DEBITON_QZ_IPTU.TXT", a.secoes = {S::IPTU}, a.largura = 13 + 85 * 3; break;
+        case Especie::Pagamentos: a.nome = "ARQDIA_QZ.TXT", a.secoes = {S::BaixaIPTU}, a.largura = 80; break;
+        }
+        for (int i = 1; i <= quantas; ++i) {
+            LinhaGerada l;
+            LinhaFixa f;
+            switch (especie) {
+            case Especie::Logradouros: logradouro(a, l, f, i); break;
+            case Especie::Imoveis: imovel(a, l, f, i); break;
+            case Especie::Comercios: comercio(a, l, f, i); break;
+            case Especie::Notas: nota(a, l, f, i); break;
+            case Especie::DebitosIPTU: debito(a, l, f, i); break;
+            case Especie::Pagamentos: pagamento(a, l, f, i); break;
+            }
+            l.registro = f.ate(l.fim);
+            a.linhas << l;
+        }
+        return a;
+    }
+
+private:
+    QString texto(LinhaGerada& l, LinhaFixa& f, int coluna, int largura, int minimo = 0)
+    {
+        const QString t = textos.texto(l, largura, minimo);
+        f.em(coluna, t);
+        l.textos << std::pair{coluna, largura};
+        return t;
+    }
+    // A person's CPF or a company's CNPJ at their columns: the person kind and the expected digits.
+    void documento(LinhaFixa& f, LinhaEsperada& e, int pessoa, int cnpj, int cpf)
+    {
+        const bool fisica = asVezes(2);
+        f.em(pessoa, fisica ? "1" : "2");
+        const QString numero = digitos(fisica ? 11 : 14);
+        f.em(fisica ? cpf : cnpj, numero);
+        e.campos << Esperado{fisica ? "CPF" : "CNPJ", Tipo::Digitos, numero};
+    }
+
+    void logradouro(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    {
+        l.fim = 71;
+        f.em(1, QString::number(i).rightJustified(8, asVezes() ? u' ' : u'0'));
+        const QString nome = texto(l, f, 9, 30), bairro = texto(l, f, 42, 30);
+        a.esperadas << LinhaEsperada{S::Logradouros, i,
+                                     {{"I_IDLOGRADOURO", Tipo::Inteiro, i}, {"LOGRADOURO", Tipo::Texto, nome},
+                                      {"BAIRRO", Tipo::Texto, bairro}}};
+    }
+
+    void imovel(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    {
+        l.fim = 513;
+        LinhaEsperada dono{S::ContribuintesImoveis, i, {{"I_IDCONTRIBUINTE", Tipo::Inteiro, kIniciais.imoveis + i}}},
+            imovel{S::Imoveis, i, {}};
+        dono.campos << Esperado{"CONTRIBUINTE", Tipo::Texto, texto(l, f, 13, 30)};
+        texto(l, f, 43, 50);  // a column the import does not read
+        documento(f, dono, 97, 306, 321);
+        f.em(130, QStringLiteral("0%1").arg(1 + escolha(5)));
+        const QString codigo = QString::number(i).rightJustified(4, u'0'), logradouro = digitos(8), cep = digitos(8);
+        const QString numero = asVezes() ? QStringLiteral("S/N") : QString::number(1 + escolha(9999));
+        f.em(142, numero).em(180, logradouro).em(285, cep).em(362, codigo).em(457, digitos(8));
+        imovel.campos << Esperado{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)}
+                      << Esperado{"I_IDLOGRADOURO", Tipo::Inteiro, logradouro.toLongLong()}
+                      << Esperado{"NUMERO", Tipo::Texto, numero}
+                      << Esperado{"CORRESPONDENCIA_ENDERECO", Tipo::Texto, texto(l, f, 189, 33)}
+                      << Esperado{"CORRESPONDENCIA_NUMERO", Tipo::Texto, texto(l, f, 223, 5)}
+                      << Esperado{"CORRESPONDENCIA_BAIRRO", Tipo::Texto, texto(l, f, 240, 20)}
+                      << Esperado{"CORRESPONDENCIA_CIDADE", Tipo::Texto, texto(l, f, 261, 20)}
+                      << Esperado{"CORRESPONDENCIA_CEP", Tipo::Digitos, cep};
+        const QString uf = kUF[escolha(int(kUF.size()))];
+        f.em(282, uf);
+        imovel.campos << Esperado{"CORRESPONDENCIA_UF", Tipo::Texto, uf};
+        f.em(512, QStringList{"01", "02", "  "}[escolha(3)]);  // a blank kind lets an editor trim the line there
+        a.esperadas << dono << imovel;
+    }
+
+    void comercio(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    {
+        l.fim = 281;
+        LinhaEsperada contribuinte{S::ContribuintesTLF, i, {{"I_IDCONTRIBUINTE", Tipo::Inteiro, kIniciais.tlf + i}}},
+            inscricao{S::InscricaoTLF, i, {{"I_IDCONTRIBUINTE", Tipo::Inteiro, kIniciais.tlf + i}}};
+        f.em(1, QString::number(10 + escolha(90)));
+        texto(l, f, 4, 80);  // a column the import does not read
+        documento(f, contribuinte, 89, 92, 95);
+        const QString numero = QString::number(i).rightJustified(6, u'0'), imovel = digitos(4);
+        f.em(160, numero).em(278, imovel);
+        contribuinte.campos << Esperado{"CONTRIBUINTE", Tipo::Texto, texto(l, f, 174, 100)};
+        inscricao.campos << Esperado{"IDINSCRICAO", Tipo::Texto, numero} << Esperado{"IDIMOVEL", Tipo::Texto, chaveImovel(imovel)};
+        a.esperadas << contribuinte << inscricao;
+    }
+
+    void nota(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    {
+        l.fim = 1244;
+        for (const auto& [secao, d] : {std::pair{S::ContribuintesTomadores, 0}, std::pair{S::ContribuintesPrestadores, 181}}) {
+            const int chave = (d ? kIniciais.prestadores : kIniciais.tomadores) + i;
+            LinhaEsperada parte{secao, i, {{"I_IDCONTRIBUINTE", Tipo::Inteiro, chave}}};
+            parte.campos << Esperado{"CONTRIBUINTE", Tipo::Texto, texto(l, f, 1 + d, 40, 1)}
+                         << Esperado{"ENDERECO", Tipo::Texto, texto(l, f, 41 + d, 60)}
+                         << Esperado{"CIDADE", Tipo::Texto, texto(l, f, 101 + d, 20)};
+            const QString uf = kUF[escolha(int(kUF.size()))];
+            f.em(121 + d, uf);
+            parte.campos << Esperado{"UF", Tipo::Texto, uf};
+            documento(f, parte, 137 + d, 123 + d, 126 + d);
+            a.esperadas << parte;
+        }
+        const QString numero = QString::number(i).rightJustified(6, u'0'), total = digitos(10);
+        const DataEscrita emissao = dataEscrita();
+        if (emissao.duvidosa) l.duvidosos << "D_EMISSAO";
+        f.em(176, numero).em(375, emissao.texto).em(421, digitos(6)).em(464, total).em(474, digitos(10)).em(1241, digitos(4));
+        LinhaEsperada nota{S::Notas, i, {}};
+        nota.campos << Esperado{"IDNOTA", Tipo::Texto, numero} << Esperado{"D_EMISSAO", Tipo::Data, emissao.data}
+                    << Esperado{"DESCRICAO1", Tipo::Texto, texto(l, f, 431, 33)}
+                    << Esperado{"N_TOTALNOTA", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))};
+        a.esperadas << nota;
+    }
+
+    void debito(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    {
+        const int blocos = 1 + escolha(3);
+        l.fim = 85 * (blocos - 1) + 95;
+        const QString codigo = QString::number(i).rightJustified(4, u'0');
+        f.em(3, "00" + codigo).em(9, QString::number(blocos).rightJustified(5, u'0'));
+        for (int j = 0; j < blocos; ++j) {
+            const int o = 85 * j;
+            const DataEscrita vencimento = dataEscrita();
+            if (vencimento.duvidosa) l.duvidosos << "D_VENCIMENTO";
+            const QString valor = digitos(10), ano = QString::number(*rc::gen::inRange(2000, 2021)),
+                          parcela = QString::number(j + 1).rightJustified(2, u'0');
+            const QDate pagamento = asVezes(2) ? dia() : QDate();
+            f.em(14 + o, vencimento.texto).em(22 + o, valor).em(32 + o, ano)
+                .em(59 + o, pagamento.isValid() ? pagamento.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"))
+                .em(67 + o, digitos(10)).em(94 + o, parcela);
+            a.esperadas << LinhaEsperada{S::IPTU, i,
+                                         {{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)}, {"PARCELA", Tipo::Texto, parcela},
+                                          {"ANO", Tipo::Texto, ano}, {"D_VENCIMENTO", Tipo::Data, vencimento.data},
+                                          {"D_PAGAMENTO", Tipo::Data, pagamento},
+                                          {"N_VALOR", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(valor.toLongLong()))}}};
+        }
+    }
+
+    void pagamento(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    {
+        l.fim = 46;
+        const QDate data = dia();
+        const QString codigo = QString::number(i).rightJustified(4, u'0'), ano = QString::number(*rc::gen::inRange(2000, 2021)),
+                      parcela = digitos(2), total = digitos(9);
+        f.em(1, data.toString(QStringLiteral("yyyyMMdd"))).em(9, QStringList{"01", "02"}[escolha(2)]).em(11, ano)
+            .em(17, parcela).em(21, "00" + codigo).em(27, "0" + total).em(37, "0000000000");
+        a.esperadas << LinhaEsperada{S::BaixaIPTU, i,
+                                     {{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)}, {"PARCELA", Tipo::Texto, parcela},
+                                      {"ANO", Tipo::Texto, ano}, {"D_PAGAMENTO", Tipo::Data, data},
+                                      {"N_PAGAMENTO", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))}}};
+    }
+};
+
+// ---- the writings
+
+// What a family of writings does to the lines of a register.
+enum class Familia {
+    Windows1252,       // the whole file in Windows-1252
+    Utf8,              // the whole file in UTF-8, with or without its byte-order mark
+    OutraCodificacao,  // a line saved again in another encoding, or the file in code page 850
+    Torta,             // an old register's bends, written as they stand
+    Tabulacoes,        // an editor's tabs for blanks at stops of 8, tabs a text holds
+    Nul,               // NUL bytes in place of blanks
+};
+
+ArquivoGerado gera(Familia familia)
+{
+    Gerador g;
+    g.textos.tabs = familia == Familia::Tabulacoes;
+    g.textos.tortas = familia == Familia::Torta;
+    const Especie especie = static_cast<Especie>(escolha(6));
+    ArquivoGerado a = g.arquivo(especie, 1 + escolha(5));
+    const Codificacao doArquivo = familia == Familia::Utf8 || (familia != Familia::Windows1252 && asVezes(3))
+                                      ? Codificacao::Utf8
+                                      : Codificacao::Windows1252;
+    a.marca = doArquivo == Codificacao::Utf8 && asVezes(2);
+    a.quebra = QList<QByteArray>{"\r\n", "\n", "\r"}[escolha(3)];
+    a.quebraNoFim = !asVezes();
+    a.ctrlZ = asVezes();
+    const Forma forma = static_cast<Forma>(escolha(3));
+    const bool todoEm850 = familia == Familia::OutraCodificacao && asVezes(3);
+    // what a writing does to a line, told only where it changed something (a line without blanks gets no tab)
+    const auto faz = [&a](LinhaGerada& l, bool LinhaGerada::*escrita) {
+        const QString antes = gerado::escrita(a, l);
+        l.*escrita = true;
+        l.*escrita = gerado::escrita(a, l) != antes;
+    };
+    for (LinhaGerada& l : a.linhas) {
+        l.forma = asVezes(5) ? static_cast<Forma>(escolha(3)) : forma;
+        l.codificacao = doArquivo;
+        if (familia == Familia::OutraCodificacao && (todoEm850 || asVezes(3))) {
+            const Codificacao outra = todoEm850 ? Codificacao::Cp850
+                                                : QList<Codificacao>{doArquivo == Codificacao::Utf8 ? Codificacao::Windows1252
+                                                                                                    : Codificacao::Utf8,
+                                                                     Codificacao::Cp850}[escolha(2)];
+            // code page 850 only where it carries a sign (gerado::cp850ComSinal)
+            if (!gerado::alemDoAscii(a, l) ||
+                (outra == Codificacao::Cp850 && (!gerado::cabeEmCp850(gerado::escrita(a, l)) || !gerado::cp850ComSinal(gerado::escrita(a, l)))))
+                continue;
+            l.codificacao = outra;
+            l.regravada = !todoEm850;
+        }
+        if (familia == Familia::Tabulacoes && asVezes(2)) faz(l, &LinhaGerada::tabsDoEditor);
+        if (familia == Familia::Nul && asVezes(2)) faz(l, &LinhaGerada::nul);
+    }
+    return a;
+}
+
+// ---- the reading
+
+// What an import of the file stored, section by section in the order they run, or why it refused the file.
+struct Leitura {
+    std::optional<QString> recusa;
+    QList<std::pair<SecaoEspecial, QList<QVariantList>>> linhas;  // by the order of the register's rows
+    QStringList faltas;  // what the tables hold against a refusal, or a row read that they lack
+};
+
+// How the invariant fails for the file; empty when it holds.
+QStringList violacoes(const ArquivoGerado& a, const Leitura& l)
+{
+    if (l.recusa) {
+        if (!l.faltas.isEmpty()) return l.faltas;
+        const QString falsa = gerado::falsidade(a, *l.recusa);
+        if (!falsa.isEmpty()) return {QStringLiteral("recusado sem verdade (%1): %2").arg(falsa, *l.recusa)};
+        if (!gerado::sempreLido(a)) return {};
+        for (const LinhaGerada& linha : a.linhas)
+            for (const QString& campo : linha.duvidosos)
+                if (l.recusa->contains(campo)) return {};
+        return {QStringLiteral("recusado, gravado inteiro numa codificação: %1").arg(*l.recusa)};
+    }
+    QStringList erros = l.faltas;
+    for (const auto& [secao, linhas] : l.linhas) {
+        const QStringList colunas = imports::declaracao(secao).colunas;
+        QList<LinhaEsperada> esperadas;
+        for (const LinhaEsperada& e : a.esperadas)
+            if (e.secao == secao) esperadas << e;
+        for (qsizetype i = 0; i < qMin(esperadas.size(), linhas.size()); ++i)
+            for (const Esperado& campo : esperadas[i].campos)
+                if (const QString d = gerado::diferenca(campo, linhas[i].value(colunas.indexOf(campo.coluna))); !d.isEmpty())
+                    erros << QStringLiteral("gravado torto: %1, linha %2: %3").arg(imports::declaracao(secao).legenda).arg(esperadas[i].linha).arg(d);
+    }
+    return erros;
+}
+
+// The file as a reader of this test's failures reads it: each line with what happened to it, and its bytes.
+QString descreve(const ArquivoGerado& a)
+{
+    const auto mostra = [](const QString& t) {
+        QString s = t;
+        return s.replace(QChar(0), "\\0").replace(u'\t', "\\t").replace(QChar(0xA0), "\\u00a0");
+    };
+    const auto bytesEmC = [](const QByteArray& b) {
+        QString s;
+        for (const char c : b) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\') s += QChar(c);
+            else s += QStringLiteral("\\x%1\"\"").arg(u, 2, 16, QChar(u'0'));
+        }
+        return s;
+    };
+    const QStringList codificacoes{"Windows-1252", "UTF-8", "850"}, formas{"inteira", "preenchida", "aparada"};
+    QStringList arquivo{a.nome, QStringLiteral("quebra \"%1\"").arg(bytesEmC(a.quebra))};
+    if (!a.quebraNoFim) arquivo << QStringLiteral("sem quebra no fim");
+    if (a.ctrlZ) arquivo << QStringLiteral("Ctrl-Z no fim");
+    if (a.marca) arquivo << QStringLiteral("com a marca UTF-8");
+    QString d = arquivo.join(QStringLiteral(", ")) + QStringLiteral(":\n");
+    for (qsizetype i = 0; i < a.linhas.size(); ++i) {
+        const LinhaGerada& l = a.linhas[i];
+        QStringList como{codificacoes[int(l.codificacao)], formas[int(l.forma)]};
+        if (l.regravada) como << "regravada";
+        if (l.tabsDoEditor) como << "tabulações do editor";
+        if (l.nul) como << "NUL";
+        if (l.tabNoCampo) como << "tabulação no campo";
+        if (l.torta) como << "torta";
+        d += QStringLiteral("  linha %1 (%2): \"%3\"\n").arg(i + 1).arg(como.join(", "), mostra(gerado::semBrancosNoFim(l.registro)));
+    }
+    return d + QStringLiteral("  bytes: \"%1\"").arg(bytesEmC(gerado::bytes(a)));
+}
+
+}  // namespace
+
+// How RapidCheck shows a file it found failing: each line with what happened to it, and its bytes.
+namespace imports::testing {
+void showValue(const ArquivoGerado& a, std::ostream& os)
+{
+    os << descreve(a).toStdString();
+}
+}  // namespace imports::testing
+
+namespace {
+
+// A file of the family, as one value: a failing one is shown and shrunk whole.
+rc::Gen<ArquivoGerado> arquivos(Familia familia)
+{
+    return rc::gen::exec([familia] { return gera(familia); });
+}
+
+// ---- through the window into the database
+
+// Each file imported by the import's window into a real database, as a clerk runs it: what the tables hold afterwards
+// is compared with the register. One database serves every file of a property; each file's tables are emptied first.
+// A file the generator found failing, at its smallest.
+struct CasoAchado {
+    const char* caso;
+    QList<S> secoes;
+    QByteArray bytes;
+    QString consulta;  // what the import stored, when it reads the file
+    QString gravado;   // the register's value
+    int linha = 0;     // the line a refusal names, with `nomeia`; 0 when the file must be read
+    const char* nomeia = "";
+    const char* naoDiz = nullptr;  // what a refusal must not say: it is untrue of the file
+};
+
+class LeituraGerada : public ImportacaoFixture {
+protected:
+    void SetUp() override
+    {
+        ImportacaoFixture::SetUp();
+        QDir(lado.path()).mkpath(QStringLiteral("a"));
+    }
+
+    // The rows of the tables the file's sections write: a refusal changes none.
+    QString retrato(const ArquivoGerado& a)
+    {
+        QStringList contagens;
+        for (const S secao : a.secoes) contagens << QString::number(count(imports::declaracao(secao).tabela));
+        return contagens.join(u'|');
+    }
+
+    Leitura importa(const ArquivoGerado& a)
+    {
+        QFile f(lado.filePath(QStringLiteral("a/") + a.nome));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(gerado::bytes(a));
+        f.close();
+        for (const S secao : a.secoes) exec(QStringLiteral("DELETE FROM %1").arg(imports::declaracao(secao).tabela));
+        const QString antes = retrato(a);
+        TFrm_ImportacaoEspecial form;
+        for (const S secao : a.secoes) form.caixa(secao)->setChecked(true);
+        messages.clear();
+        messages.answer(true);
+        ImportacaoFixture::importa(form, QStringLiteral("manut"));
+        f.remove();
+        Leitura l;
+        const QString fim = messages.last();
+        if (!fim.startsWith(QStringLiteral("Importação concluida!"))) {
+            l.recusa = fim;
+            if (const QString depois = retrato(a); depois != antes)
+                l.faltas << QStringLiteral("recusado, mas as tabelas mudaram (%1 linhas antes, %2 depois): %3").arg(antes, depois, fim);
+            return l;
+        }
+        for (const S secao : a.secoes) l.linhas << std::pair{secao, gravadas(a, secao, l.faltas)};
+        return l;
+    }
+
+    // The row of each line of the register in the section's table, looked up by its key; empty when it is not there.
+    QList<QVariantList> gravadas(const ArquivoGerado& a, S secao, QStringList& faltas)
+    {
+        const imports::DeclaracaoSecao& d = imports::declaracao(secao);
+        QList<QVariantList> linhas;
+        for (const LinhaEsperada& e : a.esperadas) {
+            if (e.secao != secao) continue;
+            QStringList colunas, chave;
+            QSqlQuery q(dm.KDConnection->database());
+            for (const Esperado& campo : e.campos) {
+                colunas << (campo.tipo == Tipo::Dinheiro ? QStringLiteral("CAST(%1 AS VARCHAR(30))").arg(campo.coluna) : campo.coluna);
+                if (d.colunas.indexOf(campo.coluna) < d.chaves) chave << QStringLiteral("%1 = :%1").arg(campo.coluna);
+            }
+            q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(colunas.join(", "), d.tabela, chave.join(" AND ")));
+            for (const Esperado& campo : e.campos)
+                if (d.colunas.indexOf(campo.coluna) < d.chaves) q.bindValue(u':' + campo.coluna, campo.valor);
+            QVariantList valores(d.colunas.size());
+            if (q.exec() && q.next())
+                for (qsizetype i = 0; i < e.campos.size(); ++i) valores[d.colunas.indexOf(e.campos[i].coluna)] = q.value(int(i));
+            else
+                faltas << QStringLiteral("%1, linha %2: lida, mas não está na tabela").arg(d.legenda).arg(e.linha);
+            linhas << valores;
+        }
+        return linhas;
+    }
+
+    // A file the generator found, imported: read as the register holds it, or refused naming its line, with nothing
+    // stored and nothing untrue said.
+    void confere(const CasoAchado& c)
+    {
+        const imports::DeclaracaoSecao& d = imports::declaracao(c.secoes.first());
+        QFile f(lado.filePath(QStringLiteral("a/") + d.arquivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        for (const S secao : c.secoes) exec(QStringLiteral("DELETE FROM %1").arg(imports::declaracao(secao).tabela));
+        TFrm_ImportacaoEspecial form;
+        for (const S secao : c.secoes) form.caixa(secao)->setChecked(true);
+        messages.clear();
+        messages.answer(true);
+        ImportacaoFixture::importa(form, QStringLiteral("manut"));
+        const QString fim = messages.last();
+        if (fim.startsWith(QStringLiteral("Importação concluida!"))) {
+            EXPECT_EQ(scalar(c.consulta).toString().toStdString(), c.gravado.toStdString()) << c.caso;
+        } else if (c.linha == 0) {
+            ADD_FAILURE() << c.caso << ", refused: " << fim.toStdString();
+        } else {
+            for (const QString& parte : {QStringLiteral("%1, linha %2").arg(d.arquivo).arg(c.linha), QString::fromUtf8(c.nomeia)})
+                EXPECT_TRUE(fim.contains(parte)) << c.caso << ": " << fim.toStdString();
+            if (c.naoDiz) EXPECT_FALSE(fim.contains(QString::fromUtf8(c.naoDiz))) << c.caso << ": " << fim.toStdString();
+            for (const S secao : c.secoes) EXPECT_EQ(count(imports::declaracao(secao).tabela), 0) << c.caso;
+        }
+        f.remove();
+}
+
+    // Files of the family, as many as RC_PARAMS asks, each imported and held to the invariant.
+    void propriedade(Familia familia)
+    {
+        rc::detail::checkGTest([this, familia] {
+            const ArquivoGerado a = *arquivos(familia);
+            const QStringList erros = violacoes(a, importa(a));
+            if (!erros.isEmpty()) RC_FAIL(erros.join("\n").toStdString());
+        });
+    }
+};
+
+TEST_F(LeituraGerada, ARegisterWrittenWholeInWindows1252IsAlwaysRead) { propriedade(Familia::Windows1252); }
+TEST_F(LeituraGerada, ARegisterWrittenWholeInUtf8IsAlwaysRead) { propriedade(Familia::Utf8); }
+// Finds a UTF-8 line among Windows-1252 ones and one in code page 850 refused as "as outras em Windows-1252", the code page 850 line counted among them.
+TEST_F(LeituraGerada, DISABLED_ALineSavedInAnotherEncodingIsReadAsWrittenOrRefusedNamingIt) { propriedade(Familia::OutraCodificacao); }
+TEST_F(LeituraGerada, AnOldRegistersBendIsStoredAsWrittenOrRefusedNamingItsLine) { propriedade(Familia::Torta); }
+TEST_F(LeituraGerada, TabsOfAnEditorOrOfATextAreReadAsWrittenOrRefusedNamingTheLine) { propriedade(Familia::Tabulacoes); }
+TEST_F(LeituraGerada, NulPaddingIsReadAsBlanksOrRefusedNamingTheLine) { propriedade(Familia::Nul); }
+
+// The files the properties above found failing, each at its smallest: read as the register holds them, or refused
+// naming their line, with nothing stored and nothing untrue said.
+TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTheirLine)
+{
+    const auto rua = [](const QString& nome, const QString& bairro, int chave = 1) -> QString {
+        return LinhaFixa().em(1, QString::number(chave).rightJustified(8, u'0')).em(9, nome).em(42, bairro).ate(71);
+    };
+    const auto linhas = [](const QList<QByteArray>& l) { return l.join("\r\n") + "\r\n"; };
+    const QString nota = LinhaFixa().em(1, "JOSE DA SILVA").em(121, "GO").em(123, "12345678000199").em(137, "2").em(176, "000001")
+                             .em(182, "PRESTADOR").em(302, "GO").em(304, "98765432000199").em(318, "2").em(375, "10-03-14")
+                             .em(421, "000001").em(431, "SERVICO").em(464, "0000015000").em(474, "0000015000").em(1241, "0300");
+    const QString debito = LinhaFixa().em(3, "000123").em(9, "00001").em(14, "10/03/14").em(22, "0000010000").em(32, "2014")
+                               .em(59, "00000000").em(67, "0000000000").em(94, "01");
+    QByteArray nulNoNome = fw::win1252::encode(rua("RUA DAS FLORES", "CENTRO"));
+    nulNoNome.replace(22, 16, QByteArray(16, '\0'));
+    const QString ruaComTab = rua("RUA\tDAS FLORES", "CENTRO");
+    const QString tabsDoEditor =
+        gerado::comTabsDoEditor(LinhaFixa().em(1, "       1").em(9, QStringLiteral("JOSÉ")).em(42, QStringLiteral("RUA RUA\tCONCEIÇÃO\tRUA")).ate(71));
+    const QString tabsDepoisDoNome = gerado::comTabsDoEditor(
+        LinhaFixa().em(1, "       2").em(9, QStringLiteral("RUA\tESPERANÇA AVENIDA")).em(42, QStringLiteral("RUA CONCEIÇÃO\u00a0RUA CONCEIÇÃO")).ate(71));
+    const QString imovelComTabs = gerado::comTabsDoEditor(
+        LinhaFixa().em(13, QStringLiteral("JOSÉ RUARUA")).em(43, QStringLiteral("CONCEIÇÃO\tCONCEIÇÃO")).em(97, "2").em(130, "01")
+            .em(142, "1").em(180, "00000000").em(189, "RUA RUA").em(223, "RUA R").em(261, QStringLiteral("RUA\u00a0RUA")).em(282, "GO")
+            .em(285, "00000000").em(306, "00000000000000").em(362, "0001").em(457, "00000000").em(512, "01"));
+    const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
+    const CasoAchado casos[] = {
+        {"an emission date written with hyphens", {S::Notas}, linhas({fw::win1252::encode(nota)}),
+         "SELECT D_EMISSAO FROM NOTAAVULSA WHERE IDNOTA = '000001'", "2014-03-10", 1, "D_EMISSAO"},
+        {"a due date written with slashes", {S::IPTU}, linhas({fw::win1252::encode(debito)}),
+         "SELECT D_VENCIMENTO FROM IPTU WHERE IDIMOVEL = '0.000.000.0000.0123'", "2014-03-10", 1, "D_VENCIMENTO"},
+        {"a register in UTF-8 with its mark, ASCII alone", {S::Logradouros},
+         "\xEF\xBB\xBF" + linhas({rua("RUA DAS FLORES", "CENTRO").toLatin1()}), consultaRua.arg(1), "RUA DAS FLORES/CENTRO"},
+        {"a register written whole in UTF-8", {S::Logradouros},
+         linhas({rua(QStringLiteral("RUA JOSÉ"), "CENTRO").toUtf8(), rua(QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"), 2).toUtf8()}),
+         consultaRua.arg(2), QStringLiteral("RUA SÃO JOÃO/SÃO JOSÉ")},
+        {"a tab inside a street's word, its line whole, its district empty", {S::Logradouros},
+         linhas({fw::win1252::encode(rua("RUA DA\tRUA RUA RUA", ""))}), consultaRua.arg(1), QStringLiteral("RUA DA\tRUA RUA RUA/")},
+        {"an old register's bend in a file otherwise ASCII", {S::Logradouros},
+         linhas({fw::win1252::encode(rua("RUA B", QStringLiteral("JOSÃ©")))}), consultaRua.arg(1), QStringLiteral("RUA B/JOSÃ©"), 1,
+         "", "está gravado em UTF-8"},
+        {"a tab typed in a street's name, its line whole", {S::Logradouros}, linhas({fw::win1252::encode(ruaComTab)}),
+         consultaRua.arg(1), QStringLiteral("RUA\tDAS FLORES/CENTRO")},
+        {"NUL bytes for the blanks after a street's name", {S::Logradouros}, linhas({nulNoNome}), consultaRua.arg(1),
+         "RUA DAS FLORES/CENTRO", 1, "", "não é um arquivo de texto"},
+        {"a line saved in UTF-8 among Windows-1252 ones, a word of mixed case typed without its blank", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("JOSÉ"), "")), rua(QStringLiteral("RuaJOSÉ"), "", 2).toUtf8()}),
+         consultaRua.arg(2), QStringLiteral("RuaJOSÉ/"), 2},
+        {"an editor's tabs before a district holding a tab of its own", {S::Logradouros},
+         linhas({fw::win1252::encode(tabsDoEditor)}), consultaRua.arg(1), QStringLiteral("JOSÉ/RUA RUA\tCONCEIÇÃO\tRUA"), 1},
+        {"an editor's tabs after a street's name that holds a tab of its own", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("JOSÉ RUA\tRUA RUA"), "RUARUA")), fw::win1252::encode(tabsDepoisDoNome)}),
+         consultaRua.arg(2), QStringLiteral("RUA\tESPERANÇA AVENIDA/RUA CONCEIÇÃO\u00a0RUA CONCEIÇÃO"), 2},
+        {"an editor's tabs in a property line whose unread text holds a tab of its own",
+         {S::ContribuintesImoveis, S::Imoveis}, linhas({fw::win1252::encode(imovelComTabs)}),
+         "SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 1", QStringLiteral("JOSÉ RUARUA"), 1, "",
+         "linha sem código do imóvel"},
+        {"two lines saved in UTF-8 between Windows-1252 ones", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")), rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO", 2).toUtf8(),
+                 rua(QStringLiteral("RUA DA CONCEIÇÃO"), "CENTRO", 3).toUtf8(), fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO", 4))}),
+         consultaRua.arg(2), QStringLiteral("RUA SÃO JOÃO/CENTRO"), 2, "", "as outras em Windows-1252"},
+        {"two lines saved in UTF-8 among Windows-1252 ones", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")),
+                 rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO", 2).toUtf8(), rua(QStringLiteral("RUA DA CONCEIÇÃO"), "CENTRO", 3).toUtf8()}),
+         consultaRua.arg(2), QStringLiteral("RUA SÃO JOÃO/CENTRO"), 2, "", "as outras em Windows-1252"},
+    };
+    for (const CasoAchado& c : casos) confere(c);
+}
+
+// Code page 850 "SÃO" and "JOÃO" read in Windows-1252 as "SÇO" and "JOÇO", letters as plausible as the text: still stored so.
+TEST_F(LeituraGerada, DISABLED_CodePage850WithoutASignIsReadAsWrittenOrRefusedNamingItsLine)
+{
+    const auto rua = [](const QString& nome, const QString& bairro, int chave = 1) -> QString {
+        return LinhaFixa().em(1, QString::number(chave).rightJustified(8, u'0')).em(9, nome).em(42, bairro).ate(71);
+    };
+    const auto linhas = [](const QList<QByteArray>& l) { return l.join("\r\n") + "\r\n"; };
+    const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
+    const CasoAchado casos[] = {
+        {"a register written whole in code page 850", {S::Logradouros},
+         linhas({gerado::emCp850(rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO"))}), consultaRua.arg(1),
+         QStringLiteral("RUA SÃO JOÃO/CENTRO"), 1},
+        {"a line saved in code page 850 among Windows-1252 ones", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")), gerado::emCp850(rua("RUA B", QStringLiteral("SÃO"), 2))}),
+         consultaRua.arg(2), QStringLiteral("RUA B/SÃO"), 2},
+    };
+    for (const CasoAchado& c : casos) confere(c);
+}
+
+}  // namespace

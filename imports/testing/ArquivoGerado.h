@@ -1,0 +1,309 @@
+#pragma once
+// Test support for the readers of the older system's fixed-width files: registers generated as real ones are, the
+// bytes of a file that holds one as real writers leave it, and the invariant every reading of it must hold.
+#include "framework/money/Decimal.h"
+#include "framework/text/Win1252.h"
+#include "imports/LinhasImportacaoEspecial.h"
+#include "imports/testing/LinhaFixa.h"
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <iconv.h>
+
+namespace imports::testing {
+
+// How a line's characters became bytes.
+enum class Codificacao { Windows1252, Utf8, Cp850 };
+
+// How a line ends before its break: at its record's last column, padded with blanks past it as the file's other
+// lines are, or without its trailing blanks (an editor trimmed them).
+enum class Forma { Inteira, Preenchida, Aparada };
+
+// What a section must store of a field of a line.
+struct Esperado {
+    enum class Tipo {
+        Texto,     // the characters, its blanks on the right left out (the database pads the column)
+        Inteiro,   // a whole number
+        Digitos,   // the digits of a masked number (CPF, CNPJ, CEP)
+        Dinheiro,  // an amount in cents
+        Data,      // a date; a null date for none
+    };
+    QString coluna;
+    Tipo tipo;
+    QVariant valor;
+};
+
+// A row a section must write from a line: the columns it must hold as the register holds them.
+struct LinhaEsperada {
+    SecaoEspecial secao;
+    int linha;  // of the register, from 1
+    QList<Esperado> campos;
+};
+
+// One line of a generated register and what happened to it on its way into the file.
+struct LinhaGerada {
+    QString registro;   // as the register holds it, every field at its columns, blanks to its record's end
+    int fim = 0;        // its record's last column
+    QList<std::pair<int, int>> textos;  // the text fields: first column and width
+    QStringList duvidosos;  // fields a refusal may name: a value real files write that no layout foresaw
+    bool tabNoCampo = false;  // the register holds a tab as a character of a text
+    bool torta = false;       // the register holds an old register's bend ("JOSÃ©") as written
+    // the writing
+    Codificacao codificacao = Codificacao::Windows1252;
+    bool regravada = false;     // saved again in another encoding than the file's
+    Forma forma = Forma::Inteira;
+    bool tabsDoEditor = false;  // an editor put tabs for its blanks, at stops of 8
+    bool nul = false;           // NUL bytes pad a text or the line in place of blanks
+};
+
+// A file of one of the older system's kinds, as generated and written.
+struct ArquivoGerado {
+    QString nome;                 // "TABLOG_QZ.TXT"
+    QList<SecaoEspecial> secoes;  // the sections that read it, in the order they run
+    int largura = 0;              // the width an exporter pads its lines to (Forma::Preenchida)
+    QList<LinhaGerada> linhas;
+    QList<LinhaEsperada> esperadas;
+    bool marca = false;            // the UTF-8 byte-order mark before the text
+    QByteArray quebra = "\r\n";   // the line break
+    bool quebraNoFim = true;      // after the last line
+    bool ctrlZ = false;           // the end-of-file mark after the text
+};
+
+namespace gerado {
+
+inline QByteArray emCp850(const QString& texto)
+{
+    iconv_t conversor = iconv_open("CP850", "UTF-8");
+    QByteArray entrada = texto.toUtf8(), saida(entrada.size() + 4, '\0');
+    char* de = entrada.data();
+    char* para = saida.data();
+    size_t faltam = size_t(entrada.size()), cabem = size_t(saida.size());
+    const size_t r = iconv(conversor, &de, &faltam, &para, &cabem);
+    iconv_close(conversor);
+    if (r == size_t(-1)) return {};
+    saida.truncate(int(para - saida.data()));
+    return saida;
+}
+
+inline bool cabeEmCp850(const QString& texto)
+{
+    return texto.isEmpty() || !emCp850(texto).isEmpty();
+}
+
+// Whether a text written in code page 850 carries a sign of it: a byte Windows-1252 leaves undefined, or, read as
+// Windows-1252, a symbol between two letters ("CONCEI€ÇO"). Without one ("SÃO" gives "SÇO", "JOÃO" "JOÇO") its
+// Windows-1252 reading is Portuguese letters as plausible as the text, and no reader can tell the two apart.
+inline bool cp850ComSinal(const QString& texto)
+{
+    const QByteArray bytes = emCp850(texto);
+    if (fw::win1252::firstUndefined(bytes) >= 0) return true;
+    const QString lida = fw::win1252::decode(bytes);
+    for (qsizetype i = 1; i + 1 < lida.size(); ++i) {
+        const QChar c = lida[i];
+        if (c.unicode() < 0x80 || !lida[i - 1].isLetter() || !lida[i + 1].isLetter()) continue;
+        switch (c.category()) {
+        case QChar::Symbol_Currency:
+        case QChar::Symbol_Math:
+        case QChar::Symbol_Other:
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_InitialQuote: return true;
+        case QChar::Punctuation_Other:
+        case QChar::Punctuation_FinalQuote:
+            if (c != u'\u00b7' && c != u'\u2019') return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
+inline QByteArray codificada(const QString& texto, Codificacao c)
+{
+    switch (c) {
+    case Codificacao::Windows1252: return fw::win1252::encode(texto);
+    case Codificacao::Utf8: return texto.toUtf8();
+    case Codificacao::Cp850: return emCp850(texto);
+    }
+    return {};
+}
+
+inline bool ascii(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// An editor's tabs for blanks: each run of two blanks or more that ends at a stop of 8 columns becomes a tab.
+inline QString comTabsDoEditor(const QString& linha)
+{
+    QString saida;
+    qsizetype i = 0;
+    for (; i + 8 <= linha.size(); i += 8) {
+        const QStringView trecho = QStringView(linha).mid(i, 8);
+        qsizetype brancos = 0;
+        while (brancos < 8 && trecho[7 - brancos] == u' ') ++brancos;
+        if (brancos >= 2) saida += trecho.first(8 - brancos).toString() + QLatin1Char('\t');
+        else saida += trecho;
+    }
+    return saida + linha.mid(i);
+}
+
+inline QString semBrancosNoFim(QString linha)
+{
+    while (linha.endsWith(u' ')) linha.chop(1);
+    return linha;
+}
+
+// The line's characters as they go into the file, before their encoding.
+inline QString escrita(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    QString linha = l.registro;
+    switch (l.forma) {
+    case Forma::Inteira: break;
+    case Forma::Preenchida: linha = LinhaFixa().em(1, linha).ate(qMax(a.largura, l.fim)); break;
+    case Forma::Aparada: linha = semBrancosNoFim(linha); break;
+    }
+    if (l.nul) {
+        // the blanks after the first text, or else those past the record, are NULs
+        qsizetype de = l.fim, ate = linha.size();
+        if (!l.textos.isEmpty()) {
+            const auto [coluna, largura] = l.textos.first();
+            ate = qMin<qsizetype>(linha.size(), coluna - 1 + largura);
+            de = ate;
+            while (de > coluna - 1 && linha[de - 1] == u' ') --de;
+        }
+        for (qsizetype i = de; i < ate; ++i)
+            if (linha[i] == u' ') linha[i] = QChar(0);
+    }
+    if (l.tabsDoEditor) linha = comTabsDoEditor(linha);
+    return linha;
+}
+
+inline QByteArray bytes(const ArquivoGerado& a)
+{
+    QByteArray b = a.marca ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (qsizetype i = 0; i < a.linhas.size(); ++i) {
+        b += codificada(escrita(a, a.linhas[i]), a.linhas[i].codificacao);
+        if (i + 1 < a.linhas.size() || a.quebraNoFim) b += a.quebra;
+    }
+    if (a.ctrlZ) b += '\x1A';
+    return b;
+}
+
+// Whether the line's bytes hold anything past ASCII.
+inline bool alemDoAscii(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    return !ascii(escrita(a, l));
+}
+
+// Where a tab a text holds shows itself: its line exactly its record's width, which the tab taken for blanks would
+// widen. On a line trimmed or padded past its record nothing may show where the fields after it begin.
+inline bool tabSemSinal(const LinhaGerada& l)
+{
+    return l.tabNoCampo && l.forma != Forma::Inteira;
+}
+
+// A register written whole in one encoding, Windows-1252 or UTF-8, as its writer left it (line breaks, blanks
+// trimmed or padded, the end-of-file mark, a tab a text holds where its line shows it): no reading may refuse it.
+inline bool sempreLido(const ArquivoGerado& a)
+{
+    QList<Codificacao> usadas;
+    for (const LinhaGerada& l : a.linhas) {
+        if (l.tabsDoEditor || l.nul || l.torta || l.codificacao == Codificacao::Cp850 || tabSemSinal(l)) return false;
+        if (alemDoAscii(a, l) && !usadas.contains(l.codificacao)) usadas << l.codificacao;
+    }
+    if (usadas.size() > 1) return false;
+    return !(a.marca && usadas == QList<Codificacao>{Codificacao::Windows1252});
+}
+
+// What the section stored of a field differs from what the register holds; empty when it is the same.
+inline QString diferenca(const Esperado& e, const QVariant& gravado)
+{
+    const auto mostra = [](const QVariant& v) {
+        QString t = v.typeId() == qMetaTypeId<fw::Decimal>() ? v.value<fw::Decimal>().toString(2) : v.toString();
+        t.replace(QChar(0), QStringLiteral("\\0")).replace(u'\t', QStringLiteral("\\t"));
+        return QStringLiteral("\"%1\"").arg(t);
+    };
+    bool igual = false;
+    switch (e.tipo) {
+    case Esperado::Tipo::Texto: igual = semBrancosNoFim(gravado.toString()) == semBrancosNoFim(e.valor.toString()); break;
+    case Esperado::Tipo::Inteiro: igual = gravado.toString() == e.valor.toString(); break;
+    case Esperado::Tipo::Digitos: {
+        QString digitos;
+        for (const QChar c : gravado.toString())
+            if (c.isDigit()) digitos += c;
+        igual = digitos == e.valor.toString();
+        break;
+    }
+    case Esperado::Tipo::Dinheiro:  // as the reader hands it over, or as the database gives it back in text
+        igual = gravado.typeId() == qMetaTypeId<fw::Decimal>() ? gravado.value<fw::Decimal>() == e.valor.value<fw::Decimal>()
+                                                               : gravado.toString() == e.valor.value<fw::Decimal>().toString(2);
+        break;
+    case Esperado::Tipo::Data: igual = gravado.toDate() == e.valor.toDate(); break;
+    }
+    if (igual) return {};
+    return QStringLiteral("%1 gravado %2, o registro tem %3").arg(e.coluna, mostra(gravado), mostra(e.valor));
+}
+
+// Why a refusal is untrue of the file; empty when what it says is so. It names the file and a line of it, and what
+// it says of that line is what happened to it.
+inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
+{
+    if (!mensagem.contains(a.nome)) return QStringLiteral("não nomeia o arquivo");
+    // the line the reason names: the last one the message names (the window names the row it was reading first)
+    int n = 0;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("linha (\\d+)")).globalMatch(mensagem)) {
+        n = m.captured(1).toInt();
+        if (n < 1 || n > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(n).arg(a.linhas.size());
+    }
+    if (n == 0) return QStringLiteral("não nomeia a linha");
+    const LinhaGerada& l = a.linhas[n - 1];
+    const bool alem = alemDoAscii(a, l);
+    const auto outrasEm = [&](Codificacao c) {
+        for (const LinhaGerada& outra : a.linhas)
+            if (&outra != &l && alemDoAscii(a, outra) && outra.codificacao != c) return false;
+        return true;
+    };
+    const auto naLinha = [&](bool verdade, const QString& porque) { return verdade ? QString() : porque.arg(n); };
+    if (mensagem.contains(QStringLiteral("não é um arquivo de texto")))
+        return QStringLiteral("diz que o arquivo não é texto");
+    if (mensagem.contains(QStringLiteral("está gravado em UTF-8")))
+        return naLinha(((alem && l.codificacao == Codificacao::Utf8) || (n == 1 && a.marca)) && outrasEm(Codificacao::Utf8),
+                       QStringLiteral("diz o arquivo em UTF-8 pela linha %1, que não está"));
+    if (mensagem.contains(QStringLiteral("marca de um texto UTF-8 (BOM)")))
+        return naLinha(a.marca && n == 1 && alem && l.codificacao == Codificacao::Windows1252,
+                       QStringLiteral("diz a linha %1 em Windows-1252 depois da marca"));
+    if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")))
+        return naLinha(l.codificacao == Codificacao::Cp850, QStringLiteral("diz a linha %1 de outra codificação"));
+    if (mensagem.contains(QStringLiteral("mistura duas codificações"))) {
+        // "a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8"
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("está gravada em (UTF-8|Windows-1252)[^,]*, as outras em (UTF-8|Windows-1252)")).match(mensagem);
+        const auto codificacao = [](const QString& nome) {
+            return nome == u"UTF-8" ? Codificacao::Utf8 : Codificacao::Windows1252;
+        };
+        return naLinha(m.hasMatch() && alem && l.codificacao == codificacao(m.captured(1)) && outrasEm(codificacao(m.captured(2))),
+                       QStringLiteral("diz a linha %1 numa codificação e as outras noutra, e não estão"));
+    }
+    if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada")))
+        return naLinha(alem && (l.torta || l.regravada) && l.codificacao != Codificacao::Cp850,
+                       QStringLiteral("diz indecisa a codificação da linha %1, que só uma leitura tem"));
+    if (mensagem.contains(QStringLiteral("uma tabulação onde o arquivo de colunas fixas tem brancos"))) {
+        const bool indecisa = mensagem.contains(QStringLiteral("não se pode saber onde começam"));
+        return naLinha(l.tabsDoEditor || (indecisa && tabSemSinal(l)),
+                       QStringLiteral("diz tabulações do editor na linha %1, cujas tabulações são do campo"));
+    }
+    // a field of the line: damaged on the way, or a value the layout did not foresee
+    for (const QString& campo : l.duvidosos)
+        if (mensagem.contains(campo)) return {};
+    const bool movida = l.tabsDoEditor || l.nul || l.torta || l.regravada || l.codificacao == Codificacao::Cp850 ||
+                        tabSemSinal(l);
+    return naLinha(movida, QStringLiteral("recusa um campo da linha %1, que está como o registro o tem"));
+}
+
+}  // namespace gerado
+}  // namespace imports::testing
