@@ -568,6 +568,14 @@ struct RelayedServer {
         return QStringLiteral("A conexão com o servidor de banco de dados foi perdida (servidor 127.0.0.1/%1).").arg(relay.port());
     }
     int rows() { return direct.scalar("SELECT COUNT(*) FROM T").toInt(); }
+    // Opened straight to the server with the program's own limits, as another station's.
+    void openAsAnotherStation(Connection& connection)
+    {
+        connection.setDatabaseName(server.databaseName("FISCORA.FDB"));
+        connection.setUserName("SYSDBA");
+        connection.setPassword(server.password());
+        connection.open();
+    }
     // Whether the server let go of the links the station lost (one it was stopped on, only once it went on): what
     // their last requests did is then written or undone for good.
     bool letGoOfLostLinks()
@@ -837,14 +845,7 @@ TEST(NetworkMode, ADeadLinkIsToldInBoundedTimeWhateverAnotherClientDoes)
     RelayedServer s;
     s.direct.execute("CREATE TABLE W (ID INTEGER, H VARCHAR(40))");
     s.direct.execute("CREATE SEQUENCE PARE");
-    const QString name = s.server.databaseName("FISCORA.FDB");
-    // Opened with the program's own limits, as another station's.
-    const auto opened = [&](Connection& connection) {
-        connection.setDatabaseName(name);
-        connection.setUserName("SYSDBA");
-        connection.setPassword(s.server.password());
-        connection.open();
-    };
+    const auto opened = [&](Connection& connection) { s.openAsAnotherStation(connection); };
     Connection stopper;  // tells the long call to end, never held up by the machine's load
     opened(stopper);
     int id = 0;
@@ -953,14 +954,7 @@ TEST(NetworkMode, ADeadLinkIsToldWithinOneQuestionWhileOtherStationsComeGoAndCom
     enum class Office { ReadingEveryTenthOfASecond, InsertingSessions, OneLongCommit };
     enum class Dead { LookUp, Insert, CommitAnswer, CommitRequest };
     RelayedServer s;
-    const QString name = s.server.databaseName("FISCORA.FDB");
-    // Opened with the program's own limits, as another station's.
-    const auto opened = [&](Connection& connection) {
-        connection.setDatabaseName(name);
-        connection.setUserName("SYSDBA");
-        connection.setPassword(s.server.password());
-        connection.open();
-    };
+    const auto opened = [&](Connection& connection) { s.openAsAnotherStation(connection); };
     {
         Connection admin;
         opened(admin);
