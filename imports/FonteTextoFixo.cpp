@@ -106,6 +106,31 @@ QString ondeEstaOByte(QByteArrayView bytes, qsizetype coluna, QStringView comoUt
     return palavraEm(comoUtf8, QString::fromUtf8(bytes.first(inicioDoCaractere)).normalized(QString::NormalizationForm_C).size());
 }
 
+// "a linha 3" or "as linhas 3, 5, …", as a summary of the file names them, `mais` lines more after them; `gravadas`
+// adds the verb ("a linha 3 está gravada").
+QString asLinhas(const QList<int>& linhas, int mais, bool gravadas = false)
+{
+    QStringList numeros;
+    for (const int n : linhas) numeros << QString::number(n);
+    if (mais > 0) numeros << QStringLiteral("…");
+    if (numeros.size() == 1)
+        return QStringLiteral("a linha %1%2").arg(numeros.first(), gravadas ? QStringLiteral(" está gravada") : QString());
+    return QStringLiteral("as linhas %1%2").arg(numeros.join(QStringLiteral(", ")), gravadas ? QStringLiteral(" estão gravadas") : QString());
+}
+
+// The file's lines beyond ASCII that are no UTF-8, each kind with its lines ("a linha 3 em Windows-1252 (ANSI) e a
+// linha 4 em outra codificação (a do DOS, talvez)"); empty when there are none.
+QString linhasForaDoUtf8(const IndiciosDoArquivo& arquivo, bool gravadas = false)
+{
+    QStringList partes;
+    if (!arquivo.linhasWindows1252.isEmpty())
+        partes << asLinhas(arquivo.linhasWindows1252, arquivo.outrasWindows1252, gravadas) + QStringLiteral(" em Windows-1252 (ANSI)");
+    if (!arquivo.linhasOutraPagina.isEmpty())
+        partes << asLinhas(arquivo.linhasOutraPagina, arquivo.outrasOutraPagina, gravadas && partes.isEmpty()) +
+                      QStringLiteral(" em outra codificação (a do DOS, talvez)");
+    return partes.join(QStringLiteral(" e "));
+}
+
 }  // namespace
 
 bool FonteTextoFixo::leLinha()
@@ -179,7 +204,8 @@ void FonteTextoFixo::confereLeitura()
         }
         {
             const IndiciosDoArquivo& arquivo = indicios();
-            const bool soEla = arquivo.linhasWindows1252.size() == 1 && arquivo.outrasWindows1252 == 0;
+            const bool soEla = arquivo.linhasWindows1252.size() == 1 && arquivo.outrasWindows1252 == 0 &&
+                               arquivo.linhasOutraPagina.isEmpty();
             const QString outras = soEla ? QStringLiteral("as outras em UTF-8")
                                          : QStringLiteral("a linha %1, antes dela, em UTF-8").arg(lidasEmUtf8_.first());
             throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em Windows-1252 "
@@ -189,11 +215,14 @@ void FonteTextoFixo::confereLeitura()
     case C::OutraPagina: {
         const QString palavra = palavraEm(como.comoWin1252, como.colunaDoSimbolo - 1),
                       noDos = palavraEm(como.comoCp850, como.colunaDoSimbolo - 1);
+        const QString sinal = como.comoWin1252[como.colunaDoSimbolo - 1].isLetter()
+                                  ? QStringLiteral("um \"%1\" onde nenhuma palavra em português o tem")
+                                        .arg(como.comoWin1252[como.colunaDoSimbolo - 1])
+                                  : QStringLiteral("um símbolo dentro de uma palavra, que nenhum texto em português tem");
         throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: lida em Windows-1252 (ANSI), a linha mostra \"%4\", "
-                                       "um símbolo dentro de uma palavra, que nenhum texto em português tem; lida na "
-                                       "codificação do DOS (code page 850), \"%5\". A linha foi gravada em outra "
-                                       "codificação: grave o arquivo em Windows-1252 (ANSI).")
-                            .arg(caminho_, numero(), QString::number(como.colunaDoSimbolo), palavra, noDos));
+                                       "%5; lida na codificação do DOS (code page 850), \"%6\". A linha foi gravada em "
+                                       "outra codificação: grave o arquivo em Windows-1252 (ANSI).")
+                            .arg(caminho_, numero(), QString::number(como.colunaDoSimbolo), palavra, sinal, noDos));
     }
     case C::Nenhuma: {
         const auto indefinido = arquivo_->undefinedByte();
@@ -226,36 +255,27 @@ void FonteTextoFixo::confereLeitura()
         }
         // the file's lines mostly UTF-8: the odd ones are those that are not
         const IndiciosDoArquivo& arquivo = indicios();
-        const QList<int>& outras = arquivo.linhasWindows1252;
-        const int quantas = int(outras.size()) + arquivo.outrasWindows1252;
-        if (quantas > 0 && arquivo.linhasUtf8 > quantas) {
-            QStringList numeros;
-            for (const int n : outras) numeros << QString::number(n);
-            if (arquivo.outrasWindows1252 > 0) numeros << QStringLiteral("…");
-            const QString quais = quantas == 1 ? QStringLiteral("a linha %1 está gravada").arg(numeros.first())
-                                               : QStringLiteral("as linhas %1 estão gravadas").arg(numeros.join(QStringLiteral(", ")));
-            throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: %2 em Windows-1252 (ANSI), as outras em "
-                                           "UTF-8. Grave o arquivo todo em Windows-1252 (ANSI).%3")
-                                .arg(caminho_, quais, semLugarNoBanco(como.comoUtf8)));
-        }
-        if (arquivo.linhasUtf8 > 1) {
-            QStringList emUtf8, em1252;
-            for (const int n : arquivo.quaisUtf8) emUtf8 << QString::number(n);
-            if (arquivo.linhasUtf8 > arquivo.quaisUtf8.size()) emUtf8 << QStringLiteral("…");
-            for (const int n : outras) em1252 << QString::number(n);
-            if (arquivo.outrasWindows1252 > 0) em1252 << QStringLiteral("…");
-            const QString e1252 = em1252.isEmpty() ? QStringLiteral("as outras, só de ASCII, podem ser de qualquer uma")
-                                                   : QStringLiteral("as linhas %1 em Windows-1252 (ANSI)").arg(em1252.join(QStringLiteral(", ")));
-            throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: as linhas %2 estão gravadas em UTF-8, "
-                                           "%3. Na linha %4: %5 Corrija essas linhas num editor que abra o arquivo em "
-                                           "Windows-1252 (ANSI).%6")
-                                .arg(caminho_, emUtf8.join(QStringLiteral(", ")), e1252, numero(), mostra,
-                                     semLugarNoBanco(como.comoUtf8)));
-        }
-        throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em UTF-8, as "
-                                       "outras em Windows-1252 (ANSI). %3 Corrija essa linha num editor que abra o "
-                                       "arquivo em Windows-1252 (ANSI).%4")
-                            .arg(caminho_, numero(), mostra, semLugarNoBanco(como.comoUtf8)));
+        const QString mistura = QStringLiteral("o arquivo %1 mistura %2 codificações: ")
+                                    .arg(caminho_, arquivo.linhasWindows1252.isEmpty() || arquivo.linhasOutraPagina.isEmpty()
+                                                       ? QStringLiteral("duas")
+                                                       : QStringLiteral("três"));
+        const int quantas = int(arquivo.linhasWindows1252.size() + arquivo.linhasOutraPagina.size()) +
+                            arquivo.outrasWindows1252 + arquivo.outrasOutraPagina;
+        if (quantas > 0 && arquivo.linhasUtf8 > quantas)
+            throw fw::Error(mistura + QStringLiteral("%1, as outras em UTF-8. Grave o arquivo todo em Windows-1252 (ANSI).%2")
+                                          .arg(linhasForaDoUtf8(arquivo, true), semLugarNoBanco(como.comoUtf8)));
+        const QString foraDoUtf8 = linhasForaDoUtf8(arquivo);
+        if (arquivo.linhasUtf8 > 1)
+            throw fw::Error(mistura + QStringLiteral("%1 em UTF-8, %2. Na linha %3: %4 Corrija essas linhas num editor que "
+                                                     "abra o arquivo em Windows-1252 (ANSI).%5")
+                                          .arg(asLinhas(arquivo.quaisUtf8, arquivo.linhasUtf8 - int(arquivo.quaisUtf8.size()), true),
+                                     foraDoUtf8.isEmpty() ? QStringLiteral("as outras, só de ASCII, podem ser de qualquer uma") : foraDoUtf8,
+                                     numero(), mostra, semLugarNoBanco(como.comoUtf8)));
+        throw fw::Error(mistura + QStringLiteral("a linha %1 está gravada em UTF-8, %2. %3 Corrija essa linha num editor "
+                                                 "que abra o arquivo em Windows-1252 (ANSI).%4")
+                                      .arg(numero(),
+                                 arquivo.linhasOutraPagina.isEmpty() ? QStringLiteral("as outras em Windows-1252 (ANSI)") : foraDoUtf8,
+                                 mostra, semLugarNoBanco(como.comoUtf8)));
     }
     case C::Indecisa: {
         const Trecho trecho = ondeDiferem(como.comoWin1252, como.comoUtf8);
@@ -306,9 +326,14 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
             }
             const bool utf8 = fw::files::isUtf8Text(bytes);
             if (utf8 && lidos.quaisUtf8.size() < kLinhasNomeadas) lidos.quaisUtf8 << outra.number();
-            if (utf8) ++lidos.linhasUtf8;
-            else if (!outra.lineIsAscii() && lidos.linhasWindows1252.size() < kLinhasNomeadas) lidos.linhasWindows1252 << outra.number();
-            else if (!outra.lineIsAscii()) ++lidos.outrasWindows1252;
+            if (utf8) {
+                ++lidos.linhasUtf8;
+            } else if (!outra.lineIsAscii()) {
+                const bool dos = LinhasDaSecao::deOutraPagina(bytes);
+                QList<int>& nomeadas = dos ? lidos.linhasOutraPagina : lidos.linhasWindows1252;
+                if (nomeadas.size() < kLinhasNomeadas) nomeadas << outra.number();
+                else ++(dos ? lidos.outrasOutraPagina : lidos.outrasWindows1252);
+            }
             if (!concordam || bytes.contains('\t') || utf8) continue;
             const int fim = linhas_.fimDoRegistro(outra.line());
             if (fim <= 0) continue;

@@ -593,8 +593,7 @@ protected:
 
 TEST_F(LeituraGerada, ARegisterWrittenWholeInWindows1252IsAlwaysRead) { propriedade(Familia::Windows1252); }
 TEST_F(LeituraGerada, ARegisterWrittenWholeInUtf8IsAlwaysRead) { propriedade(Familia::Utf8); }
-// Finds a UTF-8 line among Windows-1252 ones and one in code page 850 refused as "as outras em Windows-1252", the code page 850 line counted among them.
-TEST_F(LeituraGerada, DISABLED_ALineSavedInAnotherEncodingIsReadAsWrittenOrRefusedNamingIt) { propriedade(Familia::OutraCodificacao); }
+TEST_F(LeituraGerada, ALineSavedInAnotherEncodingIsReadAsWrittenOrRefusedNamingIt) { propriedade(Familia::OutraCodificacao); }
 TEST_F(LeituraGerada, AnOldRegistersBendIsStoredAsWrittenOrRefusedNamingItsLine) { propriedade(Familia::Torta); }
 TEST_F(LeituraGerada, TabsOfAnEditorOrOfATextAreReadAsWrittenOrRefusedNamingTheLine) { propriedade(Familia::Tabulacoes); }
 TEST_F(LeituraGerada, NulPaddingIsReadAsBlanksOrRefusedNamingTheLine) { propriedade(Familia::Nul); }
@@ -663,25 +662,17 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")),
                  rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO", 2).toUtf8(), rua(QStringLiteral("RUA DA CONCEIÇÃO"), "CENTRO", 3).toUtf8()}),
          consultaRua.arg(2), QStringLiteral("RUA SÃO JOÃO/CENTRO"), 2, "", "as outras em Windows-1252"},
-    };
-    for (const CasoAchado& c : casos) confere(c);
-}
-
-// Code page 850 "SÃO" and "JOÃO" read in Windows-1252 as "SÇO" and "JOÇO", letters as plausible as the text: still stored so.
-TEST_F(LeituraGerada, DISABLED_CodePage850WithoutASignIsReadAsWrittenOrRefusedNamingItsLine)
-{
-    const auto rua = [](const QString& nome, const QString& bairro, int chave = 1) -> QString {
-        return LinhaFixa().em(1, QString::number(chave).rightJustified(8, u'0')).em(9, nome).em(42, bairro).ate(71);
-    };
-    const auto linhas = [](const QList<QByteArray>& l) { return l.join("\r\n") + "\r\n"; };
-    const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
-    const CasoAchado casos[] = {
-        {"a register written whole in code page 850", {S::Logradouros},
+        {"a line saved in UTF-8, then Windows-1252 ones and one in code page 850", {S::Logradouros},
+         linhas({rua(QStringLiteral("RUA JOSÉ"), "CENTRO").toUtf8(), fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO", 2)),
+                 gerado::emCp850(rua(QStringLiteral("PRAÇA"), "CENTRO", 3))}),
+         consultaRua.arg(1), QStringLiteral("RUA JOSÉ/CENTRO"), 1, "a linha 2 em Windows-1252 (ANSI) e a linha 3 em outra codificação",
+         "as outras em Windows-1252"},
+        {"a register written whole in code page 850, no symbol in it", {S::Logradouros},
          linhas({gerado::emCp850(rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO"))}), consultaRua.arg(1),
-         QStringLiteral("RUA SÃO JOÃO/CENTRO"), 1},
-        {"a line saved in code page 850 among Windows-1252 ones", {S::Logradouros},
+         QStringLiteral("RUA SÃO JOÃO/CENTRO"), 1, "\"SÃO\""},
+        {"a line saved in code page 850 among Windows-1252 ones, no symbol in it", {S::Logradouros},
          linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")), gerado::emCp850(rua("RUA B", QStringLiteral("SÃO"), 2))}),
-         consultaRua.arg(2), QStringLiteral("RUA B/SÃO"), 2},
+         consultaRua.arg(2), QStringLiteral("RUA B/SÃO"), 2, "\"SÃO\""},
     };
     for (const CasoAchado& c : casos) confere(c);
 }

@@ -647,6 +647,39 @@ qsizetype simboloNaPalavra(QStringView leitura)
     return -1;
 }
 
+// Where a Windows-1252 reading holds a "Ç" where no Portuguese word has one, and code page 850 reads the same byte as
+// an "Ã" in its place ("SÇO" for "SÃO", "MÇE" for "MÃE", "GUIMARÇES"): the column from 0, or -1. A "Ç" follows a
+// vowel, or an N, R, L or S after one ("LANÇA", "FORÇA", "CALÇA", "DESÇO"), and never comes before an E; an "Ã" follows
+// a letter and ends its word or comes before O, E or S. Only letters of ASCII around it are weighed, which both
+// readings share; a "Ç" that ends its word is no sign, a field's width cuts words ("CONSTRUÇ").
+qsizetype cedilhaDeOutraPagina(QStringView win1252)
+{
+    const auto letra = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
+    const auto entre = [](QChar c, QStringView letras) { return letras.contains(c.toUpper()); };
+    for (qsizetype i = 1; i < win1252.size(); ++i) {
+        if (win1252[i] != u'\u00c7' || !letra(win1252[i - 1])) continue;
+        const bool fim = i + 1 == win1252.size() || (win1252[i + 1].unicode() < 0x80 && !letra(win1252[i + 1]));
+        if (!fim && !(letra(win1252[i + 1]) && entre(win1252[i + 1], u"OES"))) continue;
+        const QChar antes = win1252[i - 1];
+        if (i >= 2 && win1252[i - 2].unicode() >= 0x80) continue;
+        const bool inicio = i < 2 || !letra(win1252[i - 2]);
+        const bool aposVogal = entre(antes, u"AEIOUY") || (entre(antes, u"NRLS") && !inicio && entre(win1252[i - 2], u"AEIOUY"));
+        if (!aposVogal || (!fim && entre(win1252[i + 1], u"E"))) return i;
+    }
+    return -1;
+}
+
+// Where a line that is no UTF-8 shows, read as Windows-1252, that it was written in a DOS code page: a symbol inside
+// a word, or a "Ç" no word has where code page 850 reads an "Ã". The column from 0, or -1; `comoCp850` gets the
+// code page 850 reading when there is one.
+qsizetype sinalDeOutraPagina(QByteArrayView bytes, QStringView comoWin1252, QString& comoCp850)
+{
+    qsizetype onde = simboloNaPalavra(comoWin1252);
+    if (onde < 0) onde = cedilhaDeOutraPagina(comoWin1252);
+    if (onde >= 0) comoCp850 = fw::decodeCodePage(bytes.toByteArray(), 850);
+    return onde;
+}
+
 // Whether a reading holds a letter no Brazilian register holds: one of another alphabet, which Windows-1252 lacks.
 bool letraDeOutroAlfabeto(QStringView leitura)
 {
@@ -712,7 +745,8 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //   bytes Windows-1252 leaves without a character               UTF-8, proved (the only reading left)
 //   bytes no UTF-8 text holds                                   Windows-1252, proved (the only reading left)
 //     ... and read as Windows-1252 a symbol inside a word       another code page (OutraPagina): no reading is text
-//       ("CONCEI€ÇO")
+//       ("CONCEI€ÇO"), or a "Ç" no word has where code page 850
+//       reads an "Ã" ("SÇO", "MÇE")
 //   a reading the section reads and the other not; more         that reading, proved: only it keeps those fields
 //     numeric fields full; of a line as wide as a whole record,   at their columns
 //     more texts beginning at their column; as wide as the
@@ -805,10 +839,9 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             como.codificacao = emUtf8 ? C::Utf8 : utf8Inteira ? C::Indecisa : C::Windows1252;
         }
     } else if (!ascii) {
-        if (const qsizetype simbolo = simboloNaPalavra(como.comoWin1252); simbolo >= 0) {
+        if (const qsizetype sinal = sinalDeOutraPagina(bytes, como.comoWin1252, como.comoCp850); sinal >= 0) {
             como.codificacao = C::OutraPagina;
-            como.colunaDoSimbolo = simbolo + 1;
-            como.comoCp850 = fw::decodeCodePage(bytes.toByteArray(), 850);
+            como.colunaDoSimbolo = sinal + 1;
         }
     }
     const bool comoAsOutras = emUtf8 ? como.codificacao == C::Utf8 || (ascii && como.codificacao == C::Windows1252)
@@ -859,6 +892,13 @@ bool LinhasDaSecao::utf8Desmentido(QByteArrayView bytes)
     if (!fw::files::isUtf8Text(bytes) || fw::win1252::firstUndefined(bytes) >= 0) return false;
     return letraDeOutroAlfabeto(QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C)) &&
            simboloNaPalavra(fw::win1252::decode(bytes.toByteArray())) < 0;
+}
+
+bool LinhasDaSecao::deOutraPagina(QByteArrayView bytes)
+{
+    if (fw::win1252::firstUndefined(bytes) >= 0) return true;
+    QString comoCp850;
+    return sinalDeOutraPagina(bytes, fw::win1252::decode(bytes.toByteArray()), comoCp850) >= 0;
 }
 
 QString LinhasDaSecao::campoNaColuna(int coluna) const

@@ -72,14 +72,16 @@ qsizetype maiorLinha(SecaoEspecial secao);
 // line of the file reads the same in both encodings and holds no tab runs (the blanks an exporter pads a record
 // with); none when those lines differ, an editor having trimmed some, or there is none. Then how wide its lines
 // are, each tab one column (none when they are of too many widths to tell), and which of its lines beyond ASCII
-// are UTF-8 and which not.
+// are UTF-8, which Windows-1252 and which of a DOS code page (LinhasDaSecao::deOutraPagina).
 struct IndiciosDoArquivo {
     std::optional<int> alemDoRegistro;
     QMap<int, int> larguras;     // width of the lines that are not blank: how many lines have it
     int linhasUtf8 = 0;          // lines holding UTF-8 characters of several bytes
     QList<int> quaisUtf8;        // the first few of them, by number
-    QList<int> linhasWindows1252;  // the first few lines beyond ASCII that are no UTF-8, by number
+    QList<int> linhasWindows1252;  // the first few lines beyond ASCII that are no UTF-8 and read as Windows-1252, by number
     int outrasWindows1252 = 0;   // and how many more there are
+    QList<int> linhasOutraPagina;  // the first few lines that are no UTF-8 and show a DOS code page, by number
+    int outrasOutraPagina = 0;   // and how many more there are
 };
 
 // How one line of a fixed-width file is read (LinhasDaSecao::comoLer), in a Windows-1252 file or in one whose bytes
@@ -90,7 +92,8 @@ struct ComoLer {
         Utf8,         // written in UTF-8: as the file's other lines in a UTF-8 file, else among Windows-1252 lines
         Indecisa,     // the signs disagree, or only lean against the file's other lines
         Nenhuma,      // bytes neither encoding holds (another code page)
-        OutraPagina,  // no UTF-8, and read as Windows-1252 it holds a symbol inside a word (a DOS code page)
+        OutraPagina,  // no UTF-8, and read as Windows-1252 it holds a symbol inside a word, or a "Ç" no word has
+                      // where code page 850 reads an "Ã" (a DOS code page)
     };
     enum class Tabulacao {
         Nenhuma,           // no tab before the record's end, or none that moves a column
@@ -105,7 +108,7 @@ struct ComoLer {
     QString comoUtf8;     // read as UTF-8, its accents composed (empty when the bytes are no UTF-8)
     qsizetype colunaDaTabulacao = 0;  // of the first tab that moves a column, counted from 1
     qsizetype colunaIndefinida = 0;   // of the first byte Windows-1252 lacks, counted from 1
-    qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the symbol inside a word of the Windows-1252 reading
+    qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the symbol inside a word, or the "Ç", of the Windows-1252 reading
     QString comoCp850;                // OutraPagina: the line read in code page 850, the DOS one of Brazil
     int larguraDasOutras = 0;         // Desfeita: the width the file's other lines share
 };
@@ -136,6 +139,9 @@ public:
     // Whether a UTF-8 reading is disproved by a letter no Brazilian register holds (a letter of another alphabet,
     // one Windows-1252 lacks) where the line's Windows-1252 reading holds only text.
     static bool utf8Desmentido(QByteArrayView bytes);
+    // Whether a line beyond ASCII that is no UTF-8 was written in another code page than Windows-1252: bytes it
+    // lacks, or read as Windows-1252 what the table of signs takes for a DOS code page (ComoLer::OutraPagina).
+    static bool deOutraPagina(QByteArrayView bytes);
     // The field of the file's layout at `coluna` (counted from 1), as messages name it ("CONTRIBUINTE (colunas
     // 13-42)"); empty when no field the file's sections read stands there.
     QString campoNaColuna(int coluna) const;

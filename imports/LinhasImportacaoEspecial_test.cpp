@@ -961,6 +961,16 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
         // code page 850: read as Windows-1252, a symbol inside a word
         {"owner in code page 850", donoEImovel, QByteArray(imovelDe520.toLatin1()).replace(12, 17, "JO\xC7O DA CONCEI\x80\xC7O"),
          semIndicio, C::OutraPagina},
+        // code page 850's "Ã" is Windows-1252's "Ç": a sign only where no Portuguese word has a "Ç"
+        {"street in code page 850 of SÃO", ruas, QByteArray(rua("RUA S_O JOSE", "CENTRO").toLatin1()).replace(13, 1, "\xC7"),
+         semIndicio, C::OutraPagina},
+        {"street in code page 850 of MÃE and GUIMARÃES", ruas,
+         QByteArray(rua("RUA M_E GUIMAR_ES", "CENTRO").toLatin1()).replace(13, 1, "\xC7").replace(22, 1, "\xC7"), semIndicio,
+         C::OutraPagina},
+        {"street in code page 850 of JOÃO alone, as POÇO is", ruas,
+         QByteArray(rua("RUA JO_O", "CENTRO").toLatin1()).replace(14, 1, "\xC7"), semIndicio, C::Windows1252},
+        {"street of LANÇA, FORÇA, CALÇA, DESÇO and a cut CONSTRUÇ", ruas,
+         em1252(rua(QStringLiteral("LANÇA FORÇA CALÇA DESÇO CONSTRUÇ"), "CENTRO")), semIndicio, C::Windows1252},
     };
     for (const auto& c : casos) {
         for (const S secao : c.secoes) {

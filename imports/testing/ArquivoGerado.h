@@ -96,12 +96,26 @@ inline bool cabeEmCp850(const QString& texto)
 }
 
 // Whether a text written in code page 850 carries a sign of it: a byte Windows-1252 leaves undefined, or, read as
-// Windows-1252, a symbol between two letters ("CONCEI€ÇO"). Without one ("SÃO" gives "SÇO", "JOÃO" "JOÇO") its
-// Windows-1252 reading is Portuguese letters as plausible as the text, and no reader can tell the two apart.
+// Windows-1252, a symbol between two letters ("CONCEI€ÇO"), or an "Ã" after a consonant other than N, R, L and S, after
+// an S that starts its word, or before an E, where a "Ç" never stands ("SÃO" gives "SÇO", "MÃE" "MÇE"). Without
+// one ("JOÃO" gives "JOÇO", as "POÇO") its Windows-1252 reading is Portuguese as plausible as the text, byte for byte
+// a Windows-1252 register, and no reader can tell the two apart.
 inline bool cp850ComSinal(const QString& texto)
 {
     const QByteArray bytes = emCp850(texto);
     if (fw::win1252::firstUndefined(bytes) >= 0) return true;
+    // (only ASCII letters around it weighed, as a reader can read them alike in both encodings)
+    const auto letra = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
+    const auto vogal = [](QChar c) { return QStringView(u"AEIOUY").contains(c.toUpper()); };
+    for (qsizetype i = 1; i < texto.size(); ++i) {
+        if (texto[i] != u'\u00c3' || !letra(texto[i - 1]) || (i >= 2 && texto[i - 2].unicode() >= 0x80)) continue;
+        const bool fim = i + 1 == texto.size() || (texto[i + 1].unicode() < 0x80 && !letra(texto[i + 1]));
+        const bool antesDeE = !fim && (texto[i + 1] == u'E' || texto[i + 1] == u'e');
+        if (!fim && !antesDeE && !QStringView(u"OSos").contains(texto[i + 1])) continue;
+        const bool inicio = i == 1 || !letra(texto[i - 2]);
+        const bool aposVogal = vogal(texto[i - 1]) || (QStringView(u"NRLS").contains(texto[i - 1].toUpper()) && !inicio && vogal(texto[i - 2]));
+        if (!aposVogal || antesDeE) return true;
+    }
     const QString lida = fw::win1252::decode(bytes);
     for (qsizetype i = 1; i + 1 < lida.size(); ++i) {
         const QChar c = lida[i];
@@ -279,15 +293,32 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                        QStringLiteral("diz a linha %1 em Windows-1252 depois da marca"));
     if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")))
         return naLinha(l.codificacao == Codificacao::Cp850, QStringLiteral("diz a linha %1 de outra codificação"));
-    if (mensagem.contains(QStringLiteral("mistura duas codificações"))) {
-        // "a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8"
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("está gravada em (UTF-8|Windows-1252)[^,]*, as outras em (UTF-8|Windows-1252)")).match(mensagem);
+    if (mensagem.contains(QRegularExpression(QStringLiteral("mistura (duas|três) codificações")))) {
+        // "a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8", "as linhas 2, 3 estão gravadas em
+        // UTF-8, a linha 1 em Windows-1252 (ANSI) e a linha 4 em outra codificação": each line named is in the
+        // encoding said, and so is every other line beyond ASCII where "as outras" says one
         const auto codificacao = [](const QString& nome) {
-            return nome == u"UTF-8" ? Codificacao::Utf8 : Codificacao::Windows1252;
+            return nome == u"UTF-8" ? Codificacao::Utf8 : nome == u"Windows-1252" ? Codificacao::Windows1252 : Codificacao::Cp850;
         };
-        return naLinha(m.hasMatch() && alem && l.codificacao == codificacao(m.captured(1)) && outrasEm(codificacao(m.captured(2))),
-                       QStringLiteral("diz a linha %1 numa codificação e as outras noutra, e não estão"));
+        QList<int> nomeadas;
+        bool verdade = true;
+        const QRegularExpression linhasEm(QStringLiteral(
+            "(?:a linha|as linhas) ([0-9][0-9, …]*?)(?:, antes dela,| está gravada| estão gravadas)? em (UTF-8|Windows-1252|outra codificação)"));
+        for (const QRegularExpressionMatch& m : linhasEm.globalMatch(mensagem)) {
+            for (const QString& numero : m.captured(1).split(QStringLiteral(", "))) {
+                if (numero == u"…") continue;
+                const int k = numero.toInt();
+                if (k < 1 || k > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(k).arg(a.linhas.size());
+                const LinhaGerada& nomeada = a.linhas[k - 1];
+                verdade = verdade && alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2));
+                nomeadas << k;
+            }
+        }
+        const QRegularExpressionMatch outras = QRegularExpression(QStringLiteral("as outras em (UTF-8|Windows-1252)")).match(mensagem);
+        for (qsizetype k = 0; outras.hasMatch() && k < a.linhas.size(); ++k)
+            if (!nomeadas.contains(int(k + 1)) && alemDoAscii(a, a.linhas[k]))
+                verdade = verdade && a.linhas[k].codificacao == codificacao(outras.captured(1));
+        return naLinha(verdade && nomeadas.contains(n), QStringLiteral("diz as linhas em codificações que não têm (linha %1)"));
     }
     if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada")))
         return naLinha(alem && (l.torta || l.regravada) && l.codificacao != Codificacao::Cp850,
