@@ -622,6 +622,14 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
         LinhaFixa().em(13, QStringLiteral("JOSÉ RUARUA")).em(43, QStringLiteral("CONCEIÇÃO\tCONCEIÇÃO")).em(97, "2").em(130, "01")
             .em(142, "1").em(180, "00000000").em(189, "RUA RUA").em(223, "RUA R").em(261, QStringLiteral("RUA\u00a0RUA")).em(282, "GO")
             .em(285, "00000000").em(306, "00000000000000").em(362, "0001").em(457, "00000000").em(512, "01"));
+    QString notaDaFarmacia = nota;
+    notaDaFarmacia.replace(110, 10, QStringLiteral("Farmácia à"));  // its city's last letter at column 120, the state's at 121
+    const QString ruaEmBrancoTabsDoEditor =
+        gerado::comTabsDoEditor(LinhaFixa().em(1, "00000001").em(42, QStringLiteral("RUAJOSÉ\tRUA RUA GONÇALVES")).ate(110));
+    const QString ruaComTabsTabsDoEditor = gerado::semBrancosNoFim(
+        gerado::comTabsDoEditor(LinhaFixa().em(1, "00000001").em(9, QStringLiteral("RUA\tRUA JOSÉ\tRUA")).em(42, QStringLiteral("RUA\u00a0JOSÉ GONÇALVES JOSÉ")).ate(71)));
+    const QString bairroComTabsTabsDoEditor =
+        gerado::comTabsDoEditor(LinhaFixa().em(1, "00000003").em(9, "RUA").em(42, QStringLiteral("RUA RUA\tRUA\tLINGÜIÇA")).ate(110));
     const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
     const CasoAchado casos[] = {
         {"an emission date written with hyphens", {S::Notas}, linhas({fw::win1252::encode(nota)}),
@@ -673,6 +681,18 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
         {"a line saved in code page 850 among Windows-1252 ones, no symbol in it", {S::Logradouros},
          linhas({fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "CENTRO")), gerado::emCp850(rua("RUA B", QStringLiteral("SÃO"), 2))}),
          consultaRua.arg(2), QStringLiteral("RUA B/SÃO"), 2, "\"SÃO\""},
+        {"an old register's bend of two small letters in a word of capitals, a file of one line", {S::Logradouros},
+         fw::win1252::encode(rua(QStringLiteral("CONCEIÃ§Ã£O"), "")) + "\x1A", consultaRua.arg(1), QStringLiteral("CONCEIÃ§Ã£O/"), 1},
+        {"a register in UTF-8 whose city ends in a small à at its field's end, the state in capitals after it",
+         {S::ContribuintesTomadores}, linhas({notaDaFarmacia.toUtf8()}),
+         "SELECT TRIM(CIDADE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'JOSE DA SILVA'", QStringLiteral("Farmácia à")},
+        {"an editor's tabs before a district holding a tab of its own, the street empty", {S::Logradouros},
+         linhas({fw::win1252::encode(ruaEmBrancoTabsDoEditor)}), consultaRua.arg(1), QStringLiteral("/RUAJOSÉ\tRUA RUA GONÇALVES"), 1},
+        {"an editor's tabs after a street holding tabs of its own, the line trimmed", {S::Logradouros},
+         linhas({fw::win1252::encode(ruaComTabsTabsDoEditor), "00000002RUA RUA", "       3RUA RUA RUA"}), consultaRua.arg(1),
+         QStringLiteral("RUA\tRUA JOSÉ\tRUA/RUA\u00a0JOSÉ GONÇALVES JOSÉ"), 1},
+        {"an editor's tabs before a district holding tabs of its own, in UTF-8 with its mark", {S::Logradouros},
+         "\xEF\xBB\xBF" + linhas({bairroComTabsTabsDoEditor.toUtf8()}), consultaRua.arg(3), QStringLiteral("RUA/RUA RUA\tRUA\tLINGÜIÇA"), 1},
     };
     for (const CasoAchado& c : casos) confere(c);
 }

@@ -423,6 +423,7 @@ qsizetype maiorLinha(SecaoEspecial secao)
 struct LinhasDaSecao::Campos {
     QList<Campo> numericos;  // fields of digits, in the order of their columns
     QList<Campo> textos;     // names and words padded on the right
+    QList<qsizetype> inicios;  // where each of them begins, from 0: no word goes on past one
 };
 
 namespace {
@@ -449,6 +450,8 @@ LinhasDaSecao::LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciai
     // An inscription's property code may be left off its line's end, yet where it stands it is four digits.
     if (declaracao(secao).arquivo == declaracao(SecaoEspecial::InscricaoTLF).arquivo) campos->numericos << cadcom::Imovel;
     campos->textos = doArquivo(secao, textos);
+    for (const QList<Campo>* lista : {&campos->numericos, &campos->textos})
+        for (const Campo& c : *lista) campos->inicios << c.de - 1;
     campos_ = std::move(campos);
 }
 
@@ -561,27 +564,30 @@ QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira)
 
 // Whether a letter of a UTF-8 reading goes against the letters of its word: another script beside it, or a small
 // letter that alone breaks the case of its word, every other letter a capital and not only a first one ("JOSé",
-// "SãO", "IRMà", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old register keeps
-// once bent, never what a writer writes. A word another of whose letters breaks its case ("JoséDe", "SãoPaulo": a
-// blank left out; "McDonald") says nothing of the accent.
-bool contraAsVizinhas(QStringView texto, qsizetype i)
+// "SãO", "IRMà", "CONCEIçãO", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old
+// register keeps once bent, never what a writer writes. A word another of whose letters of ASCII breaks its case
+// ("JoséDe", "SãoPaulo": a blank left out; "McDonald") says nothing of the accent; its other accents, bent alike when
+// it is bent, say nothing either. A word ends where a field of the layout begins (`inicios`, from 0): "à" cut at its
+// field's end before the state "GO" is no letter of "GO".
+bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& inicios)
 {
     const auto escrita = [](QChar c) {
         const QChar::Script s = c.script();
         return s == QChar::Script_Common || s == QChar::Script_Inherited ? QChar::Script_Unknown : s;
     };
+    const auto mesmoCampo = [&](qsizetype j) { return !inicios.contains(std::max(i, j)); };
     for (const qsizetype j : {i - 1, i + 1})
-        if (j >= 0 && j < texto.size() && texto[j].isLetter() && escrita(texto[j]) != QChar::Script_Unknown &&
+        if (j >= 0 && j < texto.size() && mesmoCampo(j) && texto[j].isLetter() && escrita(texto[j]) != QChar::Script_Unknown &&
             escrita(texto[i]) != QChar::Script_Unknown && escrita(texto[j]) != escrita(texto[i]))
             return true;
     if (!texto[i].isLower()) return false;
     qsizetype inicio = i, fim = i + 1;
-    while (inicio > 0 && texto[inicio - 1].isLetter()) --inicio;
-    while (fim < texto.size() && texto[fim].isLetter()) ++fim;
+    while (inicio > 0 && texto[inicio - 1].isLetter() && !inicios.contains(inicio)) --inicio;
+    while (fim < texto.size() && texto[fim].isLetter() && !inicios.contains(fim)) ++fim;
     int maiusculas = 0;
     bool soAInicial = true;  // the only capital is the word's first letter ("Sé")
     for (qsizetype j = inicio; j < fim; ++j) {
-        if (j == i) continue;
+        if (j == i || texto[j].unicode() >= 0x80) continue;
         if (texto[j].isLower()) return false;
         if (texto[j].isUpper()) {
             ++maiusculas;
@@ -601,7 +607,7 @@ bool contraAsVizinhas(QStringView texto, qsizetype i)
 struct ProvasDasLetras {
     int utf8 = 0, win1252 = 0;
 };
-ProvasDasLetras provasDasLetras(QStringView utf8)
+ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicios)
 {
     ProvasDasLetras provas;
     for (qsizetype i = 0; i < utf8.size(); ++i) {
@@ -611,7 +617,7 @@ ProvasDasLetras provasDasLetras(QStringView utf8)
             ++provas.utf8;  // a pictograph: as Windows-1252, "ðŸ" and symbols
             ++i;
         } else if (c.isLetter()) {
-            ++(contraAsVizinhas(utf8, i) ? provas.win1252 : provas.utf8);
+            ++(contraAsVizinhas(utf8, i, inicios) ? provas.win1252 : provas.utf8);
         } else if (!c.isMark() && c.unicode() >= 0xA0) {
             ++provas.utf8;
         }
@@ -772,6 +778,7 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //   the reading with the tabs that follow a word's end or a      an editor's tabs for blanks (NoLugarDeBrancos),
 //     tab expanded, those inside a word kept, shows more than      though a field holds a tab of its own
 //     the tabs as characters
+//     ... shows as much as the tabs as characters                nothing tells (Indecisa)
 //   the reading with the tab as one character shows more        the tab is a character of its field (Caractere)
 //   the reading with the tab expanded to its stop shows more    an editor's tab for blanks (NoLugarDeBrancos)
 //   neither shows more, the tab one character of a number      the number's damage, which its field names (Caractere)
@@ -827,7 +834,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we);
             colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue);
         }
-        const ProvasDasLetras letras = provasDasLetras(como.comoUtf8);
+        const ProvasDasLetras letras = provasDasLetras(como.comoUtf8, campos_->inicios);
         const bool contraWin1252 = colunasUtf8 || letras.utf8 > 0;
         const bool contraUtf8 = colunasWin1252 || letras.win1252 > 0 ||
                                 (letraDeOutroAlfabeto(como.comoUtf8) && simboloNaPalavra(como.comoWin1252) < 0);
@@ -869,10 +876,18 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     const Colunas comTab = colunasDe(lida), semTab = colunasDe(expandida);
     qsizetype doEditor = -1;
     const QString soDoEditor = tabulacoesDoEditorExpandidas(lida, doEditor);
-    if (doEditor >= 0 && soDoEditor != expandida && colunasDe(soDoEditor).mostramMaisQue(comTab)) {
-        como.tabulacao = T::NoLugarDeBrancos;
-        como.colunaDaTabulacao = doEditor + 1;
-        return como;
+    if (doEditor >= 0 && soDoEditor != expandida) {
+        const Colunas doEditorExpandidas = colunasDe(soDoEditor);
+        if (doEditorExpandidas.mostramMaisQue(comTab)) {
+            como.tabulacao = T::NoLugarDeBrancos;
+            como.colunaDaTabulacao = doEditor + 1;
+            return como;
+        }
+        // the editor's tabs expanded show as much as all the tabs taken for characters: nothing tells the two apart
+        if (!comTab.mostramMaisQue(doEditorExpandidas)) {
+            como.tabulacao = T::Indecisa;
+            return como;
+        }
     }
     como.tabulacao = comTab.mostramMaisQue(semTab)                           ? T::Caractere
                      : semTab.mostramMaisQue(comTab)                         ? T::NoLugarDeBrancos
