@@ -382,8 +382,9 @@ void FonteTextoFixo::confereFim() const
 
 QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
 {
-    // a row handed over is named by its file and line; the next one by the line it will come from
-    int linha = (arquivo_ ? arquivo_->number() : 0) + 1;
+    // a row handed over is named by its file and line; the next one by the line it will come from, or at the file's
+    // end (where only the file's own refusal can come) by its last line
+    int linha = arquivo_ ? arquivo_->number() + (arquivo_->atEnd() && arquivo_->number() > 0 ? 0 : 1) : 1;
     if (numero <= entregues_) linha = linhaEntregue_;
     else if (!pendentes_.isEmpty()) linha = pendentes_.first().linha;
     return QStringLiteral("%1, linha %2").arg(nomeDoArquivo_).arg(linha);

@@ -617,7 +617,9 @@ ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicio
             ++provas.utf8;  // a pictograph: as Windows-1252, "ðŸ" and symbols
             ++i;
         } else if (c.isLetter()) {
-            ++(contraAsVizinhas(utf8, i, inicios) ? provas.win1252 : provas.utf8);
+            // a letter Windows-1252 lacks ("ɠ" of "É" and a no-break space) proves nothing here: read as Windows-1252
+            // its bytes are no misread pair (letraDeOutroAlfabeto weighs it)
+            if (fw::win1252::holds(c.unicode())) ++(contraAsVizinhas(utf8, i, inicios) ? provas.win1252 : provas.utf8);
         } else if (!c.isMark() && c.unicode() >= 0xA0) {
             ++provas.utf8;
         }
@@ -826,11 +828,21 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     if (indefinido >= 0) {
         como.codificacao = utf8 ? C::Utf8 : C::Nenhuma;
     } else if (utf8) {
-        const Colunas w = colunasDe(como.comoWin1252), u = colunasDe(como.comoUtf8);
+        // the texts beginning at their columns weighed in both readings where either is a whole record: one reading
+        // as wide as a record by chance is no sign against the other
+        const auto ambas = [&](QStringView comoWin1252, QStringView comoUtf8) {
+            std::pair<Colunas, Colunas> c{colunasDe(comoWin1252), colunasDe(comoUtf8)};
+            if (c.first.inteira || c.second.inteira) {
+                c.first.textos = comecamNaColuna(campos_->textos, comoWin1252);
+                c.second.textos = comecamNaColuna(campos_->textos, comoUtf8);
+            }
+            return c;
+        };
+        const auto [w, u] = ambas(como.comoWin1252, como.comoUtf8);
         bool colunasUtf8 = u.mostramMaisQue(w), colunasWin1252 = w.mostramMaisQue(u);
         if (como.comoWin1252.contains(u'\t')) {
             // the tabs taken for blanks as well: the columns prove an encoding only where both ways show it
-            const Colunas we = colunasDe(tabulacoesExpandidas(como.comoWin1252)), ue = colunasDe(tabulacoesExpandidas(como.comoUtf8));
+            const auto [we, ue] = ambas(tabulacoesExpandidas(como.comoWin1252), tabulacoesExpandidas(como.comoUtf8));
             colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we);
             colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue);
         }

@@ -250,6 +250,13 @@ qsizetype LineReader::afterEndMark(qsizetype mark)
     return mark;
 }
 
+bool LineReader::atEnd() const
+{
+    if (ended_) return true;
+    if (utf16_ || file_.isSequential() || read_ < file_.size()) return false;
+    return start_ >= buffer_.size() || buffer_.at(start_) == kEndOfText;
+}
+
 bool LineReader::next()
 {
     if (ended_) return false;

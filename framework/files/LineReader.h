@@ -73,6 +73,9 @@ public:
     QByteArrayView bytes() const { return bytes_; }
     // Of the current line, from 1.
     int number() const { return number_; }
+    // Whether next() is sure to find no line: the end-of-file mark was read, or a file read whole holds nothing, or
+    // only the mark, after the current line. False where it cannot tell without reading on (a pipe, a larger file).
+    bool atEnd() const;
     // Whether the text is UTF-8 (isUtf8Text); decided here when no line has decided it yet.
     bool isUtf8();
     // The text is Windows-1252 after all, though its bytes are UTF-8 too: its reader found the UTF-8 reading of a

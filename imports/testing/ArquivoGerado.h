@@ -318,7 +318,8 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
         for (qsizetype k = 0; outras.hasMatch() && k < a.linhas.size(); ++k)
             if (!nomeadas.contains(int(k + 1)) && alemDoAscii(a, a.linhas[k]))
                 verdade = verdade && a.linhas[k].codificacao == codificacao(outras.captured(1));
-        return naLinha(verdade && nomeadas.contains(n), QStringLiteral("diz as linhas em codificações que não têm (linha %1)"));
+        return naLinha(verdade && (nomeadas.contains(n) || outras.hasMatch()),
+                       QStringLiteral("diz as linhas em codificações que não têm (linha %1)"));
     }
     if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada")))
         return naLinha(alem && (l.torta || l.regravada) && l.codificacao != Codificacao::Cp850,
