@@ -329,7 +329,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
             if (utf8) {
                 ++lidos.linhasUtf8;
             } else if (!outra.lineIsAscii()) {
-                const bool dos = LinhasDaSecao::deOutraPagina(bytes);
+                const bool dos = linhas_.deOutraPagina(bytes);
                 QList<int>& nomeadas = dos ? lidos.linhasOutraPagina : lidos.linhasWindows1252;
                 if (nomeadas.size() < kLinhasNomeadas) nomeadas << outra.number();
                 else ++(dos ? lidos.outrasOutraPagina : lidos.outrasWindows1252);

@@ -630,6 +630,11 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
         gerado::comTabsDoEditor(LinhaFixa().em(1, "00000001").em(9, QStringLiteral("RUA\tRUA JOSÉ\tRUA")).em(42, QStringLiteral("RUA\u00a0JOSÉ GONÇALVES JOSÉ")).ate(71)));
     const QString bairroComTabsTabsDoEditor =
         gerado::comTabsDoEditor(LinhaFixa().em(1, "00000003").em(9, "RUA").em(42, QStringLiteral("RUA RUA\tRUA\tLINGÜIÇA")).ate(110));
+    QString notaDaFarmaciaPrestadora = nota;
+    notaDaFarmaciaPrestadora.replace(281, 20, QStringLiteral("FarmáciaVITÓRIA 1º á"));  // the provider's city, its state at 302
+    const QString donoCortado = LinhaFixa().em(13, QStringLiteral("CONCEIÇÃO FARMÁCIA BRANCA PRAÇ")).em(43, QStringLiteral("ESPERANÇA"))
+                                    .em(97, "2").em(130, "01").em(142, "1").em(180, "00000000").em(282, "GO").em(285, "00000000")
+                                    .em(306, "00000000000000").em(362, "0002").em(457, "00000000").em(512, "01");
     const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
     const CasoAchado casos[] = {
         {"an emission date written with hyphens", {S::Notas}, linhas({fw::win1252::encode(nota)}),
@@ -686,6 +691,14 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
         {"a register in UTF-8 trimmed, read as Windows-1252 a line as wide as a record", {S::Logradouros},
          linhas({"00000001RUA RUA RUA", gerado::semBrancosNoFim(rua(QString(), QStringLiteral("PRAÇA AVENIDA ALENCARVITÓRIA"), 2)).toUtf8()}),
          consultaRua.arg(2), QStringLiteral("/PRAÇA AVENIDA ALENCARVITÓRIA")},
+        {"a register in Windows-1252 whose owner's name is cut after a Ç, the next field's text after it",
+         {S::ContribuintesImoveis, S::Imoveis}, linhas({fw::win1252::encode(donoCortado)}),
+         "SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'CONCEI'",
+         QStringLiteral("CONCEIÇÃO FARMÁCIA BRANCA PRAÇ")},
+        {"a register in UTF-8 with an editor's tabs, the provider's city ending in á where its field does", {S::ContribuintesPrestadores},
+         "\xEF\xBB\xBF" + gerado::comTabsDoEditor(notaDaFarmaciaPrestadora).toUtf8(),
+         "SELECT TRIM(CIDADE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'PRESTADOR'", QStringLiteral("FarmáciaVITÓRIA 1º á"), 1,
+         "tabulação", "não se pode saber se a linha está gravada"},
         {"a file of one property line without its code, no break after it", {S::ContribuintesImoveis, S::Imoveis},
          fw::win1252::encode(LinhaFixa().em(13, "JOSE DA SILVA").em(97, "2").em(130, "01").em(142, "1").em(180, "00000000")
                                  .em(282, "GO").em(285, "00000000").em(306, "00000000000000").em(457, "00000000").em(512, "01").ate(520)),

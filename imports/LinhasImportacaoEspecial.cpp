@@ -423,7 +423,7 @@ qsizetype maiorLinha(SecaoEspecial secao)
 struct LinhasDaSecao::Campos {
     QList<Campo> numericos;  // fields of digits, in the order of their columns
     QList<Campo> textos;     // names and words padded on the right
-    QList<qsizetype> inicios;  // where each of them begins, from 0: no word goes on past one
+    QList<qsizetype> inicios;  // where each of them begins and where what follows it does, from 0: no word goes on past one
 };
 
 namespace {
@@ -451,7 +451,7 @@ LinhasDaSecao::LinhasDaSecao(SecaoEspecial secao, const NumerosIniciais& iniciai
     if (declaracao(secao).arquivo == declaracao(SecaoEspecial::InscricaoTLF).arquivo) campos->numericos << cadcom::Imovel;
     campos->textos = doArquivo(secao, textos);
     for (const QList<Campo>* lista : {&campos->numericos, &campos->textos})
-        for (const Campo& c : *lista) campos->inicios << c.de - 1;
+        for (const Campo& c : *lista) campos->inicios << c.de - 1 << c.ate;
     campos_ = std::move(campos);
 }
 
@@ -567,8 +567,8 @@ QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira)
 // "SãO", "IRMà", "CONCEIçãO", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old
 // register keeps once bent, never what a writer writes. A word another of whose letters of ASCII breaks its case
 // ("JoséDe", "SãoPaulo": a blank left out; "McDonald") says nothing of the accent; its other accents, bent alike when
-// it is bent, say nothing either. A word ends where a field of the layout begins (`inicios`, from 0): "à" cut at its
-// field's end before the state "GO" is no letter of "GO".
+// it is bent, say nothing either. A word ends where a field of the layout begins or ends (`inicios`, from 0): "à" cut
+// at its field's end before the state "GO" is no letter of "GO".
 bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& inicios)
 {
     const auto escrita = [](QChar c) {
@@ -604,22 +604,40 @@ bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& in
 //  - a symbol, a dash, a space or a mark of format ("°", "–", a no-break space, a zero-width space, "→") proves UTF-8:
 //    read as Windows-1252 it is a misread pair ("Â°", "â€“", "Â ", "â€‹", "â†’"), which no Portuguese text holds;
 //  - an accent that composed with nothing, a control character: neither reading is text there, no proof.
+// A line holding tabs is judged in two layouts, as it stands and with an editor's tabs expanded
+// (tabulacoesDoEditorExpandidas): a letter goes against its word only where it does in both, each field's bounds
+// standing where that layout puts them.
 struct ProvasDasLetras {
     int utf8 = 0, win1252 = 0;
 };
 ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicios)
 {
+    // where the letters beyond ASCII stand with an editor's tabs expanded, in their order (tabs give blanks alone)
+    QString expandida;
+    QList<qsizetype> alemDoAscii;
+    if (utf8.contains(u'\t')) {
+        qsizetype primeira = -1;
+        expandida = tabulacoesDoEditorExpandidas(utf8, primeira);
+        for (qsizetype j = 0; j < expandida.size(); ++j)
+            if (expandida[j].unicode() >= 0x80) alemDoAscii << j;
+    }
+    qsizetype k = 0;  // of the characters beyond ASCII
     ProvasDasLetras provas;
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const QChar c = utf8[i];
         if (c.unicode() < 0x80) continue;
+        const qsizetype aqui = k++;
         if (c.isHighSurrogate()) {
             ++provas.utf8;  // a pictograph: as Windows-1252, "ðŸ" and symbols
             ++i;
+            ++k;
         } else if (c.isLetter()) {
             // a letter Windows-1252 lacks ("ɠ" of "É" and a no-break space) proves nothing here: read as Windows-1252
             // its bytes are no misread pair (letraDeOutroAlfabeto weighs it)
-            if (fw::win1252::holds(c.unicode())) ++(contraAsVizinhas(utf8, i, inicios) ? provas.win1252 : provas.utf8);
+            if (!fw::win1252::holds(c.unicode())) continue;
+            const bool contra = contraAsVizinhas(utf8, i, inicios) &&
+                                (expandida.isEmpty() || contraAsVizinhas(expandida, alemDoAscii.value(aqui), inicios));
+            ++(contra ? provas.win1252 : provas.utf8);
         } else if (!c.isMark() && c.unicode() >= 0xA0) {
             ++provas.utf8;
         }
@@ -659,18 +677,20 @@ qsizetype simboloNaPalavra(QStringView leitura)
 // an "Ã" in its place ("SÇO" for "SÃO", "MÇE" for "MÃE", "GUIMARÇES"): the column from 0, or -1. A "Ç" follows a
 // vowel, or an N, R, L or S after one ("LANÇA", "FORÇA", "CALÇA", "DESÇO"), and never comes before an E; an "Ã" follows
 // a letter and ends its word or comes before O, E or S. Only letters of ASCII around it are weighed, which both
-// readings share; a "Ç" that ends its word is no sign, a field's width cuts words ("CONSTRUÇ").
-qsizetype cedilhaDeOutraPagina(QStringView win1252)
+// readings share; a "Ç" that ends its word is no sign, a field's width cuts words ("CONSTRUÇ"), and a word ends where
+// a field of the layout begins or ends (`inicios`, from 0).
+qsizetype cedilhaDeOutraPagina(QStringView win1252, const QList<qsizetype>& inicios)
 {
     const auto letra = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
     const auto entre = [](QChar c, QStringView letras) { return letras.contains(c.toUpper()); };
     for (qsizetype i = 1; i < win1252.size(); ++i) {
-        if (win1252[i] != u'\u00c7' || !letra(win1252[i - 1])) continue;
-        const bool fim = i + 1 == win1252.size() || (win1252[i + 1].unicode() < 0x80 && !letra(win1252[i + 1]));
+        if (win1252[i] != u'\u00c7' || !letra(win1252[i - 1]) || inicios.contains(i)) continue;
+        const bool fim = i + 1 == win1252.size() || inicios.contains(i + 1) ||
+                         (win1252[i + 1].unicode() < 0x80 && !letra(win1252[i + 1]));
         if (!fim && !(letra(win1252[i + 1]) && entre(win1252[i + 1], u"OES"))) continue;
         const QChar antes = win1252[i - 1];
         if (i >= 2 && win1252[i - 2].unicode() >= 0x80) continue;
-        const bool inicio = i < 2 || !letra(win1252[i - 2]);
+        const bool inicio = i < 2 || inicios.contains(i - 1) || !letra(win1252[i - 2]);
         const bool aposVogal = entre(antes, u"AEIOUY") || (entre(antes, u"NRLS") && !inicio && entre(win1252[i - 2], u"AEIOUY"));
         if (!aposVogal || (!fim && entre(win1252[i + 1], u"E"))) return i;
     }
@@ -680,10 +700,10 @@ qsizetype cedilhaDeOutraPagina(QStringView win1252)
 // Where a line that is no UTF-8 shows, read as Windows-1252, that it was written in a DOS code page: a symbol inside
 // a word, or a "Ç" no word has where code page 850 reads an "Ã". The column from 0, or -1; `comoCp850` gets the
 // code page 850 reading when there is one.
-qsizetype sinalDeOutraPagina(QByteArrayView bytes, QStringView comoWin1252, QString& comoCp850)
+qsizetype sinalDeOutraPagina(QByteArrayView bytes, QStringView comoWin1252, const QList<qsizetype>& inicios, QString& comoCp850)
 {
     qsizetype onde = simboloNaPalavra(comoWin1252);
-    if (onde < 0) onde = cedilhaDeOutraPagina(comoWin1252);
+    if (onde < 0) onde = cedilhaDeOutraPagina(comoWin1252, inicios);
     if (onde >= 0) comoCp850 = fw::decodeCodePage(bytes.toByteArray(), 850);
     return onde;
 }
@@ -858,7 +878,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             como.codificacao = emUtf8 ? C::Utf8 : utf8Inteira ? C::Indecisa : C::Windows1252;
         }
     } else if (!ascii) {
-        if (const qsizetype sinal = sinalDeOutraPagina(bytes, como.comoWin1252, como.comoCp850); sinal >= 0) {
+        if (const qsizetype sinal = sinalDeOutraPagina(bytes, como.comoWin1252, campos_->inicios, como.comoCp850); sinal >= 0) {
             como.codificacao = C::OutraPagina;
             como.colunaDoSimbolo = sinal + 1;
         }
@@ -921,11 +941,11 @@ bool LinhasDaSecao::utf8Desmentido(QByteArrayView bytes)
            simboloNaPalavra(fw::win1252::decode(bytes.toByteArray())) < 0;
 }
 
-bool LinhasDaSecao::deOutraPagina(QByteArrayView bytes)
+bool LinhasDaSecao::deOutraPagina(QByteArrayView bytes) const
 {
     if (fw::win1252::firstUndefined(bytes) >= 0) return true;
     QString comoCp850;
-    return sinalDeOutraPagina(bytes, fw::win1252::decode(bytes.toByteArray()), comoCp850) >= 0;
+    return sinalDeOutraPagina(bytes, fw::win1252::decode(bytes.toByteArray()), campos_->inicios, comoCp850) >= 0;
 }
 
 QString LinhasDaSecao::campoNaColuna(int coluna) const

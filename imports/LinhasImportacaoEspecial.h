@@ -141,7 +141,7 @@ public:
     static bool utf8Desmentido(QByteArrayView bytes);
     // Whether a line beyond ASCII that is no UTF-8 was written in another code page than Windows-1252: bytes it
     // lacks, or read as Windows-1252 what the table of signs takes for a DOS code page (ComoLer::OutraPagina).
-    static bool deOutraPagina(QByteArrayView bytes);
+    bool deOutraPagina(QByteArrayView bytes) const;
     // The field of the file's layout at `coluna` (counted from 1), as messages name it ("CONTRIBUINTE (colunas
     // 13-42)"); empty when no field the file's sections read stands there.
     QString campoNaColuna(int coluna) const;
