@@ -632,9 +632,15 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
         gerado::comTabsDoEditor(LinhaFixa().em(1, "00000003").em(9, "RUA").em(42, QStringLiteral("RUA RUA\tRUA\tLINGÜIÇA")).ate(110));
     QString notaDaFarmaciaPrestadora = nota;
     notaDaFarmaciaPrestadora.replace(281, 20, QStringLiteral("FarmáciaVITÓRIA 1º á"));  // the provider's city, its state at 302
+    QString notaDeConceicao = notaDaFarmaciaPrestadora;
+    notaDeConceicao.replace(100, 16, QStringLiteral("DA RUA CONCEIÇÃO"));  // the taker's city, an editor's tab after it
     const QString donoCortado = LinhaFixa().em(13, QStringLiteral("CONCEIÇÃO FARMÁCIA BRANCA PRAÇ")).em(43, QStringLiteral("ESPERANÇA"))
                                     .em(97, "2").em(130, "01").em(142, "1").em(180, "00000000").em(282, "GO").em(285, "00000000")
                                     .em(306, "00000000000000").em(362, "0002").em(457, "00000000").em(512, "01");
+    const QString cidadeComTabs = LinhaFixa().em(13, "RUA RUA RUA").em(43, "RUA\tRUA RUA\tRUA").em(97, "2").em(130, "01").em(142, "1")
+                                      .em(180, "00000000").em(189, "RUA RUA RUA").em(223, "RUA\tR").em(261, QStringLiteral("JOSÉ\tINÊS – AVENIDA\t"))
+                                      .em(282, "GO").em(285, "00000000").em(306, "00000000000000").em(362, "0001")
+                                      .em(457, "00000000").em(512, "01").ate(520);
     const QString consultaRua = QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE I_IDLOGRADOURO = %1");
     const CasoAchado casos[] = {
         {"an emission date written with hyphens", {S::Notas}, linhas({fw::win1252::encode(nota)}),
@@ -699,6 +705,17 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          "\xEF\xBB\xBF" + gerado::comTabsDoEditor(notaDaFarmaciaPrestadora).toUtf8(),
          "SELECT TRIM(CIDADE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'PRESTADOR'", QStringLiteral("FarmáciaVITÓRIA 1º á"), 1,
          "tabulação", "não se pode saber se a linha está gravada"},
+        {"a register in UTF-8 with an editor's tabs, one of them between a word and the next field's", {S::ContribuintesPrestadores},
+         "\xEF\xBB\xBF" + gerado::comTabsDoEditor(notaDeConceicao).toUtf8(),
+         "SELECT TRIM(CIDADE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'PRESTADOR'", QStringLiteral("FarmáciaVITÓRIA 1º á"), 1,
+         "tabulação", "não se pode saber se a linha está gravada"},
+        {"an old register's bend in a word typed after another without its blank, the line padded", {S::Logradouros},
+         fw::win1252::encode(LinhaFixa().em(1, "       1").em(9, QStringLiteral("RuaJOSÃ©")).em(42, "RUA").ate(110)) + "\r\n" +
+             fw::win1252::encode(rua("", "RUA RUA", 2)),
+         consultaRua.arg(1), QStringLiteral("RuaJOSÃ©/RUA"), 1},
+        {"a whole property line whose city ends in a tab of its own, one column wide", {S::ContribuintesImoveis, S::Imoveis},
+         linhas({fw::win1252::encode(cidadeComTabs)}), "SELECT CORRESPONDENCIA_CIDADE FROM IMOVEIS",
+         QStringLiteral("JOSÉ\tINÊS – AVENIDA\t")},
         {"a file of one property line without its code, no break after it", {S::ContribuintesImoveis, S::Imoveis},
          fw::win1252::encode(LinhaFixa().em(13, "JOSE DA SILVA").em(97, "2").em(130, "01").em(142, "1").em(180, "00000000")
                                  .em(282, "GO").em(285, "00000000").em(306, "00000000000000").em(457, "00000000").em(512, "01").ate(520)),

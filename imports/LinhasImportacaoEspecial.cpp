@@ -566,9 +566,10 @@ QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira)
 // letter that alone breaks the case of its word, every other letter a capital and not only a first one ("JOSé",
 // "SãO", "IRMà", "CONCEIçãO", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old
 // register keeps once bent, never what a writer writes. A word another of whose letters of ASCII breaks its case
-// ("JoséDe", "SãoPaulo": a blank left out; "McDonald") says nothing of the accent; its other accents, bent alike when
-// it is bent, say nothing either. A word ends where a field of the layout begins or ends (`inicios`, from 0): "à" cut
-// at its field's end before the state "GO" is no letter of "GO".
+// ("JoséDe", "McDonald") says nothing of the accent; a capital after a small letter of ASCII begins another word, its
+// blank left out ("SãoPaulo", "RuaJOSé"); the word's other accents, bent alike when it is bent, say nothing either. A
+// word ends where a field of the layout begins or ends (`inicios`, from 0): "à" cut at its field's end before the
+// state "GO" is no letter of "GO".
 bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& inicios)
 {
     const auto escrita = [](QChar c) {
@@ -584,6 +585,18 @@ bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& in
     qsizetype inicio = i, fim = i + 1;
     while (inicio > 0 && texto[inicio - 1].isLetter() && !inicios.contains(inicio)) --inicio;
     while (fim < texto.size() && texto[fim].isLetter() && !inicios.contains(fim)) ++fim;
+    // words typed without the blank between them ("RuaJOSé"): a capital after a small ASCII letter begins another
+    const auto outraPalavra = [&](qsizetype j) { return texto[j].isUpper() && texto[j - 1].isLower() && texto[j - 1].unicode() < 0x80; };
+    for (qsizetype j = i; j > inicio; --j)
+        if (outraPalavra(j)) {
+            inicio = j;
+            break;
+        }
+    for (qsizetype j = i + 1; j < fim; ++j)
+        if (outraPalavra(j)) {
+            fim = j;
+            break;
+        }
     int maiusculas = 0;
     bool soAInicial = true;  // the only capital is the word's first letter ("Sé")
     for (qsizetype j = inicio; j < fim; ++j) {
@@ -604,22 +617,29 @@ bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& in
 //  - a symbol, a dash, a space or a mark of format ("°", "–", a no-break space, a zero-width space, "→") proves UTF-8:
 //    read as Windows-1252 it is a misread pair ("Â°", "â€“", "Â ", "â€‹", "â†’"), which no Portuguese text holds;
 //  - an accent that composed with nothing, a control character: neither reading is text there, no proof.
-// A line holding tabs is judged in two layouts, as it stands and with an editor's tabs expanded
-// (tabulacoesDoEditorExpandidas): a letter goes against its word only where it does in both, each field's bounds
-// standing where that layout puts them.
+// A line holding tabs is judged in three layouts, as it stands, with an editor's tabs expanded
+// (tabulacoesDoEditorExpandidas) and with every tab expanded: a letter goes against its word only where it does in
+// all, each field's bounds standing where that layout puts them.
 struct ProvasDasLetras {
     int utf8 = 0, win1252 = 0;
 };
 ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicios)
 {
-    // where the letters beyond ASCII stand with an editor's tabs expanded, in their order (tabs give blanks alone)
-    QString expandida;
-    QList<qsizetype> alemDoAscii;
+    // where the letters beyond ASCII stand with an editor's tabs expanded, and with every tab expanded, in their
+    // order (tabs give blanks alone)
+    struct Disposicao {
+        QString linha;
+        QList<qsizetype> alemDoAscii;
+    };
+    QList<Disposicao> expandidas;
     if (utf8.contains(u'\t')) {
         qsizetype primeira = -1;
-        expandida = tabulacoesDoEditorExpandidas(utf8, primeira);
-        for (qsizetype j = 0; j < expandida.size(); ++j)
-            if (expandida[j].unicode() >= 0x80) alemDoAscii << j;
+        for (QString linha : {tabulacoesDoEditorExpandidas(utf8, primeira), tabulacoesExpandidas(utf8)}) {
+            Disposicao d{std::move(linha), {}};
+            for (qsizetype j = 0; j < d.linha.size(); ++j)
+                if (d.linha[j].unicode() >= 0x80) d.alemDoAscii << j;
+            expandidas << std::move(d);
+        }
     }
     qsizetype k = 0;  // of the characters beyond ASCII
     ProvasDasLetras provas;
@@ -636,7 +656,9 @@ ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicio
             // its bytes are no misread pair (letraDeOutroAlfabeto weighs it)
             if (!fw::win1252::holds(c.unicode())) continue;
             const bool contra = contraAsVizinhas(utf8, i, inicios) &&
-                                (expandida.isEmpty() || contraAsVizinhas(expandida, alemDoAscii.value(aqui), inicios));
+                                std::all_of(expandidas.begin(), expandidas.end(), [&](const Disposicao& d) {
+                                    return contraAsVizinhas(d.linha, d.alemDoAscii.value(aqui), inicios);
+                                });
             ++(contra ? provas.win1252 : provas.utf8);
         } else if (!c.isMark() && c.unicode() >= 0xA0) {
             ++provas.utf8;
@@ -908,7 +930,8 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     const Colunas comTab = colunasDe(lida), semTab = colunasDe(expandida);
     qsizetype doEditor = -1;
     const QString soDoEditor = tabulacoesDoEditorExpandidas(lida, doEditor);
-    if (doEditor >= 0 && soDoEditor != expandida) {
+    // (tabs that each take one column move nothing: no reading of them is told apart)
+    if (doEditor >= 0 && soDoEditor != expandida && soDoEditor.size() != lida.size()) {
         const Colunas doEditorExpandidas = colunasDe(soDoEditor);
         if (doEditorExpandidas.mostramMaisQue(comTab)) {
             como.tabulacao = T::NoLugarDeBrancos;
