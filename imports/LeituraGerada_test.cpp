@@ -634,6 +634,13 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
     notaDaFarmaciaPrestadora.replace(281, 20, QStringLiteral("FarmáciaVITÓRIA 1º á"));  // the provider's city, its state at 302
     QString notaDeConceicao = notaDaFarmaciaPrestadora;
     notaDeConceicao.replace(100, 16, QStringLiteral("DA RUA CONCEIÇÃO"));  // the taker's city, an editor's tab after it
+    QString notaDeConceicaoComTabs = notaDeConceicao;
+    notaDeConceicaoComTabs.replace(181, 26, QStringLiteral("CONCEIÇÃO\tRUA DA\tFarmácia"));  // the provider's name holds tabs
+    const QString notaComTabsAchada =
+        LinhaFixa().em(1, "RUA RUA").em(41, "RUA RUA RUA").em(101, QStringLiteral("DA RUA CONCEIÇÃO")).em(121, "GO").em(126, "000000000001")
+            .em(176, QStringLiteral("000001CONCEIÇÃO\tRUA DA\tFarmácia")).em(222, "RUA RUA RUA RUA")
+            .em(282, QStringLiteral("FarmáciaVITÓRIA 1º áGO")).em(307, "000000000001").em(375, "01012000").em(421, "000000")
+            .em(464, "00000000000000000000").em(1241, "0000");
     const QString donoCortado = LinhaFixa().em(13, QStringLiteral("CONCEIÇÃO FARMÁCIA BRANCA PRAÇ")).em(43, QStringLiteral("ESPERANÇA"))
                                     .em(97, "2").em(130, "01").em(142, "1").em(180, "00000000").em(282, "GO").em(285, "00000000")
                                     .em(306, "00000000000000").em(362, "0002").em(457, "00000000").em(512, "01");
@@ -709,6 +716,18 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          "\xEF\xBB\xBF" + gerado::comTabsDoEditor(notaDeConceicao).toUtf8(),
          "SELECT TRIM(CIDADE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'PRESTADOR'", QStringLiteral("FarmáciaVITÓRIA 1º á"), 1,
          "tabulação", "não se pode saber se a linha está gravada"},
+        {"a register in UTF-8 with an editor's tabs, its provider's name holding tabs of its own", {S::ContribuintesPrestadores},
+         "\xEF\xBB\xBF" + gerado::comTabsDoEditor(notaDeConceicaoComTabs).toUtf8(),
+         "SELECT TRIM(CIDADE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'CONCEI'", QStringLiteral("FarmáciaVITÓRIA 1º á"), 1,
+         "tabulação", "não se pode saber se a linha está gravada"},
+        {"a register in UTF-8 with an editor's tabs, as the generator found it", {S::ContribuintesPrestadores},
+         "\xEF\xBB\xBF" + gerado::comTabsDoEditor(notaComTabsAchada).toUtf8(),
+         "SELECT TRIM(CIDADE) FROM CONTRIBUINTES WHERE CONTRIBUINTE STARTING WITH 'CONCEI'", QStringLiteral("FarmáciaVITÓRIA 1º á"), 1,
+         "tabulação", "não se pode saber se a linha está gravada"},
+        {"an old register's bend in a word typed before another without its blank", {S::Logradouros},
+         linhas({QString(LinhaFixa().em(1, "       1RUA").em(42, "RUA RUA RUA RUA").ate(71)).toLatin1(),
+                 QString(LinhaFixa().em(1, "       2RUA RUA").ate(100)).toLatin1(), fw::win1252::encode(rua(QStringLiteral("RUA RUA JOSÃ©Rua"), "", 3))}),
+         consultaRua.arg(3), QStringLiteral("RUA RUA JOSÃ©Rua/"), 3},
         {"an old register's bend in a word typed after another without its blank, the line padded", {S::Logradouros},
          fw::win1252::encode(LinhaFixa().em(1, "       1").em(9, QStringLiteral("RuaJOSÃ©")).em(42, "RUA").ate(110)) + "\r\n" +
              fw::win1252::encode(rua("", "RUA RUA", 2)),
