@@ -324,7 +324,8 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                 lidos.larguras.clear();
                 largurasContadas = false;
             }
-            const bool utf8 = fw::files::isUtf8Text(bytes);
+            // (a line whose UTF-8 reading a letter of another alphabet disproves is Windows-1252, as its reading takes it)
+            const bool utf8 = fw::files::isUtf8Text(bytes) && !LinhasDaSecao::utf8Desmentido(bytes);
             if (utf8 && lidos.quaisUtf8.size() < kLinhasNomeadas) lidos.quaisUtf8 << outra.number();
             if (utf8) {
                 ++lidos.linhasUtf8;

@@ -83,6 +83,10 @@ public:
                 torta = inicio + std::distance(t.cbegin() + inicio, std::find_if(t.cbegin() + inicio, t.cend(), [](QChar c) { return c.unicode() >= 0x80; }));
         }
         t = gerado::semBrancosNoFim(t.left(largura));  // what the field holds of it
+        // a word cut to one small accent after capitals ("PAULOú", "RUAà") is, byte for byte, an old register's bend
+        // ("JOSé"): no reader can take it for UTF-8 text, so the register holds the word without it
+        while (t.size() > 1 && t.back().unicode() >= 0x80 && t.back().isLower() && t[t.size() - 2].isUpper())
+            t = gerado::semBrancosNoFim(t.chopped(1));
         l.tabNoCampo = l.tabNoCampo || t.contains(u'\t');
         l.torta = l.torta || (torta >= 0 && torta < t.size());
         return t;
@@ -635,7 +639,7 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
     QString notaDeConceicao = notaDaFarmaciaPrestadora;
     notaDeConceicao.replace(100, 16, QStringLiteral("DA RUA CONCEIÇÃO"));  // the taker's city, an editor's tab after it
     QString notaDeConceicaoComTabs = notaDeConceicao;
-    notaDeConceicaoComTabs.replace(181, 26, QStringLiteral("CONCEIÇÃO\tRUA DA\tFarmácia"));  // the provider's name holds tabs
+    notaDeConceicaoComTabs.replace(181, 25, QStringLiteral("CONCEIÇÃO\tRUA DA\tFarmácia"));  // the provider's name holds tabs
     const QString notaComTabsAchada =
         LinhaFixa().em(1, "RUA RUA").em(41, "RUA RUA RUA").em(101, QStringLiteral("DA RUA CONCEIÇÃO")).em(121, "GO").em(126, "000000000001")
             .em(176, QStringLiteral("000001CONCEIÇÃO\tRUA DA\tFarmácia")).em(222, "RUA RUA RUA RUA")
@@ -728,6 +732,18 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          linhas({QString(LinhaFixa().em(1, "       1RUA").em(42, "RUA RUA RUA RUA").ate(71)).toLatin1(),
                  QString(LinhaFixa().em(1, "       2RUA RUA").ate(100)).toLatin1(), fw::win1252::encode(rua(QStringLiteral("RUA RUA JOSÃ©Rua"), "", 3))}),
          consultaRua.arg(3), QStringLiteral("RUA RUA JOSÃ©Rua/"), 3},
+        {"an old register's bend of a capitalized word put in capitals", {S::Logradouros},
+         linhas({fw::win1252::encode(rua("RUA", QStringLiteral("CÃ´NEGO")))}), consultaRua.arg(1), QStringLiteral("RUA/CÃ´NEGO"), 1},
+        {"a line saved in UTF-8 among Windows-1252 ones, one of them of É and a no-break space", {S::Logradouros},
+         linhas({rua(QStringLiteral("RUA JOSÉ"), "").toUtf8(), fw::win1252::encode(rua(QStringLiteral("JOSÉ\u00a0RUA"), "", 2)),
+                 fw::win1252::encode(rua(QStringLiteral("RUA JOSÉ"), "", 3))}),
+         consultaRua.arg(1), QStringLiteral("RUA JOSÉ/"), 1, "a linha 1 está gravada em UTF-8", "as outras em UTF-8"},
+        {"a whole line whose street ends in a tab of its own, its district empty", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("FARMÁCIA RUA\tINÊS – GONÇALVES\t"), ""))}), consultaRua.arg(1),
+         QStringLiteral("FARMÁCIA RUA\tINÊS – GONÇALVES\t/")},
+        {"a register in UTF-8 whose Windows-1252 reading puts a word at the district's column", {S::Logradouros},
+         "\xEF\xBB\xBF" + linhas({rua("", "RUA RUA").toUtf8(), rua(QStringLiteral("AVENIDA – MÃE FLORES – SÃO RUA"), "", 3).toUtf8()}),
+         consultaRua.arg(3), QStringLiteral("AVENIDA – MÃE FLORES – SÃO RUA/")},
         {"an old register's bend in a word typed after another without its blank, the line padded", {S::Logradouros},
          fw::win1252::encode(LinhaFixa().em(1, "       1").em(9, QStringLiteral("RuaJOSÃ©")).em(42, "RUA").ate(110)) + "\r\n" +
              fw::win1252::encode(rua("", "RUA RUA", 2)),

@@ -545,13 +545,16 @@ bool tabulacaoNaPalavra(QStringView linha, qsizetype i)
 
 // A reading with the tabs an editor put for blanks expanded to their stops, every 8 columns of the record, and those
 // inside a word (tabulacaoNaPalavra) kept as characters of their field; `primeira` gets the first expanded (from 0).
-QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira)
+// Given the columns where the layout's fields begin (from 0), a tab inside a word whose stop is where a field begins
+// is taken for an editor's too: the blanks of a text's end before the next field ("CONCEIÇÃO<TAB>GO").
+QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira, const QList<qsizetype>* inicios = nullptr)
 {
     QString lida;
     lida.reserve(linha.size() + 32);
     primeira = -1;
     for (qsizetype i = 0; i < linha.size(); ++i) {
-        if (linha[i] != u'\t' || tabulacaoNaPalavra(linha, i)) {
+        const bool paraUmCampo = inicios && inicios->contains((lida.size() / 8 + 1) * 8);
+        if (linha[i] != u'\t' || (tabulacaoNaPalavra(linha, i) && !paraUmCampo)) {
             lida += linha[i];
             continue;
         }
@@ -567,9 +570,9 @@ QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira)
 // "SãO", "IRMà", "CONCEIçãO", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old
 // register keeps once bent, never what a writer writes. A word another of whose letters of ASCII breaks its case
 // ("JoséDe", "McDonald") says nothing of the accent; a capital after a small letter begins another word, its blank
-// left out ("SãoPaulo", "RuaJOSé", "JOSéRua"); the word's other accents, bent alike when it is bent, say nothing either. A
-// word ends where a field of the layout begins or ends (`inicios`, from 0): "à" cut at its field's end before the
-// state "GO" is no letter of "GO".
+// left out ("SãoPaulo", "RuaJOSé", "JOSéRua", not "CôNEGO"); the word's other accents, bent alike when it is bent, say
+// nothing either. A word ends where a field of the layout begins or ends (`inicios`, from 0): "à" cut at its field's
+// end before the state "GO" is no letter of "GO".
 bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& inicios)
 {
     const auto escrita = [](QChar c) {
@@ -586,10 +589,10 @@ bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& in
     while (inicio > 0 && texto[inicio - 1].isLetter() && !inicios.contains(inicio)) --inicio;
     while (fim < texto.size() && texto[fim].isLetter() && !inicios.contains(fim)) ++fim;
     // words typed without the blank between them ("RuaJOSé", "JOSéRua"): a capital after a small letter begins another,
-    // after an accent only a word of two letters or more ("SãO" stays one)
+    // after an accent only a capital and small letters ("SãO", "CôNEGO" stay one)
     const auto outraPalavra = [&](qsizetype j) {
         return texto[j].isUpper() && texto[j - 1].isLower() &&
-               (texto[j - 1].unicode() < 0x80 || (j + 1 < fim && texto[j + 1].isLetter()));
+               (texto[j - 1].unicode() < 0x80 || (j + 1 < fim && texto[j + 1].isLower() && texto[j + 1].unicode() < 0x80));
     };
     for (qsizetype j = i; j > inicio; --j)
         if (outraPalavra(j)) {
@@ -621,9 +624,9 @@ bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& in
 //  - a symbol, a dash, a space or a mark of format ("°", "–", a no-break space, a zero-width space, "→") proves UTF-8:
 //    read as Windows-1252 it is a misread pair ("Â°", "â€“", "Â ", "â€‹", "â†’"), which no Portuguese text holds;
 //  - an accent that composed with nothing, a control character: neither reading is text there, no proof.
-// A line holding tabs is judged in three layouts, as it stands, with an editor's tabs expanded
-// (tabulacoesDoEditorExpandidas) and with every tab expanded: a letter goes against its word only where it does in
-// all, each field's bounds standing where that layout puts them.
+// A line holding tabs is judged in four layouts, as it stands, with an editor's tabs expanded
+// (tabulacoesDoEditorExpandidas, with or without those that end at a field) and with every tab expanded: a letter goes
+// against its word only where it does in all, each field's bounds standing where that layout puts them.
 struct ProvasDasLetras {
     int utf8 = 0, win1252 = 0;
 };
@@ -638,7 +641,8 @@ ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicio
     QList<Disposicao> expandidas;
     if (utf8.contains(u'\t')) {
         qsizetype primeira = -1;
-        for (QString linha : {tabulacoesDoEditorExpandidas(utf8, primeira), tabulacoesExpandidas(utf8)}) {
+        for (QString linha : {tabulacoesDoEditorExpandidas(utf8, primeira), tabulacoesDoEditorExpandidas(utf8, primeira, &inicios),
+                              tabulacoesExpandidas(utf8)}) {
             Disposicao d{std::move(linha), {}};
             for (qsizetype j = 0; j < d.linha.size(); ++j)
                 if (d.linha[j].unicode() >= 0x80) d.alemDoAscii << j;
@@ -874,13 +878,17 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     if (indefinido >= 0) {
         como.codificacao = utf8 ? C::Utf8 : C::Nenhuma;
     } else if (utf8) {
-        // the texts beginning at their columns weighed in both readings where either is a whole record: one reading
-        // as wide as a record by chance is no sign against the other
+        // the texts beginning at their columns weighed in both readings where either is a whole record, and believed
+        // only of that one: a reading as wide as a record by chance, or texts of the other one that begin at their
+        // columns by chance, are no sign
         const auto ambas = [&](QStringView comoWin1252, QStringView comoUtf8) {
             std::pair<Colunas, Colunas> c{colunasDe(comoWin1252), colunasDe(comoUtf8)};
-            if (c.first.inteira || c.second.inteira) {
-                c.first.textos = comecamNaColuna(campos_->textos, comoWin1252);
-                c.second.textos = comecamNaColuna(campos_->textos, comoUtf8);
+            auto& [w, u] = c;
+            if (w.inteira || u.inteira) {
+                w.textos = comecamNaColuna(campos_->textos, comoWin1252);
+                u.textos = comecamNaColuna(campos_->textos, comoUtf8);
+                if (w.textos > u.textos && !w.inteira) w.textos = u.textos;
+                if (u.textos > w.textos && !u.inteira) u.textos = w.textos;
             }
             return c;
         };
@@ -942,8 +950,9 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             como.colunaDaTabulacao = doEditor + 1;
             return como;
         }
-        // the editor's tabs expanded show as much as all the tabs taken for characters: nothing tells the two apart
-        if (!comTab.mostramMaisQue(doEditorExpandidas)) {
+        // the editor's tabs expanded show as much as all the tabs taken for characters: nothing tells the two apart,
+        // unless only the tabs as characters make the line a whole record's width
+        if (!comTab.mostramMaisQue(doEditorExpandidas) && !(comTab.inteira && !doEditorExpandidas.inteira)) {
             como.tabulacao = T::Indecisa;
             return como;
         }
