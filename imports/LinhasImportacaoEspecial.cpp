@@ -569,10 +569,10 @@ QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira, con
 // letter that alone breaks the case of its word, every other letter a capital and not only a first one ("JOSé",
 // "SãO", "IRMà", "CONCEIçãO", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old
 // register keeps once bent, never what a writer writes. A word another of whose letters of ASCII breaks its case
-// ("JoséDe", "McDonald") says nothing of the accent; a capital after a small letter begins another word, its blank
-// left out ("SãoPaulo", "RuaJOSé", "JOSéRua", not "CôNEGO"); the word's other accents, bent alike when it is bent, say
-// nothing either. A word ends where a field of the layout begins or ends (`inicios`, from 0): "à" cut at its field's
-// end before the state "GO" is no letter of "GO".
+// ("JoséDe", "McDonald") says nothing of the accent; a capital after a small letter, or before small ones, begins
+// another word, its blank left out ("SãoPaulo", "RuaJOSé", "JOSéRua", "ANTôNIORua", not "CôNEGO"); the word's other
+// accents, bent alike when it is bent, say nothing either. A word ends where a field of the layout begins or ends
+// (`inicios`, from 0): "à" cut at its field's end before the state "GO" is no letter of "GO".
 bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& inicios)
 {
     const auto escrita = [](QChar c) {
@@ -588,11 +588,11 @@ bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& in
     qsizetype inicio = i, fim = i + 1;
     while (inicio > 0 && texto[inicio - 1].isLetter() && !inicios.contains(inicio)) --inicio;
     while (fim < texto.size() && texto[fim].isLetter() && !inicios.contains(fim)) ++fim;
-    // words typed without the blank between them ("RuaJOSé", "JOSéRua"): a capital after a small letter begins another,
-    // after an accent only a capital and small letters ("SãO", "CôNEGO" stay one)
+    // words typed without the blank between them ("RuaJOSé", "JOSéRua", "ANTôNIORua"): a capital after a small ASCII
+    // letter begins another, and so does a capital with small ASCII letters after it ("SãO", "CôNEGO" stay one)
     const auto outraPalavra = [&](qsizetype j) {
-        return texto[j].isUpper() && texto[j - 1].isLower() &&
-               (texto[j - 1].unicode() < 0x80 || (j + 1 < fim && texto[j + 1].isLower() && texto[j + 1].unicode() < 0x80));
+        return texto[j].isUpper() && ((texto[j - 1].isLower() && texto[j - 1].unicode() < 0x80) ||
+                                      (j + 1 < fim && texto[j + 1].isLower() && texto[j + 1].unicode() < 0x80));
     };
     for (qsizetype j = i; j > inicio; --j)
         if (outraPalavra(j)) {
