@@ -713,8 +713,8 @@ qsizetype cedilhaDeOutraPagina(QStringView win1252, const QList<qsizetype>& inic
 {
     const auto letra = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
     const auto entre = [](QChar c, QStringView letras) { return letras.contains(c.toUpper()); };
-    for (qsizetype i = 1; i < win1252.size(); ++i) {
-        if (win1252[i] != u'\u00c7' || !letra(win1252[i - 1]) || inicios.contains(i)) continue;
+    for (qsizetype i = win1252.indexOf(u'\u00c7', 1); i >= 0; i = win1252.indexOf(u'\u00c7', i + 1)) {
+        if (!letra(win1252[i - 1]) || inicios.contains(i)) continue;
         const bool fim = i + 1 == win1252.size() || inicios.contains(i + 1) ||
                          (win1252[i + 1].unicode() < 0x80 && !letra(win1252[i + 1]));
         if (!fim && !(letra(win1252[i + 1]) && entre(win1252[i + 1], u"OES"))) continue;
