@@ -210,6 +210,7 @@ bool LineReader::fill()
         const qint64 got = file_.read(raw.data(), piece);
         if (got < 0) throw Error(QStringLiteral("Não foi possível ler o arquivo %1.").arg(path_), file_.errorString());
         read_ += got;
+        readWhole_ = readWhole_ || (got < piece && !file_.isSequential());
         buffer_ += QString(utf16Decoder_.decode(QByteArrayView(raw).first(got))).toUtf8();
         return got > 0;
     }
@@ -222,6 +223,7 @@ bool LineReader::fill()
     }
     buffer_.resize(kept + got);
     read_ += got;
+    readWhole_ = readWhole_ || (got < piece && !file_.isSequential());  // a file gives less than asked only at its end
     return got > 0;
 }
 
@@ -253,8 +255,7 @@ qsizetype LineReader::afterEndMark(qsizetype mark)
 bool LineReader::atEnd() const
 {
     if (ended_) return true;
-    if (utf16_ || file_.isSequential() || read_ < file_.size()) return false;
-    return start_ >= buffer_.size() || buffer_.at(start_) == kEndOfText;
+    return readWhole_ && (start_ >= buffer_.size() || buffer_.at(start_) == kEndOfText);
 }
 
 bool LineReader::next()

@@ -74,7 +74,8 @@ public:
     // Of the current line, from 1.
     int number() const { return number_; }
     // Whether next() is sure to find no line: the end-of-file mark was read, or a file read whole holds nothing, or
-    // only the mark, after the current line. False where it cannot tell without reading on (a pipe, a larger file).
+    // only the mark, after the current line. False where it cannot tell without reading on (a pipe, a file whose
+    // last piece is not read yet). Asks the system nothing.
     bool atEnd() const;
     // Whether the text is UTF-8 (isUtf8Text); decided here when no line has decided it yet.
     bool isUtf8();
@@ -133,6 +134,7 @@ private:
     QString line_;
     int number_ = 0;
     bool ended_ = false;  // the end-of-file mark was read
+    bool readWhole_ = false;  // the buffer holds the file's last byte (never so of a pipe or a device)
     bool decided_ = false, utf8_ = false;
     bool marked_ = false;  // the first line opens with the byte-order mark
     Utf16 takesUtf16_;
