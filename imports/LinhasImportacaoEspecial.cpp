@@ -545,8 +545,8 @@ bool tabulacaoNaPalavra(QStringView linha, qsizetype i)
 
 // A reading with the tabs an editor put for blanks expanded to their stops, every 8 columns of the record, and those
 // inside a word (tabulacaoNaPalavra) kept as characters of their field; `primeira` gets the first expanded (from 0).
-// Given the columns where the layout's fields begin (from 0), a tab inside a word whose stop is where a field begins
-// is taken for an editor's too: the blanks of a text's end before the next field ("CONCEIÇÃO<TAB>GO").
+// Given the columns where the layout's fields begin and end (from 0), a tab inside a word whose stop is where a field
+// begins is taken for an editor's too: the blanks of a text's end before the next field ("CONCEIÇÃO<TAB>GO").
 QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira, const QList<qsizetype>* inicios = nullptr)
 {
     QString lida;
@@ -632,8 +632,7 @@ struct ProvasDasLetras {
 };
 ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicios)
 {
-    // where the letters beyond ASCII stand with an editor's tabs expanded, and with every tab expanded, in their
-    // order (tabs give blanks alone)
+    // where the letters beyond ASCII stand in each layout but the first, in their order (tabs give blanks alone)
     struct Disposicao {
         QString linha;
         QList<qsizetype> alemDoAscii;
