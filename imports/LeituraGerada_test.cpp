@@ -747,6 +747,17 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
         {"a register in UTF-8 whose Windows-1252 reading puts a word at the district's column", {S::Logradouros},
          "\xEF\xBB\xBF" + linhas({rua("", "RUA RUA").toUtf8(), rua(QStringLiteral("AVENIDA – MÃE FLORES – SÃO RUA"), "", 3).toUtf8()}),
          consultaRua.arg(3), QStringLiteral("AVENIDA – MÃE FLORES – SÃO RUA/")},
+        {"a property line in UTF-8 with an editor's tabs, a text's own tab after them", {S::ContribuintesImoveis, S::Imoveis},
+         linhas({gerado::comTabsDoEditor(LinhaFixa().em(13, "RUA").em(43, QStringLiteral("VITÓRIA\u00a0RUA")).em(97, "1").em(130, "01")
+                                             .em(142, "S/N").em(180, "00000000").em(223, "RUA R").em(240, "RUA")
+                                             .em(261, QStringLiteral("MARIA INÊS\tVITÓRIA R GO 00000000")).em(321, "00000000000")
+                                             .em(362, "0001").em(457, "00000000").em(512, "01")).toUtf8()}),
+         "SELECT CORRESPONDENCIA_CIDADE FROM IMOVEIS", QStringLiteral("MARIA INÊS\tVITÓRIA R"), 1, "tabulação",
+         "não se pode saber se a linha está gravada"},
+        {"an editor's tabs that make a line a whole record's width by chance", {S::Logradouros},
+         fw::win1252::encode(gerado::comTabsDoEditor(
+             LinhaFixa().em(1, QStringLiteral("00000001MARIA – MARIA\tMARIA RUA")).em(42, QStringLiteral("1º RUA AVENIDA ESPERANÇA JOSÉ")).ate(100))),
+         consultaRua.arg(1), QStringLiteral("MARIA – MARIA\tMARIA RUA/1º RUA AVENIDA ESPERANÇA JOSÉ"), 1},
         {"an old register's bend in a word typed after another without its blank, the line padded", {S::Logradouros},
          fw::win1252::encode(LinhaFixa().em(1, "       1").em(9, QStringLiteral("RuaJOSÃ©")).em(42, "RUA").ate(110)) + "\r\n" +
              fw::win1252::encode(rua("", "RUA RUA", 2)),

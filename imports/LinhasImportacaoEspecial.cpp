@@ -894,10 +894,15 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         const auto [w, u] = ambas(como.comoWin1252, como.comoUtf8);
         bool colunasUtf8 = u.mostramMaisQue(w), colunasWin1252 = w.mostramMaisQue(u);
         if (como.comoWin1252.contains(u'\t')) {
-            // the tabs taken for blanks as well: the columns prove an encoding only where both ways show it
+            // the tabs taken for blanks as well, all of them or only an editor's: the columns prove an encoding only
+            // where every way shows it
             const auto [we, ue] = ambas(tabulacoesExpandidas(como.comoWin1252), tabulacoesExpandidas(como.comoUtf8));
-            colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we);
-            colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue);
+            qsizetype primeira = -1;
+            const QString weDoEditor = tabulacoesDoEditorExpandidas(como.comoWin1252, primeira),
+                          ueDoEditor = tabulacoesDoEditorExpandidas(como.comoUtf8, primeira);
+            const auto [wd, ud] = ambas(weDoEditor, ueDoEditor);
+            colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we) && ud.mostramMaisQue(wd);
+            colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue) && wd.mostramMaisQue(ud);
         }
         const ProvasDasLetras letras = provasDasLetras(como.comoUtf8, campos_->inicios);
         const bool contraWin1252 = colunasUtf8 || letras.utf8 > 0;
@@ -949,9 +954,14 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             como.colunaDaTabulacao = doEditor + 1;
             return como;
         }
-        // the editor's tabs expanded show as much as all the tabs taken for characters: nothing tells the two apart,
-        // unless only the tabs as characters make the line a whole record's width
-        if (!comTab.mostramMaisQue(doEditorExpandidas) && !(comTab.inteira && !doEditorExpandidas.inteira)) {
+        // a tab after a blank or a tab before the record's end is surely an editor's, and the tabs taken for
+        // characters cannot be the reading; else the editor's tabs expanded showing as much as all the tabs taken for
+        // characters, nothing tells the two apart, unless only the latter make the line a whole record's width
+        bool doEditorCerta = false;
+        for (qsizetype i = 1; i < lida.size() && (fim <= 0 || i < fim) && !doEditorCerta; ++i)
+            doEditorCerta = lida[i] == u'\t' && (lida[i - 1] == u' ' || lida[i - 1] == u'\t');
+        if (doEditorCerta ||
+            (!comTab.mostramMaisQue(doEditorExpandidas) && !(comTab.inteira && !doEditorExpandidas.inteira))) {
             como.tabulacao = T::Indecisa;
             return como;
         }
