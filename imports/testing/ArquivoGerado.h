@@ -310,7 +310,9 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                 const int k = numero.toInt();
                 if (k < 1 || k > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(k).arg(a.linhas.size());
                 const LinhaGerada& nomeada = a.linhas[k - 1];
-                verdade = verdade && alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2));
+                // (the first line of a file opening with the UTF-8 mark holds UTF-8, the mark)
+                verdade = verdade && ((alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2))) ||
+                                      (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8));
                 nomeadas << k;
             }
         }
