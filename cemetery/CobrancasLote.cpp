@@ -68,6 +68,7 @@ void TdmLotesCobranca::defaults(ClientDataset& row)
     ModuloTaxa::defaults(row);
     row[QStringLiteral("IDRECEITA")] = core::ReceitaCemiterio;
     row[QStringLiteral("D_EMISSAO")] = QDate::currentDate();
+    row[QStringLiteral("D_VENCIMENTO")] = QDate::currentDate();
     row[QStringLiteral("IDLOTE")] = core::InscricaoSelecionada;
     cdsDadosANOChange();
 }

@@ -88,6 +88,8 @@ TEST_F(CobrancasLote, NovoProposesTheLotAndThePriceOfItsYear)
         EXPECT_EQ(row.field("ANO").asString(), "2024");
         EXPECT_EQ(row.field("N_VALOR").asDecimal(), dec(c.valor));
         EXPECT_EQ(row.field("N_VALORFINAL").asDecimal(), dec(c.final));
+        EXPECT_EQ(row.field("D_EMISSAO").value().toDate(), QDate::currentDate());
+        EXPECT_EQ(row.field("D_VENCIMENTO").value().toDate(), QDate::currentDate());
         EXPECT_EQ(QApplication::focusWidget(), control(*f, "K3"));
         row["ANO"] = "2023";  // a year typed while inserting reads its price again
         EXPECT_NE(row.field("N_VALOR").asDecimal(), dec(c.valor));
@@ -145,6 +147,25 @@ void preencheSepultamento(ClientDataset& row, const QVariant& hora = QTime(14, 3
     row["D_FALECIDO_NASC"] = QDate(1950, 1, 2);
     row["D_FALECIDO_OBITO"] = QDate(2024, 3, 1);
     row["T_FALECIDO_HORA"] = hora;
+}
+
+TEST_F(CobrancasLote, EachChargeSavesDueTodayWithoutADueDateTyped)
+{
+    for (const cemetery::CobrancaLote* c : {&cemetery::Vendas, &cemetery::Taxas, &cemetery::Guias}) {
+        SCOPED_TRACE(c->cobranca.Tabela.toStdString());
+        TFrm_LotesCobranca f(nullptr, *c);
+        core::testing::showActive(f);
+        messages.clear();
+        f.Botao_NovoClick();
+        ClientDataset& row = *f.cdsDados();
+        row["DOCUMENTO"] = "3";
+        if (c->sepultamento) preencheSepultamento(row);
+        f.Botao_SalvarClick();
+        EXPECT_TRUE(messages.texts().isEmpty()) << core::testing::joined(messages.texts());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT D_VENCIMENTO FROM %1 WHERE DOCUMENTO = '000003'").arg(c->cobranca.Tabela))
+                      .toDate(),
+                  QDate::currentDate());
+    }
 }
 
 TEST_F(CobrancasLote, EachPopupBeginsWithTheRowsOwnDocument)

@@ -157,6 +157,8 @@ TEST_F(UsersForm, SaveChecksStopTheSave)
          {QStringLiteral("Atenção, procedimento cancelado! Informe Senha")}},
         // The refused CPF keeps the focus and stops the save; the clerk was told once.
         {"wrong CPF", "SEGREDO", "SEGREDO", "52998224724", {QStringLiteral("CPF incorreto!")}},
+        // The CPF box is no key of the table: its blank is told by the form's own check.
+        {"no CPF", "SEGREDO", "SEGREDO", "", {QStringLiteral("Atenção, procedimento cancelado! Informe CPF")}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

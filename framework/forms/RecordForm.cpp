@@ -795,8 +795,9 @@ void RecordForm::Botao_ObrigatoriosClick()
     for (ui::DataControl* control : dataControls()) {
         if (!settings_.governedKinds.contains(control->kind()) || !endsWithJ(control->widget())) continue;
         if (!control->isEmptyForMandatory()) continue;
-        // A key box stops the save however it is masked: a row cannot be stored without its key.
-        const bool keyBox = firstLetter(control->widget()) == QLatin1Char('K');
+        // A box of a key column stops the save however it is masked: a row cannot be stored without its key.
+        const data::Field* field = control->dataset() ? control->dataset()->findField(control->fieldName()) : nullptr;
+        const bool keyBox = field && field->isKey();
         if (!settings_.blankMaskedBoxStops && isMaskedBox(control) && !keyBox) continue;
         QWidget* mends = control->widget();
         const QString filledBy = settings_.mandatoryFilledBy.value(mends->objectName());
