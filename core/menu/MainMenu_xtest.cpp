@@ -37,7 +37,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <functional>
+#include <string>
 #include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -1392,16 +1394,15 @@ private:
 
 // Without a window manager the X server gives the focus of a window that closes to none, and the keys typed
 // meanwhile are addressed to no window of the program. Typed at once the program reads the four keys together; typed
-// a key at a time, as a key tool or fast fingers type, it reads some while the windows under them close.
-TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu)
+// a key at a time, as a key tool or fast fingers type, it reads some while the windows under them close. Each way of
+// opening, pause and window manager is a test of its own, so a run spreads them over the processors.
+using StackedWindowsCase = std::tuple<ThreeStackedWindows::Opening, int, bool>;  // opening, pause (ms), window manager
+
+class EscEscEscAltCOverThreeStackedWindows : public testing::TestWithParam<StackedWindowsCase> {};
+
+TEST_P(EscEscEscAltCOverThreeStackedWindows, ClosesEachAndOpensTheMenu)
 {
-    for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters,
-                               ThreeStackedWindows::Opening::SpaceOnTheButtons}) {
-    for (const int pauseMs : {-1, 0, 1, 5}) {
-    for (const bool withWindowManager : {false, true}) {
-    SCOPED_TRACE(withWindowManager ? "with a window manager" : "without a window manager");
-    const ThreeStackedWindows::Typing typing{pauseMs};
-    SCOPED_TRACE(typing.said());
+    const auto [opening, pauseMs, withWindowManager] = GetParam();
     std::optional<fw::testing::SlowWindowManager> windowManager;
     if (withWindowManager) {
         windowManager.emplace();
@@ -1412,14 +1413,28 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
     const int rounds = opening == ThreeStackedWindows::Opening::SpaceOnTheButtons ? 8 : 20;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        windows.burst(opening, typing);
+        windows.burst(opening, ThreeStackedWindows::Typing{pauseMs});
     }
     EXPECT_EQ(windows.closedAll, rounds);
     EXPECT_EQ(windows.menus, rounds);
-    }
-    }
-    }
 }
+
+std::string stackedWindowsCaseName(const testing::TestParamInfo<StackedWindowsCase>& info)
+{
+    const auto [opening, pauseMs, withWindowManager] = info.param;
+    const std::string opened = opening == ThreeStackedWindows::Opening::Letters             ? "OpenedByLetters"
+                               : opening == ThreeStackedWindows::Opening::SpaceOnTheButtons ? "OpenedBySpaceOnTheButtons"
+                                                                                            : "OpenedFromTheMenuAtTheItem";
+    const std::string typed = pauseMs < 0 ? "TypedAtOnce" : "AKeyEach" + std::to_string(pauseMs) + "ms";
+    return opened + "_" + typed + (withWindowManager ? "_WithAWindowManager" : "_WithoutAWindowManager");
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindows,
+                         testing::Combine(testing::Values(ThreeStackedWindows::Opening::MenuAtTheItem,
+                                                          ThreeStackedWindows::Opening::Letters,
+                                                          ThreeStackedWindows::Opening::SpaceOnTheButtons),
+                                          testing::Values(-1, 0, 1, 5), testing::Bool()),
+                         stackedWindowsCaseName);
 
 // With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
 // sends it on once the clients answered: the burst closes what it closes without one, over windows opened from the
