@@ -58,8 +58,10 @@ function(fiscora_module name)
     add_executable(${name}_xtests ${xtests} ${PROJECT_SOURCE_DIR}/framework/testing/x11/XServerMain.cpp)
     target_link_libraries(${name}_xtests PRIVATE fiscora_all fiscora_xtesting)
     target_compile_options(${name}_xtests PRIVATE ${FISCORA_TEST_COMPILE_OPTIONS})
+    # A case's own name (a value-parameterised test's) names its test, with no printout of its value behind it.
     gtest_discover_tests(${name}_xtests
       DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "FISCORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                  TIMEOUT 600)
   endif()

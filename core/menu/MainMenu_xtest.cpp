@@ -37,7 +37,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <functional>
+#include <string>
 #include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -1392,16 +1394,15 @@ private:
 
 // Without a window manager the X server gives the focus of a window that closes to none, and the keys typed
 // meanwhile are addressed to no window of the program. Typed at once the program reads the four keys together; typed
-// a key at a time, as a key tool or fast fingers type, it reads some while the windows under them close.
-TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu)
+// a key at a time, as a key tool or fast fingers type, it reads some while the windows under them close. Each way of
+// opening, pause and window manager is a test of its own, so a run spreads them over the processors.
+using StackedWindowsCase = std::tuple<ThreeStackedWindows::Opening, int, bool>;  // opening, pause (ms), window manager
+
+class EscEscEscAltCOverThreeStackedWindows : public testing::TestWithParam<StackedWindowsCase> {};
+
+TEST_P(EscEscEscAltCOverThreeStackedWindows, ClosesEachAndOpensTheMenu)
 {
-    for (const auto opening : {ThreeStackedWindows::Opening::MenuAtTheItem, ThreeStackedWindows::Opening::Letters,
-                               ThreeStackedWindows::Opening::SpaceOnTheButtons}) {
-    for (const int pauseMs : {-1, 0, 1, 5}) {
-    for (const bool withWindowManager : {false, true}) {
-    SCOPED_TRACE(withWindowManager ? "with a window manager" : "without a window manager");
-    const ThreeStackedWindows::Typing typing{pauseMs};
-    SCOPED_TRACE(typing.said());
+    const auto [opening, pauseMs, withWindowManager] = GetParam();
     std::optional<fw::testing::SlowWindowManager> windowManager;
     if (withWindowManager) {
         windowManager.emplace();
@@ -1412,14 +1413,28 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
     const int rounds = opening == ThreeStackedWindows::Opening::SpaceOnTheButtons ? 8 : 20;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        windows.burst(opening, typing);
+        windows.burst(opening, ThreeStackedWindows::Typing{pauseMs});
     }
     EXPECT_EQ(windows.closedAll, rounds);
     EXPECT_EQ(windows.menus, rounds);
-    }
-    }
-    }
 }
+
+std::string stackedWindowsCaseName(const testing::TestParamInfo<StackedWindowsCase>& info)
+{
+    const auto [opening, pauseMs, withWindowManager] = info.param;
+    const std::string opened = opening == ThreeStackedWindows::Opening::Letters             ? "OpenedByLetters"
+                               : opening == ThreeStackedWindows::Opening::SpaceOnTheButtons ? "OpenedBySpaceOnTheButtons"
+                                                                                            : "OpenedFromTheMenuAtTheItem";
+    const std::string typed = pauseMs < 0 ? "TypedAtOnce" : "AKeyEach" + std::to_string(pauseMs) + "ms";
+    return opened + "_" + typed + (withWindowManager ? "_WithAWindowManager" : "_WithoutAWindowManager");
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindows,
+                         testing::Combine(testing::Values(ThreeStackedWindows::Opening::MenuAtTheItem,
+                                                          ThreeStackedWindows::Opening::Letters,
+                                                          ThreeStackedWindows::Opening::SpaceOnTheButtons),
+                                          testing::Values(-1, 0, 1, 5), testing::Bool()),
+                         stackedWindowsCaseName);
 
 // With an accessibility client listening, as a screen reader does, Qt hands each key to the accessibility bus and
 // sends it on once the clients answered: the burst closes what it closes without one, over windows opened from the
@@ -1427,9 +1442,15 @@ TEST(TypeAheadOnX, EscEscEscAltCOverThreeStackedWindowsClosesEachAndOpensTheMenu
 // still being delivered), typed at once, a key at a time and a key event at a time, and the keys typed behind the
 // Return that opens a window reach its fields. A client that listens to keys answers for each; one that also reads
 // each key's window asks the program about it first, and answers after Qt stopped waiting; one that listens for
-// windows only is answered by the bus.
-void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
+// windows only is answered by the bus. Each client and way of opening is a test of its own (Qt hears one client in a
+// program's life, and ctest runs each test in a program of its own).
+using ScreenReaderCase = std::tuple<fw::testing::AccessibilityClient::Listens, ThreeStackedWindows::Opening>;
+
+class AnEscBurstWithAScreenReader : public testing::TestWithParam<ScreenReaderCase> {};
+
+TEST_P(AnEscBurstWithAScreenReader, ClosesEachWindowAndOpensTheMenu)
 {
+    const auto [listens, opening] = GetParam();
     if (fw::testing::AccessibilityClient::oneStartedBefore())
         GTEST_SKIP() << "an accessibility client ran before in this program";
     fw::testing::AccessibilityClient client(listens);
@@ -1441,20 +1462,20 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
     {
         ThreeStackedWindows windows;
         int rounds = 0;
-        using Opening = ThreeStackedWindows::Opening;
-        for (const auto opening : {Opening::MenuAtTheItem, Opening::Letters, Opening::SpaceOnTheButtons})
-            for (const ThreeStackedWindows::Typing typing : {ThreeStackedWindows::Typing{-1}, {0}, {5}, {2, true}}) {
-                // Keys read one by one while the windows opened by Space close: the rounds that once lost a key
-                // one time in ten get rounds enough to show it.
-                const int roundsOfTyping = opening == Opening::SpaceOnTheButtons && typing.eachEvent ? 30 : 8;
-                for (int round = 0; round < roundsOfTyping; ++round, ++rounds) {
-                    SCOPED_TRACE(testing::Message() << typing.said() << ", round " << round);
-                    windows.burst(opening, typing);
-                }
+        for (const ThreeStackedWindows::Typing typing : {ThreeStackedWindows::Typing{-1}, {0}, {5}, {2, true}}) {
+            // Keys read one by one while the windows opened by Space close: the rounds that once lost a key one time
+            // in ten get rounds enough to show it.
+            const int roundsOfTyping =
+                opening == ThreeStackedWindows::Opening::SpaceOnTheButtons && typing.eachEvent ? 30 : 8;
+            for (int round = 0; round < roundsOfTyping; ++round, ++rounds) {
+                SCOPED_TRACE(testing::Message() << typing.said() << ", round " << round);
+                windows.burst(opening, typing);
             }
+        }
         EXPECT_EQ(windows.closedAll, rounds);
         EXPECT_EQ(windows.menus, rounds);
     }
+    if (opening != ThreeStackedWindows::Opening::MenuAtTheItem) return;
     // The keys typed behind the Return that opens a window reach its fields.
     fw::testing::MessageRecorder messages;
     core::FeatureRegistry::Restorer registry;
@@ -1470,20 +1491,27 @@ void burstWithAScreenReader(fw::testing::AccessibilityClient::Listens listens)
     }
 }
 
-TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientListeningToKeys)
+std::string screenReaderCaseName(const testing::TestParamInfo<ScreenReaderCase>& info)
 {
-    burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::WindowsAndKeys);
+    using Listens = fw::testing::AccessibilityClient::Listens;
+    const auto [listens, opening] = info.param;
+    const std::string client = listens == Listens::WindowsAndKeys       ? "AClientListeningToKeys"
+                               : listens == Listens::KeysAndTheirWindow ? "AClientReadingEachKeysWindow"
+                                                                        : "AClientListeningForWindows";
+    const std::string opened = opening == ThreeStackedWindows::Opening::Letters             ? "OpenedByLetters"
+                               : opening == ThreeStackedWindows::Opening::SpaceOnTheButtons ? "OpenedBySpaceOnTheButtons"
+                                                                                            : "OpenedFromTheMenuAtTheItem";
+    return client + "_" + opened;
 }
 
-TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientReadingEachKeysWindow)
-{
-    burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::KeysAndTheirWindow);
-}
-
-TEST(TypeAheadWithAScreenReaderOnX, AnEscBurstClosesEachWindowAndOpensTheMenuWithAClientListeningForWindows)
-{
-    burstWithAScreenReader(fw::testing::AccessibilityClient::Listens::Windows);
-}
+INSTANTIATE_TEST_SUITE_P(TypeAheadWithAScreenReaderOnX, AnEscBurstWithAScreenReader,
+                         testing::Combine(testing::Values(fw::testing::AccessibilityClient::Listens::WindowsAndKeys,
+                                                          fw::testing::AccessibilityClient::Listens::KeysAndTheirWindow,
+                                                          fw::testing::AccessibilityClient::Listens::Windows),
+                                          testing::Values(ThreeStackedWindows::Opening::MenuAtTheItem,
+                                                          ThreeStackedWindows::Opening::Letters,
+                                                          ThreeStackedWindows::Opening::SpaceOnTheButtons)),
+                         screenReaderCaseName);
 
 // Space held down on a question's button, reached by Tab, while a client reads each key's window: the repeats that
 // come while the client answers do nothing, and the release clicks the button once, as it comes.
