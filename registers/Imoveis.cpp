@@ -589,6 +589,16 @@ void TFrm_Imoveis::abreValoresDigitados()
 
 void TFrm_Imoveis::afterStateSwitch()
 {
+    // While the row is only shown, "Parâmetros" is there to be read: each factor's code box takes the focus,
+    // read-only, to be read and copied, and its "...", which then only refuses, takes none; Ctrl+Tab onto the page
+    // lands in the first code as it does while the row is typed.
+    const bool mostrando = !digitando();
+    for (int i = 0; i < 5; ++i) {
+        if (auto* codigo = findChild<DBEdit*>(QLatin1String(kFatores[i].edit)); codigo && mostrando)
+            codigo->setFocusPolicy(Qt::StrongFocus);
+        if (auto* reticencias = findChild<QPushButton*>(QStringLiteral("SpeedButton%1").arg(3 + i)))
+            reticencias->setFocusPolicy(mostrando ? Qt::NoFocus : Qt::TabFocus);
+    }
     if (!valoresDigitados_) return;
     for (DBEdit* edit : {DBValorTerreno, DBValorEdificacao, DBValorVenal}) {
         edit->setReadOnlyState(!digitando());

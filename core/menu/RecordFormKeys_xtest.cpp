@@ -1,5 +1,6 @@
-// The keys of a record form as a clerk types them on a real X server: Space held on "Novo", Alt letters while a
-// record is typed, the pages hidden while it is typed, which no key reaches, and Esc on a detail page.
+// The keys of a record form as a clerk types them on a real X server: Space held on "Novo", Return held through
+// the fields, on a button and on a box's answer, Alt letters while a record is typed, the pages hidden while it is
+// typed, which no key reaches, and Esc on a detail page.
 #include "core/menu/FeatureRegistry.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/RecordForm.h"
@@ -16,14 +17,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using State = fw::data::ClientDataset::State;
@@ -56,6 +68,80 @@ private:
     QWidget* form_;
 };
 
+// A window manager as on a clerk's desktop: openbox, which makes no window active for a moment whenever one closes.
+// Stopped with the object.
+class Openbox {
+public:
+    Openbox()
+    {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(ready[1], STDOUT_FILENO);  // where the command it runs once it manages the screen writes
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDERR_FILENO);
+            execlp("openbox", "openbox", "--sm-disable", "--startup", "echo managing", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        output_ = ready[0];
+        if (pid_ < 0) return;
+        setpgid(pid_, pid_);
+        // Its own notes come on the same output, before.
+        std::string line;
+        pollfd wait{output_, POLLIN, 0};
+        char c = 0;
+        while (!managing_ && poll(&wait, 1, 20000) > 0 && read(output_, &c, 1) == 1) {
+            if (c != '\n') line += c;
+            else managing_ = std::exchange(line, {}) == "managing";
+        }
+    }
+    ~Openbox()
+    {
+        if (pid_ > 0) {
+            kill(-pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) close(output_);
+    }
+    Openbox(const Openbox&) = delete;
+    Openbox& operator=(const Openbox&) = delete;
+    bool managing() const { return managing_; }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    bool managing_ = false;
+};
+
+// Qt looks for the accessibility bus once in a program's life, so a test with an accessibility client of its own
+// runs in a program of its own: ctest runs each so. Where a client ran before in this program (the program run
+// whole), the test is run again alone, in a program started for it, and its result is that program's. True there.
+bool ranInAProgramOfItsOwn()
+{
+    if (!fw::testing::AccessibilityClient::oneStartedBefore()) return false;
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::printf("an accessibility client ran before in this program: %s.%s runs alone\n", test->test_suite_name(),
+                test->name());
+    std::fflush(stdout);
+    QProcess alone;
+    alone.setProcessChannelMode(QProcess::ForwardedChannels);
+    alone.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter="_s + QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name())});
+    const bool finished = alone.waitForStarted() && alone.waitForFinished(-1);
+    EXPECT_TRUE(finished && alone.exitStatus() == QProcess::NormalExit && alone.exitCode() == 0)
+        << "alone, in a program of its own, it failed";
+    return true;
+}
+
+using Client = std::optional<fw::testing::AccessibilityClient::Listens>;
+
+// The repeat rates a clerk's keyboard may have: the repeat delay and interval, in milliseconds.
+constexpr std::pair<int, int> kRepeatRates[] = {{150, 30}, {660, 25}};
+
 class RecordFormKeysOnX : public core::testing::RecordFormFixture {
 protected:
     void SetUp() override
@@ -80,8 +166,7 @@ protected:
     // once in a program's life: each client has a test of its own.
     void aNameTypedWhileSpaceIsDownOnNovo(fw::testing::AccessibilityClient::Listens listens)
     {
-        if (fw::testing::AccessibilityClient::oneStartedBefore())
-            GTEST_SKIP() << "an accessibility client ran before in this program";
+        if (ranInAProgramOfItsOwn()) return;
         fw::testing::AccessibilityClient client(listens);
         ASSERT_TRUE(client.started());
         const struct {
@@ -131,6 +216,67 @@ protected:
             form->Botao_Cancelar->click();
         }
         std::printf("names typed: %s\n", qPrintable(typed.join(u' ')));
+    }
+
+    // Return held from the first field of a new taxpayer, at each repeat rate, with the client given listening
+    // (none: no client), pressed there or while no window had the focus (the focus coming back to the field while it
+    // is held): it moves the focus field by field and stops on "Salvar", which it never clicks, in every round. A
+    // held key never saves a row the clerk did not mean to save yet.
+    void returnHeldThroughTheFieldsStopsOnSalvar(Client listens)
+    {
+        if (listens && ranInAProgramOfItsOwn()) return;
+        std::optional<fw::testing::AccessibilityClient> client;
+        if (listens) {
+            client.emplace(*listens);
+            ASSERT_TRUE(client->started());
+        }
+        for (const auto [delayMs, intervalMs] : kRepeatRates) {
+            const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
+            int unclicked = 0;
+            constexpr int kRounds = 4;
+            for (int round = 0; round < kRounds; ++round) {
+                const bool pressedElsewhere = round % 2 == 1;
+                SCOPED_TRACE(testing::Message() << "repeat rate " << delayMs << "/" << intervalMs << ", round " << round
+                                                << (pressedElsewhere ? ", pressed while no window had the focus" : ""));
+                messages.clear();
+                std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+                auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+                ASSERT_NE(form, nullptr);
+                fw::ui::TypeAhead opened(nullptr);  // as the menu opens it
+                ASSERT_TRUE(opened.showModal(form));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
+                if (listens)
+                    ASSERT_TRUE(QTest::qWaitFor([] { return fw::testing::AccessibilityClient::programListens(); }, 20000));
+                form->Botao_Novo->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return focusedEdit() && focusedEdit()->objectName() == u"C1J"_s; }, 5000));
+                int saves = 0;
+                QObject::connect(form->Botao_Salvar, &QPushButton::clicked, form, [&] { ++saves; });
+                fw::testing::XKeyboard keyboard;
+                if (pressedElsewhere) {
+                    keyboard.setInputFocus(0);  // none
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return !hasTheFocus(form); }, 5000));
+                    keyboard.press(u"Return"_s);
+                    QTest::qWait(50);
+                    keyboard.setInputFocus(form->winId());  // back, as the window system gives it
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
+                } else {
+                    keyboard.press(u"Return"_s);
+                }
+                QTest::qWait(2500);
+                keyboard.release(u"Return"_s);
+                EXPECT_TRUE(allTypedSoFarReached(form));
+                EXPECT_EQ(saves, 0);
+                EXPECT_EQ(messages.texts(), QStringList{});
+                EXPECT_EQ(form->cdsDados()->state(), State::Insert);
+                EXPECT_EQ(QApplication::focusWidget(), form->Botao_Salvar)
+                    << "the focus on " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+                if (saves == 0 && QApplication::focusWidget() == form->Botao_Salvar) ++unclicked;
+                messages.answer(true);
+                form->Botao_Cancelar->click();
+            }
+            std::printf("repeat rate %d/%d: stopped on Salvar unclicked in %d of %d rounds (half of them pressed "
+                        "while no window had the focus)\n", delayMs, intervalMs, unclicked, kRounds);
+        }
     }
 };
 
@@ -226,6 +372,169 @@ TEST_F(RecordFormKeysOnX, ReturnHeldOnNovoOrAlterarClicksItOnceAndTheFocusStaysI
     }
 }
 
+TEST_F(RecordFormKeysOnX, ReturnHeldThroughTheFieldsStopsOnSalvarUnclicked)
+{
+    returnHeldThroughTheFieldsStopsOnSalvar(std::nullopt);
+}
+
+TEST_F(RecordFormKeysOnX, ReturnHeldThroughTheFieldsStopsOnSalvarUnclickedWithAClientListeningForWindows)
+{
+    returnHeldThroughTheFieldsStopsOnSalvar(fw::testing::AccessibilityClient::Listens::Windows);
+}
+
+TEST_F(RecordFormKeysOnX, ReturnHeldThroughTheFieldsStopsOnSalvarUnclickedWithAScreenReader)
+{
+    returnHeldThroughTheFieldsStopsOnSalvar(fw::testing::AccessibilityClient::Listens::WindowsAndKeys);
+}
+
+TEST_F(RecordFormKeysOnX, ReturnHeldThroughTheFieldsStopsOnSalvarUnclickedWithAClientReadingEachKeysWindow)
+{
+    returnHeldThroughTheFieldsStopsOnSalvar(fw::testing::AccessibilityClient::Listens::KeysAndTheirWindow);
+}
+
+// Return pressed while no window of the program has the focus (another program's, or none while a window closes),
+// and held while the focus comes back to "Novo": the press the program never saw clicks nothing, and its repeats,
+// a held key's, neither; the form stays as it was.
+TEST_F(RecordFormKeysOnX, AReturnHeldBeforeTheFocusCameToNovoClicksNothing)
+{
+    for (const auto [delayMs, intervalMs] : kRepeatRates) {
+        const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
+        int untouched = 0;
+        constexpr int kRounds = 3;
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << "repeat rate " << delayMs << "/" << intervalMs << ", round " << round);
+            std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
+            auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+            ASSERT_NE(form, nullptr);
+            ASSERT_TRUE(showWithTheFocus(*form));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
+            int clicks = 0;
+            QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
+            fw::testing::XKeyboard keyboard;
+            keyboard.setInputFocus(0);  // none
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !hasTheFocus(form); }, 5000));
+            keyboard.press(u"Return"_s);
+            QTest::qWait(50);
+            keyboard.setInputFocus(form->winId());  // back, as the window system gives it
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
+            QTest::qWait(delayMs + 700);
+            keyboard.release(u"Return"_s);
+            EXPECT_TRUE(allTypedSoFarReached(form));
+            EXPECT_EQ(clicks, 0);
+            EXPECT_EQ(form->cdsDados()->state(), State::Browse);
+            EXPECT_EQ(QApplication::focusWidget(), form->Botao_Novo);
+            if (clicks == 0 && form->cdsDados()->state() == State::Browse) ++untouched;
+            form->hide();
+        }
+        std::printf("repeat rate %d/%d: nothing clicked in %d of %d rounds\n", delayMs, intervalMs, untouched, kRounds);
+    }
+}
+
+// Return held on "Não" of the delete question, with openbox managing the windows, answers it once in every round:
+// the box closes, the row stays, and the repeats reach neither "Excluir" nor any other button of the form. Once the
+// box closed no window has the focus for half a second (openbox makes none active for a moment whenever a window
+// closes, longer on a loaded machine: the application goes inactive), then the form has it back while the key is
+// still held.
+class DeleteQuestionOnX : public RecordFormKeysOnX, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(DeleteQuestionOnX, ReturnHeldOnNaoAnswersOnceWithOpenbox)
+{
+    const auto [delayMs, intervalMs] = GetParam();
+    const Openbox openbox;
+    ASSERT_TRUE(openbox.managing());
+    const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
+    exec(u"INSERT INTO IGPM (MES, ANO, N_PERCENTUAL) VALUES ('01', '2022', 1)"_s);
+    const auto recorder = fw::Messages::setSink(nullptr);  // the boxes as the clerk sees them
+    int answeredOnce = 0;
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_IGPM"_s, nullptr));
+        auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(showWithTheFocus(*form));
+        form->PageControl1->setCurrentWidget(form->TabPesquisaS);  // the row shown once the page is left
+        form->PageControl1->setCurrentWidget(form->TabCadastro);
+        form->Botao_Excluir->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Excluir && form->Botao_Excluir->isEnabled(); }, 5000));
+        QStringList clicked;
+        for (QPushButton* button : {form->Botao_Novo, form->Botao_Salvar, form->Botao_Alterar, form->Botao_Cancelar,
+                                    form->Botao_Excluir, form->Botao_Fechar})
+            QObject::connect(button, &QPushButton::clicked, form, [&clicked, button] { clicked << button->text(); });
+        QStringList asked;
+        std::atomic<bool> onNao = false, closed = false;
+        bool leftOpen = false;
+        QElapsedTimer since;
+        since.start();
+        QTimer look;  // runs in the box's own loop too
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                closed = closed || onNao;
+                return;
+            }
+            if (!box->property("seen").toBool()) {
+                box->setProperty("seen", true);
+                asked << box->text();
+            }
+            const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (hasTheFocus(box) && focused && focused->text() == u"&Não"_s) onNao = true;
+            if (since.elapsed() > 15000) {  // no key answered it
+                leftOpen = true;
+                box->done(QDialog::Rejected);
+            }
+        });
+        look.start(5);
+        std::atomic<bool> typed = false;
+        const unsigned long formWindow = form->winId();
+        std::jthread clerk([&, delayMs, formWindow] {
+            using namespace std::chrono;
+            fw::testing::XKeyboard keyboard;
+            keyboard.type(u"\r"_s);
+            for (int waited = 0; !onNao && waited < 10000; waited += 5) std::this_thread::sleep_for(milliseconds(5));
+            const auto pressed = steady_clock::now();
+            keyboard.press(u"Return"_s);
+            for (int waited = 0; !closed && waited < 5000; waited += 5) std::this_thread::sleep_for(milliseconds(5));
+            keyboard.setInputFocus(0);  // none, for longer than the window system waits for a window to take it
+            std::this_thread::sleep_for(milliseconds(500));
+            fw::ui::queueFocusLost();  // its word, which openbox taking the focus back at once leaves unsaid
+            keyboard.setInputFocus(formWindow);
+            std::this_thread::sleep_until(pressed + milliseconds(delayMs + 1200));
+            keyboard.release(u"Return"_s);
+            typed = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 20000));
+        clerk.join();
+        EXPECT_TRUE(closed);
+        // Every repeat read before what was clicked is looked at: where openbox left the focus elsewhere, it is
+        // given back to the form first.
+        if (!QTest::qWaitFor([&] { return hasTheFocus(form); }, 2000)) {
+            fw::testing::XKeyboard().setInputFocus(form->winId());
+            form->activateWindow();
+        }
+        if (QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000)) EXPECT_TRUE(allTypedSoFarReached(form));
+        else QTest::qWait(1000);
+        look.stop();
+        EXPECT_TRUE(onNao);
+        EXPECT_FALSE(leftOpen);
+        EXPECT_EQ(asked, QStringList{u"Confirma a exclusão ?"_s});
+        EXPECT_EQ(clicked, QStringList{u"&Excluir"_s});
+        EXPECT_EQ(form->cdsDados()->state(), State::Browse);
+        EXPECT_EQ(count(u"IGPM"_s), 1);
+        if (onNao && closed && !leftOpen && asked.size() == 1 && clicked.size() == 1 && form->cdsDados()->state() == State::Browse)
+            ++answeredOnce;
+        form->hide();
+    }
+    fw::Messages::setSink(recorder);
+    std::printf("repeat rate %d/%d with openbox: answered once in %d of %d rounds\n", delayMs, intervalMs, answeredOnce,
+                kRounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(RepeatRates, DeleteQuestionOnX, testing::ValuesIn(kRepeatRates),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& rate) {
+                             return "Delay" + std::to_string(rate.param.first) + "Interval" + std::to_string(rate.param.second);
+                         });
+
 // On the search page of a form whose record menu was added to its record page ("Imóveis"), the menu key and
 // Shift+F10 open that menu over the row highlighted there, which the record page then shows, as Ctrl+P acts on it.
 TEST_F(RecordFormKeysOnX, TheRecordsMenuOpensFromTheSearchPageOverTheHighlightedRow)
@@ -285,6 +594,37 @@ TEST_F(RecordFormKeysOnX, CtrlTabOntoTheParametersOfAPropertyLandsInTheFirstCode
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"DBEdit27"_s);
     messages.answer(true);
     form->Botao_Cancelar->click();
+}
+
+// While a property is only shown, Ctrl+Tab from page to page onto "Parâmetros" lands in the first code box too,
+// read-only, to be read; Tab goes from code to code, the "..." buttons, which only refuse then, passed by.
+TEST_F(RecordFormKeysOnX, CtrlTabOntoTheParametersOfAShownPropertyLandsInTheFirstCodeBox)
+{
+    exec(u"INSERT INTO FCONSERVACAO (IDCONSERVACAO, DESCRICAO) VALUES ('0001', 'BOM')"_s);
+    exec(u"INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, IDCONSERVACAO) VALUES ('1.001.003.0001.0001', 1, '0001')"_s);
+    std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Imoveis"_s, nullptr));
+    auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(showWithTheFocus(*form));
+    form->PageControl1->setCurrentWidget(form->TabPesquisaS);  // the row shown once the page is left
+    form->PageControl1->setCurrentWidget(form->TabCadastro);
+    form->Botao_Novo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Botao_Novo; }, 5000));
+    ASSERT_EQ(form->cdsDados()->state(), State::Browse);
+    auto* parametros = form->findChild<QWidget*>(u"TabSheet2"_s);
+    ASSERT_NE(parametros, nullptr);
+    for (int turns = 0; turns < form->PageControl1->count() && form->PageControl1->currentWidget() != parametros; ++turns) {
+        fw::testing::XKeyboard().type(u"{Ctrl+Tab}"_s);
+        ASSERT_TRUE(allTypedSoFarReached(form));
+    }
+    ASSERT_EQ(form->PageControl1->currentWidget(), parametros);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"DBEdit24"_s);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()) ? focusedEdit()->text() : QString(), u"0001"_s);
+    fw::testing::XKeyboard().type(u"\t"_s);
+    EXPECT_TRUE(allTypedSoFarReached(form));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"DBEdit27"_s);
+    EXPECT_EQ(form->cdsDados()->state(), State::Browse);
 }
 
 // While a record is typed an Alt letter never types into the focused field: not the letter of "Fechar", disabled

@@ -77,7 +77,9 @@ public:
         handledWidget_ = widget;
         QWidget* control = asControl(widget);
         if (isButton(control)) {
-            if (control->isEnabled()) static_cast<QAbstractButton*>(control)->click();
+            // A button answers one press: the repeats of Enter held down, which moved the focus onto it, stop there.
+            if (control->isEnabled() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                static_cast<QAbstractButton*>(control)->click();
             return true;
         }
         if (keepsEnter(control)) return false;

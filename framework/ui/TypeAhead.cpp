@@ -200,6 +200,7 @@ private:
         : QObject(qApp), previous_(QWindowSystemInterfacePrivate::eventHandler),
           repeatsWithoutRelease_(askForRepeatsWithoutRelease())
     {
+        if (repeatsWithoutRelease_) askForKeysAsPressed();
         QWindowSystemInterfacePrivate::eventHandler = this;
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
@@ -237,14 +238,19 @@ private:
     }
 
     // Whether a key of the window system repeats a key held down. The X server, asked to, sends a key held down as
-    // presses with no release between them, whatever the keyboard's repeat delay and rate: a press of a key that is
-    // down is a repeat, and a key typed twice is two keys however close. Elsewhere the platform's flag is taken.
-    // The server repeats a key only once its repeat delay has passed: a second press sooner is a key of its own
-    // whose release went to no window (the server gives the focus of a window that closes to none, without a window
-    // manager), as in Esc Esc typed over two windows.
+    // presses with no release between them, whatever the keyboard's repeat delay and rate, and tells each press the
+    // keyboard itself made, whichever window had the focus (askForKeysAsPressed()): a press it told at the same time
+    // is a key of its own, however close to the last (Esc Esc typed over two windows, the first release gone to no
+    // window); any other press of the server's repeats a key held down, its press seen or not (gone to another
+    // window, or to none while a window closed). Elsewhere the platform's flag is taken.
     bool isRepeat(const QWindowSystemInterfacePrivate::KeyEvent& key)
     {
         if (!repeatsWithoutRelease_) return key.repeat;
+        if (heardTheKeyboard_ && key.nativeScanCode)
+            return key.keyType == QEvent::KeyPress && !pressedOnTheKeyboard(key.nativeScanCode, quint32(key.timestamp));
+        // Where the server tells no press of the keyboard, the times tell: a press of a key that is down is a repeat,
+        // but the server repeats a key only once its repeat delay has passed, so a second press sooner is a key of
+        // its own whose release went to no window.
         const quint32 code = key.nativeScanCode ? key.nativeScanCode : quint32(key.key);
         if (key.keyType == QEvent::KeyRelease) {
             down_.erase(code);
@@ -257,6 +263,24 @@ private:
             return false;
         }
         down->second.repeated = true;
+        return true;
+    }
+    // The keyboard's word of a press, noted; read before the window system hands over the key event it made.
+    void heardKeyboard(const KeyAsPressed& word)
+    {
+        heardTheKeyboard_ = true;
+        if (!word.press) return;
+        std::vector<quint32>& times = keyboardPresses_[word.code];
+        times.push_back(quint32(word.time));
+        if (times.size() > 8) times.erase(times.begin());  // presses that went to other windows
+    }
+    bool pressedOnTheKeyboard(quint32 code, quint32 time)
+    {
+        const auto presses = keyboardPresses_.find(code);
+        if (presses == keyboardPresses_.end()) return false;
+        const auto press = std::ranges::find(presses->second, time);
+        if (press == presses->second.end()) return false;
+        presses->second.erase(press);
         return true;
     }
 
@@ -302,6 +326,10 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t") return false;
+        if (KeyAsPressed word{}; isKeyAsPressed(message, &word)) {
+            heardKeyboard(word);
+            return true;
+        }
         const int type = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
         auto* key = static_cast<xcb_key_press_event_t*>(message);  // a release has the same layout
@@ -338,7 +366,8 @@ private:
         }
         // A key held down repeats into the window its press went to (a button held by Space clicks once, at the
         // release), and into no window its press opened, which blocks that one; where that window is gone, closed by
-        // a press that acted, nowhere, else it is a key of its own.
+        // a press that acted, nowhere. A repeat the keyboard told stays a held key's wherever it goes (see deliver());
+        // one only the times tell may be a key of its own.
         if (repeat) {
             if (const auto down = pressed_.find(key.key); down != pressed_.end()) {
                 if (takesKeys(down->second)) {
@@ -348,7 +377,7 @@ private:
                 if (down->second && down->second->isVisible()) return true;
                 if (pressActed(key.key)) return true;  // its window closed by it: a menu's, a box's
             }
-            keyEvent.repeat = key.autoRepeat = false;
+            if (!heardTheKeyboard_) keyEvent.repeat = key.autoRepeat = false;
         }
         // A key that acts goes where it would go with Space up, behind what the hold kept: Tab moves the focus and
         // Esc takes the press back, as on any button, and the release clicks only a button still down.
@@ -448,7 +477,17 @@ private:
         }
         const bool press = event->keyType == QEvent::KeyPress;
         QWindow* to = event->nullWindow() ? QGuiApplication::focusWindow() : event->window.data();
-        if (event->repeat && !heldDown_.contains(event->key)) event->repeat = false;  // no press of it here: its own
+        if (event->repeat && !heldDown_.contains(event->key)) {
+            // A key held before its window had it (its press went to another window, or to none while one closed):
+            // the press the program never saw starts no action, and its repeats are a held key's, as if it had been
+            // pressed where they go first. Without the keyboard's word of its presses, a key of its own.
+            if (heardTheKeyboard_) {
+                QWidget* control = focusedControl(to);
+                heldDown_[event->key] = {to, control, pressActs(event->key, event->modifiers, control)};
+            } else {
+                event->repeat = false;
+            }
+        }
         if (event->repeat && !repeatActs(event->key, to)) return true;
         if (press) pressed_[event->key] = to;
         else if (!event->repeat) pressed_.erase(event->key);  // a repeat sent as a release and a press: still down
@@ -801,6 +840,8 @@ private:
         bool repeated;
     };
     std::map<quint32, Down> down_;  // the keys down, as the window system's presses and releases say
+    bool heardTheKeyboard_ = false;  // the X server tells the keyboard's own presses
+    std::map<quint32, std::vector<quint32>> keyboardPresses_;  // by key code: the X times of its latest presses
     int buttonHolds_ = 0;  // button holds begun: names the current one
     quint64 keysRead_ = 0;  // keys read from the window system so far: each key's place in the order typed
     Delivered delivered_;

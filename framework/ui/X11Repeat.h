@@ -10,4 +10,18 @@ bool askForRepeatsWithoutRelease();
 // runs on no X server.
 int keyboardRepeatDelayMs();
 
+// Asks the X server, on the program's own connection, for its word of each key the keyboard presses or lets go,
+// whichever window has the focus then (XInput 2's raw key events). A key the keyboard repeats while it is held
+// sends no such word: a press that shares its key and its time with none is a repeat, its press gone to another
+// window or to none. False where the program runs on no X server or the server cannot.
+bool askForKeysAsPressed();
+// A word of the keyboard, read from the program's connection.
+struct KeyAsPressed {
+    unsigned code;       // the key's X key code (Qt's native scan code)
+    unsigned long time;  // the X time, which the window's key event of the same press carries too
+    bool press;
+};
+// Whether `xcbEvent`, an event of the program's connection, is such a word; `word` is filled when it is.
+bool isKeyAsPressed(const void* xcbEvent, KeyAsPressed* word);
+
 }  // namespace fw::ui
