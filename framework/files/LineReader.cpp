@@ -1,6 +1,7 @@
 #include "framework/files/LineReader.h"
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
+#include "framework/text/EncodingMeasure.h"
 #include "framework/text/Win1252.h"
 
 namespace fw::files {
@@ -184,47 +185,19 @@ bool LineReader::lineLooksUtf8() const
     return decided_ && utf8_ && pastAscii(bytes_);
 }
 
-namespace {
-
-// How a text without a mark shows it is UTF-16: a byte zero beside each of its characters, on the same side all
-// along, as the Latin letters and digits of the files this program reads are written in it. The first bytes are
-// weighed, a pair of bytes at a time: a text in a single-byte encoding has no NUL beside each character (NULs in
-// place of blanks run together), a database page or a picture no such regular pattern.
-enum class Unmarked { No, Little, Big };
-Unmarked unmarkedUtf16(QByteArrayView bytes)
-{
-    constexpr qsizetype kWeighed = 4096;
-    const qsizetype pairs = qMin(bytes.size(), kWeighed) / 2;
-    if (pairs < 2) return Unmarked::No;
-    qsizetype little = 0, big = 0, nul = 0;
-    for (qsizetype i = 0; i < pairs; ++i) {
-        const char first = bytes[2 * i], second = bytes[2 * i + 1];
-        little += first != 0 && second == 0;
-        big += first == 0 && second != 0;
-        nul += first == 0 && second == 0;
-    }
-    // A character beyond Latin-1 (a dash, the euro) has both bytes set and tells nothing: three pairs in four must
-    // show the pattern, and hardly any the other side's, or a NUL character.
-    const auto shows = [&](qsizetype one, qsizetype other) { return 4 * one >= 3 * pairs && 16 * (other + nul) <= pairs; };
-    if (shows(little, big)) return Unmarked::Little;
-    if (shows(big, little)) return Unmarked::Big;
-    return Unmarked::No;
-}
-
-}  // namespace
-
 void LineReader::openUtf16()
 {
     while (buffer_.size() < 2 && fill()) {}
     const bool little = buffer_.startsWith("\xFF\xFE"), big = buffer_.startsWith("\xFE\xFF");
-    Unmarked unmarked = Unmarked::No;
+    // Without a mark, the text shows it is UTF-16 by a byte zero beside each of its characters, on the same side
+    // all along (NULs in place of blanks run together instead): its first bytes are weighed.
+    std::optional<encoding::Reading> unmarked;
     if (!little && !big) {
-        // the first piece (64 KB, or the whole file) holds the bytes weighed
-        unmarked = unmarkedUtf16(buffer_);
-        if (unmarked == Unmarked::No) return;
+        unmarked = encoding::utf16Shown(QByteArrayView(buffer_).first(qMin<qsizetype>(buffer_.size(), 4096)));
+        if (!unmarked) return;
     }
     if (takesUtf16_ == Utf16::Refuse) {
-        if (unmarked != Unmarked::No)
+        if (unmarked)
             throw Utf16Text(QStringLiteral("O arquivo %1 está gravado em UTF-16 sem a marca que o identifica (um byte zero "
                                            "ao lado de cada caractere), que este arquivo não pode ter: grave-o de novo "
                                            "em Windows-1252 (\"ANSI\").")
@@ -234,8 +207,9 @@ void LineReader::openUtf16()
                             .arg(path_));
     }
     utf16_ = decided_ = true;
-    utf16Mark_ = unmarked == Unmarked::No ? 2 : 0;
-    utf16Decoder_ = QStringDecoder(little || unmarked == Unmarked::Little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    utf16Mark_ = unmarked ? 0 : 2;
+    utf16Decoder_ = QStringDecoder(little || unmarked == encoding::Reading::Utf16LE ? QStringConverter::Utf16LE
+                                                                                   : QStringConverter::Utf16BE);
     buffer_ = QString(utf16Decoder_.decode(QByteArrayView(buffer_).sliced(utf16Mark_))).toUtf8();
 }
 

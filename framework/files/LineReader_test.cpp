@@ -402,7 +402,7 @@ TEST(LineReader, ATextInUtf16WithoutItsMarkIsReadAsItsCharactersOrRefusedAsUtf16
     const struct { QString text; QStringList lines; } cases[] = {
         {debito + "\r\n" + debito + "\r\n", {debito, debito}},
         {QStringLiteral("RUA SÃO JOÃO – CENTRO\nPRAÇA"), {QStringLiteral("RUA SÃO JOÃO – CENTRO"), QStringLiteral("PRAÇA")}},
-        {QStringLiteral("AB"), {"AB"}},
+        {QStringLiteral("RUA A"), {"RUA A"}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases)
