@@ -63,6 +63,7 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a control character", QStringLiteral("RUA\x01"), Kind::Control},
         {"a symbol touching a letter", QStringLiteral("JOSÃ©"), Kind::SymbolByLetter},
         {"a symbol beginning a word", QStringLiteral("¶NGELO"), Kind::SymbolByLetter},
+        {"a middle dot beginning a word", QStringLiteral("·S FLORES"), Kind::SymbolByLetter},
         {"a letter Portuguese lacks", QStringLiteral("LUÖS"), Kind::ForeignLetter},
         {"a micro sign for an Á", QStringLiteral("µGUA BRANCA"), Kind::ForeignLetter},
         {"a small accent among capitals", QStringLiteral("RUA VITàRIA"), Kind::AgainstCase},
