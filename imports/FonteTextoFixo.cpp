@@ -1,6 +1,7 @@
 #include "imports/FonteTextoFixo.h"
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
+#include "framework/text/EncodingMeasure.h"
 #include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
 #include <QFile>
@@ -200,6 +201,14 @@ QString recusaCorte(const QString& caminho, const IndiciosDoArquivo& arquivo)
         .arg(caminho, QString::number(arquivo.linhaDoCorte), QString::number(arquivo.colunaDoCorte));
 }
 
+// How many continuation bytes of UTF-8 end the bytes.
+qsizetype continuacoesNoFim(QByteArrayView bytes)
+{
+    qsizetype n = 0;
+    while (n < bytes.size() && n < 3 && (static_cast<unsigned char>(bytes[bytes.size() - 1 - n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
 // Whether the bytes end inside a UTF-8 character whose first bytes stand: a lead byte and fewer continuations than
 // it asks for, the bytes before them UTF-8 (`alemDoAscii` says whether they hold a character of several bytes). The
 // column of the cut character, from 0; -1 when the bytes do not end so.
@@ -251,6 +260,11 @@ void FonteTextoFixo::confereNulos() const
     const qsizetype nulo = linha.indexOf(QChar(0));
     const bool soNulos = nulo >= 0 && !fw::files::looksLikeBinary(arquivo_->bytes().toByteArray().replace('\0', ' '));
     const bool texto = std::any_of(linha.begin(), linha.end(), [](QChar c) { return c.unicode() > u' '; });
+    // a text of two bytes a character, one of them NUL, is UTF-16 without its mark: told so, never as NULs for blanks
+    if (arquivo_->number() == 1 && fw::encoding::utf16Shown(arquivo_->bytes()))
+        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-16 (o \"Unicode\" do Bloco de Notas), sem a marca que o "
+                                       "diz: cada caractere tem um byte NUL (zero). Grave-o de novo em Windows-1252 (\"ANSI\").")
+                            .arg(caminho_));
     if (!soNulos || !texto)
         throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_).arg(arquivo_->number()));
     const QString campo = linhas_.campoNaColuna(int(nulo + 1));
@@ -410,7 +424,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
     IndiciosDoArquivo lidos;
     fw::encoding::FileTally contas;
     std::optional<int> alem;
-    bool concordam = true, largurasContadas = true, algumaUtf8 = false;
+    bool concordam = true, largurasContadas = true;
     int ultima = 0, naoUtf8 = 0;
     qsizetype corte = -1;
     bool corteEmUtf8 = false;  // the cut line holds UTF-8 characters before the cut
@@ -435,12 +449,11 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                     p = std::min(p, c.mess.points);
                 }
                 const bool ehUtf8 = u < ausente;
-                algumaUtf8 = algumaUtf8 || ehUtf8;
                 naoUtf8 += !ehUtf8;
-                if (!ehUtf8) corte = corteNoCaractere(bytes, &corteEmUtf8);
-                // the reading a line is less messy in by the margin; a line of no UTF-8 is of code page 850 only so
-                const bool utf8 = ehUtf8 && u + margem <= w, dosPagina = !ehUtf8 && dos + margem <= w,
-                           win1252 = (ehUtf8 && w + margem <= u) || (!ehUtf8 && !dosPagina);
+                if (!ehUtf8) corte = corteNoCaractere(bytes);
+                // the reading a line is less messy in by the margin; else it is undecided
+                const bool utf8 = ehUtf8 && u + margem <= w, dosPagina = dos + margem <= std::min(w, u),
+                           win1252 = w + margem <= std::min(u, dos);
                 if (utf8) {
                     if (lidos.quaisUtf8.size() < kLinhasNomeadas) lidos.quaisUtf8 << outra.number();
                     ++lidos.linhasUtf8;
@@ -450,6 +463,15 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                     else ++(dosPagina ? lidos.outrasOutraPagina : lidos.outrasWindows1252);
                 } else {
                     ++lidos.indecisas;
+                }
+                // of a line that ends inside a UTF-8 character, whether what stands before it is UTF-8 by the measure
+                if (corte >= 0) {
+                    int pw = ausente, pu = ausente;
+                    for (const fw::encoding::Candidate& c : linhas_.candidatas(bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes)))) {
+                        int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? pu : pw;
+                        if (fw::encoding::family(c.reading) != Reading::Cp850) p = std::min(p, c.mess.points);
+                    }
+                    corteEmUtf8 = pu < ausente && pu + margem <= pw;
                 }
             }
             if (!concordam || bytes.contains('\t') || fw::files::isUtf8Text(bytes)) continue;
@@ -462,7 +484,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
         if (outra.opensWithMark()) contas.lean(Reading::Utf8);
         // a copy cut inside a character: every line but the last UTF-8, the last one UTF-8 up to a character cut
         // short, and no line break after it
-        if (corte >= 0 && (algumaUtf8 || corteEmUtf8) && naoUtf8 == 1 && outra.number() == ultima) {
+        if (corte >= 0 && (lidos.linhasUtf8 > 0 || corteEmUtf8) && naoUtf8 == 1 && outra.number() == ultima) {
             QFile f(caminho_);
             const QByteArray fim = f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1) ? f.read(1) : QByteArray();
             if (fim.size() == 1 && !QByteArrayView("\r\n\x1A").contains(fim[0])) {

@@ -94,7 +94,8 @@ public:
                 continue;
             }
             if (!inWindows1252(u)) add(Kind::Unstorable, i);
-            if (u < 0xA0) {
+            // a C1 control, or a mark of format no writer types (a soft hyphen, a zero-width space)
+            if (u < 0xA0 || c.category() == QChar::Other_Format) {
                 add(Kind::Control, i);
                 continue;
             }
@@ -103,6 +104,11 @@ public:
                 // a middle dot stands between two letters ("L·L"), never beside one alone ("·S")
                 const bool antes = neighbour(i, i - 1) && t_[i - 1].isLetter(), depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
                 if (antes != depois) add(Kind::SymbolByLetter, i);
+            } else if (c.category() == QChar::Symbol_Modifier) {
+                // a spacing accent may stand for an apostrophe between letters ("SANT´ANA"), never beside an accent
+                const bool acento = (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) ||
+                                    (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter());
+                if (acento) add(Kind::SymbolByLetter, i);
             } else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
         }
         return m_;
@@ -159,12 +165,12 @@ private:
         return !aposVogal || antesDeEouI;
     }
 
-    // An "Ã" or "Õ" comes before O, E or S or ends its word; an "Â" never ends one.
+    // An "Ã" or "Õ" follows a letter and comes before O, E or S or ends its word; an "Â" never ends one.
     bool stray(qsizetype i) const
     {
-        const bool depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
-        if (t_[i].toUpper() == u'Â') return !depois && neighbour(i, i - 1) && t_[i - 1].isLetter();
-        return depois && !QStringView(u"OESoes").contains(t_[i + 1]);
+        const bool depois = neighbour(i, i + 1) && t_[i + 1].isLetter(), antes = neighbour(i, i - 1) && t_[i - 1].isLetter();
+        if (t_[i].toUpper() == u'Â') return !depois && antes;
+        return (depois && !QStringView(u"OESoes").contains(t_[i + 1])) || (!antes && !depois);
     }
 
     // A letter that alone breaks its word's case: a small accent among capitals ("JOSé", "VITàRIA", "CONCEIçãO"). (A

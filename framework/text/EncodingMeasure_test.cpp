@@ -74,6 +74,9 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"an Ã before an A", QStringLiteral("PRAÃA"), Kind::StrayAccent},
         {"an Â ending a word", QStringLiteral("JOSEÂ\u00a0BONIFACIO"), Kind::StrayAccent},
         {"an ordinal after an accent", QStringLiteral("JOSÉº"), Kind::SymbolByLetter},
+        {"a spacing accent after an accent", QStringLiteral("antÃ´nio"), Kind::SymbolByLetter},
+        {"an Ã alone", QStringLiteral("Ã\u00a0s"), Kind::StrayAccent},
+        {"a soft hyphen", QStringLiteral("indÃ\u00adgena"), Kind::Control},
     };
     for (const auto& c : casos) {
         const Mess m = measure(c.texto);
