@@ -354,6 +354,9 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         {S::Imoveis, linhas({imovel("0001").left(100), imovel("0002").left(100)}),
          {"CADIMO_QZ.TXT tem 2 linha(s) e nenhuma dá um registro de IMOVEIS",
           "Pulada(s): 2, linha sem código do imóvel (colunas 362-365)."}},
+        // blank lines after the last one are no lines: the refusal names the last one
+        {S::Imoveis, linhas({imovel("0001").left(100), imovel("0002").left(100), "", ""}),
+         {"CADIMO_QZ.TXT, linha 2", "CADIMO_QZ.TXT tem 2 linha(s) e nenhuma dá um registro de IMOVEIS"}},
         {S::ContribuintesTomadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(130)}),
          {"CADFIS_QZ.TXT, linha 2", "corta CNPJ (colunas 123-136)"}},
         {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(310)}),
@@ -543,6 +546,14 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"DEBITO_QZ_TLF.TXT, linha 2", "PARCELA (colunas 94-95): \"0\t\" não é uma parcela"}},
         {S::TLF, linhas({debito("000099", 1, 1), semBrancosNoFim(debito("000098", 1, 1, "0504\t014"))}),
          {"DEBITO_QZ_TLF.TXT, linha 2", "D_PAGAMENTO (colunas 59-66): \"0504\t014\" não é uma data"}},
+        // a UTF-8 file whose copy stopped inside a character: the file is cut there, whatever its lines before say
+        {S::Logradouros, rua("00000001", QStringLiteral("RUA SÃO JOÃO"), "CENTRO").toUtf8() + "\r\n" +
+                             QString(rua("00000002", QStringLiteral("RUA DA CONCEIÇÃO"), "")).left(23).toUtf8().chopped(1),
+         {"TABLOG_QZ.TXT termina no meio de um caractere UTF-8, na linha 2, coluna 23"}},
+        {S::Logradouros, rua("00000001", QStringLiteral("RUA SÃO JOÃO"), "CENTRO").toUtf8() + "\r\n" +
+                             rua("00000002", QStringLiteral("RUA JOSÉ"), "CENTRO").toUtf8() + "\r\n" + "00000003RUA B\r\n" +
+                             QString(rua("00000004", QStringLiteral("RUA DA CONCEIÇÃO"), "")).left(23).toUtf8().chopped(1),
+         {"TABLOG_QZ.TXT termina no meio de um caractere UTF-8, na linha 4, coluna 23"}},
         // Notepad's "Unicode", in either byte order
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n"),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
@@ -780,6 +791,16 @@ TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
          "AND I_IDCONTRIBUINTE < 50000", "2|12002"},
     };
     for (const auto& c : casos) EXPECT_EQ(scalar(QString::fromLatin1(c.consulta)).toString(), QString::fromUtf8(c.valor)) << c.consulta;
+}
+
+// A blank line between two properties is skipped by the owners' section and the properties' one alike.
+TEST_F(ImportacaoEspecial, ABlankLineBetweenPropertiesIsToldAlikeByBothSections)
+{
+    arquivo("CADIMO_QZ.TXT", {imovel("0001"), "", imovel("0003")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const QString fim = messages.last();
+    EXPECT_EQ(fim.count(QStringLiteral("1 pulado(s): linha em branco")), 2) << fim.toStdString();
 }
 
 TEST_F(ImportacaoEspecial, BlankLinesAtTheEndAreNoLinesAndTheSkippedOnesAreCountedWithTheirReason)

@@ -1,6 +1,7 @@
 #include "framework/text/EncodingMeasure.h"
 #include <QStringDecoder>
 #include <algorithm>
+#include <vector>
 
 namespace fw::encoding {
 namespace {
@@ -55,14 +56,28 @@ bool symbol(QChar c)
     case QChar::Number_Other:
         return true;
     case QChar::Punctuation_FinalQuote: return c != u'\u2019';  // the apostrophe of "D’ÁVILA"
-    case QChar::Punctuation_Other: return c != u'\u00b7';       // the middle dot of "L·L"
+    case QChar::Punctuation_Other: return true;  // (the middle dot of "L·L" is weighed apart)
     default: return false;  // dashes, spacing accents (the "´" of "SANT´ANA"), spaces, marks of format
     }
 }
 
+// A layout's bounds as a look-up over a text's characters.
+class Bounds {
+public:
+    Bounds(const Layout& l, qsizetype size) : at_(size + 1, false)
+    {
+        for (const qsizetype b : l.bounds)
+            if (b >= 0 && b <= size) at_[b] = true;
+    }
+    bool bound(qsizetype at) const { return at >= 0 && at < qsizetype(at_.size()) && at_[at]; }
+
+private:
+    std::vector<bool> at_;
+};
+
 class Judge {
 public:
-    Judge(QStringView t, const Layout& l, const Weights& w) : t_(t), l_(l), w_(w) {}
+    Judge(QStringView t, const Layout& l, const Weights& w) : t_(t), l_(l, t.size()), w_(w) {}
 
     Mess run()
     {
@@ -79,12 +94,22 @@ public:
                 continue;
             }
             if (!inWindows1252(u)) add(Kind::Unstorable, i);
-            if (u < 0xA0) {
+            // a C1 control, or a mark of format no writer types (a soft hyphen, a zero-width space)
+            if (u < 0xA0 || c.category() == QChar::Other_Format) {
                 add(Kind::Control, i);
                 continue;
             }
             if (c.isLetter()) letter(i);
-            else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
+            else if (c == u'\u00b7') {
+                // a middle dot stands between two letters ("L·L"), never beside one alone ("·S")
+                const bool antes = neighbour(i, i - 1) && t_[i - 1].isLetter(), depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
+                if (antes != depois) add(Kind::SymbolByLetter, i);
+            } else if (c.category() == QChar::Symbol_Modifier) {
+                // a spacing accent may stand for an apostrophe between letters ("SANT´ANA"), never beside an accent
+                const bool acento = (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) ||
+                                    (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter());
+                if (acento) add(Kind::SymbolByLetter, i);
+            } else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
         }
         return m_;
     }
@@ -140,12 +165,12 @@ private:
         return !aposVogal || antesDeEouI;
     }
 
-    // An "Ã" or "Õ" comes before O, E or S or ends its word; an "Â" never ends one.
+    // An "Ã" or "Õ" follows a letter and comes before O, E or S or ends its word; an "Â" never ends one.
     bool stray(qsizetype i) const
     {
-        const bool depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
-        if (t_[i].toUpper() == u'Â') return !depois && neighbour(i, i - 1) && t_[i - 1].isLetter();
-        return depois && !QStringView(u"OESoes").contains(t_[i + 1]);
+        const bool depois = neighbour(i, i + 1) && t_[i + 1].isLetter(), antes = neighbour(i, i - 1) && t_[i - 1].isLetter();
+        if (t_[i].toUpper() == u'Â') return !depois && antes;
+        return (depois && !QStringView(u"OESoes").contains(t_[i + 1])) || (!antes && !depois);
     }
 
     // A letter that alone breaks its word's case: a small accent among capitals ("JOSé", "VITàRIA", "CONCEIçãO"). (A
@@ -186,7 +211,7 @@ private:
     }
 
     QStringView t_;
-    const Layout& l_;
+    Bounds l_;
     const Weights& w_;
     Mess m_;
 };
@@ -216,6 +241,7 @@ struct Unbent {
 std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const Layout& layout)
 {
     Unbent u;
+    const Bounds limites(layout, win1252.size());
     QList<qsizetype> novo(win1252.size() + 1);
     const auto separa = [&](qsizetype i) { return win1252[i] == u' ' || win1252[i] == u'\t' || win1252[i] == u'\u00a0'; };
     qsizetype i = 0;
@@ -226,7 +252,7 @@ std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const La
             continue;
         }
         qsizetype fim = i + 1;
-        while (fim < win1252.size() && !separa(fim) && !layout.bound(fim)) ++fim;
+        while (fim < win1252.size() && !separa(fim) && !limites.bound(fim)) ++fim;
         const QByteArrayView palavra = bytes.sliced(i, fim - i);
         std::optional<QString> lida = ascii(palavra) ? std::nullopt : utf8(palavra);
         if (lida) {

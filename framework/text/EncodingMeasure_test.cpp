@@ -63,6 +63,7 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a control character", QStringLiteral("RUA\x01"), Kind::Control},
         {"a symbol touching a letter", QStringLiteral("JOSÃ©"), Kind::SymbolByLetter},
         {"a symbol beginning a word", QStringLiteral("¶NGELO"), Kind::SymbolByLetter},
+        {"a middle dot beginning a word", QStringLiteral("·S FLORES"), Kind::SymbolByLetter},
         {"a letter Portuguese lacks", QStringLiteral("LUÖS"), Kind::ForeignLetter},
         {"a micro sign for an Á", QStringLiteral("µGUA BRANCA"), Kind::ForeignLetter},
         {"a small accent among capitals", QStringLiteral("RUA VITàRIA"), Kind::AgainstCase},
@@ -73,6 +74,9 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"an Ã before an A", QStringLiteral("PRAÃA"), Kind::StrayAccent},
         {"an Â ending a word", QStringLiteral("JOSEÂ\u00a0BONIFACIO"), Kind::StrayAccent},
         {"an ordinal after an accent", QStringLiteral("JOSÉº"), Kind::SymbolByLetter},
+        {"a spacing accent after an accent", QStringLiteral("antÃ´nio"), Kind::SymbolByLetter},
+        {"an Ã alone", QStringLiteral("Ã\u00a0s"), Kind::StrayAccent},
+        {"a soft hyphen", QStringLiteral("indÃ\u00adgena"), Kind::Control},
     };
     for (const auto& c : casos) {
         const Mess m = measure(c.texto);
