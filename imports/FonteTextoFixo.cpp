@@ -44,6 +44,11 @@ qint64 FonteTextoFixo::passoAtual() const
 bool FonteTextoFixo::proxima(QVariantList& valores)
 {
     motivo_.clear();
+    if (erroAdiante_) {
+        const fw::Error erro = *erroAdiante_;
+        erroAdiante_.reset();
+        throw erro;
+    }
     while (pendentes_.isEmpty())
         if (!leLinha()) return false;
     const Pendente p = pendentes_.takeFirst();
@@ -51,6 +56,15 @@ bool FonteTextoFixo::proxima(QVariantList& valores)
     linhaEntregue_ = p.linha;
     motivo_ = p.pulo;
     ++entregues_;
+    // read on past blank lines, so that the next row is named by its own line, or at the file's end by the last one;
+    // what that reading refuses is told with the next row
+    try {
+        while (pendentes_.isEmpty() && !fimLido_)
+            if (!leLinha()) fimLido_ = true;
+    } catch (const fw::Error& erro) {
+        erroAdiante_ = erro;
+        linhaDoErro_ = fimLido_ && ultimaNaoBranca_ > 0 ? ultimaNaoBranca_ : arquivo_->number();
+    }
     return true;
 }
 
@@ -235,6 +249,7 @@ bool FonteTextoFixo::leLinha()
 {
     if (arquivo_->number() == 0 && aoComecar_) aoComecar_(caminho_);
     if (!arquivo_->next()) {
+        fimLido_ = true;
         confereFim();
         return false;
     }
@@ -539,9 +554,10 @@ QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
     // end (where only the file's own refusal can come) by its last line
     int linha = arquivo_ ? arquivo_->number() + (arquivo_->atEnd() && arquivo_->number() > 0 ? 0 : 1) : 1;
     // (blank lines after the last one are no lines)
-    if (arquivo_ && arquivo_->atEnd() && !emBranco_.isEmpty() && ultimaNaoBranca_ > 0) linha = ultimaNaoBranca_;
+    if (arquivo_ && (arquivo_->atEnd() || fimLido_) && !emBranco_.isEmpty() && ultimaNaoBranca_ > 0) linha = ultimaNaoBranca_;
     if (numero <= entregues_) linha = linhaEntregue_;
     else if (!pendentes_.isEmpty()) linha = pendentes_.first().linha;
+    else if (erroAdiante_) linha = linhaDoErro_;
     return QStringLiteral("%1, linha %2").arg(nomeDoArquivo_).arg(linha);
 }
 
