@@ -278,7 +278,14 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     const bool cortadaNoCaractere = std::any_of(a.linhas.begin(), a.linhas.end(), [](const LinhaGerada& k) { return k.corteNoCaractere; });
     if (mensagem.contains(QStringLiteral("termina no meio de um caractere")))
         return l.corteNoCaractere ? QString() : QStringLiteral("diz cortada no meio de um caractere a linha %1, que não está").arg(n);
-    if (cortadaNoCaractere) return QStringLiteral("não diz que a cópia do arquivo parou no meio de um caractere");
+    // (what the file's encoding is, told of a file cut inside a character, is untrue: it is cut)
+    const bool daCodificacao = mensagem.contains(QStringLiteral("codificaç")) || mensagem.contains(QStringLiteral("não se pode saber se a linha")) ||
+                               mensagem.contains(QStringLiteral("não é um caractere de Windows-1252"));
+    const bool tudoUtf8 = std::all_of(a.linhas.begin(), a.linhas.end(), [&](const LinhaGerada& k) {
+        return !alemDoAscii(a, k) || k.codificacao == Codificacao::Utf8;
+    });
+    if (cortadaNoCaractere && tudoUtf8 && daCodificacao)
+        return QStringLiteral("não diz que a cópia do arquivo parou no meio de um caractere");
     const auto outrasEm = [&](Codificacao c) {
         for (const LinhaGerada& outra : a.linhas)
             if (&outra != &l && alemDoAscii(a, outra) && outra.codificacao != c) return false;
