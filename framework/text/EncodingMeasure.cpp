@@ -271,12 +271,15 @@ std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const La
         const QByteArrayView palavra = bytes.sliced(i, fim - i);
         std::optional<QString> lida = ascii(palavra) ? std::nullopt : utf8(palavra);
         if (lida) {
-            bool maiusculas = false, minusculas = false;
-            for (const char b : palavra) {
-                maiusculas = maiusculas || (b >= 'A' && b <= 'Z');
-                minusculas = minusculas || (b >= 'a' && b <= 'z');
+            // an accent between capitals of ASCII (or after them, ending the word) was a capital's
+            QString& t = *lida;
+            for (qsizetype k = 0; k < t.size(); ++k) {
+                if (t[k].unicode() < 0x80 || !t[k].isLower()) continue;
+                qsizetype a = k - 1, d = k + 1;
+                while (a >= 0 && !asciiLetter(t[a])) --a;
+                while (d < t.size() && !asciiLetter(t[d])) ++d;
+                if (a >= 0 && t[a].isUpper() && (d == t.size() || t[d].isUpper())) t[k] = t[k].toUpper();
             }
-            if (maiusculas && !minusculas) *lida = lida->toUpper();
             if (u.first < 0) u.first = i;
             ++u.words;
             u.text += *lida;

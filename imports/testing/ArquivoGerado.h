@@ -314,9 +314,13 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
         bool verdade = true;
         const QRegularExpression linhasEm(QStringLiteral(
             "(?:a linha|as linhas) ([0-9][0-9, …]*?)(?:, antes dela,| está gravada| estão gravadas)? em (UTF-8|Windows-1252|outra codificação)"));
+        QList<std::pair<int, Codificacao>> reticencias;  // "3, 5, …": more lines after the last one named, of that encoding
         for (const QRegularExpressionMatch& m : linhasEm.globalMatch(mensagem)) {
             for (const QString& numero : m.captured(1).split(QStringLiteral(", "))) {
-                if (numero == u"…") continue;
+                if (numero == u"…") {
+                    reticencias << std::pair{nomeadas.isEmpty() ? 0 : nomeadas.last(), codificacao(m.captured(2))};
+                    continue;
+                }
                 const int k = numero.toInt();
                 if (k < 1 || k > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(k).arg(a.linhas.size());
                 const LinhaGerada& nomeada = a.linhas[k - 1];
@@ -329,7 +333,10 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
         const QRegularExpressionMatch outras = QRegularExpression(QStringLiteral("as outras em (UTF-8|Windows-1252)")).match(mensagem);
         for (qsizetype k = 0; outras.hasMatch() && k < a.linhas.size(); ++k)
             if (!nomeadas.contains(int(k + 1)) && alemDoAscii(a, a.linhas[k]))
-                verdade = verdade && a.linhas[k].codificacao == codificacao(outras.captured(1));
+                verdade = verdade && (a.linhas[k].codificacao == codificacao(outras.captured(1)) ||
+                                      std::any_of(reticencias.begin(), reticencias.end(), [&](const auto& r) {
+                                          return k + 1 > r.first && a.linhas[k].codificacao == r.second;
+                                      }));
         return naLinha(verdade && (nomeadas.contains(n) || outras.hasMatch()),
                        QStringLiteral("diz as linhas em codificações que não têm (linha %1)"));
     }
