@@ -44,6 +44,11 @@ qint64 FonteTextoFixo::passoAtual() const
 bool FonteTextoFixo::proxima(QVariantList& valores)
 {
     motivo_.clear();
+    if (erroAdiante_) {
+        const fw::Error erro = *erroAdiante_;
+        erroAdiante_.reset();
+        throw erro;
+    }
     while (pendentes_.isEmpty())
         if (!leLinha()) return false;
     const Pendente p = pendentes_.takeFirst();
@@ -51,6 +56,15 @@ bool FonteTextoFixo::proxima(QVariantList& valores)
     linhaEntregue_ = p.linha;
     motivo_ = p.pulo;
     ++entregues_;
+    // read on past blank lines, so that the next row is named by its own line, or at the file's end by the last one;
+    // what that reading refuses is told with the next row
+    try {
+        while (pendentes_.isEmpty() && !fimLido_)
+            if (!leLinha()) fimLido_ = true;
+    } catch (const fw::Error& erro) {
+        erroAdiante_ = erro;
+        linhaDoErro_ = fimLido_ && ultimaNaoBranca_ > 0 ? ultimaNaoBranca_ : arquivo_->number();
+    }
     return true;
 }
 
@@ -235,6 +249,7 @@ bool FonteTextoFixo::leLinha()
 {
     if (arquivo_->number() == 0 && aoComecar_) aoComecar_(caminho_);
     if (!arquivo_->next()) {
+        fimLido_ = true;
         confereFim();
         return false;
     }
@@ -265,7 +280,8 @@ void FonteTextoFixo::confereNulos() const
         throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-16 (o \"Unicode\" do Bloco de Notas), sem a marca que o "
                                        "diz: cada caractere tem um byte NUL (zero). Grave-o de novo em Windows-1252 (\"ANSI\").")
                             .arg(caminho_));
-    if (!soNulos || !texto)
+    // (a line of blanks and NULs alone is padded so too: a copy cut it after them)
+    if (!soNulos || (!texto && arquivo_->number() > 1 && !arquivo_->atEnd()))
         throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_).arg(arquivo_->number()));
     const QString campo = linhas_.campoNaColuna(int(nulo + 1));
     throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: bytes NUL (zero) no lugar de brancos%4; um arquivo de "
@@ -300,6 +316,7 @@ void FonteTextoFixo::confereLeitura()
     switch (como.codificacao) {
     case C::Windows1252: {
         // the mark before text of another code page is told as that code page is, below
+        if (marcada && alemDoAscii && !fw::files::isUtf8Text(bytes)) cortado();
         if (marcada && alemDoAscii && !fw::files::isUtf8Text(bytes))
             throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
                                            "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
@@ -454,7 +471,9 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                 // the reading a line is less messy in by the margin; else it is undecided
                 const bool utf8 = ehUtf8 && u + margem <= w, dosPagina = dos + margem <= std::min(w, u),
                            win1252 = w + margem <= std::min(u, dos);
-                if (utf8) {
+                if (!ehUtf8 && corteNoCaractere(bytes) >= 0) {
+                    ++lidos.indecisas;  // a line that ends inside a UTF-8 character: of no encoding for sure
+                } else if (utf8) {
                     if (lidos.quaisUtf8.size() < kLinhasNomeadas) lidos.quaisUtf8 << outra.number();
                     ++lidos.linhasUtf8;
                 } else if (win1252 || dosPagina) {
@@ -471,7 +490,11 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                         int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? pu : pw;
                         if (fw::encoding::family(c.reading) != Reading::Cp850) p = std::min(p, c.mess.points);
                     }
-                    corteEmUtf8 = pu < ausente && pu + margem <= pw;
+                    const QByteArrayView antes = bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes));
+                    const bool soAscii = std::all_of(antes.begin(), antes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+                    // before the cut UTF-8, or ASCII alone and the cut character read as Windows-1252 no text's end
+                    corteEmUtf8 = (pu < ausente && pu + margem <= pw) ||
+                                  (soAscii && fw::encoding::measure(fw::win1252::decode(bytes.toByteArray())).points > 0);
                 }
             }
             if (!concordam || bytes.contains('\t') || fw::files::isUtf8Text(bytes)) continue;
@@ -484,7 +507,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
         if (outra.opensWithMark()) contas.lean(Reading::Utf8);
         // a copy cut inside a character: every line but the last UTF-8, the last one UTF-8 up to a character cut
         // short, and no line break after it
-        if (corte >= 0 && (lidos.linhasUtf8 > 0 || corteEmUtf8) && naoUtf8 == 1 && outra.number() == ultima) {
+        if (corte >= 0 && (lidos.linhasUtf8 > 0 || corteEmUtf8 || outra.opensWithMark()) && naoUtf8 == 1 && outra.number() == ultima) {
             QFile f(caminho_);
             const QByteArray fim = f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1) ? f.read(1) : QByteArray();
             if (fim.size() == 1 && !QByteArrayView("\r\n\x1A").contains(fim[0])) {
@@ -539,9 +562,10 @@ QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
     // end (where only the file's own refusal can come) by its last line
     int linha = arquivo_ ? arquivo_->number() + (arquivo_->atEnd() && arquivo_->number() > 0 ? 0 : 1) : 1;
     // (blank lines after the last one are no lines)
-    if (arquivo_ && arquivo_->atEnd() && !emBranco_.isEmpty() && ultimaNaoBranca_ > 0) linha = ultimaNaoBranca_;
+    if (arquivo_ && (arquivo_->atEnd() || fimLido_) && !emBranco_.isEmpty() && ultimaNaoBranca_ > 0) linha = ultimaNaoBranca_;
     if (numero <= entregues_) linha = linhaEntregue_;
     else if (!pendentes_.isEmpty()) linha = pendentes_.first().linha;
+    else if (erroAdiante_) linha = linhaDoErro_;
     return QStringLiteral("%1, linha %2").arg(nomeDoArquivo_).arg(linha);
 }
 

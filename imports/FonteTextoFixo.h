@@ -71,6 +71,9 @@ private:
     qint64 entregues_ = 0;                    // rows handed over so far
     int linhaEntregue_ = 0;                   // the line of the last one
     int ultimaNaoBranca_ = 0;                 // the last line read that is not blank
+    bool fimLido_ = false;                    // reading on past blank lines met the file's end
+    std::optional<fw::Error> erroAdiante_;    // what reading on refused, told with the next row
+    int linhaDoErro_ = 0;                     // ... and its line
     QString motivo_;                          // why the last one is skipped
     qint64 lidas_ = 0, registros_ = 0;        // lines read (trailing blank ones left out) and the rows they gave
     QList<std::pair<QString, qint64>> pulos_;  // skipped lines by reason, in the order met

@@ -559,6 +559,9 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
                              rua("00000002", QStringLiteral("RUA JOSÉ"), "CENTRO").toUtf8() + "\r\n" + "00000003RUA B\r\n" +
                              QString(rua("00000004", QStringLiteral("RUA DA CONCEIÇÃO"), "")).left(23).toUtf8().chopped(1),
          {"TABLOG_QZ.TXT termina no meio de um caractere UTF-8, na linha 4, coluna 23"}},
+        // UTF-16 without its mark, as an exporter writes it: every second byte NUL
+        {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n").mid(2),
+         {"TABLOG_QZ.TXT está gravado em UTF-16", "sem a marca"}},
         // Notepad's "Unicode", in either byte order
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n"),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},

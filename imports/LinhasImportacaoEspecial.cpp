@@ -915,8 +915,8 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
     case S::ContribuintesTLF:
     case S::InscricaoTLF:
         // Section 8 skips the lines section 7 skips and is numbered as its taxpayers, so an inscription points to
-        // the taxpayer of its own line.
-        if (semContribuinte(linha)) {
+        // the taxpayer of its own line. (A blank line of one blank cuts no field.)
+        if (emBranco(linha) || semContribuinte(linha)) {
             pulo_ = kSemContribuinte;
             return {};
         }

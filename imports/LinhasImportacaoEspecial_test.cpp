@@ -801,6 +801,20 @@ TEST(LinhasImportacaoEspecial, ABlankPaymentOrStreetLineIsPassedOver)
 }
 
 // An empty line of the property register holds no owner: skipped, its number used up, so that owners and
+// A blank line of one blank between taxpayers cuts no field: it is skipped as an empty one is.
+TEST(LinhasImportacaoEspecial, ABlankLineOfOneBlankIsNoCutTaxpayer)
+{
+    for (const S secao : {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas, S::ContribuintesTLF, S::InscricaoTLF}) {
+        LinhasDaSecao leitor(secao, {});
+        try {
+            EXPECT_TRUE(leitor.registros(QStringLiteral(" ")).isEmpty());
+            EXPECT_EQ(leitor.pulo(), QStringLiteral("linha vazia ou começada por dois brancos (colunas 1-2)"));
+        } catch (const fw::Error& e) {
+            ADD_FAILURE() << imports::declaracao(secao).legenda.toStdString() << ": " << e.message().toStdString();
+        }
+    }
+}
+
 // properties of the lines after it stay paired.
 TEST(LinhasImportacaoEspecial, AnEmptyPropertyLineGivesNoOwner)
 {

@@ -128,6 +128,14 @@ private:
     {
         return j >= 0 && j < t_.size() && !l_.bound(std::max(i, j));
     }
+    // Whether `a` (before `b`) stands in the same word as `b`: nothing but letters and symbols between them.
+    bool mesmaPalavra(qsizetype a, qsizetype b) const
+    {
+        if (a < 0) return false;
+        for (qsizetype k = a + 1; k <= b; ++k)
+            if (l_.bound(k) || t_[k - 1] == u' ' || t_[k - 1] == u'\t' || t_[k - 1] == u'\u00a0') return false;
+        return true;
+    }
     bool touchesLetter(qsizetype i) const
     {
         return (neighbour(i, i - 1) && t_[i - 1].isLetter()) || (neighbour(i, i + 1) && t_[i + 1].isLetter());
@@ -137,7 +145,9 @@ private:
     {
         const QChar c = t_[i];
         if (!portuguese(c)) {
-            add(Kind::ForeignLetter, i);
+            // once a word: a word of another alphabet is one foreign word, a misread one holds several
+            if (!mesmaPalavra(estrangeira_, i)) add(Kind::ForeignLetter, i);
+            estrangeira_ = i;
             return;
         }
         if (c == u'ª' || c == u'º') {
@@ -146,6 +156,10 @@ private:
             return;
         }
         const QChar upper = c.toUpper();
+        // two letters beyond ASCII side by side: only "ÇÃ" and "ÇÕ" ("AÇÃO", "AÇÕES")
+        if (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter() && portuguese(t_[i + 1]) &&
+            !(upper == u'Ç' && QStringView(u"ÃÕãõ").contains(t_[i + 1])) && t_[i + 1] != u'ª' && t_[i + 1] != u'º')
+            add(Kind::StrayAccent, i);
         if (upper == u'Ç' && cedillaNoWordHas(i)) add(Kind::Cedilla, i);
         else if ((upper == u'Ã' || upper == u'Õ' || upper == u'Â') && stray(i)) add(Kind::StrayAccent, i);
         if (c.isLower() && againstCase(i)) add(Kind::AgainstCase, i);
@@ -214,6 +228,7 @@ private:
     Bounds l_;
     const Weights& w_;
     Mess m_;
+    qsizetype estrangeira_ = -1;  // the last foreign letter counted
 };
 
 bool ascii(QByteArrayView bytes)
@@ -256,12 +271,15 @@ std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const La
         const QByteArrayView palavra = bytes.sliced(i, fim - i);
         std::optional<QString> lida = ascii(palavra) ? std::nullopt : utf8(palavra);
         if (lida) {
-            bool maiusculas = false, minusculas = false;
-            for (const char b : palavra) {
-                maiusculas = maiusculas || (b >= 'A' && b <= 'Z');
-                minusculas = minusculas || (b >= 'a' && b <= 'z');
+            // an accent between capitals of ASCII (or after them, ending the word) was a capital's
+            QString& t = *lida;
+            for (qsizetype k = 0; k < t.size(); ++k) {
+                if (t[k].unicode() < 0x80 || !t[k].isLower()) continue;
+                qsizetype a = k - 1, d = k + 1;
+                while (a >= 0 && !asciiLetter(t[a])) --a;
+                while (d < t.size() && !asciiLetter(t[d])) ++d;
+                if (a >= 0 && t[a].isUpper() && (d == t.size() || t[d].isUpper())) t[k] = t[k].toUpper();
             }
-            if (maiusculas && !minusculas) *lida = lida->toUpper();
             if (u.first < 0) u.first = i;
             ++u.words;
             u.text += *lida;

@@ -59,16 +59,17 @@ enum class Kind {
     Unstorable,     // a character Windows-1252 lacks, so the database cannot hold it
     Control,        // a control character (a tab excepted)
     SymbolByLetter, // a symbol touching a letter ("JOSÃ©", "¶NGELO", "1Â°")
-    ForeignLetter,  // a letter Portuguese lacks ("LUÖS", "µGUA", "ɠ")
+    ForeignLetter,  // a letter Portuguese lacks ("LUÖS", "µGUA", "ɠ"), once a word
     AgainstCase,    // an accent against its word's case ("VITàRIA", "JOSé")
     Cedilla,        // a "Ç" no Portuguese word has ("SÇO", "MÇE")
-    StrayAccent,    // an "Ã" before a letter no word has after it ("PRAÃA"), an "Â" ending a word
+    StrayAccent,    // an "Ã" before a letter no word has after it ("PRAÃA"), an "Â" ending a word, two accents
+                    // side by side but "ÇÃ" and "ÇÕ" ("ÔÇô")
     Bend,           // a word an old register's bend is taken to have bent
 };
 
 // The points each finding costs, and how decisions weigh them.
 struct Weights {
-    std::array<int, 9> points{0, 4, 4, 3, 3, 3, 3, 2, 2};  // by Kind
+    std::array<int, 9> points{0, 1, 4, 3, 3, 3, 3, 2, 2};  // by Kind
     int margin = 2;  // a reading beats the file's only when less messy by this much
     int lean = 1;    // what a lean (a mark, a header byte, the program's own encoding) is worth for a whole file
     int absent = 1000;  // a reading the bytes of a line do not allow, in a file's tally
