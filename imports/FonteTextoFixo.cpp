@@ -1,9 +1,12 @@
 #include "imports/FonteTextoFixo.h"
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
+#include "framework/text/EncodingMeasure.h"
 #include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
 
@@ -41,6 +44,11 @@ qint64 FonteTextoFixo::passoAtual() const
 bool FonteTextoFixo::proxima(QVariantList& valores)
 {
     motivo_.clear();
+    if (erroAdiante_) {
+        const fw::Error erro = *erroAdiante_;
+        erroAdiante_.reset();
+        throw erro;
+    }
     while (pendentes_.isEmpty())
         if (!leLinha()) return false;
     const Pendente p = pendentes_.takeFirst();
@@ -48,6 +56,15 @@ bool FonteTextoFixo::proxima(QVariantList& valores)
     linhaEntregue_ = p.linha;
     motivo_ = p.pulo;
     ++entregues_;
+    // read on past blank lines, so that the next row is named by its own line, or at the file's end by the last one;
+    // what that reading refuses is told with the next row
+    try {
+        while (pendentes_.isEmpty() && !fimLido_)
+            if (!leLinha()) fimLido_ = true;
+    } catch (const fw::Error& erro) {
+        erroAdiante_ = erro;
+        linhaDoErro_ = fimLido_ && ultimaNaoBranca_ > 0 ? ultimaNaoBranca_ : arquivo_->number();
+    }
     return true;
 }
 
@@ -131,12 +148,108 @@ QString linhasForaDoUtf8(const IndiciosDoArquivo& arquivo, bool gravadas = false
     return partes.join(QStringLiteral(" e "));
 }
 
+// An encoding as a clerk's message names it.
+QString nomeDa(fw::encoding::Reading leitura)
+{
+    using fw::encoding::Reading;
+    switch (fw::encoding::family(leitura)) {
+    case Reading::Utf8: return QStringLiteral("UTF-8");
+    case Reading::Cp850: return QStringLiteral("outra codificação (a do DOS, code page 850)");
+    case Reading::Utf16LE: return QStringLiteral("UTF-16");
+    default: return QStringLiteral("Windows-1252 (ANSI)");
+    }
+}
+
+// What the measure found in a reading, as a clerk's message says it.
+QString sinalDe(fw::encoding::Kind sinal, QStringView leitura, qsizetype coluna)
+{
+    using K = fw::encoding::Kind;
+    const QChar c = coluna >= 1 && coluna <= leitura.size() ? leitura[coluna - 1] : QChar();
+    switch (sinal) {
+    case K::Cedilla:
+    case K::StrayAccent: return QStringLiteral("um \"%1\" onde nenhuma palavra em português o tem").arg(c);
+    case K::SymbolByLetter: return QStringLiteral("um símbolo junto de uma letra, que nenhum texto em português tem");
+    case K::ForeignLetter: return QStringLiteral("uma letra que o português não tem");
+    case K::AgainstCase: return QStringLiteral("uma letra minúscula acentuada numa palavra de maiúsculas");
+    case K::Unstorable: return QStringLiteral("um caractere que o banco de dados não pode gravar");
+    case K::Control: return QStringLiteral("um caractere de controle");
+    default: return QStringLiteral("como as outras linhas do arquivo, gravadas na codificação do DOS");
+    }
+}
+
+// A line of code page 850 (a DOS one): its Windows-1252 reading and what shows it is not that, and its DOS reading.
+QString recusaOutraPagina(const QString& caminho, int linha, const ComoLer& como)
+{
+    const qsizetype coluna = como.colunaDoSimbolo;
+    return QStringLiteral("arquivo %1, linha %2, coluna %3: lida em Windows-1252 (ANSI), a linha mostra \"%4\", %5; lida na "
+                          "codificação do DOS (code page 850), \"%6\". A linha foi gravada em outra codificação: grave o "
+                          "arquivo em Windows-1252 (ANSI).")
+        .arg(caminho, QString::number(linha), QString::number(coluna), palavraEm(como.comoWin1252, coluna - 1),
+             sinalDe(como.sinal, como.comoWin1252, coluna), palavraEm(como.comoCp850, coluna - 1));
+}
+
+// A line two readings store differently, neither less messy by the margin: both named, the file's first.
+QString recusaIndecisa(const QString& caminho, int linha, const ComoLer& como)
+{
+    using fw::encoding::family;
+    const bool trocadas = family(como.outra) == family(como.leituraDoArquivo) && family(como.leitura) != family(como.leituraDoArquivo);
+    const fw::encoding::Reading a = trocadas ? como.outra : como.leitura, b = trocadas ? como.leitura : como.outra;
+    const QString& comoA = trocadas ? como.comoOutra : como.comoLida;
+    const QString& comoB = trocadas ? como.comoLida : como.comoOutra;
+    const bool doArquivo = family(a) == family(como.leituraDoArquivo);
+    const Trecho trecho = ondeDiferem(comoA, comoB);
+    return QStringLiteral("arquivo %1, linha %2: não se pode saber se a linha está gravada em %3%4 ou em %5: lida %6, ela "
+                          "mostra \"%7\" na coluna %8; lida em %5, \"%9\". Corrija essa linha num editor que abra o "
+                          "arquivo em %10.")
+        .arg(caminho, QString::number(linha), nomeDa(a), doArquivo ? QStringLiteral(", como as outras,") : QString(), nomeDa(b),
+             doArquivo ? QStringLiteral("como as outras") : QStringLiteral("em ") + nomeDa(a), trecho.comoWin1252,
+             QString::number(trecho.coluna), trecho.comoUtf8)
+        .arg(nomeDa(como.leituraDoArquivo));
+}
+
+// A UTF-8 file whose copy stopped inside a character of its last line.
+QString recusaCorte(const QString& caminho, const IndiciosDoArquivo& arquivo)
+{
+    return QStringLiteral("o arquivo %1 termina no meio de um caractere UTF-8, na linha %2, coluna %3: a cópia do arquivo "
+                          "foi cortada ali. Copie o arquivo inteiro de novo.")
+        .arg(caminho, QString::number(arquivo.linhaDoCorte), QString::number(arquivo.colunaDoCorte));
+}
+
+// How many continuation bytes of UTF-8 end the bytes.
+qsizetype continuacoesNoFim(QByteArrayView bytes)
+{
+    qsizetype n = 0;
+    while (n < bytes.size() && n < 3 && (static_cast<unsigned char>(bytes[bytes.size() - 1 - n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+// Whether the bytes end inside a UTF-8 character whose first bytes stand: a lead byte and fewer continuations than
+// it asks for, the bytes before them UTF-8 (`alemDoAscii` says whether they hold a character of several bytes). The
+// column of the cut character, from 0; -1 when the bytes do not end so.
+qsizetype corteNoCaractere(QByteArrayView bytes, bool* alemDoAscii = nullptr)
+{
+    qsizetype i = bytes.size();
+    int continuacoes = 0;
+    while (i > 0 && continuacoes < 3 && (static_cast<unsigned char>(bytes[i - 1]) & 0xC0) == 0x80) --i, ++continuacoes;
+    if (i == 0) return -1;
+    const auto lider = static_cast<unsigned char>(bytes[i - 1]);
+    const int pede = lider >= 0xF0 && lider <= 0xF4 ? 3 : lider >= 0xE0 && lider <= 0xEF ? 2 : lider >= 0xC2 && lider <= 0xDF ? 1 : 0;
+    if (pede == 0 || continuacoes >= pede) return -1;
+    const QByteArrayView antes = bytes.first(i - 1);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString lidos = decoder.decode(antes);
+    if (decoder.hasError()) return -1;
+    if (alemDoAscii) *alemDoAscii = lidos.size() < antes.size();
+    return lidos.size();  // the column before the cut character, from 0
+}
+
 }  // namespace
 
 bool FonteTextoFixo::leLinha()
 {
     if (arquivo_->number() == 0 && aoComecar_) aoComecar_(caminho_);
     if (!arquivo_->next()) {
+        fimLido_ = true;
         confereFim();
         return false;
     }
@@ -151,6 +264,7 @@ bool FonteTextoFixo::leLinha()
     }
     for (const auto& [branca, tamanho] : std::as_const(emBranco_)) le(QString(tamanho, u' '), branca);
     emBranco_.clear();
+    ultimaNaoBranca_ = numero;
     le(linha, numero);
     return true;
 }
@@ -161,7 +275,13 @@ void FonteTextoFixo::confereNulos() const
     const qsizetype nulo = linha.indexOf(QChar(0));
     const bool soNulos = nulo >= 0 && !fw::files::looksLikeBinary(arquivo_->bytes().toByteArray().replace('\0', ' '));
     const bool texto = std::any_of(linha.begin(), linha.end(), [](QChar c) { return c.unicode() > u' '; });
-    if (!soNulos || !texto)
+    // a text of two bytes a character, one of them NUL, is UTF-16 without its mark: told so, never as NULs for blanks
+    if (arquivo_->number() == 1 && fw::encoding::utf16Shown(arquivo_->bytes()))
+        throw fw::Error(QStringLiteral("o arquivo %1 está gravado em UTF-16 (o \"Unicode\" do Bloco de Notas), sem a marca que o "
+                                       "diz: cada caractere tem um byte NUL (zero). Grave-o de novo em Windows-1252 (\"ANSI\").")
+                            .arg(caminho_));
+    // (a line of blanks and NULs alone is padded so too: a copy cut it after them)
+    if (!soNulos || (!texto && arquivo_->number() > 1 && !arquivo_->atEnd()))
         throw fw::Error(QStringLiteral("o arquivo %1 não é um arquivo de texto (linha %2).").arg(caminho_).arg(arquivo_->number()));
     const QString campo = linhas_.campoNaColuna(int(nulo + 1));
     throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: bytes NUL (zero) no lugar de brancos%4; um arquivo de "
@@ -181,6 +301,12 @@ void FonteTextoFixo::confereLeitura()
     if (marcada) bytes = bytes.sliced(3);
     // a file whose bytes are UTF-8 throughout is read as UTF-8, each line as the table of signs decides
     const bool alemDoAscii = std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+    // a UTF-8 file whose copy stopped inside a character is told so, at its last line or before any line is refused
+    // for its encoding
+    const auto cortado = [&] {
+        if (!arquivo_->isUtf8() && indicios().linhaDoCorte > 0) throw fw::Error(recusaCorte(caminho_, indicios()));
+    };
+    if (alemDoAscii && arquivo_->atEnd() && corteNoCaractere(bytes) >= 0) cortado();
     // (its first line is, when it opens with the mark, whatever the lines after it are)
     const bool emUtf8 = (marcada && fw::files::isUtf8Text(bytes)) || ((marcada || alemDoAscii) && arquivo_->isUtf8());
     const ComoLer como =
@@ -188,43 +314,43 @@ void FonteTextoFixo::confereLeitura()
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
     switch (como.codificacao) {
-    case C::Windows1252:
+    case C::Windows1252: {
         // the mark before text of another code page is told as that code page is, below
+        if (marcada && alemDoAscii && !fw::files::isUtf8Text(bytes)) cortado();
         if (marcada && alemDoAscii && !fw::files::isUtf8Text(bytes))
             throw fw::Error(QStringLiteral("o arquivo %1 começa pela marca de um texto UTF-8 (BOM), mas o seu texto está "
                                            "gravado em Windows-1252 (linha 1): um editor o marcou ao salvá-lo. Grave-o "
                                            "novamente em Windows-1252 (ANSI), sem a marca.")
                                 .arg(caminho_));
-        if (!alemDoAscii || (!emUtf8 && lidasEmUtf8_.isEmpty())) break;
-        // an old register's bend, the UTF-8 reading of its letters disproved: the file is Windows-1252 after all,
-        // unless a line before this one showed UTF-8 of its own
-        if (lidasEmUtf8_.isEmpty()) {
+        if (!alemDoAscii) break;
+        if (como.destoa || !lidasEmUtf8_.isEmpty()) cortado();
+        const bool outrasEmUtf8 = emUtf8 || como.leituraDoArquivo == fw::encoding::Reading::Utf8;
+        if (!como.destoa && !emUtf8 && lidasEmUtf8_.isEmpty()) break;
+        // an old register's bend, the UTF-8 reading of its letters disproved: the file is Windows-1252 after all, as
+        // its lines say, unless a line before this one showed UTF-8 of its own
+        if (!como.destoa && lidasEmUtf8_.isEmpty()) {
             arquivo_->readAsWindows1252();
             break;
         }
-        {
-            const IndiciosDoArquivo& arquivo = indicios();
-            const bool soEla = arquivo.linhasWindows1252.size() == 1 && arquivo.outrasWindows1252 == 0 &&
-                               arquivo.linhasOutraPagina.isEmpty();
-            const QString outras = soEla ? QStringLiteral("as outras em UTF-8")
-                                         : QStringLiteral("a linha %1, antes dela, em UTF-8").arg(lidasEmUtf8_.first());
+        const IndiciosDoArquivo& arquivo = indicios();
+        if (!outrasEmUtf8 && lidasEmUtf8_.isEmpty())
             throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em Windows-1252 "
-                                           "(ANSI), %3. Grave o arquivo todo numa só codificação.")
-                                .arg(caminho_, numero(), outras));
-        }
-    case C::OutraPagina: {
-        const QString palavra = palavraEm(como.comoWin1252, como.colunaDoSimbolo - 1),
-                      noDos = palavraEm(como.comoCp850, como.colunaDoSimbolo - 1);
-        const QString sinal = como.comoWin1252[como.colunaDoSimbolo - 1].isLetter()
-                                  ? QStringLiteral("um \"%1\" onde nenhuma palavra em português o tem")
-                                        .arg(como.comoWin1252[como.colunaDoSimbolo - 1])
-                                  : QStringLiteral("um símbolo dentro de uma palavra, que nenhum texto em português tem");
-        throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: lida em Windows-1252 (ANSI), a linha mostra \"%4\", "
-                                       "%5; lida na codificação do DOS (code page 850), \"%6\". A linha foi gravada em "
-                                       "outra codificação: grave o arquivo em Windows-1252 (ANSI).")
-                            .arg(caminho_, numero(), QString::number(como.colunaDoSimbolo), palavra, sinal, noDos));
+                                           "(ANSI), as outras em %3. Grave o arquivo todo numa só codificação.")
+                                .arg(caminho_, numero(), nomeDa(como.leituraDoArquivo)));
+        const bool soEla = arquivo.linhasWindows1252.size() == 1 && arquivo.outrasWindows1252 == 0 &&
+                           arquivo.linhasOutraPagina.isEmpty() && arquivo.indecisas == 0;
+        const QString outras = soEla ? QStringLiteral("as outras em UTF-8")
+                               : !lidasEmUtf8_.isEmpty() ? QStringLiteral("a linha %1, antes dela, em UTF-8").arg(lidasEmUtf8_.first())
+                               : !arquivo.quaisUtf8.isEmpty()
+                                   ? asLinhas(arquivo.quaisUtf8, arquivo.linhasUtf8 - int(arquivo.quaisUtf8.size())) + QStringLiteral(" em UTF-8")
+                                   : QStringLiteral("as outras em UTF-8");
+        throw fw::Error(QStringLiteral("o arquivo %1 mistura duas codificações: a linha %2 está gravada em Windows-1252 "
+                                       "(ANSI), %3. Grave o arquivo todo numa só codificação.")
+                            .arg(caminho_, numero(), outras));
     }
+    case C::OutraPagina: cortado(); throw fw::Error(recusaOutraPagina(caminho_, arquivo_->number(), como));
     case C::Nenhuma: {
+        cortado();
         const auto indefinido = arquivo_->undefinedByte();
         throw fw::Error(QStringLiteral("arquivo %1, linha %2, coluna %3: o byte %4 não é um caractere de Windows-1252 nem "
                                        "faz parte de um texto UTF-8; o arquivo foi gravado em outra codificação (a do "
@@ -240,6 +366,7 @@ void FonteTextoFixo::confereLeitura()
                 throw fw::Error(QStringLiteral("arquivo %1, linha %2 (gravado em UTF-8):%3").arg(caminho_, numero(), falta));
             break;
         }
+        cortado();
         QString mostra;
         if (como.comoWin1252.isEmpty()) {
             const QString palavra = ondeEstaOByte(bytes, como.colunaIndefinida, como.comoUtf8);
@@ -261,30 +388,25 @@ void FonteTextoFixo::confereLeitura()
                                                        : QStringLiteral("três"));
         const int quantas = int(arquivo.linhasWindows1252.size() + arquivo.linhasOutraPagina.size()) +
                             arquivo.outrasWindows1252 + arquivo.outrasOutraPagina;
-        if (quantas > 0 && arquivo.linhasUtf8 > quantas)
+        if (quantas > 0 && arquivo.linhasUtf8 > quantas && arquivo.indecisas == 0)
             throw fw::Error(mistura + QStringLiteral("%1, as outras em UTF-8. Grave o arquivo todo em Windows-1252 (ANSI).%2")
                                           .arg(linhasForaDoUtf8(arquivo, true), semLugarNoBanco(como.comoUtf8)));
         const QString foraDoUtf8 = linhasForaDoUtf8(arquivo);
-        if (arquivo.linhasUtf8 > 1)
+        if (arquivo.linhasUtf8 > 1 && !foraDoUtf8.isEmpty())
             throw fw::Error(mistura + QStringLiteral("%1 em UTF-8, %2. Na linha %3: %4 Corrija essas linhas num editor que "
                                                      "abra o arquivo em Windows-1252 (ANSI).%5")
                                           .arg(asLinhas(arquivo.quaisUtf8, arquivo.linhasUtf8 - int(arquivo.quaisUtf8.size()), true),
-                                     foraDoUtf8.isEmpty() ? QStringLiteral("as outras, só de ASCII, podem ser de qualquer uma") : foraDoUtf8,
-                                     numero(), mostra, semLugarNoBanco(como.comoUtf8)));
+                                     foraDoUtf8, numero(), mostra, semLugarNoBanco(como.comoUtf8)));
+        // "as outras" only where every other line beyond ASCII is known to be so
+        const QString outras = foraDoUtf8.isEmpty() ? QStringLiteral("mas o arquivo não está todo em UTF-8")
+                               : arquivo.linhasUtf8 <= 1 && arquivo.indecisas == 0 && arquivo.linhasOutraPagina.isEmpty()
+                                   ? QStringLiteral("as outras em Windows-1252 (ANSI)")
+                                   : foraDoUtf8;
         throw fw::Error(mistura + QStringLiteral("a linha %1 está gravada em UTF-8, %2. %3 Corrija essa linha num editor "
                                                  "que abra o arquivo em Windows-1252 (ANSI).%4")
-                                      .arg(numero(),
-                                 arquivo.linhasOutraPagina.isEmpty() ? QStringLiteral("as outras em Windows-1252 (ANSI)") : foraDoUtf8,
-                                 mostra, semLugarNoBanco(como.comoUtf8)));
+                                      .arg(numero(), outras, mostra, semLugarNoBanco(como.comoUtf8)));
     }
-    case C::Indecisa: {
-        const Trecho trecho = ondeDiferem(como.comoWin1252, como.comoUtf8);
-        throw fw::Error(QStringLiteral("arquivo %1, linha %2: não se pode saber se a linha está gravada em Windows-1252 "
-                                       "(ANSI), como as outras, ou em UTF-8: lida como as outras, ela mostra \"%3\" na "
-                                       "coluna %4; lida em UTF-8, \"%5\". Corrija essa linha num editor que abra o "
-                                       "arquivo em Windows-1252 (ANSI).")
-                            .arg(caminho_, numero(), trecho.comoWin1252, QString::number(trecho.coluna), trecho.comoUtf8));
-    }
+    case C::Indecisa: cortado(); throw fw::Error(recusaIndecisa(caminho_, arquivo_->number(), como));
     }
     if (como.tabulacao == T::Desfeita)
         throw fw::Error(QStringLiteral("arquivo %1, linha %2: os campos não estão nas suas colunas: a linha tem %3 colunas, "
@@ -310,42 +432,95 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
 {
     if (indicios_) return *indicios_;
     // A second reading of the file, line by line: the width past its record's end that every line both encodings
-    // read alike, without a tab, shares; the widths of its lines; its lines in UTF-8 and those beyond ASCII not.
+    // read alike, without a tab, shares; the widths of its lines; every reading of each line beyond ASCII measured
+    // (fw::encoding), the file's reading decided from all of them, and each line named by the one it is less messy in
+    // by the margin; a copy that stopped inside a UTF-8 character.
+    using fw::encoding::Reading;
     constexpr int kLarguras = 64, kLinhasNomeadas = 5;
+    const int margem = fw::encoding::defaultWeights().margin, ausente = fw::encoding::defaultWeights().absent;
     IndiciosDoArquivo lidos;
+    fw::encoding::FileTally contas;
     std::optional<int> alem;
     bool concordam = true, largurasContadas = true;
+    int ultima = 0, naoUtf8 = 0;
+    qsizetype corte = -1;
+    bool corteEmUtf8 = false;  // the cut line holds UTF-8 characters before the cut
     try {
         fw::files::LineReader outra(caminho_, maiorLinha(secao_));
         while (outra.next()) {
-            const QByteArrayView bytes = outra.bytes();
+            QByteArrayView bytes = outra.bytes();
+            if (outra.number() == 1 && outra.opensWithMark()) bytes = bytes.sliced(3);
             if (texto::emBranco(outra.line())) continue;
+            ultima = outra.number();
+            corte = -1;
             if (largurasContadas && ++lidos.larguras[int(outra.line().size())] && lidos.larguras.size() > kLarguras) {
                 lidos.larguras.clear();
                 largurasContadas = false;
             }
-            // (a line whose UTF-8 reading a letter of another alphabet disproves is Windows-1252, as its reading takes it)
-            const bool utf8 = fw::files::isUtf8Text(bytes) && !LinhasDaSecao::utf8Desmentido(bytes);
-            if (utf8 && lidos.quaisUtf8.size() < kLinhasNomeadas) lidos.quaisUtf8 << outra.number();
-            if (utf8) {
-                ++lidos.linhasUtf8;
-            } else if (!outra.lineIsAscii()) {
-                const bool dos = linhas_.deOutraPagina(bytes);
-                QList<int>& nomeadas = dos ? lidos.linhasOutraPagina : lidos.linhasWindows1252;
-                if (nomeadas.size() < kLinhasNomeadas) nomeadas << outra.number();
-                else ++(dos ? lidos.outrasOutraPagina : lidos.outrasWindows1252);
+            if (!outra.lineIsAscii()) {
+                const QList<fw::encoding::Candidate> leituras = linhas_.candidatas(bytes);
+                contas.add(leituras);
+                int w = ausente, u = ausente, dos = ausente;
+                for (const fw::encoding::Candidate& c : leituras) {
+                    int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? u : fw::encoding::family(c.reading) == Reading::Cp850 ? dos : w;
+                    p = std::min(p, c.mess.points);
+                }
+                const bool ehUtf8 = u < ausente;
+                naoUtf8 += !ehUtf8;
+                if (!ehUtf8) corte = corteNoCaractere(bytes);
+                // the reading a line is less messy in by the margin; else it is undecided
+                const bool utf8 = ehUtf8 && u + margem <= w, dosPagina = dos + margem <= std::min(w, u),
+                           win1252 = w + margem <= std::min(u, dos);
+                if (!ehUtf8 && corteNoCaractere(bytes) >= 0) {
+                    ++lidos.indecisas;  // a line that ends inside a UTF-8 character: of no encoding for sure
+                } else if (utf8) {
+                    if (lidos.quaisUtf8.size() < kLinhasNomeadas) lidos.quaisUtf8 << outra.number();
+                    ++lidos.linhasUtf8;
+                } else if (win1252 || dosPagina) {
+                    QList<int>& nomeadas = dosPagina ? lidos.linhasOutraPagina : lidos.linhasWindows1252;
+                    if (nomeadas.size() < kLinhasNomeadas) nomeadas << outra.number();
+                    else ++(dosPagina ? lidos.outrasOutraPagina : lidos.outrasWindows1252);
+                } else {
+                    ++lidos.indecisas;
+                }
+                // of a line that ends inside a UTF-8 character, whether what stands before it is UTF-8 by the measure
+                if (corte >= 0) {
+                    int pw = ausente, pu = ausente;
+                    for (const fw::encoding::Candidate& c : linhas_.candidatas(bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes)))) {
+                        int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? pu : pw;
+                        if (fw::encoding::family(c.reading) != Reading::Cp850) p = std::min(p, c.mess.points);
+                    }
+                    const QByteArrayView antes = bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes));
+                    const bool soAscii = std::all_of(antes.begin(), antes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+                    // before the cut UTF-8, or ASCII alone and the cut character read as Windows-1252 no text's end
+                    corteEmUtf8 = (pu < ausente && pu + margem <= pw) ||
+                                  (soAscii && fw::encoding::measure(fw::win1252::decode(bytes.toByteArray())).points > 0);
+                }
             }
-            if (!concordam || bytes.contains('\t') || utf8) continue;
+            if (!concordam || bytes.contains('\t') || fw::files::isUtf8Text(bytes)) continue;
             const int fim = linhas_.fimDoRegistro(outra.line());
             if (fim <= 0) continue;
             const qsizetype alemDeste = outra.line().size() - fim;
             concordam = alemDeste >= 0 && (!alem || *alem == alemDeste);
             alem = int(alemDeste);
         }
+        if (outra.opensWithMark()) contas.lean(Reading::Utf8);
+        // a copy cut inside a character: every line but the last UTF-8, the last one UTF-8 up to a character cut
+        // short, and no line break after it
+        if (corte >= 0 && (lidos.linhasUtf8 > 0 || corteEmUtf8 || outra.opensWithMark()) && naoUtf8 == 1 && outra.number() == ultima) {
+            QFile f(caminho_);
+            const QByteArray fim = f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1) ? f.read(1) : QByteArray();
+            if (fim.size() == 1 && !QByteArrayView("\r\n\x1A").contains(fim[0])) {
+                lidos.linhaDoCorte = ultima;
+                lidos.colunaDoCorte = int(corte + 1);
+            }
+        }
     } catch (const fw::Error&) {
         // what the reading itself refuses is told when the import reaches it
     }
     lidos.alemDoRegistro = concordam ? alem : std::nullopt;
+    lidos.leitura = contas.decide();
+    lidos.rival = contas.rival();
     indicios_ = std::move(lidos);
     return *indicios_;
 }
@@ -386,8 +561,11 @@ QString FonteTextoFixo::nomeDoRegistro(qint64 numero) const
     // a row handed over is named by its file and line; the next one by the line it will come from, or at the file's
     // end (where only the file's own refusal can come) by its last line
     int linha = arquivo_ ? arquivo_->number() + (arquivo_->atEnd() && arquivo_->number() > 0 ? 0 : 1) : 1;
+    // (blank lines after the last one are no lines)
+    if (arquivo_ && (arquivo_->atEnd() || fimLido_) && !emBranco_.isEmpty() && ultimaNaoBranca_ > 0) linha = ultimaNaoBranca_;
     if (numero <= entregues_) linha = linhaEntregue_;
     else if (!pendentes_.isEmpty()) linha = pendentes_.first().linha;
+    else if (erroAdiante_) linha = linhaDoErro_;
     return QStringLiteral("%1, linha %2").arg(nomeDoArquivo_).arg(linha);
 }
 

@@ -14,12 +14,13 @@ namespace imports {
 // over one empty row with the reason (motivoDoPulo). Blank lines after the last line are no lines, and so is what
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
 // with a character the database cannot hold (named by its line and column; a file whose bytes are UTF-8 throughout is
-// otherwise read as UTF-8, unless a line's letters disprove it, as an old register's bend does), a UTF-16 one, the UTF-8 mark before Windows-1252 text, NUL bytes in place of blanks (named by their field), a line
-// that is not read as Windows-1252 with its fields at their columns (LinhasDaSecao::comoLer: bytes of another code
-// page, a UTF-8 line among Windows-1252 ones or the other way round, the odd lines named, one whose encoding nothing
-// decides, a tab for blanks or one after which nothing shows where the fields begin, fields an editor moved with no
-// tab left), or a line the section cannot read (LinhasDaSecao) stops the import with its number; so does a file
-// with lines that gives no row to a section that empties its table.
+// otherwise read as UTF-8, unless its lines, measured, say it is Windows-1252, as an old register's bend does), a
+// UTF-8 file whose copy stopped inside a character, a UTF-16 one, the UTF-8 mark before Windows-1252 text, NUL bytes in
+// place of blanks (named by their field), a line that is not read in the file's encoding with its fields at their
+// columns (LinhasDaSecao::comoLer: code page 850, a UTF-8 line among Windows-1252 ones or the other way round, the odd
+// lines named, one two encodings read alike well, both named, a tab for blanks or one after which nothing shows where
+// the fields begin, fields an editor moved with no tab left), or a line the section cannot read (LinhasDaSecao) stops
+// the import with its number; so does a file with lines that gives no row to a section that empties its table.
 class FonteTextoFixo : public FonteLinhas {
 public:
     // `aoComecar` is told the file's path when its first line is read.
@@ -69,6 +70,10 @@ private:
     QList<std::pair<int, int>> emBranco_;     // blank lines not yet known to lie before another: number, length
     qint64 entregues_ = 0;                    // rows handed over so far
     int linhaEntregue_ = 0;                   // the line of the last one
+    int ultimaNaoBranca_ = 0;                 // the last line read that is not blank
+    bool fimLido_ = false;                    // reading on past blank lines met the file's end
+    std::optional<fw::Error> erroAdiante_;    // what reading on refused, told with the next row
+    int linhaDoErro_ = 0;                     // ... and its line
     QString motivo_;                          // why the last one is skipped
     qint64 lidas_ = 0, registros_ = 0;        // lines read (trailing blank ones left out) and the rows they gave
     QList<std::pair<QString, qint64>> pulos_;  // skipped lines by reason, in the order met

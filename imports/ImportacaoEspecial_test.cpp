@@ -66,10 +66,12 @@ QString imovel520(const QString& codigo)
     return Linha().em(1, imovel(codigo)).ate(520);
 }
 
-// As Notepad saves "Unicode" and "Unicode big endian": the mark, then the text.
-QByteArray utf16(const QString& texto, bool little = true)
+// As Notepad saves "Unicode" and "Unicode big endian": the mark, then the text; or as some exporters write it,
+// without the mark.
+QByteArray utf16(const QString& texto, bool little = true, bool marca = true)
 {
-    QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           marca ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encoder.encode(texto);
 }
 
@@ -354,6 +356,9 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
         {S::Imoveis, linhas({imovel("0001").left(100), imovel("0002").left(100)}),
          {"CADIMO_QZ.TXT tem 2 linha(s) e nenhuma dá um registro de IMOVEIS",
           "Pulada(s): 2, linha sem código do imóvel (colunas 362-365)."}},
+        // blank lines after the last one are no lines: the refusal names the last one
+        {S::Imoveis, linhas({imovel("0001").left(100), imovel("0002").left(100), "", ""}),
+         {"CADIMO_QZ.TXT, linha 2", "CADIMO_QZ.TXT tem 2 linha(s) e nenhuma dá um registro de IMOVEIS"}},
         {S::ContribuintesTomadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(130)}),
          {"CADFIS_QZ.TXT, linha 2", "corta CNPJ (colunas 123-136)"}},
         {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(310)}),
@@ -498,12 +503,12 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"TABLOG_QZ.TXT, linha 2, coluna 14: uma tabulação", "não se pode saber onde começam os campos depois dela"}},
         // a tab in a due date of a whole debt line: no empty date, damage
         {S::IPTU, linhas({debito("000123", 1, 1), QString(debito("000124", 1, 1)).replace(17, 1, "\t")}),
-         {"DEBITON_QZ_IPTU.TXT, linha 2", "D_VENCIMENTO (colunas 14-21): \"1003\t014\" não é uma data"}},
+         {"DEBITON_QZ_IPTU.TXT, linha 2", "D_VENCIMENTO (colunas 14-21): \"1003<TAB>014\" não é uma data"}},
         // a tab in place of one character of a whole record: its field's own check names it
         {S::Imoveis, linhas({imovel("0001"), imovel("0002", "00\t068")}),
-         {"CADIMO_QZ.TXT, linha 2", "N_VVENAL (colunas 457-464): \"00\t06800\" não é um número"}},
+         {"CADIMO_QZ.TXT, linha 2", "N_VVENAL (colunas 457-464): \"00<TAB>06800\" não é um número"}},
         {S::IPTU, linhas({debito("000123", 1, 1), QString(debito("000124", 1, 1)).replace(21, 10, "00001\t2345")}),
-         {"DEBITON_QZ_IPTU.TXT, linha 2", "N_VALOR (colunas 22-31): \"00001\t2345\" não é um número"}},
+         {"DEBITON_QZ_IPTU.TXT, linha 2", "N_VALOR (colunas 22-31): \"00001<TAB>2345\" não é um número"}},
         // a UTF-8 line whose word has a capital inside it (a blank left out): the accent's own case is that of its
         // word, so the line is UTF-8 among Windows-1252 ones
         {S::Logradouros, rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO").toLatin1() + "\r\n" +
@@ -538,16 +543,35 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"CADIMO_QZ.TXT, linha 2, coluna 17: bytes NUL", "CONTRIBUINTE (colunas 13-42)"}},
         // a tab among the digits of a number: that field's damage
         {S::Logradouros, linhas({rua("00000007", "RUA A", "CENTRO"), rua("0000\t008", "RUA B", "CENTRO")}),
-         {"TABLOG_QZ.TXT, linha 2", "I_IDLOGRADOURO (colunas 1-8): \"0000\t008\" não é um número"}},
+         {"TABLOG_QZ.TXT, linha 2", "I_IDLOGRADOURO (colunas 1-8): \"0000<TAB>008\" não é um número"}},
+        // a spreadsheet's empty first column: a tab before a street's key, the tab told as one
+        {S::Logradouros, linhas({rua("00000007", "RUA A", "CENTRO"), "\t" + rua("00000008", "RUA B", "CENTRO").mid(1)}),
+         {"TABLOG_QZ.TXT, linha 2", "I_IDLOGRADOURO (colunas 1-8)", "<TAB>", "tabulação"}},
         {S::TLF, linhas({debito("000099", 1, 1), QString(debito("000098", 1, 1)).replace(94, 1, "\t")}),
-         {"DEBITO_QZ_TLF.TXT, linha 2", "PARCELA (colunas 94-95): \"0\t\" não é uma parcela"}},
+         {"DEBITO_QZ_TLF.TXT, linha 2", "PARCELA (colunas 94-95): \"0<TAB>\" não é uma parcela"}},
         {S::TLF, linhas({debito("000099", 1, 1), semBrancosNoFim(debito("000098", 1, 1, "0504\t014"))}),
-         {"DEBITO_QZ_TLF.TXT, linha 2", "D_PAGAMENTO (colunas 59-66): \"0504\t014\" não é uma data"}},
+         {"DEBITO_QZ_TLF.TXT, linha 2", "D_PAGAMENTO (colunas 59-66): \"0504<TAB>014\" não é uma data"}},
+        // a UTF-8 file whose copy stopped inside a character: the file is cut there, whatever its lines before say
+        {S::Logradouros, rua("00000001", QStringLiteral("RUA SÃO JOÃO"), "CENTRO").toUtf8() + "\r\n" +
+                             QString(rua("00000002", QStringLiteral("RUA DA CONCEIÇÃO"), "")).left(23).toUtf8().chopped(1),
+         {"TABLOG_QZ.TXT termina no meio de um caractere UTF-8, na linha 2, coluna 23"}},
+        {S::Logradouros, rua("00000001", QStringLiteral("RUA SÃO JOÃO"), "CENTRO").toUtf8() + "\r\n" +
+                             rua("00000002", QStringLiteral("RUA JOSÉ"), "CENTRO").toUtf8() + "\r\n" + "00000003RUA B\r\n" +
+                             QString(rua("00000004", QStringLiteral("RUA DA CONCEIÇÃO"), "")).left(23).toUtf8().chopped(1),
+         {"TABLOG_QZ.TXT termina no meio de um caractere UTF-8, na linha 4, coluna 23"}},
+        // UTF-16 without its mark, as an exporter writes it: every second byte NUL
+        {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n").mid(2),
+         {"TABLOG_QZ.TXT está gravado em UTF-16", "sem a marca"}},
         // Notepad's "Unicode", in either byte order
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n"),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n", false),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
+        // an exporter's debts in UTF-16 without the mark, every second byte a NUL: UTF-16 all the same
+        {S::IPTU, utf16(QString::fromLatin1(linhas({debito("000123", 1, 1), debito("000124", 1, 1)})), true, false),
+         {"DEBITON_QZ_IPTU.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
+        {S::IPTU, utf16(QString::fromLatin1(linhas({debito("000123", 1, 1), debito("000124", 1, 1)})), false, false),
+         {"DEBITON_QZ_IPTU.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
         {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(150)}),
          {"CADFIS_QZ.TXT, linha 2", "a linha tem 150 colunas e termina antes de CONTRIBUINTE (colunas 182-221), o primeiro "
                                     "campo do registro"}},
@@ -780,6 +804,16 @@ TEST_F(ImportacaoEspecial, ValidFilesAreImportedAsTheyStand)
          "AND I_IDCONTRIBUINTE < 50000", "2|12002"},
     };
     for (const auto& c : casos) EXPECT_EQ(scalar(QString::fromLatin1(c.consulta)).toString(), QString::fromUtf8(c.valor)) << c.consulta;
+}
+
+// A blank line between two properties is skipped by the owners' section and the properties' one alike.
+TEST_F(ImportacaoEspecial, ABlankLineBetweenPropertiesIsToldAlikeByBothSections)
+{
+    arquivo("CADIMO_QZ.TXT", {imovel("0001"), "", imovel("0003")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesImoveis, S::Imoveis});
+    const QString fim = messages.last();
+    EXPECT_EQ(fim.count(QStringLiteral("1 pulado(s): linha em branco")), 2) << fim.toStdString();
 }
 
 TEST_F(ImportacaoEspecial, BlankLinesAtTheEndAreNoLinesAndTheSkippedOnesAreCountedWithTheirReason)

@@ -207,7 +207,7 @@ private:
         f.em(pessoa, fisica ? "1" : "2");
         const QString numero = digitos(fisica ? 11 : 14);
         f.em(fisica ? cpf : cnpj, numero);
-        e.campos << Esperado{fisica ? "CPF" : "CNPJ", Tipo::Digitos, numero};
+        e.campos << Esperado{fisica ? "CPF" : "CNPJ", Tipo::Digitos, numero} << Esperado{"TIPO", Tipo::Texto, fisica ? "F" : "J"};
     }
 
     void logradouro(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
@@ -228,7 +228,11 @@ private:
         dono.campos << Esperado{"CONTRIBUINTE", Tipo::Texto, texto(l, f, 13, 30)};
         texto(l, f, 43, 50);  // a column the import does not read
         documento(f, dono, 97, 306, 321);
-        f.em(130, QStringLiteral("0%1").arg(1 + escolha(5)));
+        const int uso = 1 + escolha(5);
+        f.em(130, QStringLiteral("0%1").arg(uso));
+        imovel.campos << Esperado{"TIPO", Tipo::Texto,
+                                  QStringList{"01 - RESIDENCIAL", "02 - COMERCIAL", "03 - INDUSTRIAL", "04 - SERVIÇOS",
+                                              "05 - OUTRAS ATIVIDADES"}[uso - 1]};
         const QString codigo = QString::number(i).rightJustified(4, u'0'), logradouro = digitos(8), cep = digitos(8);
         const QString numero = asVezes() ? QStringLiteral("S/N") : QString::number(1 + escolha(9999));
         f.em(142, numero).em(180, logradouro).em(285, cep).em(362, codigo).em(457, digitos(8));
@@ -243,7 +247,9 @@ private:
         const QString uf = kUF[escolha(int(kUF.size()))];
         f.em(282, uf);
         imovel.campos << Esperado{"CORRESPONDENCIA_UF", Tipo::Texto, uf};
-        f.em(512, QStringList{"01", "02", "  "}[escolha(3)]);  // a blank kind lets an editor trim the line there
+        const int tipo = escolha(3);
+        f.em(512, QStringList{"01", "02", "  "}[tipo]);  // a blank kind lets an editor trim the line there
+        imovel.campos << Esperado{"IDTIPOIMOVEL", Tipo::Texto, QStringList{"E000", "A000", "T000"}[tipo]};
         a.esperadas << dono << imovel;
     }
 
@@ -277,14 +283,18 @@ private:
             documento(f, parte, 137 + d, 123 + d, 126 + d);
             a.esperadas << parte;
         }
-        const QString numero = QString::number(i).rightJustified(6, u'0'), total = digitos(10);
+        const QString numero = QString::number(i).rightJustified(6, u'0'), total = digitos(10), quantidade = digitos(6),
+                      subtotal = digitos(10);
         const DataEscrita emissao = dataEscrita();
         if (emissao.duvidosa) l.duvidosos << "D_EMISSAO";
-        f.em(176, numero).em(375, emissao.texto).em(421, digitos(6)).em(464, total).em(474, digitos(10)).em(1241, digitos(4));
+        f.em(176, numero).em(375, emissao.texto).em(421, quantidade).em(464, total).em(474, subtotal).em(1241, digitos(4));
         LinhaEsperada nota{S::Notas, i, {}};
         nota.campos << Esperado{"IDNOTA", Tipo::Texto, numero} << Esperado{"D_EMISSAO", Tipo::Data, emissao.data}
                     << Esperado{"DESCRICAO1", Tipo::Texto, texto(l, f, 431, 33)}
-                    << Esperado{"N_TOTALNOTA", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))};
+                    << Esperado{"N_TOTALNOTA", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))}
+                    << Esperado{"N_VUNITARIO1", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))}
+                    << Esperado{"N_VSUBTOTAL1", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(subtotal.toLongLong()))}
+                    << Esperado{"N_QUANTIDADE1", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(quantidade.toLongLong() * 100))};
         a.esperadas << nota;
     }
 
@@ -323,7 +333,8 @@ private:
         a.esperadas << LinhaEsperada{S::BaixaIPTU, i,
                                      {{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)}, {"PARCELA", Tipo::Texto, parcela},
                                       {"ANO", Tipo::Texto, ano}, {"D_PAGAMENTO", Tipo::Data, data},
-                                      {"N_PAGAMENTO", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))}}};
+                                      {"N_PAGAMENTO", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))},
+                                      {"N_MULTA", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(0))}}};
     }
 };
 
@@ -339,13 +350,56 @@ enum class Familia {
     Nul,               // NUL bytes in place of blanks
 };
 
+// Blank lines between some records, empty or of blanks, as an editor leaves them. The owners of the property register
+// are numbered by their line, the blank ones counted.
+void entreLinhasEmBranco(ArquivoGerado& a)
+{
+    QList<LinhaGerada> linhas;
+    for (qsizetype i = 0; i < a.linhas.size(); ++i) {
+        if (i > 0 && asVezes(3)) {
+            LinhaGerada branca;
+            branca.branca = true;
+            branca.registro = QString(escolha(2) ? 0 : 1 + escolha(40), u' ');
+            branca.forma = Forma::Inteira;
+            linhas << branca;
+        }
+        linhas << a.linhas[i];
+    }
+    a.linhas = linhas;
+    QList<int> fisica;  // of each record, its line in the file
+    for (qsizetype i = 0; i < a.linhas.size(); ++i)
+        if (!a.linhas[i].branca) fisica << int(i + 1);
+    for (LinhaEsperada& e : a.esperadas) {
+        e.linha = fisica.value(e.linha - 1, e.linha);
+        if (e.secao == S::ContribuintesImoveis || e.secao == S::Imoveis)
+            for (Esperado& campo : e.campos)
+                if (campo.coluna == u"I_IDCONTRIBUINTE") campo.valor = kIniciais.imoveis + e.linha;
+    }
+}
+
+// The copy of the file stopped inside its last line: at some byte, or, of a UTF-8 line, inside a character.
+void corta(ArquivoGerado& a)
+{
+    LinhaGerada& l = a.linhas.last();
+    if (l.branca) return;
+    const QByteArray b = gerado::codificada(gerado::escrita(a, l), l.codificacao);
+    if (b.size() < 2) return;
+    QList<int> dentro;  // where a cut falls inside a character of several bytes
+    if (l.codificacao == Codificacao::Utf8)
+        for (int k = 1; k < b.size(); ++k)
+            if ((static_cast<unsigned char>(b[k]) & 0xC0) == 0x80) dentro << k;
+    l.cortadaEm = !dentro.isEmpty() && asVezes(2) ? dentro[escolha(int(dentro.size()))] : 1 + escolha(int(b.size()) - 1);
+    l.corteNoCaractere = l.codificacao == Codificacao::Utf8 && (static_cast<unsigned char>(b[l.cortadaEm]) & 0xC0) == 0x80;
+}
+
 ArquivoGerado gera(Familia familia)
 {
     Gerador g;
     g.textos.tabs = familia == Familia::Tabulacoes;
     g.textos.tortas = familia == Familia::Torta;
     const Especie especie = static_cast<Especie>(escolha(6));
-    ArquivoGerado a = g.arquivo(especie, 1 + escolha(5));
+    // mostly a few lines, at times as many as a small register holds
+    ArquivoGerado a = g.arquivo(especie, asVezes(10) ? 50 + escolha(151) : 1 + escolha(5));
     const Codificacao doArquivo = familia == Familia::Utf8 || (familia != Familia::Windows1252 && asVezes(3))
                                       ? Codificacao::Utf8
                                       : Codificacao::Windows1252;
@@ -369,9 +423,8 @@ ArquivoGerado gera(Familia familia)
                                                 : QList<Codificacao>{doArquivo == Codificacao::Utf8 ? Codificacao::Windows1252
                                                                                                     : Codificacao::Utf8,
                                                                      Codificacao::Cp850}[escolha(2)];
-            // code page 850 only where it carries a sign (gerado::cp850ComSinal)
-            if (!gerado::alemDoAscii(a, l) ||
-                (outra == Codificacao::Cp850 && (!gerado::cabeEmCp850(gerado::escrita(a, l)) || !gerado::cp850ComSinal(gerado::escrita(a, l)))))
+            // code page 850 wherever its characters are in it, as DOS programs wrote it
+            if (!gerado::alemDoAscii(a, l) || (outra == Codificacao::Cp850 && !gerado::cabeEmCp850(gerado::escrita(a, l))))
                 continue;
             l.codificacao = outra;
             l.regravada = !todoEm850;
@@ -379,6 +432,8 @@ ArquivoGerado gera(Familia familia)
         if (familia == Familia::Tabulacoes && asVezes(2)) faz(l, &LinhaGerada::tabsDoEditor);
         if (familia == Familia::Nul && asVezes(2)) faz(l, &LinhaGerada::nul);
     }
+    if (asVezes(6) && especie != Especie::DebitosIPTU) entreLinhasEmBranco(a);
+    if (asVezes(8)) corta(a);
     return a;
 }
 
@@ -388,6 +443,7 @@ ArquivoGerado gera(Familia familia)
 struct Leitura {
     std::optional<QString> recusa;
     QList<std::pair<SecaoEspecial, QList<QVariantList>>> linhas;  // by the order of the register's rows
+    QMap<QString, qsizetype> linhasNaTabela;                        // how many rows each table the file's sections write holds
     QStringList faltas;  // what the tables hold against a refusal, or a row read that they lack
 };
 
@@ -404,16 +460,33 @@ QStringList violacoes(const ArquivoGerado& a, const Leitura& l)
                 if (l.recusa->contains(campo)) return {};
         return {QStringLiteral("recusado, gravado inteiro numa codificação: %1").arg(*l.recusa)};
     }
-    QStringList erros = l.faltas;
+    QStringList erros;
+    // the rows of a line the copy cut short cannot be known: a cut text is stored as far as it goes
+    const auto cortada = [&](int linha) { return a.linhas.value(linha - 1).cortadaEm >= 0; };
+    for (const QString& falta : l.faltas)
+        if (!falta.contains(QStringLiteral("lida, mas não está na tabela")) ||
+            !std::any_of(a.linhas.begin(), a.linhas.end(), [](const LinhaGerada& k) { return k.cortadaEm >= 0; }))
+            erros << falta;
     for (const auto& [secao, linhas] : l.linhas) {
         const QStringList colunas = imports::declaracao(secao).colunas;
         QList<LinhaEsperada> esperadas;
         for (const LinhaEsperada& e : a.esperadas)
             if (e.secao == secao) esperadas << e;
-        for (qsizetype i = 0; i < qMin(esperadas.size(), linhas.size()); ++i)
+        for (qsizetype i = 0; i < qMin(esperadas.size(), linhas.size()); ++i) {
+            if (cortada(esperadas[i].linha)) continue;
+            const bool dos = a.linhas.value(esperadas[i].linha - 1).codificacao == Codificacao::Cp850;
             for (const Esperado& campo : esperadas[i].campos)
-                if (const QString d = gerado::diferenca(campo, linhas[i].value(colunas.indexOf(campo.coluna))); !d.isEmpty())
+                if (const QString d = gerado::diferenca(campo, linhas[i].value(colunas.indexOf(campo.coluna)), dos); !d.isEmpty())
                     erros << QStringLiteral("gravado torto: %1, linha %2: %3").arg(imports::declaracao(secao).legenda).arg(esperadas[i].linha).arg(d);
+        }
+    }
+    // no row the register does not hold
+    const bool corte = std::any_of(a.linhas.begin(), a.linhas.end(), [](const LinhaGerada& k) { return k.cortadaEm >= 0; });
+    for (auto t = l.linhasNaTabela.cbegin(); t != l.linhasNaTabela.cend(); ++t) {
+        qsizetype esperadas = 0;
+        for (const LinhaEsperada& e : a.esperadas) esperadas += imports::declaracao(e.secao).tabela == t.key();
+        if (t.value() > esperadas || (!corte && t.value() != esperadas))
+            erros << QStringLiteral("a tabela %1 tem %2 linha(s), o registro %3").arg(t.key()).arg(t.value()).arg(esperadas);
     }
     return erros;
 }
@@ -448,6 +521,8 @@ QString descreve(const ArquivoGerado& a)
         if (l.nul) como << "NUL";
         if (l.tabNoCampo) como << "tabulação no campo";
         if (l.torta) como << "torta";
+        if (l.branca) como << "em branco";
+        if (l.cortadaEm >= 0) como << QStringLiteral("cortada no byte %1%2").arg(l.cortadaEm).arg(l.corteNoCaractere ? ", no meio de um caractere" : "");
         d += QStringLiteral("  linha %1 (%2): \"%3\"\n").arg(i + 1).arg(como.join(", "), mostra(gerado::semBrancosNoFim(l.registro)));
     }
     return d + QStringLiteral("  bytes: \"%1\"").arg(bytesEmC(gerado::bytes(a)));
@@ -525,7 +600,10 @@ protected:
                 l.faltas << QStringLiteral("recusado, mas as tabelas mudaram (%1 linhas antes, %2 depois): %3").arg(antes, depois, fim);
             return l;
         }
-        for (const S secao : a.secoes) l.linhas << std::pair{secao, gravadas(a, secao, l.faltas)};
+        for (const S secao : a.secoes) {
+            l.linhas << std::pair{secao, gravadas(a, secao, l.faltas)};
+            l.linhasNaTabela[imports::declaracao(secao).tabela] = count(imports::declaracao(secao).tabela);
+        }
         return l;
     }
 
@@ -779,6 +857,30 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
         {"an editor's tabs after a street holding tabs of its own, the line trimmed", {S::Logradouros},
          linhas({fw::win1252::encode(ruaComTabsTabsDoEditor), "00000002RUA RUA", "       3RUA RUA RUA"}), consultaRua.arg(1),
          QStringLiteral("RUA\tRUA JOSÉ\tRUA/RUA\u00a0JOSÉ GONÇALVES JOSÉ"), 1},
+        {"a register written whole in code page 850, its Windows-1252 reading letters", {S::Logradouros},
+         linhas({gerado::emCp850(rua(QStringLiteral("RUA VITÓRIA"), "CENTRO")), gerado::emCp850(rua(QStringLiteral("ÂNGELO"), "CENTRO", 2))}),
+         consultaRua.arg(1), QStringLiteral("RUA VITÓRIA/CENTRO"), 1, "\"VITÓRIA\""},
+        {"an owner saved in code page 850 among Windows-1252 ones", {S::ContribuintesImoveis, S::Imoveis},
+         linhas({fw::win1252::encode(LinhaFixa().em(13, QStringLiteral("JOSÉ")).em(97, "2").em(130, "01").em(142, "1").em(180, "00000000")
+                                         .em(282, "GO").em(285, "00000000").em(306, "00000000000000").em(362, "0001")
+                                         .em(457, "00000000").em(512, "01")),
+                 gerado::emCp850(LinhaFixa().em(13, QStringLiteral("MARIA DA GLÓRIA")).em(97, "2").em(130, "01").em(142, "1")
+                                     .em(180, "00000000").em(282, "GO").em(285, "00000000").em(306, "00000000000000")
+                                     .em(362, "0002").em(457, "00000000").em(512, "01"))}),
+         "SELECT TRIM(CONTRIBUINTE) FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 2", QStringLiteral("MARIA DA GLÓRIA"), 2,
+         "\"GLÓRIA\""},
+        {"an old register's bend beside a real accent in one Windows-1252 line", {S::Logradouros},
+         linhas({fw::win1252::encode(rua(QStringLiteral("CONCEIÃ§Ã£O"), QStringLiteral("SÃO JOSÉ")))}), consultaRua.arg(1),
+         QStringLiteral("CONCEIÃ§Ã£O/SÃO JOSÉ")},
+        {"a UTF-8 file with its mark, trimmed, a small é typed in a word of capitals", {S::Logradouros},
+         "\xEF\xBB\xBF" + linhas({gerado::semBrancosNoFim(rua(QStringLiteral("RUA JOSé"), "CENTRO")).toUtf8()}), consultaRua.arg(1),
+         QStringLiteral("RUA JOSé/CENTRO")},
+        {"a UTF-8 file, trimmed, a small é typed in a word of capitals", {S::Logradouros},
+         linhas({gerado::semBrancosNoFim(rua(QStringLiteral("RUA JOSé"), "CENTRO")).toUtf8()}), consultaRua.arg(1),
+         QStringLiteral("RUA JOSé/CENTRO")},
+        {"a UTF-8 file whose line holds a small é in a word of capitals and a degree sign", {S::Logradouros},
+         linhas({rua(QStringLiteral("RUA SÃO JOÃO"), "CENTRO").toUtf8(), rua(QStringLiteral("RUA JOSé 1° ANDAR"), "CENTRO", 2).toUtf8()}),
+         consultaRua.arg(2), QStringLiteral("RUA JOSé 1° ANDAR/CENTRO"), 2, "", "em Windows-1252 (ANSI), como as outras"},
         {"an editor's tabs before a district holding tabs of its own, in UTF-8 with its mark", {S::Logradouros},
          "\xEF\xBB\xBF" + linhas({bairroComTabsTabsDoEditor.toUtf8()}), consultaRua.arg(3), QStringLiteral("RUA/RUA RUA\tRUA\tLINGÜIÇA"), 1},
     };

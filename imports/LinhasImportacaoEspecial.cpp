@@ -4,7 +4,7 @@
 #include "core/registers/ValoresVigentes.h"
 #include "framework/Error.h"
 #include "framework/files/LineReader.h"
-#include "framework/text/CodePage.h"
+#include "framework/text/EncodingMeasure.h"
 #include "framework/text/PtBr.h"
 #include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
@@ -565,184 +565,13 @@ QString tabulacoesDoEditorExpandidas(QStringView linha, qsizetype& primeira, con
     return lida;
 }
 
-// Whether a letter of a UTF-8 reading goes against the letters of its word: another script beside it, or a small
-// letter that alone breaks the case of its word, every other letter a capital and not only a first one ("JOSé",
-// "SãO", "IRMà", "CONCEIçãO", "JOSɠBONIFACIO"). That is what a Windows-1252 text read as UTF-8 gives, a name an old
-// register keeps once bent, never what a writer writes. A word another of whose letters of ASCII breaks its case
-// ("JoséDe", "McDonald") says nothing of the accent; a capital after a small letter, or before small ones, begins
-// another word, its blank left out ("SãoPaulo", "RuaJOSé", "JOSéRua", "ANTôNIORua", not "CôNEGO"); the word's other
-// accents, bent alike when it is bent, say nothing either. A word ends where a field of the layout begins or ends
-// (`inicios`, from 0): "à" cut at its field's end before the state "GO" is no letter of "GO".
-bool contraAsVizinhas(QStringView texto, qsizetype i, const QList<qsizetype>& inicios)
+// The layouts a reading holding tabs may have: as it stands, with an editor's tabs expanded (tabulacoesDoEditorExpandidas,
+// with or without those that end at a field) and with every tab expanded.
+QList<QString> disposicoes(QStringView leitura, const QList<qsizetype>& inicios)
 {
-    const auto escrita = [](QChar c) {
-        const QChar::Script s = c.script();
-        return s == QChar::Script_Common || s == QChar::Script_Inherited ? QChar::Script_Unknown : s;
-    };
-    const auto mesmoCampo = [&](qsizetype j) { return !inicios.contains(std::max(i, j)); };
-    for (const qsizetype j : {i - 1, i + 1})
-        if (j >= 0 && j < texto.size() && mesmoCampo(j) && texto[j].isLetter() && escrita(texto[j]) != QChar::Script_Unknown &&
-            escrita(texto[i]) != QChar::Script_Unknown && escrita(texto[j]) != escrita(texto[i]))
-            return true;
-    if (!texto[i].isLower()) return false;
-    qsizetype inicio = i, fim = i + 1;
-    while (inicio > 0 && texto[inicio - 1].isLetter() && !inicios.contains(inicio)) --inicio;
-    while (fim < texto.size() && texto[fim].isLetter() && !inicios.contains(fim)) ++fim;
-    // words typed without the blank between them ("RuaJOSé", "JOSéRua", "ANTôNIORua"): a capital after a small ASCII
-    // letter begins another, and so does a capital with small ASCII letters after it ("SãO", "CôNEGO" stay one)
-    const auto outraPalavra = [&](qsizetype j) {
-        return texto[j].isUpper() && ((texto[j - 1].isLower() && texto[j - 1].unicode() < 0x80) ||
-                                      (j + 1 < fim && texto[j + 1].isLower() && texto[j + 1].unicode() < 0x80));
-    };
-    for (qsizetype j = i; j > inicio; --j)
-        if (outraPalavra(j)) {
-            inicio = j;
-            break;
-        }
-    for (qsizetype j = i + 1; j < fim; ++j)
-        if (outraPalavra(j)) {
-            fim = j;
-            break;
-        }
-    int maiusculas = 0;
-    bool soAInicial = true;  // the only capital is the word's first letter ("Sé")
-    for (qsizetype j = inicio; j < fim; ++j) {
-        if (j == i || texto[j].unicode() >= 0x80) continue;
-        if (texto[j].isLower()) return false;
-        if (texto[j].isUpper()) {
-            ++maiusculas;
-            soAInicial = soAInicial && j == inicio;
-        }
-    }
-    return maiusculas > 1 || (maiusculas == 1 && !soAInicial);
-}
-
-// What the characters beyond ASCII of a line's UTF-8 reading (accents composed) prove of its encoding, one by one:
-//  - a letter written as its word's letters are ("SÃO", "Sé", "Água", "1º", "JoséDe") proves UTF-8: read as
-//    Windows-1252 it is "Ã" or "Â" and a symbol inside a word ("SÃƒO"), which no Portuguese text holds;
-//  - a letter against its word (contraAsVizinhas) proves Windows-1252;
-//  - a symbol, a dash, a space or a mark of format ("°", "–", a no-break space, a zero-width space, "→") proves UTF-8:
-//    read as Windows-1252 it is a misread pair ("Â°", "â€“", "Â ", "â€‹", "â†’"), which no Portuguese text holds;
-//  - an accent that composed with nothing, a control character: neither reading is text there, no proof.
-// A line holding tabs is judged in four layouts, as it stands, with an editor's tabs expanded
-// (tabulacoesDoEditorExpandidas, with or without those that end at a field) and with every tab expanded: a letter goes
-// against its word only where it does in all, each field's bounds standing where that layout puts them.
-struct ProvasDasLetras {
-    int utf8 = 0, win1252 = 0;
-};
-ProvasDasLetras provasDasLetras(QStringView utf8, const QList<qsizetype>& inicios)
-{
-    // where the letters beyond ASCII stand in each layout but the first, in their order (tabs give blanks alone)
-    struct Disposicao {
-        QString linha;
-        QList<qsizetype> alemDoAscii;
-    };
-    QList<Disposicao> expandidas;
-    if (utf8.contains(u'\t')) {
-        qsizetype primeira = -1;
-        for (QString linha : {tabulacoesDoEditorExpandidas(utf8, primeira), tabulacoesDoEditorExpandidas(utf8, primeira, &inicios),
-                              tabulacoesExpandidas(utf8)}) {
-            Disposicao d{std::move(linha), {}};
-            for (qsizetype j = 0; j < d.linha.size(); ++j)
-                if (d.linha[j].unicode() >= 0x80) d.alemDoAscii << j;
-            expandidas << std::move(d);
-        }
-    }
-    qsizetype k = 0;  // of the characters beyond ASCII
-    ProvasDasLetras provas;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const QChar c = utf8[i];
-        if (c.unicode() < 0x80) continue;
-        const qsizetype aqui = k++;
-        if (c.isHighSurrogate()) {
-            ++provas.utf8;  // a pictograph: as Windows-1252, "ðŸ" and symbols
-            ++i;
-            ++k;
-        } else if (c.isLetter()) {
-            // a letter Windows-1252 lacks ("ɠ" of "É" and a no-break space) proves nothing here: read as Windows-1252
-            // its bytes are no misread pair (letraDeOutroAlfabeto weighs it)
-            if (!fw::win1252::holds(c.unicode())) continue;
-            const bool contra = contraAsVizinhas(utf8, i, inicios) &&
-                                std::all_of(expandidas.begin(), expandidas.end(), [&](const Disposicao& d) {
-                                    return contraAsVizinhas(d.linha, d.alemDoAscii.value(aqui), inicios);
-                                });
-            ++(contra ? provas.win1252 : provas.utf8);
-        } else if (!c.isMark() && c.unicode() >= 0xA0) {
-            ++provas.utf8;
-        }
-    }
-    return provas;
-}
-
-// Where a reading holds, between two letters, a symbol no Portuguese word holds ("CONCEI€ÇO", "JOS‰A"): the column
-// from 0, or -1. Apostrophes, dashes, spacing accents and the ordinals are no such symbol; quotation marks are
-// ("Ant“nio", code page 850's "ô").
-qsizetype simboloNaPalavra(QStringView leitura)
-{
-    for (qsizetype i = 1; i + 1 < leitura.size(); ++i) {
-        const QChar c = leitura[i];
-        if (c.unicode() < 0x80 || !leitura[i - 1].isLetter() || !leitura[i + 1].isLetter()) continue;
-        switch (c.category()) {
-        case QChar::Symbol_Currency:
-        case QChar::Symbol_Math:
-        case QChar::Symbol_Other:
-        case QChar::Punctuation_Open:
-            return i;
-        case QChar::Punctuation_InitialQuote:
-            return i;
-        case QChar::Punctuation_Other:
-            if (c != u'\u00b7') return i;
-            break;
-        case QChar::Punctuation_FinalQuote:
-            if (c != u'\u2019') return i;  // the apostrophe of "D’ÁVILA" stays a word's
-            break;
-        default: break;
-        }
-    }
-    return -1;
-}
-
-// Where a Windows-1252 reading holds a "Ç" where no Portuguese word has one, and code page 850 reads the same byte as
-// an "Ã" in its place ("SÇO" for "SÃO", "MÇE" for "MÃE", "GUIMARÇES"): the column from 0, or -1. A "Ç" follows a
-// vowel, or an N, R, L or S after one ("LANÇA", "FORÇA", "CALÇA", "DESÇO"), and never comes before an E; an "Ã" follows
-// a letter and ends its word or comes before O, E or S. Only letters of ASCII around it are weighed, which both
-// readings share; a "Ç" that ends its word is no sign, a field's width cuts words ("CONSTRUÇ"), and a word ends where
-// a field of the layout begins or ends (`inicios`, from 0).
-qsizetype cedilhaDeOutraPagina(QStringView win1252, const QList<qsizetype>& inicios)
-{
-    const auto letra = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
-    const auto entre = [](QChar c, QStringView letras) { return letras.contains(c.toUpper()); };
-    for (qsizetype i = win1252.indexOf(u'\u00c7', 1); i >= 0; i = win1252.indexOf(u'\u00c7', i + 1)) {
-        if (!letra(win1252[i - 1]) || inicios.contains(i)) continue;
-        const bool fim = i + 1 == win1252.size() || inicios.contains(i + 1) ||
-                         (win1252[i + 1].unicode() < 0x80 && !letra(win1252[i + 1]));
-        if (!fim && !(letra(win1252[i + 1]) && entre(win1252[i + 1], u"OES"))) continue;
-        const QChar antes = win1252[i - 1];
-        if (i >= 2 && win1252[i - 2].unicode() >= 0x80) continue;
-        const bool inicio = i < 2 || inicios.contains(i - 1) || !letra(win1252[i - 2]);
-        const bool aposVogal = entre(antes, u"AEIOUY") || (entre(antes, u"NRLS") && !inicio && entre(win1252[i - 2], u"AEIOUY"));
-        if (!aposVogal || (!fim && entre(win1252[i + 1], u"E"))) return i;
-    }
-    return -1;
-}
-
-// Where a line that is no UTF-8 shows, read as Windows-1252, that it was written in a DOS code page: a symbol inside
-// a word, or a "Ç" no word has where code page 850 reads an "Ã". The column from 0, or -1; `comoCp850` gets the
-// code page 850 reading when there is one.
-qsizetype sinalDeOutraPagina(QByteArrayView bytes, QStringView comoWin1252, const QList<qsizetype>& inicios, QString& comoCp850)
-{
-    qsizetype onde = simboloNaPalavra(comoWin1252);
-    if (onde < 0) onde = cedilhaDeOutraPagina(comoWin1252, inicios);
-    if (onde >= 0) comoCp850 = fw::decodeCodePage(bytes.toByteArray(), 850);
-    return onde;
-}
-
-// Whether a reading holds a letter no Brazilian register holds: one of another alphabet, which Windows-1252 lacks.
-bool letraDeOutroAlfabeto(QStringView leitura)
-{
-    for (const QChar c : leitura)
-        if (c.unicode() >= 0x80 && c.isLetter() && !fw::win1252::holds(c.unicode())) return true;
-    return false;
+    qsizetype primeira = -1;
+    return {leitura.toString(), tabulacoesDoEditorExpandidas(leitura, primeira),
+            tabulacoesDoEditorExpandidas(leitura, primeira, &inicios), tabulacoesExpandidas(leitura)};
 }
 
 // What the columns of one reading of a line show: the more of these, the more of its fields stand at their columns.
@@ -796,35 +625,27 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 
 }  // namespace
 
-// The decision, every sign weighed before any decides. The line's encoding, in a Windows-1252 file:
+// The decision. The line's encoding: every reading its bytes allow (Windows-1252, UTF-8, code page 850, an old
+// register's bend) measured alike (fw::encoding, its words ending where the layout's fields do, a reading holding tabs
+// in the layout of least mess), then held to the file's reading:
 //
 //   sign                                                        weighs toward
-//   bytes Windows-1252 leaves without a character               UTF-8, proved (the only reading left)
-//   bytes no UTF-8 text holds                                   Windows-1252, proved (the only reading left)
-//     ... and read as Windows-1252 a symbol inside a word       another code page (OutraPagina): no reading is text
-//       ("CONCEI€ÇO"), or a "Ç" no word has where code page 850
-//       reads an "Ã" ("SÇO", "MÇE")
-//   a reading the section reads and the other not; more         that reading, proved: only it keeps those fields
-//     numeric fields full; of a line as wide as a whole record,   at their columns
-//     more texts beginning at their column; as wide as the
-//     file's whole lines (the other shorter with its padding
-//     kept, or longer by more than blanks); nothing past the
-//     record's last column
-//     (of a line with tabs, only where its readings show it both with their tabs as they stand and with them
-//     expanded to their stops)
-//   the UTF-8 reading's letters written as their words'         UTF-8, proved (as Windows-1252, "Ã"/"Â" and a
-//     ("SÃO", "Sé", "JoséDe"), or its symbols ("°", "–", "→",     symbol: a misread pair)
-//     nbsp)
-//   a UTF-8 letter against its word ("JOSé", "SãO", "IRMà")      Windows-1252, proved (an old register's bend)
-//   a UTF-8 letter of another alphabet, the Windows-1252         Windows-1252, proved
-//     reading holding no symbol inside a word
-//   the file's other lines                                      their encoding, leans (UTF-8 in a file whose bytes
-//                                                                 are UTF-8 throughout)
-//   the UTF-8 reading ending exactly at the record's end        UTF-8, leans
+//   a reading the bytes do not allow                            the others, proved
+//   where UTF-8 and Windows-1252 differ in width: a reading     that reading, proved: only it keeps those fields
+//     the section reads and the other not; more numeric fields    at their columns (the single-byte readings share
+//     full; more texts beginning at their column (believed of     their columns)
+//     a reading as wide as a whole record, or of either when
+//     neither is); as wide as the file's whole lines; nothing
+//     past the record's last column (of a line with tabs, only
+//     where its readings show it with their tabs as they stand
+//     and expanded)
+//   the least mess                                              its reading, against the file's only by the margin
+//   the file's reading (UTF-8 in a file whose bytes are UTF-8   ties, and what lies within the margin; the file's
+//     throughout, else Windows-1252; the file's lines summed     lines are asked only when the line's own signs
+//     when the line's signs leave it to them)                     leave it to them
 //
-// Proofs on both sides, or leans against each other with no proof, leave it undecided (Indecisa). A tab before the
-// record's end (and before the free text the streets end with) that moves a column, in the reading decided (of a
-// UTF-8 file, the UTF-8 one):
+// Two readings storing different text within the margin leave it undecided (Indecisa). A tab before the record's end
+// (and before the free text the streets end with) that moves a column, in the reading decided:
 //
 //   the reading with the tabs that follow a word's end or a      an editor's tabs for blanks (NoLugarDeBrancos),
 //     tab expanded, those inside a word kept, shows more than      though a field holds a tab of its own
@@ -839,11 +660,26 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //
 // A line without such a tab, text past its record's last column, wider by more than blanks than the one width the
 // file's other lines share: its fields stand right of their columns, an editor's tabs expanded (Desfeita).
+QList<fw::encoding::Candidate> LinhasDaSecao::candidatas(QByteArrayView bytes) const
+{
+    using fw::encoding::Reading;
+    const fw::encoding::Layout disposicao{campos_->inicios};
+    QList<fw::encoding::Candidate> lista = fw::encoding::candidates(bytes, disposicao);
+    for (fw::encoding::Candidate& c : lista) {
+        if (c.reading == Reading::Bend || !c.text.contains(u'\t')) continue;
+        for (const QString& outra : disposicoes(c.text, campos_->inicios))
+            c.mess.points = std::min(c.mess.points, fw::encoding::measure(outra, disposicao).points);
+    }
+    return lista;
+}
+
 ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
                                         bool emUtf8) const
 {
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
+    using fw::encoding::Reading;
+    using V = fw::encoding::Verdict::Kind;
     ComoLer como;
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
     const qsizetype indefinido = ascii ? -1 : fw::win1252::firstUndefined(bytes);
@@ -851,6 +687,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     if (indefinido >= 0) como.colunaIndefinida = indefinido + 1;
     else como.comoWin1252 = ascii ? QString::fromLatin1(bytes) : fw::win1252::decode(bytes.toByteArray());
     if (utf8) como.comoUtf8 = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C);
+    como.leituraDoArquivo = emUtf8 ? Reading::Utf8 : Reading::Windows1252;
     const auto colunasDe = [&](QStringView leitura) {
         Colunas c;
         LinhasDaSecao aParte = *this;
@@ -874,58 +711,112 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         return c;
     };
 
-    if (indefinido >= 0) {
-        como.codificacao = utf8 ? C::Utf8 : C::Nenhuma;
-    } else if (utf8) {
-        // the texts beginning at their columns weighed in both readings where either is a whole record, and believed
-        // only of that one: a reading as wide as a record by chance, or texts of the other one that begin at their
-        // columns by chance, are no sign
-        const auto ambas = [&](QStringView comoWin1252, QStringView comoUtf8) {
-            std::pair<Colunas, Colunas> c{colunasDe(comoWin1252), colunasDe(comoUtf8)};
-            auto& [w, u] = c;
-            if (w.inteira || u.inteira) {
-                w.textos = comecamNaColuna(campos_->textos, comoWin1252);
-                u.textos = comecamNaColuna(campos_->textos, comoUtf8);
-                if (w.textos > u.textos && !w.inteira) w.textos = u.textos;
-                if (u.textos > w.textos && !u.inteira) u.textos = w.textos;
+    if (!ascii) {
+        QList<fw::encoding::Candidate> leituras = candidatas(bytes);
+        if (utf8 && indefinido < 0) {
+            // the texts beginning at their columns weighed in both readings, and believed only of one as wide as a
+            // record where either is: a reading as wide as a record by chance, or texts of the other one that begin
+            // at their columns by chance, are no sign
+            const auto ambas = [&](QStringView comoWin1252, QStringView comoUtf8) {
+                std::pair<Colunas, Colunas> c{colunasDe(comoWin1252), colunasDe(comoUtf8)};
+                auto& [w, u] = c;
+                if (w.inteira || u.inteira) {
+                    w.textos = comecamNaColuna(campos_->textos, comoWin1252);
+                    u.textos = comecamNaColuna(campos_->textos, comoUtf8);
+                    if (w.textos > u.textos && !w.inteira) w.textos = u.textos;
+                    if (u.textos > w.textos && !u.inteira) u.textos = w.textos;
+                } else if (emUtf8) {
+                    // in a file whose bytes are UTF-8 throughout, texts at their columns of a line trimmed confirm
+                    // its UTF-8 reading
+                    u.textos = comecamNaColuna(campos_->textos, comoUtf8);
+                    w.textos = std::min(u.textos, comecamNaColuna(campos_->textos, comoWin1252));
+                }
+                return c;
+            };
+            const auto [w, u] = ambas(como.comoWin1252, como.comoUtf8);
+            bool colunasUtf8 = u.mostramMaisQue(w), colunasWin1252 = w.mostramMaisQue(u);
+            if (como.comoWin1252.contains(u'\t')) {
+                // the tabs taken for blanks as well, all of them or only an editor's: the columns prove an encoding
+                // only where every way shows it
+                const auto [we, ue] = ambas(tabulacoesExpandidas(como.comoWin1252), tabulacoesExpandidas(como.comoUtf8));
+                qsizetype primeira = -1;
+                const QString weDoEditor = tabulacoesDoEditorExpandidas(como.comoWin1252, primeira),
+                              ueDoEditor = tabulacoesDoEditorExpandidas(como.comoUtf8, primeira);
+                const auto [wd, ud] = ambas(weDoEditor, ueDoEditor);
+                colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we) && ud.mostramMaisQue(wd);
+                colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue) && wd.mostramMaisQue(ud);
             }
-            return c;
+            // (the single-byte readings have the same columns) The columns keep the readings they show; but a reading
+            // they keep that is itself messy, another one within the margin of it, is no proof against the file's
+            // reading: the signs disagree
+            const auto mostrada = [&](const fw::encoding::Candidate& c) { return colunasUtf8 == (c.reading == Reading::Utf8); };
+            if (colunasUtf8 || colunasWin1252) {
+                const fw::encoding::Candidate *mantida = nullptr, *tirada = nullptr;
+                for (const auto& c : leituras) {
+                    const fw::encoding::Candidate*& k = mostrada(c) ? mantida : tirada;
+                    if (!k || c.mess.points < k->mess.points) k = &c;
+                }
+                const int margem = fw::encoding::defaultWeights().margin;
+                if (mantida && tirada && fw::encoding::family(mantida->reading) != como.leituraDoArquivo &&
+                    mantida->mess.points >= margem && tirada->mess.points - mantida->mess.points < margem) {
+                    como.codificacao = C::Indecisa;
+                    como.leitura = tirada->reading;
+                    como.comoLida = tirada->text;
+                    como.outra = mantida->reading;
+                    como.comoOutra = mantida->text;
+                    return como;
+                }
+                leituras.removeIf([&](const fw::encoding::Candidate& c) { return !mostrada(c); });
+            }
+        }
+        fw::encoding::Verdict v = fw::encoding::hold(leituras, como.leituraDoArquivo);
+        // the file's lines are asked where the line's own signs leave it to them: it departs from the reading its
+        // file's bytes give, or another reading stores it otherwise within the margin
+        const bool aoArquivo = v.kind != V::Read || std::any_of(leituras.begin(), leituras.end(), [&](const auto& c) {
+            return c.text != v.text && c.mess.points - v.mess.points < fw::encoding::defaultWeights().margin;
+        });
+        if (aoArquivo) {
+            const IndiciosDoArquivo& doArquivo = arquivo();
+            if (!emUtf8 || doArquivo.leitura != Reading::Cp850) como.leituraDoArquivo = doArquivo.leitura;
+            v = fw::encoding::hold(leituras, como.leituraDoArquivo, doArquivo.rival);
+        }
+        como.leitura = v.reading;
+        como.outra = v.other;
+        como.comoOutra = v.otherText;
+        const auto leitura = [&](Reading r) -> const fw::encoding::Candidate* {
+            for (const auto& c : leituras)
+                if (c.reading == r) return &c;
+            return nullptr;
         };
-        const auto [w, u] = ambas(como.comoWin1252, como.comoUtf8);
-        bool colunasUtf8 = u.mostramMaisQue(w), colunasWin1252 = w.mostramMaisQue(u);
-        if (como.comoWin1252.contains(u'\t')) {
-            // the tabs taken for blanks as well, all of them or only an editor's: the columns prove an encoding only
-            // where every way shows it
-            const auto [we, ue] = ambas(tabulacoesExpandidas(como.comoWin1252), tabulacoesExpandidas(como.comoUtf8));
-            qsizetype primeira = -1;
-            const QString weDoEditor = tabulacoesDoEditorExpandidas(como.comoWin1252, primeira),
-                          ueDoEditor = tabulacoesDoEditorExpandidas(como.comoUtf8, primeira);
-            const auto [wd, ud] = ambas(weDoEditor, ueDoEditor);
-            colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we) && ud.mostramMaisQue(wd);
-            colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue) && wd.mostramMaisQue(ud);
-        }
-        const ProvasDasLetras letras = provasDasLetras(como.comoUtf8, campos_->inicios);
-        const bool contraWin1252 = colunasUtf8 || letras.utf8 > 0;
-        const bool contraUtf8 = colunasWin1252 || letras.win1252 > 0 ||
-                                (letraDeOutroAlfabeto(como.comoUtf8) && simboloNaPalavra(como.comoWin1252) < 0);
-        if (contraWin1252 || contraUtf8) {
-            como.codificacao = contraWin1252 && contraUtf8 ? C::Indecisa : contraWin1252 ? C::Utf8 : C::Windows1252;
+        if (v.kind == V::Undecided) {
+            como.codificacao = C::Indecisa;
+            como.comoLida = v.text;
+        } else if (fw::encoding::family(v.reading) == Reading::Cp850) {
+            // code page 850 is told, never stored: the file is to be saved in Windows-1252
+            const auto* w = leitura(Reading::Windows1252);
+            como.codificacao = !w && !leitura(Reading::Utf8) ? C::Nenhuma : C::OutraPagina;
+            como.comoCp850 = v.text;
+            como.destoa = true;
+            if (w && w->mess.first != fw::encoding::Kind::None) {
+                como.colunaDoSimbolo = w->mess.at + 1;
+                como.sinal = w->mess.first;
+            } else if (w) {
+                qsizetype i = 0;
+                while (i < w->text.size() && i < v.text.size() && w->text[i] == v.text[i]) ++i;
+                como.colunaDoSimbolo = i + 1;
+            }
         } else {
-            const int fim = fimDoRegistro(como.comoUtf8);
-            const bool utf8Inteira = fim > 0 && como.comoUtf8.size() == fim && como.comoWin1252.size() != fim;
-            como.codificacao = emUtf8 ? C::Utf8 : utf8Inteira ? C::Indecisa : C::Windows1252;
-        }
-    } else if (!ascii) {
-        if (const qsizetype sinal = sinalDeOutraPagina(bytes, como.comoWin1252, campos_->inicios, como.comoCp850); sinal >= 0) {
-            como.codificacao = C::OutraPagina;
-            como.colunaDoSimbolo = sinal + 1;
+            como.destoa = v.kind == V::Departs;
+            como.codificacao = fw::encoding::family(v.reading) == Reading::Utf8 ? C::Utf8 : C::Windows1252;
+            como.comoLida = v.text;
         }
     }
-    const bool comoAsOutras = emUtf8 ? como.codificacao == C::Utf8 || (ascii && como.codificacao == C::Windows1252)
-                                     : como.codificacao == C::Windows1252;
+    if (como.comoLida.isEmpty()) como.comoLida = emUtf8 && !ascii ? como.comoUtf8 : como.comoWin1252;
+    const bool comoAsOutras = !como.destoa && (ascii || (como.codificacao == C::Utf8 && emUtf8) ||
+                                               (como.codificacao == C::Windows1252 && !emUtf8));
     if (!comoAsOutras) return como;
 
-    const QString& lida = emUtf8 && !ascii ? como.comoUtf8 : como.comoWin1252;
+    const QString& lida = como.comoLida;
     const int fim = fimDoRegistro(lida), livre = textoLivreFinal();
     qsizetype tab = lida.indexOf(u'\t');
     // past the record's end a tab pads it; in the free text the line ends with it moves no field
@@ -979,20 +870,6 @@ ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& ar
     return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; }, emUtf8);
 }
 
-bool LinhasDaSecao::utf8Desmentido(QByteArrayView bytes)
-{
-    if (!fw::files::isUtf8Text(bytes) || fw::win1252::firstUndefined(bytes) >= 0) return false;
-    return letraDeOutroAlfabeto(QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C)) &&
-           simboloNaPalavra(fw::win1252::decode(bytes.toByteArray())) < 0;
-}
-
-bool LinhasDaSecao::deOutraPagina(QByteArrayView bytes) const
-{
-    if (fw::win1252::firstUndefined(bytes) >= 0) return true;
-    QString comoCp850;
-    return sinalDeOutraPagina(bytes, fw::win1252::decode(bytes.toByteArray()), campos_->inicios, comoCp850) >= 0;
-}
-
 QString LinhasDaSecao::campoNaColuna(int coluna) const
 {
     for (const QList<Campo>* campos : {&campos_->numericos, &campos_->textos})
@@ -1038,8 +915,8 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
     case S::ContribuintesTLF:
     case S::InscricaoTLF:
         // Section 8 skips the lines section 7 skips and is numbered as its taxpayers, so an inscription points to
-        // the taxpayer of its own line.
-        if (semContribuinte(linha)) {
+        // the taxpayer of its own line. (A blank line of one blank cuts no field.)
+        if (emBranco(linha) || semContribuinte(linha)) {
             pulo_ = kSemContribuinte;
             return {};
         }
@@ -1061,6 +938,12 @@ QList<QVariantList> LinhasDaSecao::le(QStringView linha)
         }
         break;
     case S::Imoveis:
+        // a blank line is told as the owners' section tells it
+        if (emBranco(linha)) {
+            pulo_ = kLinhaEmBranco;
+            ++numerados_;
+            return {};
+        }
         if (emBranco(decide(linha, cadimo::Codigo))) {
             pulo_ = QStringLiteral("linha sem código do imóvel (colunas %1-%2)").arg(cadimo::Codigo.de).arg(cadimo::Codigo.ate);
             ++numerados_;  // the owner's number is used up all the same

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/text/EncodingMeasure.h"
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -72,7 +73,8 @@ qsizetype maiorLinha(SecaoEspecial secao);
 // line of the file reads the same in both encodings and holds no tab runs (the blanks an exporter pads a record
 // with); none when those lines differ, an editor having trimmed some, or there is none. Then how wide its lines
 // are, each tab one column (none when they are of too many widths to tell), and which of its lines beyond ASCII
-// are UTF-8, which Windows-1252 and which of a DOS code page (LinhasDaSecao::deOutraPagina).
+// are UTF-8, which Windows-1252 and which of a DOS code page, each line by the reading it departs to from the file's
+// (fw::encoding); and the file's reading, decided from all its lines.
 struct IndiciosDoArquivo {
     std::optional<int> alemDoRegistro;
     QMap<int, int> larguras;     // width of the lines that are not blank: how many lines have it
@@ -82,6 +84,11 @@ struct IndiciosDoArquivo {
     int outrasWindows1252 = 0;   // and how many more there are
     QList<int> linhasOutraPagina;  // the first few lines that are no UTF-8 and show a DOS code page, by number
     int outrasOutraPagina = 0;   // and how many more there are
+    int indecisas = 0;           // lines beyond ASCII whose readings stay within the margin of each other
+    fw::encoding::Reading leitura = fw::encoding::Reading::Windows1252;  // the file's, of least mess over its lines
+    std::optional<fw::encoding::Reading> rival;  // Windows-1252 or UTF-8, lost within the margin (FileTally::rival)
+    // a file whose copy stopped inside a UTF-8 character, its other bytes UTF-8: the last line and the column
+    int linhaDoCorte = 0, colunaDoCorte = 0;
 };
 
 // How one line of a fixed-width file is read (LinhasDaSecao::comoLer), in a Windows-1252 file or in one whose bytes
@@ -92,8 +99,8 @@ struct ComoLer {
         Utf8,         // written in UTF-8: as the file's other lines in a UTF-8 file, else among Windows-1252 lines
         Indecisa,     // the signs disagree, or only lean against the file's other lines
         Nenhuma,      // bytes neither encoding holds (another code page)
-        OutraPagina,  // no UTF-8, and read as Windows-1252 it holds a symbol inside a word, or a "Ç" no word has
-                      // where code page 850 reads an "Ã" (a DOS code page)
+        OutraPagina,  // in code page 850 (a DOS one): less messy so by the margin than in the file's reading, or as
+                      // the file's other lines are
     };
     enum class Tabulacao {
         Nenhuma,           // no tab before the record's end, or none that moves a column
@@ -108,8 +115,15 @@ struct ComoLer {
     QString comoUtf8;     // read as UTF-8, its accents composed (empty when the bytes are no UTF-8)
     qsizetype colunaDaTabulacao = 0;  // of the first tab that moves a column, counted from 1
     qsizetype colunaIndefinida = 0;   // of the first byte Windows-1252 lacks, counted from 1
-    qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the symbol inside a word, or the "Ç", of the Windows-1252 reading
+    qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the Windows-1252 reading's first mess, counted from 1
+    fw::encoding::Kind sinal = fw::encoding::Kind::None;  // OutraPagina: what that mess is
     QString comoCp850;                // OutraPagina: the line read in code page 850, the DOS one of Brazil
+    QString comoLida;                 // the text read in the reading decided (Indecisa: in `leitura`)
+    fw::encoding::Reading leituraDoArquivo = fw::encoding::Reading::Windows1252;  // what the line is held to
+    fw::encoding::Reading leitura = fw::encoding::Reading::Windows1252;  // the reading decided
+    fw::encoding::Reading outra = fw::encoding::Reading::Windows1252;    // Indecisa: the other one
+    QString comoOutra;                // Indecisa: the text in `outra`
+    bool destoa = false;              // the line departs from the file's reading
     int larguraDasOutras = 0;         // Desfeita: the width the file's other lines share
 };
 
@@ -136,12 +150,9 @@ public:
     ComoLer comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8 = false) const;
     ComoLer comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
                              bool emUtf8 = false) const;
-    // Whether a UTF-8 reading is disproved by a letter no Brazilian register holds (a letter of another alphabet,
-    // one Windows-1252 lacks) where the line's Windows-1252 reading holds only text.
-    static bool utf8Desmentido(QByteArrayView bytes);
-    // Whether a line beyond ASCII that is no UTF-8 was written in another code page than Windows-1252: bytes it
-    // lacks, or read as Windows-1252 what the table of signs takes for a DOS code page (ComoLer::OutraPagina).
-    bool deOutraPagina(QByteArrayView bytes) const;
+    // Every reading the line's bytes allow, measured alike (fw::encoding), its words ending where the layout's
+    // fields do; a reading holding tabs measured in the layout of least mess.
+    QList<fw::encoding::Candidate> candidatas(QByteArrayView bytes) const;
     // The field of the file's layout at `coluna` (counted from 1), as messages name it ("CONTRIBUINTE (colunas
     // 13-42)"); empty when no field the file's sections read stands there.
     QString campoNaColuna(int coluna) const;

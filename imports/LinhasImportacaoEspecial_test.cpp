@@ -1,5 +1,6 @@
 #include "imports/LinhasImportacaoEspecial.h"
 #include "core/Relogio.h"
+#include "imports/testing/ArquivoGerado.h"
 #include "imports/testing/LinhaFixa.h"
 #include "framework/Error.h"
 #include "framework/money/Decimal.h"
@@ -800,6 +801,20 @@ TEST(LinhasImportacaoEspecial, ABlankPaymentOrStreetLineIsPassedOver)
 }
 
 // An empty line of the property register holds no owner: skipped, its number used up, so that owners and
+// A blank line of one blank between taxpayers cuts no field: it is skipped as an empty one is.
+TEST(LinhasImportacaoEspecial, ABlankLineOfOneBlankIsNoCutTaxpayer)
+{
+    for (const S secao : {S::ContribuintesTomadores, S::ContribuintesPrestadores, S::Notas, S::ContribuintesTLF, S::InscricaoTLF}) {
+        LinhasDaSecao leitor(secao, {});
+        try {
+            EXPECT_TRUE(leitor.registros(QStringLiteral(" ")).isEmpty());
+            EXPECT_EQ(leitor.pulo(), QStringLiteral("linha vazia ou começada por dois brancos (colunas 1-2)"));
+        } catch (const fw::Error& e) {
+            ADD_FAILURE() << imports::declaracao(secao).legenda.toStdString() << ": " << e.message().toStdString();
+        }
+    }
+}
+
 // properties of the lines after it stay paired.
 TEST(LinhasImportacaoEspecial, AnEmptyPropertyLineGivesNoOwner)
 {
@@ -831,6 +846,7 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
     using T = imports::ComoLer::Tabulacao;
     const auto emUtf8 = [](const QString& l) { return l.toUtf8(); };
     const auto em1252 = [](const QString& l) { return fw::win1252::encode(l); };
+    const auto emCp850 = [](const QString& l) { return imports::testing::gerado::emCp850(l); };
     const auto rua = [](const QString& nome, const QString& bairro, int largura = 71) -> QString {
         return Linha().em(1, "00000008").em(9, nome).em(42, bairro).ate(largura);
     };
@@ -853,6 +869,7 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
         C codificacao;
         T tabulacao = T::Nenhuma;
         int coluna = 0;  // of the tab
+        bool emUtf8 = false;  // the file's bytes are UTF-8 throughout
     } casos[] = {
         // read as Windows-1252
         {"owner with old mojibake", donoEImovel, em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSÃ© DA SILVA"))),
@@ -975,10 +992,29 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
          QByteArray(rua("RUA JO_O", "CENTRO").toLatin1()).replace(14, 1, "\xC7"), semIndicio, C::Windows1252},
         {"street of LANÇA, FORÇA, CALÇA, DESÇO and a cut CONSTRUÇ", ruas,
          em1252(rua(QStringLiteral("LANÇA FORÇA CALÇA DESÇO CONSTRUÇ"), "CENTRO")), semIndicio, C::Windows1252},
+        // code page 850 whose Windows-1252 reading is letters, or a symbol not between two letters: one measure for
+        // every reading finds the case, the letters Portuguese lacks, the symbol beginning a word
+        {"street in code page 850 of VITÓRIA", ruas, emCp850(rua(QStringLiteral("RUA VITÓRIA"), "CENTRO")), semIndicio, C::OutraPagina},
+        {"owner in code page 850 of ANTÔNIO ARAÚJO", donoEImovel,
+         emCp850(Linha().em(1, imovel("0001")).em(13, QStringLiteral("ANTÔNIO ARAÚJO"))), semIndicio, C::OutraPagina},
+        {"street in code page 850 of ÁGUA BRANCA", ruas, emCp850(rua("RUA B", QStringLiteral("ÁGUA BRANCA"))), semIndicio, C::OutraPagina},
+        {"street in code page 850 of LUÍS CAMÕES", ruas, emCp850(rua(QStringLiteral("RUA LUÍS CAMÕES"), "CENTRO")), semIndicio,
+         C::OutraPagina},
+        {"street in code page 850 of Rua São João", ruas, emCp850(rua(QStringLiteral("Rua São João"), "Centro")), semIndicio,
+         C::OutraPagina},
+        {"owner in code page 850 of MARIA DA GLÓRIA", donoEImovel,
+         emCp850(Linha().em(1, imovel("0001")).em(13, QStringLiteral("MARIA DA GLÓRIA"))), semIndicio, C::OutraPagina},
+        {"street in code page 850 of ÂNGELO", ruas, emCp850(rua(QStringLiteral("RUA ÂNGELO"), "CENTRO")), semIndicio, C::OutraPagina},
+        // an old register's bend beside a real accent, in one Windows-1252 line
+        {"street of an old register's CONCEIÃ§Ã£O, its district SÃO JOSÉ", ruas,
+         em1252(rua(QStringLiteral("CONCEIÃ§Ã£O"), QStringLiteral("SÃO JOSÉ"))), semIndicio, C::Windows1252},
+        // a UTF-8 file, trimmed, a small é typed in a word of capitals: its district stands at its column only so
+        {"street in a UTF-8 file of RUA JOSé, trimmed", ruas, emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA JOSé"), "CENTRO"))),
+         semIndicio, C::Utf8, T::Nenhuma, 0, true},
     };
     for (const auto& c : casos) {
         for (const S secao : c.secoes) {
-            const imports::ComoLer como = LinhasDaSecao(secao, {}).comoLer(c.bytes, {c.alemDoRegistro});
+            const imports::ComoLer como = LinhasDaSecao(secao, {}).comoLer(c.bytes, {c.alemDoRegistro}, c.emUtf8);
             const std::string onde = std::string(c.caso) + ", " + imports::declaracao(secao).legenda.toStdString();
             EXPECT_EQ(como.codificacao, c.codificacao) << onde;
             EXPECT_EQ(como.tabulacao, c.tabulacao) << onde;

@@ -23,9 +23,18 @@ bool somenteOitoDigitos(QStringView corte)
     return corte.size() == 8 && somenteDigitos(corte);
 }
 
+// The cut as a clerk can see it: a tab, which the quotes would show as blanks or nothing, written "<TAB>".
+QString visivel(QStringView corte)
+{
+    return corte.toString().replace(u'\t', QStringLiteral("<TAB>"));
+}
+
 [[noreturn]] void recusa(const QString& campo, QStringView corte, const QString& porque)
 {
-    throw fw::Error(QStringLiteral("%1: \"%2\" %3.").arg(campo, corte, porque));
+    const bool tab = corte.contains(u'\t');
+    throw fw::Error(QStringLiteral("%1: \"%2\" %3%4.")
+                        .arg(campo, visivel(corte), porque,
+                             tab ? QStringLiteral("; <TAB> é uma tabulação, que nenhum campo de colunas fixas tem") : QString()));
 }
 
 QDate dataLida(int ano, int mes, int dia, Data1899 regra)
@@ -152,14 +161,24 @@ QDate data(const QString& campo, QStringView corte, Data1899 regra)
             recusa(campo, corte, QStringLiteral("não é uma data (algarismos, brancos e separadores)"));
     if (somenteOitoDigitos(corte))
         return dataLida(corte.mid(4, 4).toInt(), corte.mid(2, 2).toInt(), corte.mid(0, 2).toInt(), regra);
-    // day, month and two-digit year between one separator, as a spreadsheet exports a date ("10-03-14"); its year
-    // as spreadsheets take two digits, 1930 to 2029
-    if (corte.size() == 8 && corte[2] != u' ' && !digito(corte[2]) && corte[5] == corte[2] && somenteDigitos(corte.mid(0, 2)) &&
-        somenteDigitos(corte.mid(3, 2)) && somenteDigitos(corte.mid(6, 2))) {
-        const int ano = corte.mid(6, 2).toInt();
-        return dataLida(ano < 30 ? 2000 + ano : 1900 + ano, corte.mid(3, 2).toInt(), corte.mid(0, 2).toInt(), regra);
-    }
-    return {};
+    // day, month and year between one separator, as a spreadsheet writes a date: "10-03-14", "1/3/2014", "10/3/14 ",
+    // " 1/03/14" (day and month of one or two digits, the field's blanks around them)
+    const QStringView escrita = corte.trimmed();
+    const qsizetype primeiro = escrita.indexOf(u'/') >= 0 ? escrita.indexOf(u'/')
+                               : escrita.indexOf(u'-') >= 0 ? escrita.indexOf(u'-') : escrita.indexOf(u'.');
+    if (primeiro < 0) return {};
+    const QChar separador = escrita[primeiro];
+    const qsizetype segundo = escrita.indexOf(separador, primeiro + 1);
+    if (segundo < 0) return {};
+    const QStringView dia = escrita.first(primeiro), mes = escrita.sliced(primeiro + 1, segundo - primeiro - 1),
+                      ano = escrita.sliced(segundo + 1);
+    const auto umOuDois = [](QStringView d) { return (d.size() == 1 || d.size() == 2) && somenteDigitos(d); };
+    if (!umOuDois(dia) || !umOuDois(mes) || (ano.size() != 2 && ano.size() != 4) || !somenteDigitos(ano)) return {};
+    int anoLido = ano.toInt();
+    // two digits as spreadsheets take them (Windows' and the spreadsheets' own rule): 30 to 99 are 1930 to 1999, 00
+    // to 29 are 2000 to 2029; no due or emission date of these files lies outside those hundred years
+    if (ano.size() == 2) anoLido += anoLido < 30 ? 2000 : 1900;
+    return dataLida(anoLido, mes.toInt(), dia.toInt(), regra);
 }
 
 QDate dataPagamento(const QString& campo, QStringView corte, Ordem ordem)

@@ -11,7 +11,8 @@
 //
 // A numeric field holds its digits right-aligned, blanks only on the left, as the older system pads them; anything
 // else in it (a letter, a sign, a point, a blank among or after the digits) is damage, never a number: the readers
-// below throw fw::Error naming the field (`campo`, "N_VALOR (colunas 22-31)") and the text found. A blank field,
+// below throw fw::Error naming the field (`campo`, "N_VALOR (colunas 22-31)") and the text found, a tab in it
+// written "<TAB>" (inside the quotes it would look like a blank, or nothing). A blank field,
 // or one past the end of a line that lost its trailing blanks, holds no number.
 namespace imports::texto {
 
@@ -55,8 +56,9 @@ QString cep(const QString& campo, QStringView corte);
 inline const QDate kSemData{1899, 12, 30};
 enum class Data1899 { Vale, Vazia };
 // D_ columns other than payment dates (due and emission dates): a date only when the cut is eight digits making a
-// calendar date day/month/year, or day, month and two-digit year between one separator ("10-03-14", as a spreadsheet
-// exports it, the year from 1930 to 2029), and, with Data1899::Vazia, not 30/12/1899; a cut of digits, blanks and separators
+// calendar date day/month/year, or day, month and year between one separator, as a spreadsheet writes it: day and
+// month of one or two digits, the year of four or of two (1930 to 2029), blanks around them ("10-03-14", "1/3/2014",
+// "10/3/14 ", " 1/03/14"); and, with Data1899::Vazia, not 30/12/1899; a cut of digits, blanks and separators
 // that makes none (blanks, zeros, "  /  /  ", a short date) is no date and leaves the column empty. Digits are never
 // gathered from around other characters: a damaged date must not become another. A character no date holds (a
 // letter, a tab) is damage: throws naming `campo` and the text.

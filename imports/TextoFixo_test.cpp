@@ -20,6 +20,13 @@ QString erroDe(const std::function<void()>& leitura)
 const QString kCampo = QStringLiteral("N_VALOR (colunas 22-31)");
 const QString kNaoNumero = QStringLiteral(" não é um número (só algarismos, brancos apenas à esquerda).");
 
+// A refusal's quoted cut and reason as the clerk reads them: a tab written "<TAB>" and told for what it is.
+QString refusal(const QString& campo, const QString& corte, QString porque)
+{
+    if (corte.contains(u'\t')) porque.insert(porque.size() - 1, QStringLiteral("; <TAB> é uma tabulação, que nenhum campo de colunas fixas tem"));
+    return campo + QStringLiteral(": \"%1\"").arg(QString(corte).replace(u'\t', QStringLiteral("<TAB>"))) + porque;
+}
+
 // A numeric field is its digits right-aligned, blanks only on the left; a blank field holds no number, and anything
 // else in it is damage, refused naming the field and the text.
 TEST(TextoFixo, NumericFieldsAreDigitsRightAligned)
@@ -39,10 +46,11 @@ TEST(TextoFixo, NumericFieldsAreDigitsRightAligned)
         {"0000123.45", std::nullopt, nullptr, true},
         {"000123,45", std::nullopt, nullptr, true},
         {"\t000012345", std::nullopt, nullptr, true},
+        {"\t0000001", std::nullopt, nullptr, true},  // a spreadsheet's empty first column before a key
     };
     for (const auto& c : casos) {
         const QString corte = QString::fromLatin1(c.corte);
-        const QString esperado = c.recusado ? kCampo + QStringLiteral(": \"%1\"").arg(corte) + kNaoNumero : QString();
+        const QString esperado = c.recusado ? refusal(kCampo, corte, kNaoNumero) : QString();
         std::optional<qint64> inteiroLido;
         EXPECT_EQ(erroDe([&] { inteiroLido = inteiro(kCampo, corte); }), esperado) << c.corte;
         EXPECT_EQ(inteiroLido, c.inteiro) << c.corte;
@@ -84,8 +92,8 @@ TEST(TextoFixo, YearsAndInstalments)
     }
 }
 
-// A date is eight digits making a calendar date, or its day, month and two-digit year between one separator, as a
-// spreadsheet exports it; a cut of digits, blanks and separators that makes none is no date and leaves its column
+// A date is eight digits making a calendar date, or its day, month and year between one separator, as a spreadsheet
+// writes it (day and month of one digit or two, the year of four or two, blanks around them); a cut of digits, blanks and separators that makes none is no date and leaves its column
 // empty, never becoming another date. A character no date holds (a letter, a tab) is damage,
 // refused naming the field.
 TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
@@ -112,6 +120,19 @@ TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
         {"0503", Data1899::Vale, QDate(), false},
         {" 5032014", Data1899::Vale, QDate(), false},
         {"050320140", Data1899::Vale, QDate(), false},
+        // as a spreadsheet writes a date: day and month of one digit or two, the year of four or two, blanks around
+        {"1/3/2014", Data1899::Vale, QDate(2014, 3, 1), false},
+        {"10/3/14 ", Data1899::Vale, QDate(2014, 3, 10), false},
+        {" 1/03/14", Data1899::Vale, QDate(2014, 3, 1), false},
+        {"1-3-98  ", Data1899::Vale, QDate(1998, 3, 1), false},
+        {"  5.1.29", Data1899::Vale, QDate(2029, 1, 5), false},
+        {"31/12/30", Data1899::Vale, QDate(1930, 12, 31), false},
+        {"30/2/14 ", Data1899::Vale, QDate(), false},
+        {"1/3-14  ", Data1899::Vale, QDate(), false},
+        {"1/3/214 ", Data1899::Vale, QDate(), false},
+        {"1/ 3/14 ", Data1899::Vale, QDate(), false},
+        {"123/3/14", Data1899::Vale, QDate(), false},
+        {"\t1/3/14 ", Data1899::Vale, QDate(), true},
         {"1503202X", Data1899::Vale, QDate(), true},
         {"1003\t014", Data1899::Vazia, QDate(), true},
         {"10032014\t", Data1899::Vale, QDate(), true},
@@ -121,7 +142,7 @@ TEST(TextoFixo, DatesAreEightDigitsMakingACalendarDate)
         const QString corte = QString::fromLatin1(c.corte);
         QDate lida;
         EXPECT_EQ(erroDe([&] { lida = data(campo, corte, c.regra); }),
-                  c.recusada ? campo + QStringLiteral(": \"%1\" não é uma data (algarismos, brancos e separadores).").arg(corte)
+                  c.recusada ? refusal(campo, corte, QStringLiteral(" não é uma data (algarismos, brancos e separadores)."))
                              : QString())
             << c.corte;
         EXPECT_EQ(lida, c.data) << c.corte;

@@ -3,12 +3,16 @@
 #include "framework/data/Connection.h"
 #include "framework/data/SqlValues.h"
 #include "framework/money/Decimal.h"
+#include "framework/text/Win1252.h"
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
 
 namespace core {
 namespace {
+
+// The engine's code of a character that has no place in the column's encoding (isc_transliteration_failed).
+constexpr qint64 kSemTransliteracao = 335544565;
 
 // The packed rows of one block, in bytes: the text travels without a character set of its own (so the engine
 // takes it at one byte per character and the message stays within its limit) and each value is read as UTF-8.
@@ -126,10 +130,55 @@ QVariant paraParametro(const QVariant& valor, const CampoBloco& campo)
     return valor.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valor.toString());
 }
 
+// The texts of a packed row (acrescentaValor's form), by field; the other values are left null.
+QVariantList textosDoPacote(QByteArrayView pacote, const QList<CampoBloco>& campos)
+{
+    QVariantList textos;
+    qsizetype p = 0;
+    for (const CampoBloco& campo : campos) {
+        if (p >= pacote.size() || pacote[p] == '-') {
+            textos.append(QVariant());
+            ++p;
+            continue;
+        }
+        const bool longo = pacote[p] == '+';
+        const qsizetype digitos = longo ? 5 : 3, inicio = p + (longo ? 1 : 0);
+        const qsizetype tamanho = pacote.sliced(inicio, qMin(digitos, pacote.size() - inicio)).toInt();
+        p = inicio + digitos;
+        const QByteArrayView valor = pacote.sliced(qMin(p, pacote.size()), qMin(tamanho, qMax<qsizetype>(0, pacote.size() - p)));
+        p += tamanho;
+        const bool texto = campo.tipo == CampoBloco::Tipo::Texto || campo.tipo == CampoBloco::Tipo::Memo;
+        textos.append(texto ? QVariant(QString::fromUtf8(valor)) : QVariant());
+    }
+    return textos;
+}
+
+// The first character of a row's texts that the database's encoding (Windows-1252) lacks, told with its field:
+// what a refusal for it names. Empty when every character has a place.
+QString semLugarNoBanco(const QVariantList& valores, const QList<CampoBloco>& campos)
+{
+    for (qsizetype i = 0; i < valores.size() && i < campos.size(); ++i) {
+        if (campos[i].tipo != CampoBloco::Tipo::Texto && campos[i].tipo != CampoBloco::Tipo::Memo) continue;
+        if (valores[i].isNull()) continue;
+        const fw::win1252::Missing falta = fw::win1252::firstMissing(valores[i].toString());
+        if (falta.column == 0) continue;
+        const char32_t codigo = falta.character.toUcs4().value(0);
+        const QString nome = QStringLiteral("U+") + QString::number(uint(codigo), 16).toUpper().rightJustified(4, u'0');
+        // a control character shows nothing between quotes: its code alone names it
+        const bool visivel = falta.character.front().isPrint();
+        return QStringLiteral("o caractere %1 de %2 (posição %3) não existe em Windows-1252, a codificação do banco de "
+                              "dados, e não pode ser gravado")
+            .arg(visivel ? QStringLiteral("\"%1\" (%2)").arg(falta.character, nome) : nome, campos[i].nome)
+            .arg(falta.column);
+    }
+    return {};
+}
+
 // A row the database refused, in the clerk's words: what was wrong and, where the engine names them, the key, the
 // column left empty and the rule the schema gives it (its name, as the schema writes it). The engine's own text is
 // never shown, but a trigger's exception is the schema's own words for the clerk, and is told as it stands.
-QString motivo(const fw::data::DatabaseError& erro)
+// `daLinha`, the row's values, names a character the database's encoding lacks.
+QString motivo(const fw::data::DatabaseError& erro, const QVariantList& daLinha, const QList<CampoBloco>& campos)
 {
     const QString texto = erro.message();
     static const QRegularExpression regra(QStringLiteral("constraint \"?([A-Za-z0-9_$]+)\"?"),
@@ -166,7 +215,15 @@ QString motivo(const fw::data::DatabaseError& erro)
     case -836:
         if (const QRegularExpressionMatch propria = excecao.match(texto); propria.hasMatch()) return propria.captured(1);
         break;
-    case -802: return QStringLiteral("um valor maior do que a sua coluna comporta");
+    case -802:
+        // the engine tells both with one code: a character its encoding lacks, or a value too long for its column
+        if (erro.engineCodes().contains(kSemTransliteracao) || texto.contains(QLatin1String("transliterate"), Qt::CaseInsensitive)) {
+            const QString qualCaractere = semLugarNoBanco(daLinha, campos);
+            return qualCaractere.isEmpty()
+                       ? QStringLiteral("um caractere que não existe em Windows-1252, a codificação do banco de dados")
+                       : qualCaractere;
+        }
+        return QStringLiteral("um valor maior do que a sua coluna comporta");
     default: break;
     }
     return QStringLiteral("o banco de dados recusou a linha (código SQL %1)%2").arg(erro.sqlCode()).arg(entreParenteses);
@@ -242,18 +299,18 @@ void EnvioEmBlocos::enviaSozinha(int linha, const QString& nome, const QVariantL
     } catch (const fw::data::DatabaseError& erro) {
         bloco_.finish();
         execucao_.row(nome);
-        recusada(linha, erro);
+        recusada(linha, erro, valores);
         return;
     }
     aoConcluir_(linha, desfecho);
 }
 
-void EnvioEmBlocos::recusada(int linha, const fw::data::DatabaseError& erro)
+void EnvioEmBlocos::recusada(int linha, const fw::data::DatabaseError& erro, const QVariantList& valores)
 {
     if (erro.isConnectionLost()) throw erro;
     if (desfechoChaveDuplicada_ && erro.isDuplicateKey()) return aoConcluir_(linha, *desfechoChaveDuplicada_);
     if (!aoRecusar_) throw erro;
-    aoRecusar_(linha, motivo(erro));
+    aoRecusar_(linha, motivo(erro, valores, campos_));
 }
 
 void EnvioEmBlocos::adiciona(int linha, const QString& nome, const QVariantList& valores)
@@ -322,7 +379,7 @@ void EnvioEmBlocos::enviaPendentes()
     } catch (const fw::data::DatabaseError& erro) {
         if (bloco.size() == 1 || erro.isConnectionLost()) {
             execucao_.row(bloco.front().nome);
-            recusada(bloco.front().linha, erro);
+            recusada(bloco.front().linha, erro, textosDoPacote(QByteArrayView(linhas).sliced(bloco.front().inicio, bloco.front().tamanho), campos_));
             return;
         }
         // The failed block left nothing behind: its rows go one by one until the refused ones are met.
@@ -332,7 +389,7 @@ void EnvioEmBlocos::enviaPendentes()
             try {
                 aoConcluir_(p.linha, envia(linhas.mid(p.inicio, p.tamanho), 1).front().digitValue());
             } catch (const fw::data::DatabaseError& recusa) {
-                recusada(p.linha, recusa);
+                recusada(p.linha, recusa, textosDoPacote(QByteArrayView(linhas).sliced(p.inicio, p.tamanho), campos_));
                 recusou = true;
             }
         }

@@ -47,9 +47,9 @@ public:
     // A row the database refuses for a duplicate key is not an error: it gets this outcome (a row another station
     // wrote since the run read the table).
     void setDesfechoChaveDuplicada(int desfecho) { desfechoChaveDuplicada_ = desfecho; }
-    // A row the database refuses (too long, a foreign key, a check, a duplicate key without the outcome above) is
-    // handed to `aoRecusar` with the reason in Portuguese (the key the engine names, the rule broken) instead of
-    // failing the run. A lost connection still fails it.
+    // A row the database refuses (too long, a character Windows-1252 lacks, a foreign key, a check, a duplicate key
+    // without the outcome above) is handed to `aoRecusar` with the reason in Portuguese (the key the engine names,
+    // the rule broken, the character and its field) instead of failing the run. A lost connection still fails it.
     void setAoRecusar(Recusa aoRecusar) { aoRecusar_ = std::move(aoRecusar); }
 
     // The text of the block (tests).
@@ -67,8 +67,9 @@ private:
     QString envia(const QByteArray& linhas, int quantas);
     void enviaPendentes();
     void enviaSozinha(int linha, const QString& nome, const QVariantList& valores);
-    // A refused row sent alone: its outcome when the refusal is one, else the error goes on to the run.
-    void recusada(int linha, const fw::data::DatabaseError& erro);
+    // A refused row sent alone (its values, for the character a refusal names): its outcome when the refusal is one,
+    // else the error goes on to the run.
+    void recusada(int linha, const fw::data::DatabaseError& erro, const QVariantList& valores);
 
     fw::data::Connection& conexao_;
     BatchRun& execucao_;

@@ -197,7 +197,8 @@ TEST_F(EnvioEmBlocosTest, MemoAndBlobColumnsGoOneRowAtATimeAndRefusalsStillAreOu
 }
 
 // A refused row's reason names what the engine names: the column a required value is missing from; and a trigger's
-// exception, whose text is written for the clerk, is told in its own words.
+// exception, whose text is written for the clerk, is told in its own words. A character the database's encoding
+// lacks is named with its field, apart from a value really too long.
 TEST_F(EnvioEmBlocosTest, ARefusedRowsReasonNamesTheEmptyColumnAndKeepsATriggersOwnText)
 {
     db.run({QStringLiteral("ALTER TABLE LINHA ADD EXIGIDO VARCHAR(10) NOT NULL"),
@@ -214,6 +215,13 @@ TEST_F(EnvioEmBlocosTest, ARefusedRowsReasonNamesTheEmptyColumnAndKeepsATriggers
         {2, "X", "Inscrição suspensa: procure o setor de cadastro."},
         {3, "X", "Débito 3 já parcelado."},
         {4, "X", ""},
+        // a character Windows-1252 lacks is told as that character, named, never as a value too long
+        {5, "JOSÉ → 2", "o caractere \"→\" (U+2192) de EXIGIDO (posição 6) não existe em Windows-1252, a codificação do "
+                        "banco de dados, e não pode ser gravado"},
+        {6, "JOS\u0090", "o caractere U+0090 de EXIGIDO (posição 4) não existe em Windows-1252, a codificação do banco de "
+                         "dados, e não pode ser gravado"},
+        {7, "ABCDEFGHIJK", "um valor maior do que a sua coluna comporta"},
+        {8, "JOSÉ", ""},
     };
     QStringList recusas, esperadas;
     core::BatchRun run(nullptr, nullptr, db.connection());
@@ -229,5 +237,5 @@ TEST_F(EnvioEmBlocosTest, ARefusedRowsReasonNamesTheEmptyColumnAndKeepsATriggers
         envio.conclui();
     })) << messages.last().toStdString();
     EXPECT_EQ(recusas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
-    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(rows(), 2);
 }

@@ -1,6 +1,7 @@
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
 #include "framework/files/TableFile.h"
+#include "framework/files/TableTexts.h"
 #include "framework/text/CodePage.h"
 #include <QDir>
 #include <QFile>
@@ -162,11 +163,13 @@ public:
                      .arg(head->nRecords)
                      .arg(head->nRecords + more));
         codePage_ = codePageOf(dbf_.get());
+        texts_ = TableTexts(codePage_);
         for (int i = 0; i < head->nFields; ++i) {
             char name[XBASE_FLDNAME_LEN_READ + 1] = {};
             DBFGetFieldInfo(dbf_.get(), i, name, nullptr, nullptr);
             fields_ << TableField{i, QString::fromLatin1(name), typeOf(DBFGetNativeFieldType(dbf_.get(), i))};
         }
+        weighTexts();
     }
 
     int rowCount() const override { return dbf_->nRecords; }
@@ -195,6 +198,29 @@ protected:
     }
 
 private:
+    // The texts' encoding, decided from all of them before any is read: the header's code page is only a lean (a
+    // DOS program's table re-stamped Windows-1252 keeps its code page 850 texts).
+    void weighTexts()
+    {
+        const DBFInfo* head = dbf_.get();
+        for (int r = 0; r < head->nRecords; ++r) {
+            const char* raw = DBFReadTuple(dbf_.get(), r);
+            if (!raw) break;  // told when the record is read
+            if (raw[0] == '*') continue;
+            for (int i = 0; i < fields_.size(); ++i)
+                if (head->pachFieldType[i] == 'C')
+                    texts_.weigh(textBytes(QByteArray(raw + head->panFieldOffset[i], head->panFieldSize[i])));
+        }
+        texts_.decide();
+    }
+
+    // A text field's bytes: trailing blanks and NULs are padding, leading blanks are part of the value.
+    static QByteArray textBytes(QByteArray text)
+    {
+        while (text.endsWith(' ') || text.endsWith('\0')) text.chop(1);
+        return text;
+    }
+
     // The field's value; `fault` says why when it cannot be read.
     QVariant read(const QByteArray& bytes, char type, QString& fault) const
     {
@@ -207,9 +233,8 @@ private:
         };
         switch (type) {
         case 'C': {
-            QByteArray text = bytes;
-            while (text.endsWith(' ') || text.endsWith('\0')) text.chop(1);  // leading blanks are part of the value
-            return decodeText(text, codePage_);
+            const QString text = texts_.read(textBytes(bytes), fault);
+            return fault.isEmpty() ? QVariant(text) : QVariant();
         }
         case 'N': case 'F': {
             // several writers fill an empty number with asterisks, as others leave it blank
@@ -238,6 +263,7 @@ private:
     };
     std::unique_ptr<DBFInfo, Close> dbf_;
     int codePage_ = 1252;
+    TableTexts texts_{1252};
     int next_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/files/LineReader.h"
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
+#include "framework/text/EncodingMeasure.h"
 #include "framework/text/Win1252.h"
 
 namespace fw::files {
@@ -188,14 +189,28 @@ void LineReader::openUtf16()
 {
     while (buffer_.size() < 2 && fill()) {}
     const bool little = buffer_.startsWith("\xFF\xFE"), big = buffer_.startsWith("\xFE\xFF");
-    if (!little && !big) return;
-    if (takesUtf16_ == Utf16::Refuse)
+    // Without a mark, the text shows it is UTF-16 by a byte zero beside each of its characters, on the same side
+    // all along (NULs in place of blanks run together instead): its first bytes are weighed.
+    std::optional<encoding::Reading> unmarked;
+    if (!little && !big) {
+        unmarked = encoding::utf16Shown(QByteArrayView(buffer_).first(qMin<qsizetype>(buffer_.size(), 4096)));
+        if (!unmarked) return;
+    }
+    if (takesUtf16_ == Utf16::Refuse) {
+        if (unmarked)
+            throw Utf16Text(QStringLiteral("O arquivo %1 está gravado em UTF-16 sem a marca que o identifica (um byte zero "
+                                           "ao lado de cada caractere), que este arquivo não pode ter: grave-o de novo "
+                                           "em Windows-1252 (\"ANSI\").")
+                                .arg(path_));
         throw Utf16Text(QStringLiteral("O arquivo %1 está gravado em UTF-16 (o \"Unicode\" do Bloco de Notas), que este "
                                        "arquivo não pode ter: grave-o de novo em Windows-1252 (\"ANSI\").")
                             .arg(path_));
+    }
     utf16_ = decided_ = true;
-    utf16Decoder_ = QStringDecoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    buffer_ = QString(utf16Decoder_.decode(QByteArrayView(buffer_).sliced(2))).toUtf8();
+    utf16Mark_ = unmarked ? 0 : 2;
+    utf16Decoder_ = QStringDecoder(little || unmarked == encoding::Reading::Utf16LE ? QStringConverter::Utf16LE
+                                                                                   : QStringConverter::Utf16BE);
+    buffer_ = QString(utf16Decoder_.decode(QByteArrayView(buffer_).sliced(utf16Mark_))).toUtf8();
 }
 
 bool LineReader::fill()

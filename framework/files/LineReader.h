@@ -22,7 +22,7 @@ bool isUtf8Text(QByteArrayView bytes);
 // archive holds. Tabs, form feed, a carriage return and the end-of-file mark (Ctrl-Z) are text.
 bool looksLikeBinary(QByteArrayView bytes);
 
-// A text marked as UTF-16 (the marks FF FE and FE FF Notepad's "Unicode" writes) where its reader takes none: the
+// A text in UTF-16 (marked by FF FE or FE FF, as Notepad's "Unicode" writes it, or not) where its reader takes none: the
 // message names the file, the encoding and how to save it; a reader whose advice differs catches it.
 class Utf16Text : public Error {
 public:
@@ -35,8 +35,10 @@ public:
 // line it closes included: after it only line breaks, blanks, NULs and more marks may follow, and they are no lines;
 // anything else there refuses the file naming the mark's line. The text is UTF-8 or Windows-1252, as the whole
 // text up to that mark is (isUtf8Text); a UTF-8 byte-order mark is no character of the first line in either. A text
-// that opens with a UTF-16 mark is read, when its reader takes UTF-16, as the characters it holds (a character
-// Windows-1252 lacks is then found as in a UTF-8 text); otherwise it is refused (Utf16Text) on its first line.
+// that opens with a UTF-16 mark, or shows it is UTF-16 without one (a byte zero beside each character of its first
+// bytes, in either byte order: an exporter's), is read, when its reader takes UTF-16, as the characters it holds (a
+// character Windows-1252 lacks is then found as in a UTF-8 text); otherwise it is refused (Utf16Text) on its first
+// line, as UTF-16, never as a text with NULs in it.
 //
 // The encoding is decided once, when the first line with a byte past ASCII is read (the lines before read the same
 // in both): from there the reader looks ahead only until a byte decides it (one that is no UTF-8, the end of the
@@ -57,7 +59,7 @@ public:
 
     static constexpr qsizetype kMaxLookAheadInMemory = 4 * 1024 * 1024;
 
-    // What a text marked as UTF-16 gets.
+    // What a UTF-16 text gets, marked or not.
     enum class Utf16 { Refuse, Read };
 
     // Throws fw::Error naming the path when the file cannot be opened.
@@ -107,7 +109,7 @@ public:
     UndefinedByte undefinedByte() const;
 
     // Bytes of the file read so far (the lines given and their breaks) and the file's size, to move a gauge.
-    qint64 position() const { return utf16_ ? 2 + 2 * unitsGiven_ : read_ - (buffer_.size() - start_); }
+    qint64 position() const { return utf16_ ? utf16Mark_ + 2 * unitsGiven_ : read_ - (buffer_.size() - start_); }
     qint64 size() const { return file_.size(); }
     const QString& path() const { return path_; }
     qsizetype maxLineBytes() const { return maxLineBytes_; }
@@ -117,7 +119,8 @@ private:
     void decide(QByteArrayView line);
     // Appends the next piece of the file to the buffer (of a UTF-16 text, its characters in UTF-8); false at its end.
     bool fill();
-    // At the first line: a UTF-16 mark either refuses the text or turns the reading to its characters.
+    // At the first line: UTF-16, by its mark or by its bytes, either refuses the text or turns the reading to its
+    // characters.
     void openUtf16();
     // Reads the rest of the file after the end-of-file mark at `mark`, refusing anything but what may pad a text's
     // end; gives where the mark's line now ends in the buffer.
@@ -139,6 +142,7 @@ private:
     bool marked_ = false;  // the first line opens with the byte-order mark
     Utf16 takesUtf16_;
     bool utf16_ = false;
+    qsizetype utf16Mark_ = 0;  // bytes of its mark, of a UTF-16 text
     QStringDecoder utf16Decoder_;
     qint64 unitsGiven_ = 0;  // UTF-16 units of the lines given and their breaks, of a UTF-16 text
 };

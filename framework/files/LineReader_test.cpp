@@ -389,6 +389,55 @@ TEST(LineReader, ATextMarkedAsUtf16IsReadAsItsCharactersOrRefused)
         }
 }
 
+// A text in UTF-16 without its mark (an exporter's debt file: a byte zero beside each character) is UTF-16 all the
+// same, in either byte order: read as its characters by a reader that takes it, refused as UTF-16 by one that takes
+// none. Bytes with NULs that are no such pattern (blanks written as NULs, a database page) stay what they were.
+TEST(LineReader, ATextInUtf16WithoutItsMarkIsReadAsItsCharactersOrRefusedAsUtf16)
+{
+    const auto utf16 = [](const QString& text, bool little) {
+        QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return QByteArray(encoder.encode(text));
+    };
+    const QString debito = QStringLiteral("0001230000000101032014000001234520140000000000000000000000001JOSÉ DA CONCEIÇÃO");
+    const struct { QString text; QStringList lines; } cases[] = {
+        {debito + "\r\n" + debito + "\r\n", {debito, debito}},
+        {QStringLiteral("RUA SÃO JOÃO – CENTRO\nPRAÇA"), {QStringLiteral("RUA SÃO JOÃO – CENTRO"), QStringLiteral("PRAÇA")}},
+        {QStringLiteral("RUA A"), {"RUA A"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases)
+        for (const bool little : {true, false}) {
+            const QString path = writeFile(dir, utf16(c.text, little));
+            LineReader reader(path, LineReader::defaultMaxLineBytes, -1, LineReader::Utf16::Read);
+            QStringList lines;
+            while (reader.next()) lines << reader.line();
+            EXPECT_EQ(lines, c.lines) << c.text.toStdString() << little;
+            EXPECT_TRUE(reader.isUtf16()) << c.text.toStdString();
+            EXPECT_EQ(reader.position(), reader.size()) << c.text.toStdString();
+            try {
+                LineReader refusing(path);
+                refusing.next();
+                ADD_FAILURE() << "read as another encoding: " << c.text.toStdString();
+            } catch (const fw::files::Utf16Text& e) {
+                EXPECT_TRUE(e.message().contains(path) && e.message().contains("UTF-16") && !e.message().contains("NUL"))
+                    << e.message().toStdString();
+            }
+        }
+    const struct { QByteArray bytes; int lines; } others[] = {
+        {QByteArray("0000001RUA A") + QByteArray(20, '\0') + "CENTRO\r\n", 1},  // NULs in place of blanks
+        {QByteArray("\x01\x00\x39\x30\x00\x00\x00\x00\x10\x00\x00\x00"), 1},  // a database page
+        {QByteArray("A\0"), 1},                                                // too short to tell
+    };
+    for (const auto& o : others) {
+        const QString path = writeFile(dir, o.bytes);
+        LineReader reader(path);
+        int lines = 0;
+        while (reader.next()) ++lines;
+        EXPECT_EQ(lines, o.lines) << o.bytes.toHex().toStdString();
+        EXPECT_FALSE(reader.isUtf16()) << o.bytes.toHex().toStdString();
+    }
+}
+
 TEST(LineReader, AMissingFileIsNamed)
 {
     QTemporaryDir dir;

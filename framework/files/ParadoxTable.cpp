@@ -1,14 +1,15 @@
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
 #include "framework/files/TableFile.h"
+#include "framework/files/TableTexts.h"
 #include "framework/money/ShownNumber.h"
-#include "framework/text/Win1252.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 extern "C" {
 #include <paradox.h>
 }
+#include <algorithm>
 #include <cstdlib>
 
 namespace fw::files {
@@ -65,7 +66,6 @@ public:
             fail(QStringLiteral("o cabeçalho declara registros de %1 bytes, maiores que os blocos de %2 bytes")
                      .arg(head->px_recordsize)
                      .arg(blockSize));
-        utf8_ = head->px_doscodepage > 0 && PX_set_targetencoding(doc_.get(), "UTF-8") >= 0;
         pxfield_t* field = PX_get_fields(doc_.get());
         qint64 offset = 0;
         for (int i = 0; i < head->px_numfields; ++i, ++field) {
@@ -85,6 +85,7 @@ public:
                      .arg(offset));
         rows_ = PX_get_num_records(doc_.get());
         buffer_.resize(head->px_recordsize);
+        weighTexts(head->px_doscodepage > 0 ? head->px_doscodepage : 1252);
     }
 
     int rowCount() const override { return rows_; }
@@ -104,15 +105,10 @@ protected:
             if (allZero(data, field->px_flen)) continue;  // pxlib would read a null date as a date
             switch (field->px_ftype) {
             case pxfAlpha: {
-                char* text = nullptr;
-                if (PX_get_data_alpha(doc_.get(), data, field->px_flen, &text) < 0)
-                    fail(QStringLiteral("registro %1, campo %2 ilegível").arg(record).arg(fields_[i].name), lastMessage_);
-                if (text) {
-                    QString s = utf8_ ? QString::fromUtf8(text) : win1252::decode(QByteArray(text));
-                    doc_->free(doc_.get(), text);
-                    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-                    if (!s.isEmpty()) row[i] = s;
-                }
+                QString fault;
+                const QString s = texts_.read(alpha(data, field->px_flen), fault);
+                if (!fault.isEmpty()) markUnreadable(i, QStringLiteral("registro %1, campo %2: %3").arg(record).arg(fields_[i].name, fault));
+                else if (!s.isEmpty()) row[i] = s;
                 break;
             }
             case pxfNumber: {
@@ -139,6 +135,28 @@ protected:
     }
 
 private:
+    // A text field's bytes: they end at a NUL; trailing blanks are padding.
+    static QByteArray alpha(const char* data, int size)
+    {
+        QByteArray text(data, qsizetype(std::find(data, data + size, '\0') - data));
+        while (text.endsWith(' ')) text.chop(1);
+        return text;
+    }
+
+    // The texts' encoding, decided from all of them before any is read: the header's code page is only a lean.
+    void weighTexts(int codePage)
+    {
+        texts_ = TableTexts(codePage);
+        for (int r = 0; r < rows_; ++r) {
+            if (!PX_get_record(doc_.get(), r, buffer_.data())) break;  // told when the record is read
+            const char* data = buffer_.data();
+            pxfield_t* field = PX_get_fields(doc_.get());
+            for (int i = 0; i < fields_.size(); data += field->px_flen, ++field, ++i)
+                if (field->px_ftype == pxfAlpha) texts_.weigh(alpha(data, field->px_flen));
+        }
+        texts_.decide();
+    }
+
     struct Release {
         bool* opened;
         void operator()(pxdoc_t* doc) const
@@ -149,7 +167,7 @@ private:
     };
     QString lastMessage_;
     bool opened_ = false;
-    bool utf8_ = false;
+    TableTexts texts_{1252};
     std::unique_ptr<pxdoc_t, Release> doc_{nullptr, Release{&opened_}};
     QByteArray buffer_;
     int rows_ = 0;

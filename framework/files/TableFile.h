@@ -21,8 +21,10 @@ struct TableField {
 };
 
 // A Paradox or dBASE table read row by row in its natural order, each field addressed by position. Texts come
-// decoded from the table's own code page, numbers exact (a binary floating value at the 15 digits its program
-// shows), dates as dates; a field left empty is null.
+// decoded in the encoding all the table's texts show they were written in, its header's code page a lean, never the
+// proof (TableTexts); numbers exact (a binary floating value at the 15 digits its program shows), dates as dates; a
+// field left empty is null. A text that departs from the table's encoding, or that two encodings read as different
+// words with nothing to choose between them, cannot be read (see readable).
 class TableFile {
 public:
     virtual ~TableFile() = default;

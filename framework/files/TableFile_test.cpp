@@ -91,6 +91,45 @@ TEST_F(TableFiles, TextsAreReadInTheTablesOwnCodePage)
     }
 }
 
+// A table whose header names another code page than its texts were written in (a DOS program's table re-stamped
+// Windows-1252, the reverse, UTF-8 texts under a Windows-1252 header) is read as its texts were written: the header's
+// byte is a lean, the texts decide. Every column read as written.
+TEST_F(TableFiles, ATableWhoseHeaderNamesAnotherCodePageIsReadAsItsTextsWereWritten)
+{
+    // "JOSÉ DA CONCEIÇÃO", "PADARIA SÃO JOÃO LTDA", "ANTÔNIO ARAÚJO" in each encoding, from its standard's table
+    const QList<QByteArray> cp850{"JOS\x90 DA CONCEI\x80\xC7O", "PADARIA S\xC7O JO\xC7O LTDA", "ANT\xE2NIO ARA\xE9JO"};
+    const QList<QByteArray> cp1252{"JOS\xC9 DA CONCEI\xC7\xC3O", "PADARIA S\xC3O JO\xC3O LTDA", "ANT\xD4NIO ARA\xDAJO"};
+    const QList<QByteArray> utf8{"JOS\xC3\x89 DA CONCEI\xC3\x87\xC3\x83O", "PADARIA S\xC3\x83O JO\xC3\x83O LTDA",
+                                 "ANT\xC3\x94NIO ARA\xC3\x9AJO"};
+    const QStringList read{"1|JOSÉ DA CONCEIÇÃO|10.5|01/03/2014", "2|PADARIA SÃO JOÃO LTDA|20|02/03/2014",
+                           "3|ANTÔNIO ARAÚJO|30|03/03/2014"};
+    const struct { const char* name; QList<QByteArray> texts; int codePage; } cases[] = {
+        {"BCI.DBF", cp850, 1252},   // a DOS program's table re-stamped Windows-1252
+        {"DONOS.DBF", cp1252, 850},  // the reverse
+        {"UTF8.DBF", utf8, 1252},    // UTF-8 texts under a Windows-1252 header
+        {"Dos.DB", cp850, 1252},
+        {"Windows.DB", cp1252, 850},
+    };
+    for (const auto& c : cases) {
+        QList<fw::testing::LegacyRow> rows;
+        const double values[] = {10.5, 20, 30};
+        for (int i = 0; i < 3; ++i) rows.append({c.texts[i], values[i], QDate(2014, 3, i + 1)});
+        const QString name = QString::fromLatin1(c.name);
+        QString message;
+        QStringList got;
+        if (name.endsWith(".DB")) {
+            fw::testing::writeParadoxTable(path(name), {{"Nome", 'A', 30}, {"Valor", 'N'}, {"Data", 'D'}}, rows, c.codePage);
+            message = errorOf([&] { got = readAll(*fw::files::openParadoxTable(path(name))); });
+        } else {
+            fw::testing::writeDbaseTable(path(name), {{"NOME", 'C', 30}, {"VALOR", 'N', 12, 2}, {"DATA", 'D'}}, rows,
+                                         c.codePage == 850 ? 2 : 87);
+            message = errorOf([&] { got = readAll(*fw::files::openDbaseTable(path(name))); });
+        }
+        EXPECT_EQ(message.toStdString(), "") << c.name;
+        EXPECT_EQ(got.join(u'\n').toStdString(), read.join(u'\n').toStdString()) << c.name;
+    }
+}
+
 TEST_F(TableFiles, DbaseReadsEveryTypeAndNullKeepsLeadingBlanksAndSkipsDeletedRecords)
 {
     fw::testing::writeDbaseTable(path("BCI.DBF"), dbaseFields,

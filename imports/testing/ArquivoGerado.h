@@ -59,6 +59,9 @@ struct LinhaGerada {
     Forma forma = Forma::Inteira;
     bool tabsDoEditor = false;  // an editor put tabs for its blanks, at stops of 8
     bool nul = false;           // NUL bytes pad a text or the line in place of blanks
+    bool branca = false;        // a blank line between records: no record, only blanks (or nothing)
+    int cortadaEm = -1;         // the copy of the file stopped after this many of the line's bytes (the last line)
+    bool corteNoCaractere = false;  // ... inside a character of several bytes
 };
 
 // A file of one of the older system's kinds, as generated and written.
@@ -93,47 +96,6 @@ inline QByteArray emCp850(const QString& texto)
 inline bool cabeEmCp850(const QString& texto)
 {
     return texto.isEmpty() || !emCp850(texto).isEmpty();
-}
-
-// Whether a text written in code page 850 carries a sign of it: a byte Windows-1252 leaves undefined, or, read as
-// Windows-1252, a symbol between two letters ("CONCEI€ÇO"), or an "Ã" after a consonant other than N, R, L and S, after
-// an S that starts its word, or before an E, where a "Ç" never stands ("SÃO" gives "SÇO", "MÃE" "MÇE"). Without
-// one ("JOÃO" gives "JOÇO", as "POÇO") its Windows-1252 reading is Portuguese as plausible as the text, byte for byte
-// a Windows-1252 register, and no reader can tell the two apart.
-inline bool cp850ComSinal(const QString& texto)
-{
-    const QByteArray bytes = emCp850(texto);
-    if (fw::win1252::firstUndefined(bytes) >= 0) return true;
-    // (only ASCII letters around it weighed, as a reader can read them alike in both encodings)
-    const auto letra = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
-    const auto vogal = [](QChar c) { return QStringView(u"AEIOUY").contains(c.toUpper()); };
-    for (qsizetype i = 1; i < texto.size(); ++i) {
-        if (texto[i] != u'\u00c3' || !letra(texto[i - 1]) || (i >= 2 && texto[i - 2].unicode() >= 0x80)) continue;
-        const bool fim = i + 1 == texto.size() || (texto[i + 1].unicode() < 0x80 && !letra(texto[i + 1]));
-        const bool antesDeE = !fim && (texto[i + 1] == u'E' || texto[i + 1] == u'e');
-        if (!fim && !antesDeE && !QStringView(u"OSos").contains(texto[i + 1])) continue;
-        const bool inicio = i == 1 || !letra(texto[i - 2]);
-        const bool aposVogal = vogal(texto[i - 1]) || (QStringView(u"NRLS").contains(texto[i - 1].toUpper()) && !inicio && vogal(texto[i - 2]));
-        if (!aposVogal || antesDeE) return true;
-    }
-    const QString lida = fw::win1252::decode(bytes);
-    for (qsizetype i = 1; i + 1 < lida.size(); ++i) {
-        const QChar c = lida[i];
-        if (c.unicode() < 0x80 || !lida[i - 1].isLetter() || !lida[i + 1].isLetter()) continue;
-        switch (c.category()) {
-        case QChar::Symbol_Currency:
-        case QChar::Symbol_Math:
-        case QChar::Symbol_Other:
-        case QChar::Punctuation_Open:
-        case QChar::Punctuation_InitialQuote: return true;
-        case QChar::Punctuation_Other:
-        case QChar::Punctuation_FinalQuote:
-            if (c != u'\u00b7' && c != u'\u2019') return true;
-            break;
-        default: break;
-        }
-    }
-    return false;
 }
 
 inline QByteArray codificada(const QString& texto, Codificacao c)
@@ -201,7 +163,9 @@ inline QByteArray bytes(const ArquivoGerado& a)
 {
     QByteArray b = a.marca ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (qsizetype i = 0; i < a.linhas.size(); ++i) {
-        b += codificada(escrita(a, a.linhas[i]), a.linhas[i].codificacao);
+        const LinhaGerada& l = a.linhas[i];
+        if (l.cortadaEm >= 0) return b + codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);  // nothing after it
+        b += codificada(escrita(a, l), l.codificacao);
         if (i + 1 < a.linhas.size() || a.quebraNoFim) b += a.quebra;
     }
     if (a.ctrlZ) b += '\x1A';
@@ -227,15 +191,45 @@ inline bool sempreLido(const ArquivoGerado& a)
 {
     QList<Codificacao> usadas;
     for (const LinhaGerada& l : a.linhas) {
-        if (l.tabsDoEditor || l.nul || l.torta || l.codificacao == Codificacao::Cp850 || tabSemSinal(l)) return false;
+        if (l.tabsDoEditor || l.nul || l.torta || l.codificacao == Codificacao::Cp850 || tabSemSinal(l) || l.cortadaEm >= 0)
+            return false;
         if (alemDoAscii(a, l) && !usadas.contains(l.codificacao)) usadas << l.codificacao;
     }
     if (usadas.size() > 1) return false;
     return !(a.marca && usadas == QList<Codificacao>{Codificacao::Windows1252});
 }
 
-// What the section stored of a field differs from what the register holds; empty when it is the same.
-inline QString diferenca(const Esperado& e, const QVariant& gravado)
+// Texts a code page 850 writer leaves that are, byte for byte, a Windows-1252 register as well: the text, what
+// Windows-1252 reads of the same bytes, and why no reader can tell the two apart. A register's text read so is no
+// fault. (Kept apart from the readers on purpose: written from the two standards' tables, not asked of the code.)
+struct DuasLeituras {
+    const char16_t* dos;
+    const char16_t* windows1252;
+    const char* porque;
+};
+inline const QList<DuasLeituras>& duasLeituras()
+{
+    static const QList<DuasLeituras> lista{
+        {u"JOÃO", u"JOÇO", "code page 850's Ã (C7) is Windows-1252's Ç, which follows a vowel and comes before an O, as in POÇO"},
+        {u"1º", u"1§", "the ordinal (A7) is Windows-1252's section sign, which a text may hold after a number"},
+        {u"2ª", u"2¦", "the ordinal (A6) is Windows-1252's broken bar, a sign a text may hold after a number"},
+        {u"á", u"\u00a0", "a small á (A0) is Windows-1252's no-break space, which a name may hold between two words"},
+        {u"Úrsula", u"érsula", "a capital Ú (E9) is Windows-1252's é, and a word of small letters may begin with one"},
+    };
+    return lista;
+}
+
+// The text with every text of the list in its Windows-1252 reading.
+inline QString lidoComoWindows1252(QString texto)
+{
+    for (const DuasLeituras& d : duasLeituras())
+        texto.replace(QString::fromUtf16(d.dos), QString::fromUtf16(d.windows1252));
+    return texto;
+}
+
+// What the section stored of a field differs from what the register holds; empty when it is the same. A line of
+// code page 850 (`dos`) may have its texts of the declared list stored in their Windows-1252 reading.
+inline QString diferenca(const Esperado& e, const QVariant& gravado, bool dos = false)
 {
     const auto mostra = [](const QVariant& v) {
         QString t = v.typeId() == qMetaTypeId<fw::Decimal>() ? v.value<fw::Decimal>().toString(2) : v.toString();
@@ -244,7 +238,10 @@ inline QString diferenca(const Esperado& e, const QVariant& gravado)
     };
     bool igual = false;
     switch (e.tipo) {
-    case Esperado::Tipo::Texto: igual = semBrancosNoFim(gravado.toString()) == semBrancosNoFim(e.valor.toString()); break;
+    case Esperado::Tipo::Texto:
+        igual = semBrancosNoFim(gravado.toString()) == semBrancosNoFim(e.valor.toString()) ||
+                (dos && semBrancosNoFim(gravado.toString()) == semBrancosNoFim(lidoComoWindows1252(e.valor.toString())));
+        break;
     case Esperado::Tipo::Inteiro: igual = gravado.toString() == e.valor.toString(); break;
     case Esperado::Tipo::Digitos: {
         QString digitos;
@@ -277,6 +274,18 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     if (n == 0) return QStringLiteral("não nomeia a linha");
     const LinhaGerada& l = a.linhas[n - 1];
     const bool alem = alemDoAscii(a, l);
+    // a copy cut inside a character is told so, naming the last line, and nothing else is true of the file
+    const bool cortadaNoCaractere = std::any_of(a.linhas.begin(), a.linhas.end(), [](const LinhaGerada& k) { return k.corteNoCaractere; });
+    if (mensagem.contains(QStringLiteral("termina no meio de um caractere")))
+        return l.corteNoCaractere ? QString() : QStringLiteral("diz cortada no meio de um caractere a linha %1, que não está").arg(n);
+    // (what the file's encoding is, told of a file cut inside a character, is untrue: it is cut)
+    const bool daCodificacao = mensagem.contains(QStringLiteral("codificaç")) || mensagem.contains(QStringLiteral("não se pode saber se a linha")) ||
+                               mensagem.contains(QStringLiteral("não é um caractere de Windows-1252"));
+    const bool tudoUtf8 = std::all_of(a.linhas.begin(), a.linhas.end(), [&](const LinhaGerada& k) {
+        return !alemDoAscii(a, k) || k.codificacao == Codificacao::Utf8;
+    });
+    if (cortadaNoCaractere && tudoUtf8 && daCodificacao)
+        return QStringLiteral("não diz que a cópia do arquivo parou no meio de um caractere");
     const auto outrasEm = [&](Codificacao c) {
         for (const LinhaGerada& outra : a.linhas)
             if (&outra != &l && alemDoAscii(a, outra) && outra.codificacao != c) return false;
@@ -291,7 +300,8 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     if (mensagem.contains(QStringLiteral("marca de um texto UTF-8 (BOM)")))
         return naLinha(a.marca && n == 1 && alem && l.codificacao == Codificacao::Windows1252,
                        QStringLiteral("diz a linha %1 em Windows-1252 depois da marca"));
-    if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")))
+    if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")) ||
+        mensagem.contains(QStringLiteral("lida na codificação do DOS (code page 850)")))
         return naLinha(l.codificacao == Codificacao::Cp850, QStringLiteral("diz a linha %1 de outra codificação"));
     if (mensagem.contains(QRegularExpression(QStringLiteral("mistura (duas|três) codificações")))) {
         // "a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8", "as linhas 2, 3 estão gravadas em
@@ -304,9 +314,13 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
         bool verdade = true;
         const QRegularExpression linhasEm(QStringLiteral(
             "(?:a linha|as linhas) ([0-9][0-9, …]*?)(?:, antes dela,| está gravada| estão gravadas)? em (UTF-8|Windows-1252|outra codificação)"));
+        QList<std::pair<int, Codificacao>> reticencias;  // "3, 5, …": more lines after the last one named, of that encoding
         for (const QRegularExpressionMatch& m : linhasEm.globalMatch(mensagem)) {
             for (const QString& numero : m.captured(1).split(QStringLiteral(", "))) {
-                if (numero == u"…") continue;
+                if (numero == u"…") {
+                    reticencias << std::pair{nomeadas.isEmpty() ? 0 : nomeadas.last(), codificacao(m.captured(2))};
+                    continue;
+                }
                 const int k = numero.toInt();
                 if (k < 1 || k > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(k).arg(a.linhas.size());
                 const LinhaGerada& nomeada = a.linhas[k - 1];
@@ -319,13 +333,24 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
         const QRegularExpressionMatch outras = QRegularExpression(QStringLiteral("as outras em (UTF-8|Windows-1252)")).match(mensagem);
         for (qsizetype k = 0; outras.hasMatch() && k < a.linhas.size(); ++k)
             if (!nomeadas.contains(int(k + 1)) && alemDoAscii(a, a.linhas[k]))
-                verdade = verdade && a.linhas[k].codificacao == codificacao(outras.captured(1));
+                verdade = verdade && (a.linhas[k].codificacao == codificacao(outras.captured(1)) ||
+                                      std::any_of(reticencias.begin(), reticencias.end(), [&](const auto& r) {
+                                          return k + 1 > r.first && a.linhas[k].codificacao == r.second;
+                                      }));
         return naLinha(verdade && (nomeadas.contains(n) || outras.hasMatch()),
                        QStringLiteral("diz as linhas em codificações que não têm (linha %1)"));
     }
-    if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada")))
-        return naLinha(alem && (l.torta || l.regravada) && l.codificacao != Codificacao::Cp850,
+    if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada"))) {
+        // the two readings named: the line's own among them, and the line bent or saved again, or of code page 850
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("não se pode saber se a linha está gravada em (.*?)(?:, como as outras,)? ou em (.*?):")).match(mensagem);
+        const QString nomes = m.captured(1) + u'|' + m.captured(2);
+        const bool nomeada = (l.codificacao == Codificacao::Utf8 && nomes.contains(QStringLiteral("UTF-8"))) ||
+                             (l.codificacao == Codificacao::Windows1252 && nomes.contains(QStringLiteral("Windows-1252"))) ||
+                             (l.codificacao == Codificacao::Cp850 && nomes.contains(QStringLiteral("code page 850")));
+        return naLinha(alem && nomeada && (l.torta || l.regravada || l.codificacao == Codificacao::Cp850),
                        QStringLiteral("diz indecisa a codificação da linha %1, que só uma leitura tem"));
+    }
     if (mensagem.contains(QStringLiteral("uma tabulação onde o arquivo de colunas fixas tem brancos"))) {
         const bool indecisa = mensagem.contains(QStringLiteral("não se pode saber onde começam"));
         return naLinha(l.tabsDoEditor || (indecisa && tabSemSinal(l)),
@@ -334,8 +359,8 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     // a field of the line: damaged on the way, or a value the layout did not foresee
     for (const QString& campo : l.duvidosos)
         if (mensagem.contains(campo)) return {};
-    const bool movida = l.tabsDoEditor || l.nul || l.torta || l.regravada || l.codificacao == Codificacao::Cp850 ||
-                        tabSemSinal(l);
+    // (only what moved or cut its fields: a line bent, saved again or of code page 850 is told by its encoding)
+    const bool movida = l.tabsDoEditor || l.nul || tabSemSinal(l) || l.cortadaEm >= 0;
     return naLinha(movida, QStringLiteral("recusa um campo da linha %1, que está como o registro o tem"));
 }
 

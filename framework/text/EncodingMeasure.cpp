@@ -1,0 +1,525 @@
+#include "framework/text/EncodingMeasure.h"
+#include <QStringDecoder>
+#include <algorithm>
+#include <vector>
+
+namespace fw::encoding {
+namespace {
+
+// Windows-1252, bytes 0x80 to 0x9F (the rest is Latin-1); 0 for the five it leaves undefined.
+constexpr std::array<char16_t, 32> kWindows1252High{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Code page 850 (DOS Latin-1), bytes 0x80 to 0xFF.
+constexpr std::array<char16_t, 128> kCp850High{
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
+
+bool inWindows1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
+    return c != 0 && std::find(kWindows1252High.begin(), kWindows1252High.end(), c) != kWindows1252High.end();
+}
+
+bool asciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool vowel(QChar c)
+{
+    return QStringView(u"AEIOUYaeiouy").contains(c);
+}
+
+// The letters beyond ASCII Portuguese writes (the ordinals among them).
+bool portuguese(QChar c)
+{
+    return QStringView(u"ÁÀÂÃÉÊÍÓÔÕÚÜÇáàâãéêíóôõúüçªº").contains(c);
+}
+
+bool symbol(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Other:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Number_Other:
+        return true;
+    case QChar::Punctuation_FinalQuote: return c != u'\u2019';  // the apostrophe of "D’ÁVILA"
+    case QChar::Punctuation_Other: return true;  // (the middle dot of "L·L" is weighed apart)
+    default: return false;  // dashes, spacing accents (the "´" of "SANT´ANA"), spaces, marks of format
+    }
+}
+
+// A layout's bounds as a look-up over a text's characters.
+class Bounds {
+public:
+    Bounds(const Layout& l, qsizetype size) : at_(size + 1, false)
+    {
+        for (const qsizetype b : l.bounds)
+            if (b >= 0 && b <= size) at_[b] = true;
+    }
+    bool bound(qsizetype at) const { return at >= 0 && at < qsizetype(at_.size()) && at_[at]; }
+
+private:
+    std::vector<bool> at_;
+};
+
+class Judge {
+public:
+    Judge(QStringView t, const Layout& l, const Weights& w) : t_(t), l_(l, t.size()), w_(w) {}
+
+    Mess run()
+    {
+        for (qsizetype i = 0; i < t_.size(); ++i) {
+            const QChar c = t_[i];
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                if ((u < 0x20 && u != u'\t') || u == 0x7F) add(Kind::Control, i);
+                continue;
+            }
+            if (c.isHighSurrogate()) {  // past U+FFFF: no Windows-1252 byte
+                add(Kind::Unstorable, i);
+                ++i;
+                continue;
+            }
+            if (!inWindows1252(u)) add(Kind::Unstorable, i);
+            // a C1 control, or a mark of format no writer types (a soft hyphen, a zero-width space)
+            if (u < 0xA0 || c.category() == QChar::Other_Format) {
+                add(Kind::Control, i);
+                continue;
+            }
+            if (c.isLetter()) letter(i);
+            else if (c == u'\u00b7') {
+                // a middle dot stands between two letters ("L·L"), never beside one alone ("·S")
+                const bool antes = neighbour(i, i - 1) && t_[i - 1].isLetter(), depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
+                if (antes != depois) add(Kind::SymbolByLetter, i);
+            } else if (c.category() == QChar::Symbol_Modifier) {
+                // a spacing accent may stand for an apostrophe between letters ("SANT´ANA"), never beside an accent
+                const bool acento = (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) ||
+                                    (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter());
+                if (acento) add(Kind::SymbolByLetter, i);
+            } else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
+        }
+        return m_;
+    }
+
+private:
+    void add(Kind k, qsizetype at)
+    {
+        m_.points += w_.of(k);
+        if (m_.first == Kind::None) {
+            m_.first = k;
+            m_.at = at;
+        }
+    }
+    // Whether `j` is a character of the same word as the one at `i` next to it.
+    bool neighbour(qsizetype i, qsizetype j) const
+    {
+        return j >= 0 && j < t_.size() && !l_.bound(std::max(i, j));
+    }
+    // Whether `a` (before `b`) stands in the same word as `b`: nothing but letters and symbols between them.
+    bool mesmaPalavra(qsizetype a, qsizetype b) const
+    {
+        if (a < 0) return false;
+        for (qsizetype k = a + 1; k <= b; ++k)
+            if (l_.bound(k) || t_[k - 1] == u' ' || t_[k - 1] == u'\t' || t_[k - 1] == u'\u00a0') return false;
+        return true;
+    }
+    bool touchesLetter(qsizetype i) const
+    {
+        return (neighbour(i, i - 1) && t_[i - 1].isLetter()) || (neighbour(i, i + 1) && t_[i + 1].isLetter());
+    }
+
+    void letter(qsizetype i)
+    {
+        const QChar c = t_[i];
+        if (!portuguese(c)) {
+            // once a word: a word of another alphabet is one foreign word, a misread one holds several
+            if (!mesmaPalavra(estrangeira_, i)) add(Kind::ForeignLetter, i);
+            estrangeira_ = i;
+            return;
+        }
+        if (c == u'ª' || c == u'º') {
+            // an ordinal follows a number or an abbreviation, never a letter beyond ASCII ("Ãº" is a misread "ú")
+            if (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) add(Kind::SymbolByLetter, i);
+            return;
+        }
+        const QChar upper = c.toUpper();
+        // two letters beyond ASCII side by side: only "ÇÃ" and "ÇÕ" ("AÇÃO", "AÇÕES")
+        if (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter() && portuguese(t_[i + 1]) &&
+            !(upper == u'Ç' && QStringView(u"ÃÕãõ").contains(t_[i + 1])) && t_[i + 1] != u'ª' && t_[i + 1] != u'º')
+            add(Kind::StrayAccent, i);
+        if (upper == u'Ç' && cedillaNoWordHas(i)) add(Kind::Cedilla, i);
+        else if ((upper == u'Ã' || upper == u'Õ' || upper == u'Â') && stray(i)) add(Kind::StrayAccent, i);
+        if (c.isLower() && againstCase(i)) add(Kind::AgainstCase, i);
+    }
+
+    // A "Ç" follows a vowel, or an N, R, L or S after one ("LANÇA", "FORÇA", "CALÇA", "DESÇO"), and never comes before
+    // an E or an I. Only letters of ASCII around it are weighed; one that ends its word is no sign when after a vowel
+    // (a field's width cuts words: "CONSTRUÇ").
+    bool cedillaNoWordHas(qsizetype i) const
+    {
+        if (!neighbour(i, i - 1) || !asciiLetter(t_[i - 1])) return false;
+        const QChar antes = t_[i - 1];
+        const bool inicio = !neighbour(i - 1, i - 2) || !t_[i - 2].isLetter();
+        if (!inicio && t_[i - 2].unicode() >= 0x80) return false;
+        const bool aposVogal = vowel(antes) || (QStringView(u"NRLSnrls").contains(antes) && !inicio && vowel(t_[i - 2]));
+        const bool antesDeEouI = neighbour(i, i + 1) && QStringView(u"EIei").contains(t_[i + 1]);
+        return !aposVogal || antesDeEouI;
+    }
+
+    // An "Ã" or "Õ" follows a letter and comes before O, E or S or ends its word; an "Â" never ends one.
+    bool stray(qsizetype i) const
+    {
+        const bool depois = neighbour(i, i + 1) && t_[i + 1].isLetter(), antes = neighbour(i, i - 1) && t_[i - 1].isLetter();
+        if (t_[i].toUpper() == u'Â') return !depois && antes;
+        return (depois && !QStringView(u"OESoes").contains(t_[i + 1])) || (!antes && !depois);
+    }
+
+    // A letter that alone breaks its word's case: a small accent among capitals ("JOSé", "VITàRIA", "CONCEIçãO"). (A
+    // capital one before small letters begins a word, as below: "Água", "SÃo".) Only the word's letters of ASCII are weighed (its
+    // other accents are bent alike when it is bent); a word with small and capital ones past its first says nothing
+    // ("JoséDe"). A capital after a small ASCII letter, or before small ones, begins another word, its blank left out
+    // ("RuaJOSé", "JOSéRua", "ANTôNIORua"; "CôNEGO" stays one).
+    bool againstCase(qsizetype i) const
+    {
+        qsizetype inicio = i, fim = i + 1;
+        while (inicio > 0 && t_[inicio - 1].isLetter() && !l_.bound(inicio)) --inicio;
+        while (fim < t_.size() && t_[fim].isLetter() && !l_.bound(fim)) ++fim;
+        const auto outraPalavra = [&](qsizetype j) {
+            return t_[j].isUpper() && ((t_[j - 1].isLower() && t_[j - 1].unicode() < 0x80) ||
+                                       (j + 1 < fim && t_[j + 1].isLower() && t_[j + 1].unicode() < 0x80));
+        };
+        for (qsizetype j = i; j > inicio; --j)
+            if (outraPalavra(j)) {
+                inicio = j;
+                break;
+            }
+        for (qsizetype j = i + 1; j < fim; ++j)
+            if (outraPalavra(j)) {
+                fim = j;
+                break;
+            }
+        int maiusculas = 0, minusculas = 0;
+        bool soAInicial = true;
+        for (qsizetype j = inicio; j < fim; ++j) {
+            if (j == i || t_[j].unicode() >= 0x80) continue;
+            if (t_[j].isLower()) ++minusculas;
+            if (t_[j].isUpper()) {
+                ++maiusculas;
+                soAInicial = soAInicial && j == inicio;
+            }
+        }
+        return minusculas == 0 && (maiusculas > 1 || (maiusculas == 1 && !soAInicial));
+    }
+
+    QStringView t_;
+    Bounds l_;
+    const Weights& w_;
+    Mess m_;
+    qsizetype estrangeira_ = -1;  // the last foreign letter counted
+};
+
+bool ascii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
+std::optional<QString> utf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+// The text an old register's bend was made from: each word whose bytes are UTF-8 of several bytes read as UTF-8, its
+// letters put in the case of its ASCII letters when those are all capitals (the bend put only ASCII letters in
+// capitals); the layout's bounds moved with it. None when no word unbends.
+struct Unbent {
+    QString text;
+    Layout layout;
+    int words = 0;
+    qsizetype first = -1;  // where the first bent word begins in the Windows-1252 text
+};
+std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const Layout& layout)
+{
+    Unbent u;
+    const Bounds limites(layout, win1252.size());
+    QList<qsizetype> novo(win1252.size() + 1);
+    const auto separa = [&](qsizetype i) { return win1252[i] == u' ' || win1252[i] == u'\t' || win1252[i] == u'\u00a0'; };
+    qsizetype i = 0;
+    while (i < win1252.size()) {
+        novo[i] = u.text.size();
+        if (separa(i)) {
+            u.text += win1252[i++];
+            continue;
+        }
+        qsizetype fim = i + 1;
+        while (fim < win1252.size() && !separa(fim) && !limites.bound(fim)) ++fim;
+        const QByteArrayView palavra = bytes.sliced(i, fim - i);
+        std::optional<QString> lida = ascii(palavra) ? std::nullopt : utf8(palavra);
+        if (lida) {
+            // an accent between capitals of ASCII (or after them, ending the word) was a capital's
+            QString& t = *lida;
+            for (qsizetype k = 0; k < t.size(); ++k) {
+                if (t[k].unicode() < 0x80 || !t[k].isLower()) continue;
+                qsizetype a = k - 1, d = k + 1;
+                while (a >= 0 && !asciiLetter(t[a])) --a;
+                while (d < t.size() && !asciiLetter(t[d])) ++d;
+                if (a >= 0 && t[a].isUpper() && (d == t.size() || t[d].isUpper())) t[k] = t[k].toUpper();
+            }
+            if (u.first < 0) u.first = i;
+            ++u.words;
+            u.text += *lida;
+            for (qsizetype k = i + 1; k < fim; ++k) novo[k] = u.text.size();  // inside the word: its end
+        } else {
+            for (qsizetype k = i; k < fim; ++k) novo[k] = u.text.size() + (k - i);
+            u.text += win1252.sliced(i, fim - i);
+        }
+        i = fim;
+    }
+    novo[win1252.size()] = u.text.size();
+    if (u.words == 0) return std::nullopt;
+    for (const qsizetype b : layout.bounds)
+        if (b >= 0 && b <= win1252.size()) u.layout.bounds << novo[b];
+    return u;
+}
+
+}  // namespace
+
+QString nameOf(Reading reading)
+{
+    switch (reading) {
+    case Reading::Windows1252: return QStringLiteral("Windows-1252 (ANSI)");
+    case Reading::Utf8: return QStringLiteral("UTF-8");
+    case Reading::Cp850: return QStringLiteral("code page 850 (a do DOS)");
+    case Reading::Bend: return QStringLiteral("Windows-1252 (ANSI), com uma palavra torta de um cadastro antigo");
+    case Reading::Utf16LE:
+    case Reading::Utf16BE: return QStringLiteral("UTF-16");
+    }
+    return {};
+}
+
+Reading family(Reading reading)
+{
+    return reading == Reading::Bend ? Reading::Windows1252 : reading == Reading::Utf16BE ? Reading::Utf16LE : reading;
+}
+
+char16_t cp850Char(unsigned char byte)
+{
+    return byte < 0x80 ? char16_t(byte) : kCp850High[byte - 0x80];
+}
+
+char16_t windows1252Char(unsigned char byte)
+{
+    return byte < 0x80 || byte >= 0xA0 ? char16_t(byte) : kWindows1252High[byte - 0x80];
+}
+
+QString decodeCp850(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* c = text.data();
+    for (const char b : bytes) *c++ = QChar(cp850Char(static_cast<unsigned char>(b)));
+    return text;
+}
+
+std::optional<QString> decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* c = text.data();
+    for (const char b : bytes) {
+        const char16_t u = windows1252Char(static_cast<unsigned char>(b));
+        if (u == 0 && b != 0) return std::nullopt;
+        *c++ = QChar(u);
+    }
+    return text;
+}
+
+std::optional<QString> decode(QByteArrayView bytes, Reading reading)
+{
+    switch (reading) {
+    case Reading::Windows1252:
+    case Reading::Bend: return decodeWindows1252(bytes);
+    case Reading::Utf8: return utf8(bytes);
+    case Reading::Cp850: return decodeCp850(bytes);
+    case Reading::Utf16LE:
+    case Reading::Utf16BE: {
+        if (bytes.size() % 2) return std::nullopt;
+        QStringDecoder decoder(reading == Reading::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError()) return std::nullopt;
+        return text;
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<Reading> utf16Shown(QByteArrayView bytes)
+{
+    const qsizetype pares = bytes.size() / 2;
+    if (pares < 4) return std::nullopt;
+    qsizetype le = 0, be = 0;
+    for (qsizetype k = 0; k < pares; ++k) {
+        const bool primeiro = bytes[2 * k] == 0, segundo = bytes[2 * k + 1] == 0;
+        le += !primeiro && segundo;
+        be += primeiro && !segundo;
+    }
+    if (le * 10 >= pares * 9 && be * 10 < pares) return Reading::Utf16LE;
+    if (be * 10 >= pares * 9 && le * 10 < pares) return Reading::Utf16BE;
+    return std::nullopt;
+}
+
+const Weights& defaultWeights()
+{
+    static const Weights w;
+    return w;
+}
+
+Mess measure(QStringView text, const Layout& layout, const Weights& weights)
+{
+    return Judge(text, layout, weights).run();
+}
+
+QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const Weights& weights)
+{
+    QList<Candidate> lista;
+    if (ascii(bytes)) {
+        const QString t = QString::fromLatin1(bytes);
+        const Mess m = measure(t, layout, weights);
+        for (const Reading r : {Reading::Windows1252, Reading::Utf8, Reading::Cp850}) lista.append({r, t, m});
+        return lista;
+    }
+    const std::optional<QString> w = decodeWindows1252(bytes);
+    if (w) lista.append({Reading::Windows1252, *w, measure(*w, layout, weights)});
+    if (const std::optional<QString> u = utf8(bytes)) lista.append({Reading::Utf8, *u, measure(*u, layout, weights)});
+    const QString dos = decodeCp850(bytes);
+    lista.append({Reading::Cp850, dos, measure(dos, layout, weights)});
+    if (w)
+        if (const std::optional<Unbent> u = unbend(bytes, *w, layout)) {
+            Mess m = measure(u->text, u->layout, weights);
+            m.points += weights.of(Kind::Bend) * u->words;
+            if (m.first == Kind::None) m.first = Kind::Bend, m.at = u->first;
+            lista.append({Reading::Bend, *w, m});
+        }
+    return lista;
+}
+
+void FileTally::add(const QList<Candidate>& line)
+{
+    if (line.isEmpty() || std::all_of(line.begin(), line.end(), [&](const Candidate& c) { return c.text == line.first().text; }))
+        return;
+    ++lines_;
+    for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850}) {
+        int menor = weights_.absent;
+        for (const Candidate& c : line)
+            if (family(c.reading) == f) menor = std::min(menor, c.mess.points);
+        sums_[static_cast<int>(f)] += menor;
+    }
+}
+
+void FileTally::lean(Reading reading, int times)
+{
+    sums_[static_cast<int>(family(reading))] -= weights_.lean * times;
+}
+
+int FileTally::points(Reading f) const
+{
+    return sums_[static_cast<int>(family(f))];
+}
+
+Reading FileTally::decide() const
+{
+    Reading melhor = Reading::Windows1252;
+    for (const Reading f : {Reading::Utf8, Reading::Cp850})
+        if (points(f) < points(melhor)) melhor = f;
+    return melhor;
+}
+
+std::optional<Reading> FileTally::rival() const
+{
+    const Reading ganhou = decide();
+    if (ganhou == Reading::Cp850) return std::nullopt;
+    const Reading outra = ganhou == Reading::Utf8 ? Reading::Windows1252 : Reading::Utf8;
+    if (points(outra) - points(ganhou) < weights_.margin) return outra;
+    return std::nullopt;
+}
+
+Verdict hold(const QList<Candidate>& line, Reading file, std::optional<Reading> rival, const Weights& weights)
+{
+    Verdict v = hold(line, file, weights);
+    if (!rival || v.kind != Verdict::Kind::Read) return v;
+    const Verdict r = hold(line, *rival, weights);
+    if (r.kind == Verdict::Kind::Undecided) return r;
+    if (r.kind != Verdict::Kind::Read || r.text == v.text) return v;
+    v.kind = Verdict::Kind::Undecided;
+    v.other = r.reading;
+    v.otherText = r.text;
+    v.otherMess = r.mess;
+    return v;
+}
+
+Verdict hold(const QList<Candidate>& line, Reading file, const Weights& weights)
+{
+    Verdict v;
+    if (line.isEmpty()) return v;
+    const Reading f = family(file);
+    // of each family, its least messy candidate; of all, the least messy
+    const Candidate* doArquivo = nullptr;
+    for (const Candidate& c : line)
+        if (family(c.reading) == f && (!doArquivo || c.mess.points < doArquivo->mess.points)) doArquivo = &c;
+    const Candidate* melhor = nullptr;
+    for (const Candidate& c : line)
+        if (!melhor || c.mess.points < melhor->mess.points ||
+            (c.mess.points == melhor->mess.points && doArquivo && c.text == doArquivo->text))
+            melhor = &c;
+    const auto le = [&](const Candidate& c) {
+        v.kind = Verdict::Kind::Read;
+        v.reading = c.reading;
+        v.text = c.text;
+        v.mess = c.mess;
+        return v;
+    };
+    if (doArquivo && (doArquivo->mess.points <= melhor->mess.points || doArquivo->text == melhor->text)) return le(*doArquivo);
+    if (std::all_of(line.begin(), line.end(), [&](const Candidate& c) { return c.text == melhor->text; })) return le(*melhor);
+    const auto indecisa = [&](const Candidate& a, const Candidate& b) {
+        v.kind = Verdict::Kind::Undecided;
+        v.reading = a.reading;
+        v.other = b.reading;
+        v.text = a.text;
+        v.otherText = b.text;
+        v.mess = a.mess;
+        v.otherMess = b.mess;
+        return v;
+    };
+    if (doArquivo && doArquivo->mess.points - melhor->mess.points < weights.margin) return indecisa(*doArquivo, *melhor);
+    // another text within the margin of the best one
+    for (const Candidate& c : line)
+        if (c.text != melhor->text && (!doArquivo || c.text != doArquivo->text) &&
+            c.mess.points - melhor->mess.points < weights.margin)
+            return indecisa(*melhor, c);
+    v.kind = Verdict::Kind::Departs;
+    v.reading = melhor->reading;
+    v.text = melhor->text;
+    v.mess = melhor->mess;
+    v.other = f;
+    if (doArquivo) {
+        v.otherText = doArquivo->text;
+        v.otherMess = doArquivo->mess;
+    }
+    return v;
+}
+
+}  // namespace fw::encoding

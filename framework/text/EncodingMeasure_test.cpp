@@ -1,0 +1,176 @@
+#include "framework/text/EncodingMeasure.h"
+#include <QByteArray>
+#include <iconv.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fw::encoding;
+
+// One byte through the system's iconv, as a check of the tables written here from the standards.
+char16_t peloIconv(const char* codificacao, unsigned char byte)
+{
+    iconv_t c = iconv_open("UTF-16LE", codificacao);
+    char entrada[1] = {static_cast<char>(byte)};
+    char saida[4] = {};
+    char* de = entrada;
+    char* para = saida;
+    size_t faltam = 1, cabem = 4;
+    const size_t r = iconv(c, &de, &faltam, &para, &cabem);
+    iconv_close(c);
+    if (r == size_t(-1)) return 0;
+    return char16_t(static_cast<unsigned char>(saida[0]) | (static_cast<unsigned char>(saida[1]) << 8));
+}
+
+QByteArray em(const char* codificacao, const QString& texto)
+{
+    iconv_t c = iconv_open(codificacao, "UTF-8");
+    QByteArray entrada = texto.toUtf8(), saida(entrada.size() * 2 + 4, '\0');
+    char* de = entrada.data();
+    char* para = saida.data();
+    size_t faltam = size_t(entrada.size()), cabem = size_t(saida.size());
+    iconv(c, &de, &faltam, &para, &cabem);
+    iconv_close(c);
+    saida.truncate(int(para - saida.data()));
+    return saida;
+}
+QByteArray cp850(const QString& t) { return em("CP850", t); }
+QByteArray w1252(const QString& t) { return em("CP1252", t); }
+
+TEST(EncodingMeasure, TheTablesAreTheStandardsOnes)
+{
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(cp850Char(static_cast<unsigned char>(b)), peloIconv("CP850", static_cast<unsigned char>(b))) << b;
+        EXPECT_EQ(windows1252Char(static_cast<unsigned char>(b)), peloIconv("CP1252", static_cast<unsigned char>(b))) << b;
+    }
+    EXPECT_FALSE(decodeWindows1252("RUA \x8D"));
+    EXPECT_EQ(decodeCp850("S\xC7O"), QStringLiteral("SÃO"));
+}
+
+TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
+{
+    const struct {
+        const char* caso;
+        QString texto;
+        Kind primeiro;
+    } casos[] = {
+        {"Portuguese in capitals", QStringLiteral("RUA SÃO JOÃO DA CONCEIÇÃO, 1º ANDAR – Nº 3"), Kind::None},
+        {"Portuguese in small letters", QStringLiteral("Rua São João, Antônio Araújo, Água Branca, Glória"), Kind::None},
+        {"a word of capitals and small ones", QStringLiteral("RUA JoséDe Alencar, SãoPaulo"), Kind::None},
+        {"a Ç where words have one", QStringLiteral("LANÇA FORÇA CALÇA DESÇO POÇO CONSTRUÇ"), Kind::None},
+        {"an apostrophe, an acute accent for one, a middle dot", QStringLiteral("D’ÁVILA SANT´ANA L·L"), Kind::None},
+        {"a character the database cannot hold", QStringLiteral("RUA → CENTRO"), Kind::Unstorable},
+        {"a control character", QStringLiteral("RUA\x01"), Kind::Control},
+        {"a symbol touching a letter", QStringLiteral("JOSÃ©"), Kind::SymbolByLetter},
+        {"a symbol beginning a word", QStringLiteral("¶NGELO"), Kind::SymbolByLetter},
+        {"a middle dot beginning a word", QStringLiteral("·S FLORES"), Kind::SymbolByLetter},
+        {"a letter Portuguese lacks", QStringLiteral("LUÖS"), Kind::ForeignLetter},
+        {"a micro sign for an Á", QStringLiteral("µGUA BRANCA"), Kind::ForeignLetter},
+        {"a small accent among capitals", QStringLiteral("RUA VITàRIA"), Kind::AgainstCase},
+        {"a capital accent beginning a word of small ones", QStringLiteral("Água Ética"), Kind::None},
+        {"a small accent in a word of capitals typed before another", QStringLiteral("JOSéRua"), Kind::AgainstCase},
+        {"a Ç after a consonant", QStringLiteral("SÇO"), Kind::Cedilla},
+        {"a Ç before an E", QStringLiteral("MÇE"), Kind::Cedilla},
+        {"an Ã before an A", QStringLiteral("PRAÃA"), Kind::StrayAccent},
+        {"an Â ending a word", QStringLiteral("JOSEÂ\u00a0BONIFACIO"), Kind::StrayAccent},
+        {"an ordinal after an accent", QStringLiteral("JOSÉº"), Kind::SymbolByLetter},
+        {"a spacing accent after an accent", QStringLiteral("antÃ´nio"), Kind::SymbolByLetter},
+        {"an Ã alone", QStringLiteral("Ã\u00a0s"), Kind::StrayAccent},
+        {"a soft hyphen", QStringLiteral("indÃ\u00adgena"), Kind::Control},
+    };
+    for (const auto& c : casos) {
+        const Mess m = measure(c.texto);
+        EXPECT_EQ(m.first, c.primeiro) << c.caso;
+        EXPECT_EQ(m.points > 0, c.primeiro != Kind::None) << c.caso;
+    }
+    // a word ends where a field does: "à" at a field's end before the state "GO" is no letter of "GO"
+    EXPECT_EQ(measure(QStringLiteral("Farmácia àGO"), {{10}}).first, Kind::None);
+    EXPECT_EQ(measure(QStringLiteral("Farmácia àGO")).first, Kind::AgainstCase);
+}
+
+TEST(EncodingMeasure, ALineIsHeldToItsFilesReading)
+{
+    using V = Verdict::Kind;
+    using R = Reading;
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        R arquivo;
+        V veredito;
+        R leitura;
+        QString texto;  // stored, or the text in `leitura`
+    } casos[] = {
+        {"ASCII", "RUA DAS FLORES", R::Utf8, V::Read, R::Utf8, "RUA DAS FLORES"},
+        {"Windows-1252", w1252(QStringLiteral("RUA SÃO JOÃO")), R::Windows1252, V::Read, R::Windows1252, QStringLiteral("RUA SÃO JOÃO")},
+        {"UTF-8", QStringLiteral("RUA SÃO JOÃO").toUtf8(), R::Utf8, V::Read, R::Utf8, QStringLiteral("RUA SÃO JOÃO")},
+        {"UTF-8 among Windows-1252 lines", QStringLiteral("RUA DA SÉ").toUtf8(), R::Windows1252, V::Departs, R::Utf8,
+         QStringLiteral("RUA DA SÉ")},
+        {"code page 850 among Windows-1252 lines", cp850(QStringLiteral("RUA VITÓRIA")), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("RUA VITÓRIA")},
+        {"code page 850 ANTÔNIO ARAÚJO", cp850(QStringLiteral("ANTÔNIO ARAÚJO")), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("ANTÔNIO ARAÚJO")},
+        {"code page 850 Rua São João", cp850(QStringLiteral("Rua São João")), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("Rua São João")},
+        {"code page 850 in a code page 850 file", cp850(QStringLiteral("LUÍS CAMÕES")), R::Cp850, V::Read, R::Cp850,
+         QStringLiteral("LUÍS CAMÕES")},
+        {"code page 850 JOÃO alone, as POÇO is, in a Windows-1252 file", cp850(QStringLiteral("JOÃO")), R::Windows1252, V::Read,
+         R::Windows1252, QStringLiteral("JOÇO")},
+        {"code page 850 JOÃO alone in a code page 850 file", cp850(QStringLiteral("JOÃO")), R::Cp850, V::Read, R::Cp850,
+         QStringLiteral("JOÃO")},
+        {"an old register's bend", w1252(QStringLiteral("RUA JOSÃ©")), R::Windows1252, V::Read, R::Bend, QStringLiteral("RUA JOSÃ©")},
+        {"an old register's bend in a file whose other lines are UTF-8", w1252(QStringLiteral("RUA JOSÃ©")), R::Utf8,
+         V::Undecided, R::Utf8, QStringLiteral("RUA JOSé")},
+        {"a bend beside a real accent", w1252(QStringLiteral("CONCEIÃ§Ã£O SÃO JOSÉ")), R::Windows1252, V::Read, R::Bend,
+         QStringLiteral("CONCEIÃ§Ã£O SÃO JOSÉ")},
+        {"a bend and a misread degree sign", w1252(QStringLiteral("RUA JOSÃ© 1Â° ANDAR")), R::Windows1252, V::Undecided,
+         R::Bend, QStringLiteral("RUA JOSÃ© 1Â° ANDAR")},
+        {"É and a no-break space, whose UTF-8 reading is ɠ", w1252(QStringLiteral("JOSÉ\u00a0Rua")), R::Utf8, V::Departs,
+         R::Windows1252, QStringLiteral("JOSÉ\u00a0Rua")},
+    };
+    for (const auto& c : casos) {
+        const Verdict v = hold(candidates(c.bytes), c.arquivo);
+        EXPECT_EQ(v.kind, c.veredito) << c.caso;
+        EXPECT_EQ(v.reading, c.leitura) << c.caso;
+        EXPECT_EQ(v.text, c.texto) << c.caso;
+    }
+}
+
+TEST(EncodingMeasure, AFileIsDecidedFromAllItsLines)
+{
+    const auto decide = [](const QList<QByteArray>& linhas, std::optional<Reading> inclina = Reading::Windows1252) {
+        FileTally t;
+        for (const QByteArray& l : linhas) t.add(candidates(l));
+        if (inclina) t.lean(*inclina);
+        return t.decide();
+    };
+    // one word cannot tell code page 850 from Windows-1252; a DOS export's many words can
+    EXPECT_EQ(decide({cp850(QStringLiteral("JOÃO"))}), Reading::Windows1252);
+    EXPECT_EQ(decide({cp850(QStringLiteral("JOÃO")), cp850(QStringLiteral("RUA VITÓRIA")), "RUA B"}), Reading::Cp850);
+    EXPECT_EQ(decide({QStringLiteral("JOSÉ").toUtf8(), QStringLiteral("SÃO").toUtf8()}), Reading::Utf8);
+    EXPECT_EQ(decide({w1252(QStringLiteral("JOSÉ")), QStringLiteral("SÃO").toUtf8()}), Reading::Windows1252);
+    // a mark leans, it does not prove: a file of Windows-1252 text stays so
+    EXPECT_EQ(decide({w1252(QStringLiteral("JOSÉ DA CONCEIÇÃO"))}, Reading::Utf8), Reading::Windows1252);
+    EXPECT_EQ(decide({"RUA B"}, Reading::Utf8), Reading::Utf8);
+    // a file of one bend its mark says is UTF-8: the two readings are contested, and its line undecided
+    FileTally t;
+    const QList<Candidate> torta = candidates(w1252(QStringLiteral("RUA JOSÃ©")));
+    t.add(torta);
+    t.lean(Reading::Utf8);
+    EXPECT_EQ(t.decide(), Reading::Windows1252);
+    EXPECT_EQ(t.rival(), Reading::Utf8);
+    EXPECT_EQ(hold(torta, t.decide(), t.rival()).kind, Verdict::Kind::Undecided);
+    EXPECT_EQ(hold(torta, t.decide()).kind, Verdict::Kind::Read);
+}
+
+TEST(EncodingMeasure, Utf16IsShownByItsNuls)
+{
+    const QString t = QStringLiteral("00000001RUA SÃO JOÃO\r\n");
+    EXPECT_EQ(utf16Shown(QByteArray(reinterpret_cast<const char*>(t.utf16()), 2 * t.size())), Reading::Utf16LE);
+    QByteArray be;
+    for (const QChar c : QStringLiteral("RUA SÃO JOÃO")) be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    EXPECT_EQ(utf16Shown(be), Reading::Utf16BE);
+    EXPECT_EQ(utf16Shown("RUA SAO JOAO"), std::nullopt);
+    EXPECT_EQ(utf16Shown(QByteArray("RUA\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0CENTRO", 26)), std::nullopt);  // NULs for blanks
+}
+
+}  // namespace
