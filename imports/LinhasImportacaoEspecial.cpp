@@ -777,7 +777,9 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         });
         if (aoArquivo) {
             const IndiciosDoArquivo& doArquivo = arquivo();
-            if (!emUtf8 || doArquivo.leitura != Reading::Cp850) como.leituraDoArquivo = doArquivo.leitura;
+            // (code page 850 is never stored: a file whose lines lean to it still holds each line to Windows-1252, and
+            // only a line that departs from that is told as code page 850)
+            if (doArquivo.leitura != Reading::Cp850) como.leituraDoArquivo = doArquivo.leitura;
             v = fw::encoding::hold(leituras, como.leituraDoArquivo, doArquivo.rival);
         }
         como.leitura = v.reading;

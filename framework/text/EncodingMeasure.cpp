@@ -236,8 +236,20 @@ bool ascii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
 }
 
+// Whether the bytes hold somewhere a lead byte of UTF-8 followed by a continuation byte: without one no word of them is
+// UTF-8 of several bytes.
+bool paresUtf8(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0xC2 && b <= 0xF4 && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) return true;
+    }
+    return false;
+}
+
 std::optional<QString> utf8(QByteArrayView bytes)
 {
+    if (!paresUtf8(bytes)) return std::nullopt;
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) return std::nullopt;
@@ -255,6 +267,7 @@ struct Unbent {
 };
 std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const Layout& layout)
 {
+    if (!paresUtf8(bytes)) return std::nullopt;
     Unbent u;
     const Bounds limites(layout, win1252.size());
     QList<qsizetype> novo(win1252.size() + 1);
@@ -327,22 +340,45 @@ char16_t windows1252Char(unsigned char byte)
     return byte < 0x80 || byte >= 0xA0 ? char16_t(byte) : kWindows1252High[byte - 0x80];
 }
 
+namespace {
+
+// Each table whole, a character for each of the 256 bytes.
+using Tabela = std::array<char16_t, 256>;
+const Tabela& tabela(char16_t (*daTabela)(unsigned char))
+{
+    static Tabela cp850, w1252;
+    static const bool feitas = [] {
+        for (int b = 0; b < 256; ++b) {
+            cp850[b] = cp850Char(static_cast<unsigned char>(b));
+            w1252[b] = windows1252Char(static_cast<unsigned char>(b));
+        }
+        return true;
+    }();
+    (void)feitas;
+    return daTabela == &cp850Char ? cp850 : w1252;
+}
+
+}  // namespace
+
 QString decodeCp850(QByteArrayView bytes)
 {
+    const Tabela& t = tabela(&cp850Char);
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* c = text.data();
-    for (const char b : bytes) *c++ = QChar(cp850Char(static_cast<unsigned char>(b)));
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) c[i] = t[b[i]];
     return text;
 }
 
 std::optional<QString> decodeWindows1252(QByteArrayView bytes)
 {
+    const Tabela& t = tabela(&windows1252Char);
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* c = text.data();
-    for (const char b : bytes) {
-        const char16_t u = windows1252Char(static_cast<unsigned char>(b));
-        if (u == 0 && b != 0) return std::nullopt;
-        *c++ = QChar(u);
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        c[i] = t[b[i]];
+        if (c[i] == 0 && b[i] != 0) return std::nullopt;
     }
     return text;
 }

@@ -297,8 +297,15 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     if (mensagem.contains(QStringLiteral("está gravado em UTF-8")))
         return naLinha(((alem && l.codificacao == Codificacao::Utf8) || (n == 1 && a.marca)) && outrasEm(Codificacao::Utf8),
                        QStringLiteral("diz o arquivo em UTF-8 pela linha %1, que não está"));
+    // (a line of code page 850 whose every accent is in the declared list is, byte for byte, Windows-1252 as well)
+    const auto soDuasLeituras = [](QString texto) {
+        for (const DuasLeituras& d : duasLeituras()) texto.remove(QString::fromUtf16(d.dos));
+        return ascii(texto);
+    };
     if (mensagem.contains(QStringLiteral("marca de um texto UTF-8 (BOM)")))
-        return naLinha(a.marca && n == 1 && alem && l.codificacao == Codificacao::Windows1252,
+        return naLinha(a.marca && n == 1 && alem &&
+                           (l.codificacao == Codificacao::Windows1252 ||
+                            (l.codificacao == Codificacao::Cp850 && soDuasLeituras(escrita(a, l)))),
                        QStringLiteral("diz a linha %1 em Windows-1252 depois da marca"));
     if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")) ||
         mensagem.contains(QStringLiteral("lida na codificação do DOS (code page 850)")))
