@@ -621,6 +621,8 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
     const QString anoErrado = QStringLiteral(" não é um ano (quatro algarismos, não \"0000\").");
     const QString parcelaErrada = QStringLiteral(" não é uma parcela (dois algarismos).");
     const QString naoData = QStringLiteral(" não é uma data (algarismos, brancos e separadores).");
+    const QString naoDataComTab = QStringLiteral(
+        " não é uma data (algarismos, brancos e separadores); <TAB> é uma tabulação, que nenhum campo de colunas fixas tem.");
     const Bloco itbiComLetra{"10032014", "00001O34", "56", "2014", "", "", "", "01"};
     const Bloco pagoComLetra{"10042014", "00000678", "90", "2014", "05042014", "0000O678", "90", "02"};
     const Bloco anoComLetra{"10032014", "00000123", "45", "2O14", "", "", "", "01"};
@@ -694,8 +696,8 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
         {S::TLF, debito("000777", "00001", {Bloco{"1503202X", "00000100", "00", "2020", "", "00000000", "00", "01"}}),
          "D_VENCIMENTO (colunas 14-21): \"1503202X\"" + naoData},
         {S::IPTU, debito("000123", "00002", {kAberto, Bloco{"1003\t014", "00000100", "00", "2020", "", "", "", "02"}}),
-         "D_VENCIMENTO (colunas 99-106): \"1003\t014\"" + naoData},
-        {S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "0503\t014"), "D_EMISSAO (colunas 375-382): \"0503\t014\"" + naoData},
+         "D_VENCIMENTO (colunas 99-106): \"1003<TAB>014\"" + naoDataComTab},
+        {S::Notas, Linha().em(1, nota("TOMADOR")).em(375, "0503\t014"), "D_EMISSAO (colunas 375-382): \"0503<TAB>014\"" + naoDataComTab},
         // a kind that is no two digits is no other tribute
         {S::BaixaIPTU, pagamento("20140305", "O1", "0000011000", "0000001000"),
          "tipo de tributo (colunas 9-10): \"O1\" não é um tipo de tributo (dois algarismos)."},

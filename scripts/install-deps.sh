@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   zlib1g-dev libminizip-dev libjpeg-dev libcurl4-openssl-dev pxlib-dev libshp-dev libsodium-dev
-  libgtest-dev librapidcheck-dev libxlsxwriter-dev poppler-utils python3-pyftpdlib xvfb xauth xdotool imagemagick libx11-dev libxi-dev libxtst-dev libxcb1-dev fonts-dejavu-core fonts-liberation
+  libgtest-dev librapidcheck-dev libxlsxwriter-dev poppler-utils python3-pyftpdlib xvfb xauth xdotool openbox imagemagick libx11-dev libxi-dev libxtst-dev libxcb1-dev fonts-dejavu-core fonts-liberation
   dbus-daemon at-spi2-core python3-pyatspi
 )
 missing=()
