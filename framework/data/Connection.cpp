@@ -1006,8 +1006,10 @@ DatabaseError Connection::failure(const QSqlError& error)
 
 DatabaseError Connection::failure(const QSqlQuery& statement)
 {
+    // Read first: a lost link lets the statements kept for the transaction go, `statement` among them.
+    const bool read = onlyReads(statement.lastQuery());
     DatabaseError error = failure(statement.lastError());
-    error.read_ = onlyReads(statement.lastQuery());
+    error.read_ = read;
     return error;
 }
 

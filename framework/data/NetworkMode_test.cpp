@@ -764,6 +764,81 @@ TEST(NetworkMode, TheEndOfAReadIsWatched)
     }
 }
 
+// A statement kept for its transaction (an insert, an update, a delete, a read through scalar) whose link is lost under
+// its run, its fetch, or the count of the rows it changed that the driver asks after the run: the call is told as a lost
+// link with nothing of the transaction written, the transaction's commit refuses, and the next statement opens a new
+// attachment. Telling the loss lets the kept statements go, the one that failed among them: whether it only read is
+// known from its text before then (a memory checker sees any read of it after). A read through execute sends nothing
+// (the client sends a query's run with its first fetch, which execute never asks for): nothing waits under it.
+TEST(NetworkMode, ALinkLostUnderAKeptStatementIsToldAndTheNextStatementWorks)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    using fw::testing::Relay;
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
+    constexpr auto kHeld = std::chrono::seconds(120);  // an answer held on the way: never there while the call waits
+    enum class Lost { Nothing, Call, RowCount };
+    const struct {
+        const char* call;
+        Lost lost;
+        bool reads;
+        std::function<void(Connection&, int)> run;
+    } cases[] = {
+        {"an insert", Lost::Call, false, [](Connection& c, int id) { c.execute("INSERT INTO T VALUES (:ID, 'BIA')", {{"ID", id}}); }},
+        {"an update", Lost::Call, false,
+         [](Connection& c, int id) { c.execute("UPDATE T SET NOME = :NOME WHERE ID = 1", {{"NOME", QString::number(id)}}); }},
+        {"a delete", Lost::Call, false, [](Connection& c, int id) { c.execute("DELETE FROM T WHERE ID = :ID", {{"ID", id}}); }},
+        {"a read through scalar", Lost::Call, true,
+         [](Connection& c, int id) { c.scalar("SELECT NOME FROM T WHERE ID = :ID", {{"ID", id}}); }},
+        {"the rows an update changed", Lost::RowCount, false,
+         [](Connection& c, int id) { c.execute("UPDATE T SET NOME = :NOME WHERE ID = 1", {{"NOME", QString::number(id)}}); }},
+        {"a read through execute", Lost::Nothing, true,
+         [](Connection& c, int id) { c.execute("SELECT NOME FROM T WHERE ID = :ID", {{"ID", id}}); }},
+    };
+    RelayedServer s;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    int id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        if (c.lost == Lost::Nothing) {
+            Transaction tx(s.station);
+            c.run(s.station, ++id);
+            const int answers = s.relay.answersCarried();
+            c.run(s.station, ++id);
+            EXPECT_EQ(s.relay.answersCarried(), answers);
+            tx.rollback();
+            continue;
+        }
+        QElapsedTimer clock;
+        QString told;
+        {
+            Transaction tx(s.station);
+            c.run(s.station, ++id);  // prepared, and kept for the transaction
+            if (c.lost == Lost::Call) s.relay.delayAnswers(kHeld, Relay::Delayed::OpenNow);
+            else s.relay.loseAnswersAfter(Relay::Request::StatementInfo, {}, Relay::Others::Answered);
+            clock.start();
+            try {
+                c.run(s.station, ++id);
+                ADD_FAILURE() << "answered on a dead link";
+            } catch (const DatabaseError& e) {
+                told = e.message();
+                EXPECT_TRUE(e.isConnectionLost());
+                EXPECT_EQ(e.isRead(), c.reads);  // known from the statement's text, read before it went
+            }
+            EXPECT_THROW(tx.commit(), DatabaseError);
+        }
+        const qint64 took = clock.elapsed();
+        s.relay.delayAnswers(std::chrono::milliseconds(0), Relay::Delayed::OpenNow);
+        s.relay.restore();
+        EXPECT_EQ(told.toStdString(), (s.lost() + kUndone).toStdString());
+        EXPECT_LT(took, bound);
+        EXPECT_TRUE(s.station.isLost());
+        std::fprintf(stderr, "[ measured ] a link lost under %s kept for its transaction told in %lld ms\n", c.call, took);
+        ASSERT_TRUE(s.letGoOfLostLinks());
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), 1);  // a new attachment, at once
+        EXPECT_EQ(s.direct.scalar("SELECT NOME FROM T WHERE ID = 1").toString(), "ANA");
+    }
+}
+
 // A link that lost the answer to its commit or rollback, or the request itself on its way, while the server goes on
 // answering every other link, new ones included: the call is cut once it has waited the watch's bound and told as the
 // other lost answers are, the commit as perhaps saved (it was when its answer was lost), the rollback as nothing
