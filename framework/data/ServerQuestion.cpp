@@ -206,12 +206,14 @@ ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, const ServerWatch::Aske
 {
     const WorkSeen first = lookAtWork(db, id);
     if (const auto atFirst = verdictAtFirstLook(first, call)) return *atFirst;
-    std::this_thread::sleep_for(kWorkLooksApart);
-    const WorkSeen second = lookAtWork(db, id);
-    const Answer answer = verdict(first, second, call);
-    if (answer != Answer::Idle || !endsATransaction(call) || !second.seen || !stillThere(second, call)) return answer;
-    std::this_thread::sleep_for(kWorkLooksApart);
-    return verdict(first, lookAtWork(db, id), call);
+    for (int look = 1;; ++look) {
+        std::this_thread::sleep_for(kWorkLooksApart);
+        const WorkSeen later = lookAtWork(db, id);
+        const Answer answer = verdict(first, later, call);
+        if (answer != Answer::Idle || !endsATransaction(call) || !later.seen || !stillThere(later, call)
+            || look * kWorkLooksApart >= kEndLookedAtFor)
+            return answer;
+    }
 }
 
 }  // namespace fw::data

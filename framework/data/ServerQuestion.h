@@ -33,6 +33,9 @@ struct WorkSeen {
 
 // How far apart the question looks twice at what the server does for an attachment.
 inline constexpr std::chrono::milliseconds kWorkLooksApart{500};
+// How long it looks, kWorkLooksApart apart, at the end of a transaction still there whose looks showed nothing: a slow
+// disk, on a loaded machine, writes its pages further apart than half a second.
+inline constexpr std::chrono::milliseconds kEndLookedAtFor{2000};
 
 // What the first look alone tells of `call`, when it tells anything: a look refused or unanswered tells nothing
 // (Unknown), an attachment gone has nothing worked on (Idle), a request of the call running is work.
@@ -46,8 +49,8 @@ ServerWatch::Answer verdict(const WorkSeen& first, const WorkSeen& second, const
 WorkSeen lookAtWork(isc_db_handle db, qint64 id);
 
 // Whether the server works on `call` of the attachment `id`, asked on `db`: looked at twice, kWorkLooksApart apart,
-// and judged by verdict(). An end of a transaction the half second showed nothing of is looked at once more, half a
-// second later, against the first look: a slow disk writes its pages further apart than that.
+// and judged by verdict(); an end of a transaction the looks showed nothing of is looked at again, each later look
+// judged against the first, for kEndLookedAtFor.
 ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, const ServerWatch::Asked& call);
 
 }  // namespace fw::data

@@ -53,9 +53,9 @@ public:
     static constexpr int kWatchedSeconds = 1;
     // How long a call of a connection of openWatched waits at most for a server that stopped answering, or for an
     // answer lost on its way, before it fails: its patience, the watch's question (its attach bounded by the connect
-    // timeout, its looks half a second apart, three of them for an end of a transaction the first two showed nothing
-    // of, the watch's own step), twice over for a machine at full load.
-    static constexpr qint64 kCutWithinMs = 2 * (2 * kWatchedSeconds * 1000 + 2 * 500 + 1500);
+    // timeout, its looks half a second apart, over two seconds for an end of a transaction they showed nothing of, the
+    // watch's own step), twice over for a machine at full load.
+    static constexpr qint64 kCutWithinMs = 2 * (2 * kWatchedSeconds * 1000 + 2000 + 1500);
     // Kills the server at once (a lost connection, as seen by the clients).
     void kill();
     // Starts it again after kill(), on the same port with the same databases.
