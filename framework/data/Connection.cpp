@@ -3,6 +3,7 @@
 #include "framework/data/NumericDigits.h"
 #include "framework/data/PrimaryKeys.h"
 #include "framework/data/ResultColumns.h"
+#include "framework/data/ServerQuestion.h"
 #include "framework/data/ServerWatch.h"
 #include "framework/data/Query.h"
 #include "framework/data/SqlValues.h"
@@ -20,7 +21,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <ibase.h>
 #include <mutex>
 #include <optional>
@@ -544,166 +544,25 @@ std::optional<DatabaseError> attachOnce(const QString& databaseName, const QStri
     return failed;
 }
 
+// The number an information call answered for `item`; 0 when it did not.
+qint64 infoNumber(const char (&answer)[32], char item)
+{
+    if (answer[0] != item) return 0;
+    const short length = short(isc_vax_integer(answer + 1, 2));
+    return length > 0 && length <= 8 ? isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(answer + 3), length) : 0;
+}
+
 // The server's id of the attachment `db` (as CURRENT_CONNECTION gives it); 0 when it cannot be learnt.
 qint64 attachmentId(isc_db_handle db)
 {
     const char items[] = {isc_info_attachment_id, isc_info_end};
     char answer[32] = {};
     ISC_STATUS_ARRAY status{};
-    if (!db || isc_database_info(status, &db, short(sizeof items), items, short(sizeof answer), answer) ||
-        answer[0] != isc_info_attachment_id)
-        return 0;
-    const short length = short(isc_vax_integer(answer + 1, 2));
-    return length > 0 && length <= 8 ? isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(answer + 3), length) : 0;
+    if (!db || isc_database_info(status, &db, short(sizeof items), items, short(sizeof answer), answer)) return 0;
+    return infoNumber(answer, isc_info_attachment_id);
 }
 
-// How far apart the watch looks twice at what the server does for an attachment.
-constexpr std::chrono::milliseconds kWorkLooksApart{500};
-
-// What the monitoring tables show of the server's work for one attachment at one look, and the page writes of the
-// database and of every attachment there, by which pages no attachment was credited with are told.
-struct Work {
-    ISC_INT64 running = 0;       // statements executing, transactions running a request other than an open cursor
-    ISC_INT64 pages = 0;         // its page reads, writes, fetches and marks
-    ISC_INT64 records = 0;       // the rows it read, wrote and cleaned
-    ISC_INT64 memory = 0;        // its memory in use
-    ISC_INT64 transactions = 0;  // its transactions
-    ISC_INT64 transactionWrites = 0;  // the pages its transactions wrote themselves
-    ISC_INT64 databaseWrites = 0;     // the pages the database wrote
-    ISC_INT64 nextTransaction = 0;    // the number the database gives the next transaction it starts
-    std::map<qint64, qint64> writesOf;  // the pages written credited to each attachment there, by its id
-    bool answered = false;  // the server answered the look, with its row or without one
-    bool seen = false;      // with its row
-};
-
-// The attachment `id` at one look, asked on `db` in a transaction of its own (the monitoring tables hold still
-// within one).
-Work look(isc_db_handle db, qint64 id)
-{
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-    // A commit's or a rollback's triggers run as requests of their transaction, with no statement; a cursor waiting
-    // for its next fetch is a request of its transaction too, but one the server no longer works on. The deferred
-    // work of a schema change (an index or a key built over a table's rows) shows as no state: the attachment's
-    // counters move while it reads and sorts. The pages a commit then writes out show nowhere but in the database's
-    // own count: the engine refreshes an attachment's figures only when the attachment checks in, which a write-out
-    // never does, and credits them to no attachment nor transaction. A transaction shows the pages it wrote while its
-    // statements ran, when it changed more of them than the cache holds.
-    static const char sql[] =
-        "SELECT (SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND S.MON$STATE = 1)"
-        " + (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND T.MON$STATE = 1"
-        "    AND NOT EXISTS (SELECT 1 FROM MON$STATEMENTS S WHERE S.MON$TRANSACTION_ID = T.MON$TRANSACTION_ID AND S.MON$STATE = 2)),"
-        " IO.MON$PAGE_READS + IO.MON$PAGE_WRITES + IO.MON$PAGE_FETCHES + IO.MON$PAGE_MARKS,"
-        " R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS + R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES"
-        "  + R.MON$RECORD_DELETES + R.MON$RECORD_BACKOUTS + R.MON$RECORD_PURGES + R.MON$RECORD_EXPUNGES,"
-        " M.MON$MEMORY_USED,"
-        " (SELECT COUNT(*) FROM MON$TRANSACTIONS T WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID),"
-        " (SELECT COALESCE(SUM(I.MON$PAGE_WRITES), 0) FROM MON$TRANSACTIONS T JOIN MON$IO_STATS I"
-        "  ON I.MON$STAT_ID = T.MON$STAT_ID WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID),"
-        " (SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID),"
-        " (SELECT D.MON$NEXT_TRANSACTION FROM MON$DATABASE D),"
-        " CAST((SELECT LIST(B.MON$ATTACHMENT_ID || ':' || I.MON$PAGE_WRITES, ' ') FROM MON$ATTACHMENTS B"
-        "  JOIN MON$IO_STATS I ON I.MON$STAT_ID = B.MON$STAT_ID) AS VARCHAR(16000))"
-        " FROM MON$ATTACHMENTS A JOIN MON$IO_STATS IO ON IO.MON$STAT_ID = A.MON$STAT_ID"
-        " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID JOIN MON$MEMORY_USAGE M ON M.MON$STAT_ID = A.MON$STAT_ID"
-        " WHERE A.MON$ATTACHMENT_ID = ?";
-    Work work;
-    ISC_INT64 asked = id;
-    ISC_INT64* const values[] = {&work.running, &work.pages, &work.records, &work.memory, &work.transactions,
-                                 &work.transactionWrites, &work.databaseWrites, &work.nextTransaction};
-    constexpr int numbers = int(std::size(values));
-    constexpr int columns = numbers + 1;
-    struct {
-        short length = 0;
-        char text[16000] = {};
-    } writes;
-    short nulls[columns] = {};
-    const auto area = [](int count) {
-        auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count))), std::free);
-        da->version = SQLDA_VERSION1;
-        da->sqln = da->sqld = short(count);
-        return da;
-    };
-    const auto in = area(1), out = area(columns);
-    in->sqlvar[0].sqltype = SQL_INT64;
-    in->sqlvar[0].sqllen = sizeof asked;
-    in->sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&asked);
-    for (int i = 0; i < columns; ++i) {
-        out->sqlvar[i].sqltype = i < numbers ? SQL_INT64 + 1 : SQL_VARYING + 1;
-        out->sqlvar[i].sqllen = i < numbers ? short(sizeof(ISC_INT64)) : short(sizeof writes.text);
-        out->sqlvar[i].sqldata = i < numbers ? reinterpret_cast<ISC_SCHAR*>(values[i]) : reinterpret_cast<ISC_SCHAR*>(&writes);
-        out->sqlvar[i].sqlind = &nulls[i];
-        nulls[i] = -1;
-    }
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle tr = 0;
-    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return work;
-    // No row: the attachment is gone, and nothing works for it.
-    work.answered = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0;
-    work.seen = work.answered && nulls[1] == 0 && nulls[numbers] == 0;
-    isc_rollback_transaction(status, &tr);
-    if (!work.seen) return work;
-    for (const QByteArray& each : QByteArray(writes.text, qBound<int>(0, writes.length, sizeof writes.text)).split(' ')) {
-        const qsizetype colon = each.indexOf(':');
-        if (colon > 0) work.writesOf[each.left(colon).toLongLong()] = each.mid(colon + 1).toLongLong();
-    }
-    return work;
-}
-
-// The pages a session may write that no attachment there is credited with: those of its attach and of its detach, and
-// those of each transaction it starts (the database's count of transactions) and ends.
-constexpr qint64 kPagesUncreditedOfAStart = 2;
-
-// Whether pages the database wrote between two looks were written for a call that no attachment was credited with:
-// more of them than the attachments seen at either look were credited with, and than the sessions that came or went
-// and the transactions started between the looks may have written uncredited. An attachment there at both looks, a
-// reader, a long writer, the engine's own, is credited with its writes as it makes them; one that came is credited
-// with all of its own. A session that came and went between the looks is seen at neither, but it started a
-// transaction, which the database counts.
-bool pagesWrittenUncredited(const Work& first, const Work& second)
-{
-    qint64 credited = 0;
-    qint64 starts = qMax<qint64>(0, second.nextTransaction - first.nextTransaction);
-    for (const auto& [id, writes] : second.writesOf) {
-        const auto before = first.writesOf.find(id);
-        credited += writes - (before == first.writesOf.end() ? 0 : before->second);
-        if (before == first.writesOf.end()) ++starts;
-    }
-    for (const auto& [id, writes] : first.writesOf)
-        if (!second.writesOf.contains(id)) ++starts;
-    return second.databaseWrites - first.databaseWrites - credited > kPagesUncreditedOfAStart * (starts + 1);
-}
-
-// Whether the server works on a call of `kind` of the attachment `id`, asked on an attachment of its own; `db` is it.
-// Looked at twice, kWorkLooksApart apart: a call is worked on while a request of it runs or while what the server does
-// for it moves between the looks. A request that never reached the server, or whose answer went out, shows neither.
-// Pages written out can be the work of a call only when it ends a transaction (a commit, a rollback) that is still
-// there: a look-up, an insert or a fetch the server no longer runs is not at work whatever the rest of the database
-// writes. The engine credits no attachment with the pages an end of a transaction writes out, so the sign is the
-// database writing pages that no attachment was credited with. It is the call's own when its transaction has written
-// pages itself (more than the cache held); otherwise another station's end of a transaction writing out at the same
-// time gives the same sign, and nothing tells them apart: Unknown, which the watch waits on only so long. Unknown
-// too when a look failed.
-ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, ServerWatch::Kind kind)
-{
-    using Answer = ServerWatch::Answer;
-    const Work first = look(db, id);
-    if (!first.answered) return Answer::Unknown;
-    if (!first.seen) return Answer::Idle;
-    if (first.running > 0) return Answer::Works;
-    std::this_thread::sleep_for(kWorkLooksApart);
-    const Work second = look(db, id);
-    if (!second.answered) return Answer::Unknown;
-    if (!second.seen) return Answer::Idle;
-    if (second.running > 0 || second.pages != first.pages || second.records != first.records
-        || second.memory != first.memory)
-        return Answer::Works;
-    if (kind != ServerWatch::Kind::TransactionEnd || first.transactions == 0 || second.transactions == 0
-        || !pagesWrittenUncredited(first, second))
-        return Answer::Idle;
-    return second.transactionWrites > 0 ? Answer::Works : Answer::Unknown;
-}
-
-// Whether the server works on the call of `kind` the attachment `id` waits on, asked on an attachment of its own
+// Whether the server works on the call `asked` the attachment `id` waits on, asked on an attachment of its own
 // bounded as the call is, round trip by round trip by the connect timeout `timeout`, and as a whole as a start is;
 // given up once `stillAsked` turns false. A server that does not answer the question, or refuses its connection, works
 // on nothing. One that answers too slowly to tell has said nothing, and so has one that attached the question and then
@@ -712,7 +571,8 @@ ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, ServerWatch::Kind kind)
 // and its refusal tells nothing of the call. A server that stopped answers no attach, and is told so at the next
 // question.
 ServerWatch::Answer serverWorksOn(const QString& databaseName, const QString& user, const QString& password,
-                                  int timeout, qint64 id, ServerWatch::Kind kind, const std::function<bool()>& stillAsked)
+                                  int timeout, qint64 id, const ServerWatch::Asked& asked,
+                                  const std::function<bool()>& stillAsked)
 {
     using Answer = ServerWatch::Answer;
     const std::chrono::seconds patience(qMax(1, timeout));
@@ -721,7 +581,7 @@ ServerWatch::Answer serverWorksOn(const QString& databaseName, const QString& us
     const std::optional<DatabaseError> refused = attach(databaseName, user, password, timeout, db);
     std::optional<Answer> looked;  // what its looks said, once it attached the question
     if (!refused) {
-        looked = worksOn(db, id, kind);
+        looked = worksOn(db, id, asked);
         ISC_STATUS_ARRAY status{};
         isc_detach_database(status, &db);
     }
@@ -981,8 +841,8 @@ void Connection::open()
     watch_ = std::make_unique<ServerWatch>(
         std::chrono::seconds(serverPatience_),
         [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id](
-            ServerWatch::Kind kind, const std::function<bool()>& stillAsked) {
-            return serverWorksOn(name, user, password, timeout, id->load(), kind, stillAsked);
+            const ServerWatch::Asked& asked, const std::function<bool()>& stillAsked) {
+            return serverWorksOn(name, user, password, timeout, id->load(), asked, stillAsked);
         },
         // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
         // it returns with a network error. Other connections to the same server are left alone.
@@ -1006,8 +866,10 @@ DatabaseError Connection::failure(const QSqlError& error)
 
 DatabaseError Connection::failure(const QSqlQuery& statement)
 {
+    // Read first: a lost link lets the statements kept for the transaction go, `statement` among them.
+    const bool read = onlyReads(statement.lastQuery());
     DatabaseError error = failure(statement.lastError());
-    error.read_ = onlyReads(statement.lastQuery());
+    error.read_ = read;
     return error;
 }
 
@@ -1247,13 +1109,15 @@ void Connection::executeAsWritten(const QString& sql)
     ISC_STATUS_ARRAY status{};
     isc_tr_handle transaction = 0;
     // Each round trip (the start, the statement, the commit or the rollback) is watched on its own.
-    const auto watched = [this](const auto& roundTrip, ServerWatch::Kind kind = ServerWatch::Kind::Request) {
-        const ServerWatch::Call call = watchCall(kind);
+    qint64 id = 0;  // the server's id of the transaction, once started
+    const auto watched = [this, &id](const auto& roundTrip, ServerWatch::Kind kind = ServerWatch::Kind::Request) {
+        const ServerWatch::Call call = watchCall(kind, id);
         return roundTrip();
     };
     constexpr ServerWatch::Kind ending = ServerWatch::Kind::TransactionEnd;
     if (watched([&] { return isc_start_transaction(status, &transaction, 1, &attachment, 0, nullptr); }))
         throw failure(detail::toError(reinterpret_cast<const long*>(status)));
+    id = transactionIdOf(transaction);
     const auto fail = [&](Step step) {
         const DatabaseError error = failure(detail::toError(reinterpret_cast<const long*>(status)), step);
         ISC_STATUS_ARRAY ignored{};
@@ -1309,6 +1173,26 @@ void Connection::beginTransaction()
     const ServerWatch::Call call = watchCall();
     if (!db.transaction()) throw failure(db.lastError());
     inTransaction_ = true;
+    transactionId_ = 0;
+    if (!watch_) return;
+    // The driver keeps its transaction's handle to itself: the server tells its id, asked in it. The watch's own
+    // bookkeeping, not counted among the statements sent.
+    QSqlQuery id(db);
+    id.setForwardOnly(true);
+    if (!id.exec(QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")) || !id.next()) throw failure(id);
+    transactionId_ = id.value(0).toLongLong();
+}
+
+qint64 Connection::transactionIdOf(unsigned int transaction)
+{
+    if (!watch_ || !transaction) return 0;
+    const char items[] = {isc_info_tra_id, isc_info_end};
+    char answer[32] = {};
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = transaction;
+    const ServerWatch::Call call = watchCall();
+    if (isc_transaction_info(status, &tr, short(sizeof items), items, short(sizeof answer), answer)) return 0;
+    return infoNumber(answer, isc_info_tra_id);
 }
 
 void Connection::commit()
@@ -1320,7 +1204,7 @@ void Connection::commit()
     }
     QSqlDatabase db = database();
     dropStatements();
-    const ServerWatch::Call call = watchCall(ServerWatch::Kind::TransactionEnd);
+    const ServerWatch::Call call = watchCall(ServerWatch::Kind::TransactionEnd, transactionId_);
     if (!db.commit()) {
         const DatabaseError error = failure(detail::toError(db.lastError()), Step::Commit);
         if (inTransaction_) db.rollback();
@@ -1338,7 +1222,7 @@ void Connection::rollback()
     dropStatements();
     inTransaction_ = false;
     QSqlDatabase db = database();
-    const ServerWatch::Call call = watchCall(ServerWatch::Kind::TransactionEnd);
+    const ServerWatch::Call call = watchCall(ServerWatch::Kind::TransactionEnd, transactionId_);
     if (!db.rollback()) throw failure(detail::toError(db.lastError()), Step::Rollback);
     if (const auto lost = cutUnder(Step::Rollback)) throw *lost;
 }

@@ -232,8 +232,15 @@ private:
     std::optional<DatabaseError> cutUnder(Step step);
     // The failure of `statement`'s last call, known as a read's when the statement only reads.
     DatabaseError failure(const QSqlQuery& statement);
-    // Marks a call to the server, so that one that stops answering under it is found. Not across a reconnect.
-    ServerWatch::Call watchCall(ServerWatch::Kind kind = ServerWatch::Kind::Request) { return ServerWatch::Call(watch_.get(), kind); }
+    // Marks a call to the server, so that one that stops answering under it is found; the end of a transaction names
+    // the server's id of the transaction it ends, when known. Not across a reconnect.
+    ServerWatch::Call watchCall(ServerWatch::Kind kind = ServerWatch::Kind::Request, qint64 transaction = 0)
+    {
+        return ServerWatch::Call(watch_.get(), kind, transaction);
+    }
+    // The server's id of the transaction `transaction` of this connection's attachment, for the watch to tell its end
+    // from the attachment's other work; 0 on a local database, which has no watch, or when it cannot be learnt.
+    qint64 transactionIdOf(unsigned int transaction);  // an isc_tr_handle
     struct Statement;
     // The statement of `sql` prepared in the running transaction (kept for the next call), or null when the
     // text is not one to keep or there is no transaction.
@@ -248,6 +255,7 @@ private:
     bool inTransaction_ = false;
     bool lost_ = false;
     bool lostTransaction_ = false;  // lost under a transaction its owner has not ended yet
+    qint64 transactionId_ = 0;      // the server's id of the running transaction, when the watch needs it
     int connectTimeout_ = kConnectTimeout;
     int serverPatience_ = kServerPatience;
     std::unique_ptr<ServerWatch> watch_;  // of the calls to a server

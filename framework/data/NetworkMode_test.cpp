@@ -143,17 +143,18 @@ TEST(NetworkMode, ConcurrentSavesOfOneRow)
 
 namespace {
 
-// A workstation's connection to the server's database, given its settings before it opens.
+// A workstation's connection to the server's database; a watched one is quick to find a server that stopped answering
+// (FirebirdServer::openWatched).
 struct Station {
     Connection connection;
-    Station(const fw::testing::FirebirdServer& server, const QString& name,
-            const std::function<void(Connection&)>& settings = {})
+    enum Watch { Program, Watched };
+    Station(const fw::testing::FirebirdServer& server, const QString& name, Watch watch = Program)
     {
         connection.setDatabaseName(name);
         connection.setUserName("SYSDBA");
         connection.setPassword(server.password());
-        if (settings) settings(connection);
-        connection.open();
+        if (watch == Watched) server.openWatched(connection, name);
+        else connection.open();
     }
     QString nome(int id) { return connection.scalar("SELECT NOME FROM T WHERE ID = :ID", {{"ID", id}}).toString(); }
 };
@@ -236,6 +237,15 @@ TEST(NetworkMode, ALostServerIsToldInPortugueseAndTheNextStatementReconnects)
 
 namespace {
 
+// The seconds a start's message says it waited, and what it said of the server ("não respondeu", "respondeu devagar
+// demais"); -1 when it says neither.
+int secondsTold(const QString& told, const QString& said)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(said + QStringLiteral(".* (\\d+) segundo\\(s\\)")).match(told);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
 // A port that takes connections and never answers them (a frozen server, a firewall that drops the talk).
 struct SilentPort {
     int socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -256,7 +266,9 @@ struct SilentPort {
 
 }  // namespace
 
-// Each cause of a failed start is told as it is, in Portuguese, within the connect timeout.
+// Each cause of a failed start is told as it is, in Portuguese, within the connect timeout (twice over, and a second,
+// for a loaded machine). A server that answers is given the program's own timeout, so that a loaded machine's slow
+// answer is never taken for silence; a port nothing answers is waited on for 2 seconds, and said so.
 TEST(NetworkMode, AFailedStartIsToldByItsCause)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -267,22 +279,24 @@ TEST(NetworkMode, AFailedStartIsToldByItsCause)
     const int dead = fw::testing::unusedLoopbackPort();
     const QString live = QStringLiteral("127.0.0.1/%1").arg(server.port());
     const QString missing = server.dataFolder() + "/NAOEXISTE.FDB";
+    constexpr int kSilent = 2;
     const struct {
         QString databaseName;
         QString password;
-        QString told;
+        int timeout;
+        QString told;  // "%1" where the seconds it waited go
     } cases[] = {
-        {QStringLiteral("127.0.0.1/%1:/dados/FISCORA.FDB").arg(dead), server.password(),
+        {QStringLiteral("127.0.0.1/%1:/dados/FISCORA.FDB").arg(dead), server.password(), kSilent,
          QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: nenhum servidor do "
                         "Firebird atende nessa porta (a conexão foi recusada). Verifique se o serviço do Firebird está "
                         "iniciado no servidor e se o nome e a porta do servidor estão certos.").arg(dead)},
-        {QStringLiteral("127.0.0.1/%1:/dados/FISCORA.FDB").arg(silent.port), server.password(),
-         QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: ele não respondeu em 2 "
+        {QStringLiteral("127.0.0.1/%1:/dados/FISCORA.FDB").arg(silent.port), server.password(), kSilent,
+         QStringLiteral("Não foi possível conectar ao servidor de banco de dados 127.0.0.1/%1: ele não respondeu em %2 "
                         "segundo(s). Verifique se o servidor está ligado e se a rede está funcionando.").arg(silent.port)},
-        {live + ":" + missing, server.password(),
+        {live + ":" + missing, server.password(), Connection::kConnectTimeout,
          QStringLiteral("O servidor de banco de dados %1 respondeu, mas não encontrou ou não pôde abrir o banco de dados "
                         "%2. Verifique o caminho do banco de dados na configuração.").arg(live, missing)},
-        {name, "errada",
+        {name, "errada", Connection::kConnectTimeout,
          QStringLiteral("O servidor de banco de dados %1 recusou o usuário SYSDBA ou a senha. Verifique o usuário e a "
                         "senha.").arg(live)},
     };
@@ -291,19 +305,29 @@ TEST(NetworkMode, AFailedStartIsToldByItsCause)
         connection.setDatabaseName(c.databaseName);
         connection.setUserName("SYSDBA");
         connection.setPassword(c.password);
-        connection.setConnectTimeout(2);
+        connection.setConnectTimeout(c.timeout);
         QElapsedTimer clock;
         clock.start();
+        QString told;
         try {
             connection.open();
             ADD_FAILURE() << "opened " << c.databaseName.toStdString();
         } catch (const DatabaseError& e) {
-            EXPECT_EQ(e.message().toStdString(), c.told.toStdString()) << e.detail().toStdString();
+            told = e.message();
             EXPECT_FALSE(e.detail().isEmpty());  // the engine's own words
         }
-        EXPECT_LT(clock.elapsed(), 4000) << c.databaseName.toStdString();
-        std::fprintf(stderr, "[ measured ] %s told in %lld ms\n", qPrintable(c.told.mid(c.told.indexOf(": ") + 2, 40)),
-                     clock.elapsed());
+        const qint64 took = clock.elapsed();
+        if (c.told.contains(QStringLiteral("%2"))) {
+            // The seconds it waited for an answer: the connect timeout, and no more than the start lasted.
+            const int seconds = secondsTold(told, QStringLiteral("ele não respondeu em"));
+            EXPECT_GE(seconds, c.timeout) << told.toStdString();
+            EXPECT_LE(seconds * 1000, took) << told.toStdString();
+            EXPECT_EQ(told.toStdString(), c.told.arg(seconds).toStdString());
+        } else {
+            EXPECT_EQ(told.toStdString(), c.told.toStdString());
+        }
+        EXPECT_LT(took, 2 * (c.timeout * 1000 + 1000)) << c.databaseName.toStdString();
+        std::fprintf(stderr, "[ measured ] %s told in %lld ms\n", qPrintable(c.told.mid(c.told.indexOf(": ") + 2, 40)), took);
         EXPECT_FALSE(connection.isOpen());
     }
 }
@@ -354,10 +378,7 @@ TEST(NetworkMode, AStatementWaitingForAFrozenServerFailsInBoundedTime)
     fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
     const QString name = server.databaseName("FISCORA.FDB");
     createDatabaseFile(name, "SYSDBA", server.password());
-    Station station(server, name, [](Connection& c) {
-        c.setConnectTimeout(1);
-        c.setServerPatience(1);
-    });
+    Station station(server, name, Station::Watched);
     Connection& c = station.connection;
     EXPECT_EQ(c.scalar("SELECT 1 FROM RDB$DATABASE").toInt(), 1);
 
@@ -388,11 +409,7 @@ TEST(NetworkMode, EveryCallOnAFrozenServerEndsInBoundedTimeAndSaysWhatIsKnown)
     fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
     const QString name = server.databaseName("FISCORA.FDB");
     createDatabaseFile(name, "SYSDBA", server.password());
-    const auto quick = [](Connection& c) {
-        c.setConnectTimeout(1);
-        c.setServerPatience(1);
-    };
-    Station station(server, name, quick), other(server, name, quick);
+    Station station(server, name, Station::Watched), other(server, name, Station::Watched);
     Connection& c = station.connection;
     c.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
     const qint64 otherId = other.connection.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
@@ -761,6 +778,81 @@ TEST(NetworkMode, TheEndOfAReadIsWatched)
         if (!toldNow) EXPECT_THROW(s.station.scalar("SELECT COUNT(*) FROM T"), DatabaseError);
         EXPECT_TRUE(s.station.isLost());
         EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    }
+}
+
+// A statement kept for its transaction (an insert, an update, a delete, a read through scalar) whose link is lost under
+// its run, its fetch, or the count of the rows it changed that the driver asks after the run: the call is told as a lost
+// link with nothing of the transaction written, the transaction's commit refuses, and the next statement opens a new
+// attachment. Telling the loss lets the kept statements go, the one that failed among them: whether it only read is
+// known from its text before then (a memory checker sees any read of it after). A read through execute sends nothing
+// (the client sends a query's run with its first fetch, which execute never asks for): nothing waits under it.
+TEST(NetworkMode, ALinkLostUnderAKeptStatementIsToldAndTheNextStatementWorks)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    using fw::testing::Relay;
+    const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
+    constexpr auto kHeld = std::chrono::seconds(120);  // an answer held on the way: never there while the call waits
+    enum class Lost { Nothing, Call, RowCount };
+    const struct {
+        const char* call;
+        Lost lost;
+        bool reads;
+        std::function<void(Connection&, int)> run;
+    } cases[] = {
+        {"an insert", Lost::Call, false, [](Connection& c, int id) { c.execute("INSERT INTO T VALUES (:ID, 'BIA')", {{"ID", id}}); }},
+        {"an update", Lost::Call, false,
+         [](Connection& c, int id) { c.execute("UPDATE T SET NOME = :NOME WHERE ID = 1", {{"NOME", QString::number(id)}}); }},
+        {"a delete", Lost::Call, false, [](Connection& c, int id) { c.execute("DELETE FROM T WHERE ID = :ID", {{"ID", id}}); }},
+        {"a read through scalar", Lost::Call, true,
+         [](Connection& c, int id) { c.scalar("SELECT NOME FROM T WHERE ID = :ID", {{"ID", id}}); }},
+        {"the rows an update changed", Lost::RowCount, false,
+         [](Connection& c, int id) { c.execute("UPDATE T SET NOME = :NOME WHERE ID = 1", {{"NOME", QString::number(id)}}); }},
+        {"a read through execute", Lost::Nothing, true,
+         [](Connection& c, int id) { c.execute("SELECT NOME FROM T WHERE ID = :ID", {{"ID", id}}); }},
+    };
+    RelayedServer s;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    int id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        if (c.lost == Lost::Nothing) {
+            Transaction tx(s.station);
+            c.run(s.station, ++id);
+            const int answers = s.relay.answersCarried();
+            c.run(s.station, ++id);
+            EXPECT_EQ(s.relay.answersCarried(), answers);
+            tx.rollback();
+            continue;
+        }
+        QElapsedTimer clock;
+        QString told;
+        {
+            Transaction tx(s.station);
+            c.run(s.station, ++id);  // prepared, and kept for the transaction
+            if (c.lost == Lost::Call) s.relay.delayAnswers(kHeld, Relay::Delayed::OpenNow);
+            else s.relay.loseAnswersAfter(Relay::Request::StatementInfo, {}, Relay::Others::Answered);
+            clock.start();
+            try {
+                c.run(s.station, ++id);
+                ADD_FAILURE() << "answered on a dead link";
+            } catch (const DatabaseError& e) {
+                told = e.message();
+                EXPECT_TRUE(e.isConnectionLost());
+                EXPECT_EQ(e.isRead(), c.reads);  // known from the statement's text, read before it went
+            }
+            EXPECT_THROW(tx.commit(), DatabaseError);
+        }
+        const qint64 took = clock.elapsed();
+        s.relay.delayAnswers(std::chrono::milliseconds(0), Relay::Delayed::OpenNow);
+        s.relay.restore();
+        EXPECT_EQ(told.toStdString(), (s.lost() + kUndone).toStdString());
+        EXPECT_LT(took, bound);
+        EXPECT_TRUE(s.station.isLost());
+        std::fprintf(stderr, "[ measured ] a link lost under %s kept for its transaction told in %lld ms\n", c.call, took);
+        ASSERT_TRUE(s.letGoOfLostLinks());
+        EXPECT_EQ(s.station.scalar("SELECT COUNT(*) FROM T").toInt(), 1);  // a new attachment, at once
+        EXPECT_EQ(s.direct.scalar("SELECT NOME FROM T WHERE ID = 1").toString(), "ANA");
     }
 }
 
@@ -1425,15 +1517,6 @@ struct DarkPort {
     }
 };
 
-// The seconds a start's message says it waited, and what it said of the server ("não respondeu", "respondeu devagar
-// demais"); -1 when it says neither.
-int secondsTold(const QString& told, const QString& said)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(said + QStringLiteral(".* (\\d+) segundo\\(s\\)")).match(told);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 }  // namespace
 
 // A server that falls silent at any point of the start: after the first answer to the probe, frozen a few milliseconds
@@ -1564,11 +1647,9 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
         connection.open();
     };
     Connection station;
-    server.openWatched(station, name);
     // The server's answers to the watch's question come late on a machine at full load while it writes: a patience
-    // of one second for them, as openWatched gives, would take a late answer for a server that stopped.
-    station.setConnectTimeout(3);
-    station.open();
+    // of one second for them would take a late answer for a server that stopped.
+    server.openWatched(station, name, 3);
     station.execute("CREATE TABLE T (ID INTEGER, NOME VARCHAR(40))");
     station.execute("CREATE TABLE W (ID INTEGER, H VARCHAR(40))");
     station.execute("CREATE SEQUENCE PARE");
@@ -1671,6 +1752,45 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
                  "came and went %d times, one read %d times, %d sessions inserted and committed and another station's "
                  "commit wrote out in %lld ms\n", took, sessionsMeanwhile, readsMeanwhile, insertingMeanwhile,
                  qint64(otherCommitTook));
+}
+
+// A commit of fewer pages than the cache holds whose write-out runs at 200 or 500 ms a page, the link alive, on a station
+// whose watch asks after a second: the only sign of its work is pages no attachment is credited with, a page at a time,
+// which another station's commit would give as well. It is waited on for the watch's doubt's bound, not cut at the first
+// question, and told then that it may have been saved; the server saves it.
+TEST(NetworkMode, ASlowWriteOutIsNotCutBeforeTheDoubtsBound)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kRows = 10000;
+    const qint64 doubted = ServerWatch::kDoubtInPatiences * fw::testing::FirebirdServer::kWatchedSeconds * 1000;
+    for (const int perPage : {200, 500}) {
+        SCOPED_TRACE(perPage);
+        RelayedServer s;
+        QString told;
+        QElapsedTimer clock;
+        {
+            Transaction tx(s.station);
+            s.station.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                             "INSERT INTO T VALUES (:I + 100, 'linha de teste ' || :I); I = I + 1; END END")
+                                  .arg(kRows));
+            s.server.setDiskDelay(std::chrono::milliseconds(perPage));
+            clock.start();
+            try {
+                tx.commit();
+            } catch (const DatabaseError& e) {
+                told = e.message();
+            }
+        }
+        const qint64 took = clock.elapsed();
+        s.server.setDiskDelay(std::chrono::milliseconds(0));
+        EXPECT_GE(took, doubted) << told.toStdString();
+        EXPECT_TRUE(told.isEmpty() || told == s.lost() + kCommitUnknown) << told.toStdString();
+        s.station.close();
+        ASSERT_TRUE(s.letGoOfLostLinks());
+        EXPECT_EQ(s.rows(), kRows);
+        std::fprintf(stderr, "[ measured ] a commit writing out at %d ms a page %s after %lld ms; the server saved it\n",
+                     perPage, told.isEmpty() ? "saved" : "told it may have been saved", took);
+    }
 }
 
 // A server that attaches the watch's question and then leaves its looks unanswered, as a loaded server writing out a

@@ -42,14 +42,14 @@ ServerWatch::~ServerWatch()
     thread_.join();
 }
 
-ServerWatch::Call::Call(ServerWatch* watch, Kind kind) : watch_(watch)
+ServerWatch::Call::Call(ServerWatch* watch, Kind kind, qint64 transaction) : watch_(watch)
 {
     showWaiting();
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
     ++watch_->calls_;
-    outer_ = watch_->kind_;
-    watch_->kind_ = kind;
+    outer_ = watch_->asked_;
+    watch_->asked_ = {kind, transaction};
     watch_->beginRoundTrip();
     watch_->caller_ = thisThread();
 }
@@ -59,7 +59,7 @@ ServerWatch::Call::~Call()
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
     --watch_->calls_;
-    watch_->kind_ = outer_;
+    watch_->asked_ = outer_;
     // What an outer mark does next is another round trip.
     watch_->beginRoundTrip();
 }
@@ -84,10 +84,10 @@ void ServerWatch::watch()
         noteAnswers();
         if (std::chrono::steady_clock::now() - since_ < patience_) continue;
         const quint64 asked = roundTrip_;
-        const Kind kind = kind_;
+        const Asked call = asked_;
         lock.unlock();
         // The question is wanted while the round trip it is about waits: an answer to the call ends it.
-        const Answer answer = worksOnTheCall_(kind, [this, asked] {
+        const Answer answer = worksOnTheCall_(call, [this, asked] {
             std::lock_guard lock(mutex_);
             if (calls_ > 0 && !stopping_) noteAnswers();
             return roundTrip_ == asked && calls_ > 0 && !stopping_;

@@ -37,10 +37,15 @@ public:
     };
     // What a call asks of the server: only the end of a transaction (a commit, a rollback) writes out its pages.
     enum class Kind { Request, TransactionEnd };
+    // The call a question is about: its kind, and the server's id of the transaction it ends (0 when not known).
+    struct Asked {
+        Kind kind = Kind::Request;
+        qint64 transaction = 0;
+    };
     // How many spells of patience a round trip waits on answers that are no evidence either way before it is cut.
     static constexpr int kDoubtInPatiences = 6;
-    // `worksOnTheCall` asks the server about a call of `kind`; it gives the question up once `stillAsked` turns false.
-    using Question = std::function<Answer(Kind kind, const std::function<bool()>& stillAsked)>;
+    // `worksOnTheCall` asks the server about the call `asked`; it gives the question up once `stillAsked` turns false.
+    using Question = std::function<Answer(const Asked& asked, const std::function<bool()>& stillAsked)>;
     ServerWatch(std::chrono::milliseconds patience, Question worksOnTheCall, std::function<void()> cut);
     ~ServerWatch();
     ServerWatch(const ServerWatch&) = delete;
@@ -49,14 +54,15 @@ public:
     // Marks one call to the server for the lifetime of the object; marks may nest.
     class Call {
     public:
-        explicit Call(ServerWatch* watch, Kind kind = Kind::Request);
+        // `transaction`: the server's id of the transaction a call of kind TransactionEnd ends, when known.
+        explicit Call(ServerWatch* watch, Kind kind = Kind::Request, qint64 transaction = 0);
         ~Call();
         Call(const Call&) = delete;
         Call& operator=(const Call&) = delete;
 
     private:
         ServerWatch* watch_;
-        Kind outer_ = Kind::Request;  // of the mark this one is inside, back when it ends
+        Asked outer_;  // of the mark this one is inside, back when it ends
     };
 
 private:
@@ -75,7 +81,7 @@ private:
     bool stopping_ = false;
     int calls_ = 0;
     quint64 roundTrip_ = 0;  // changes whenever a mark begins or ends
-    Kind kind_ = Kind::Request;  // of the latest mark still open
+    Asked asked_;  // of the latest mark still open
     std::chrono::steady_clock::time_point since_;   // the patience of the waiting round trip began
     std::chrono::steady_clock::time_point doubtSince_;  // it began, or the server last said it works on it
     pid_t caller_ = 0;     // the thread of the latest mark

@@ -58,7 +58,7 @@ struct HeldAnswers {
 TEST(ServerWatch, EachRoundTripHasItsOwnPatience)
 {
     std::atomic<int> asked{0}, cut{0};
-    ServerWatch watch(500ms, [&](ServerWatch::Kind, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; }, [&] { ++cut; });
+    ServerWatch watch(500ms, [&](const ServerWatch::Asked&, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; }, [&] { ++cut; });
     {
         ServerWatch::Call call(&watch);
         for (int i = 0; i < 50; ++i) {
@@ -77,7 +77,7 @@ TEST(ServerWatch, AnAnswerCutsOnlyTheRoundTripItWasAskedAbout)
     HeldAnswers server;
     ServerWatch watch(
         200ms,
-        [&](ServerWatch::Kind, const std::function<bool()>&) {
+        [&](const ServerWatch::Asked&, const std::function<bool()>&) {
             int number;
             {
                 std::lock_guard lock(server.mutex);
@@ -126,7 +126,7 @@ TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
     ASSERT_GE(server, 0);
 
     std::atomic<int> asked{0}, cut{0};
-    ServerWatch watch(2000ms, [&](ServerWatch::Kind, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; },
+    ServerWatch watch(2000ms, [&](const ServerWatch::Asked&, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; },
                       [&] { ++cut; ::shutdown(client, SHUT_RDWR); });
     constexpr int kAnswers = 4;
     std::thread answering([&] {
@@ -165,7 +165,7 @@ TEST(ServerWatch, AnswersThatTellNothingHoldARoundTripOnlyForABoundedTime)
         std::atomic<int> asked{0}, cut{0};
         ServerWatch watch(
             kPatience,
-            [&](ServerWatch::Kind, const std::function<bool()>&) {
+            [&](const ServerWatch::Asked&, const std::function<bool()>&) {
                 return worksBetween && ++asked % 2 == 0 ? ServerWatch::Answer::Works : ServerWatch::Answer::Unknown;
             },
             [&] { ++cut; });
@@ -189,9 +189,9 @@ TEST(ServerWatch, TheQuestionSaysWhetherTheCallEndsATransaction)
     std::vector<ServerWatch::Kind> kinds;
     ServerWatch watch(
         100ms,
-        [&](ServerWatch::Kind kind, const std::function<bool()>&) {
+        [&](const ServerWatch::Asked& asked, const std::function<bool()>&) {
             std::lock_guard lock(mutex);
-            kinds.push_back(kind);
+            kinds.push_back(asked.kind);
             return ServerWatch::Answer::Works;
         },
         [] {});

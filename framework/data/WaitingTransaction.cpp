@@ -140,6 +140,7 @@ WaitingTransaction::WaitingTransaction(Connection& connection, int lockTimeoutSe
     const ServerWatch::Call call = connection_.watchCall();
     check(connection_, isc_start_transaction(status, &tr, 1, &db_, short(sizeof tpb), tpb), status);
     transaction_ = tr;
+    id_ = connection_.transactionIdOf(tr);
     closing_ = QObject::connect(&connection_, &Connection::aboutToClose, [this] { endQuietly(); });
 }
 
@@ -175,7 +176,7 @@ void WaitingTransaction::dropStatements()
 void WaitingTransaction::end(bool commit)
 {
     if (!transaction_) return;
-    const ServerWatch::Call call = connection_.watchCall(ServerWatch::Kind::TransactionEnd);
+    const ServerWatch::Call call = connection_.watchCall(ServerWatch::Kind::TransactionEnd, id_);
     dropStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = transaction_;

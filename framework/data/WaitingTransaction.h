@@ -57,6 +57,7 @@ private:
     Connection& connection_;
     unsigned int attachment_ = 0;
     unsigned int transaction_ = 0;
+    qint64 id_ = 0;  // the server's id of the transaction, for the watch of its end
     std::vector<std::unique_ptr<Statement>> statements_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     std::unique_ptr<Deadlines> deadlines_;  // one watcher thread for the whole transaction, from its first deadline

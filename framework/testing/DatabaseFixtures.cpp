@@ -37,7 +37,6 @@ void TempDatabase::run(const QStringList& statements)
 }  // namespace fw::testing
 
 #include <QProcessEnvironment>
-#include <QElapsedTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -130,7 +129,8 @@ FirebirdServer::FirebirdServer(const QString& password, Wire wire) : password_(p
     isql.setProcessChannelMode(QProcess::MergedChannels);
     isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")),
                {QStringLiteral("-q"), QStringLiteral("-i"), base + QStringLiteral("/init.sql")});
-    if (!isql.waitForFinished(30000) || isql.exitCode() != 0 || !QFile::exists(security))
+    // As long as the machine needs: on one loaded by builds the embedded engine takes many seconds to start.
+    if (!isql.waitForFinished(-1) || isql.exitCode() != 0 || !QFile::exists(security))
         throw Error(QStringLiteral("Falha ao preparar o banco de segurança do Firebird:\n%1")
                         .arg(QString::fromLocal8Bit(isql.readAll())));
 
@@ -149,11 +149,10 @@ void FirebirdServer::start()
     process_->setProcessEnvironment(environment_);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->start(serverBinary, {});
-    if (!process_->waitForStarted(10000)) throw Error(QStringLiteral("O servidor Firebird não iniciou."));
-    QElapsedTimer timer;
-    timer.start();
+    if (!process_->waitForStarted(-1)) throw Error(QStringLiteral("O servidor Firebird não iniciou."));
+    // Until it listens, as long as the machine needs, unless it ended.
     while (!acceptsConnections(port_)) {
-        if (process_->state() != QProcess::Running || timer.elapsed() > 15000) {
+        if (process_->state() != QProcess::Running) {
             const QString log = QString::fromLocal8Bit(process_->readAll());
             process_->kill();
             process_->waitForFinished(3000);
@@ -163,11 +162,11 @@ void FirebirdServer::start()
     }
 }
 
-void FirebirdServer::openWatched(fw::data::Connection& connection, const QString& databaseName) const
+void FirebirdServer::openWatched(fw::data::Connection& connection, const QString& databaseName, int connectSeconds) const
 {
     // The server opens a database at the first attach after its last one ended (and, when new, reads its security
     // database): slow on a loaded machine. That is left to an attachment made with the program's own timeout, in
-    // until the watched one is made, so that the one second below is only ever exceeded by a server that stopped.
+    // until the watched one is made.
     fw::data::Connection opener;
     for (fw::data::Connection* c : {&opener, &connection}) {
         c->setDatabaseName(databaseName);
@@ -175,9 +174,20 @@ void FirebirdServer::openWatched(fw::data::Connection& connection, const QString
         c->setPassword(password_);
     }
     opener.open();
-    connection.setConnectTimeout(kWatchedSeconds);
+    connection.setConnectTimeout(connectSeconds);
     connection.setServerPatience(kWatchedSeconds);
-    connection.open();
+    // A start whose round trips wait so briefly is cut whenever the machine is loaded a moment: it is made again,
+    // as long as the machine needs, while the server runs. A failure of any other kind is the test's to see.
+    for (;;) {
+        try {
+            connection.open();
+            return;
+        } catch (const fw::data::DatabaseError& e) {
+            const bool tooSlow = e.message().contains(QStringLiteral("não respondeu em"))
+                                 || e.message().contains(QStringLiteral("respondeu devagar demais"));
+            if (!tooSlow || !process_ || process_->state() != QProcess::Running || frozen_) throw;
+        }
+    }
 }
 
 QString FirebirdServer::diskDelayFile() const

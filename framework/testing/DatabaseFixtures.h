@@ -45,13 +45,17 @@ public:
     // "127.0.0.1/port:path" for a file in dataFolder().
     QString databaseName(const QString& fileName) const;
     // Opens `connection` on `databaseName` (one of this server's, or one reached through a relay) as SYSDBA, quick
-    // to find a server that stopped answering: a connect timeout and a patience of kWatchedSeconds each.
-    void openWatched(fw::data::Connection& connection, const QString& databaseName) const;
+    // to find a server that stopped answering: a patience of kWatchedSeconds, and a connect timeout of as many
+    // seconds unless told, which the watch's question is bounded by. The start is made again until it goes through
+    // however loaded the machine, unless it failed for another cause than a slow answer.
+    void openWatched(fw::data::Connection& connection, const QString& databaseName,
+                     int connectSeconds = kWatchedSeconds) const;
     static constexpr int kWatchedSeconds = 1;
     // How long a call of a connection of openWatched waits at most for a server that stopped answering, or for an
     // answer lost on its way, before it fails: its patience, the watch's question (its attach bounded by the connect
-    // timeout, its two looks half a second apart, the watch's own step), twice over for a machine at full load.
-    static constexpr qint64 kCutWithinMs = 2 * (2 * kWatchedSeconds * 1000 + 500 + 1500);
+    // timeout, its looks half a second apart, over two seconds for an end of a transaction they showed nothing of, the
+    // watch's own step), twice over for a machine at full load.
+    static constexpr qint64 kCutWithinMs = 2 * (2 * kWatchedSeconds * 1000 + 2000 + 1500);
     // Kills the server at once (a lost connection, as seen by the clients).
     void kill();
     // Starts it again after kill(), on the same port with the same databases.

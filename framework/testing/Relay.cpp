@@ -102,11 +102,16 @@ void Relay::restore()
     });
 }
 
-bool Relay::endsWith(const char* data, qsizetype size, Request request)
+bool Relay::isRequest(const char* data, qsizetype size, Request request)
 {
-    // The request is the last packet the client sent: its operation and the transaction's handle, four bytes
-    // each, big-endian, the handle a 16-bit number.
     if (size < 8) return false;
+    // A question about a statement is sent alone, its operation first (four bytes, big-endian).
+    if (request == Request::StatementInfo) {
+        const auto* p = reinterpret_cast<const unsigned char*>(data);
+        return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == int(request);
+    }
+    // The end of a transaction is the last packet the client sent: its operation and the transaction's handle, four
+    // bytes each, big-endian, the handle a 16-bit number.
     const auto* p = reinterpret_cast<const unsigned char*>(data + size - 8);
     return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == int(request) && p[4] == 0 && p[5] == 0;
 }
@@ -154,7 +159,7 @@ bool Relay::carry(Link& link, bool fromClient)
     }
     if (link.server < 0 || link.deaf) return true;  // a client talking to nobody
     const bool armed = mode_ == Mode::Armed && afterSeen_;
-    if (armed && requestLost_ && endsWith(buffer, got, Request(request_.load()))) {
+    if (armed && requestLost_ && isRequest(buffer, got, Request(request_.load()))) {
         link.deaf = link.losing = true;
         lostOne_ = true;
         mode_ = Mode::Passing;
@@ -164,7 +169,7 @@ bool Relay::carry(Link& link, bool fromClient)
     if (mode_ != Mode::Armed) return true;
     if (!afterSeen_) {
         afterSeen_ = QByteArrayView(buffer, got).contains(after_);
-    } else if (endsWith(buffer, got, Request(request_.load()))) {
+    } else if (isRequest(buffer, got, Request(request_.load()))) {
         if (othersAnswered_) {
             link.losing = true;
             lostOne_ = true;

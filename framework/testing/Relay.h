@@ -23,8 +23,9 @@ class FirebirdServer;
 // only and ends every link when destroyed, and kLifetimeSeconds after it was made at the latest.
 class Relay {
 public:
-    // The engine's operation codes of the requests it can lose the answer of.
-    enum class Request { Commit = 30, Rollback = 31 };
+    // The engine's operation codes of the requests it can lose the answer of: the end of a transaction, and the
+    // question about a statement the driver asks after it ran (the count of the rows it changed).
+    enum class Request { Commit = 30, Rollback = 31, StatementInfo = 70 };
     static constexpr int kLifetimeSeconds = 300;
 
     // Listens on a free loopback port; throws fw::Error when it cannot.
@@ -91,7 +92,8 @@ private:
     void accept();
     bool carry(Link& link, bool fromClient);  // false when the link ended
     bool deliver(Link& link);  // the delayed answers now due; false when the link ended
-    static bool endsWith(const char* data, qsizetype size, Request request);
+    // Whether what a client sent at once is `request`.
+    static bool isRequest(const char* data, qsizetype size, Request request);
 
     QString dataFolder_;
     int serverPort_ = 0;

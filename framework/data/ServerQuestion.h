@@ -1,0 +1,56 @@
+#pragma once
+#include "framework/data/ServerWatch.h"
+#include <chrono>
+#include <ibase.h>
+#include <map>
+#include <optional>
+
+namespace fw::data {
+
+// The watch's question to a Firebird server, whether it still works on a connection's call: two looks at the
+// monitoring tables for the call's attachment, and a verdict that depends on nothing else than what they show and the
+// call they are about (ServerWatch::Asked), so that every case can be tried as rows of looks.
+
+// What the monitoring tables show at one look of the server's work for one attachment, and the page writes of the
+// database and of every attachment there, by which pages no attachment was credited with are told.
+struct WorkSeen {
+    // One transaction of the attachment.
+    struct Transaction {
+        bool running = false;     // it runs a request other than an open cursor waiting for its next fetch
+        qint64 pagesWritten = 0;  // the pages it wrote itself
+    };
+    bool answered = false;  // the server answered the look, with the attachment's row or without one
+    bool seen = false;      // with its row: the attachment is there
+    qint64 executing = 0;   // its statements executing
+    qint64 pages = 0;       // its page reads, writes, fetches and marks
+    qint64 records = 0;     // the rows it read, wrote and cleaned
+    qint64 memory = 0;      // its memory in use
+    std::map<qint64, Transaction> transactions;  // its transactions, by id
+    qint64 databaseWrites = 0;   // the pages the database wrote
+    qint64 nextTransaction = 0;  // the number the database gives the next transaction it starts
+    std::map<qint64, qint64> writesOf;  // the pages written credited to each attachment there, by its id
+};
+
+// How far apart the question looks twice at what the server does for an attachment.
+inline constexpr std::chrono::milliseconds kWorkLooksApart{500};
+// How long it looks, kWorkLooksApart apart, at the end of a transaction still there whose looks showed nothing: a slow
+// disk, on a loaded machine, writes its pages further apart than half a second.
+inline constexpr std::chrono::milliseconds kEndLookedAtFor{2000};
+
+// What the first look alone tells of `call`, when it tells anything: a look refused or unanswered tells nothing
+// (Unknown), an attachment gone has nothing worked on (Idle), a request of the call running is work.
+std::optional<ServerWatch::Answer> verdictAtFirstLook(const WorkSeen& first, const ServerWatch::Asked& call);
+
+// Whether the server works on `call` by two looks kWorkLooksApart apart.
+ServerWatch::Answer verdict(const WorkSeen& first, const WorkSeen& second, const ServerWatch::Asked& call);
+
+// The attachment `id` at one look, asked on `db` (an attachment of the question's own) in a transaction of its own:
+// the monitoring tables hold still within one.
+WorkSeen lookAtWork(isc_db_handle db, qint64 id);
+
+// Whether the server works on `call` of the attachment `id`, asked on `db`: looked at twice, kWorkLooksApart apart,
+// and judged by verdict(); an end of a transaction the looks showed nothing of is looked at again, each later look
+// judged against the first, for kEndLookedAtFor.
+ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, const ServerWatch::Asked& call);
+
+}  // namespace fw::data

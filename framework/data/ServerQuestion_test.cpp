@@ -1,0 +1,172 @@
+#include "framework/data/ServerQuestion.h"
+#include "framework/data/DatabaseFile.h"
+#include "framework/testing/DatabaseFixtures.h"
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <gtest/gtest.h>
+
+using fw::data::ServerWatch;
+using fw::data::WorkSeen;
+using Answer = ServerWatch::Answer;
+using Kind = ServerWatch::Kind;
+
+namespace {
+
+// The station's attachment is 7 and its transaction 70; the question's own attachment is 9. Between two looks the
+// question starts one transaction of its own (its second look), and its attachment is credited with its pages.
+constexpr qint64 kOwn = 70;
+const ServerWatch::Asked kLookUp{Kind::Request, 0};
+const ServerWatch::Asked kInsert{Kind::Request, 0};
+const ServerWatch::Asked kCommit{Kind::TransactionEnd, kOwn};
+const ServerWatch::Asked kCommitOfAnUnknownTransaction{Kind::TransactionEnd, 0};
+
+// A look at the station's attachment, its transaction there and nothing running.
+WorkSeen at(qint64 databaseWrites, qint64 nextTransaction, std::map<qint64, WorkSeen::Transaction> transactions = {{kOwn, {}}},
+            std::map<qint64, qint64> writesOf = {{7, 40}, {9, 0}})
+{
+    return WorkSeen{.answered = true, .seen = true, .executing = 0, .pages = 500, .records = 200, .memory = 4000,
+                    .transactions = std::move(transactions), .databaseWrites = databaseWrites,
+                    .nextTransaction = nextTransaction, .writesOf = std::move(writesOf)};
+}
+
+WorkSeen with(WorkSeen look, const std::function<void(WorkSeen&)>& change)
+{
+    change(look);
+    return look;
+}
+
+const WorkSeen kFirst = at(1000, 80);
+
+}  // namespace
+
+// The verdict on a call from two looks at the monitoring tables, case by case: what the server does for the call's
+// attachment, and the pages no attachment is credited with while the call ends a transaction, judged by that
+// transaction alone.
+TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
+{
+    const struct {
+        const char* what;
+        WorkSeen first;
+        WorkSeen second;
+        ServerWatch::Asked call;
+        Answer verdict;
+    } rows[] = {
+        // What the first look alone tells.
+        {"the question's look refused (a log-in refused, a shutdown, a connection limit)",
+         with(kFirst, [](WorkSeen& w) { w.answered = w.seen = false; }), kFirst, kCommit, Answer::Unknown},
+        {"the attachment gone", with(kFirst, [](WorkSeen& w) { w.seen = false; }), kFirst, kLookUp, Answer::Idle},
+        {"a statement of it executing", with(kFirst, [](WorkSeen& w) { w.executing = 1; }), kFirst, kLookUp, Answer::Works},
+        {"a commit's triggers running in its transaction",
+         at(1000, 80, {{kOwn, {.running = true}}}), kFirst, kCommit, Answer::Works},
+        // The second look.
+        {"the second look unanswered", kFirst, with(at(1000, 81), [](WorkSeen& w) { w.answered = w.seen = false; }),
+         kLookUp, Answer::Unknown},
+        {"the attachment gone by the second look", kFirst, with(at(1000, 81), [](WorkSeen& w) { w.seen = false; }),
+         kCommit, Answer::Idle},
+        {"the attachment's counters moving (an index built at a commit)", kFirst,
+         with(at(1000, 81), [](WorkSeen& w) { w.records += 5000; }), kCommit, Answer::Works},
+        {"its memory moving", kFirst, with(at(1000, 81), [](WorkSeen& w) { w.memory += 64; }), kLookUp, Answer::Works},
+        {"a look-up whose answer was lost, nothing else at work", kFirst, at(1000, 81), kLookUp, Answer::Idle},
+        // Sessions that come and go: each starts a transaction, and its attach, start, end and detach may write a
+        // couple of pages no attachment there is credited with.
+        {"a look-up lost while sessions come and go every tenth of a second", kFirst, at(1010, 86), kLookUp, Answer::Idle},
+        {"a commit whose request was lost while sessions come and go", kFirst, at(1010, 86), kCommit, Answer::Idle},
+        {"a commit lost while a session came and stays, credited with its pages", kFirst,
+         at(1031, 82, {{kOwn, {}}}, {{7, 40}, {9, 0}, {12, 30}}), kCommit, Answer::Idle},
+        {"a commit lost while a session left", at(1000, 80, {{kOwn, {}}}, {{7, 40}, {9, 0}, {12, 30}}), at(1002, 81),
+         kCommit, Answer::Idle},
+        // Inserting sessions, and another station's commit, write out pages no attachment is credited with.
+        {"an insert whose answer was held while sessions insert and commit", kFirst, at(1300, 84), kInsert, Answer::Idle},
+        {"a commit whose request was lost while sessions insert and commit", kFirst, at(1300, 84), kCommit, Answer::Unknown},
+        {"a look-up lost while another station's commit writes out", kFirst, at(1050, 81), kLookUp, Answer::Idle},
+        {"a commit whose request was lost while another station's commit writes out", kFirst, at(1050, 81), kCommit,
+         Answer::Unknown},
+        {"a commit whose answer was lost while another station's commit writes out", kFirst, at(1050, 81, {}), kCommit,
+         Answer::Idle},
+        // Its own commit writing out.
+        {"its commit writing out pages its transaction wrote beyond the cache",
+         at(1000, 80, {{kOwn, {.pagesWritten = 3000}}}), at(1040, 81, {{kOwn, {.pagesWritten = 3000}}}), kCommit,
+         Answer::Works},
+        {"a commit of fewer pages than the cache writing out on a disk of 200 ms a page", kFirst, at(1002, 81), kCommit,
+         Answer::Unknown},
+        {"a commit of fewer pages than the cache writing out on a disk of 500 ms a page", kFirst, at(1001, 81), kCommit,
+         Answer::Unknown},
+        {"a rollback writing out", kFirst, at(1001, 81), {Kind::TransactionEnd, kOwn}, Answer::Unknown},
+        // Other transactions of the attachment never stand in for the one the call ends.
+        {"a commit whose answer was lost, a cursor's read transaction open, others writing out",
+         at(1000, 80, {{kOwn, {}}, {71, {}}}), at(1050, 81, {{71, {}}}), kCommit, Answer::Idle},
+        {"a commit lost beside another transaction of the attachment that wrote pages, others writing out",
+         at(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 500}}}), at(1050, 81, {{kOwn, {}}, {72, {.pagesWritten = 500}}}),
+         kCommit, Answer::Unknown},
+        {"a commit whose triggers ended, while a cursor's transaction of the attachment waits for its fetch",
+         at(1000, 80, {{kOwn, {}}, {71, {.running = false}}}), at(1000, 81, {{kOwn, {}}, {71, {}}}), kCommit, Answer::Idle},
+        {"another transaction of the attachment running, not the commit's",
+         at(1000, 80, {{kOwn, {}}, {72, {.running = true}}}), at(1000, 81, {{kOwn, {}}, {72, {.running = true}}}), kCommit,
+         Answer::Idle},
+        // A commit whose transaction is not known is judged by the attachment's.
+        {"a commit of an unknown transaction writing out", at(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 5}}}),
+         at(1040, 81, {{kOwn, {}}, {72, {.pagesWritten = 5}}}), kCommitOfAnUnknownTransaction, Answer::Works},
+        {"a commit of an unknown transaction, the attachment's gone", at(1000, 80, {}), at(1040, 81, {}),
+         kCommitOfAnUnknownTransaction, Answer::Idle},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(int(fw::data::verdict(row.first, row.second, row.call)), int(row.verdict));
+    }
+}
+
+// The looks themselves, on a real server: a commit's transaction is found by its id among the attachment's, with its
+// running request while its triggers work and without it once they ended; a cursor's read transaction waiting for its
+// next fetch runs nothing; an attachment that left is not seen.
+TEST(ServerQuestion, TheLooksSeeTheAttachmentsTransactionsOnARealServer)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    fw::data::createDatabaseFile(name, "SYSDBA", server.password());
+    fw::data::Connection station, question;
+    for (fw::data::Connection* c : {&station, &question}) {
+        c->setDatabaseName(name);
+        c->setUserName("SYSDBA");
+        c->setPassword(server.password());
+        c->open();
+    }
+    station.execute("CREATE TABLE T (ID INTEGER, NOME VARCHAR(30))");
+    station.execute("INSERT INTO T VALUES (1, 'ANA')");
+    const qint64 id = station.scalar("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+    const isc_db_handle db = question.database().driver()->handle().value<isc_db_handle>();
+
+    // A cursor open outside a transaction reads in a transaction of its own, and waits for its next fetch; the look-up
+    // below reads in one of its own too, a later one.
+    fw::data::Cursor read = station.prepareStatement("SELECT NOME FROM T");
+    read.run();
+    ASSERT_TRUE(read.next());
+    const qint64 cursors = station.scalar("SELECT MIN(MON$TRANSACTION_ID) FROM MON$TRANSACTIONS "
+                                          "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION").toLongLong();
+    station.beginTransaction();
+    const qint64 own = station.scalar("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE").toLongLong();
+    station.execute("INSERT INTO T VALUES (2, 'BIA')");
+    const WorkSeen look = fw::data::lookAtWork(db, id);
+    ASSERT_TRUE(look.seen);
+    EXPECT_EQ(look.executing, 0);
+    ASSERT_TRUE(look.transactions.contains(own));
+    EXPECT_FALSE(look.transactions.at(own).running);
+    EXPECT_TRUE(look.transactions.contains(cursors));
+    EXPECT_FALSE(look.transactions.at(cursors).running);  // it waits for its next fetch
+    EXPECT_TRUE(look.writesOf.contains(id));
+    EXPECT_GT(look.nextTransaction, own);
+    EXPECT_GT(look.databaseWrites, 0);
+    const ServerWatch::Asked commit{Kind::TransactionEnd, own};
+    EXPECT_EQ(int(fw::data::worksOn(db, id, commit)), int(Answer::Idle));  // nothing runs for it
+    station.commit();
+    read.release();
+
+    // Once its link is closed, the attachment is not seen.
+    station.close();
+    QElapsedTimer clock;
+    clock.start();
+    WorkSeen gone = fw::data::lookAtWork(db, id);
+    while (gone.seen && clock.elapsed() < 10000) gone = fw::data::lookAtWork(db, id);
+    EXPECT_TRUE(gone.answered);
+    EXPECT_FALSE(gone.seen);
+}
