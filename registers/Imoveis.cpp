@@ -590,15 +590,11 @@ void TFrm_Imoveis::abreValoresDigitados()
 void TFrm_Imoveis::afterStateSwitch()
 {
     // While the row is only shown, "Parâmetros" is there to be read: each factor's code box takes the focus,
-    // read-only, to be read and copied, and its "...", which then only refuses, takes none; Ctrl+Tab onto the page
-    // lands in the first code as it does while the row is typed.
-    const bool mostrando = !digitando();
-    for (int i = 0; i < 5; ++i) {
-        if (auto* codigo = findChild<DBEdit*>(QLatin1String(kFatores[i].edit)); codigo && mostrando)
-            codigo->setFocusPolicy(Qt::StrongFocus);
-        if (auto* reticencias = findChild<QPushButton*>(QStringLiteral("SpeedButton%1").arg(3 + i)))
-            reticencias->setFocusPolicy(mostrando ? Qt::NoFocus : Qt::TabFocus);
-    }
+    // read-only, to be read and copied, so Ctrl+Tab onto the page lands in the first code as it does while the row
+    // is typed. Its "..." stays on the Tab road, as every enabled control of a window is.
+    if (!digitando())
+        for (const FatorParametro& f : kFatores)
+            if (auto* codigo = findChild<DBEdit*>(QLatin1String(f.edit))) codigo->setFocusPolicy(Qt::StrongFocus);
     if (!valoresDigitados_) return;
     for (DBEdit* edit : {DBValorTerreno, DBValorEdificacao, DBValorVenal}) {
         edit->setReadOnlyState(!digitando());

@@ -597,7 +597,7 @@ TEST_F(RecordFormKeysOnX, CtrlTabOntoTheParametersOfAPropertyLandsInTheFirstCode
 }
 
 // While a property is only shown, Ctrl+Tab from page to page onto "Parâmetros" lands in the first code box too,
-// read-only, to be read; Tab goes from code to code, the "..." buttons, which only refuse then, passed by.
+// read-only, to be read; Tab goes on to its "..." and then to the next code, as while the row is typed.
 TEST_F(RecordFormKeysOnX, CtrlTabOntoTheParametersOfAShownPropertyLandsInTheFirstCodeBox)
 {
     exec(u"INSERT INTO FCONSERVACAO (IDCONSERVACAO, DESCRICAO) VALUES ('0001', 'BOM')"_s);
@@ -621,6 +621,9 @@ TEST_F(RecordFormKeysOnX, CtrlTabOntoTheParametersOfAShownPropertyLandsInTheFirs
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"DBEdit24"_s);
     EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()) ? focusedEdit()->text() : QString(), u"0001"_s);
+    fw::testing::XKeyboard().type(u"\t"_s);
+    EXPECT_TRUE(allTypedSoFarReached(form));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"SpeedButton3"_s);
     fw::testing::XKeyboard().type(u"\t"_s);
     EXPECT_TRUE(allTypedSoFarReached(form));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"DBEdit27"_s);
