@@ -54,12 +54,12 @@ qint64 writtenByIt(const WorkSeen& look, const ServerWatch::Asked& call)
 // that came or went and the transactions started between the looks may have written uncredited. An attachment there at
 // both looks (a reader, a long writer, the engine's own, the question's) is credited with its writes as it makes them;
 // one that came is credited with all of its own. A session that came and went between the looks is seen at neither,
-// but it started a transaction, which the database counts. The question's own second look started one too, whose pages
-// its attachment is credited with.
+// but it started a transaction, which the database counts. Each of the question's own looks after the first started
+// one too, whose pages its attachment is credited with: they are no one else's starts, however many looks lie between.
 qint64 pagesWrittenUncredited(const WorkSeen& first, const WorkSeen& second)
 {
     qint64 credited = 0;
-    qint64 starts = qMax<qint64>(0, second.nextTransaction - first.nextTransaction - 1);
+    qint64 starts = qMax<qint64>(0, second.nextTransaction - first.nextTransaction - (second.look - first.look));
     for (const auto& [id, writes] : second.writesOf) {
         const auto before = first.writesOf.find(id);
         credited += writes - (before == first.writesOf.end() ? 0 : before->second);
@@ -208,7 +208,8 @@ ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, const ServerWatch::Aske
     if (const auto atFirst = verdictAtFirstLook(first, call)) return *atFirst;
     for (int look = 1;; ++look) {
         std::this_thread::sleep_for(kWorkLooksApart);
-        const WorkSeen later = lookAtWork(db, id);
+        WorkSeen later = lookAtWork(db, id);
+        later.look = look;
         const Answer answer = verdict(first, later, call);
         if (answer != Answer::Idle || !endsATransaction(call) || !later.seen || !stillThere(later, call)
             || look * kWorkLooksApart >= kEndLookedAtFor)

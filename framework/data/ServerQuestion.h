@@ -29,6 +29,7 @@ struct WorkSeen {
     qint64 databaseWrites = 0;   // the pages the database wrote
     qint64 nextTransaction = 0;  // the number the database gives the next transaction it starts
     std::map<qint64, qint64> writesOf;  // the pages written credited to each attachment there, by its id
+    int look = 0;  // which of the question's looks it is, its first 0: each starts a transaction of its own
 };
 
 // How far apart the question looks twice at what the server does for an attachment.

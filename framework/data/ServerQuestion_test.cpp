@@ -20,13 +20,22 @@ const ServerWatch::Asked kInsert{Kind::Request, 0};
 const ServerWatch::Asked kCommit{Kind::TransactionEnd, kOwn};
 const ServerWatch::Asked kCommitOfAnUnknownTransaction{Kind::TransactionEnd, 0};
 
-// A look at the station's attachment, its transaction there and nothing running.
+// A look at the station's attachment, its transaction there and nothing running: the question's next after its first
+// unless told.
 WorkSeen at(qint64 databaseWrites, qint64 nextTransaction, std::map<qint64, WorkSeen::Transaction> transactions = {{kOwn, {}}},
-            std::map<qint64, qint64> writesOf = {{7, 40}, {9, 0}})
+            std::map<qint64, qint64> writesOf = {{7, 40}, {9, 0}}, int look = 1)
 {
     return WorkSeen{.answered = true, .seen = true, .executing = 0, .pages = 500, .records = 200, .memory = 4000,
                     .transactions = std::move(transactions), .databaseWrites = databaseWrites,
-                    .nextTransaction = nextTransaction, .writesOf = std::move(writesOf)};
+                    .nextTransaction = nextTransaction, .writesOf = std::move(writesOf), .look = look};
+}
+
+// The question's first look.
+WorkSeen firstAt(qint64 databaseWrites, qint64 nextTransaction,
+                 std::map<qint64, WorkSeen::Transaction> transactions = {{kOwn, {}}},
+                 std::map<qint64, qint64> writesOf = {{7, 40}, {9, 0}})
+{
+    return at(databaseWrites, nextTransaction, std::move(transactions), std::move(writesOf), 0);
 }
 
 WorkSeen with(WorkSeen look, const std::function<void(WorkSeen&)>& change)
@@ -35,7 +44,7 @@ WorkSeen with(WorkSeen look, const std::function<void(WorkSeen&)>& change)
     return look;
 }
 
-const WorkSeen kFirst = at(1000, 80);
+const WorkSeen kFirst = firstAt(1000, 80);
 
 }  // namespace
 
@@ -57,7 +66,7 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
         {"the attachment gone", with(kFirst, [](WorkSeen& w) { w.seen = false; }), kFirst, kLookUp, Answer::Idle},
         {"a statement of it executing", with(kFirst, [](WorkSeen& w) { w.executing = 1; }), kFirst, kLookUp, Answer::Works},
         {"a commit's triggers running in its transaction",
-         at(1000, 80, {{kOwn, {.running = true}}}), kFirst, kCommit, Answer::Works},
+         firstAt(1000, 80, {{kOwn, {.running = true}}}), kFirst, kCommit, Answer::Works},
         // The second look.
         {"the second look unanswered", kFirst, with(at(1000, 81), [](WorkSeen& w) { w.answered = w.seen = false; }),
          kLookUp, Answer::Unknown},
@@ -73,8 +82,8 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
         {"a commit whose request was lost while sessions come and go", kFirst, at(1010, 86), kCommit, Answer::Idle},
         {"a commit lost while a session came and stays, credited with its pages", kFirst,
          at(1031, 82, {{kOwn, {}}}, {{7, 40}, {9, 0}, {12, 30}}), kCommit, Answer::Idle},
-        {"a commit lost while a session left", at(1000, 80, {{kOwn, {}}}, {{7, 40}, {9, 0}, {12, 30}}), at(1002, 81),
-         kCommit, Answer::Idle},
+        {"a commit lost while a session left", firstAt(1000, 80, {{kOwn, {}}}, {{7, 40}, {9, 0}, {12, 30}}),
+         at(1002, 81), kCommit, Answer::Idle},
         // Inserting sessions, and another station's commit, write out pages no attachment is credited with.
         {"an insert whose answer was held while sessions insert and commit", kFirst, at(1300, 84), kInsert, Answer::Idle},
         {"a commit whose request was lost while sessions insert and commit", kFirst, at(1300, 84), kCommit, Answer::Unknown},
@@ -85,28 +94,42 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
          Answer::Idle},
         // Its own commit writing out.
         {"its commit writing out pages its transaction wrote beyond the cache",
-         at(1000, 80, {{kOwn, {.pagesWritten = 3000}}}), at(1040, 81, {{kOwn, {.pagesWritten = 3000}}}), kCommit,
+         firstAt(1000, 80, {{kOwn, {.pagesWritten = 3000}}}), at(1040, 81, {{kOwn, {.pagesWritten = 3000}}}), kCommit,
          Answer::Works},
         {"a commit of fewer pages than the cache writing out on a disk of 200 ms a page", kFirst, at(1002, 81), kCommit,
          Answer::Unknown},
         {"a commit of fewer pages than the cache writing out on a disk of 500 ms a page", kFirst, at(1001, 81), kCommit,
          Answer::Unknown},
         {"a rollback writing out", kFirst, at(1001, 81), {Kind::TransactionEnd, kOwn}, Answer::Unknown},
+        // The looks after the first, half a second apart, each start a transaction of the question's own: none of them
+        // is another session's start. A write-out at half a second a page on a loaded machine showed no page between
+        // the first two looks, and a page a look after them.
+        {"a write-out at half a second a page, no page at the second look",
+         firstAt(178, 44, {{kOwn, {.pagesWritten = 22}}}), at(178, 45, {{kOwn, {.pagesWritten = 22}}}), kCommit,
+         Answer::Idle},
+        {"a write-out at half a second a page, three pages by the fifth look",
+         firstAt(178, 44, {{kOwn, {.pagesWritten = 22}}}),
+         at(181, 48, {{kOwn, {.pagesWritten = 22}}}, {{7, 40}, {9, 0}}, 4), kCommit, Answer::Works},
+        {"a write-out of fewer pages than the cache at half a second a page, three pages by the fifth look",
+         firstAt(178, 44), at(181, 48, {{kOwn, {}}}, {{7, 40}, {9, 0}}, 4), kCommit, Answer::Unknown},
+        {"a commit lost while four sessions came and went over five looks", kFirst,
+         at(1008, 88, {{kOwn, {}}}, {{7, 40}, {9, 0}}, 4), kCommit, Answer::Idle},
         // Other transactions of the attachment never stand in for the one the call ends.
         {"a commit whose answer was lost, a cursor's read transaction open, others writing out",
-         at(1000, 80, {{kOwn, {}}, {71, {}}}), at(1050, 81, {{71, {}}}), kCommit, Answer::Idle},
+         firstAt(1000, 80, {{kOwn, {}}, {71, {}}}), at(1050, 81, {{71, {}}}), kCommit, Answer::Idle},
         {"a commit lost beside another transaction of the attachment that wrote pages, others writing out",
-         at(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 500}}}), at(1050, 81, {{kOwn, {}}, {72, {.pagesWritten = 500}}}),
-         kCommit, Answer::Unknown},
+         firstAt(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 500}}}),
+         at(1050, 81, {{kOwn, {}}, {72, {.pagesWritten = 500}}}), kCommit, Answer::Unknown},
         {"a commit whose triggers ended, while a cursor's transaction of the attachment waits for its fetch",
-         at(1000, 80, {{kOwn, {}}, {71, {.running = false}}}), at(1000, 81, {{kOwn, {}}, {71, {}}}), kCommit, Answer::Idle},
-        {"another transaction of the attachment running, not the commit's",
-         at(1000, 80, {{kOwn, {}}, {72, {.running = true}}}), at(1000, 81, {{kOwn, {}}, {72, {.running = true}}}), kCommit,
+         firstAt(1000, 80, {{kOwn, {}}, {71, {.running = false}}}), at(1000, 81, {{kOwn, {}}, {71, {}}}), kCommit,
          Answer::Idle},
+        {"another transaction of the attachment running, not the commit's",
+         firstAt(1000, 80, {{kOwn, {}}, {72, {.running = true}}}),
+         at(1000, 81, {{kOwn, {}}, {72, {.running = true}}}), kCommit, Answer::Idle},
         // A commit whose transaction is not known is judged by the attachment's.
-        {"a commit of an unknown transaction writing out", at(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 5}}}),
+        {"a commit of an unknown transaction writing out", firstAt(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 5}}}),
          at(1040, 81, {{kOwn, {}}, {72, {.pagesWritten = 5}}}), kCommitOfAnUnknownTransaction, Answer::Works},
-        {"a commit of an unknown transaction, the attachment's gone", at(1000, 80, {}), at(1040, 81, {}),
+        {"a commit of an unknown transaction, the attachment's gone", firstAt(1000, 80, {}), at(1040, 81, {}),
          kCommitOfAnUnknownTransaction, Answer::Idle},
     };
     for (const auto& row : rows) {
