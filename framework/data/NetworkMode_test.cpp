@@ -394,6 +394,9 @@ TEST(NetworkMode, AStatementWaitingForAFrozenServerFailsInBoundedTime)
     }
     EXPECT_LT(clock.elapsed(), 6000);
     server.thaw();
+    // The next statement opens a new attachment with the program's own connect timeout: the watched station's second
+    // is there to find a frozen server at once, and a thawed server on a loaded machine may take longer to start one.
+    c.setConnectTimeout(Connection::kConnectTimeout);
     EXPECT_EQ(c.scalar("SELECT 3 FROM RDB$DATABASE").toInt(), 3);
 }
 
@@ -622,6 +625,11 @@ const QString kCommitUnknown = QStringLiteral(
     "consulte os registros que ela alteraria para ver se a alteração já está lá. A próxima operação abre uma nova conexão.");
 const QString kUndone =
     QStringLiteral(" A operação em andamento foi desfeita: nada dela foi gravado. A próxima operação abre uma nova conexão.");
+// How long a call of a watched station waits at most on a dead link while other stations' work gives signs its own
+// would (the doubt's bound in spells of patience, and a question after it), twice over for a machine at full load.
+constexpr qint64 kDoubtedWithinMs =
+    2 * (ServerWatch::kDoubtInPatiences * fw::testing::FirebirdServer::kWatchedSeconds * 1000)
+    + fw::testing::FirebirdServer::kCutWithinMs;
 // The detail of a link the connection's watch cut: the program's own words, whatever the engine handed back.
 const QString kCut = QStringLiteral("O servidor de banco de dados parou de responder e a conexão foi cortada.");
 
@@ -921,14 +929,17 @@ TEST(NetworkMode, ALinkThatLostAnAnswerWhileTheServerAnswersOthersIsCut)
 
 // Another client's work while a station's link is dead: it opens and closes sessions without pause, or it writes rows
 // in one long call. Neither is work on the station's call: a commit whose answer or request was lost is told within
-// the watch's bound while the other client still goes on.
+// the watch's bound while the other client still goes on. Beside the long call, a commit that reached the server can
+// be held there for seconds writing out pages (its transaction there, its own page writes growing: work on the call,
+// which the watch waits on), and the long call's writes give the sign an end of a transaction writing out gives, which
+// the watch doubts for its bound: told then within the doubt's bound and a question.
 TEST(NetworkMode, ADeadLinkIsToldInBoundedTimeWhateverAnotherClientDoes)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
-    // How long the other client goes on at most when nothing stops it: well past the bound, so that a station held
+    // How long the other client goes on at most when nothing stops it: well past the bounds, so that a station held
     // by its work is seen so.
-    constexpr int kOtherGoesOnMs = 25000;
+    constexpr int kOtherGoesOnMs = 40000;
     enum class Other { Sessions, LongCall };
     const struct {
         Other other;
@@ -1013,7 +1024,7 @@ TEST(NetworkMode, ADeadLinkIsToldInBoundedTimeWhateverAnotherClientDoes)
         const int sessionsMeanwhile = sessions - sessionsBefore;
         stopOther();
         EXPECT_TRUE(s.relay.losingAnswers());
-        EXPECT_LT(took, bound);
+        EXPECT_LT(took, c.other == Other::LongCall ? kDoubtedWithinMs : bound);
         // The other client went on all the while.
         if (c.other == Other::Sessions) EXPECT_GT(sessionsMeanwhile, 0);
         else EXPECT_GT(callEndedAt, toldAt);
@@ -1037,9 +1048,6 @@ TEST(NetworkMode, ADeadLinkIsToldWithinOneQuestionWhileOtherStationsComeGoAndCom
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     using fw::testing::Relay;
     const qint64 bound = fw::testing::FirebirdServer::kCutWithinMs;
-    // The doubt's bound in spells of patience, and a question after it, twice over for a machine at full load.
-    const qint64 doubtedBound = 2 * (ServerWatch::kDoubtInPatiences * fw::testing::FirebirdServer::kWatchedSeconds * 1000)
-                                + fw::testing::FirebirdServer::kCutWithinMs;
     constexpr auto kHeld = std::chrono::seconds(120);  // an answer held on the way: never there while the call waits
     constexpr int kLongCommitRows = 300000;
     constexpr auto kPerPage = std::chrono::milliseconds(25);
@@ -1163,7 +1171,7 @@ TEST(NetworkMode, ADeadLinkIsToldWithinOneQuestionWhileOtherStationsComeGoAndCom
             // writing out pages no attachment is credited with looks as its own would: it is told once the watch has
             // doubted for its bound. Anything else is told at the first question.
             const bool doubted = dead == Dead::CommitRequest && office != Office::ReadingEveryTenthOfASecond;
-            EXPECT_LT(took, doubted ? doubtedBound : bound);
+            EXPECT_LT(took, doubted ? kDoubtedWithinMs : bound);
             // The other station went on all the while.
             if (office == Office::OneLongCommit) EXPECT_TRUE(committedAt < 0 || committedAt > toldAt) << committedAt;
             else EXPECT_GT(sessionsMeanwhile, 0);
@@ -1667,9 +1675,12 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
                 std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             }
         });
-    std::atomic<int> insertingSessions{0};
+    // The sessions that began and that ended (their rows committed): the server holds their commits behind the
+    // write-outs, so that one under way when the commit begins may end only with it.
+    std::atomic<int> insertingBegun{0}, insertingSessions{0};
     others.emplace_back([&] {  // sessions that insert and commit
         while (!stop) {
+            ++insertingBegun;
             Connection session;
             opened(session);
             Transaction tx(session);
@@ -1719,7 +1730,7 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
 
     QString told;
     qint64 took = 0;
-    int sessionsBefore = 0, readsBefore = 0, insertingBefore = 0;
+    int sessionsBefore = 0, readsBefore = 0, insertingBefore = 0, insertingBegunBy = 0;
     try {
         Transaction tx(station);
         station.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
@@ -1736,10 +1747,12 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     } catch (const DatabaseError& e) {
         told = e.message();
     }
+    insertingBegunBy = insertingBegun;
     server.setDiskDelay(std::chrono::milliseconds(0));
     const int sessionsMeanwhile = sessions - sessionsBefore, readsMeanwhile = reads - readsBefore;
-    const int insertingMeanwhile = insertingSessions - insertingBefore;
     stopOthers();
+    // The inserting sessions at work while the commit wrote out: begun before it ended, ended after it began.
+    const int insertingMeanwhile = qMin<int>(insertingBegunBy, insertingSessions) - insertingBefore;
     EXPECT_EQ(told.toStdString(), "");
     EXPECT_FALSE(station.isLost());
     EXPECT_GT(took, 5000 * fw::testing::FirebirdServer::kWatchedSeconds);  // asked about several times
@@ -1749,15 +1762,16 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     EXPECT_GT(otherCommitTook, 0);
     EXPECT_EQ(station.scalar("SELECT COUNT(*) FROM T").toInt(), kRows);
     std::fprintf(stderr, "[ measured ] a commit writing out its pages on a slow disk saved in %lld ms while other clients "
-                 "came and went %d times, one read %d times, %d sessions inserted and committed and another station's "
-                 "commit wrote out in %lld ms\n", took, sessionsMeanwhile, readsMeanwhile, insertingMeanwhile,
+                 "came and went %d times, one read %d times, %d sessions inserting and committing were at work and "
+                 "another station's commit wrote out in %lld ms\n", took, sessionsMeanwhile, readsMeanwhile, insertingMeanwhile,
                  qint64(otherCommitTook));
 }
 
-// A commit of fewer pages than the cache holds whose write-out runs at 200 or 500 ms a page, the link alive, on a station
-// whose watch asks after a second: the only sign of its work is pages no attachment is credited with, a page at a time,
-// which another station's commit would give as well. It is waited on for the watch's doubt's bound, not cut at the first
-// question, and told then that it may have been saved; the server saves it.
+// A commit of 10,000 rows whose write-out runs at 200 or 500 ms a page, the link alive, on a station whose watch asks
+// after a second: the sign of its work is pages no attachment is credited with, a page at a time, which another
+// station's commit would give as well, and a look between two pages shows none. It is never cut before the watch's
+// doubt's bound: seen at work while its transaction shows pages it wrote itself, it saves untold; else it is told at
+// the bound that it may have been saved. The server saves it.
 static void slowWriteOutIsNotCutBeforeTheDoubtsBound(int perPage)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
@@ -1794,9 +1808,7 @@ static void slowWriteOutIsNotCutBeforeTheDoubtsBound(int perPage)
 
 TEST(NetworkMode, ASlowWriteOutIsNotCutBeforeTheDoubtsBound) { slowWriteOutIsNotCutBeforeTheDoubtsBound(200); }
 
-// Off until mended: on a loaded machine a write-out at half a second a page can still show nothing between two looks
-// and be cut before the bound (seen at 3.4 s beside two busy loops).
-TEST(NetworkMode, DISABLED_AWriteOutAtHalfASecondAPageIsNotCutBeforeTheDoubtsBound)
+TEST(NetworkMode, AWriteOutAtHalfASecondAPageIsNotCutBeforeTheDoubtsBound)
 {
     slowWriteOutIsNotCutBeforeTheDoubtsBound(500);
 }
