@@ -1655,9 +1655,13 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
         connection.open();
     };
     Connection station;
-    // The server's answers to the watch's question come late on a machine at full load while it writes: a patience
-    // of one second for them would take a late answer for a server that stopped.
-    server.openWatched(station, name, 3);
+    // The server's answers to the watch's question come late on a machine at full load while it writes: its looks are
+    // held for seconds while the commits write out. A question bounded by a short connect timeout would be cut before
+    // they came and tell nothing, and the watch waits on such answers only for six spells of its patience: the question
+    // is given the program's own connect timeout, and the watch a patience of 3 seconds, which still asks about the
+    // commit several times.
+    constexpr int kPatience = 3;
+    server.openWatched(station, name, Connection::kConnectTimeout, kPatience);
     station.execute("CREATE TABLE T (ID INTEGER, NOME VARCHAR(40))");
     station.execute("CREATE TABLE W (ID INTEGER, H VARCHAR(40))");
     station.execute("CREATE SEQUENCE PARE");
@@ -1755,7 +1759,7 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     const int insertingMeanwhile = qMin<int>(insertingBegunBy, insertingSessions) - insertingBefore;
     EXPECT_EQ(told.toStdString(), "");
     EXPECT_FALSE(station.isLost());
-    EXPECT_GT(took, 5000 * fw::testing::FirebirdServer::kWatchedSeconds);  // asked about several times
+    EXPECT_GT(took, 3 * kPatience * 1000);  // asked about several times
     EXPECT_GT(sessionsMeanwhile, 0);
     EXPECT_GT(readsMeanwhile, 0);
     EXPECT_GT(insertingMeanwhile, 0);

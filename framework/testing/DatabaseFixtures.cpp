@@ -162,7 +162,8 @@ void FirebirdServer::start()
     }
 }
 
-void FirebirdServer::openWatched(fw::data::Connection& connection, const QString& databaseName, int connectSeconds) const
+void FirebirdServer::openWatched(fw::data::Connection& connection, const QString& databaseName, int connectSeconds,
+                                 int patienceSeconds) const
 {
     // The server opens a database at the first attach after its last one ended (and, when new, reads its security
     // database): slow on a loaded machine. That is left to an attachment made with the program's own timeout, in
@@ -175,7 +176,7 @@ void FirebirdServer::openWatched(fw::data::Connection& connection, const QString
     }
     opener.open();
     connection.setConnectTimeout(connectSeconds);
-    connection.setServerPatience(kWatchedSeconds);
+    connection.setServerPatience(patienceSeconds);
     // A start whose round trips wait so briefly is cut whenever the machine is loaded a moment: it is made again,
     // as long as the machine needs, while the server runs. A failure of any other kind is the test's to see.
     for (;;) {

@@ -46,10 +46,10 @@ public:
     QString databaseName(const QString& fileName) const;
     // Opens `connection` on `databaseName` (one of this server's, or one reached through a relay) as SYSDBA, quick
     // to find a server that stopped answering: a patience of kWatchedSeconds, and a connect timeout of as many
-    // seconds unless told, which the watch's question is bounded by. The start is made again until it goes through
+    // seconds, unless told, which the watch's question is bounded by. The start is made again until it goes through
     // however loaded the machine, unless it failed for another cause than a slow answer.
     void openWatched(fw::data::Connection& connection, const QString& databaseName,
-                     int connectSeconds = kWatchedSeconds) const;
+                     int connectSeconds = kWatchedSeconds, int patienceSeconds = kWatchedSeconds) const;
     static constexpr int kWatchedSeconds = 1;
     // How long a call of a connection of openWatched waits at most for a server that stopped answering, or for an
     // answer lost on its way, before it fails: its patience, the watch's question (its attach bounded by the connect
