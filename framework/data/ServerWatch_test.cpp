@@ -54,18 +54,22 @@ struct HeldAnswers {
 }  // namespace
 
 // Short round trips inside one long call (a look-up's prepare, run, fetch and free on a slow link) each have their
-// own patience: none waits long enough to be asked about.
+// own patience: none waits long enough to be asked about, though the call lasts longer than the patience. The patience
+// leaves room for a loaded machine that wakes a round trip of 20 ms late.
 TEST(ServerWatch, EachRoundTripHasItsOwnPatience)
 {
+    constexpr auto kPatience = 2s;
     std::atomic<int> asked{0}, cut{0};
-    ServerWatch watch(500ms, [&](const ServerWatch::Asked&, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; }, [&] { ++cut; });
+    ServerWatch watch(kPatience, [&](const ServerWatch::Asked&, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; }, [&] { ++cut; });
+    const auto begun = std::chrono::steady_clock::now();
     {
         ServerWatch::Call call(&watch);
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 150; ++i) {
             ServerWatch::Call roundTrip(&watch);
             std::this_thread::sleep_for(20ms);
         }
     }
+    EXPECT_GT(std::chrono::steady_clock::now() - begun, kPatience);
     EXPECT_EQ(cut, 0);
     EXPECT_EQ(asked, 0);
 }
