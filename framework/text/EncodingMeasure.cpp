@@ -101,9 +101,11 @@ public:
             }
             if (c.isLetter()) letter(i);
             else if (c == u'\u00b7') {
-                // a middle dot stands between two letters ("L·L"), never beside one alone ("·S")
+                // a middle dot stands only between two L's (Catalan's "L·L"), never elsewhere beside a letter ("·S",
+                // "Ara·jo", where code page 850 wrote a "ú")
                 const bool antes = neighbour(i, i - 1) && t_[i - 1].isLetter(), depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
-                if (antes != depois) add(Kind::SymbolByLetter, i);
+                const bool geminado = antes && depois && t_[i - 1].toUpper() == u'L' && t_[i + 1].toUpper() == u'L';
+                if ((antes || depois) && !geminado) add(Kind::SymbolByLetter, i);
             } else if (c.category() == QChar::Symbol_Modifier) {
                 // a spacing accent may stand for an apostrophe between letters ("SANT´ANA"), never beside an accent
                 const bool acento = (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) ||

@@ -64,6 +64,7 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a symbol touching a letter", QStringLiteral("JOSÃ©"), Kind::SymbolByLetter},
         {"a symbol beginning a word", QStringLiteral("¶NGELO"), Kind::SymbolByLetter},
         {"a middle dot beginning a word", QStringLiteral("·S FLORES"), Kind::SymbolByLetter},
+        {"a middle dot inside a word, code page 850's ú", QStringLiteral("Ltda Ara·jo"), Kind::SymbolByLetter},
         {"a letter Portuguese lacks", QStringLiteral("LUÖS"), Kind::ForeignLetter},
         {"a micro sign for an Á", QStringLiteral("µGUA BRANCA"), Kind::ForeignLetter},
         {"a small accent among capitals", QStringLiteral("RUA VITàRIA"), Kind::AgainstCase},
