@@ -165,6 +165,11 @@ private:
         if (upper == u'Ç' && cedillaNoWordHas(i)) add(Kind::Cedilla, i);
         else if ((upper == u'Ã' || upper == u'Õ' || upper == u'Â') && stray(i)) add(Kind::StrayAccent, i);
         if (c.isLower() && againstCase(i)) add(Kind::AgainstCase, i);
+        // a capital accent ending a word of small letters ("JosÚ": a small one's byte read in code page 850); before
+        // letters it may begin a word typed on without its blank ("MariaÂngela", "RuaÁGUA")
+        else if (c.isUpper() && neighbour(i, i - 1) && t_[i - 1].isLower() &&
+                 (!neighbour(i, i + 1) || t_[i + 1].isSpace() || t_[i + 1].isPunct()))
+            add(Kind::AgainstCase, i);
     }
 
     // A "Ç" follows a vowel, or an N, R, L or S after one ("LANÇA", "FORÇA", "CALÇA", "DESÇO"), and never comes before
