@@ -111,6 +111,12 @@ public:
                 const bool acento = (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) ||
                                     (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter());
                 if (acento) add(Kind::SymbolByLetter, i);
+            } else if (u == 0xA0) {
+                // a no-break space after a lone capital no word is (a consonant: words of one letter are vowels) and
+                // before small letters runs through a word: "F tima", code page 850's "á" read in Windows-1252
+                if (neighbour(i, i - 1) && t_[i - 1].isUpper() && !vowel(t_[i - 1]) &&
+                    !(neighbour(i - 1, i - 2) && t_[i - 2].isLetter()) && neighbour(i, i + 1) && t_[i + 1].isLower())
+                    add(Kind::SymbolByLetter, i);
             } else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
         }
         return m_;

@@ -73,6 +73,8 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a capital accent ending a word of small letters", QStringLiteral("JosÚ"), Kind::AgainstCase},
         {"a capital accent ending a word before a comma", QStringLiteral("JosÚ, Maria"), Kind::AgainstCase},
         {"a word typed on after small letters", QStringLiteral("RuaÁGUA MariaÂngela"), Kind::None},
+        {"a no-break space after a lone consonant, before small letters", QStringLiteral("Maria F\u00a0tima"), Kind::SymbolByLetter},
+        {"a no-break space between words", QStringLiteral("JOSÉ\u00a0Rua A\u00a0casa Maria\u00a0da"), Kind::None},
         {"a Ç after a consonant", QStringLiteral("SÇO"), Kind::Cedilla},
         {"a Ç before an E", QStringLiteral("MÇE"), Kind::Cedilla},
         {"an Ã before an A", QStringLiteral("PRAÃA"), Kind::StrayAccent},
