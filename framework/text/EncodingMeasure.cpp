@@ -118,6 +118,11 @@ public:
                     !(neighbour(i - 1, i - 2) && t_[i - 2].isLetter()) && neighbour(i, i + 1) && t_[i + 1].isLower())
                     add(Kind::SymbolByLetter, i);
             } else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
+            // a number is followed by its ordinal, a degree or a unit, never by "§", "¶", "¦", "¬" or a box's line (each
+            // the other code page's ordinal: "1§", "2¦", "2¬", "1║")
+            else if (neighbour(i, i - 1) && t_[i - 1].isDigit() &&
+                     ((c.category() == QChar::Symbol_Other && c != u'\u00b0') || QStringView(u"\u00ac\u00a7\u00b6").contains(c)))
+                add(Kind::SymbolByLetter, i);
         }
         return m_;
     }
