@@ -473,8 +473,10 @@ QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const We
 
 void FileTally::add(const QList<Candidate>& line)
 {
-    if (line.isEmpty() || std::all_of(line.begin(), line.end(), [&](const Candidate& c) { return c.text == line.first().text; }))
-        return;
+    // a line of ASCII alone (every reading the same text) says nothing; one that a single reading allows ("JOSÉ" of
+    // code page 850, whose "É" Windows-1252 leaves undefined) says the most
+    const bool iguais = std::all_of(line.begin(), line.end(), [&](const Candidate& c) { return c.text == line.first().text; });
+    if (line.isEmpty() || (line.size() >= 3 && iguais)) return;
     ++lines_;
     for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850}) {
         int menor = weights_.absent;

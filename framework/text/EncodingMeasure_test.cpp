@@ -156,6 +156,8 @@ TEST(EncodingMeasure, AFileIsDecidedFromAllItsLines)
     // one word cannot tell code page 850 from Windows-1252; a DOS export's many words can
     EXPECT_EQ(decide({cp850(QStringLiteral("JOÃO"))}), Reading::Windows1252);
     EXPECT_EQ(decide({cp850(QStringLiteral("JOÃO")), cp850(QStringLiteral("RUA VITÓRIA")), "RUA B"}), Reading::Cp850);
+    // a line only code page 850 allows ("É" is a byte Windows-1252 leaves undefined) proves it
+    EXPECT_EQ(decide({cp850(QStringLiteral("DOS JOÃO")), cp850(QStringLiteral("DA CAMÕES JOSÉ"))}), Reading::Cp850);
     EXPECT_EQ(decide({QStringLiteral("JOSÉ").toUtf8(), QStringLiteral("SÃO").toUtf8()}), Reading::Utf8);
     EXPECT_EQ(decide({w1252(QStringLiteral("JOSÉ")), QStringLiteral("SÃO").toUtf8()}), Reading::Windows1252);
     // a mark leans, it does not prove: a file of Windows-1252 text stays so
