@@ -896,8 +896,8 @@ int LinhasDaSecao::fimDoRegistro(QStringView linha) const
     }
     if (!blocos) return 0;
     if (*blocos <= 0) return Blocos.ate;
-    const int ultimoCampo = secao_ == SecaoEspecial::ITBI ? Pago.ate : Parcela.ate;
-    return int(kBloco * (*blocos - 1) + ultimoCampo);
+    // (the ITBI file's blocks are the other debt files' blocks: their instalment is written, though not read)
+    return int(kBloco * (*blocos - 1) + Parcela.ate);
 }
 
 QList<QVariantList> LinhasDaSecao::le(QStringView linha)
