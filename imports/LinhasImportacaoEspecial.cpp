@@ -682,11 +682,22 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     using V = fw::encoding::Verdict::Kind;
     ComoLer como;
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-    const qsizetype indefinido = ascii ? -1 : fw::win1252::firstUndefined(bytes);
-    const bool utf8 = !ascii && fw::files::isUtf8Text(bytes);
+    // the line's readings, decoded once: Windows-1252 where none of its undefined bytes stands, UTF-8 where the bytes
+    // are UTF-8 (its accents composed)
+    QList<fw::encoding::Candidate> leituras;
+    if (!ascii) leituras = candidatas(bytes);
+    const auto texto = [&](Reading r) -> const QString* {
+        for (const auto& c : leituras)
+            if (c.reading == r) return &c.text;
+        return nullptr;
+    };
+    const QString* w1252 = texto(Reading::Windows1252);
+    const QString* u8 = texto(Reading::Utf8);
+    const bool utf8 = u8 != nullptr;
+    const qsizetype indefinido = ascii || w1252 ? -1 : fw::win1252::firstUndefined(bytes);
     if (indefinido >= 0) como.colunaIndefinida = indefinido + 1;
-    else como.comoWin1252 = ascii ? QString::fromLatin1(bytes) : fw::win1252::decode(bytes.toByteArray());
-    if (utf8) como.comoUtf8 = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C);
+    else como.comoWin1252 = ascii ? QString::fromLatin1(bytes) : *w1252;
+    if (utf8) como.comoUtf8 = *u8;
     como.leituraDoArquivo = emUtf8 ? Reading::Utf8 : Reading::Windows1252;
     const auto colunasDe = [&](QStringView leitura) {
         Colunas c;
@@ -712,7 +723,6 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     };
 
     if (!ascii) {
-        QList<fw::encoding::Candidate> leituras = candidatas(bytes);
         if (utf8 && indefinido < 0) {
             // the texts beginning at their columns weighed in both readings, and believed only of one as wide as a
             // record where either is: a reading as wide as a record by chance, or texts of the other one that begin
