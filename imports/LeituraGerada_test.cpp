@@ -933,6 +933,13 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
                  fw::win1252::encode(LinhaFixa().em(3, "000002").em(9, "00001").em(14, "01012012").em(22, "0000000300").em(32, "2000")
                                          .em(59, "00000000").em(67, "0000000000").em(94, "01"))}),
          "SELECT CAST(N_VALOR AS VARCHAR(20)) FROM ITBI WHERE IDITBI = '000001' AND ANO = '2001'", "2.00"},
+        {"a line saved in UTF-8 among Windows-1252 ones, the copy cut inside its first character", {S::Logradouros},
+         fw::win1252::encode(rua("RUA", QStringLiteral("JOSÉ"))) + "\r\n" + QString(LinhaFixa().em(1, "00000002").em(42, QStringLiteral("ÀS"))).toUtf8().left(42),
+         "", "", 2, "termina no meio de um caractere"},
+        {"a line saved in UTF-8 among Windows-1252 ones, one of its bytes none of Windows-1252, the copy cut inside its last character",
+         {S::Logradouros},
+         fw::win1252::encode(rua("RUA", QStringLiteral("JOSÉ"))) + "\r\n" + rua(QStringLiteral("RUA LUÍS"), QStringLiteral("JOSÉ"), 2).toUtf8().left(46),
+         "", "", 2, "termina no meio de um caractere"},
     };
     for (const CasoAchado& c : casos) confere(c);
 }

@@ -172,17 +172,20 @@ inline QByteArray bytes(const ArquivoGerado& a)
     return b;
 }
 
-// Whether the line's bytes hold anything past ASCII.
+// Whether the line's bytes hold anything past ASCII: of a line the copy cut short, those before the cut.
 inline bool alemDoAscii(const ArquivoGerado& a, const LinhaGerada& l)
 {
-    return !ascii(escrita(a, l));
+    if (l.cortadaEm < 0) return !ascii(escrita(a, l));
+    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    return std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // Where a tab a text holds shows itself: its line exactly its record's width, which the tab taken for blanks would
-// widen. On a line trimmed or padded past its record nothing may show where the fields after it begin.
+// widen. On a line trimmed, padded past its record or cut short by the copy nothing may show where the fields after
+// it begin.
 inline bool tabSemSinal(const LinhaGerada& l)
 {
-    return l.tabNoCampo && l.forma != Forma::Inteira;
+    return l.tabNoCampo && (l.forma != Forma::Inteira || l.cortadaEm >= 0);
 }
 
 // A register written whole in one encoding, Windows-1252 or UTF-8, as its writer left it (line breaks, blanks
