@@ -263,6 +263,24 @@ inline QString diferenca(const Esperado& e, const QVariant& gravado, bool dos = 
     return QStringLiteral("%1 gravado %2, o registro tem %3").arg(e.coluna, mostra(gravado), mostra(e.valor));
 }
 
+// Whether the copy stopped the line, the file's others UTF-8 or ASCII, just after what UTF-8 takes for the first
+// bytes of a character (a lead byte, 0xC2 to 0xF4, and fewer continuations, 0x80 to 0xBF, than it announces): byte for
+// byte a UTF-8 file cut inside a character, whatever wrote that byte ("JOÃ" of code page 850 ends in 0xC7).
+inline bool terminaComoUtf8Cortado(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    if (l.cortadaEm < 0) return false;
+    for (const LinhaGerada& outra : a.linhas)
+        if (&outra != &l && alemDoAscii(a, outra) && outra.codificacao != Codificacao::Utf8) return false;
+    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    int continuacoes = 0;
+    qsizetype i = b.size();
+    while (i > 0 && continuacoes < 3 && (static_cast<unsigned char>(b[i - 1]) & 0xC0) == 0x80) --i, ++continuacoes;
+    if (i == 0) return false;
+    const auto lider = static_cast<unsigned char>(b[i - 1]);
+    const int pede = lider >= 0xF0 && lider <= 0xF4 ? 3 : lider >= 0xE0 && lider <= 0xEF ? 2 : lider >= 0xC2 && lider <= 0xDF ? 1 : 0;
+    return continuacoes < pede;
+}
+
 // Why a refusal is untrue of the file; empty when what it says is so. It names the file and a line of it, and what
 // it says of that line is what happened to it.
 inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
@@ -280,7 +298,9 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     // a copy cut inside a character is told so, naming the last line, and nothing else is true of the file
     const bool cortadaNoCaractere = std::any_of(a.linhas.begin(), a.linhas.end(), [](const LinhaGerada& k) { return k.corteNoCaractere; });
     if (mensagem.contains(QStringLiteral("termina no meio de um caractere")))
-        return l.corteNoCaractere ? QString() : QStringLiteral("diz cortada no meio de um caractere a linha %1, que não está").arg(n);
+        return l.corteNoCaractere || terminaComoUtf8Cortado(a, l)
+                   ? QString()
+                   : QStringLiteral("diz cortada no meio de um caractere a linha %1, que não está").arg(n);
     // (what the file's encoding is, told of a file cut inside a character, is untrue: it is cut)
     const bool daCodificacao = mensagem.contains(QStringLiteral("codificaç")) || mensagem.contains(QStringLiteral("não se pode saber se a linha")) ||
                                mensagem.contains(QStringLiteral("não é um caractere de Windows-1252"));
