@@ -73,16 +73,22 @@ public:
     {
         const int palavras = *rc::gen::inRange(minimo, 6);
         QString t;
-        qsizetype torta = -1;  // where the first bend begins
+        qsizetype torta = -1;   // where the first bend begins
+        qsizetype colada = -1;  // where a word of small letters typed right after a bend begins
+        bool antesTorcida = false;
         for (int k = 0; k < palavras; ++k) {
-            if (k > 0) t += separador();
+            const QString entre = k > 0 ? separador() : QString();
+            t += entre;
             const qsizetype inicio = t.size();
             bool torcida = false;
             t += palavra(torcida);
+            if (antesTorcida && entre.isEmpty() && t[inicio].isLower() && colada < 0) colada = inicio;
+            antesTorcida = torcida;
             if (torcida && torta < 0)
                 torta = inicio + std::distance(t.cbegin() + inicio, std::find_if(t.cbegin() + inicio, t.cend(), [](QChar c) { return c.unicode() >= 0x80; }));
         }
         t = gerado::semBrancosNoFim(t.left(largura));  // what the field holds of it
+        l.tortaColada = l.tortaColada || (colada >= 0 && colada < t.size());
         // a word cut to one small accent after capitals ("PAULOú", "RUAà") is, byte for byte, an old register's bend
         // ("JOSé"): no reader can take it for UTF-8 text, so the register holds the word without it
         while (t.size() > 1 && t.back().unicode() >= 0x80 && t.back().isLower() && t[t.size() - 2].isUpper())

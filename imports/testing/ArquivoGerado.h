@@ -53,6 +53,7 @@ struct LinhaGerada {
     QStringList duvidosos;  // fields a refusal may name: a value real files write that no layout foresaw
     bool tabNoCampo = false;  // the register holds a tab as a character of a text
     bool torta = false;       // the register holds an old register's bend ("JOSÃ©") as written
+    bool tortaColada = false; // ... with a word of small letters typed right after it ("MÃ£Erua")
     // the writing
     Codificacao codificacao = Codificacao::Windows1252;
     bool regravada = false;     // saved again in another encoding than the file's
@@ -354,9 +355,13 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                 const int k = numero.toInt();
                 if (k < 1 || k > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(k).arg(a.linhas.size());
                 const LinhaGerada& nomeada = a.linhas[k - 1];
-                // (the first line of a file opening with the UTF-8 mark holds UTF-8, the mark)
+                // (the first line of a file opening with the UTF-8 mark holds UTF-8, the mark; an old register's bend
+                // of a capitalized word, a word of small letters typed right after it, is byte for byte UTF-8 text of
+                // a capitalized word and another: "MÃ£Erua" of "Mãe" reads "MãErua", and no case of its letters tells
+                // the bend, which its word's capitals alone show)
                 verdade = verdade && ((alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2))) ||
-                                      (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8));
+                                      (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8) ||
+                                      (nomeada.tortaColada && codificacao(m.captured(2)) == Codificacao::Utf8));
                 nomeadas << k;
             }
         }
