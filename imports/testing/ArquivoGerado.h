@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
@@ -282,6 +283,17 @@ inline bool terminaComoUtf8Cortado(const ArquivoGerado& a, const LinhaGerada& l)
     return continuacoes < pede;
 }
 
+// Whether the copy cut a line holding an old register's bend where the bytes it kept are UTF-8 text: the capitals
+// after the bend's accent that show it ("SÃ£O") cut off, what is left ("SÃ£") is, byte for byte, a UTF-8 "Sã".
+inline bool tortaCortadaEmUtf8(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    if (!l.torta || l.cortadaEm < 0) return false;
+    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)utf8.decode(b);
+    return !utf8.hasError();
+}
+
 // Why a refusal is untrue of the file; empty when what it says is so. It names the file and a line of it, and what
 // it says of that line is what happened to it.
 inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
@@ -361,7 +373,8 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                 // the bend, which its word's capitals alone show)
                 verdade = verdade && ((alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2))) ||
                                       (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8) ||
-                                      (nomeada.tortaColada && codificacao(m.captured(2)) == Codificacao::Utf8));
+                                      ((nomeada.tortaColada || tortaCortadaEmUtf8(a, nomeada)) &&
+                                       codificacao(m.captured(2)) == Codificacao::Utf8));
                 nomeadas << k;
             }
         }
