@@ -374,7 +374,9 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                 verdade = verdade && ((alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2))) ||
                                       (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8) ||
                                       ((nomeada.tortaColada || tortaCortadaEmUtf8(a, nomeada)) &&
-                                       codificacao(m.captured(2)) == Codificacao::Utf8));
+                                       codificacao(m.captured(2)) == Codificacao::Utf8) ||
+                                      (nomeada.codificacao == Codificacao::Cp850 && codificacao(m.captured(2)) == Codificacao::Windows1252 &&
+                                       soDuasLeituras(escrita(a, nomeada).left(nomeada.cortadaEm < 0 ? -1 : nomeada.cortadaEm))));
                 nomeadas << k;
             }
         }
