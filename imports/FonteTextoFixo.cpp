@@ -494,14 +494,13 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                     }
                     const QByteArrayView antes = bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes));
                     const bool soAscii = std::all_of(antes.begin(), antes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-                    // before the cut UTF-8, or ASCII alone and the cut character read as Windows-1252 no text's end
-                    corteEmUtf8 = (pu < ausente && pu + margem <= pw) ||
-                                  (soAscii && fw::encoding::measure(fw::win1252::decode(bytes.toByteArray())).points > 0);
-                    // ... and so, whatever the file's other lines are, when no single-byte reading ends it as a text
-                    // does either: a UTF-8 line saved among others and cut inside a character
-                    corteClaro = (pu < ausente && pu + margem <= pw) ||
-                                 (soAscii && fw::encoding::measure(fw::win1252::decode(bytes.toByteArray())).points > 0 &&
-                                  fw::encoding::measure(fw::encoding::decodeCp850(bytes)).points > 0);
+                    // before the cut UTF-8, or ASCII alone and the cut character read as Windows-1252 no text's end;
+                    // whatever the file's other lines are when code page 850 ends no text so either (a UTF-8 line
+                    // saved among others and cut inside a character)
+                    const bool antesEmUtf8 = pu < ausente && pu + margem <= pw,
+                               naoWin1252 = soAscii && fw::encoding::measure(fw::win1252::decode(bytes.toByteArray())).points > 0;
+                    corteEmUtf8 = antesEmUtf8 || naoWin1252;
+                    corteClaro = antesEmUtf8 || (naoWin1252 && fw::encoding::measure(fw::encoding::decodeCp850(bytes)).points > 0);
                 }
             }
             if (!concordam || bytes.contains('\t') || fw::files::isUtf8Text(bytes)) continue;

@@ -682,22 +682,17 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     using V = fw::encoding::Verdict::Kind;
     ComoLer como;
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-    // the line's readings, decoded once: Windows-1252 where none of its undefined bytes stands, UTF-8 where the bytes
-    // are UTF-8 (its accents composed)
+    // the line's readings, decoded once: its Windows-1252 and UTF-8 (accents composed) texts are theirs
     QList<fw::encoding::Candidate> leituras;
-    if (!ascii) leituras = candidatas(bytes);
-    const auto texto = [&](Reading r) -> const QString* {
-        for (const auto& c : leituras)
-            if (c.reading == r) return &c.text;
-        return nullptr;
-    };
-    const QString* w1252 = texto(Reading::Windows1252);
-    const QString* u8 = texto(Reading::Utf8);
-    const bool utf8 = u8 != nullptr;
-    const qsizetype indefinido = ascii || w1252 ? -1 : fw::win1252::firstUndefined(bytes);
+    if (ascii) como.comoWin1252 = QString::fromLatin1(bytes);
+    else leituras = candidatas(bytes);
+    for (const auto& c : std::as_const(leituras)) {
+        if (c.reading == Reading::Windows1252) como.comoWin1252 = c.text;
+        if (c.reading == Reading::Utf8) como.comoUtf8 = c.text;
+    }
+    const bool utf8 = !como.comoUtf8.isEmpty();
+    const qsizetype indefinido = como.comoWin1252.isEmpty() ? fw::win1252::firstUndefined(bytes) : -1;
     if (indefinido >= 0) como.colunaIndefinida = indefinido + 1;
-    else como.comoWin1252 = ascii ? QString::fromLatin1(bytes) : *w1252;
-    if (utf8) como.comoUtf8 = *u8;
     como.leituraDoArquivo = emUtf8 ? Reading::Utf8 : Reading::Windows1252;
     const auto colunasDe = [&](QStringView leitura) {
         Colunas c;
