@@ -445,6 +445,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
     int ultima = 0, naoUtf8 = 0;
     qsizetype corte = -1;
     bool corteEmUtf8 = false;  // the cut line holds UTF-8 characters before the cut
+    bool corteClaro = false;   // ... or is cut so whatever the other lines are
     try {
         fw::files::LineReader outra(caminho_, maiorLinha(secao_));
         while (outra.next()) {
@@ -453,6 +454,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
             if (texto::emBranco(outra.line())) continue;
             ultima = outra.number();
             corte = -1;
+            corteClaro = false;
             if (largurasContadas && ++lidos.larguras[int(outra.line().size())] && lidos.larguras.size() > kLarguras) {
                 lidos.larguras.clear();
                 largurasContadas = false;
@@ -492,9 +494,13 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                     }
                     const QByteArrayView antes = bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes));
                     const bool soAscii = std::all_of(antes.begin(), antes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-                    // before the cut UTF-8, or ASCII alone and the cut character read as Windows-1252 no text's end
-                    corteEmUtf8 = (pu < ausente && pu + margem <= pw) ||
-                                  (soAscii && fw::encoding::measure(fw::win1252::decode(bytes.toByteArray())).points > 0);
+                    // before the cut UTF-8, or ASCII alone and the cut character read as Windows-1252 no text's end;
+                    // whatever the file's other lines are when code page 850 ends no text so either (a UTF-8 line
+                    // saved among others and cut inside a character)
+                    const bool antesEmUtf8 = pu < ausente && pu + margem <= pw,
+                               naoWin1252 = soAscii && fw::encoding::measure(fw::win1252::decode(bytes.toByteArray())).points > 0;
+                    corteEmUtf8 = antesEmUtf8 || naoWin1252;
+                    corteClaro = antesEmUtf8 || (naoWin1252 && fw::encoding::measure(fw::encoding::decodeCp850(bytes)).points > 0);
                 }
             }
             if (!concordam || bytes.contains('\t') || fw::files::isUtf8Text(bytes)) continue;
@@ -507,7 +513,8 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
         if (outra.opensWithMark()) contas.lean(Reading::Utf8);
         // a copy cut inside a character: every line but the last UTF-8, the last one UTF-8 up to a character cut
         // short, and no line break after it
-        if (corte >= 0 && (lidos.linhasUtf8 > 0 || corteEmUtf8 || outra.opensWithMark()) && naoUtf8 == 1 && outra.number() == ultima) {
+        if (corte >= 0 && outra.number() == ultima &&
+            (((lidos.linhasUtf8 > 0 || corteEmUtf8 || outra.opensWithMark()) && naoUtf8 == 1) || corteClaro)) {
             QFile f(caminho_);
             const QByteArray fim = f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1) ? f.read(1) : QByteArray();
             if (fim.size() == 1 && !QByteArrayView("\r\n\x1A").contains(fim[0])) {

@@ -151,27 +151,51 @@ void escreve(const TabelaGerada& t, const QString& caminho)
     }
 }
 
-// What the check accepts besides the texts as written, each with its reason:
-// - a table written in code page 850 or Windows-1252 whose every byte past ASCII is 0xC7: that byte is "Ã" in code
-//   page 850 and "Ç" in Windows-1252, both Portuguese letters ("JOÃO" of a DOS program is "JOÇO" of a Windows one,
-//   as "POÇO" is a word), so nothing in the table tells them apart: it may be read in either.
-QStringList outraLeituraAceita(const TabelaGerada& t)
+// What the check accepts besides the texts as written, each with its reason. A table written in code page 850 or
+// Windows-1252 whose every byte past ASCII is one of these reads as Portuguese in both code pages, so nothing in it
+// tells which one wrote it (its header's byte may lie: that is what is tried here):
+// - 0xC7 anywhere: "Ã" in code page 850, "Ç" in Windows-1252 ("JOÃO" of a DOS program is "JOÇO" of a Windows one, as
+//   "POÇO" is a word). The table may be read in either, or refused as undecided;
+// - 0xE9, 0xE0 or 0xE2 beginning a word before small letters: "Ú", "Ó", "Ô" in code page 850, "é", "à", "â" in
+//   Windows-1252, with which words begin too ("Úrsula" and "érsula", as "é", "à", "âmbito"). The table may be refused
+//   as undecided.
+// Undecided: refused naming a text both as written and in the other code page.
+struct Ambigua {
+    QStringList outra;        // every name in the other code page
+    bool outraAceita = false; // read in it is accepted too
+};
+std::optional<Ambigua> ambigua(const TabelaGerada& t)
 {
-    if (t.escritor == Escritor::Utf8) return {};
-    QByteArray todos;
-    for (const QString& n : t.nomes) todos += encoded(n, codigoDe(t.escritor));
-    bool algum = false;
-    for (const char c : todos) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) continue;
-        if (b != 0xC7) return {};
-        algum = true;
+    if (t.escritor == Escritor::Utf8) return std::nullopt;
+    bool algum = false, soC7 = true;
+    for (const QString& n : t.nomes) {
+        const QByteArray b = encoded(n, codigoDe(t.escritor));
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            const auto c = static_cast<unsigned char>(b[i]);
+            if (c < 0x80) continue;
+            algum = true;
+            if (c == 0xC7) continue;
+            const bool iniciaPalavra = (i == 0 || b[i - 1] == ' ') && i + 1 < b.size() && b[i + 1] >= 'a' && b[i + 1] <= 'z';
+            if (!iniciaPalavra || (c != 0xE9 && c != 0xE0 && c != 0xE2)) return std::nullopt;
+            soC7 = false;
+        }
     }
-    if (!algum) return {};
-    QStringList outra;
+    if (!algum) return std::nullopt;
+    Ambigua a;
     const char* outro = t.escritor == Escritor::Dos ? "CP1252" : "CP850";
-    for (const QString& n : t.nomes) outra << decoded(encoded(n, codigoDe(t.escritor)), outro);
-    return outra;
+    for (const QString& n : t.nomes) a.outra << decoded(encoded(n, codigoDe(t.escritor)), outro);
+    a.outraAceita = soC7;
+    return a;
+}
+
+// Whether a refusal says that a text cannot be told apart, naming it as written and in the other code page.
+bool indecisa(const QString& recusa, const TabelaGerada& t, const Ambigua& a)
+{
+    if (!recusa.contains(QStringLiteral("não se pode saber"))) return false;
+    for (qsizetype i = 0; i < t.nomes.size(); ++i)
+        if (t.nomes[i] != a.outra[i] && recusa.contains(u'"' + t.nomes[i] + u'"') && recusa.contains(u'"' + a.outra[i] + u'"'))
+            return true;
+    return false;
 }
 
 // Every column of every row as written (or in the declared other reading), and no row more.
@@ -191,11 +215,14 @@ QStringList violacoes(const TabelaGerada& t, const QString& caminho)
             datas << tabela->date(3);
         }
     } catch (const fw::Error& e) {
+        const std::optional<Ambigua> a = ambigua(t);
+        if (a && indecisa(e.message(), t, *a)) return {};
         return {QStringLiteral("refused: ") + e.message()};
     }
     if (lidos.size() != t.nomes.size())
         erros << QStringLiteral("%1 row(s) read of %2").arg(lidos.size()).arg(t.nomes.size());
-    const QStringList outra = outraLeituraAceita(t);
+    const std::optional<Ambigua> a = ambigua(t);
+    const QStringList outra = a && a->outraAceita ? a->outra : QStringList();
     for (qsizetype i = 0; i < qMin(lidos.size(), t.nomes.size()); ++i) {
         if (codigos[i] != fw::Decimal(i + 1)) erros << QStringLiteral("row %1: code %2").arg(i + 1).arg(codigos[i] ? codigos[i]->toString(0) : "none");
         if (valores[i] != fw::Decimal::fromCents(t.centavos[i]))

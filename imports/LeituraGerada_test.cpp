@@ -73,16 +73,22 @@ public:
     {
         const int palavras = *rc::gen::inRange(minimo, 6);
         QString t;
-        qsizetype torta = -1;  // where the first bend begins
+        qsizetype torta = -1;   // where the first bend begins
+        qsizetype colada = -1;  // where a word of small letters typed right after a bend begins
+        bool antesTorcida = false;
         for (int k = 0; k < palavras; ++k) {
-            if (k > 0) t += separador();
+            const QString entre = k > 0 ? separador() : QString();
+            t += entre;
             const qsizetype inicio = t.size();
             bool torcida = false;
             t += palavra(torcida);
+            if (antesTorcida && entre.isEmpty() && t[inicio].isLower() && colada < 0) colada = inicio;
+            antesTorcida = torcida;
             if (torcida && torta < 0)
                 torta = inicio + std::distance(t.cbegin() + inicio, std::find_if(t.cbegin() + inicio, t.cend(), [](QChar c) { return c.unicode() >= 0x80; }));
         }
         t = gerado::semBrancosNoFim(t.left(largura));  // what the field holds of it
+        l.tortaColada = l.tortaColada || (colada >= 0 && colada < t.size());
         // a word cut to one small accent after capitals ("PAULOú", "RUAà") is, byte for byte, an old register's bend
         // ("JOSé"): no reader can take it for UTF-8 text, so the register holds the word without it
         while (t.size() > 1 && t.back().unicode() >= 0x80 && t.back().isLower() && t[t.size() - 2].isUpper())
@@ -128,7 +134,13 @@ private:
 };
 
 // The kinds of file the special import reads.
-enum class Especie { Logradouros, Imoveis, Comercios, Notas, DebitosIPTU, Pagamentos };
+enum class Especie { Logradouros, Imoveis, Comercios, Notas, DebitosIPTU, Pagamentos, DebitosTLF, DebitosITBI, PagamentosTLF };
+constexpr int kEspecies = 9;
+
+bool deDebitos(Especie e)
+{
+    return e == Especie::DebitosIPTU || e == Especie::DebitosTLF || e == Especie::DebitosITBI;
+}
 
 QString chaveImovel(const QString& codigo)
 {
@@ -174,6 +186,9 @@ public:
             break;
         case Especie::DebitosIPTU: a.nome = "DEBITON_QZ_IPTU.TXT", a.secoes = {S::IPTU}, a.largura = 13 + 85 * 3; break;
         case Especie::Pagamentos: a.nome = "ARQDIA_QZ.TXT", a.secoes = {S::BaixaIPTU}, a.largura = 80; break;
+        case Especie::DebitosTLF: a.nome = "DEBITO_QZ_TLF.TXT", a.secoes = {S::TLF}, a.largura = 13 + 85 * 3; break;
+        case Especie::DebitosITBI: a.nome = "DEBITOI_QZ_ITBI.TXT", a.secoes = {S::ITBI}, a.largura = 13 + 85 * 3; break;
+        case Especie::PagamentosTLF: a.nome = "ARQDIA_QZ.TXT", a.secoes = {S::BaixaTLF}, a.largura = 80; break;
         }
         for (int i = 1; i <= quantas; ++i) {
             LinhaGerada l;
@@ -183,8 +198,11 @@ public:
             case Especie::Imoveis: imovel(a, l, f, i); break;
             case Especie::Comercios: comercio(a, l, f, i); break;
             case Especie::Notas: nota(a, l, f, i); break;
-            case Especie::DebitosIPTU: debito(a, l, f, i); break;
-            case Especie::Pagamentos: pagamento(a, l, f, i); break;
+            case Especie::DebitosIPTU: debito(a, l, f, i, S::IPTU); break;
+            case Especie::Pagamentos: pagamento(a, l, f, i, S::BaixaIPTU); break;
+            case Especie::DebitosTLF: debito(a, l, f, i, S::TLF); break;
+            case Especie::DebitosITBI: debito(a, l, f, i, S::ITBI); break;
+            case Especie::PagamentosTLF: pagamento(a, l, f, i, S::BaixaTLF); break;
             }
             l.registro = f.ate(l.fim);
             a.linhas << l;
@@ -298,43 +316,65 @@ private:
         a.esperadas << nota;
     }
 
-    void debito(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    // A debtor's line: its key, then blocks of 85 columns, one a charge. A TLF debt is keyed by its inscription and
+    // instalment, an ITBI one by its number and year (so its blocks are of different years, the property's code the
+    // number's last four digits), an IPTU one by its property and instalment; TLF and ITBI store what was paid.
+    void debito(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i, S secao)
     {
         const int blocos = 1 + escolha(3);
         l.fim = 85 * (blocos - 1) + 95;
-        const QString codigo = QString::number(i).rightJustified(4, u'0');
-        f.em(3, "00" + codigo).em(9, QString::number(blocos).rightJustified(5, u'0'));
+        const QString codigo = QString::number(i).rightJustified(4, u'0'), chave = "00" + codigo;
+        f.em(3, chave).em(9, QString::number(blocos).rightJustified(5, u'0'));
+        const int primeiroAno = *rc::gen::inRange(2000, 2021 - blocos);
         for (int j = 0; j < blocos; ++j) {
             const int o = 85 * j;
             const DataEscrita vencimento = dataEscrita();
             if (vencimento.duvidosa) l.duvidosos << "D_VENCIMENTO";
-            const QString valor = digitos(10), ano = QString::number(*rc::gen::inRange(2000, 2021)),
+            const QString valor = digitos(10), pago = digitos(10),
+                          ano = QString::number(secao == S::ITBI ? primeiroAno + j : *rc::gen::inRange(2000, 2021)),
                           parcela = QString::number(j + 1).rightJustified(2, u'0');
             const QDate pagamento = asVezes(2) ? dia() : QDate();
             f.em(14 + o, vencimento.texto).em(22 + o, valor).em(32 + o, ano)
                 .em(59 + o, pagamento.isValid() ? pagamento.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"))
-                .em(67 + o, digitos(10)).em(94 + o, parcela);
-            a.esperadas << LinhaEsperada{S::IPTU, i,
-                                         {{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)}, {"PARCELA", Tipo::Texto, parcela},
-                                          {"ANO", Tipo::Texto, ano}, {"D_VENCIMENTO", Tipo::Data, vencimento.data},
-                                          {"D_PAGAMENTO", Tipo::Data, pagamento},
-                                          {"N_VALOR", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(valor.toLongLong()))}}};
+                .em(67 + o, pago).em(94 + o, parcela);
+            LinhaEsperada e{secao, i, {}};
+            switch (secao) {
+            case S::TLF: e.campos << Esperado{"IDINSCRICAO", Tipo::Texto, chave} << Esperado{"PARCELA", Tipo::Texto, parcela}; break;
+            case S::ITBI: e.campos << Esperado{"IDITBI", Tipo::Texto, chave} << Esperado{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)}; break;
+            default: e.campos << Esperado{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)} << Esperado{"PARCELA", Tipo::Texto, parcela}; break;
+            }
+            e.campos << Esperado{"ANO", Tipo::Texto, ano} << Esperado{"D_VENCIMENTO", Tipo::Data, vencimento.data}
+                     << Esperado{"D_PAGAMENTO", Tipo::Data, pagamento}
+                     << Esperado{"N_VALOR", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(valor.toLongLong()))};
+            if (secao != S::IPTU)
+                e.campos << Esperado{"N_PAGAMENTO", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(pago.toLongLong()))};
+            a.esperadas << e;
         }
     }
 
-    void pagamento(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    // A payment of the day's file, of an IPTU charge (kind 01 or 02, its property's code) or of a TLF one (kind 07,
+    // its inscription); a charge the table lacks arrives as a paid row.
+    void pagamento(ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i, S secao)
     {
         l.fim = 46;
         const QDate data = dia();
         const QString codigo = QString::number(i).rightJustified(4, u'0'), ano = QString::number(*rc::gen::inRange(2000, 2021)),
                       parcela = digitos(2), total = digitos(9);
-        f.em(1, data.toString(QStringLiteral("yyyyMMdd"))).em(9, QStringList{"01", "02"}[escolha(2)]).em(11, ano)
-            .em(17, parcela).em(21, "00" + codigo).em(27, "0" + total).em(37, "0000000000");
-        a.esperadas << LinhaEsperada{S::BaixaIPTU, i,
-                                     {{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)}, {"PARCELA", Tipo::Texto, parcela},
-                                      {"ANO", Tipo::Texto, ano}, {"D_PAGAMENTO", Tipo::Data, data},
-                                      {"N_PAGAMENTO", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(total.toLongLong()))},
-                                      {"N_MULTA", Tipo::Dinheiro, QVariant::fromValue(fw::Decimal::fromCents(0))}}};
+        const bool iptu = secao == S::BaixaIPTU;
+        QString multa = digitos(3);
+        if (multa.toLongLong() > total.toLongLong()) multa = QStringLiteral("000");  // a fine within what was paid
+        f.em(1, data.toString(QStringLiteral("yyyyMMdd"))).em(9, iptu ? QStringList{"01", "02"}[escolha(2)] : QStringLiteral("07"))
+            .em(11, ano).em(17, parcela).em(21, "00" + codigo).em(27, "0" + total).em(37, QString(iptu ? "0000000000" : "0000000" + multa));
+        const fw::Decimal pago = fw::Decimal::fromCents(total.toLongLong()),
+                          deMulta = fw::Decimal::fromCents(iptu ? 0 : multa.toLongLong());
+        LinhaEsperada e{secao, i, {}};
+        if (iptu) e.campos << Esperado{"IDIMOVEL", Tipo::Texto, chaveImovel(codigo)};
+        else e.campos << Esperado{"IDINSCRICAO", Tipo::Texto, "00" + codigo}
+                      << Esperado{"N_VALOR", Tipo::Dinheiro, QVariant::fromValue(pago - deMulta)};
+        e.campos << Esperado{"PARCELA", Tipo::Texto, parcela} << Esperado{"ANO", Tipo::Texto, ano}
+                 << Esperado{"D_PAGAMENTO", Tipo::Data, data} << Esperado{"N_PAGAMENTO", Tipo::Dinheiro, QVariant::fromValue(pago)}
+                 << Esperado{"N_MULTA", Tipo::Dinheiro, QVariant::fromValue(deMulta)};
+        a.esperadas << e;
     }
 };
 
@@ -397,7 +437,7 @@ ArquivoGerado gera(Familia familia)
     Gerador g;
     g.textos.tabs = familia == Familia::Tabulacoes;
     g.textos.tortas = familia == Familia::Torta;
-    const Especie especie = static_cast<Especie>(escolha(6));
+    const Especie especie = static_cast<Especie>(escolha(kEspecies));
     // mostly a few lines, at times as many as a small register holds
     ArquivoGerado a = g.arquivo(especie, asVezes(10) ? 50 + escolha(151) : 1 + escolha(5));
     const Codificacao doArquivo = familia == Familia::Utf8 || (familia != Familia::Windows1252 && asVezes(3))
@@ -432,7 +472,7 @@ ArquivoGerado gera(Familia familia)
         if (familia == Familia::Tabulacoes && asVezes(2)) faz(l, &LinhaGerada::tabsDoEditor);
         if (familia == Familia::Nul && asVezes(2)) faz(l, &LinhaGerada::nul);
     }
-    if (asVezes(6) && especie != Especie::DebitosIPTU) entreLinhasEmBranco(a);
+    if (asVezes(6) && !deDebitos(especie)) entreLinhasEmBranco(a);
     if (asVezes(8)) corta(a);
     return a;
 }
@@ -584,7 +624,16 @@ protected:
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(gerado::bytes(a));
         f.close();
-        for (const S secao : a.secoes) exec(QStringLiteral("DELETE FROM %1").arg(imports::declaracao(secao).tabela));
+        for (const S secao : a.secoes) {
+            // (a TLF charge points to its inscription: the charges go before the inscriptions)
+            if (secao == S::InscricaoTLF) exec(QStringLiteral("DELETE FROM TLF"));
+            exec(QStringLiteral("DELETE FROM %1").arg(imports::declaracao(secao).tabela));
+        }
+        // the TLF charges are of inscriptions the register holds, as the inscriptions' file brought them in before
+        for (const LinhaEsperada& e : a.esperadas)
+            if (e.secao == S::TLF || e.secao == S::BaixaTLF)
+                exec(QStringLiteral("UPDATE OR INSERT INTO TLF_INSCRICAO (IDINSCRICAO) VALUES (:I) MATCHING (IDINSCRICAO)"),
+                     {{QStringLiteral("I"), e.campos.first().valor}});
         const QString antes = retrato(a);
         TFrm_ImportacaoEspecial form;
         for (const S secao : a.secoes) form.caixa(secao)->setChecked(true);
@@ -883,6 +932,20 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          consultaRua.arg(2), QStringLiteral("RUA JOSé 1° ANDAR/CENTRO"), 2, "", "em Windows-1252 (ANSI), como as outras"},
         {"an editor's tabs before a district holding tabs of its own, in UTF-8 with its mark", {S::Logradouros},
          "\xEF\xBB\xBF" + linhas({bairroComTabsTabsDoEditor.toUtf8()}), consultaRua.arg(3), QStringLiteral("RUA/RUA RUA\tRUA\tLINGÜIÇA"), 1},
+        {"an ITBI debtor of two years beside one of one year, each block's instalment written", {S::ITBI},
+         linhas({fw::win1252::encode(LinhaFixa().em(3, "000001").em(9, "00002").em(14, "01012012").em(22, "0000000100").em(32, "2000")
+                                         .em(59, "00000000").em(67, "0000000000").em(94, "01").em(99, "01012013").em(107, "0000000200")
+                                         .em(117, "2001").em(144, "00000000").em(152, "0000000000").em(179, "02")),
+                 fw::win1252::encode(LinhaFixa().em(3, "000002").em(9, "00001").em(14, "01012012").em(22, "0000000300").em(32, "2000")
+                                         .em(59, "00000000").em(67, "0000000000").em(94, "01"))}),
+         "SELECT CAST(N_VALOR AS VARCHAR(20)) FROM ITBI WHERE IDITBI = '000001' AND ANO = '2001'", "2.00"},
+        {"a line saved in UTF-8 among Windows-1252 ones, the copy cut inside its first character", {S::Logradouros},
+         fw::win1252::encode(rua("RUA", QStringLiteral("JOSÉ"))) + "\r\n" + QString(LinhaFixa().em(1, "00000002").em(42, QStringLiteral("ÀS"))).toUtf8().left(42),
+         "", "", 2, "termina no meio de um caractere"},
+        {"a line saved in UTF-8 among Windows-1252 ones, one of its bytes none of Windows-1252, the copy cut inside its last character",
+         {S::Logradouros},
+         fw::win1252::encode(rua("RUA", QStringLiteral("JOSÉ"))) + "\r\n" + rua(QStringLiteral("RUA LUÍS"), QStringLiteral("JOSÉ"), 2).toUtf8().left(46),
+         "", "", 2, "termina no meio de um caractere"},
     };
     for (const CasoAchado& c : casos) confere(c);
 }

@@ -682,11 +682,17 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     using V = fw::encoding::Verdict::Kind;
     ComoLer como;
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-    const qsizetype indefinido = ascii ? -1 : fw::win1252::firstUndefined(bytes);
-    const bool utf8 = !ascii && fw::files::isUtf8Text(bytes);
+    // the line's readings, decoded once: its Windows-1252 and UTF-8 (accents composed) texts are theirs
+    QList<fw::encoding::Candidate> leituras;
+    if (ascii) como.comoWin1252 = QString::fromLatin1(bytes);
+    else leituras = candidatas(bytes);
+    for (const auto& c : std::as_const(leituras)) {
+        if (c.reading == Reading::Windows1252) como.comoWin1252 = c.text;
+        if (c.reading == Reading::Utf8) como.comoUtf8 = c.text;
+    }
+    const bool utf8 = !como.comoUtf8.isEmpty();
+    const qsizetype indefinido = como.comoWin1252.isEmpty() ? fw::win1252::firstUndefined(bytes) : -1;
     if (indefinido >= 0) como.colunaIndefinida = indefinido + 1;
-    else como.comoWin1252 = ascii ? QString::fromLatin1(bytes) : fw::win1252::decode(bytes.toByteArray());
-    if (utf8) como.comoUtf8 = QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C);
     como.leituraDoArquivo = emUtf8 ? Reading::Utf8 : Reading::Windows1252;
     const auto colunasDe = [&](QStringView leitura) {
         Colunas c;
@@ -712,7 +718,6 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     };
 
     if (!ascii) {
-        QList<fw::encoding::Candidate> leituras = candidatas(bytes);
         if (utf8 && indefinido < 0) {
             // the texts beginning at their columns weighed in both readings, and believed only of one as wide as a
             // record where either is: a reading as wide as a record by chance, or texts of the other one that begin
@@ -896,8 +901,8 @@ int LinhasDaSecao::fimDoRegistro(QStringView linha) const
     }
     if (!blocos) return 0;
     if (*blocos <= 0) return Blocos.ate;
-    const int ultimoCampo = secao_ == SecaoEspecial::ITBI ? Pago.ate : Parcela.ate;
-    return int(kBloco * (*blocos - 1) + ultimoCampo);
+    // (the ITBI file's blocks are the other debt files' blocks: their instalment is written, though not read)
+    return int(kBloco * (*blocos - 1) + Parcela.ate);
 }
 
 QList<QVariantList> LinhasDaSecao::le(QStringView linha)

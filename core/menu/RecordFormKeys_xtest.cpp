@@ -68,8 +68,8 @@ private:
     QWidget* form_;
 };
 
-// A window manager as on a clerk's desktop: openbox, which makes no window active for a moment whenever one closes.
-// Stopped with the object.
+// A window manager as on a clerk's desktop: openbox, which gives a new window the focus and gives it back to the
+// window before when that one closes. Stopped with the object.
 class Openbox {
 public:
     Openbox()
@@ -208,6 +208,9 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return form->cdsDados()->state() == State::Insert; }, 10000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }, 5000));
             auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            // The marker of all typed so far goes after the name's last key: a typist a loaded machine kept waiting
+            // may not have typed it yet.
+            if (typist.joinable()) typist.join();
             EXPECT_TRUE(allTypedSoFarReached(form));
             EXPECT_EQ(clicks, 1);
             EXPECT_EQ(first->text().toUpper(), u"SILVA"_s);
@@ -219,12 +222,15 @@ protected:
     }
 
     // Return held from the first field of a new taxpayer, at each repeat rate, with the client given listening
-    // (none: no client), pressed there or while no window had the focus (the focus coming back to the field while it
-    // is held): it moves the focus field by field and stops on "Salvar", which it never clicks, in every round. A
-    // held key never saves a row the clerk did not mean to save yet.
+    // (none: no client) and openbox managing the windows, pressed there or while another program's window had the
+    // focus (the focus coming back to the field while it is held): it moves the focus field by field and stops on
+    // "Salvar", which it never clicks, in every round. A held key never saves a row the clerk did not mean to save
+    // yet.
     void returnHeldThroughTheFieldsStopsOnSalvar(Client listens)
     {
         if (listens && ranInAProgramOfItsOwn()) return;
+        const Openbox openbox;
+        ASSERT_TRUE(openbox.managing());
         std::optional<fw::testing::AccessibilityClient> client;
         if (listens) {
             client.emplace(*listens);
@@ -237,7 +243,7 @@ protected:
             for (int round = 0; round < kRounds; ++round) {
                 const bool pressedElsewhere = round % 2 == 1;
                 SCOPED_TRACE(testing::Message() << "repeat rate " << delayMs << "/" << intervalMs << ", round " << round
-                                                << (pressedElsewhere ? ", pressed while no window had the focus" : ""));
+                                                << (pressedElsewhere ? ", pressed while another program's window had the focus" : ""));
                 messages.clear();
                 std::unique_ptr<QDialog> window(core::FeatureRegistry::create(u"TFrm_Contribuintes"_s, nullptr));
                 auto* form = qobject_cast<fw::forms::RecordForm*>(window.get());
@@ -253,11 +259,11 @@ protected:
                 QObject::connect(form->Botao_Salvar, &QPushButton::clicked, form, [&] { ++saves; });
                 fw::testing::XKeyboard keyboard;
                 if (pressedElsewhere) {
-                    keyboard.setInputFocus(0);  // none
+                    fw::testing::OtherProgramWindow other;  // openbox gives it the focus
                     ASSERT_TRUE(QTest::qWaitFor([&] { return !hasTheFocus(form); }, 5000));
                     keyboard.press(u"Return"_s);
                     QTest::qWait(50);
-                    keyboard.setInputFocus(form->winId());  // back, as the window system gives it
+                    other.close();  // openbox gives the focus back to the form
                     ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
                 } else {
                     keyboard.press(u"Return"_s);
@@ -275,7 +281,7 @@ protected:
                 form->Botao_Cancelar->click();
             }
             std::printf("repeat rate %d/%d: stopped on Salvar unclicked in %d of %d rounds (half of them pressed "
-                        "while no window had the focus)\n", delayMs, intervalMs, unclicked, kRounds);
+                        "while another program's window had the focus)\n", delayMs, intervalMs, unclicked, kRounds);
         }
     }
 };
@@ -392,11 +398,13 @@ TEST_F(RecordFormKeysOnX, ReturnHeldThroughTheFieldsStopsOnSalvarUnclickedWithAC
     returnHeldThroughTheFieldsStopsOnSalvar(fw::testing::AccessibilityClient::Listens::KeysAndTheirWindow);
 }
 
-// Return pressed while no window of the program has the focus (another program's, or none while a window closes),
-// and held while the focus comes back to "Novo": the press the program never saw clicks nothing, and its repeats,
-// a held key's, neither; the form stays as it was.
+// Return pressed while another program's window has the focus, and held while that window closes and openbox gives
+// the focus back to "Novo": the press the program never saw clicks nothing, and its repeats, a held key's, neither;
+// the form stays as it was.
 TEST_F(RecordFormKeysOnX, AReturnHeldBeforeTheFocusCameToNovoClicksNothing)
 {
+    const Openbox openbox;
+    ASSERT_TRUE(openbox.managing());
     for (const auto [delayMs, intervalMs] : kRepeatRates) {
         const fw::testing::KeyboardRepeat rate(delayMs, intervalMs);
         int untouched = 0;
@@ -411,11 +419,11 @@ TEST_F(RecordFormKeysOnX, AReturnHeldBeforeTheFocusCameToNovoClicksNothing)
             int clicks = 0;
             QObject::connect(form->Botao_Novo, &QPushButton::clicked, form, [&] { ++clicks; });
             fw::testing::XKeyboard keyboard;
-            keyboard.setInputFocus(0);  // none
+            fw::testing::OtherProgramWindow other;  // openbox gives it the focus
             ASSERT_TRUE(QTest::qWaitFor([&] { return !hasTheFocus(form); }, 5000));
             keyboard.press(u"Return"_s);
             QTest::qWait(50);
-            keyboard.setInputFocus(form->winId());  // back, as the window system gives it
+            other.close();  // openbox gives the focus back to the form
             ASSERT_TRUE(QTest::qWaitFor([&] { return hasTheFocus(form); }, 5000));
             QTest::qWait(delayMs + 700);
             keyboard.release(u"Return"_s);
@@ -431,10 +439,10 @@ TEST_F(RecordFormKeysOnX, AReturnHeldBeforeTheFocusCameToNovoClicksNothing)
 }
 
 // Return held on "Não" of the delete question, with openbox managing the windows, answers it once in every round:
-// the box closes, the row stays, and the repeats reach neither "Excluir" nor any other button of the form. Once the
-// box closed no window has the focus for half a second (openbox makes none active for a moment whenever a window
-// closes, longer on a loaded machine: the application goes inactive), then the form has it back while the key is
-// still held.
+// the box closes, the row stays, and the repeats reach neither "Excluir" nor "Novo", where the focus is then, nor any
+// other button of the form. Once the box closed another program's window takes the focus for longer than the program
+// waits for it to come back (the application goes inactive), then closes, and openbox gives it back to the form
+// while the key is still held.
 class DeleteQuestionOnX : public RecordFormKeysOnX, public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(DeleteQuestionOnX, ReturnHeldOnNaoAnswersOnceWithOpenbox)
@@ -486,20 +494,20 @@ TEST_P(DeleteQuestionOnX, ReturnHeldOnNaoAnswersOnceWithOpenbox)
         });
         look.start(5);
         std::atomic<bool> typed = false;
-        const unsigned long formWindow = form->winId();
-        std::jthread clerk([&, delayMs, formWindow] {
+        std::jthread clerk([&] {
             using namespace std::chrono;
             fw::testing::XKeyboard keyboard;
             keyboard.type(u"\r"_s);
             for (int waited = 0; !onNao && waited < 10000; waited += 5) std::this_thread::sleep_for(milliseconds(5));
-            const auto pressed = steady_clock::now();
             keyboard.press(u"Return"_s);
             for (int waited = 0; !closed && waited < 5000; waited += 5) std::this_thread::sleep_for(milliseconds(5));
-            keyboard.setInputFocus(0);  // none, for longer than the window system waits for a window to take it
-            std::this_thread::sleep_for(milliseconds(500));
-            fw::ui::queueFocusLost();  // its word, which openbox taking the focus back at once leaves unsaid
-            keyboard.setInputFocus(formWindow);
-            std::this_thread::sleep_until(pressed + milliseconds(delayMs + 1200));
+            {
+                fw::testing::OtherProgramWindow other;  // openbox gives it the focus
+                // Longer than the window system waits for a window of the program to take the focus before it says
+                // the program lost it.
+                std::this_thread::sleep_for(milliseconds(700));
+            }  // closed: openbox gives the focus back to the form
+            std::this_thread::sleep_for(milliseconds(800));
             keyboard.release(u"Return"_s);
             typed = true;
         });

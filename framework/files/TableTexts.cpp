@@ -32,13 +32,17 @@ void TableTexts::decide()
     if (!measured_) return;
     tally_.lean(header_);
     file_ = tally_.decide();
+    using encoding::Reading;
+    if (file_ == Reading::Utf8) return;
+    const Reading outra = file_ == Reading::Cp850 ? Reading::Windows1252 : Reading::Cp850;
+    if (tally_.points(outra) - tally_.points(file_) < encoding::defaultWeights().margin) rival_ = outra;
 }
 
 QString TableTexts::read(QByteArrayView bytes, QString& fault) const
 {
     if (ascii(bytes)) return QString::fromLatin1(bytes);
     if (!measured_) return decodeCodePage(bytes.toByteArray(), codePage_);
-    const encoding::Verdict v = encoding::hold(encoding::candidates(bytes), file_);
+    const encoding::Verdict v = encoding::hold(encoding::candidates(bytes), file_, rival_);
     using K = encoding::Verdict::Kind;
     switch (v.kind) {
     case K::Read: return v.text;

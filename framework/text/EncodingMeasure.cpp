@@ -101,15 +101,28 @@ public:
             }
             if (c.isLetter()) letter(i);
             else if (c == u'\u00b7') {
-                // a middle dot stands between two letters ("L·L"), never beside one alone ("·S")
+                // a middle dot stands only between two L's (Catalan's "L·L"), never elsewhere beside a letter ("·S",
+                // "Ara·jo", where code page 850 wrote a "ú")
                 const bool antes = neighbour(i, i - 1) && t_[i - 1].isLetter(), depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
-                if (antes != depois) add(Kind::SymbolByLetter, i);
+                const bool geminado = antes && depois && t_[i - 1].toUpper() == u'L' && t_[i + 1].toUpper() == u'L';
+                if ((antes || depois) && !geminado) add(Kind::SymbolByLetter, i);
             } else if (c.category() == QChar::Symbol_Modifier) {
                 // a spacing accent may stand for an apostrophe between letters ("SANT´ANA"), never beside an accent
                 const bool acento = (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) ||
                                     (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter());
                 if (acento) add(Kind::SymbolByLetter, i);
+            } else if (u == 0xA0) {
+                // a no-break space after a lone capital no word is (a consonant: words of one letter are vowels) and
+                // before small letters runs through a word: "F tima", code page 850's "á" read in Windows-1252
+                if (neighbour(i, i - 1) && t_[i - 1].isUpper() && !vowel(t_[i - 1]) &&
+                    !(neighbour(i - 1, i - 2) && t_[i - 2].isLetter()) && neighbour(i, i + 1) && t_[i + 1].isLower())
+                    add(Kind::SymbolByLetter, i);
             } else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
+            // a number is followed by its ordinal, a degree or a unit, never by "§", "¶", "¦", "¬" or a box's line (each
+            // the other code page's ordinal: "1§", "2¦", "2¬", "1║")
+            else if (neighbour(i, i - 1) && t_[i - 1].isDigit() &&
+                     ((c.category() == QChar::Symbol_Other && c != u'\u00b0') || QStringView(u"\u00ac\u00a7\u00b6").contains(c)))
+                add(Kind::SymbolByLetter, i);
         }
         return m_;
     }
@@ -163,6 +176,11 @@ private:
         if (upper == u'Ç' && cedillaNoWordHas(i)) add(Kind::Cedilla, i);
         else if ((upper == u'Ã' || upper == u'Õ' || upper == u'Â') && stray(i)) add(Kind::StrayAccent, i);
         if (c.isLower() && againstCase(i)) add(Kind::AgainstCase, i);
+        // a capital accent ending a word of small letters ("JosÚ": a small one's byte read in code page 850); before
+        // letters it may begin a word typed on without its blank ("MariaÂngela", "RuaÁGUA")
+        else if (c.isUpper() && neighbour(i, i - 1) && t_[i - 1].isLower() &&
+                 (!neighbour(i, i + 1) || t_[i + 1].isSpace() || t_[i + 1].isPunct()))
+            add(Kind::AgainstCase, i);
     }
 
     // A "Ç" follows a vowel, or an N, R, L or S after one ("LANÇA", "FORÇA", "CALÇA", "DESÇO"), and never comes before
@@ -455,8 +473,10 @@ QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const We
 
 void FileTally::add(const QList<Candidate>& line)
 {
-    if (line.isEmpty() || std::all_of(line.begin(), line.end(), [&](const Candidate& c) { return c.text == line.first().text; }))
-        return;
+    // a line of ASCII alone (every reading the same text) says nothing; one that a single reading allows ("JOSÉ" of
+    // code page 850, whose "É" Windows-1252 leaves undefined) says the most
+    const bool iguais = std::all_of(line.begin(), line.end(), [&](const Candidate& c) { return c.text == line.first().text; });
+    if (line.isEmpty() || (line.size() >= 3 && iguais)) return;
     ++lines_;
     for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850}) {
         int menor = weights_.absent;

@@ -64,11 +64,21 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a symbol touching a letter", QStringLiteral("JOSÃ©"), Kind::SymbolByLetter},
         {"a symbol beginning a word", QStringLiteral("¶NGELO"), Kind::SymbolByLetter},
         {"a middle dot beginning a word", QStringLiteral("·S FLORES"), Kind::SymbolByLetter},
+        {"a middle dot inside a word, code page 850's ú", QStringLiteral("Ltda Ara·jo"), Kind::SymbolByLetter},
         {"a letter Portuguese lacks", QStringLiteral("LUÖS"), Kind::ForeignLetter},
         {"a micro sign for an Á", QStringLiteral("µGUA BRANCA"), Kind::ForeignLetter},
         {"a small accent among capitals", QStringLiteral("RUA VITàRIA"), Kind::AgainstCase},
         {"a capital accent beginning a word of small ones", QStringLiteral("Água Ética"), Kind::None},
         {"a small accent in a word of capitals typed before another", QStringLiteral("JOSéRua"), Kind::AgainstCase},
+        {"a capital accent ending a word of small letters", QStringLiteral("JosÚ"), Kind::AgainstCase},
+        {"a capital accent ending a word before a comma", QStringLiteral("JosÚ, Maria"), Kind::AgainstCase},
+        {"a word typed on after small letters", QStringLiteral("RuaÁGUA MariaÂngela"), Kind::None},
+        {"a no-break space after a lone consonant, before small letters", QStringLiteral("Maria F\u00a0tima"), Kind::SymbolByLetter},
+        {"a no-break space between words", QStringLiteral("JOSÉ\u00a0Rua A\u00a0casa Maria\u00a0da"), Kind::None},
+        {"a section sign after a number", QStringLiteral("RUA 1§"), Kind::SymbolByLetter},
+        {"a broken bar after a number", QStringLiteral("2¦ PADARIA"), Kind::SymbolByLetter},
+        {"a not sign after a number", QStringLiteral("2¬"), Kind::SymbolByLetter},
+        {"an ordinal, a degree, a percent after a number", QStringLiteral("1º 2ª 10° 5% 1/2 § 3"), Kind::None},
         {"a Ç after a consonant", QStringLiteral("SÇO"), Kind::Cedilla},
         {"a Ç before an E", QStringLiteral("MÇE"), Kind::Cedilla},
         {"an Ã before an A", QStringLiteral("PRAÃA"), Kind::StrayAccent},
@@ -146,6 +156,8 @@ TEST(EncodingMeasure, AFileIsDecidedFromAllItsLines)
     // one word cannot tell code page 850 from Windows-1252; a DOS export's many words can
     EXPECT_EQ(decide({cp850(QStringLiteral("JOÃO"))}), Reading::Windows1252);
     EXPECT_EQ(decide({cp850(QStringLiteral("JOÃO")), cp850(QStringLiteral("RUA VITÓRIA")), "RUA B"}), Reading::Cp850);
+    // a line only code page 850 allows ("É" is a byte Windows-1252 leaves undefined) proves it
+    EXPECT_EQ(decide({cp850(QStringLiteral("DOS JOÃO")), cp850(QStringLiteral("DA CAMÕES JOSÉ"))}), Reading::Cp850);
     EXPECT_EQ(decide({QStringLiteral("JOSÉ").toUtf8(), QStringLiteral("SÃO").toUtf8()}), Reading::Utf8);
     EXPECT_EQ(decide({w1252(QStringLiteral("JOSÉ")), QStringLiteral("SÃO").toUtf8()}), Reading::Windows1252);
     // a mark leans, it does not prove: a file of Windows-1252 text stays so

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
@@ -53,6 +54,7 @@ struct LinhaGerada {
     QStringList duvidosos;  // fields a refusal may name: a value real files write that no layout foresaw
     bool tabNoCampo = false;  // the register holds a tab as a character of a text
     bool torta = false;       // the register holds an old register's bend ("JOSÃ©") as written
+    bool tortaColada = false; // ... with a word of small letters typed right after it ("MÃ£Erua")
     // the writing
     Codificacao codificacao = Codificacao::Windows1252;
     bool regravada = false;     // saved again in another encoding than the file's
@@ -172,17 +174,20 @@ inline QByteArray bytes(const ArquivoGerado& a)
     return b;
 }
 
-// Whether the line's bytes hold anything past ASCII.
+// Whether the line's bytes hold anything past ASCII: of a line the copy cut short, those before the cut.
 inline bool alemDoAscii(const ArquivoGerado& a, const LinhaGerada& l)
 {
-    return !ascii(escrita(a, l));
+    if (l.cortadaEm < 0) return !ascii(escrita(a, l));
+    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    return std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // Where a tab a text holds shows itself: its line exactly its record's width, which the tab taken for blanks would
-// widen. On a line trimmed or padded past its record nothing may show where the fields after it begin.
+// widen. On a line trimmed, padded past its record or cut short by the copy nothing may show where the fields after
+// it begin.
 inline bool tabSemSinal(const LinhaGerada& l)
 {
-    return l.tabNoCampo && l.forma != Forma::Inteira;
+    return l.tabNoCampo && (l.forma != Forma::Inteira || l.cortadaEm >= 0);
 }
 
 // A register written whole in one encoding, Windows-1252 or UTF-8, as its writer left it (line breaks, blanks
@@ -260,6 +265,35 @@ inline QString diferenca(const Esperado& e, const QVariant& gravado, bool dos = 
     return QStringLiteral("%1 gravado %2, o registro tem %3").arg(e.coluna, mostra(gravado), mostra(e.valor));
 }
 
+// Whether the copy stopped the line, the file's others UTF-8 or ASCII, just after what UTF-8 takes for the first
+// bytes of a character (a lead byte, 0xC2 to 0xF4, and fewer continuations, 0x80 to 0xBF, than it announces): byte for
+// byte a UTF-8 file cut inside a character, whatever wrote that byte ("JOÃ" of code page 850 ends in 0xC7).
+inline bool terminaComoUtf8Cortado(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    if (l.cortadaEm < 0) return false;
+    for (const LinhaGerada& outra : a.linhas)
+        if (&outra != &l && alemDoAscii(a, outra) && outra.codificacao != Codificacao::Utf8) return false;
+    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    int continuacoes = 0;
+    qsizetype i = b.size();
+    while (i > 0 && continuacoes < 3 && (static_cast<unsigned char>(b[i - 1]) & 0xC0) == 0x80) --i, ++continuacoes;
+    if (i == 0) return false;
+    const auto lider = static_cast<unsigned char>(b[i - 1]);
+    const int pede = lider >= 0xF0 && lider <= 0xF4 ? 3 : lider >= 0xE0 && lider <= 0xEF ? 2 : lider >= 0xC2 && lider <= 0xDF ? 1 : 0;
+    return continuacoes < pede;
+}
+
+// Whether the copy cut a line holding an old register's bend where the bytes it kept are UTF-8 text: the capitals
+// after the bend's accent that show it ("SÃ£O") cut off, what is left ("SÃ£") is, byte for byte, a UTF-8 "Sã".
+inline bool tortaCortadaEmUtf8(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    if (!l.torta || l.cortadaEm < 0) return false;
+    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    (void)utf8.decode(b);
+    return !utf8.hasError();
+}
+
 // Why a refusal is untrue of the file; empty when what it says is so. It names the file and a line of it, and what
 // it says of that line is what happened to it.
 inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
@@ -277,7 +311,9 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     // a copy cut inside a character is told so, naming the last line, and nothing else is true of the file
     const bool cortadaNoCaractere = std::any_of(a.linhas.begin(), a.linhas.end(), [](const LinhaGerada& k) { return k.corteNoCaractere; });
     if (mensagem.contains(QStringLiteral("termina no meio de um caractere")))
-        return l.corteNoCaractere ? QString() : QStringLiteral("diz cortada no meio de um caractere a linha %1, que não está").arg(n);
+        return l.corteNoCaractere || terminaComoUtf8Cortado(a, l)
+                   ? QString()
+                   : QStringLiteral("diz cortada no meio de um caractere a linha %1, que não está").arg(n);
     // (what the file's encoding is, told of a file cut inside a character, is untrue: it is cut)
     const bool daCodificacao = mensagem.contains(QStringLiteral("codificaç")) || mensagem.contains(QStringLiteral("não se pode saber se a linha")) ||
                                mensagem.contains(QStringLiteral("não é um caractere de Windows-1252"));
@@ -331,9 +367,16 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                 const int k = numero.toInt();
                 if (k < 1 || k > a.linhas.size()) return QStringLiteral("nomeia a linha %1 de %2").arg(k).arg(a.linhas.size());
                 const LinhaGerada& nomeada = a.linhas[k - 1];
-                // (the first line of a file opening with the UTF-8 mark holds UTF-8, the mark)
+                // (the first line of a file opening with the UTF-8 mark holds UTF-8, the mark; an old register's bend
+                // of a capitalized word, a word of small letters typed right after it, is byte for byte UTF-8 text of
+                // a capitalized word and another: "MÃ£Erua" of "Mãe" reads "MãErua", and no case of its letters tells
+                // the bend, which its word's capitals alone show)
                 verdade = verdade && ((alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2))) ||
-                                      (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8));
+                                      (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8) ||
+                                      ((nomeada.tortaColada || tortaCortadaEmUtf8(a, nomeada)) &&
+                                       codificacao(m.captured(2)) == Codificacao::Utf8) ||
+                                      (nomeada.codificacao == Codificacao::Cp850 && codificacao(m.captured(2)) == Codificacao::Windows1252 &&
+                                       soDuasLeituras(escrita(a, nomeada).left(nomeada.cortadaEm < 0 ? -1 : nomeada.cortadaEm))));
                 nomeadas << k;
             }
         }

@@ -5,6 +5,7 @@
 #include <private/qobject_p.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <chrono>
@@ -283,6 +284,35 @@ KeyboardRepeat::~KeyboardRepeat()
     if (!display_) return;
     if (delayMs_) XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, delayMs_, intervalMs_);
     XCloseDisplay(display_);
+}
+
+OtherProgramWindow::OtherProgramWindow()
+{
+    XSetErrorHandler(ignoreErrors);
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 400, 300, 0, 0, WhitePixel(display_, 0));
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;  // it takes the keys given the focus
+    XSetWMHints(display_, window_, &hints);
+    XStoreName(display_, window_, "outro programa");
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+}
+
+OtherProgramWindow::~OtherProgramWindow()
+{
+    close();
+    if (display_) XCloseDisplay(display_);
+}
+
+void OtherProgramWindow::close()
+{
+    if (!display_ || !window_) return;
+    XDestroyWindow(display_, window_);
+    window_ = 0;
+    XSync(display_, False);
 }
 
 SlowWindowManager::SlowWindowManager()

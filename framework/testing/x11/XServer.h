@@ -121,6 +121,21 @@ private:
     unsigned delayMs_ = 0, intervalMs_ = 0;  // the setting before
 };
 
+// A window of another program on the server, shown as it is made: a window manager gives it the focus, as it gives
+// any program's new window. Closed by close() or with the object; the window manager then gives the focus back.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow();
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+    void close();
+
+private:
+    ::_XDisplay* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
 // Manages the server's windows: maps each window the program shows `delayMs` after it asks (as a busy window
 // manager does), and until then the window has no focus. Runs until destroyed.
 class SlowWindowManager {

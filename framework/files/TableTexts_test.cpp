@@ -1,0 +1,50 @@
+#include "framework/files/TableTexts.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A table's texts as a DOS program (code page 850) or a Windows one (Windows-1252) wrote them, under a header that
+// names its own code page or the other: each read as written, or refused naming why.
+TEST(TableTexts, ATablesTextsAreReadAsWrittenWhateverItsHeaderSays)
+{
+    const QString indecisa = QStringLiteral("não se pode saber se o texto está gravado em %1 (\"%2\") ou em %3 (\"%4\")");
+    const QString w1252 = QStringLiteral("Windows-1252 (ANSI)"), cp850 = QStringLiteral("code page 850 (a do DOS)");
+    const struct {
+        const char* caso;
+        int cabecalho;
+        QList<QByteArray> textos;
+        QStringList lidos;  // each text, or why it is refused
+    } casos[] = {
+        {"Windows-1252 José under a code page 850 header (JosÚ)", 850, {"Jos\xE9"}, {QStringLiteral("José")}},
+        {"Windows-1252 Araújo under a code page 850 header (Ara·jo)", 850, {"Ltda Ara\xFAjo Ltda"},
+         {QStringLiteral("Ltda Araújo Ltda")}},
+        {"code page 850 Fátima under a Windows-1252 header (F tima)", 1252, {"F\xA0tima"}, {QStringLiteral("Fátima")}},
+        {"code page 850 1º and 2ª under a Windows-1252 header (1§, 2¦)", 1252, {"1\xA7", "2\xA6"},
+         {QStringLiteral("1º"), QStringLiteral("2ª")}},
+        {"Windows-1252 2ª under a code page 850 header (2¬)", 850, {"2\xAA"}, {QStringLiteral("2ª")}},
+        {"Windows-1252 1º under a code page 850 header (1║)", 850, {"Branca 1\xBA"}, {QStringLiteral("Branca 1º")}},
+        {"code page 850 JOÃO beside a JOSÉ Windows-1252 cannot hold, under a Windows-1252 header", 1252,
+         {"DOS JO\xC7O", "DA CAM\xE5" "ES JOS\x90"}, {QStringLiteral("DOS JOÃO"), QStringLiteral("DA CAMÕES JOSÉ")}},
+        {"code page 850 Úrsula alone, érsula in Windows-1252", 1252, {"\xE9rsula"},
+         {indecisa.arg(w1252, QStringLiteral("érsula"), cp850, QStringLiteral("Úrsula"))}},
+        {"code page 850 JOÃO alone, JOÇO in Windows-1252", 850, {"JO\xC7O", "RUA B"},
+         {indecisa.arg(cp850, QStringLiteral("JOÃO"), w1252, QStringLiteral("JOÇO")), QStringLiteral("RUA B")}},
+        {"the same among texts that tell code page 850", 1252, {"JO\xC7O", "RUA VIT\xE0RIA"},
+         {QStringLiteral("JOÃO"), QStringLiteral("RUA VITÓRIA")}},
+    };
+    for (const auto& c : casos) {
+        fw::files::TableTexts textos(c.cabecalho);
+        for (const QByteArray& t : c.textos) textos.weigh(t);
+        textos.decide();
+        QStringList lidos;
+        for (const QByteArray& t : c.textos) {
+            QString falha;
+            const QString lido = textos.read(t, falha);
+            lidos << (falha.isEmpty() ? lido : falha);
+        }
+        EXPECT_EQ(lidos.join(u'|').toStdString(), c.lidos.join(u'|').toStdString()) << c.caso;
+    }
+}
+
+}  // namespace
