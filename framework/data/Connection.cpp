@@ -638,6 +638,13 @@ std::optional<QString> withAddressWithin(const QString& databaseName, std::chron
         std::condition_variable ended;
         std::optional<QString> resolved;
     };
+    // An address written in numbers asks no name server and is read at once: a loaded machine slow to run the
+    // look-up's thread must not make it look like a name the network does not know.
+    const QByteArray host = Connection::serverOf(databaseName).section(u'/', 0, 0).toLatin1();
+    in_addr four{};
+    in6_addr six{};
+    if (inet_pton(AF_INET, host.constData(), &four) == 1 || inet_pton(AF_INET6, host.constData(), &six) == 1)
+        return withAddress(databaseName);
     auto lookUp = std::make_shared<LookUp>();
     std::thread([lookUp, databaseName] {
         QString resolved = withAddress(databaseName);
