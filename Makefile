@@ -21,4 +21,4 @@ run: program
 	@scripts/run-demo.sh $(BUILD)
 
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) || { $(CURDIR)/scripts/repeat-failures.sh .; exit 1; }; }

@@ -1680,9 +1680,13 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
             }
         });
     // The sessions that began and that ended (their rows committed): the server holds their commits behind the
-    // write-outs, so that one under way when the commit begins may end only with it.
+    // write-outs, so that one under way when the commit begins may end only with it. They begin with the commit, as
+    // the long writer does: their commits and its pages while the station inserted wrote out thousands of pages, the
+    // station's among them, at full speed before its commit, which then took from 1 to 13 seconds instead of about 20.
     std::atomic<int> insertingBegun{0}, insertingSessions{0};
+    std::atomic<bool> commitNow{false};
     others.emplace_back([&] {  // sessions that insert and commit
+        while (!commitNow && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         while (!stop) {
             ++insertingBegun;
             Connection session;
@@ -1694,7 +1698,6 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
             ++insertingSessions;
         }
     });
-    std::atomic<bool> commitNow{false};
     std::atomic<qint64> otherCommitTook{-1};
     others.emplace_back([&] {  // another station's commit, writing out its pages beside the station's
         Connection other;
@@ -1719,9 +1722,10 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     });
     Connection stopper;
     opened(stopper);
-    others.emplace_back([&] {  // writes in one long call, until told to stop
+    others.emplace_back([&] {  // writes in one long call from the commit on, until told to stop
         Connection writer;
         opened(writer);
+        while (!commitNow && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         writer.executeAsWritten("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (GEN_ID(PARE, 0) = 0 AND I < 5000000) "
                                 "DO BEGIN INSERT INTO W VALUES (:I, 'linha de teste ' || :I); I = I + 1; END END");
     });

@@ -104,6 +104,18 @@ ServerWatch::Answer verdict(const WorkSeen& first, const WorkSeen& second, const
     return writtenByIt(second, call) > 0 ? Answer::Works : Answer::Unknown;
 }
 
+ServerWatch::Answer verdictOfLooks(const std::vector<WorkSeen>& looks, const ServerWatch::Asked& call)
+{
+    if (looks.size() < 2) return looks.empty() ? Answer::Unknown : verdictAtFirstLook(looks[0], call).value_or(Answer::Idle);
+    Answer answer = Answer::Idle;
+    for (std::size_t since = 0; since + 1 < looks.size(); ++since) {
+        const Answer spanned = verdict(looks[since], looks.back(), call);
+        if (spanned == Answer::Works) return spanned;
+        if (spanned == Answer::Unknown) answer = spanned;
+    }
+    return answer;
+}
+
 namespace {
 
 // "key:value[:value] key:value…" as the look's lists give them.
@@ -204,13 +216,14 @@ WorkSeen lookAtWork(isc_db_handle db, qint64 id)
 
 ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, const ServerWatch::Asked& call)
 {
-    const WorkSeen first = lookAtWork(db, id);
-    if (const auto atFirst = verdictAtFirstLook(first, call)) return *atFirst;
+    std::vector<WorkSeen> looks{lookAtWork(db, id)};
+    if (const auto atFirst = verdictAtFirstLook(looks[0], call)) return *atFirst;
     for (int look = 1;; ++look) {
         std::this_thread::sleep_for(kWorkLooksApart);
-        WorkSeen later = lookAtWork(db, id);
+        looks.push_back(lookAtWork(db, id));
+        WorkSeen& later = looks.back();
         later.look = look;
-        const Answer answer = verdict(first, later, call);
+        const Answer answer = verdictOfLooks(looks, call);
         if (answer != Answer::Idle || !endsATransaction(call) || !later.seen || !stillThere(later, call)
             || look * kWorkLooksApart >= kEndLookedAtFor)
             return answer;

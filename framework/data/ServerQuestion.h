@@ -4,6 +4,7 @@
 #include <ibase.h>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace fw::data {
 
@@ -45,13 +46,20 @@ std::optional<ServerWatch::Answer> verdictAtFirstLook(const WorkSeen& first, con
 // Whether the server works on `call` by two looks kWorkLooksApart apart.
 ServerWatch::Answer verdict(const WorkSeen& first, const WorkSeen& second, const ServerWatch::Asked& call);
 
+// Whether the server works on `call` by the question's looks so far, kWorkLooksApart apart, the latest last: the latest
+// judged by verdict() against each earlier one, work in any of those spans being work. An attachment busy at a look
+// (a long writer, another station committing) shows there the figures it last gave, and those it gathered meanwhile
+// at a later look, all at once: hundreds of pages written before a span credited inside it hide there the pages no
+// one was credited with, but not in the spans after.
+ServerWatch::Answer verdictOfLooks(const std::vector<WorkSeen>& looks, const ServerWatch::Asked& call);
+
 // The attachment `id` at one look, asked on `db` (an attachment of the question's own) in a transaction of its own:
 // the monitoring tables hold still within one.
 WorkSeen lookAtWork(isc_db_handle db, qint64 id);
 
 // Whether the server works on `call` of the attachment `id`, asked on `db`: looked at twice, kWorkLooksApart apart,
 // and judged by verdict(); an end of a transaction the looks showed nothing of is looked at again, each later look
-// judged against the first, for kEndLookedAtFor.
+// judged by verdictOfLooks(), for kEndLookedAtFor.
 ServerWatch::Answer worksOn(isc_db_handle db, qint64 id, const ServerWatch::Asked& call);
 
 }  // namespace fw::data

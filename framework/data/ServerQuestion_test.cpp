@@ -138,6 +138,44 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
     }
 }
 
+// The looks the question takes at the end of a transaction, half a second apart, judged span by span: the latest
+// against each earlier one. Busy attachments are credited with their pages by bursts: in a run at 10 ms a page, the
+// station's commit of 300,000 rows writing out beside another station's commit and a long writer, attachments 20 and
+// 25 were credited at the question's second look with some 500 pages each, more than the database wrote meanwhile.
+TEST(ServerQuestion, TheLooksAtAnEndOfATransactionAreJudgedSpanBySpan)
+{
+    constexpr qint64 kBusy = 20, kCommitting = 25, kReader = 23;
+    const std::map<qint64, WorkSeen::Transaction> wrote{{kOwn, {.pagesWritten = 112}}};
+    const WorkSeen first = firstAt(3558, 254, wrote, {{7, 40}, {9, 0}, {kBusy, 166}, {kCommitting, 145}, {kReader, 22},
+                                                      {436, 1}, {441, 1}});
+    const WorkSeen burst = at(3650, 260, wrote, {{7, 40}, {9, 0}, {kBusy, 674}, {kCommitting, 661}, {kReader, 22},
+                                                 {446, 1}, {452, 1}});
+    const auto after = [&](qint64 databaseWrites, qint64 nextTransaction, qint64 committing, int look) {
+        return at(databaseWrites, nextTransaction, wrote,
+                  {{7, 40}, {9, 0}, {kBusy, 674}, {kCommitting, committing}, {kReader, 23}, {400 + look, 1}}, look);
+    };
+    const struct {
+        const char* what;
+        std::vector<WorkSeen> looks;
+        Answer verdict;
+    } rows[] = {
+        {"its commit writing out, the others' bursts credited at the second look",
+         {first, with(burst, [](WorkSeen& w) { w.look = 1; }), after(3729, 266, 673, 2)}, Answer::Works},
+        {"its commit lost, the others' bursts credited at the second look, then sessions coming and going",
+         {first, with(burst, [](WorkSeen& w) { w.look = 1; }), after(3662, 266, 661, 2)}, Answer::Idle},
+        {"a write-out at half a second a page, three pages by the fifth look",
+         {firstAt(178, 44, {{kOwn, {.pagesWritten = 22}}}), at(178, 45, {{kOwn, {.pagesWritten = 22}}}, {{7, 40}, {9, 0}}, 1),
+          at(181, 48, {{kOwn, {.pagesWritten = 22}}}, {{7, 40}, {9, 0}}, 4)},
+         Answer::Works},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(int(fw::data::verdictOfLooks(row.looks, kCommit)), int(row.verdict));
+    }
+    // Judged from the first look alone, the bursts hide the write-out.
+    EXPECT_EQ(int(fw::data::verdict(first, rows[0].looks.back(), kCommit)), int(Answer::Idle));
+}
+
 // The looks themselves, on a real server: a commit's transaction is found by its id among the attachment's, with its
 // running request while its triggers work and without it once they ended; a cursor's read transaction waiting for its
 // next fetch runs nothing; an attachment that left is not seen.
