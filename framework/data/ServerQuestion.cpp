@@ -41,13 +41,16 @@ bool stillThere(const WorkSeen& look, const ServerWatch::Asked& call)
     return call.transaction ? look.transactions.contains(call.transaction) : !look.transactions.empty();
 }
 
-// The pages the transaction `call` ends wrote itself (when not known, all of the attachment's transactions).
-qint64 writtenByIt(const WorkSeen& look, const ServerWatch::Asked& call)
+// Whether the transaction `call` ends (when not known, any of the attachment's) outgrew the cache: it changed more
+// pages than the cache holds, so that it wrote some of them out itself, and its end writes out the rest. One that
+// marked pages changed fewer times than the cache holds pages has few to write out, and a page it wrote was written
+// for another's sake: a buffer it needed held another transaction's change (a one-row insert beside a long writer).
+bool outgrewTheCache(const WorkSeen& look, const ServerWatch::Asked& call)
 {
-    qint64 written = 0;
-    for (const auto& [id, transaction] : look.transactions)
-        if (!call.transaction || id == call.transaction) written += transaction.pagesWritten;
-    return written;
+    return std::any_of(look.transactions.begin(), look.transactions.end(), [&](const auto& t) {
+        return (!call.transaction || t.first == call.transaction) && t.second.pagesWritten > 0
+               && t.second.pagesMarked >= look.cachePages;
+    });
 }
 
 // The pages the database wrote between two looks that no attachment was credited with, beyond those that the sessions
@@ -85,8 +88,8 @@ std::optional<ServerWatch::Answer> verdictAtFirstLook(const WorkSeen& first, con
 // the work of a call only when it ends a transaction (a commit, a rollback) that is still there: a look-up, an insert
 // or a fetch the server no longer runs is not at work whatever the rest of the database writes. The engine credits no
 // attachment with the pages an end of a transaction writes out, so the sign is the database writing pages that no
-// attachment was credited with, any of them, however slow the disk. It is the call's own when its transaction has
-// written pages itself (more than the cache held); otherwise another station's end of a transaction writing out at the
+// attachment was credited with, any of them, however slow the disk. It is the call's own when its transaction
+// outgrew the cache; otherwise another station's end of a transaction writing out at the
 // same time gives the same sign, and nothing tells them apart: Unknown, which the watch waits on only so long. The
 // call is judged by its own transaction: an open cursor's read transaction, or another transaction of the attachment,
 // neither keeps a commit's transaction there nor writes its pages.
@@ -101,7 +104,7 @@ ServerWatch::Answer verdict(const WorkSeen& first, const WorkSeen& second, const
     if (!endsATransaction(call) || !stillThere(first, call) || !stillThere(second, call)
         || pagesWrittenUncredited(first, second) <= 0)
         return Answer::Idle;
-    return writtenByIt(second, call) > 0 ? Answer::Works : Answer::Unknown;
+    return outgrewTheCache(second, call) ? Answer::Works : Answer::Unknown;
 }
 
 ServerWatch::Answer verdictOfLooks(const std::vector<WorkSeen>& looks, const ServerWatch::Asked& call)
@@ -138,7 +141,8 @@ WorkSeen lookAtWork(isc_db_handle db, qint64 id)
     // counters move while it reads and sorts. The pages a commit then writes out show nowhere but in the database's
     // own count: the engine refreshes an attachment's figures only when the attachment checks in, which a write-out
     // never does, and credits them to no attachment nor transaction. A transaction shows the pages it wrote while its
-    // statements ran, when it changed more of them than the cache holds.
+    // statements ran (when it changed more of them than the cache holds, or needed a buffer holding another's change)
+    // and the times it marked pages changed, the database the pages its cache holds.
     static const char sql[] =
         "SELECT (SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID AND S.MON$STATE = 1),"
         " IO.MON$PAGE_READS + IO.MON$PAGE_WRITES + IO.MON$PAGE_FETCHES + IO.MON$PAGE_MARKS,"
@@ -147,8 +151,9 @@ WorkSeen lookAtWork(isc_db_handle db, qint64 id)
         " M.MON$MEMORY_USED,"
         " (SELECT I.MON$PAGE_WRITES FROM MON$DATABASE D JOIN MON$IO_STATS I ON I.MON$STAT_ID = D.MON$STAT_ID),"
         " (SELECT D.MON$NEXT_TRANSACTION FROM MON$DATABASE D),"
+        " (SELECT D.MON$PAGE_BUFFERS FROM MON$DATABASE D),"
         " CAST((SELECT LIST(T.MON$TRANSACTION_ID || ':' || IIF(T.MON$STATE = 1 AND NOT EXISTS (SELECT 1 FROM MON$STATEMENTS S"
-        "  WHERE S.MON$TRANSACTION_ID = T.MON$TRANSACTION_ID AND S.MON$STATE = 2), 1, 0) || ':' || I.MON$PAGE_WRITES, ' ')"
+        "  WHERE S.MON$TRANSACTION_ID = T.MON$TRANSACTION_ID AND S.MON$STATE = 2), 1, 0) || ':' || I.MON$PAGE_WRITES || ':' || I.MON$PAGE_MARKS, ' ')"
         "  FROM MON$TRANSACTIONS T JOIN MON$IO_STATS I ON I.MON$STAT_ID = T.MON$STAT_ID"
         "  WHERE T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID) AS VARCHAR(4000) CHARACTER SET ASCII),"
         " CAST((SELECT LIST(B.MON$ATTACHMENT_ID || ':' || I.MON$PAGE_WRITES, ' ') FROM MON$ATTACHMENTS B"
@@ -158,8 +163,8 @@ WorkSeen lookAtWork(isc_db_handle db, qint64 id)
         " LEFT JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID"
         " LEFT JOIN MON$MEMORY_USAGE M ON M.MON$STAT_ID = A.MON$STAT_ID";
     WorkSeen work;
-    ISC_INT64 executing = 0, pages = 0, records = 0, memory = 0, databaseWrites = 0, nextTransaction = 0;
-    ISC_INT64* const values[] = {&executing, &pages, &records, &memory, &databaseWrites, &nextTransaction};
+    ISC_INT64 executing = 0, pages = 0, records = 0, memory = 0, databaseWrites = 0, nextTransaction = 0, cachePages = 0;
+    ISC_INT64* const values[] = {&executing, &pages, &records, &memory, &databaseWrites, &nextTransaction, &cachePages};
     constexpr int numbers = int(std::size(values));
     struct Varying {
         short length = 0;
@@ -203,12 +208,13 @@ WorkSeen lookAtWork(isc_db_handle db, qint64 id)
     work.memory = memory;
     work.databaseWrites = databaseWrites;
     work.nextTransaction = nextTransaction;
+    work.cachePages = cachePages;
     const auto text = [&](int list) {
         return nulls[numbers + list] ? QByteArray()
                                      : QByteArray(lists[list].text, qBound<int>(0, lists[list].length, sizeof lists[list].text));
     };
     for (const QList<QByteArray>& t : listed(text(0)))
-        if (t.size() == 3) work.transactions[t[0].toLongLong()] = {t[1] == "1", t[2].toLongLong()};
+        if (t.size() == 4) work.transactions[t[0].toLongLong()] = {t[1] == "1", t[2].toLongLong(), t[3].toLongLong()};
     for (const QList<QByteArray>& a : listed(text(1)))
         if (a.size() == 2) work.writesOf[a[0].toLongLong()] = a[1].toLongLong();
     return work;

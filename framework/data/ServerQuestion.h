@@ -19,6 +19,7 @@ struct WorkSeen {
     struct Transaction {
         bool running = false;     // it runs a request other than an open cursor waiting for its next fetch
         qint64 pagesWritten = 0;  // the pages it wrote itself
+        qint64 pagesMarked = 0;   // the times it marked a page changed
     };
     bool answered = false;  // the server answered the look, with the attachment's row or without one
     bool seen = false;      // with its row: the attachment is there
@@ -28,6 +29,7 @@ struct WorkSeen {
     qint64 memory = 0;      // its memory in use
     std::map<qint64, Transaction> transactions;  // its transactions, by id
     qint64 databaseWrites = 0;   // the pages the database wrote
+    qint64 cachePages = 0;       // the pages its cache holds
     qint64 nextTransaction = 0;  // the number the database gives the next transaction it starts
     std::map<qint64, qint64> writesOf;  // the pages written credited to each attachment there, by its id
     int look = 0;  // which of the question's looks it is, its first 0: each starts a transaction of its own

@@ -13,7 +13,9 @@ using Kind = ServerWatch::Kind;
 namespace {
 
 // The station's attachment is 7 and its transaction 70; the question's own attachment is 9. Between two looks the
-// question starts one transaction of its own (its second look), and its attachment is credited with its pages.
+// question starts one transaction of its own (its second look), and its attachment is credited with its pages. The
+// cache holds 2,048 pages, the engine's default; a transaction's marks are those an insert of as many rows made on a
+// real server: 4 for one row, 10,383 for 10,000 and 311,254 for 300,000.
 constexpr qint64 kOwn = 70;
 const ServerWatch::Asked kLookUp{Kind::Request, 0};
 const ServerWatch::Asked kInsert{Kind::Request, 0};
@@ -26,7 +28,7 @@ WorkSeen at(qint64 databaseWrites, qint64 nextTransaction, std::map<qint64, Work
             std::map<qint64, qint64> writesOf = {{7, 40}, {9, 0}}, int look = 1)
 {
     return WorkSeen{.answered = true, .seen = true, .executing = 0, .pages = 500, .records = 200, .memory = 4000,
-                    .transactions = std::move(transactions), .databaseWrites = databaseWrites,
+                    .transactions = std::move(transactions), .databaseWrites = databaseWrites, .cachePages = 2048,
                     .nextTransaction = nextTransaction, .writesOf = std::move(writesOf), .look = look};
 }
 
@@ -94,22 +96,25 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
          Answer::Idle},
         // Its own commit writing out.
         {"its commit writing out pages its transaction wrote beyond the cache",
-         firstAt(1000, 80, {{kOwn, {.pagesWritten = 3000}}}), at(1040, 81, {{kOwn, {.pagesWritten = 3000}}}), kCommit,
+         firstAt(1000, 80, {{kOwn, {.pagesWritten = 3000, .pagesMarked = 311254}}}), at(1040, 81, {{kOwn, {.pagesWritten = 3000, .pagesMarked = 311254}}}), kCommit,
          Answer::Works},
         {"a commit of fewer pages than the cache writing out on a disk of 200 ms a page", kFirst, at(1002, 81), kCommit,
          Answer::Unknown},
         {"a commit of fewer pages than the cache writing out on a disk of 500 ms a page", kFirst, at(1001, 81), kCommit,
          Answer::Unknown},
         {"a rollback writing out", kFirst, at(1001, 81), {Kind::TransactionEnd, kOwn}, Answer::Unknown},
+        {"a one-row commit lost beside a long writer, its insert having written a page out for the writer's sake",
+         firstAt(1000, 80, {{kOwn, {.pagesWritten = 1, .pagesMarked = 4}}}),
+         at(1050, 81, {{kOwn, {.pagesWritten = 1, .pagesMarked = 4}}}), kCommit, Answer::Unknown},
         // The looks after the first, half a second apart, each start a transaction of the question's own: none of them
         // is another session's start. A write-out at half a second a page on a loaded machine showed no page between
         // the first two looks, and a page a look after them.
         {"a write-out at half a second a page, no page at the second look",
-         firstAt(178, 44, {{kOwn, {.pagesWritten = 22}}}), at(178, 45, {{kOwn, {.pagesWritten = 22}}}), kCommit,
+         firstAt(178, 44, {{kOwn, {.pagesWritten = 22, .pagesMarked = 10383}}}), at(178, 45, {{kOwn, {.pagesWritten = 22, .pagesMarked = 10383}}}), kCommit,
          Answer::Idle},
         {"a write-out at half a second a page, three pages by the fifth look",
-         firstAt(178, 44, {{kOwn, {.pagesWritten = 22}}}),
-         at(181, 48, {{kOwn, {.pagesWritten = 22}}}, {{7, 40}, {9, 0}}, 4), kCommit, Answer::Works},
+         firstAt(178, 44, {{kOwn, {.pagesWritten = 22, .pagesMarked = 10383}}}),
+         at(181, 48, {{kOwn, {.pagesWritten = 22, .pagesMarked = 10383}}}, {{7, 40}, {9, 0}}, 4), kCommit, Answer::Works},
         {"a write-out of fewer pages than the cache at half a second a page, three pages by the fifth look",
          firstAt(178, 44), at(181, 48, {{kOwn, {}}}, {{7, 40}, {9, 0}}, 4), kCommit, Answer::Unknown},
         {"a commit lost while four sessions came and went over five looks", kFirst,
@@ -118,8 +123,8 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
         {"a commit whose answer was lost, a cursor's read transaction open, others writing out",
          firstAt(1000, 80, {{kOwn, {}}, {71, {}}}), at(1050, 81, {{71, {}}}), kCommit, Answer::Idle},
         {"a commit lost beside another transaction of the attachment that wrote pages, others writing out",
-         firstAt(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 500}}}),
-         at(1050, 81, {{kOwn, {}}, {72, {.pagesWritten = 500}}}), kCommit, Answer::Unknown},
+         firstAt(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 500, .pagesMarked = 311254}}}),
+         at(1050, 81, {{kOwn, {}}, {72, {.pagesWritten = 500, .pagesMarked = 311254}}}), kCommit, Answer::Unknown},
         {"a commit whose triggers ended, while a cursor's transaction of the attachment waits for its fetch",
          firstAt(1000, 80, {{kOwn, {}}, {71, {.running = false}}}), at(1000, 81, {{kOwn, {}}, {71, {}}}), kCommit,
          Answer::Idle},
@@ -127,8 +132,8 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
          firstAt(1000, 80, {{kOwn, {}}, {72, {.running = true}}}),
          at(1000, 81, {{kOwn, {}}, {72, {.running = true}}}), kCommit, Answer::Idle},
         // A commit whose transaction is not known is judged by the attachment's.
-        {"a commit of an unknown transaction writing out", firstAt(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 5}}}),
-         at(1040, 81, {{kOwn, {}}, {72, {.pagesWritten = 5}}}), kCommitOfAnUnknownTransaction, Answer::Works},
+        {"a commit of an unknown transaction writing out", firstAt(1000, 80, {{kOwn, {}}, {72, {.pagesWritten = 5, .pagesMarked = 10383}}}),
+         at(1040, 81, {{kOwn, {}}, {72, {.pagesWritten = 5, .pagesMarked = 10383}}}), kCommitOfAnUnknownTransaction, Answer::Works},
         {"a commit of an unknown transaction, the attachment's gone", firstAt(1000, 80, {}), at(1040, 81, {}),
          kCommitOfAnUnknownTransaction, Answer::Idle},
     };
@@ -145,7 +150,7 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
 TEST(ServerQuestion, TheLooksAtAnEndOfATransactionAreJudgedSpanBySpan)
 {
     constexpr qint64 kBusy = 20, kCommitting = 25, kReader = 23;
-    const std::map<qint64, WorkSeen::Transaction> wrote{{kOwn, {.pagesWritten = 112}}};
+    const std::map<qint64, WorkSeen::Transaction> wrote{{kOwn, {.pagesWritten = 112, .pagesMarked = 311254}}};
     const WorkSeen first = firstAt(3558, 254, wrote, {{7, 40}, {9, 0}, {kBusy, 166}, {kCommitting, 145}, {kReader, 22},
                                                       {436, 1}, {441, 1}});
     const WorkSeen burst = at(3650, 260, wrote, {{7, 40}, {9, 0}, {kBusy, 674}, {kCommitting, 661}, {kReader, 22},
@@ -164,8 +169,8 @@ TEST(ServerQuestion, TheLooksAtAnEndOfATransactionAreJudgedSpanBySpan)
         {"its commit lost, the others' bursts credited at the second look, then sessions coming and going",
          {first, with(burst, [](WorkSeen& w) { w.look = 1; }), after(3662, 266, 661, 2)}, Answer::Idle},
         {"a write-out at half a second a page, three pages by the fifth look",
-         {firstAt(178, 44, {{kOwn, {.pagesWritten = 22}}}), at(178, 45, {{kOwn, {.pagesWritten = 22}}}, {{7, 40}, {9, 0}}, 1),
-          at(181, 48, {{kOwn, {.pagesWritten = 22}}}, {{7, 40}, {9, 0}}, 4)},
+         {firstAt(178, 44, {{kOwn, {.pagesWritten = 22, .pagesMarked = 10383}}}), at(178, 45, {{kOwn, {.pagesWritten = 22, .pagesMarked = 10383}}}, {{7, 40}, {9, 0}}, 1),
+          at(181, 48, {{kOwn, {.pagesWritten = 22, .pagesMarked = 10383}}}, {{7, 40}, {9, 0}}, 4)},
          Answer::Works},
     };
     for (const auto& row : rows) {
@@ -212,6 +217,8 @@ TEST(ServerQuestion, TheLooksSeeTheAttachmentsTransactionsOnARealServer)
     EXPECT_EQ(look.executing, 0);
     ASSERT_TRUE(look.transactions.contains(own));
     EXPECT_FALSE(look.transactions.at(own).running);
+    EXPECT_GT(look.transactions.at(own).pagesMarked, 0);  // the row it inserted
+    EXPECT_GT(look.cachePages, 0);
     EXPECT_TRUE(look.transactions.contains(cursors));
     EXPECT_FALSE(look.transactions.at(cursors).running);  // it waits for its next fetch
     EXPECT_TRUE(look.writesOf.contains(id));
