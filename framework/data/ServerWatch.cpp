@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
+#include <sys/socket.h>
 
 namespace fw::data {
 
@@ -58,7 +59,7 @@ ServerWatch::Call::~Call()
 {
     if (!watch_) return;
     std::lock_guard lock(watch_->mutex_);
-    --watch_->calls_;
+    if (--watch_->calls_ == 0) watch_->cutMade_ = false;
     watch_->asked_ = outer_;
     // What an outer mark does next is another round trip.
     watch_->beginRoundTrip();
@@ -73,6 +74,12 @@ void ServerWatch::beginRoundTrip()
 void ServerWatch::noteAnswers()
 {
     if (answers_.answered(caller_)) beginRoundTrip();
+}
+
+void ServerWatch::shutDownWaitedLinks()
+{
+    for (const OpenSocket& socket : socketsWaitedOn(caller_))
+        if (bytesReceived(socket)) ::shutdown(socket.fd, SHUT_RDWR);  // still that socket, not one given its descriptor since
 }
 
 void ServerWatch::watch()
@@ -105,7 +112,13 @@ void ServerWatch::watch()
         // A call whose answer arrives just as the cut goes may still lose its link: the client library aborts the
         // attachment, not one call, and the mark ends only after the call returned. Its connection then learns of
         // it at its next call, told as a lost link, which it is by then.
-        if ((answer == Answer::Idle || doubtedTooLong) && calls_ > 0) cut_();
+        if ((answer == Answer::Idle || doubtedTooLong) && calls_ > 0) {
+            if (cutMade_) shutDownWaitedLinks();
+            else {
+                cutMade_ = true;
+                cut_();
+            }
+        }
     }
 }
 

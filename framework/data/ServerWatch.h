@@ -18,7 +18,9 @@ namespace fw::data {
 // about again, and so does one whose question was answered too slowly to tell. Firebird 3 has no statement time-out, and its client waits for an answer without end.
 // An answer that is no evidence either way (too slow, refused, or a sign other stations' work gives as well) is never
 // taken for a yes without end: a round trip that got nothing else for kDoubtInPatiences spells is cut, and a commit
-// cut so is told as one that may have been saved.
+// cut so is told as one that may have been saved. A call still waiting when the server is asked again after its cut
+// (the client library's abort can leave it waiting on a link no one serves any more) has the links it waits on shut
+// down, which ends the wait as a lost link.
 // Each round trip has its own patience: a mark that begins or ends inside another starts a new one, and so does an
 // answer reaching the link the call waits on (the driver makes some calls of several round trips), so a call of
 // several round trips on a slow link is never taken for one that waits too long. An answer applies only to the round
@@ -72,6 +74,8 @@ private:
     void noteAnswers();
     // A new round trip begins now.
     void beginRoundTrip();
+    // Shuts down the sockets the waiting call is held on.
+    void shutDownWaitedLinks();
 
     std::chrono::milliseconds patience_;
     Question worksOnTheCall_;
@@ -80,6 +84,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     int calls_ = 0;
+    bool cutMade_ = false;  // cut since the outermost mark began
     quint64 roundTrip_ = 0;  // changes whenever a mark begins or ends
     Asked asked_;  // of the latest mark still open
     std::chrono::steady_clock::time_point since_;   // the patience of the waiting round trip began

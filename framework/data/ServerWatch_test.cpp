@@ -51,6 +51,31 @@ struct HeldAnswers {
     }
 };
 
+// A TCP link on loopback: a call reads at the client's end what the server sends at the other.
+struct LoopbackLink {
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    int client = -1;
+    int server = -1;
+    LoopbackLink()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        client = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            server = ::accept(listener, nullptr, nullptr);
+    }
+    ~LoopbackLink()
+    {
+        for (const int fd : {server, client, listener})
+            if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
 
 // Short round trips inside one long call (a look-up's prepare, run, fetch and free on a slow link) each have their
@@ -115,19 +140,9 @@ TEST(ServerWatch, AnAnswerCutsOnlyTheRoundTripItWasAskedAbout)
 // same call left without an answer is asked about and cut.
 TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
 {
-    // A TCP link on loopback: the call reads at one end what the server sends at the other.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const int server = ::accept(listener, nullptr, nullptr);
-    ASSERT_GE(server, 0);
+    const LoopbackLink link;
+    ASSERT_GE(link.server, 0);
+    const int client = link.client, server = link.server;
 
     std::atomic<int> asked{0}, cut{0};
     ServerWatch watch(2000ms, [&](const ServerWatch::Asked&, const std::function<bool()>&) { ++asked; return ServerWatch::Answer::Idle; },
@@ -153,9 +168,36 @@ TEST(ServerWatch, AnAnswerOnTheLinkTheCallWaitsOnStartsANewPatience)
         EXPECT_EQ(::recv(client, &answer, 1, 0), 0);  // until the cut
     }
     EXPECT_EQ(cut, 1);
-    ::close(server);
-    ::close(client);
-    ::close(listener);
+}
+
+// A cut the client library does not act on (its abort now and then leaves the call polling its link): the call still
+// waits when the server is asked again, and the link it waits on is shut down, which ends the wait. The cut itself is
+// made once.
+TEST(ServerWatch, ACallACutLeftWaitingHasTheLinkItWaitsOnShutDown)
+{
+    const LoopbackLink link;
+    ASSERT_GE(link.server, 0);
+    std::atomic<int> cut{0};
+    ServerWatch watch(1000ms, [&](const ServerWatch::Asked&, const std::function<bool()>&) { return ServerWatch::Answer::Idle; },
+                      [&] { ++cut; });
+    std::atomic<bool> ended{false};
+    std::thread rescue([&] {  // ends a wait nothing else ends
+        for (int i = 0; i < 300 && !ended; ++i) std::this_thread::sleep_for(100ms);
+        if (!ended) ::send(link.server, "a", 1, MSG_NOSIGNAL);
+    });
+    const auto begun = std::chrono::steady_clock::now();
+    ssize_t got = -1;
+    {
+        ServerWatch::Call call(&watch);
+        char answer = 0;
+        got = ::recv(link.client, &answer, 1, 0);
+    }
+    const auto took = std::chrono::steady_clock::now() - begun;
+    ended = true;
+    rescue.join();
+    EXPECT_EQ(got, 0);  // shut down, not the rescue's byte
+    EXPECT_EQ(cut, 1);
+    EXPECT_LT(took, 20s);
 }
 
 // Answers that say nothing either way (too slow to tell, a refusal, a sign another station's work gives as well) keep a
