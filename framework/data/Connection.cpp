@@ -852,7 +852,9 @@ void Connection::open()
             return serverWorksOn(name, user, password, timeout, id->load(), asked, stillAsked);
         },
         // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
-        // it returns with a network error. Other connections to the same server are left alone.
+        // it returns with a network error (a call it leaves waiting has its link shut down by the watch, once the
+        // server asked again still does nothing for it).
+        // Other connections to the same server are left alone.
         [attachment] {
             ISC_STATUS_ARRAY status{};
             isc_db_handle db = attachment;
