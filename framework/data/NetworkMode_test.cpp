@@ -1685,8 +1685,11 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     // station's among them, at full speed before its commit, which then took from 1 to 13 seconds instead of about 20.
     std::atomic<int> insertingBegun{0}, insertingSessions{0};
     std::atomic<bool> commitNow{false};
-    others.emplace_back([&] {  // sessions that insert and commit
+    const auto untilTheCommit = [&] {
         while (!commitNow && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    others.emplace_back([&] {  // sessions that insert and commit
+        untilTheCommit();
         while (!stop) {
             ++insertingBegun;
             Connection session;
@@ -1705,7 +1708,7 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
         Transaction tx(other);
         other.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
                       "INSERT INTO W VALUES (:I, 'outra estacao ' || :I); I = I + 1; END END");
-        while (!commitNow && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        untilTheCommit();
         QElapsedTimer clock;
         clock.start();
         tx.commit();
@@ -1725,7 +1728,7 @@ TEST(NetworkMode, ACommitWritingOutItsPagesSavesWhateverOtherClientsDo)
     others.emplace_back([&] {  // writes in one long call from the commit on, until told to stop
         Connection writer;
         opened(writer);
-        while (!commitNow && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        untilTheCommit();
         writer.executeAsWritten("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (GEN_ID(PARE, 0) = 0 AND I < 5000000) "
                                 "DO BEGIN INSERT INTO W VALUES (:I, 'linha de teste ' || :I); I = I + 1; END END");
     });
