@@ -1,13 +1,11 @@
 // Every search dialog of the program, opened by its class name as its callers open it: it shows its own prompt
 // over the search box, and a click on a column title still prompts "Informe " and that column's title. The
 // table holds every search dialog the registry knows, so a new one cannot open without its prompt here.
-#include "core/menu/FeatureRegistry.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/SearchDialog.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
-#include <memory>
 
 namespace {
 
@@ -36,24 +34,7 @@ const Search kSearches[] = {
     {"TFrm_PesquisaInscricaoTaxi", "Informe Ponto de Táxi", "Informe Cód. Contribuinte"},
 };
 
-class EverySearch : public core::testing::RecordFormFixture {
-protected:
-    // The registered windows that are search dialogs.
-    QStringList searchDialogs()
-    {
-        QStringList found;
-        for (const QString& name : core::FeatureRegistry::names()) {
-            std::unique_ptr<QDialog> window(core::FeatureRegistry::create(name, nullptr));
-            if (qobject_cast<SearchDialog*>(window.get())) found << name;
-            window.reset();
-            // The main window, whose log-in nobody answers here, ends the program and closes the database.
-            core::LimpaFimDoPrograma();
-            if (!dm.KDConnection->isOpen()) db.openWith(*dm.KDConnection);
-        }
-        found.sort();
-        return found;
-    }
-};
+using EverySearch = core::testing::RecordFormFixture;
 
 // Clicks a column title where the clerk clicks it, on the grid's header.
 void clickTitle(fw::ui::DBGrid& grid, int column)
@@ -68,7 +49,7 @@ TEST_F(EverySearch, OpensOnItsOwnPromptAndATitleClickPromptsForThatColumn)
     QStringList inTable;
     for (const Search& s : kSearches) inTable << QString::fromLatin1(s.classe);
     inTable.sort();
-    EXPECT_EQ(searchDialogs().join(u' ').toStdString(), inTable.join(u' ').toStdString());
+    EXPECT_EQ(registeredSearchDialogs().join(u' ').toStdString(), inTable.join(u' ').toStdString());
 
     core::AnoTrabalho = QStringLiteral("2024");
 

@@ -2,12 +2,14 @@
 // Test support for record forms and search dialogs: a fresh system database behind dmPrincipal, a logged-in
 // clerk, the message recorder, users for the authorisation dialogs, and typing into controls.
 #include "core/Globals.h"
+#include "core/menu/FeatureRegistry.h"
 #include "core/menu/Selecao.h"
 #include "core/startup/Aplicacao.h"
 #include "core/startup/Senha.h"
 #include "core/debts/SenhaAdministrador.h"
 #include "core/testing/SenhaGuardada.h"
 #include "core/startup/dmPrincipal.h"
+#include "framework/forms/SearchDialog.h"
 #include "framework/testing/MessageRecorder.h"
 #include "framework/testing/SystemDatabase.h"
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 namespace core::testing {
 
@@ -168,6 +171,22 @@ protected:
             if (dialog->isVisible()) dialog->reject();
         });
         return abrePesquisa(className, nullptr);
+    }
+
+    // The class names of the registered windows that are search dialogs, sorted.
+    QStringList registeredSearchDialogs()
+    {
+        QStringList found;
+        for (const QString& name : FeatureRegistry::names()) {
+            std::unique_ptr<QDialog> window(FeatureRegistry::create(name, nullptr));
+            if (qobject_cast<fw::forms::SearchDialog*>(window.get())) found << name;
+            window.reset();
+            // The main window, whose log-in nobody answers here, ends the program and closes the database.
+            LimpaFimDoPrograma();
+            if (!dm.KDConnection->isOpen()) db.openWith(*dm.KDConnection);
+        }
+        found.sort();
+        return found;
     }
 
     fw::testing::SystemDatabase db;

@@ -784,8 +784,7 @@ void RecordForm::rowsGridTitleClick(int column)
 {
     if (!cdsDados()->isActive()) return;
     cdsDados()->setIndexFieldName(DBGrid1->columnField(column));
-    DBGrid1->setAllColumnsColor(ui::CorBloqueado);
-    DBGrid1->setColumnColor(column, ui::CorBranco);
+    DBGrid1->showSortedBy(column);
 }
 
 // ---- mandatory-field test

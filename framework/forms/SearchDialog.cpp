@@ -68,13 +68,11 @@ void SearchDialog::showEvent(QShowEvent* event)
     // The list opens on its first row, so Down from the search box enters the grid there and Down, Down, Enter
     // picks the second row.
     if (cdsPesquisa->isActive() && !cdsPesquisa->isEmpty()) cdsPesquisa->first();
-    if (!settings_.prompt.isEmpty()) {
-        LProcura->setText(settings_.prompt);
-    } else {
-        for (int i = 0; i < DBGrid1->columnCount(); ++i)
-            if (DBGrid1->columnField(i).compare(settings_.sortField, Qt::CaseInsensitive) == 0)
-                LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(i));
-    }
+    // Coloured as a click on its title leaves it, and Ctrl+O goes on to the column after it.
+    const int sorted = DBGrid1->columnOf(settings_.sortField);
+    DBGrid1->showSortedBy(sorted);
+    if (!settings_.prompt.isEmpty()) LProcura->setText(settings_.prompt);
+    else if (sorted >= 0) LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(sorted));
     Procura->setFocus();
 }
 
@@ -82,8 +80,7 @@ void SearchDialog::DBGrid1TitleClick(int column)
 {
     cdsPesquisa->setIndexFieldName(DBGrid1->columnField(column));
     LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(column));
-    DBGrid1->setAllColumnsColor(ui::CorBloqueado);
-    DBGrid1->setColumnColor(column, ui::CorBranco);
+    DBGrid1->showSortedBy(column);
     Procura->clear();
     Procura->setFocus();
 }

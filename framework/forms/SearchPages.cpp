@@ -110,8 +110,7 @@ void SimpleSearchPage::DBGrid1TitleClick(int column)
     sortField_ = DBGrid1->columnField(column);
     list.setIndexFieldName(sortField_);
     LProcura->setText(QStringLiteral("Informe ") + DBGrid1->columnTitle(column));
-    DBGrid1->setAllColumnsColor(ui::CorBloqueado);
-    DBGrid1->setColumnColor(column, ui::CorBranco);
+    DBGrid1->showSortedBy(column);
     Procura->clear();
     Procura->setFocus();
 }
@@ -445,8 +444,7 @@ void ComposedSearchPage::DBGrid2TitleClick(int column)
 {
     data::ClientDataset& result = *form_.module()->cdsPesquisaC;
     if (result.isActive()) result.setIndexFieldName(DBGrid2->columnField(column));
-    DBGrid2->setAllColumnsColor(ui::CorBloqueado);
-    DBGrid2->setColumnColor(column, ui::CorBranco);
+    DBGrid2->showSortedBy(column);
     ProcuraC->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "framework/ui/DBGrid.h"
+#include "framework/ui/DataControls.h"
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
@@ -104,6 +105,13 @@ QString DBGrid::columnTitle(int column) const
     return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
+int DBGrid::columnOf(const QString& field) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnField(i).compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 void DBGrid::setColumnColor(int column, const QColor& color)
 {
     proxy_->colours.insert(column, color);
@@ -116,6 +124,13 @@ void DBGrid::setAllColumnsColor(const QColor& color)
 {
     for (int i = 0; i < columnCount(); ++i) proxy_->colours.insert(i, color);
     viewport()->update();
+}
+
+void DBGrid::showSortedBy(int column)
+{
+    sortedColumn_ = column;
+    setAllColumnsColor(CorBloqueado);
+    if (column >= 0) setColumnColor(column, CorBranco);
 }
 
 void DBGrid::sortByKeys(QWidget* scope)

@@ -25,9 +25,14 @@ public:
     int columnCount() const;
     QString columnField(int column) const;
     QString columnTitle(int column) const;
+    // The column showing `field` (any case), or -1.
+    int columnOf(const QString& field) const;
     void setColumnColor(int column, const QColor& color);
     QColor columnColor(int column) const;
     void setAllColumnsColor(const QColor& color);
+    // The rows are sorted by `column` (-1: by none of them), as a title click leaves them: that column white among
+    // silver ones, and the sort keys count from it.
+    void showSortedBy(int column);
     // Sorting by keys as well as by a title click: Ctrl+O takes the column after the one last sorted by, Ctrl+Shift+O
     // the one before, round the ends, whatever control of `scope` has the focus. The titles' tip tells the keys.
     void sortByKeys(QWidget* scope);
@@ -47,7 +52,7 @@ private:
     class ColourProxy* proxy_;
     QList<Column> columns_;
     bool syncing_ = false;
-    int sortedColumn_ = -1;  // the column of the last title click or sort key
+    int sortedColumn_ = -1;  // the column the rows are sorted by: of the last title click, sort key or showSortedBy
 };
 
 }  // namespace fw::ui
