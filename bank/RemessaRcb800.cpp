@@ -1,5 +1,6 @@
 #include "bank/RemessaRcb800.h"
 #include "core/Rotinas.h"
+#include "core/charges/DigitosVerificadores.h"
 #include "core/charges/DocumentoCobranca.h"
 #include "framework/Error.h"
 #include "framework/files/FixedWidthRecord.h"
@@ -33,7 +34,7 @@ QString comZeros(qint64 valor, int largura) { return QString::number(valor).righ
 
 QString anoMesDia(const QDate& data) { return comZeros(data.year() * 10000 + data.month() * 100 + data.day(), 8); }
 
-// The digits of a text, in order, without building a text (the typed line, the payer's CPF or CNPJ).
+// The digits of a text, in order, without building a text (the typed line, the payer's CPF).
 struct Digitos {
     explicit Digitos(const QString& texto)
     {
@@ -53,9 +54,10 @@ void escreveZeros(char16_t* saida, qint64 valor, int largura)
     for (int i = largura - 1; i >= 0; --i, valor /= 10) saida[i] = char16_t(u'0' + valor % 10);
 }
 
+// The payer's CPF digits, or the characters of its CNPJ (an alphanumeric one with its letters).
 QString documentoPagador(const DebitoRcb800& d)
 {
-    return core::SomenteNumeros(d.Tipo == QLatin1String("01") ? d.Cpf : d.Cnpj);
+    return d.Tipo == QLatin1String("01") ? core::SomenteNumeros(d.Cpf) : core::CaracteresCNPJ(d.Cnpj);
 }
 
 // Why the debt cannot be written in the fields of its detail record; empty when it can.
@@ -156,6 +158,7 @@ void AcrescentaDetalheRcb800(QByteArray& arquivo, const ConfiguracaoRcb800& conf
         throw fw::Error(QStringLiteral("Linha digitável com %1 dígitos.").arg(linha.quantos));
     const qint64 centavos = d.ValorFinal.cents();
     const bool pessoaFisica = d.Tipo == QLatin1String("01");
+    const QString cnpj = pessoaFisica ? QString() : core::CaracteresCNPJ(d.Cnpj);
     // "CONTRIBUINTE: " and six digits; "PARCELA:", two digits, "  ANO:" and the four of the year (checked above).
     char16_t contribuinte[20] = u"CONTRIBUINTE: ";
     escreveZeros(contribuinte + 14, d.Contribuinte, 6);
@@ -166,7 +169,7 @@ void AcrescentaDetalheRcb800(QByteArray& arquivo, const ConfiguracaoRcb800& conf
         .literal(QLatin1StringView("2"))
         .text(60, configuracao.NomePrefeitura)
         .literal(QLatin1StringView("01"))
-        .number(14, Digitos(pessoaFisica ? d.Cpf : d.Cnpj).texto())
+        .number(14, pessoaFisica ? Digitos(d.Cpf).texto() : QStringView(cnpj))
         .text(20, QStringView(contribuinte, 20))
         .text(20, QStringView(parcela, 20))
         .text(100, d.Tributo)

@@ -100,6 +100,7 @@ TEST(RegistrosRcb800, DetailFieldByFieldForEachKindOfPayer)
         {"02", "", "12.345.678/0001-95", "12345678000195", "2"},
         {"02", "123.456.789-09", "", "00000000000000", "2"},  // company with an empty CNPJ
         {"01", "", "12.345.678/0001-95", "00000000000000", "1"},
+        {"02", "", "12.ABC.345/01DE-35", "12ABC34501DE35", "2"},  // an alphanumeric CNPJ, with its letters
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.documento);

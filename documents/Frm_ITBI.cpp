@@ -9,6 +9,7 @@
 #include "documents/ITBI.h"
 #include "framework/forms/SearchPages.h"
 #include "framework/text/PtBr.h"
+#include "framework/ui/EditMask.h"
 #include "framework/ui/Messages.h"
 #include <QAction>
 #include <QGridLayout>
@@ -23,8 +24,6 @@ using State = fw::data::ClientDataset::State;
 
 namespace {
 
-const QString kMascaraCPF = QStringLiteral("###.###.###-##");
-const QString kMascaraCNPJ = QStringLiteral("##.###.###/####-##");
 const QString kTornaIsento = QStringLiteral("Torna Isento / Não Isento");
 
 fw::forms::RecordFormSettings configuracao()
@@ -47,10 +46,10 @@ fw::forms::RecordFormSettings configuracao()
                                 {QStringLiteral("ANO"), QStringLiteral("Ano"), 110},
                                 {QStringLiteral("D_EMISSAO"), QStringLiteral("Data de Emissão"), 130}},
             .normalisers = {{QStringLiteral("IDITBI"), fw::forms::zeroFill(6)},
-                            {QStringLiteral("CPF_ADQUIRENTE"), fw::forms::maskFill(kMascaraCPF)},
-                            {QStringLiteral("CPF_TRANSMITENTE"), fw::forms::maskFill(kMascaraCPF)},
-                            {QStringLiteral("CNPJ_ADQUIRENTE"), fw::forms::maskFill(kMascaraCNPJ)},
-                            {QStringLiteral("CNPJ_TRANSMITENTE"), fw::forms::maskFill(kMascaraCNPJ)}}};
+                            {QStringLiteral("CPF_ADQUIRENTE"), fw::forms::maskFill(fw::ui::masks::CPF)},
+                            {QStringLiteral("CPF_TRANSMITENTE"), fw::forms::maskFill(fw::ui::masks::CPF)},
+                            {QStringLiteral("CNPJ_ADQUIRENTE"), fw::forms::maskFill(fw::ui::masks::CNPJ)},
+                            {QStringLiteral("CNPJ_TRANSMITENTE"), fw::forms::maskFill(fw::ui::masks::CNPJ)}}};
 }
 
 // The guide and the slip, the releases of the four amounts, the exempt toggle, and the settlement fields' menu.

@@ -2,6 +2,7 @@
 #include "core/testing/ConfiguracaoBancaria.h"
 #include "core/testing/ListReportFixture.h"
 #include "core/testing/PastaPix.h"
+#include "framework/report/LayoutCheck.h"
 #include <QFile>
 
 using namespace core::testing;
@@ -111,6 +112,20 @@ TEST_F(ImpressosITBI, SlipTitleOfItsYearTheBuyerAsPayerAndBothRowsOfAmounts)
     // Nothing of the slip runs off its page: the second row of amounts moved the rest down.
     for (const auto& b : pages.at(0).bands)
         for (const auto& i : b.items) EXPECT_LT(i.rect.bottom(), 297.0) << i.text.toStdString();
+}
+
+// A buyer of the CNPJs with letters given since July 2026: its slip prints the CNPJ as stored, within its box.
+TEST_F(ImpressosITBI, ABuyerWithAnAlphanumericCnpjIsPrintedOnItsSlipAsStored)
+{
+    exec("UPDATE CONTRIBUINTES SET TIPO = 'J', CPF = NULL, CNPJ = '12.ABC.345/01DE-35' WHERE I_IDCONTRIBUINTE = 9");
+    avaliacao("000007", "2024");
+    const QString t = imprime("TFrm_Boleto3", "000007", "2024");
+    EXPECT_EQ(conta(QStringLiteral("12.ABC.345/01DE-35")), 1) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("CNPJ : 12.ABC.345/01DE-35"))) << t.toStdString();
+    for (const auto& page : pages) {
+        const auto falhas = fw::report::checkLayout(page, QStringLiteral("TFrm_Boleto3"));
+        EXPECT_TRUE(falhas.empty()) << fw::report::describe(falhas).toStdString();
+    }
 }
 
 TEST_F(ImpressosITBI, ListOfEveryAssessmentCountsItsRows)

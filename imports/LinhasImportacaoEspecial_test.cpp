@@ -590,6 +590,13 @@ TEST(LinhasImportacaoEspecial, ValidLinesAreReadAsTheyStand)
          {{"D_EMISSAO", "NULL"}, {"ANO", "1899"}}},
         {"provider trimmed after the CPF, kind blank", S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).ate(317),
          {{"TIPO", "J"}, {"CNPJ", "00.098.765/4321-00"}, {"CPF", "NULL"}}},
+        // the alphanumeric CNPJ given since July 2026, wherever a file holds a CNPJ
+        {"owner with an alphanumeric CNPJ", S::ContribuintesImoveis, Linha().em(1, imovel("0001")).em(306, "12ABC34501DE35"),
+         {{"CNPJ", "12.ABC.345/01DE-35"}}},
+        {"taker with an alphanumeric CNPJ", S::ContribuintesTomadores, Linha().em(1, nota("TOMADOR")).em(123, "12ABC34501DE35"),
+         {{"CNPJ", "12.ABC.345/01DE-35"}}},
+        {"TLF taxpayer with an alphanumeric CNPJ", S::ContribuintesTLF, Linha().em(1, comercio("01", "000001")).em(92, "12ABC34501DE35"),
+         {{"CNPJ", "12.ABC.345/01DE-35"}}},
     };
     for (const auto& c : casos) {
         LinhasDaSecao leitor(c.secao, {});
@@ -618,6 +625,11 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
     const auto numero = [](const char* campo, const char* texto) {
         return QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(campo), QString::fromLatin1(texto)) + kNaoNumero;
     };
+    const auto naoCnpj = [](const char* campo, const char* texto) {
+        return QStringLiteral("%1: \"%2\" não é um CNPJ (com letras, doze letras ou algarismos e os dois dígitos verificadores, "
+                              "que conferem).")
+            .arg(QString::fromLatin1(campo), QString::fromLatin1(texto));
+    };
     const QString anoErrado = QStringLiteral(" não é um ano (quatro algarismos, não \"0000\").");
     const QString parcelaErrada = QStringLiteral(" não é uma parcela (dois algarismos).");
     const QString naoData = QStringLiteral(" não é uma data (algarismos, brancos e separadores).");
@@ -645,14 +657,14 @@ TEST(LinhasImportacaoEspecial, AFieldThatIsNotWhatItsLayoutSaysIsRefused)
         {S::ContribuintesImoveis, Linha().em(1, imovel("0001")).em(321, "123456789O1"), numero("CPF (colunas 321-331)", "123456789O1")},
         {S::ContribuintesImoveis, Linha().em(1, imovel("0001")).em(306, "12.345.678/00"), numero("CNPJ (colunas 306-319)", "12.345.678/00 ")},
         {S::ContribuintesTomadores, Linha().em(1, nota("TOMADOR")).em(123, "1234567800019X"),
-         numero("CNPJ (colunas 123-136)", "1234567800019X")},
+         naoCnpj("CNPJ (colunas 123-136)", "1234567800019X")},
         {S::ContribuintesPrestadores, Linha().em(1, nota("TOMADOR")).em(307, "987654321 0"), numero("CPF (colunas 307-317)", "987654321 0")},
         {S::Notas, Linha().em(1, nota("TOMADOR")).em(421, "00000X"), numero("N_QUANTIDADE1 (colunas 421-426)", "00000X")},
         {S::Notas, Linha().em(1, nota("TOMADOR")).em(474, "0000030O"), numero("N_VSUBTOTAL1 (colunas 474-483)", "0000030O00")},
         {S::Notas, Linha().em(1, nota("TOMADOR")).em(1241, "3,33"), numero("N_ALIQUOTA (colunas 1241-1244)", "3,33")},
         {S::Notas, Linha().em(1, nota("TOMADOR")).em(472, " 5"), numero("N_TOTALNOTA (colunas 464-473)", "00000150 5")},
         {S::ContribuintesTLF, Linha().em(1, comercio("01", "000001")).em(92, "12345678OOO199"),
-         numero("CNPJ (colunas 92-105)", "12345678OOO199")},
+         naoCnpj("CNPJ (colunas 92-105)", "12345678OOO199")},
         {S::ITBI, debito("000555", "00001", {itbiComLetra}), numero("N_VALOR (colunas 22-31)", "00001O3456")},
         {S::TLF, debito("000777", "00001", {pagoComLetra}), numero("N_PAGAMENTO (colunas 67-76)", "0000O67890")},
         {S::ITBI, debito("000555", "00001", {pagoComLetra}), numero("N_PAGAMENTO (colunas 67-76)", "0000O67890")},

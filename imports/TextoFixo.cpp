@@ -1,6 +1,8 @@
 #include "imports/TextoFixo.h"
+#include "core/charges/DigitosVerificadores.h"
 #include "framework/Error.h"
 #include "framework/ui/EditMask.h"
+#include <algorithm>
 
 namespace imports::texto {
 
@@ -146,7 +148,14 @@ QString cpf(const QString& campo, QStringView corte)
 
 QString cnpj(const QString& campo, QStringView corte)
 {
-    return fw::ui::masks::fill(alinhados(campo, corte, 14), fw::ui::masks::CNPJ);
+    const QString escrito = corte.trimmed().toString().toUpper();
+    if (std::none_of(escrito.begin(), escrito.end(), [](QChar c) { return c.isLetter(); }))
+        return fw::ui::masks::fill(alinhados(campo, corte, 14), fw::ui::masks::CNPJ);
+    // A letter is read only in a whole alphanumeric CNPJ whose check digits hold: an "O" typed for a zero is damage.
+    if (!core::ValidaCNPJ(escrito))
+        recusa(campo, corte, QStringLiteral("não é um CNPJ (com letras, doze letras ou algarismos e os dois dígitos verificadores, "
+                                            "que conferem)"));
+    return fw::ui::masks::fill(escrito, fw::ui::masks::CNPJ);
 }
 
 QString cep(const QString& campo, QStringView corte)

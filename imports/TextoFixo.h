@@ -47,7 +47,8 @@ QString tipoTributo(const QString& campo, QStringView corte);
 QString chave(const QString& campo, QStringView corte);
 
 // Identity numbers and postal codes: the field's digits (right-aligned, zeros on the left standing for the blanks
-// there) laid into their mask; a blank field gives the mask filled with zeros.
+// there) laid into their mask; a blank field gives the mask filled with zeros. A CNPJ may also be an alphanumeric
+// one, read in capitals when its check digits hold; a field with letters that is none is refused.
 QString cpf(const QString& campo, QStringView corte);
 QString cnpj(const QString& campo, QStringView corte);
 QString cep(const QString& campo, QStringView corte);

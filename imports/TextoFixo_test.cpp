@@ -202,4 +202,36 @@ TEST(TextoFixo, IdentityNumbersPostalCodesAndKeys)
     EXPECT_FALSE(emBranco(u"  1 "));
 }
 
+// A CNPJ field holds the digits of a numeric CNPJ, as always, or a whole alphanumeric one, whose letters count only
+// when its check digits hold; anything else is refused naming the field.
+TEST(TextoFixo, CnpjFieldsNumericOrAlphanumeric)
+{
+    const QString CNPJ = QStringLiteral("CNPJ (colunas 123-136)");
+    const QString naoCnpj =
+        QStringLiteral(" não é um CNPJ (com letras, doze letras ou algarismos e os dois dígitos verificadores, que conferem).");
+    const struct { const char16_t* campo; const char* lido; const char* recusa; } casos[] = {
+        {u"12345678000199", "12.345.678/0001-99", nullptr},
+        {u"   45678000199", "00.045.678/0001-99", nullptr},
+        {u"              ", "00.000.000/0000-00", nullptr},
+        {u"12ABC34501DE35", "12.ABC.345/01DE-35", nullptr},
+        {u"12abc34501de35", "12.ABC.345/01DE-35", nullptr},
+        {u"12ABC34501DE36", nullptr, "cnpj"},
+        {u"12345678OOO199", nullptr, "cnpj"},
+        {u"1234567800019X", nullptr, "cnpj"},
+        {u"  ABC34501DE35", nullptr, "cnpj"},
+        {u"12.345.678/00 ", nullptr, "numero"},
+        {u"123456780001-9", nullptr, "numero"},
+    };
+    for (const auto& c : casos) {
+        const QString campo = QString::fromUtf16(c.campo);
+        if (c.lido) {
+            EXPECT_EQ(cnpj(CNPJ, campo), QString::fromLatin1(c.lido)) << c.lido;
+            continue;
+        }
+        const QString esperado = CNPJ + QStringLiteral(": \"") + campo + QLatin1Char('"') +
+                                 (QByteArray(c.recusa) == "cnpj" ? naoCnpj : kNaoNumero);
+        EXPECT_EQ(erroDe([&] { cnpj(CNPJ, campo); }), esperado) << campo.toStdString();
+    }
+}
+
 }  // namespace

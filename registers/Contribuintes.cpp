@@ -7,6 +7,7 @@
 #include "core/Rotinas.h"
 #include "core/debts/SenhaAdministrador.h"
 #include "framework/ui/EditMask.h"
+#include "framework/ui/KeyFilter.h"
 #include "framework/ui/Messages.h"
 
 using namespace fw::forms;
@@ -139,11 +140,10 @@ TFrm_Contribuintes::TFrm_Contribuintes(QWidget* owner)
     edit(QStringLiteral("Dt.Cadastro"), QStringLiteral("C16"), QStringLiteral("D_CADASTRO"), 16, 0)
         ->setEditMask(fw::ui::masks::Data);
 
-    // The numbers are checked when the edit is left, so the field takes them whole.
-    for (DBEdit* numero : {cpf, cnpj}) {
-        numero->setCommitOnExit();
-        core::InstalaFiltroTeclaNumero(numero);
-    }
+    // The numbers are checked when the edit is left, so the field takes them whole. A CNPJ may have letters.
+    for (DBEdit* numero : {cpf, cnpj}) numero->setCommitOnExit();
+    core::InstalaFiltroTeclaNumero(cpf);
+    fw::ui::installKeyFilter(cnpj, &fw::ui::alphanumericKey);
     cpf->setEditMask(fw::ui::masks::CPF);
     cnpj->setEditMask(fw::ui::masks::CNPJ);
     connect(cpf, &DBEdit::exited, this, &TFrm_Contribuintes::C3Exit);

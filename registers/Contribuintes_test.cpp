@@ -1,6 +1,7 @@
 #include "core/menu/Selecao.h"
 #include "core/testing/RecordFormFixture.h"
 #include "framework/forms/SearchPages.h"
+#include "framework/testing/Typing.h"
 #include "registers/Contribuintes.h"
 #include <QRegularExpression>
 #include <QComboBox>
@@ -312,6 +313,43 @@ TEST_F(TaxpayerForm, SimpleSearchMasksCPFAndCNPJ)
     page->DBGrid1TitleClick(0);
     type(page->Procura, QStringLiteral("3"));
     EXPECT_EQ(list["I_IDCONTRIBUINTE"].asInteger(), 3);
+}
+
+// A company of the CNPJs given since July 2026: typed in small letters, it shows and is stored in capitals with the
+// same punctuation, the simple search finds it by what is typed, and a second taxpayer typing it is warned.
+TEST_F(TaxpayerForm, AnAlphanumericCnpjIsTypedSavedFoundAndWarnedAsADuplicate)
+{
+    taxpayer(1, "A", "", "12.345.678/0001-95", "J");
+    taxpayer(2, "B", "", "13.000.000/0001-33", "J");
+    TFrm_Contribuintes form;
+    showActive(form);
+    QTest::keyClick(form.Botao_Novo, Qt::Key_Return);
+    ASSERT_EQ(form.cdsDados()->state(), State::Insert);
+    ASSERT_TRUE(fw::testing::typeInto(c(form, "C1J"), QStringLiteral("empresa nova")));
+    ASSERT_TRUE(fw::testing::typeInto(c(form, "C2"), QStringLiteral("J")));
+    ASSERT_TRUE(fw::testing::typeInto(c(form, "C4"), QStringLiteral("12abc34501de35")));
+    EXPECT_EQ(static_cast<QLineEdit*>(c(form, "C4"))->text(), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    form.Botao_Salvar->setFocus();
+    QTest::keyClick(form.Botao_Salvar, Qt::Key_Return);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joined(messages.texts());
+    EXPECT_EQ(form.cdsDados()->state(), State::Browse);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TIPO || ' ' || CNPJ FROM CONTRIBUINTES WHERE CONTRIBUINTE = 'EMPRESA NOVA'")).toString(),
+              QStringLiteral("J 12.ABC.345/01DE-35"));
+
+    form.PageControl1->setCurrentWidget(form.TabPesquisaS);
+    auto* page = form.TabPesquisaS;
+    const ClientDataset& list = *form.module()->cdsPesquisa;
+    page->DBGrid1TitleClick(3);
+    type(page->Procura, QStringLiteral("12abc"));
+    EXPECT_EQ(list["CONTRIBUINTE"].asString(), QStringLiteral("EMPRESA NOVA"));
+
+    form.PageControl1->setCurrentIndex(0);
+    messages.clear();
+    QTest::keyClick(form.Botao_Novo, Qt::Key_Return);
+    ASSERT_TRUE(fw::testing::typeInto(c(form, "C4"), QStringLiteral("12ABC34501de35")));
+    EXPECT_EQ(joined(messages.texts()), "Atenção, CNPJ já cadastrada");
+    EXPECT_EQ((*form.cdsDados())["CNPJ"].asString(), QStringLiteral("12.ABC.345/01DE-35"));
 }
 
 TEST_F(TaxpayerForm, DeletionAsksAnAdvancedUser)

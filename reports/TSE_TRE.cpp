@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Relogio.h"
 #include "core/Rotinas.h"
+#include "core/charges/DigitosVerificadores.h"
 #include "core/menu/FeatureRegistry.h"
 #include "core/runs/BatchRun.h"
 #include "core/startup/dmPrincipal.h"
@@ -52,9 +53,18 @@ QString mesTexto(const ParametrosTseTre& p) { return QStringLiteral("%1").arg(p.
 
 QString texto(const QVariant& v) { return fw::files::bankFileText(v.toString()); }
 
-QString documento(const QString& tipo, const QString& cpf, const QString& cnpj)
+// The layout's number fields hold digits alone.
+QString digitosCNPJ(const QString& cnpj, const QString& dono)
 {
-    return core::SomenteNumeros(tipo == QLatin1String("F") ? cpf : cnpj);
+    if (core::CNPJAlfanumerico(cnpj))
+        throw fw::Error(QStringLiteral("O CNPJ %1 de %2 tem letras, e o arquivo do TSE/TRE só leva algarismos.")
+                            .arg(cnpj.trimmed(), dono.trimmed()));
+    return core::SomenteNumeros(cnpj);
+}
+
+QString documento(const QString& tipo, const QString& cpf, const QString& cnpj, const QString& dono)
+{
+    return tipo == QLatin1String("F") ? core::SomenteNumeros(cpf) : digitosCNPJ(cnpj, dono);
 }
 
 // A text followed by zeros up to its width.
@@ -65,7 +75,7 @@ QString cabecalho(const ParametrosTseTre& p, const char* codigo, const char* tip
     return fw::files::FixedWidthRecord()
         .literal(QStringLiteral("1"))
         .text(2, fw::files::bankFileText(core::UFPrefeitura))
-        .number(14, core::SomenteNumeros(core::CNPJPrefeitura))
+        .number(14, digitosCNPJ(core::CNPJPrefeitura, core::NomePrefeitura))
         .literal(p.hoje.toString(QStringLiteral("ddMMyyyy")))
         .zeros(10)
         .literal(p.ano + mesTexto(p))
@@ -89,12 +99,14 @@ QList<NotaTseTre> NotasTseTre(fw::data::Connection& conexao, const ParametrosTse
 {
     fw::data::Cursor q = abre(conexao,
                        QStringLiteral("SELECT A.IDNOTA, A.D_EMISSAO, A.N_TOTALNOTA, B.CPF AS CPF_PRESTADOR, B.CNPJ AS CNPJ_PRESTADOR, "
-                                      "B.TIPO AS TIPO_PRESTADOR, C.CNPJ AS CNPJ_TOMADOR ") + kFiltro,
+                                      "B.TIPO AS TIPO_PRESTADOR, C.CNPJ AS CNPJ_TOMADOR, B.CONTRIBUINTE AS PRESTADOR, "
+                                      "C.CONTRIBUINTE AS TOMADOR ") + kFiltro,
                        p);
     QList<NotaTseTre> notas;
     while (q.next())
         notas.append({q.value(0).toString(), q.value(1).toDate(), fw::data::decimalValue(q.value(2), 2), q.value(3).toString(),
-                      q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
+                      q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+                      q.value(8).toString()});
     return notas;
 }
 
@@ -117,9 +129,9 @@ QByteArray ArquivoNotasTseTre(const ParametrosTseTre& p, const QList<NotaTseTre>
         saida += fw::files::FixedWidthRecord()
                      .literal(QStringLiteral("2"))
                      .text(2, fw::files::bankFileText(core::UFPrefeitura))
-                     .number(14, core::SomenteNumeros(n.cnpjTomador))
+                     .number(14, digitosCNPJ(n.cnpjTomador, n.tomador))
                      .text(1, texto(n.tipoPrestador))
-                     .number(14, documento(n.tipoPrestador, n.cpfPrestador, n.cnpjPrestador))
+                     .number(14, documento(n.tipoPrestador, n.cpfPrestador, n.cnpjPrestador, n.prestador))
                      .literal(QStringLiteral("SERV01"))
                      .text(8, n.emissao.toString(QStringLiteral("ddMMyyyy")))
                      .blanks(3)
@@ -143,7 +155,7 @@ QByteArray ArquivoPrestadoresTseTre(const ParametrosTseTre& p, const QList<Prest
         saida += fw::files::FixedWidthRecord()
                      .literal(QStringLiteral("2"))
                      .text(1, texto(d.tipo))
-                     .number(14, documento(d.tipo, d.cpf, d.cnpj))
+                     .number(14, documento(d.tipo, d.cpf, d.cnpj, d.nome))
                      .literal(comZerosAposDe(texto(d.nome), 100))
                      .literal(QStringLiteral("0101202031122020"))
                      .literal(comZerosAposDe(QStringLiteral("PRESTADOR SERVIÇOS"), 100))

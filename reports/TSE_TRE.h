@@ -21,6 +21,7 @@ struct NotaTseTre {
     QDate emissao;
     fw::Decimal total;
     QString cpfPrestador, cnpjPrestador, tipoPrestador, cnpjTomador;
+    QString prestador, tomador;  // the names, for a refusal
 };
 
 // A provider of those invoices, once.
@@ -40,6 +41,8 @@ QList<NotaTseTre> NotasTseTre(fw::data::Connection& conexao, const ParametrosTse
 QList<PrestadorTseTre> PrestadoresTseTre(fw::data::Connection& conexao, const ParametrosTseTre& p);
 
 // The invoices file (records of 397 characters) and the providers file (232); the trailer ends without a line break.
+// Their CPF and CNPJ fields carry digits alone: a CNPJ with letters throws fw::Error naming its taxpayer, never
+// written as its digits (which would be another company's number).
 QByteArray ArquivoNotasTseTre(const ParametrosTseTre& p, const QList<NotaTseTre>& notas);
 QByteArray ArquivoPrestadoresTseTre(const ParametrosTseTre& p, const QList<PrestadorTseTre>& prestadores);
 

@@ -143,3 +143,19 @@ TEST_F(ArquivoTseTre, BothFilesOrNeither)
     EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ATSEPER_TRE_II_01-2020.txt")});
     EXPECT_TRUE(dialogo->BGerar->isEnabled());
 }
+
+// The court's files carry a CNPJ in digits alone: one with letters (given since July 2026) stops the run naming its
+// taxpayer, and no file is written rather than one with another company's number.
+TEST_F(ArquivoTseTre, ACnpjWithLettersIsRefusedNamingItsTaxpayer)
+{
+    exec(QStringLiteral("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, TIPO, CNPJ, CANDIDATO) "
+                        "VALUES (5, 'CANDIDATA ALFA', 'J', '12.ABC.345/01DE-35', 'S')"));
+    nota("000011", "2020", QDate(2020, 1, 15), 3, "1234.56");
+    nota("000015", "2020", QDate(2020, 1, 16), 5, "10.00");
+    gera(QStringLiteral("01"), QStringLiteral("2020"), QStringLiteral("7"));
+    EXPECT_TRUE(mensagens.last().contains(
+        QStringLiteral("O CNPJ 12.ABC.345/01DE-35 de CANDIDATA ALFA tem letras, e o arquivo do TSE/TRE só leva algarismos.")))
+        << mensagens.last().toStdString();
+    EXPECT_TRUE(mensagens.last().endsWith(QStringLiteral("Nenhum arquivo foi gravado."))) << mensagens.last().toStdString();
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}

@@ -70,10 +70,38 @@ TEST(DigitosVerificadores, IdentityNumbers)
         {"11.222.333/0001-82", false, false},
         {"00.000.000/0000-00", false, true},
         {"11.222.333/0001-8", false, false},
+        // The alphanumeric CNPJ: each character counts with its code minus 48, "12ABC34501DE" has check digits 35.
+        {"12.ABC.345/01DE-35", false, true},
+        {"12ABC34501DE35", false, true},
+        {"12.ABC.345/01DE-36", false, false},
+        {"12.ABC.345/01DE-53", false, false},
+        {"12.abc.345/01de-35", false, false},
+        {"12.ABC.345/01DE-3", false, false},
+        {"12.ABC.345/01DE-3A", false, false},
+        {"AA.AAA.AAA/AAAA-AA", false, false},
+        {"12.ÀBC.345/01DE-35", false, false},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(ValidaCPF(c.texto), c.cpf) << c.texto;
-        EXPECT_EQ(ValidaCNPJ(c.texto), c.cnpj) << c.texto;
+        EXPECT_EQ(ValidaCPF(QString::fromUtf8(c.texto)), c.cpf) << c.texto;
+        EXPECT_EQ(ValidaCNPJ(QString::fromUtf8(c.texto)), c.cnpj) << c.texto;
+    }
+}
+
+// What a file writes for a CNPJ as stored: the fourteen characters of an alphanumeric one, the digits of any other.
+TEST(DigitosVerificadores, CharactersOfACnpjInAFile)
+{
+    const struct { const char* guardado; const char* escrito; bool alfanumerico; } casos[] = {
+        {"12.ABC.345/01DE-35", "12ABC34501DE35", true},
+        {"12.abc.345/01de-35", "12ABC34501DE35", true},
+        {"11.222.333/0001-81", "11222333000181", false},
+        {"00.000.000/0000-00", "00000000000000", false},
+        {"11.222.333/0001-8", "1122233300018", false},
+        {"ISENTO", "", false},
+        {"", "", false},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(CaracteresCNPJ(QString::fromUtf8(c.guardado)), QString::fromUtf8(c.escrito)) << c.guardado;
+        EXPECT_EQ(CNPJAlfanumerico(QString::fromUtf8(c.guardado)), c.alfanumerico) << c.guardado;
     }
 }
 

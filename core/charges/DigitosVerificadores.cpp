@@ -1,6 +1,7 @@
 #include "core/charges/DigitosVerificadores.h"
 #include "core/Globals.h"
 #include "framework/Error.h"
+#include <algorithm>
 #include <cstdint>
 
 namespace core {
@@ -43,13 +44,36 @@ QString deixaDigito(const QString& digito)
     return digito;
 }
 
-// Check digit of identity numbers: weights from the right, remainder below 2 gives 0.
+bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool maiuscula(QChar c) { return c >= u'A' && c <= u'Z'; }
+
+// The letters and digits of a text, in order.
+QString letrasEDigitos(const QString& texto)
+{
+    QString caracteres;
+    for (QChar c : texto)
+        if (digito(c) || maiuscula(c) || (c >= u'a' && c <= u'z')) caracteres.append(c);
+    return caracteres;
+}
+
+// Twelve capitals or digits followed by two digits.
+bool formaCNPJ(const QString& caracteres)
+{
+    if (caracteres.size() != 14) return false;
+    for (qsizetype i = 0; i < 12; ++i)
+        if (!digito(caracteres.at(i)) && !maiuscula(caracteres.at(i))) return false;
+    return digito(caracteres.at(12)) && digito(caracteres.at(13));
+}
+
+// Check digit of identity numbers: weights from the right, remainder below 2 gives 0. Each character counts with
+// its code minus 48, a digit with its value.
 int digitoIdentidade(const QString& digitos, qsizetype quantos, int pesoMaximo)
 {
     int soma = 0;
     int peso = 2;
     for (qsizetype i = quantos - 1; i >= 0; --i) {
-        soma += digitos.at(i).digitValue() * peso;
+        soma += (digitos.at(i).unicode() - u'0') * peso;
         peso = peso == pesoMaximo ? 2 : peso + 1;
     }
     const int r = soma % 11;
@@ -104,9 +128,21 @@ bool ValidaCPF(const QString& texto)
 
 bool ValidaCNPJ(const QString& texto)
 {
-    const QString d = somenteDigitos(texto);
-    if (d.size() != 14) return false;
-    return digitoIdentidade(d, 12, 9) == d.at(12).digitValue() && digitoIdentidade(d, 13, 9) == d.at(13).digitValue();
+    const QString c = letrasEDigitos(texto);
+    if (!formaCNPJ(c)) return false;
+    return digitoIdentidade(c, 12, 9) == c.at(12).digitValue() && digitoIdentidade(c, 13, 9) == c.at(13).digitValue();
+}
+
+QString CaracteresCNPJ(const QString& texto)
+{
+    const QString c = letrasEDigitos(texto).toUpper();
+    return formaCNPJ(c) ? c : somenteDigitos(texto);
+}
+
+bool CNPJAlfanumerico(const QString& texto)
+{
+    const QString c = CaracteresCNPJ(texto);
+    return std::any_of(c.begin(), c.end(), maiuscula);
 }
 
 }  // namespace core

@@ -17,6 +17,15 @@ QString CalculaDVNossoNumeroBradesco(const QString& texto);
 
 // Judged by the digits alone, punctuation ignored; never throw.
 bool ValidaCPF(const QString& texto);
+// Judged by the letters and digits, punctuation ignored: twelve capitals or digits and two check digits, each
+// character counting with its code minus 48 ("0" to "9" are 0 to 9, "A" to "Z" are 17 to 42), so that the numeric
+// CNPJ and the alphanumeric one given since July 2026 share one rule. Never throws.
 bool ValidaCNPJ(const QString& texto);
+
+// What a file writes for a CNPJ as stored: its fourteen characters without the punctuation when it is an
+// alphanumeric CNPJ, its digits alone otherwise (a numeric CNPJ, or a text that is no CNPJ), as always.
+QString CaracteresCNPJ(const QString& texto);
+// Whether the CNPJ as stored has letters, so that a file of digits alone cannot carry it.
+bool CNPJAlfanumerico(const QString& texto);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/charges/RemessaBradesco.h"
 #include "core/Globals.h"
 #include "core/Rotinas.h"
+#include "core/charges/DigitosVerificadores.h"
 #include "framework/Error.h"
 #include "framework/data/ClientDataset.h"
 #include "framework/files/FixedWidthRecord.h"
@@ -89,7 +90,8 @@ QString cabecalho(const QString& dataRemessa, const QString& numeroRemessa)
 QString detalhe(const CobrancaRemessaBradesco& c, int sequencia)
 {
     const bool pessoa = c.tipo.trimmed() == QLatin1String("01");
-    const QString inscricao = SomenteNumeros(pessoa ? c.cpf : c.cnpj);
+    // The layout's payer number takes the letters of an alphanumeric CNPJ as well.
+    const QString inscricao = pessoa ? SomenteNumeros(c.cpf) : CaracteresCNPJ(c.cnpj);
     const QString cep = SomenteNumeros(c.cep);
     if (cep.size() > 8) throw fw::Error(QStringLiteral("o campo CEP (%1) tem mais de 8 dígitos").arg(c.cep));
     return Registro()

@@ -142,8 +142,13 @@ TEST_F(RegistrosBradesco, DetailPositions)
     };
     for (const auto& c : campos) EXPECT_EQ(pos(d, c.de, c.ate), QLatin1String(c.esperado)) << c.de << "-" << c.ate;
     EXPECT_EQ(pos(d, 335, 394).trimmed(), QString());
-    // Any other type takes the CNPJ.
+    // Any other type takes the CNPJ; an alphanumeric one with its letters, as the layout now allows.
     EXPECT_EQ(pos(core::RegistroDetalheBradesco(organizacao(), 3), 221, 234), QStringLiteral("12345678000195"));
+    core::CobrancaRemessaBradesco alfanumerica = organizacao();
+    alfanumerica.cnpj = QStringLiteral("12.ABC.345/01DE-35");
+    const QString registro = core::RegistroDetalheBradesco(alfanumerica, 3);
+    EXPECT_EQ(registro.size(), 400);
+    EXPECT_EQ(pos(registro, 219, 234), QStringLiteral("0212ABC34501DE35"));
 }
 
 TEST_F(RegistrosBradesco, TrailerCountsDetailsPlusTwo)
@@ -281,6 +286,23 @@ TEST_F(RemessaBradesco, SeveralSendsTheOpenChargesOfTheWorkingYearDueThatDay)
     EXPECT_EQ(pos(iptu, 235, 256), QStringLiteral("JOSE DA CONCEICAO ACAI"));
     EXPECT_EQ(pos(fw::win1252::decode(linhas[3]), 395, 400), QStringLiteral("000004"));
     EXPECT_EQ(QDir(QFileInfo(arquivo()).path()).entryList(QDir::Files), QStringList{QStringLiteral("CB10030000012.REM")});
+}
+
+// A company registered with an alphanumeric CNPJ reaches the bank with its fourteen characters.
+TEST_F(RemessaBradesco, AnAlphanumericCnpjIsSentWithItsLetters)
+{
+    dm->KDConnection->execute(QStringLiteral("UPDATE CONTRIBUINTES SET CNPJ = '12.ABC.345/01DE-35' WHERE I_IDCONTRIBUINTE = 2"));
+    core::PreparaRemessaBradesco(core::TributoTodos);
+    core::TFrm_MandaBradescoVarios dialogo;
+    ASSERT_TRUE(dialogo.abreDados(QDate::currentDate(), QStringLiteral("2021"), core::FiltroTributo));
+    dialogo.E_DataRemessa->setDate(QDate(2022, 3, 10));
+    dialogo.E_NumeroRemessa->setText(QStringLiteral("12"));
+    dialogo.Botao_GerarClick();
+    EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+    const QList<QByteArray> linhas = leArquivo(arquivo()).split('\n');
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(pos(fw::win1252::decode(linhas[1]), 219, 234), QStringLiteral("0212ABC34501DE35"));
+    EXPECT_EQ(pos(fw::win1252::decode(linhas[2]), 219, 234), QStringLiteral("0100012345678909"));
 }
 
 TEST_F(RemessaBradesco, SingleChargeOfTheCallingForm)

@@ -4,11 +4,28 @@
 
 namespace fw::ui::masks {
 
+namespace {
+
+constexpr QChar kDigitPlace = QLatin1Char('#');
+constexpr QChar kCodePlace = QLatin1Char('A');
+
+bool isPlace(QChar c) { return c == kDigitPlace || c == kCodePlace; }
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool isLetter(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')); }
+
+bool fits(QChar place, QChar c) { return isDigit(c) || (place == kCodePlace && isLetter(c)); }
+
+}  // namespace
+
 QString toInputMask(const QString& mask)
 {
-    QString out;
+    // Qt's '>' turns every letter typed after it into a capital and leaves digits alone.
+    QString out = mask.contains(kCodePlace) ? QStringLiteral(">") : QString();
     for (const QChar c : mask) {
-        if (c == QLatin1Char('#')) out += QLatin1Char('9');
+        if (c == kDigitPlace) out += QLatin1Char('9');
+        else if (c == kCodePlace) out += QLatin1Char('N');
         else if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c)) out += QLatin1Char('\\') + c;
         else out += c;
     }
@@ -18,28 +35,23 @@ QString toInputMask(const QString& mask)
 bool isEmpty(const QString& text, const QString& mask)
 {
     for (int i = 0; i < text.size(); ++i) {
-        const bool place = i >= mask.size() || mask[i] == QLatin1Char('#');
+        const bool place = i >= mask.size() || isPlace(mask[i]);
         if (place && !text[i].isSpace()) return false;
     }
     return true;
 }
 
-QString digits(const QString& text)
-{
-    QString out;
-    for (const QChar c : text)
-        if (c.isDigit()) out += c;
-    return out;
-}
-
 QString fill(const QString& text, const QString& mask, QChar fillChar)
 {
-    const QString d = digits(text);
     QString out;
-    int next = 0;
-    for (const QChar c : mask) {
-        if (c == QLatin1Char('#')) out += next < d.size() ? d[next++] : fillChar;
-        else out += c;
+    qsizetype next = 0;
+    for (const QChar place : mask) {
+        if (!isPlace(place)) {
+            out += place;
+            continue;
+        }
+        while (next < text.size() && !fits(place, text[next])) ++next;
+        out += next < text.size() ? text[next++].toUpper() : fillChar;
     }
     return out;
 }

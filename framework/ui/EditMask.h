@@ -3,22 +3,23 @@
 
 class QLineEdit;
 
-// Edit masks as the system writes them: '#' is a digit place, every other character a literal that is stored.
+// Edit masks as the system writes them: '#' is a digit place, 'A' a place for a digit or a capital letter (a small
+// letter typed there becomes a capital), every other character a literal that is stored.
 namespace fw::ui::masks {
 
 inline const QString CPF = QStringLiteral("###.###.###-##");
-inline const QString CNPJ = QStringLiteral("##.###.###/####-##");
+// Twelve letters or digits and two check digits: the numeric CNPJ and the alphanumeric one given since July 2026.
+inline const QString CNPJ = QStringLiteral("AA.AAA.AAA/AAAA-##");
 inline const QString CEP = QStringLiteral("#####-###");
 inline const QString Data = QStringLiteral("##/##/####");
 inline const QString ChaveImovel = QStringLiteral("#.###.###.####.####");
 
-// The same mask in Qt's input-mask language (digit places required, blanks shown as ' ').
+// The same mask in Qt's input-mask language (places required, blanks shown as ' ', letters turned to capitals).
 QString toInputMask(const QString& mask);
-// True when none of the mask's digit places holds a typed character.
+// True when none of the mask's places holds a typed character.
 bool isEmpty(const QString& text, const QString& mask);
-// The digits of `text`.
-QString digits(const QString& text);
-// Lays the digits of `text` into the mask's places in order; places left over get `fill`.
+// Lays the characters of `text` that fit the mask's places into them in order (a letter in capitals), skipping
+// those that do not fit the next place; places left over get `fill`.
 QString fill(const QString& text, const QString& mask, QChar fillChar = QLatin1Char('0'));
 
 // The widest text a box with Qt's input mask `inputMask` shows: a digit or a capital in each place, the literals

@@ -10,6 +10,12 @@ QChar numberKey(QChar key)
     return passes ? key : QChar(0);
 }
 
+QChar alphanumericKey(QChar key)
+{
+    const bool letter = (key >= QLatin1Char('A') && key <= QLatin1Char('Z')) || (key >= QLatin1Char('a') && key <= QLatin1Char('z'));
+    return letter ? key : numberKey(key);
+}
+
 QChar moneyKey(QChar key) { return key == QLatin1Char(',') ? key : numberKey(key); }
 
 QChar signedNumberKey(QChar key) { return key == QLatin1Char('-') ? key : numberKey(key); }

@@ -11,6 +11,8 @@ namespace fw::ui {
 // it is read as a whole when the edit is left.
 QChar numberKey(QChar key);
 QChar moneyKey(QChar key);
+// Codes of letters and digits (an alphanumeric CNPJ): digits, ASCII letters of either case, backspace and Enter.
+QChar alphanumericKey(QChar key);
 // The same with the minus sign, for the data edits of amounts and numbers that may be negative.
 QChar signedNumberKey(QChar key);
 QChar signedMoneyKey(QChar key);
