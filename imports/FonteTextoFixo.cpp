@@ -106,19 +106,29 @@ Trecho ondeDiferem(QStringView comoWin1252, QStringView comoUtf8)
     return {inicio + 1, palavra(comoWin1252), palavra(comoUtf8)};
 }
 
-// The word of a reading holding the character at `i` (from 0), as a clerk finds it (at most 40 characters).
+// The word of a reading holding the character at `i` (from 0), as a clerk finds it (at most 40 characters); a
+// position outside the reading (another reading's, of another length) gives the word nearest to it.
 QString palavraEm(QStringView leitura, qsizetype i)
 {
+    i = std::clamp<qsizetype>(i, 0, leitura.size());
     qsizetype inicio = i, fim = i;
     while (inicio > 0 && leitura[inicio - 1] != u' ') --inicio;
     while (fim < leitura.size() && leitura[fim] != u' ' && fim - inicio < 40) ++fim;
     return leitura.mid(inicio, fim - inicio).toString();
 }
 
+// The byte at `coluna` (counted from 1) as a message shows it ("0x9D"); empty for a column the line does not have.
+QString byteNaColuna(QByteArrayView bytes, qsizetype coluna)
+{
+    if (coluna < 1 || coluna > bytes.size()) return {};
+    return QStringLiteral("0x") + QString::number(static_cast<unsigned char>(bytes[coluna - 1]), 16).toUpper();
+}
+
 // The word of a UTF-8 line holding the byte at `coluna` (counted from 1) that Windows-1252 lacks, as written.
 QString ondeEstaOByte(QByteArrayView bytes, qsizetype coluna, QStringView comoUtf8)
 {
-    qsizetype inicioDoCaractere = coluna - 1;
+    if (bytes.isEmpty()) return {};
+    qsizetype inicioDoCaractere = std::clamp<qsizetype>(coluna, 1, bytes.size()) - 1;
     while (inicioDoCaractere > 0 && (static_cast<unsigned char>(bytes[inicioDoCaractere]) & 0xC0) == 0x80) --inicioDoCaractere;
     return palavraEm(comoUtf8, QString::fromUtf8(bytes.first(inicioDoCaractere)).normalized(QString::NormalizationForm_C).size());
 }
@@ -180,6 +190,17 @@ QString sinalDe(fw::encoding::Kind sinal, QStringView leitura, qsizetype coluna)
 // A line of code page 850 (a DOS one): its Windows-1252 reading and what shows it is not that, and its DOS reading.
 QString recusaOutraPagina(const QString& caminho, int linha, const ComoLer& como)
 {
+    // bytes Windows-1252 lacks leave no reading of it to show: a UTF-8 line is told by the character the database
+    // cannot hold, any other by that byte's column
+    if (como.comoWin1252.isEmpty()) {
+        if (const QString falta = semLugarNoBanco(como.comoUtf8); !falta.isEmpty())
+            return QStringLiteral("arquivo %1, linha %2 (gravada em UTF-8):%3").arg(caminho, QString::number(linha), falta);
+        return QStringLiteral("arquivo %1, linha %2, coluna %3: o byte dessa coluna não é um caractere de Windows-1252; "
+                              "lida na codificação do DOS (code page 850), a linha mostra \"%4\". A linha foi gravada em "
+                              "outra codificação: grave o arquivo em Windows-1252 (ANSI).")
+            .arg(caminho, QString::number(linha), QString::number(como.colunaIndefinida),
+                 palavraEm(como.comoCp850, como.colunaIndefinida - 1));
+    }
     const qsizetype coluna = como.colunaDoSimbolo;
     return QStringLiteral("arquivo %1, linha %2, coluna %3: lida em Windows-1252 (ANSI), a linha mostra \"%4\", %5; lida na "
                           "codificação do DOS (code page 850), \"%6\". A linha foi gravada em outra codificação: grave o "
@@ -198,13 +219,15 @@ QString recusaIndecisa(const QString& caminho, int linha, const ComoLer& como)
     const QString& comoB = trocadas ? como.comoLida : como.comoOutra;
     const bool doArquivo = family(a) == family(como.leituraDoArquivo);
     const Trecho trecho = ondeDiferem(comoA, comoB);
+    // read as UTF-8, a character the database cannot hold is named whatever the line turns out to be
+    const bool umaEmUtf8 = family(a) == fw::encoding::Reading::Utf8 || family(b) == fw::encoding::Reading::Utf8;
     return QStringLiteral("arquivo %1, linha %2: não se pode saber se a linha está gravada em %3%4 ou em %5: lida %6, ela "
                           "mostra \"%7\" na coluna %8; lida em %5, \"%9\". Corrija essa linha num editor que abra o "
-                          "arquivo em %10.")
+                          "arquivo em %10.%11")
         .arg(caminho, QString::number(linha), nomeDa(a), doArquivo ? QStringLiteral(", como as outras,") : QString(), nomeDa(b),
              doArquivo ? QStringLiteral("como as outras") : QStringLiteral("em ") + nomeDa(a), trecho.comoWin1252,
              QString::number(trecho.coluna), trecho.comoUtf8)
-        .arg(nomeDa(como.leituraDoArquivo));
+        .arg(nomeDa(como.leituraDoArquivo), umaEmUtf8 ? semLugarNoBanco(como.comoUtf8) : QString());
 }
 
 // A UTF-8 file whose copy stopped inside a character of its last line.
@@ -370,11 +393,9 @@ void FonteTextoFixo::confereLeitura()
         QString mostra;
         if (como.comoWin1252.isEmpty()) {
             const QString palavra = ondeEstaOByte(bytes, como.colunaIndefinida, como.comoUtf8);
-            mostra = QStringLiteral("Lida como as outras, ela tem na coluna %1 o byte 0x%2, que o Windows-1252 não tem, "
+            mostra = QStringLiteral("Lida como as outras, ela tem na coluna %1 o byte %2, que o Windows-1252 não tem, "
                                     "onde se escreveu \"%3\".")
-                         .arg(QString::number(como.colunaIndefinida),
-                              QString::number(static_cast<unsigned char>(bytes[como.colunaIndefinida - 1]), 16).toUpper(),
-                              palavra);
+                         .arg(QString::number(como.colunaIndefinida), byteNaColuna(bytes, como.colunaIndefinida), palavra);
         } else {
             const Trecho trecho = ondeDiferem(como.comoWin1252, como.comoUtf8);
             mostra = QStringLiteral("Lida como as outras, ela mostra \"%1\" na coluna %2, onde se escreveu \"%3\".")

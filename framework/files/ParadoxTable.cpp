@@ -1,4 +1,5 @@
 #include "framework/Error.h"
+#include "framework/files/ParadoxHeaderCheck.h"
 #include "framework/files/Paths.h"
 #include "framework/files/TableFile.h"
 #include "framework/files/TableTexts.h"
@@ -51,6 +52,8 @@ public:
         const QFileInfo info(path);
         refuseFolder(path);
         if (!info.isFile()) throw Error(QStringLiteral("Tabela %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
+        // the library follows the header as written: a table it would read outside of, or loop in, never reaches it
+        if (const QString fault = paradoxTableFault(path); !fault.isEmpty()) fail(fault);
         doc_.reset(PX_new3(keepMessage, nullptr, nullptr, nullptr, &lastMessage_));
         if (!doc_ || PX_open_file(doc_.get(), QFile::encodeName(path).constData()) < 0)
             fail(QStringLiteral("cabeçalho ilegível"), lastMessage_);

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 using fw::files::FieldType;
 using fw::testing::LegacyField;
@@ -299,6 +302,52 @@ TEST_F(TableFiles, ALibrarysOwnWordsGoToTheDetailsOnly)
         FAIL();
     } catch (const fw::Error& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Tabela %1 danificada: cabeçalho ilegível").arg(QDir::toNativeSeparators(path("Lixo.DB"))));
+    }
+}
+
+// Tables the library would loop in for ever or read outside of: a header's encryption field changed, a data block
+// that follows itself or leaves the file, a table cut short. Each is refused as damaged at once, naming what is
+// wrong (the opening runs apart: a table that still hangs fails the test after a few seconds instead of holding it).
+TEST_F(TableFiles, AParadoxTableTheLibraryWouldLoopInIsRefusedAtOnce)
+{
+    const QList<fw::testing::LegacyRow> rows{{"A", 1.0, QDate(2000, 1, 1)}, {"B", 2.0, QDate(2000, 1, 2)}};
+    const auto paradox = [&](const QString& name, const std::function<void(QByteArray&)>& change) {
+        fw::testing::writeParadoxTable(path(name), paradoxFields, rows);
+        patch(path(name), change);
+        return name;
+    };
+    // the header's size at bytes 2-3, its blocks' count at 12-13, the first block at 14-15; a block begins with the
+    // number of the next one
+    const auto headerSize = [](const QByteArray& b) { return int(quint8(b[2])) | int(quint8(b[3])) << 8; };
+    const struct { QString name; const char* says; } cases[] = {
+        {paradox("Cifra.DB", [](QByteArray& b) { b[0x25] = char(b[0x25] ^ 0x01); }), "cifrada"},
+        {paradox("Cifra4.DB", [](QByteArray& b) { b[0x5E] = char(b[0x5E] ^ 0x40); }), "cifrada"},
+        {paradox("Circulo.DB", [&](QByteArray& b) { putLittleEndian(b, headerSize(b), 1, 2); }),
+         "o bloco 1 aponta para o bloco 1, que já veio antes"},
+        {paradox("Fora.DB", [&](QByteArray& b) { putLittleEndian(b, headerSize(b), 7, 2); }),
+         "o bloco 1 aponta para o bloco 7, fora dos 1 blocos do arquivo"},
+        {paradox("Primeiro.DB", [](QByteArray& b) { putLittleEndian(b, 14, 3, 2); }), "o primeiro bloco de dados (3)"},
+        {paradox("Cortada.DB", [](QByteArray& b) { b.truncate(96); }), "truncado: tem 96 bytes"},
+        {paradox("Curta.DB", [](QByteArray& b) { b.truncate(40); }), "o arquivo tem 40 bytes"},
+        {paradox("SemBloco.DB", [](QByteArray& b) { b.chop(1); }), "truncado"},
+        {paradox("Blocos.DB", [](QByteArray& b) { putLittleEndian(b, 12, 0xFFFF, 2); }), "truncado"},
+    };
+    for (const auto& c : cases) {
+        auto said = std::make_shared<std::promise<QString>>();
+        std::thread([said, file = path(c.name)] {
+            QString message;
+            try {
+                fw::files::openParadoxTable(file)->next();
+            } catch (const fw::Error& e) {
+                message = e.message();
+            }
+            said->set_value(message);
+        }).detach();
+        auto told = said->get_future();
+        ASSERT_EQ(told.wait_for(std::chrono::seconds(5)), std::future_status::ready) << c.name.toStdString() << " hangs";
+        const QString message = told.get();
+        EXPECT_TRUE(message.contains(c.name + " danificada") && message.contains(QString::fromUtf8(c.says)))
+            << c.name.toStdString() << ": " << message.toStdString();
     }
 }
 
