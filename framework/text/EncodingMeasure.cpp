@@ -93,8 +93,9 @@ private:
     {
         m_.points += w_.of(k);
         // the first finding beyond ASCII is the one named, before a control character of ASCII
-        const bool primeiraAlem = t_[at].unicode() >= 0x80 && m_.beyond == 0;
-        if (t_[at].unicode() >= 0x80) m_.beyond += w_.of(k);
+        const bool primeiraAlem = t_[at].unicode() >= 0x80 && m_.at >= 0 && t_[m_.at].unicode() < 0x80;
+        // (a character the database lacks is UTF-8 text all the same, told apart; a code page's is weighed there)
+        if (t_[at].unicode() >= 0x80 && k != Kind::Unstorable) m_.beyond += w_.of(k);
         if (m_.first == Kind::None || primeiraAlem) {
             m_.first = k;
             m_.at = at;
@@ -513,7 +514,11 @@ QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const We
     if (w) lista.append({Reading::Windows1252, *w, measure(*w, layout, weights)});
     if (const std::optional<QString> u = utf8(bytes)) lista.append({Reading::Utf8, *u, measure(*u, layout, weights)});
     const QString dos = decodeCp850(bytes);
-    lista.append({Reading::Cp850, dos, measure(dos, layout, weights)});
+    Mess doDos = measure(dos, layout, weights);
+    // code page 850's characters Windows-1252 lacks are its box lines and signs, no register's text
+    for (const QChar c : dos)
+        if (!inWindows1252(c.unicode())) doDos.beyond += weights.of(Kind::Unstorable);
+    lista.append({Reading::Cp850, dos, doDos});
     if (w)
         if (const std::optional<Unbent> u = unbend(bytes, *w, layout)) {
             Mess m = measure(u->text, u->layout, weights);

@@ -93,7 +93,8 @@ struct Layout {
 // A reading's mess: its points, and the first finding with where it stands (a character of the text, from 0).
 struct Mess {
     int points = 0;
-    int beyond = 0;  // of the points, those of characters beyond ASCII: none in a reading clean where it departs from ASCII
+    int beyond = 0;  // of the points, those of characters beyond ASCII (a character the database lacks only when a code
+                     // page's): none in a reading clean where it departs from ASCII
     bool clean() const { return beyond == 0; }
     Kind first = Kind::None;
     qsizetype at = -1;
