@@ -210,13 +210,13 @@ private:
         if (antes(i).isDigit()) add(Kind::SymbolByLetter, i);
         // the letters of immigrants' names stand inside a word ("MUÑOZ", "SØREN", "BÖHM"), or begin one in capitals, in
         // their word's case; their vowels stand beside no other vowel ("LUÖS", "SÆo" are code page 850's "LUÍS", "São")
-        const bool deImigrante = QStringView(u"ÄÖÑØÅÆäöñøåæ").contains(c);
-        const bool aoLadoDeVogal = c.toUpper() != u'Ñ' && (vowel(antes(i)) || vowel(depois(i)));
-        if (deImigrante && !aoLadoDeVogal && (antes(i).isLetter() || c.isUpper()) && depois(i).isLetter()) {
-            if (c.isLower() ? againstCase(i) : antes(i).isLower()) add(Kind::AgainstCase, i);
-            return;
-        }
         if (!portuguese(c)) {
+            const bool deImigrante = QStringView(u"ÄÖÑØÅÆäöñøåæ").contains(c);
+            const bool aoLadoDeVogal = c.toUpper() != u'Ñ' && (vowel(antes(i)) || vowel(depois(i)));
+            if (deImigrante && !aoLadoDeVogal && (antes(i).isLetter() || c.isUpper()) && depois(i).isLetter()) {
+                if (c.isLower() ? againstCase(i) : antes(i).isLower()) add(Kind::AgainstCase, i);
+                return;
+            }
             // once a word: a word of another alphabet is one foreign word, a misread one holds several
             if (!mesmaPalavra(estrangeira_, i)) add(Kind::ForeignLetter, i);
             estrangeira_ = i;
