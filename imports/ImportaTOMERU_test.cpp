@@ -92,17 +92,18 @@ TEST_F(ImportaTOMERU, ImportsStreetsOwnersAndPropertiesWithTheIPTURuleAndNinetee
     EXPECT_EQ(imports::ChaveImovelTomeru("9101001000101").size(), 19);
 }
 
-TEST_F(ImportaTOMERU, AreasFilledWithAsterisksAreNoAreas)
+// Asterisks are what dBASE writes for a number that outgrew its field: no area, but an area lost. The run is
+// refused naming the file, the record and the field, and no property is stored.
+TEST_F(ImportaTOMERU, AreasFilledWithAsterisksAreRefusedNamingTheRecordAndTheField)
 {
     fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), camposBci,
                                  {propriedade("9101001000301", "ANA", QVariant(), "************", "   *********", 87.5)});
     TFrm_ImportaTOMERU form;
     messages.answer(true);
     importa(form, "manut");
-    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
-    // as a property without areas: the source amount 87.50 is the IPTU
-    EXPECT_TRUE(QString::fromStdString(tudo()).endsWith("\n1.001.001.0003.0001|1|7|1.00|87.50|87.50|5.00|5.00|92.50|87.50|0.00|  12"))
-        << tudo();
+    EXPECT_TRUE(messages.last().contains("BCI.DBF") && messages.last().contains("registro 1, campo BCI_TILU"))
+        << messages.last().toStdString();
+    EXPECT_EQ(linhas("SELECT IDIMOVEL FROM IMOVEIS"), QStringList());
 }
 
 // A BCI as its writers leave it: empty numbers filled with NUL bytes, in read fields and in one the import does not

@@ -7,37 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <shapefil.h>
 #include <algorithm>
-#include <cstdio>
+#include <limits>
+#include <optional>
 
 namespace fw::files {
 namespace {
-
-thread_local QString lastShapelibMessage;
-// shapelib rebuilds the name with ".dbf" or ".DBF" (and ".cpg" for the code page file): the table opens by the
-// exact name it was found by, whatever the case of its extension.
-thread_local QString openingPath;
-
-SAFile openExact(const char* name, const char* access)
-{
-    const QString asked = QFile::decodeName(name);
-    QString path = asked;
-    if (asked.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {
-        path = openingPath;
-    } else if (asked.endsWith(QLatin1String(".cpg"), Qt::CaseInsensitive)) {
-        const QFileInfo table(openingPath);
-        const QStringList found = table.dir().entryList({table.completeBaseName() + QStringLiteral(".cpg")}, QDir::Files);
-        if (found.isEmpty()) return nullptr;
-        path = table.dir().filePath(found.first());
-    }
-    return reinterpret_cast<SAFile>(std::fopen(QFile::encodeName(path).constData(), access));
-}
-
-void keepMessage(const char* message)
-{
-    if (lastShapelibMessage.isEmpty()) lastShapelibMessage = QString::fromLocal8Bit(message).trimmed();
-}
 
 FieldType typeOf(char dbaseType)
 {
@@ -51,35 +26,55 @@ FieldType typeOf(char dbaseType)
 
 constexpr int kUtf8 = 65001;
 
-// The code page a table declares: its language driver byte ("LDID/n") or the code page file beside it.
-int codePageOf(DBFHandle dbf)
+// The code page of the table's language driver: its byte in the header, or, where a level 7 header leaves the byte
+// empty, the driver's name ("DBWINUS0" for Windows' own, "DB860PT0" for code page 860).
+int codePageOfDriver(int driver, const QByteArray& name)
 {
-    const QString declared = QString::fromLatin1(DBFGetCodePage(dbf) ? DBFGetCodePage(dbf) : "");
-    if (declared.startsWith(QLatin1String("LDID/"))) {
-        switch (declared.mid(5).toInt()) {
-        case 0x01: return 437;
-        case 0x02: return 850;
-        case 0x64: return 852;
-        case 0x65: return 866;
-        case 0x66: return 865;
-        case 0x67: return 861;
-        case 0x6A: return 737;
-        case 0x6B: return 857;
-        case 0x78: case 0x79: case 0x7A: case 0x7B: return 0;
-        case 0x7C: return 874;
-        case 0xC8: return 1250;
-        case 0xC9: return 1251;
-        case 0xCA: return 1254;
-        case 0xCB: return 1253;
-        default: return 1252;
+    switch (driver) {
+    case 0x00:
+        if (name.startsWith("DB") && !name.startsWith("DBWIN")) {
+            const int page = name.mid(2, 3).toInt();
+            if (page > 0) return page;
         }
+        return 1252;
+    case 0x01: return 437;
+    case 0x02: return 850;
+    case 0x24: return 860;
+    case 0x64: return 852;
+    case 0x65: return 866;
+    case 0x66: return 865;
+    case 0x67: return 861;
+    case 0x6A: return 737;
+    case 0x6B: return 857;
+    case 0x78: case 0x79: case 0x7A: case 0x7B: return 0;
+    case 0x7C: return 874;
+    case 0xC8: return 1250;
+    case 0xC9: return 1251;
+    case 0xCA: return 1254;
+    case 0xCB: return 1253;
+    default: return 1252;
     }
-    // a code page file holds "1252", "CP850", "ANSI 1252", "UTF-8" and the like
-    const QString upper = declared.trimmed().toUpper();
-    if (upper == QLatin1String("UTF-8") || upper == QLatin1String("UTF8")) return kUtf8;
+}
+
+// The code page a code page file beside the table names: "1252", "CP850", "ANSI 1252", "UTF-8" and the like.
+int codePageOfFile(const QByteArray& declared)
+{
+    const QByteArray upper = declared.trimmed().toUpper();
+    if (upper == "UTF-8" || upper == "UTF8") return kUtf8;
     static const QRegularExpression number(QStringLiteral("(\\d+)"));
-    const int found = number.match(upper).captured(1).toInt();
+    const int found = number.match(QString::fromLatin1(upper)).captured(1).toInt();
     return found > 0 ? found : 1252;
+}
+
+// The code page file beside the table ("BCI.cpg" beside "BCI.DBF", its name's case aside), when there is one.
+std::optional<QByteArray> codePageFile(const QString& table)
+{
+    const QFileInfo info(table);
+    const QStringList found = info.dir().entryList({info.completeBaseName() + QStringLiteral(".cpg")}, QDir::Files);
+    if (found.isEmpty()) return std::nullopt;
+    QFile file(info.dir().filePath(found.first()));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.read(256);
 }
 
 QString decodeText(const QByteArray& bytes, int codePage)
@@ -134,62 +129,64 @@ QByteArray withoutBlanksOrNuls(const QByteArray& bytes)
     return bytes.mid(from, to - from);
 }
 
+quint32 littleEndian(const QByteArray& bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+// The bytes before the first NUL.
+QByteArray zeroEnded(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.indexOf('\0');
+    return end < 0 ? bytes : bytes.left(end);
+}
+
+// A field as the header declares it, where it lies in the record.
+struct FieldLayout {
+    char type = 'C';
+    int offset = 0, size = 0;
+};
+
 class DbaseTable final : public TableFile {
 public:
-    explicit DbaseTable(const QString& path) : TableFile(path)
+    explicit DbaseTable(const QString& path) : TableFile(path), file_(path)
     {
         const QFileInfo info(path);
         refuseFolder(path);
         if (!info.isFile()) throw Error(QStringLiteral("Tabela %1 não encontrada.").arg(QDir::toNativeSeparators(path)));
-        SAHooks hooks;
-        SASetupDefaultHooks(&hooks);
-        hooks.Error = keepMessage;
-        hooks.FOpen = openExact;
-        lastShapelibMessage.clear();
-        openingPath = path;
-        dbf_.reset(DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks));
-        if (!dbf_) fail(QStringLiteral("cabeçalho ilegível"), lastShapelibMessage);
-        const DBFInfo* head = dbf_.get();
-        if (head->nFields <= 0 || head->nRecordLength <= 1) fail(QStringLiteral("cabeçalho ilegível"));
-        const qint64 counted = qint64(head->nHeaderLength) + qint64(head->nRecords) * head->nRecordLength;
+        if (!file_.open(QIODevice::ReadOnly)) fail(QStringLiteral("cabeçalho ilegível"), file_.errorString());
+        readHeader();
+        const qint64 counted = headerLength_ + qint64(records_) * recordLength_;
         if (info.size() < counted) fail(QStringLiteral("o arquivo está truncado"));
         // Records the header leaves uncounted would be lost without a word; end-of-file marks and NUL bytes are
         // padding. What begins with a record's flag is counted whole, however its last bytes were padded.
         const Beyond beyond = beyondRecords(path, counted);
-        const qint64 more = beyond.recordLike ? (beyond.length + head->nRecordLength - 1) / head->nRecordLength
-                                              : beyond.length / head->nRecordLength;
+        const qint64 more = beyond.recordLike ? (beyond.length + recordLength_ - 1) / recordLength_
+                                              : beyond.length / recordLength_;
         if (more > 0)
-            fail(QStringLiteral("o cabeçalho conta %1 registro(s), mas o arquivo tem %2")
-                     .arg(head->nRecords)
-                     .arg(head->nRecords + more));
-        codePage_ = codePageOf(dbf_.get());
+            fail(QStringLiteral("o cabeçalho conta %1 registro(s), mas o arquivo tem %2").arg(records_).arg(records_ + more));
         texts_ = TableTexts(codePage_);
-        for (int i = 0; i < head->nFields; ++i) {
-            char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-            DBFGetFieldInfo(dbf_.get(), i, name, nullptr, nullptr);
-            fields_ << TableField{i, QString::fromLatin1(name), typeOf(DBFGetNativeFieldType(dbf_.get(), i))};
-        }
         weighTexts();
     }
 
-    int rowCount() const override { return dbf_->nRecords; }
+    int rowCount() const override { return records_; }
 
 protected:
     bool readNext(std::vector<QVariant>& row, int& record) override
     {
-        const DBFInfo* head = dbf_.get();
         for (;;) {
-            if (next_ >= head->nRecords) return false;
-            lastShapelibMessage.clear();
-            const char* raw = DBFReadTuple(dbf_.get(), next_);
-            if (!raw) fail(QStringLiteral("registro %1 ilegível").arg(next_ + 1), lastShapelibMessage);
+            if (next_ >= records_) return false;
+            const char* raw = readRecord(next_);
+            if (!raw) fail(QStringLiteral("registro %1 ilegível").arg(next_ + 1), file_.errorString());
             record = ++next_;
             if (raw[0] == '*') continue;  // deleted
             row.assign(fields_.size(), QVariant());
             for (int i = 0; i < fields_.size(); ++i) {
-                const QByteArray bytes(raw + head->panFieldOffset[i], head->panFieldSize[i]);
+                const QByteArray bytes(raw + layout_[i].offset, layout_[i].size);
                 QString fault;
-                row[i] = read(bytes, head->pachFieldType[i], fault);
+                row[i] = read(bytes, layout_[i].type, fault);
                 if (!fault.isEmpty())
                     markUnreadable(i, QStringLiteral("registro %1, campo %2: %3").arg(record).arg(fields_[i].name, fault));
             }
@@ -198,18 +195,66 @@ protected:
     }
 
 private:
+    // The header's counts, its fields and its code page. Level 7 tables (version 4 in the version byte's low bits)
+    // name their language driver after the first 32 bytes and declare each field in 48 bytes from byte 68; earlier
+    // levels declare each in 32 bytes from byte 32. The fields end at a 0x0D byte.
+    void readHeader()
+    {
+        const QByteArray start = file_.read(32);
+        if (start.size() < 32) fail(QStringLiteral("cabeçalho ilegível"));
+        const bool level7 = (quint8(start[0]) & 0x07) == 4;
+        records_ = int(std::min<quint32>(littleEndian(start, 4, 4), quint32(std::numeric_limits<int>::max())));
+        headerLength_ = int(littleEndian(start, 8, 2));
+        recordLength_ = int(littleEndian(start, 10, 2));
+        const int first = level7 ? 68 : 32, size = level7 ? 48 : 32;
+        if (headerLength_ < first + 1 || recordLength_ <= 1) fail(QStringLiteral("cabeçalho ilegível"));
+        const QByteArray head = start + file_.read(headerLength_ - 32);
+        if (head.size() < headerLength_) fail(QStringLiteral("o arquivo está truncado"));
+        int offset = 1;  // after the deletion flag
+        for (int at = first; at + size <= headerLength_ && head[at] != '\x0D'; at += size) {
+            const QByteArray name = zeroEnded(head.mid(at, level7 ? 32 : 11)).trimmed();
+            FieldLayout field;
+            field.type = head[at + (level7 ? 32 : 11)];
+            field.size = quint8(head[at + (level7 ? 33 : 16)]);
+            // Clipper and FoxPro keep a text field's width beyond 255 in its decimals byte
+            if (!level7 && field.type == 'C') field.size += quint8(head[at + 17]) * 256;
+            field.offset = offset;
+            fields_ << TableField{int(fields_.size()), QString::fromLatin1(name), typeOf(field.type)};
+            if (field.size <= 0 || offset + field.size > recordLength_)
+                fail(QStringLiteral("o campo %1 (%2 bytes a partir do byte %3) não cabe nos registros de %4 bytes que "
+                                    "o cabeçalho declara")
+                         .arg(fields_.last().name)
+                         .arg(field.size)
+                         .arg(offset)
+                         .arg(recordLength_));
+            offset += field.size;
+            layout_.push_back(field);
+        }
+        if (fields_.isEmpty()) fail(QStringLiteral("cabeçalho ilegível"));
+        const std::optional<QByteArray> declared = codePageFile(path());
+        codePage_ = declared ? codePageOfFile(*declared)
+                             : codePageOfDriver(quint8(start[29]), level7 ? zeroEnded(head.mid(32, 32)) : QByteArray());
+        record_.resize(recordLength_);
+    }
+
+    // The record `r` (from 0), or null when the file breaks off before its end.
+    const char* readRecord(int r)
+    {
+        const qint64 at = headerLength_ + qint64(r) * recordLength_;
+        if (file_.pos() != at && !file_.seek(at)) return nullptr;
+        return file_.read(record_.data(), recordLength_) == recordLength_ ? record_.constData() : nullptr;
+    }
+
     // The texts' encoding, decided from all of them before any is read: the header's code page is only a lean (a
     // DOS program's table re-stamped Windows-1252 keeps its code page 850 texts).
     void weighTexts()
     {
-        const DBFInfo* head = dbf_.get();
-        for (int r = 0; r < head->nRecords; ++r) {
-            const char* raw = DBFReadTuple(dbf_.get(), r);
+        for (int r = 0; r < records_; ++r) {
+            const char* raw = readRecord(r);
             if (!raw) break;  // told when the record is read
             if (raw[0] == '*') continue;
-            for (int i = 0; i < fields_.size(); ++i)
-                if (head->pachFieldType[i] == 'C')
-                    texts_.weigh(textBytes(QByteArray(raw + head->panFieldOffset[i], head->panFieldSize[i])));
+            for (const FieldLayout& field : layout_)
+                if (field.type == 'C') texts_.weigh(textBytes(QByteArray(raw + field.offset, field.size)));
         }
         texts_.decide();
     }
@@ -237,8 +282,9 @@ private:
             return fault.isEmpty() ? QVariant(text) : QVariant();
         }
         case 'N': case 'F': {
-            // several writers fill an empty number with asterisks, as others leave it blank
-            if (std::all_of(trimmed.cbegin(), trimmed.cend(), [](char c) { return c == '*'; })) return {};
+            // dBASE and Clipper write asterisks where a value outgrew the field's width: its digits are lost
+            if (std::all_of(trimmed.cbegin(), trimmed.cend(), [](char c) { return c == '*'; }))
+                return refuse(QStringLiteral("número que não coube na largura do campo, gravado como asteriscos"));
             static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
             const QString text = QString::fromLatin1(trimmed);
             const auto value = plain.match(text).hasMatch() ? Decimal::parse(text) : std::nullopt;
@@ -258,10 +304,10 @@ private:
         }
     }
 
-    struct Close {
-        void operator()(DBFHandle dbf) const { DBFClose(dbf); }
-    };
-    std::unique_ptr<DBFInfo, Close> dbf_;
+    QFile file_;
+    int records_ = 0, headerLength_ = 0, recordLength_ = 0;
+    std::vector<FieldLayout> layout_;
+    QByteArray record_;
     int codePage_ = 1252;
     TableTexts texts_{1252};
     int next_ = 0;

@@ -12,6 +12,8 @@ extern "C" {
 }
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace fw::files {
 namespace {
@@ -39,7 +41,7 @@ FieldType typeOf(char paradoxType)
 {
     switch (paradoxType) {
     case pxfAlpha: return FieldType::Text;
-    case pxfNumber: return FieldType::Number;
+    case pxfNumber: case pxfCurrency: return FieldType::Number;
     case pxfDate: return FieldType::Date;
     default: return FieldType::Other;
     }
@@ -80,6 +82,7 @@ public:
                          .arg(field->px_flen)
                          .arg(offset)
                          .arg(head->px_recordsize));
+            if (field->px_ftype == pxfAlpha) alphas_.emplace_back(int(offset), field->px_flen);
             offset += field->px_flen;
         }
         if (offset != head->px_recordsize)
@@ -98,11 +101,12 @@ protected:
     {
         if (next_ >= rows_) return false;
         lastMessage_.clear();
-        if (!PX_get_record(doc_.get(), next_, buffer_.data()))
-            fail(QStringLiteral("registro %1 ilegível").arg(next_ + 1), lastMessage_);
+        char* raw = blocks_.empty() ? (PX_get_record(doc_.get(), next_, buffer_.data()) ? buffer_.data() : nullptr)
+                                    : nextInChain();
+        if (!raw) fail(QStringLiteral("registro %1 ilegível").arg(next_ + 1), lastMessage_);
         record = ++next_;
         row.assign(fields_.size(), QVariant());
-        char* data = buffer_.data();
+        char* data = raw;
         pxfield_t* field = PX_get_fields(doc_.get());
         for (int i = 0; i < fields_.size(); data += field->px_flen, ++field, ++i) {
             if (allZero(data, field->px_flen)) continue;  // pxlib would read a null date as a date
@@ -114,7 +118,8 @@ protected:
                 else if (!s.isEmpty()) row[i] = s;
                 break;
             }
-            case pxfNumber: {
+            case pxfNumber:
+            case pxfCurrency: {  // money: kept as a number is, read as its program shows it
                 double value = 0;
                 if (PX_get_data_double(doc_.get(), data, field->px_flen, &value) < 0) break;
                 const auto shown = shownDecimal(value);
@@ -139,25 +144,77 @@ protected:
 
 private:
     // A text field's bytes: they end at a NUL; trailing blanks are padding.
-    static QByteArray alpha(const char* data, int size)
+    static QByteArrayView alpha(const char* data, int size)
     {
-        QByteArray text(data, qsizetype(std::find(data, data + size, '\0') - data));
-        while (text.endsWith(' ')) text.chop(1);
-        return text;
+        qsizetype length = std::find(data, data + size, '\0') - data;
+        while (length > 0 && data[length - 1] == ' ') --length;
+        return QByteArrayView(data, length);
     }
 
     // The texts' encoding, decided from all of them before any is read: the header's code page is only a lean.
     void weighTexts(int codePage)
     {
         texts_ = TableTexts(codePage);
-        for (int r = 0; r < rows_; ++r) {
-            if (!PX_get_record(doc_.get(), r, buffer_.data())) break;  // told when the record is read
-            const char* data = buffer_.data();
-            pxfield_t* field = PX_get_fields(doc_.get());
-            for (int i = 0; i < fields_.size(); data += field->px_flen, ++field, ++i)
-                if (field->px_ftype == pxfAlpha) texts_.weigh(alpha(data, field->px_flen));
+        if (!walkBlocks()) {
+            // a chain of blocks that does not hold the rows the header counts: read through pxlib, record by record
+            blocks_.clear();
+            texts_ = TableTexts(codePage);
+            for (int r = 0; r < rows_; ++r) {
+                if (!PX_get_record(doc_.get(), r, buffer_.data())) break;  // told when the record is read
+                weighRecord(buffer_.constData());
+            }
         }
         texts_.decide();
+    }
+
+    // Follows the chain of data blocks from the first, in one pass over the file, weighing the texts of every record
+    // and keeping where each block lies, so that the rows are then read in the same order block by block (pxlib
+    // walks the chain from its start again for every record). False when the chain breaks off, loops or does not hold
+    // the rows the header counts.
+    bool walkBlocks()
+    {
+        const pxhead_t* head = doc_->px_head;
+        if (!file_.open(QIODevice::ReadOnly)) return false;
+        qint64 found = 0;
+        unsigned walked = 0;
+        for (unsigned block = head->px_firstblock; block != 0; ++walked) {
+            if (walked >= head->px_fileblocks || block > head->px_fileblocks || !readBlock(block)) return false;
+            const uchar* data = reinterpret_cast<const uchar*>(block_.constData());
+            const int last = qint16(data[4] | data[5] << 8);  // the last record's offset; negative when empty
+            if (last >= 0) {
+                if (last % head->px_recordsize != 0 || kBlockHeader + last + head->px_recordsize > block_.size()) return false;
+                for (int offset = 0; offset <= last; offset += head->px_recordsize)
+                    weighRecord(block_.constData() + kBlockHeader + offset);
+                const int count = last / head->px_recordsize + 1;
+                blocks_.push_back({block, count});
+                found += count;
+            }
+            block = data[0] | data[1] << 8;
+        }
+        return found == rows_;
+    }
+
+    bool readBlock(unsigned block)
+    {
+        const qint64 size = qint64(doc_->px_head->px_maxtablesize) * 1024;
+        const qint64 at = doc_->px_head->px_headersize + qint64(block - 1) * size;
+        block_.resize(size);
+        return file_.seek(at) && file_.read(block_.data(), size) == size;
+    }
+
+    // The next record along the chain, its block read when the record is its first; null when the file no longer
+    // holds it.
+    char* nextInChain()
+    {
+        if (inBlock_ == 0 && !readBlock(blocks_[chained_].number)) return nullptr;
+        char* record = block_.data() + kBlockHeader + qint64(inBlock_) * doc_->px_head->px_recordsize;
+        if (++inBlock_ == blocks_[chained_].records) inBlock_ = 0, ++chained_;
+        return record;
+    }
+
+    void weighRecord(const char* record)
+    {
+        for (const auto& [offset, size] : alphas_) texts_.weigh(alpha(record + offset, size));
     }
 
     struct Release {
@@ -173,6 +230,16 @@ private:
     TableTexts texts_{1252};
     std::unique_ptr<pxdoc_t, Release> doc_{nullptr, Release{&opened_}};
     QByteArray buffer_;
+    std::vector<std::pair<int, int>> alphas_;  // the text fields' offsets in the record and sizes
+    struct Block {
+        unsigned number;
+        int records;
+    };
+    std::vector<Block> blocks_;  // the chain of data blocks that hold records, when it holds them all
+    QFile file_{path()};
+    QByteArray block_;
+    size_t chained_ = 0;  // the block of the next record, in blocks_
+    int inBlock_ = 0;     // and its place in the block
     int rows_ = 0;
     int next_ = 0;
 };

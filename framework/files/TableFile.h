@@ -84,8 +84,9 @@ private:
 
 // Opens a Paradox table (.DB). Throws fw::Error naming the file when it is missing, a folder, damaged or truncated.
 std::unique_ptr<TableFile> openParadoxTable(const QString& path);
-// Opens a dBASE table (.DBF); deleted records are skipped when read. A number or date field of blanks or NUL bytes is
-// empty; end-of-file marks and NUL bytes after the last record are padding. Throws fw::Error naming the file when
+// Opens a dBASE table (.DBF) of level III to 7; deleted records are skipped when read. A number or date field of
+// blanks or NUL bytes is empty; a number of asterisks (what dBASE writes for one that outgrew its field) cannot be
+// read; end-of-file marks and NUL bytes after the last record are padding. Throws fw::Error naming the file when
 // it is missing, a folder, damaged, truncated or holds more records than its header counts.
 std::unique_ptr<TableFile> openDbaseTable(const QString& path);
 

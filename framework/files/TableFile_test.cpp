@@ -76,6 +76,19 @@ TEST_F(TableFiles, ParadoxReadsEveryTypeAndNullInNaturalOrder)
               (QStringList{"1| 1.01|12.345|10/03/2012", "2|<null>|<null>|<null>", "3|X|0|31/12/1999"}));
 }
 
+// Rows in their natural order across the table's blocks, every one read once.
+TEST_F(TableFiles, AParadoxTableOfManyBlocksIsReadInItsNaturalOrder)
+{
+    QList<fw::testing::LegacyRow> rows;
+    QStringList written;
+    for (int i = 0; i < 3000; ++i) {
+        rows.append({QStringLiteral("R%1").arg(i), double(i) / 4, QDate(2000, 1, 1).addDays(i)});
+        written << QStringLiteral("%1|R%2|%3|%4").arg(i + 1).arg(i).arg(double(i) / 4).arg(QDate(2000, 1, 1).addDays(i).toString("dd/MM/yyyy"));
+    }
+    fw::testing::writeParadoxTable(path("Iptu.DB"), paradoxFields, rows);
+    EXPECT_EQ(readAll(*fw::files::openParadoxTable(path("Iptu.DB"))), written);
+}
+
 TEST_F(TableFiles, TextsAreReadInTheTablesOwnCodePage)
 {
     const QByteArray conceicao("CONCEI\x80\xC7O");  // CONCEIÇÃO in code page 850
@@ -87,7 +100,11 @@ TEST_F(TableFiles, TextsAreReadInTheTablesOwnCodePage)
     writeText(path("UTF8.CPG"), "UTF-8\n");
     fw::testing::writeDbaseTable(path("oem850.dbf"), {{"NOME", 'C', 20}}, {{conceicao}}, 0);
     writeText(path("oem850.cpg"), "CP850");
-    for (const QString& name : {"cp850.db", "cp850.dbf", "cp1252.dbf", "utf8.dbf", "oem850.dbf"}) {
+    // the Portuguese DOS code page (language driver 0x24), whose Ã code page 850 reads as Ä
+    const QByteArray conceicao860("CONCEI\x80\x8EO");
+    fw::testing::writeParadoxTable(path("cp860.db"), {{"Nome", 'A', 20}}, {{conceicao860}}, 860);
+    fw::testing::writeDbaseTable(path("cp860.dbf"), {{"NOME", 'C', 20}}, {{conceicao860}}, 0x24);
+    for (const QString& name : {"cp850.db", "cp850.dbf", "cp1252.dbf", "utf8.dbf", "oem850.dbf", "cp860.db", "cp860.dbf"}) {
         auto table = name.endsWith("db") ? fw::files::openParadoxTable(path(name)) : fw::files::openDbaseTable(path(name));
         ASSERT_TRUE(table->next());
         EXPECT_EQ(table->text(0), QStringLiteral("CONCEIÇÃO")) << name.toStdString();
@@ -147,10 +164,14 @@ TEST_F(TableFiles, DbaseReadsEveryTypeAndNullKeepsLeadingBlanksAndSkipsDeletedRe
     EXPECT_EQ(readAll(*table), (QStringList{"1|  0101|1234.5|10/03/2012", "3|<null>|<null>|<null>", "4|Z|87.5|31/12/1999"}));
 }
 
-TEST_F(TableFiles, ADbaseNumberOfAsterisksIsEmptyLikeABlankOne)
+// dBASE and Clipper write a number that outgrew its field's width as asterisks: its value is lost, not empty.
+TEST_F(TableFiles, ADbaseNumberOfAsterisksIsRefusedNamingTheRecordAndTheField)
 {
+    const QString estourado = QStringLiteral("registro 1, campo VALOR: número que não coube na largura do campo, gravado "
+                                             "como asteriscos \"%1\"");
     const struct { QString escrito; QString lido; } casos[] = {
-        {"************", "<null>"}, {"     *******", "<null>"}, {"*", "<null>"}, {"            ", "<null>"},
+        {"************", estourado.arg("************")}, {"     *******", estourado.arg("*******")},
+        {"*", estourado.arg("*")}, {"            ", "<null>"},
         {"     1234.50", "1234.5"}, {"      12*4.5", "registro 1, campo VALOR: número inválido \"12*4.5\""},
         {"        -***", "registro 1, campo VALOR: número inválido \"-***\""},
     };
@@ -225,6 +246,47 @@ void putLittleEndian(QByteArray& bytes, int at, quint32 value, int size)
     for (int i = 0; i < size; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
+// A level 7 dBASE table as dBASE for Windows writes it: after the first 32 bytes the language driver's name, then
+// 48 bytes for each field (a name of up to 31 characters), the fields' end and their properties; records as earlier
+// levels keep them. `version` 0x04, or 0x8C with a memo file; `driver` the language driver byte, often left 0.
+QByteArray dbaseLevel7(quint8 version, quint8 driver, const QByteArray& driverName, const QList<LegacyField>& fields,
+                       const QList<QList<QByteArray>>& rows)
+{
+    QByteArray declared;
+    int recordLength = 1;
+    for (const LegacyField& f : fields) {
+        QByteArray field(48, '\0');
+        field.replace(0, int(f.name.size()), f.name.toLatin1());
+        field[32] = f.type;
+        field[33] = char(f.size);
+        field[34] = char(f.decimals);
+        declared += field;
+        recordLength += f.size;
+    }
+    const QByteArray properties(16, '\0');  // none: no defaults, limits or constraints
+    QByteArray head(68, '\0');
+    head[0] = char(version);
+    head[1] = char(114), head[2] = 5, head[3] = 20;  // last changed 20/05/2014
+    putLittleEndian(head, 4, quint32(rows.size()), 4);
+    putLittleEndian(head, 8, quint32(68 + declared.size() + 1 + properties.size()), 2);
+    putLittleEndian(head, 10, quint32(recordLength), 2);
+    head[29] = char(driver);
+    head.replace(32, int(driverName.size()), driverName);
+    QByteArray records;
+    for (const QList<QByteArray>& row : rows) {
+        records += ' ';
+        for (int i = 0; i < fields.size(); ++i)
+            records += fields[i].type == 'C' ? row.value(i).leftJustified(fields[i].size, ' ', true)
+                                             : row.value(i).rightJustified(fields[i].size, ' ', true);
+    }
+    return head + declared + '\x0D' + properties + records + '\x1A';
+}
+
+// The fields of LOGRA.DBF.
+const QList<LegacyField> ruas{{"LOG_CODI", 'C', 4}, {"LOG_NOME", 'C', 25}, {"LOG_TIPO", 'C', 2}, {"LOG_DIST", 'C', 2},
+                              {"INTREF", 'N', 10}};
+const QList<QList<QByteArray>> duasRuas{{"0001", "DAS FLORES", "R", "01", "1"}, {"0002", "S\xC3O JO\xC3O", "AV", "02", "2"}};
+
 }  // namespace
 
 // Damaged tables built from a sound one, each refused naming the file and what is wrong, in Portuguese, with a
@@ -234,6 +296,11 @@ TEST_F(TableFiles, AHeaderThatLiesOrAFolderInPlaceOfTheTableIsRefusedInPortugues
     const QList<fw::testing::LegacyRow> rows{{"A", 1.0, QDate(2000, 1, 1)}, {"B", 2.0, QDate(2000, 1, 2)}};
     const auto dbase = [&](const QString& name, const std::function<void(QByteArray&)>& change) {
         fw::testing::writeDbaseTable(path(name), dbaseFields, rows);
+        patch(path(name), change);
+        return name;
+    };
+    const auto level7 = [&](const QString& name, const std::function<void(QByteArray&)>& change) {
+        writeText(path(name), dbaseLevel7(0x04, 0, "DBWINUS0", ruas, duasRuas));
         patch(path(name), change);
         return name;
     };
@@ -273,6 +340,10 @@ TEST_F(TableFiles, AHeaderThatLiesOrAFolderInPlaceOfTheTableIsRefusedInPortugues
          }),
          "danificada: o cabeçalho conta 2 registro(s), mas o arquivo tem 3", 0},
         {"PASTA.DBF", "PASTA.DBF é uma pasta, não um arquivo.", 0},
+        {level7("CURTO7.DBF", [](QByteArray& b) { putLittleEndian(b, 8, 60, 2); }), "danificada: cabeçalho ilegível", 0},
+        {level7("LONGO7.DBF", [](QByteArray& b) { putLittleEndian(b, 10, 9, 2); }),
+         "danificada: o campo LOG_NOME (25 bytes a partir do byte 5) não cabe nos registros de 9 bytes que o "
+         "cabeçalho declara", 0},
         {paradox("Menor.DB", [](QByteArray& b) { putLittleEndian(b, 0, 4, 2); }),
          "danificada: o campo Codigo (10 bytes a partir do byte 0) não cabe nos registros de 4 bytes que o cabeçalho "
          "declara", 0},
@@ -385,6 +456,65 @@ TEST_F(TableFiles, ADbaseTableAsWritersLeaveItIsRead)
         const QString message = errorOf([&] { read = readAll(*fw::files::openDbaseTable(path(c.name))); });
         EXPECT_EQ(message, "") << c.name;
         EXPECT_EQ(read, c.read) << c.name;
+    }
+}
+
+// Tables as their writers wrote them: dBASE of the Portuguese DOS code page, level 7 dBASE (its language driver
+// named in the header, 48 bytes for each field), Paradox amounts in money fields. Each read as stored, its fields as
+// declared.
+TEST_F(TableFiles, TablesAsTheirWritersWroteThemAreRead)
+{
+    using Fields = QList<fw::files::TableField>;
+    const QList<LegacyField> pessoas{{"NOME", 'C', 30}, {"VALOR", 'N', 12, 2}};
+    const QList<LegacyField> longos{{"NOME_DO_PROPRIETARIO", 'C', 30}, {"VALOR_VENAL", 'N', 14, 2}, {"PAGO_EM", 'D', 8}};
+    const QList<LegacyField> valores{{"Cod_Imovel", 'A', 17}, {"Valor_Terreno", '$'}, {"Valor_Venal", 'N'}};
+    const QByteArray joao("JO\x8EO DA CONCEI\x80\x8EO"), sebastiao("SEBASTI\x8EO \x86VILA");  // in code page 860
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> write;
+        Fields fields;
+        QStringList read;
+    } cases[] = {
+        {"DOS860.DBF", [&](const QString& p) { fw::testing::writeDbaseTable(p, pessoas, {{joao, 10.5}, {sebastiao, 2.0}}, 0x24); },
+         Fields{{0, "NOME", FieldType::Text}, {1, "VALOR", FieldType::Number}},
+         {"1|JOÃO DA CONCEIÇÃO|10.5", "2|SEBASTIÃO ÁVILA|2"}},
+        {"LOGRA.DBF", [&](const QString& p) { writeText(p, dbaseLevel7(0x04, 0, "DBWINUS0", ruas, duasRuas)); },
+         Fields{{0, "LOG_CODI", FieldType::Text}, {1, "LOG_NOME", FieldType::Text}, {2, "LOG_TIPO", FieldType::Text},
+                {3, "LOG_DIST", FieldType::Text}, {4, "INTREF", FieldType::Number}},
+         {"1|0001|DAS FLORES|R|01|1", "2|0002|SÃO JOÃO|AV|02|2"}},
+        {"DONOS.DBF", [&](const QString& p) {  // with a memo file, the driver by its name alone
+             writeText(p, dbaseLevel7(0x8C, 0, "DB860PT0", longos,
+                                      {{joao, "150000.10", "20140301"}, {sebastiao, "87.50", "        "}, {"", "", ""}}));
+         },
+         Fields{{0, "NOME_DO_PROPRIETARIO", FieldType::Text}, {1, "VALOR_VENAL", FieldType::Number}, {2, "PAGO_EM", FieldType::Date}},
+         {"1|JOÃO DA CONCEIÇÃO|150000.1|01/03/2014", "2|SEBASTIÃO ÁVILA|87.5|<null>", "3|<null>|<null>|<null>"}},
+        {"Imoveis.DB", [&](const QString& p) {
+             fw::testing::writeParadoxTable(p, valores, {{"1.01.001.0001.001", 15000.10, 30000.0},
+                                                         {"1.01.001.0002.001", 0.29, QVariant()},
+                                                         {"1.01.001.0003.001", 99999999.99, 1.005},
+                                                         {"1.01.001.0004.001", QVariant(), 0.0}});
+         },
+         Fields{{0, "Cod_Imovel", FieldType::Text}, {1, "Valor_Terreno", FieldType::Number}, {2, "Valor_Venal", FieldType::Number}},
+         {"1|1.01.001.0001.001|15000.1|30000", "2|1.01.001.0002.001|0.29|<null>", "3|1.01.001.0003.001|99999999.99|1.005",
+          "4|1.01.001.0004.001|<null>|0"}},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        c.write(path(name));
+        QStringList read;
+        const QString message = errorOf([&] {
+            auto table = name.endsWith(".DB") ? fw::files::openParadoxTable(path(name)) : fw::files::openDbaseTable(path(name));
+            EXPECT_EQ(table->fields(), c.fields) << c.name;
+            table->requireFields(c.fields);
+            while (table->next()) {
+                QStringList cells{QString::number(table->recordNumber())};
+                for (int i = 0; i < table->fields().size(); ++i)
+                    cells << (!table->readable(i) ? QStringLiteral("<unreadable>") : table->isNull(i) ? QStringLiteral("<null>") : table->text(i));
+                read << cells.join(u'|');
+            }
+        });
+        EXPECT_EQ(message, "") << c.name;
+        EXPECT_EQ(read.join(u'\n').toStdString(), c.read.join(u'\n').toStdString()) << c.name;
     }
 }
 

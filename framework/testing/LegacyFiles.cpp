@@ -51,7 +51,10 @@ void writeParadoxTable(const QString& path, const QList<LegacyField>& fields, co
         const QByteArray name = fields[i].name.toLatin1();
         list[i].px_fname = static_cast<char*>(doc->malloc(doc, name.size() + 1, "name"));
         std::memcpy(list[i].px_fname, name.constData(), name.size() + 1);
-        list[i].px_ftype = fields[i].type == 'A' ? pxfAlpha : fields[i].type == 'D' ? pxfDate : pxfNumber;
+        list[i].px_ftype = fields[i].type == 'A'   ? pxfAlpha
+                           : fields[i].type == 'D' ? pxfDate
+                           : fields[i].type == '$' ? pxfCurrency
+                                                   : pxfNumber;
         list[i].px_flen = fields[i].type == 'A' ? fields[i].size : fields[i].type == 'D' ? 4 : 8;
         list[i].px_fdc = 0;
     }

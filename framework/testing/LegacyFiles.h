@@ -9,7 +9,7 @@
 // Writers of the legacy files the imports read, for tests that make their own fixtures.
 namespace fw::testing {
 
-// A field of a Paradox ('A' text of `size` characters, 'N' number, 'D' date) or dBASE table ('C' text, 'N' number
+// A field of a Paradox ('A' text of `size` characters, 'N' number, '$' money, 'D' date) or dBASE table ('C' text, 'N' number
 // with `decimals`, 'D' date).
 struct LegacyField {
     QString name;
