@@ -138,24 +138,39 @@ void Connection::open()
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     const isc_db_handle attachment = handle.isValid() ? handle.value<isc_db_handle>() : 0;
     auto id = std::make_shared<std::atomic<qint64>>(0);
+    auto answered = std::make_shared<std::atomic<bool>>(false);  // the latest question attached and looked
     watch_ = std::make_unique<ServerWatch>(
         std::chrono::seconds(serverPatience_),
-        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id](
+        [name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id, answered](
             const ServerWatch::Asked& asked, const std::function<bool()>& stillAsked) {
-            return serverWorksOn(name, user, password, timeout, id->load(), asked, stillAsked);
+            bool looked = false;
+            const ServerWatch::Answer answer = serverWorksOn(name, user, password, timeout, id->load(), asked, stillAsked, &looked);
+            answered->store(looked);
+            return answer;
         },
         // Only this connection's link is cut: the client library closes its own socket, and the call waiting on
         // it returns with a network error (a call it leaves waiting has its link shut down by the watch, once the
         // server asked again still does nothing for it).
         // Other connections to the same server are left alone.
-        [attachment] {
+        [attachment, name = byAddress, user = user_, password = password_, timeout = connectTimeout_, id, answered] {
             ISC_STATUS_ARRAY status{};
             isc_db_handle db = attachment;
             if (!db) return;
             // Marked before the cut: the call the cut ends may look for the mark as soon as it returns.
             cutAttachments().add(attachment);
             fb_cancel_operation(status, &db, fb_cancel_abort);
+            // The server's side goes too, once the call has returned, when the server answered the question: one
+            // that does not answer ends nothing, and the link it holds is gone.
+            if (answered->load()) serverEnds().add(attachment, {name, user, password, timeout, id->load()});
         });
+    // A call the server shows waiting, nothing moving, is cancelled at the lock bound: a wait for a row ends there.
+    watch_->setLockBound(std::chrono::seconds(qMax(1, lockTimeout_)), [attachment] {
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle db = attachment;
+        if (!db) return;
+        cancelledWaits().add(attachment);
+        fb_cancel_operation(status, &db, fb_cancel_raise);
+    });
     // The server's own id of the attachment, by which the watch asks about its calls; asked under the watch.
     const ServerWatch::Call call = watchCall();
     id->store(attachmentId(attachment));
@@ -178,7 +193,9 @@ void Connection::close()
     // The watch goes first, so that no cut of the attachment is marked after its mark is forgotten (a later
     // attachment may be given its handle).
     watch_.reset();
+    if (attachment) serverEnds().take(attachment);
     if (attachment) cutAttachments().take(attachment);
+    if (attachment) cancelledWaits().take(attachment);
     inTransaction_ = false;
 }
 

@@ -29,8 +29,20 @@ DatabaseError Connection::failure(const DatabaseError& error, Step step)
     const bool fileFailed = server.isEmpty() && hasAny(error.engineCodes(), {isc_io_error, isc_io_read_err, isc_io_write_err});
     // A call the watch cut is a lost link whatever the client library hands back for it: for a cut commit it may
     // be the transaction's earlier error, for a cut rollback a success or the refusal it was ending.
-    const bool cut = watch_ && cutAttachments().take(attachmentOf(database()));
-    if (!cut && !error.isConnectionLost() && !fileFailed) return error;
+    const isc_db_handle attachment = attachmentOf(database());
+    const bool cut = watch_ && cutAttachments().take(attachment);
+    const bool waitCancelled = watch_ && cancelledWaits().take(attachment);
+    if (!cut && !error.isConnectionLost() && !fileFailed) {
+        if (waitCancelled && error.isCancelled()) return rowInUse(error, attachment, lockTimeout_);
+        // The engine tells a wait that ran out as it tells a row the other transaction changed and committed: the
+        // row is in use while the transaction it names is still there.
+        if (error.isLockTimeout() || (error.isLockConflict() && !holderOf(attachment, error.concurrentTransaction()).isEmpty()))
+            return rowInUse(error, attachment, 0);
+        return error;
+    }
+    // The attachment the watch cut is ended on its server too, so that the rows it holds are free at once.
+    if (const auto end = cut ? serverEnds().take(attachment) : std::nullopt)
+        endOnServer(end->databaseName, end->user, end->password, end->timeout, end->id);
     // A rollback's transaction was running too; its owner is ending it now.
     const bool inTransaction = inTransaction_ || step == Step::Rollback;
     lost_ = true;
@@ -66,6 +78,21 @@ DatabaseError Connection::failure(const DatabaseError& error, Step step)
                                   : error.message();
     DatabaseError told(text, ownCut ? -902 : error.sqlCode(), codes, detail, error.systemError());
     told.commitUnknown_ = step == Step::Commit;
+    return told;
+}
+
+DatabaseError Connection::rowInUse(const DatabaseError& error, unsigned int attachment, int waitedSeconds)
+{
+    const QString holder = holderOf(isc_db_handle(attachment), error.concurrentTransaction());
+    QString text = holder.isEmpty() ? QStringLiteral("O registro está em uso por outra estação")
+                                    : QStringLiteral("O registro está em uso por outra estação (%1)").arg(holder);
+    if (waitedSeconds > 0) text += QStringLiteral(", e a espera por ele passou de %1 segundo(s)").arg(waitedSeconds);
+    text += QStringLiteral(". Nada foi gravado: salve de novo quando ela terminar.");
+    QList<qint64> codes = error.engineCodes();
+    if (!codes.contains(isc_lock_timeout)) codes << isc_lock_timeout;
+    DatabaseError told(text, error.sqlCode(), codes, error.message(), error.systemError());
+    told.concurrentTransaction_ = error.concurrentTransaction();
+    told.read_ = error.read_;
     return told;
 }
 

@@ -10,6 +10,12 @@ CutAttachments& cutAttachments()
     return cut;
 }
 
+CutAttachments& cancelledWaits()
+{
+    static CutAttachments cancelled;
+    return cancelled;
+}
+
 isc_db_handle attachmentOf(const QSqlDatabase& db)
 {
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();

@@ -27,6 +27,10 @@ struct CutAttachments {
 
 CutAttachments& cutAttachments();
 
+// The attachments whose call the watch cancelled for waiting on a row past the lock bound: the call's failure is
+// then a row in use.
+CutAttachments& cancelledWaits();
+
 isc_db_handle attachmentOf(const QSqlDatabase& db);
 
 }  // namespace fw::data

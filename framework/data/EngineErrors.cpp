@@ -22,6 +22,12 @@ const QList<qint64>& fileCodes()
     return codes;
 }
 
+const QList<qint64>& lockConflictCodes()
+{
+    static const QList<qint64> codes{isc_deadlock, isc_update_conflict, isc_lock_conflict};
+    return codes;
+}
+
 bool hasAny(const QList<qint64>& codes, const QList<qint64>& wanted)
 {
     for (const qint64 code : codes)
@@ -53,16 +59,12 @@ bool DatabaseError::isPermissionDenied() const
 
 bool DatabaseError::isLockConflict() const
 {
-    static const QList<qint64> conflicts{335544336 /* deadlock */, 335544451 /* update conflict */,
-                                         335544345 /* lock conflict */};
-    for (const qint64 code : engineCodes_)
-        if (conflicts.contains(code)) return true;
-    return false;
+    return hasAny(engineCodes_, lockConflictCodes());
 }
 
 bool DatabaseError::isLockTimeout() const
 {
-    return engineCodes_.contains(335544510);
+    return engineCodes_.contains(isc_lock_timeout);
 }
 
 bool isDuplicateKey(const std::exception& error)
@@ -86,8 +88,8 @@ QList<qint64> codesInText(const QString& text)
 {
     static const QList<std::pair<qint64, QString>> known = [] {
         QList<std::pair<qint64, QString>> words;
-        QList<qint64> codes = brokenLinkCodes() + fileCodes();
-        codes << isc_net_connect_err << isc_connect_reject << isc_login << isc_cancelled;
+        QList<qint64> codes = brokenLinkCodes() + fileCodes() + lockConflictCodes();
+        codes << isc_net_connect_err << isc_connect_reject << isc_login << isc_cancelled << isc_lock_timeout;
         for (const qint64 code : codes) {
             const QString w = engineWords(code);
             if (w.size() >= 8) words.append({code, w});  // a stub of a few letters would be found anywhere
@@ -100,6 +102,22 @@ QList<qint64> codesInText(const QString& text)
     return found;
 }
 
+namespace {
+
+// The transaction an engine message names as the one that holds or changed the row ("concurrent transaction number
+// is 6"); 0 when it names none.
+qint64 concurrentTransactionIn(const QString& text)
+{
+    static const QString words = engineWords(isc_concurrent_transaction);
+    const qsizetype at = words.isEmpty() ? -1 : text.indexOf(words, 0, Qt::CaseInsensitive);
+    if (at < 0) return 0;
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)"));
+    const auto match = number.match(text.mid(at + words.size()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+}  // namespace
+
 namespace detail {
 
 DatabaseError toError(const QSqlError& error, const QString& context)
@@ -110,7 +128,9 @@ DatabaseError toError(const QSqlError& error, const QString& context)
     if (!context.isEmpty()) text = context + QLatin1Char('\n') + text;
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return DatabaseError(text, ok ? code : 0, codes);
+    DatabaseError told(text, ok ? code : 0, codes);
+    told.concurrentTransaction_ = concurrentTransactionIn(text);
+    return told;
 }
 
 DatabaseError toError(const long* status)
@@ -118,14 +138,19 @@ DatabaseError toError(const long* status)
     const ISC_STATUS* vector = reinterpret_cast<const ISC_STATUS*>(status);
     QList<qint64> codes;
     int systemError = 0;
-    // The vector holds clusters of (kind, value[, more]); the error codes are the values of isc_arg_gds.
+    qint64 concurrent = 0;
+    // The vector holds clusters of (kind, value[, more]); the error codes are the values of isc_arg_gds, each
+    // followed by its arguments.
     for (const ISC_STATUS* s = vector; *s != isc_arg_end;) {
         const ISC_STATUS kind = *s++;
         if (kind == isc_arg_gds) codes << *s;
         if (kind == isc_arg_unix && !systemError) systemError = int(*s);
+        if (kind == isc_arg_number && codes.value(codes.size() - 1) == isc_concurrent_transaction) concurrent = *s;
         s += kind == isc_arg_cstring ? 2 : 1;
     }
-    return DatabaseError(firebirdStatusText(status).trimmed(), int(isc_sqlcode(vector)), codes, {}, systemError);
+    DatabaseError told(firebirdStatusText(status).trimmed(), int(isc_sqlcode(vector)), codes, {}, systemError);
+    told.concurrentTransaction_ = concurrent ? concurrent : concurrentTransactionIn(told.message());
+    return told;
 }
 
 }  // namespace detail

@@ -13,6 +13,9 @@ const QList<qint64>& brokenLinkCodes();
 // The engine's codes of a database file the embedded engine could not read or write.
 const QList<qint64>& fileCodes();
 
+// The engine's codes of a row another transaction changed or holds.
+const QList<qint64>& lockConflictCodes();
+
 // Whether `codes` hold any of `wanted`.
 bool hasAny(const QList<qint64>& codes, const QList<qint64>& wanted);
 
