@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,6 +19,12 @@
 #include <unordered_map>
 
 namespace fw::data {
+
+class DatabaseError;
+namespace detail {
+DatabaseError toError(const long* status);
+DatabaseError toError(const QSqlError& error, const QString& context);
+}  // namespace detail
 
 // A failure reported by the database, with the server's own message and its SQL code.
 class DatabaseError : public Error {
@@ -41,6 +48,8 @@ public:
     bool isLockConflict() const;
     // The wait for a row another transaction holds ran out.
     bool isLockTimeout() const;
+    // The server's id of the transaction that holds or changed the row, when the engine named it; 0 otherwise.
+    qint64 concurrentTransaction() const { return concurrentTransaction_; }
     // The statement was cancelled while it ran (WaitingTransaction's deadline).
     bool isCancelled() const;
     // The operating system refused the database file to the engine (no permission).
@@ -61,6 +70,9 @@ private:
     bool commitUnknown_ = false;
     bool nothingSent_ = false;
     bool read_ = false;
+    qint64 concurrentTransaction_ = 0;
+    friend DatabaseError detail::toError(const long* status);
+    friend DatabaseError detail::toError(const QSqlError& error, const QString& context);
 };
 
 // True when `error` is a DatabaseError raised by a duplicate key.
@@ -155,6 +167,13 @@ public:
     // spell. Set before open().
     void setServerPatience(int seconds) { serverPatience_ = seconds; }
     static constexpr int kServerPatience = 15;
+    // How long a statement on a server waits for a row another station holds: once the server shows it waiting
+    // that long it is cancelled, and it fails as a row in use (isLockTimeout), naming the other station where the
+    // server says. Beyond the time another clerk's save holds a row, well within the doubt's bound, so that a wait
+    // for a row ends before a question that sees nothing move may take the link for dead. Set before open().
+    void setLockTimeout(int seconds) { lockTimeout_ = seconds; }
+    int lockTimeout() const { return lockTimeout_; }
+    static constexpr int kLockTimeout = 30;
 
     // Opens (closing first when open); throws DatabaseError, in Portuguese, with the database's message as detail.
     void open();
@@ -230,6 +249,9 @@ private:
     // A call the client library let end well (a rollback does, on a broken link) whose link the watch cut: the
     // failure to throw, as failure() tells it; nothing when the link was not cut.
     std::optional<DatabaseError> cutUnder(Step step);
+    // A wait for a row that ran out (the engine's lock timeout, or the watch's cancel at the lock bound after
+    // `waitedSeconds`), told in the program's words, naming the station that holds the row where the server says.
+    DatabaseError rowInUse(const DatabaseError& error, unsigned int attachment, int waitedSeconds);
     // The failure of `statement`'s last call, known as a read's when the statement only reads.
     DatabaseError failure(const QSqlQuery& statement);
     // Marks a call to the server, so that one that stops answering under it is found; the end of a transaction names
@@ -258,6 +280,7 @@ private:
     qint64 transactionId_ = 0;      // the server's id of the running transaction, when the watch needs it
     int connectTimeout_ = kConnectTimeout;
     int serverPatience_ = kServerPatience;
+    int lockTimeout_ = kLockTimeout;
     std::unique_ptr<ServerWatch> watch_;  // of the calls to a server
     StatementCount statementCount_;
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;  // by SQL text, for the running transaction

@@ -1873,3 +1873,246 @@ TEST(NetworkMode, AConnectionClosedAtOnceIsToldAsRefused)
     EXPECT_LT(took, 2000);
     std::fprintf(stderr, "[ measured ] a connection closed at once told as refused in %lld ms\n", took);
 }
+
+namespace {
+
+// Another station holding row `id` of T: from a thread of its own it changes the row in a transaction and keeps it
+// until `holdFor` has passed or it is let go, then commits or rolls back. Made once the row is held.
+struct HeldRow {
+    std::atomic<bool> held{false}, letGo{false};
+    std::thread thread;
+    HeldRow(const QString& name, const QString& password, int id, std::chrono::milliseconds holdFor, bool commit)
+    {
+        thread = std::thread([=, this] {
+            try {
+                Connection c;
+                c.setDatabaseName(name);
+                c.setUserName("SYSDBA");
+                c.setPassword(password);
+                c.open();
+                WaitingTransaction tx(c, 5);
+                tx.run(tx.prepare("UPDATE T SET NOME = 'OUTRA' WHERE ID = ?"), {id});
+                held = true;
+                const auto until = std::chrono::steady_clock::now() + holdFor;
+                while (!letGo && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (commit) tx.commit();
+                else tx.rollback();
+            } catch (const fw::Error& e) {
+                std::fprintf(stderr, "the holding station failed: %s\n", qPrintable(e.message()));
+                held = true;
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!held && clock.elapsed() < 60000) QThread::msleep(10);
+    }
+    ~HeldRow()
+    {
+        letGo = true;
+        thread.join();
+    }
+};
+
+// Ends every link of `relay` should `done` not have turned true within `within`: the rescue of a test whose call would
+// otherwise wait for the relay's lifetime.
+struct Rescue {
+    std::atomic<bool> done{false};
+    std::thread thread;
+    Rescue(fw::testing::Relay& relay, std::chrono::seconds within)
+        : thread([this, &relay, within] {
+              const auto until = std::chrono::steady_clock::now() + within;
+              while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              if (!done) relay.dropEveryLink();
+          })
+    {
+    }
+    ~Rescue()
+    {
+        done = true;
+        thread.join();
+    }
+};
+
+const QString kInUse = QStringLiteral("O registro está em uso por outra estação");
+
+}  // namespace
+
+// A save that waits for a row another station holds: one released within the lock bound is saved untold, however
+// often the watch asked meanwhile; one still held at the lock bound is told in use by another station, nothing
+// written, the change kept to be saved again, which then goes through.
+TEST(NetworkMode, AWaitForARowIsWorkUpToTheLockBoundAndToldInUseAfterIt)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kLockSeconds = 4;
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    Station station(server, name, Station::Watched);
+    station.connection.setLockTimeout(kLockSeconds);
+    server.openWatched(station.connection, name);
+    station.connection.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    station.connection.execute("INSERT INTO T VALUES (1, 'ANA')");
+
+    Query sql(&station.connection);
+    sql.setSql("SELECT ID, NOME FROM T WHERE ID = 1");
+    Provider dsp(&sql);
+    ClientDataset cds(&dsp);
+    const auto edit = [&](const QString& nome) {
+        cds.close();
+        cds.open();
+        cds.edit();
+        cds["NOME"] = nome;
+        cds.post();
+    };
+    {
+        HeldRow other(name, server.password(), 1, std::chrono::milliseconds(2500), false);
+        edit("BIA");
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(cds.applyUpdates().ok());
+        std::fprintf(stderr, "[ measured ] a row held 2.5 s by another station saved after %lld ms\n", clock.elapsed());
+        EXPECT_GE(clock.elapsed(), 2000);
+        EXPECT_FALSE(station.connection.isLost());
+    }
+    EXPECT_EQ(station.nome(1), "BIA");
+    {
+        HeldRow other(name, server.password(), 1, std::chrono::seconds(60), false);
+        edit("CAIO");
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            cds.applyUpdates();
+            ADD_FAILURE() << "saved a row another station holds";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.isLockTimeout());
+            EXPECT_FALSE(e.isConnectionLost());
+            EXPECT_TRUE(e.message().startsWith(kInUse)) << e.message().toStdString();
+        }
+        const qint64 told = clock.elapsed();
+        std::fprintf(stderr, "[ measured ] a row held by another station told in use after %lld ms (lock bound %d s)\n",
+                     told, kLockSeconds);
+        EXPECT_GE(told, kLockSeconds * 1000 - 100);
+        EXPECT_LT(told, kLockSeconds * 1000 + fw::testing::FirebirdServer::kCutWithinMs);
+        EXPECT_EQ(cds.changeCount(), 1);
+        EXPECT_EQ(cds["NOME"].asString(), "CAIO");
+        EXPECT_FALSE(station.connection.isLost());
+    }
+    EXPECT_TRUE(cds.applyUpdates().ok());  // let go: saved again
+    EXPECT_EQ(station.nome(1), "CAIO");
+}
+
+// A save waits for a row another station holds; the watch asks about it; the other station commits, and the save's
+// answer is lost on its way back. The server's snapshot may go on showing the wait it saw: the lost answer is told all
+// the same within the doubt's bound, nothing of the save written.
+TEST(NetworkMode, ALostAnswerAfterAWaitForARowIsToldWithinTheDoubtsBound)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    s.station.setLockTimeout(4);
+    s.server.openWatched(s.station, s.relay.databaseName("FISCORA.FDB"));
+    Rescue rescue(s.relay, std::chrono::seconds(90));
+    HeldRow other(s.server.databaseName("FISCORA.FDB"), s.server.password(), 1, std::chrono::milliseconds(2500), true);
+    s.relay.loseAnswersAfter(fw::testing::Relay::Request::Execute, "NOME = 'BIA'", fw::testing::Relay::Others::Answered);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        Transaction tx(s.station);
+        s.station.execute("UPDATE T SET NOME = 'BIA' WHERE ID = 1");
+        tx.commit();
+        ADD_FAILURE() << "saved without an answer";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+        EXPECT_EQ(e.message().toStdString(), (s.lost() + kUndone).toStdString());
+    }
+    const qint64 told = clock.elapsed();
+    std::fprintf(stderr, "[ measured ] a lost answer after a wait for a row told in %lld ms\n", told);
+    EXPECT_TRUE(s.relay.losingAnswers());
+    EXPECT_LT(told, kDoubtedWithinMs);
+    EXPECT_EQ(s.direct.scalar("SELECT NOME FROM T WHERE ID = 1").toString(), "OUTRA");
+}
+
+// A station holds a row and its link dies where the server cannot see it (the server keeps a link whose cable was
+// pulled until its keepalive gives up). The station's watch cuts its next call, and ends its attachment on the server:
+// another station's save of that row, waiting meanwhile, goes through once it is ended.
+TEST(NetworkMode, ARowADeadStationHeldIsSavedOnceItsAttachmentIsEnded)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    s.relay.keepServerSideOfDroppedLinks();
+    s.direct.execute("INSERT INTO T VALUES (1, 'ANA')");
+    s.direct.execute("INSERT INTO T VALUES (2, 'BIA')");
+    Rescue rescue(s.relay, std::chrono::seconds(90));
+    Transaction held(s.station);
+    s.station.execute("UPDATE T SET NOME = 'DA MORTA' WHERE ID = 1");
+
+    // Another station saves row 1, waiting for it, from a thread of its own.
+    std::atomic<qint64> savedAfter{-1};
+    std::atomic<bool> began{false};
+    QString failed;
+    std::thread another([&] {
+        try {
+            Connection c;
+            s.openAsAnotherStation(c);
+            Transaction tx(c);
+            QElapsedTimer clock;
+            clock.start();
+            began = true;
+            c.execute("UPDATE T SET NOME = 'CAIO' WHERE ID = 1");
+            tx.commit();
+            savedAfter = clock.elapsed();
+        } catch (const fw::Error& e) {
+            failed = e.message();
+            began = true;
+        }
+    });
+    while (!began) QThread::msleep(10);
+    QThread::msleep(500);  // its update waits for the row
+
+    s.relay.loseAnswersAfter(fw::testing::Relay::Request::Execute, "WHERE ID = 2", fw::testing::Relay::Others::Answered);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        s.station.execute("UPDATE T SET NOME = 'X' WHERE ID = 2");
+        ADD_FAILURE() << "ran without an answer";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+    }
+    const qint64 cut = clock.elapsed();
+    another.join();
+    rescue.done = true;
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+    std::fprintf(stderr, "[ measured ] the dead station's call cut in %lld ms; the other station's save went through "
+                 "%lld ms after it began\n", cut, savedAfter.load());
+    EXPECT_LT(cut, fw::testing::FirebirdServer::kCutWithinMs);
+    EXPECT_GE(savedAfter.load(), 0);
+    EXPECT_LT(savedAfter.load(), fw::testing::FirebirdServer::kCutWithinMs + 5000);
+    EXPECT_EQ(s.direct.scalar("SELECT NOME FROM T WHERE ID = 1").toString(), "CAIO");
+    EXPECT_EQ(s.direct.scalar("SELECT NOME FROM T WHERE ID = 2").toString(), "BIA");
+}
+
+// A transaction whose wait for a row ran out on the engine's own lock timeout is told so in Portuguese, naming the
+// station that holds the row as the server knows it: its user and its address.
+TEST(NetworkMode, AWaitThatRanOutNamesTheStationThatHoldsTheRow)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
+    const QString name = server.databaseName("FISCORA.FDB");
+    createDatabaseFile(name, "SYSDBA", server.password());
+    Station station(server, name);
+    station.connection.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    station.connection.execute("INSERT INTO T VALUES (1, 'ANA')");
+    HeldRow other(name, server.password(), 1, std::chrono::seconds(60), false);
+    WaitingTransaction tx(station.connection, 2);
+    try {
+        tx.run(tx.prepare("UPDATE T SET NOME = 'BIA' WHERE ID = 1"), {});
+        FAIL() << "wrote a held row";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isLockTimeout());
+        EXPECT_GT(e.concurrentTransaction(), 0);
+        EXPECT_EQ(e.message().toStdString(),
+                  "O registro está em uso por outra estação (usuário SYSDBA, endereço 127.0.0.1). Nada foi gravado: "
+                  "salve de novo quando ela terminar.");
+    }
+    tx.rollback();
+}

@@ -79,12 +79,11 @@ std::optional<ServerWatch::Answer> verdictAtFirstLook(const WorkSeen& first, con
 {
     if (!first.answered) return Answer::Unknown;
     if (!first.seen) return Answer::Idle;
-    if (running(first, call)) return Answer::Works;
     return std::nullopt;
 }
 
-// A call is worked on while a request of it runs or while what the server does for its attachment moves between the
-// looks. A request that never reached the server, or whose answer went out, shows neither. Pages written out can be
+// A call is worked on while what the server does for its attachment moves between the looks, or a request of it runs
+// at one of them; one running at both while nothing moves waits (Waits). A request that never reached the server, or whose answer went out, shows neither. Pages written out can be
 // the work of a call only when it ends a transaction (a commit, a rollback) that is still there: a look-up, an insert
 // or a fetch the server no longer runs is not at work whatever the rest of the database writes. The engine credits no
 // attachment with the pages an end of a transaction writes out, so the sign is the database writing pages that no
@@ -98,9 +97,13 @@ ServerWatch::Answer verdict(const WorkSeen& first, const WorkSeen& second, const
     if (const auto atFirst = verdictAtFirstLook(first, call)) return *atFirst;
     if (!second.answered) return Answer::Unknown;
     if (!second.seen) return Answer::Idle;
-    if (running(second, call) || second.pages != first.pages || second.records != first.records
-        || second.memory != first.memory)
+    if (second.pages != first.pages || second.records != first.records || second.memory != first.memory)
         return Answer::Works;
+    // A request running at both looks while nothing moves waits: for a row another transaction holds, or it is a
+    // snapshot's memory of a request it saw waiting, which the engine keeps showing after the request ended.
+    const bool before = running(first, call), after = running(second, call);
+    if (before && after) return Answer::Waits;
+    if (before || after) return Answer::Works;
     if (!endsATransaction(call) || !stillThere(first, call) || !stillThere(second, call)
         || pagesWrittenUncredited(first, second) <= 0)
         return Answer::Idle;
@@ -114,7 +117,7 @@ ServerWatch::Answer verdictOfLooks(const std::vector<WorkSeen>& looks, const Ser
     for (std::size_t since = 0; since + 1 < looks.size(); ++since) {
         const Answer spanned = verdict(looks[since], looks.back(), call);
         if (spanned == Answer::Works) return spanned;
-        if (spanned == Answer::Unknown) answer = spanned;
+        if (spanned == Answer::Waits || (spanned == Answer::Unknown && answer == Answer::Idle)) answer = spanned;
     }
     return answer;
 }

@@ -42,7 +42,8 @@ inline constexpr std::chrono::milliseconds kWorkLooksApart{500};
 inline constexpr std::chrono::milliseconds kEndLookedAtFor{2000};
 
 // What the first look alone tells of `call`, when it tells anything: a look refused or unanswered tells nothing
-// (Unknown), an attachment gone has nothing worked on (Idle), a request of the call running is work.
+// (Unknown), an attachment gone has nothing worked on (Idle); a request of the call running needs the second look, to
+// tell work from a wait.
 std::optional<ServerWatch::Answer> verdictAtFirstLook(const WorkSeen& first, const ServerWatch::Asked& call);
 
 // Whether the server works on `call` by two looks kWorkLooksApart apart.

@@ -77,6 +77,18 @@ TEST(ServerQuestion, TheVerdictOnACallIsAFunctionOfTwoLooksAndTheCall)
         {"the attachment's counters moving (an index built at a commit)", kFirst,
          with(at(1000, 81), [](WorkSeen& w) { w.records += 5000; }), kCommit, Answer::Works},
         {"its memory moving", kFirst, with(at(1000, 81), [](WorkSeen& w) { w.memory += 64; }), kLookUp, Answer::Works},
+        // A request seen running at both looks while nothing of its attachment moves waits: for a row another
+        // transaction holds, or it is the snapshot's memory of such a wait after it ended, its answer lost.
+        {"a statement running at both looks, nothing of its attachment moving",
+         with(kFirst, [](WorkSeen& w) { w.executing = 1; }), with(at(1000, 81), [](WorkSeen& w) { w.executing = 1; }),
+         kLookUp, Answer::Waits},
+        {"a statement running at both looks, its attachment reading rows",
+         with(kFirst, [](WorkSeen& w) { w.executing = 1; }),
+         with(at(1000, 81), [](WorkSeen& w) { w.executing = 1; w.records += 300; }), kLookUp, Answer::Works},
+        {"a commit's triggers running at both looks, nothing moving", firstAt(1000, 80, {{kOwn, {.running = true}}}),
+         at(1000, 81, {{kOwn, {.running = true}}}), kCommit, Answer::Waits},
+        {"a statement that began running by the second look", kFirst,
+         with(at(1000, 81), [](WorkSeen& w) { w.executing = 1; }), kLookUp, Answer::Works},
         {"a look-up whose answer was lost, nothing else at work", kFirst, at(1000, 81), kLookUp, Answer::Idle},
         // Sessions that come and go: each starts a transaction, and its attach, start, end and detach may write a
         // couple of pages no attachment there is credited with.

@@ -33,6 +33,13 @@ ServerWatch::ServerWatch(std::chrono::milliseconds patience, Question worksOnThe
     thread_ = std::thread([this] { watch(); });
 }
 
+void ServerWatch::setLockBound(std::chrono::milliseconds bound, std::function<void()> cancel)
+{
+    std::lock_guard lock(mutex_);
+    lockBound_ = bound;
+    cancel_ = std::move(cancel);
+}
+
 ServerWatch::~ServerWatch()
 {
     {
@@ -68,7 +75,8 @@ ServerWatch::Call::~Call()
 void ServerWatch::beginRoundTrip()
 {
     ++roundTrip_;
-    since_ = doubtSince_ = std::chrono::steady_clock::now();
+    since_ = doubtSince_ = begun_ = std::chrono::steady_clock::now();
+    cancelMade_ = false;
 }
 
 void ServerWatch::noteAnswers()
@@ -107,8 +115,17 @@ void ServerWatch::watch()
         // A server working on the call is only slow, and an answer that is no evidence either way is no sign of a
         // dead call: asked again after another spell of patience, until such answers alone have lasted the bound.
         since_ = std::chrono::steady_clock::now();
-        if (answer == Answer::Works) doubtSince_ = since_;
-        const bool doubtedTooLong = answer == Answer::Unknown && since_ - doubtSince_ >= kDoubtInPatiences * patience_;
+        if (answer == Answer::Works || (answer == Answer::Waits && !lockBound_)) doubtSince_ = since_;
+        // A wait the server shows no work in is one for a row until the lock bound, which cancels it; one that
+        // outlasts the cancel is doubted as an answer that tells nothing, since the round trip began.
+        const bool pastLockBound = answer == Answer::Waits && lockBound_ && since_ - begun_ >= *lockBound_;
+        if (pastLockBound && !cancelMade_ && calls_ > 0) {
+            cancelMade_ = true;
+            if (cancel_) cancel_();
+            continue;
+        }
+        const bool doubted = answer == Answer::Unknown || (pastLockBound && cancelMade_);
+        const bool doubtedTooLong = doubted && since_ - doubtSince_ >= kDoubtInPatiences * patience_;
         // A call whose answer arrives just as the cut goes may still lose its link: the client library aborts the
         // attachment, not one call, and the mark ends only after the call returned. Its connection then learns of
         // it at its next call, told as a lost link, which it is by then.

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace fw::data {
@@ -14,8 +15,8 @@ namespace fw::data {
 // as a start), whether it is still working on that connection's call (`worksOnTheCall`). Unless it is, it runs `cut`, which drops that connection's link, so the waiting call
 // returns with a network error instead of holding the station: a server that does not answer (its process frozen,
 // its host gone) and a link that lost an answer while the server answers others alike. A call the server works on (a
-// long query, a wait for a row another station holds, a long commit) waits a further spell of patience and is asked
-// about again, and so does one whose question was answered too slowly to tell. Firebird 3 has no statement time-out, and its client waits for an answer without end.
+// long query, a long commit) waits a further spell of patience and is asked about again, and so does one whose question
+// was answered too slowly to tell; a wait for a row another station holds does so up to the lock bound. Firebird 3 has no statement time-out, and its client waits for an answer without end.
 // An answer that is no evidence either way (too slow, refused, or a sign other stations' work gives as well) is never
 // taken for a yes without end: a round trip that got nothing else for kDoubtInPatiences spells is cut, and a commit
 // cut so is told as one that may have been saved. A call still waiting when the server is asked again after its cut
@@ -36,6 +37,11 @@ public:
         // No evidence either way: its answers came too slowly to tell (a slow link), it refused the question, or the
         // only sign of work is one that another station's work gives as well. Asked again later, within a bound.
         Unknown,
+        // A request of the call runs, but nothing the server does for its attachment moves: a wait for a row another
+        // transaction holds, or a monitoring snapshot that still shows a request it once saw waiting after the request
+        // ended (its answer then lost on the way). Work until the lock bound (setLockBound); past it, a wait that
+        // outlasts the cancel is no evidence either way.
+        Waits,
     };
     // What a call asks of the server: only the end of a transaction (a commit, a rollback) writes out its pages.
     enum class Kind { Request, TransactionEnd };
@@ -50,6 +56,10 @@ public:
     using Question = std::function<Answer(const Asked& asked, const std::function<bool()>& stillAsked)>;
     ServerWatch(std::chrono::milliseconds patience, Question worksOnTheCall, std::function<void()> cut);
     ~ServerWatch();
+    // A round trip the server answers Waits about once it has waited `bound` is cancelled (`cancel`, once): a wait
+    // for a row ends then, told by the call's own failure. One still waiting after that was no wait for a row, and is
+    // held only to the doubt's bound, counted from its start. Without a lock bound Waits is taken as work.
+    void setLockBound(std::chrono::milliseconds bound, std::function<void()> cancel);
     ServerWatch(const ServerWatch&) = delete;
     ServerWatch& operator=(const ServerWatch&) = delete;
 
@@ -80,6 +90,8 @@ private:
     std::chrono::milliseconds patience_;
     Question worksOnTheCall_;
     std::function<void()> cut_;
+    std::optional<std::chrono::milliseconds> lockBound_;
+    std::function<void()> cancel_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
@@ -89,6 +101,8 @@ private:
     Asked asked_;  // of the latest mark still open
     std::chrono::steady_clock::time_point since_;   // the patience of the waiting round trip began
     std::chrono::steady_clock::time_point doubtSince_;  // it began, or the server last said it works on it
+    std::chrono::steady_clock::time_point begun_;       // it began
+    bool cancelMade_ = false;  // the waiting round trip was cancelled for its wait past the lock bound
     pid_t caller_ = 0;     // the thread of the latest mark
     AnswersSeen answers_;  // on the sockets the calls were seen waiting on
     std::thread thread_;

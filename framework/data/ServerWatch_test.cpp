@@ -227,6 +227,52 @@ TEST(ServerWatch, AnswersThatTellNothingHoldARoundTripOnlyForABoundedTime)
     }
 }
 
+// A round trip the server shows waiting, nothing of it moving, is a wait for a row until the lock bound, where it is
+// cancelled once; one still waiting after the cancel (the server's snapshot showing a wait whose answer was lost) is
+// doubted from its start and cut at the doubt's bound. A wait for a row ends at the cancel, uncut; without a lock
+// bound, a wait is work.
+TEST(ServerWatch, AWaitPastTheLockBoundIsCancelledAndOneThatOutlastsTheCancelIsCut)
+{
+    constexpr auto kPatience = 100ms;
+    constexpr auto kLockBound = 400ms;
+    const struct {
+        const char* what;
+        bool bounded;
+        bool endsAtTheCancel;
+        int cancels, cuts;
+    } rows[] = {
+        {"a wait for a row, ended by the cancel", true, true, 1, 0},
+        {"a snapshot's memory of a wait whose answer was lost", true, false, 1, 1},
+        {"a wait with no lock bound", false, false, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::atomic<int> cancels{0}, cuts{0};
+        ServerWatch watch(kPatience, [](const ServerWatch::Asked&, const std::function<bool()>&) { return ServerWatch::Answer::Waits; },
+                          [&] { ++cuts; });
+        std::chrono::steady_clock::duration cancelledAt{}, cutAt{};
+        const auto begun = std::chrono::steady_clock::now();
+        if (row.bounded)
+            watch.setLockBound(kLockBound, [&] {
+                cancelledAt = std::chrono::steady_clock::now() - begun;
+                ++cancels;
+            });
+        {
+            ServerWatch::Call call(&watch);
+            while (cuts == 0 && !(row.endsAtTheCancel && cancels > 0) && std::chrono::steady_clock::now() - begun < 3s)
+                std::this_thread::sleep_for(10ms);
+            cutAt = std::chrono::steady_clock::now() - begun;
+        }
+        EXPECT_EQ(cancels, row.cancels);
+        EXPECT_EQ(cuts, row.cuts);
+        if (row.cancels) EXPECT_GE(cancelledAt, kLockBound);
+        if (row.cuts) {
+            EXPECT_GE(cutAt, ServerWatch::kDoubtInPatiences * kPatience);
+            EXPECT_GT(cutAt, cancelledAt);
+        }
+    }
+}
+
 // The question says what kind of call waits: the end of a transaction, or any other request, an inner mark's kind only
 // while it lasts.
 TEST(ServerWatch, TheQuestionSaysWhetherTheCallEndsATransaction)

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace fw::forms {
@@ -41,6 +42,15 @@ const QString kConcluaDigitacao = QStringLiteral("Atenção, primeiro conclua a 
 const QString kConfirmaCancelamento = QStringLiteral("Confirma o cancelamento da digitação ?");
 const QString kAlteradoPorOutro =
     QStringLiteral("Atenção, esse registro foi alterado por outro usuário, cancele e consulte novamente!");
+
+// What a clerk is told of a save that met another station's row, by its cause, in the system's words only: a row
+// another station saved meanwhile is one to read again, a row it still holds (the wait ran out) is named in use.
+std::optional<QString> conflictText(const data::DatabaseError& e)
+{
+    if (e.isLockTimeout()) return e.message();
+    if (e.isLockConflict()) return kAlteradoPorOutro;
+    return std::nullopt;
+}
 
 // A lost connection is opened again at the clerk's next action; when a record form holds a row being typed on it,
 // the clerk says first whether that row goes on through the new attachment (nothing of the lost one is sent
@@ -977,6 +987,7 @@ RecordForm::SaveEnd RecordForm::postAndApply()
     } catch (const data::DatabaseError& e) {
         // A link lost in what the post runs (the module's before-post look-ups) is the save's too.
         if (e.isConnectionLost()) failedSave(lostLinkText(e), wasInsert, recNo, values);
+        else if (const auto conflict = conflictText(e)) failedSave(*conflict, wasInsert, recNo, values);
         else Messages::inform(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message());
         return SaveEnd::Ended;
     } catch (const fw::Error& e) {
@@ -1002,6 +1013,7 @@ RecordForm::SaveEnd RecordForm::postAndApply()
         if (e.isCommitUnknown()) maybeWritten_ = written;
         if (e.isConnectionLost()) failedSave(lostLinkText(e), wasInsert, recNo, values);
         else if (wasInsert && e.isDuplicateKey() && module_->holdsGivenKey()) return replaceTakenKey(recNo, values);
+        else if (const auto conflict = conflictText(e)) failedSave(*conflict, wasInsert, recNo, values);
         else failedSave(e.isDuplicateKey() ? kJaExiste : refused + QLatin1Char('\n') + e.message(), wasInsert, recNo, values);
         return SaveEnd::Ended;
     } catch (const fw::Error& e) {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fw::testing {
 
@@ -105,10 +106,13 @@ void Relay::restore()
 bool Relay::isRequest(const char* data, qsizetype size, Request request)
 {
     if (size < 8) return false;
-    // A question about a statement is sent alone, its operation first (four bytes, big-endian).
-    if (request == Request::StatementInfo) {
+    // A question about a statement, or its run, is sent alone, its operation first (four bytes, big-endian).
+    if (request == Request::StatementInfo || request == Request::Execute) {
+        // A run with output values is the operation's second form.
+        constexpr int kExecuteWithOutput = 76;
         const auto* p = reinterpret_cast<const unsigned char*>(data);
-        return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == int(request);
+        return p[0] == 0 && p[1] == 0 && p[2] == 0
+               && (p[3] == int(request) || (request == Request::Execute && p[3] == kExecuteWithOutput));
     }
     // The end of a transaction is the last packet the client sent: its operation and the transaction's handle, four
     // bytes each, big-endian, the handle a 16-bit number.
@@ -147,6 +151,10 @@ bool Relay::carry(Link& link, bool fromClient)
 {
     char buffer[65536];
     const ssize_t got = ::recv(fromClient ? link.client : link.server, buffer, sizeof buffer, 0);
+    if (got <= 0 && fromClient && link.losing && keepServerSide_ && link.server >= 0) {
+        keptServerSides_.push_back(std::exchange(link.server, -1));
+        return false;
+    }
     if (got <= 0) return false;
     if (!fromClient) {
         if (link.losing || link.answersLeft == 0) return true;
@@ -219,6 +227,10 @@ void Relay::run()
         }
         const int events = ::poll(watched.data(), watched.size(), delay_.load().count() || trickleBytes_ ? 10 : 100);
         std::lock_guard lock(mutex_);
+        if (dropEvery_.exchange(false)) {
+            endEveryLink();
+            continue;
+        }
         for (size_t k = 0; k < links_.size();) {
             if (deliver(links_[k])) {
                 ++k;
@@ -248,11 +260,18 @@ void Relay::run()
         }
     }
     std::lock_guard lock(mutex_);
+    endEveryLink();
+}
+
+void Relay::endEveryLink()
+{
     for (const Link& link : links_) {
         ::close(link.client);
         if (link.server >= 0) ::close(link.server);
     }
     links_.clear();
+    for (const int fd : keptServerSides_) ::close(fd);
+    keptServerSides_.clear();
 }
 
 }  // namespace fw::testing

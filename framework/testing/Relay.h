@@ -25,7 +25,8 @@ class Relay {
 public:
     // The engine's operation codes of the requests it can lose the answer of: the end of a transaction, and the
     // question about a statement the driver asks after it ran (the count of the rows it changed).
-    enum class Request { Commit = 30, Rollback = 31, StatementInfo = 70 };
+    // A statement's run (Execute) is sent alone, its operation first.
+    enum class Request { Commit = 30, Rollback = 31, Execute = 63, StatementInfo = 70 };
     static constexpr int kLifetimeSeconds = 300;
 
     // Listens on a free loopback port; throws fw::Error when it cannot.
@@ -76,6 +77,11 @@ public:
     }
     // Carries new connections again (the links that lost their answers stay as they are, for their clients to drop).
     void restore();
+    // A client that drops a link losing its answers leaves the server's side of it open until the relay ends, as a
+    // cable pulled leaves a server the link it cannot see broken.
+    void keepServerSideOfDroppedLinks() { keepServerSide_ = true; }
+    // Ends every link now, both sides (from any thread).
+    void dropEveryLink() { dropEvery_ = true; }
 
 private:
     enum class Mode { Passing, Armed, Losing };
@@ -92,6 +98,7 @@ private:
     void accept();
     bool carry(Link& link, bool fromClient);  // false when the link ended
     bool deliver(Link& link);  // the delayed answers now due; false when the link ended
+    void endEveryLink();  // closes both sides of every link, under mutex_
     // Whether what a client sent at once is `request`.
     static bool isRequest(const char* data, qsizetype size, Request request);
 
@@ -116,6 +123,9 @@ private:
     std::atomic<int> trickleBytes_{0};
     std::atomic<std::chrono::milliseconds> trickleEvery_{std::chrono::milliseconds(0)};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> keepServerSide_{false};
+    std::atomic<bool> dropEvery_{false};
+    std::vector<int> keptServerSides_;  // of links their clients dropped, closed when the relay ends
     std::mutex mutex_;  // over links_ for restore()
     std::vector<Link> links_;
     std::thread thread_;
