@@ -6,6 +6,7 @@
 #include "fees/Veiculos.h"
 #include "framework/forms/SearchPages.h"
 #include <QFile>
+#include <QTest>
 
 using namespace core::testing;
 
@@ -253,6 +254,12 @@ TEST_F(Vehicles, TheSimpleListReloadsInItsQuerysOrderAndAnEmptiedBoxMovesToTheFi
     EXPECT_TRUE(pagina->Procura->isHidden());
     EXPECT_TRUE(pagina->LProcura->isHidden());
     EXPECT_EQ(pagina->LProcura->text(), "Valor");
+
+    // The clerk's sort let go, Ctrl+O starts again from the first column.
+    pagina->DBGrid1->setFocus();
+    QTest::keyClick(pagina->DBGrid1, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(lista.indexFieldName().toUpper().toStdString(), pagina->DBGrid1->columnField(0).toUpper().toStdString());
+    EXPECT_EQ(pagina->LProcura->text().toStdString(), ("Informe " + pagina->DBGrid1->columnTitle(0)).toStdString());
 }
 
 TEST_F(Vehicles, TheMenuItemsFindTheirWindowsAndLists)

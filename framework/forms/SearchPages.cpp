@@ -86,6 +86,8 @@ void SimpleSearchPage::TabPesquisaSShow()
     form_.module()->openSearchList();
     if (!sortField_.isEmpty()) list.setIndexFieldName(sortField_);
     DBGrid1->setAllColumnsColor(ui::CorBloqueado);
+    // Ctrl+O counts from the column the list is sorted by now, from none once a reload let the clerk's sort go.
+    DBGrid1->setSortedColumn(sortField_.isEmpty() ? -1 : DBGrid1->columnOf(sortField_));
 }
 
 // The list is read again in the order of its query, the column the clerk sorted it by let go, unless the form

@@ -33,6 +33,8 @@ public:
     // The rows are sorted by `column` (-1: by none of them), as a title click leaves them: that column white among
     // silver ones, and the sort keys count from it.
     void showSortedBy(int column);
+    // The same for the sort keys only, the colours left as they are (a list read again keeps its colours).
+    void setSortedColumn(int column) { sortedColumn_ = column; }
     // Sorting by keys as well as by a title click: Ctrl+O takes the column after the one last sorted by, Ctrl+Shift+O
     // the one before, round the ends, whatever control of `scope` has the focus. The titles' tip tells the keys.
     void sortByKeys(QWidget* scope);
