@@ -164,6 +164,34 @@ TEST_F(ImportaTOMERU, AVenalValueBeyondItsColumnIsRefusedNamingTheFieldAndItsLim
     EXPECT_EQ(tudo(), "");
 }
 
+// A CNPJ is copied as stored, letters and all (given since July 2026); a character no CNPJ holds is damage,
+// refused naming the record and the field, nothing written.
+TEST_F(ImportaTOMERU, AnAlphanumericCnpjIsCopiedAndACharacterNoCnpjHoldsIsRefused)
+{
+    fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), camposBci,
+                                 {propriedade("9101001000101", "LOJA NOVA", "12ABC34501DE35", QVariant(), 120.0, 30000.0)});
+    TFrm_ImportaTOMERU form;
+    messages.answer(true);
+    importa(form, "manut");
+    EXPECT_EQ(linhas("SELECT CNPJ || '|' || TIPO FROM CONTRIBUINTES"), QStringList{"12ABC34501DE35|J"});
+
+    for (const char* estragado : {"12345678/0001#5", "12.345,678/0001-95", "12ABC3450\xC7" "DE35"}) {
+        SCOPED_TRACE(estragado);
+        fw::testing::writeDbaseTable(lado.filePath("BCI.DBF"), camposBci,
+                                     {propriedade("9101001000101", "ANA", QVariant(), QVariant(), 120.0, 30000.0),
+                                      propriedade("9101001000201", "BIA", QString::fromLatin1(estragado), QVariant(), 120.0,
+                                                  30000.0)});
+        TFrm_ImportaTOMERU outra;
+        messages.answer(true);
+        importa(outra, "manut");
+        const QString falha = messages.last() + '\n' + messages.messages().back().detail;
+        EXPECT_TRUE(falha.contains("registro 2")) << falha.toStdString();
+        EXPECT_TRUE(falha.contains("Campo CNPJ: o CNPJ")) << falha.toStdString();
+        EXPECT_TRUE(falha.contains("que não é letra nem algarismo")) << falha.toStdString();
+        EXPECT_EQ(linhas("SELECT CNPJ FROM CONTRIBUINTES"), QStringList{"12ABC34501DE35"});
+    }
+}
+
 TEST_F(ImportaTOMERU, ABciWithAFieldMovedChangesNothing)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");

@@ -185,6 +185,17 @@ QString milhar(qint64 n)
 
 }  // namespace
 
+// A CNPJ is copied as the old system stored it, with or without its punctuation and, since July 2026, with
+// letters; any other character is damage.
+void confereCNPJ(const QString& cnpj)
+{
+    for (const QChar c : cnpj) {
+        const bool letraOuAlgarismo = c.isDigit() || (c.unicode() < 128 && c.isLetter());
+        if (!letraOuAlgarismo && !QStringView(u" ./-").contains(c))
+            throw fw::Error(QStringLiteral("o CNPJ \"%1\" tem \"%2\", que não é letra nem algarismo").arg(cnpj.trimmed(), c));
+    }
+}
+
 QVariant converte(const QVariant& valor, const ColunaDestino& destino)
 {
     switch (destino.campo.tipo) {
@@ -208,7 +219,10 @@ QVariant converte(const QVariant& valor, const ColunaDestino& destino)
     case Tipo::Memo:
     case Tipo::Texto: break;
     }
-    return valor.isNull() ? QVariant() : QVariant(texto(valor));
+    if (valor.isNull()) return {};
+    const QString t = texto(valor);
+    if (destino.nome.endsWith(QLatin1String("CNPJ"), Qt::CaseInsensitive)) confereCNPJ(t);
+    return t;
 }
 
 QString preenchida(const QVariant& valor, int tamanho)

@@ -132,6 +132,10 @@ struct Secao {
 // Section caption of a name: "LOGRADOUROS" -> "L O G R A D O U R O S".
 QString legendaDe(const QString& nome);
 
+// Throws fw::Error when a CNPJ read from an old system holds a character that is neither a letter nor a digit
+// (its punctuation and blanks aside).
+void confereCNPJ(const QString& cnpj);
+
 // What a section really did.
 struct ContagemSecao {
     QString legenda;

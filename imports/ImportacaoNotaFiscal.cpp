@@ -24,6 +24,7 @@ public:
         if (const auto it = conhecidos_.constFind(chave); it != conhecidos_.cend()) return *it;
         const QString cpf = l.valor(QStringLiteral("CPF") + sufixo).toString().trimmed();
         const QString cnpj = l.valor(QStringLiteral("CNPJ") + sufixo).toString().trimmed();
+        imports::confereCNPJ(cnpj);
         qlonglong nosso = 0;
         if (!cnpj.isEmpty()) nosso = procura(QStringLiteral("CNPJ"), cnpj);
         if (nosso == 0 && !cpf.isEmpty()) nosso = procura(QStringLiteral("CPF"), cpf);
