@@ -112,7 +112,10 @@ inline QVariant valorSemente(const QString& tabela, const Coluna& c, int linha, 
     if (n == QLatin1String("ANO") || n.endsWith(QLatin1String("ANO")) || n == QLatin1String("EXERCICIO"))
         return cabe(linha == 1 ? AnoTrabalho : QString::number(AnoTrabalho.toInt() - 1));
     if (n == QLatin1String("CPF") || n.endsWith(QLatin1String("_CPF"))) return cabe(QStringLiteral("123.456.789-09"));
-    if (n == QLatin1String("CNPJ") || n.endsWith(QLatin1String("_CNPJ"))) return cabe(CNPJPrefeitura);
+    // The organisation is found by its CNPJ; every other one is a CNPJ of the widest capitals, as given since July
+    // 2026, so that a box that fits it fits any.
+    if (n == QLatin1String("CNPJ") || n.endsWith(QLatin1String("_CNPJ")))
+        return cabe(tabela == QLatin1String("ORGAO") ? CNPJPrefeitura : QStringLiteral("WM.WMW.MWM/WMWM-03"));
     if (n.contains(QLatin1String("CEP"))) return cabe(QStringLiteral("57000-000"));
     if (n == QLatin1String("UF") || n.endsWith(QLatin1String("_UF"))) return cabe(QStringLiteral("AL"));
     if (n.contains(QLatin1String("TELEFONE")) || n.contains(QLatin1String("CELULAR")) || n.contains(QLatin1String("FONE")))
@@ -120,7 +123,6 @@ inline QVariant valorSemente(const QString& tabela, const Coluna& c, int linha, 
     if (n.contains(QLatin1String("EMAIL"))) return cabe(QStringLiteral("arrecadacao.tributos@prefeitura.al.gov.br"));
     if (n == QLatin1String("NIVEL") || n == QLatin1String("SENHA") || n == QLatin1String("CONFIRMA")) return {};
     if (c.tamanho <= 2) return QString(c.tamanho, u'S');
-    Q_UNUSED(tabela);
     return textoLongo(n, c.tamanho, linha);
 }
 
