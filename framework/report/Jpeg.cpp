@@ -44,6 +44,14 @@ QImage decode(const QByteArray& bytes)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Each 8×8 block of a Huffman-coded picture takes at least one bit of its data: a picture declaring more blocks
+    // than its bytes have bits lies about its size (a few hundred bytes may declare 300 million pixels, decoded
+    // into gigabytes of grey). Refused before memory is set aside for it.
+    const quint64 blocks = quint64((info.image_width + 7) / 8) * quint64((info.image_height + 7) / 8);
+    if (!info.arith_code && blocks > quint64(bytes.size()) * 8) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const size_t stride = static_cast<size_t>(info.output_width) * 3;

@@ -10,6 +10,7 @@
 #include "framework/testing/BarCodeReader.h"
 #include "framework/testing/MessageRecorder.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -653,6 +654,32 @@ TEST(ReportEngine, TextsFittedToTheirBoxesPrintWholeInPdfAndOnPrinters)
             EXPECT_TRUE(lines.contains(withoutBlanks(line.text)))
                 << "device " << device << ": " << line.text.toStdString() << "\n" << outputs[device].toStdString();
     }
+}
+
+// A picture whose header declares more pixels than its bytes can hold is no picture, told at once; one cut short
+// (a copy that stopped) still shows what it holds.
+TEST(ReportEngine, APictureDeclaringMorePixelsThanItsBytesHoldIsNoPictureAndOneCutShortShowsItsPart)
+{
+    QImage photo(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+    const QByteArray jpeg = fw::jpeg::encode(photo, 90);
+    ASSERT_EQ(fw::jpeg::decode(jpeg).size(), QSize(800, 600));
+
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    QByteArray lying = jpeg.left(jpeg.size() / 4) + QByteArray("\xFF\xD9", 2);
+    for (const auto [at, value] : {std::pair{sof + 5, 16724}, std::pair{sof + 7, 18756}}) {
+        lying[at] = char(value >> 8);
+        lying[at + 1] = char(value & 0xFF);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(fw::jpeg::decode(lying).isNull());
+    EXPECT_TRUE(fw::picture::fromBytes(lying).isNull());
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    EXPECT_EQ(fw::jpeg::decode(jpeg.left(jpeg.size() / 2)).size(), QSize(800, 600));
 }
 
 TEST(ReportEngine, PicturesFromBlobAndFileBackgroundAndUnreadablePictures)
