@@ -22,6 +22,7 @@ public:
     qint64 passoAtual() const override;
     bool proxima(QVariantList& valores) override;
     QString nomeDoRegistro(qint64 numero) const override;
+    QString origem() const override { return arquivo_; }
 
 private:
     bool declarado(int posicao) const;

@@ -4,6 +4,7 @@
 #include "framework/text/EncodingMeasure.h"
 #include "framework/text/Win1252.h"
 #include "imports/TextoFixo.h"
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -268,11 +269,44 @@ qsizetype corteNoCaractere(QByteArrayView bytes, bool* alemDoAscii = nullptr)
 
 }  // namespace
 
+FonteTextoFixo::Estado FonteTextoFixo::estadoDoArquivo() const
+{
+    const QFileInfo arquivo(caminho_);
+    return {arquivo.size(), arquivo.lastModified()};
+}
+
+void FonteTextoFixo::confereInalterado() const
+{
+    const Estado agora = estadoDoArquivo();
+    if (!comecou_ || agora == *comecou_) return;
+    throw fw::Error(QStringLiteral("o arquivo %1 mudou enquanto era lido (tinha %2 bytes quando a leitura começou e tem "
+                                   "%3): ainda está sendo copiado ou gravado. Espere a cópia terminar e importe de novo.")
+                        .arg(caminho_)
+                        .arg(comecou_->tamanho)
+                        .arg(agora.tamanho));
+}
+
 bool FonteTextoFixo::leLinha()
 {
-    if (arquivo_->number() == 0 && aoComecar_) aoComecar_(caminho_);
+    // The file is read as it stood when its reading began: a file still being copied changes under the reading (and
+    // under a second reading of it), and is refused whole, never read up to a half-written line.
+    if (arquivo_->number() == 0 && !comecou_) {
+        comecou_ = estadoDoArquivo();
+        if (aoComecar_) aoComecar_(caminho_);
+    }
+    try {
+        return leLinhaDoArquivo();
+    } catch (const fw::Error&) {
+        confereInalterado();  // a change explains what its reading met
+        throw;
+    }
+}
+
+bool FonteTextoFixo::leLinhaDoArquivo()
+{
     if (!arquivo_->next()) {
         fimLido_ = true;
+        confereInalterado();
         confereFim();
         return false;
     }

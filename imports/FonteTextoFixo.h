@@ -2,6 +2,7 @@
 #include "framework/files/LineReader.h"
 #include "imports/Importacao.h"
 #include "imports/LinhasImportacaoEspecial.h"
+#include <QDateTime>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -43,7 +44,17 @@ private:
         int linha = 0;
         QString pulo;
     };
+    // What tells that a file changed: its size and the time it was last written.
+    struct Estado {
+        qint64 tamanho = 0;
+        QDateTime modificado;
+        bool operator==(const Estado&) const = default;
+    };
+    Estado estadoDoArquivo() const;
+    // Refuses the file when it changed since its reading began.
+    void confereInalterado() const;
     bool leLinha();
+    bool leLinhaDoArquivo();
     // Refuses the current line unless it is read as the file's encoding (Windows-1252, or UTF-8 for a file whose
     // bytes are UTF-8 throughout, its characters all ones Windows-1252 holds) with every field at its columns
     // (LinhasDaSecao::comoLer): the UTF-8 mark before Windows-1252 text, bytes of another code page,
@@ -65,6 +76,7 @@ private:
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
     std::optional<IndiciosDoArquivo> indicios_;
+    std::optional<Estado> comecou_;  // the file as it stood when its first line was read
     QList<int> lidasEmUtf8_;  // the first few lines of a UTF-8 file read as UTF-8 beyond ASCII
     QList<Pendente> pendentes_;               // rows of the lines read, not yet handed over
     QList<std::pair<int, int>> emBranco_;     // blank lines not yet known to lie before another: number, length

@@ -46,22 +46,31 @@ protected:
 
 }  // namespace
 
+// The import empties the four tables of the cemetery and fills them again, the charges pointing at the lots: a row
+// refused in any of them (a number longer than its column) undoes the run, the row told; mended, the run imports all.
 TEST_F(Importa1, LotsKeepTheirCodeAndChargesOf2012OnArriveWithTheirDocumentFilledAndNoFine)
 {
     TFrm_Importa1 form;
     messages.answer(true);
     importa(form, "manut");
-    ASSERT_TRUE(messages.last().startsWith("Atenção: 1 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << messages.last().toStdString();
+    ASSERT_TRUE(messages.last().startsWith("Atenção, procedimento cancelado!\r\r1 linha(s) de ")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().endsWith("\r\rNada foi alterado.")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.messages().back().detail.startsWith("T A X A S  D E  C E M I T É R I O, registro 1: "))
+        << messages.messages().back().detail.toStdString();
+    for (const char* tabela : {"LOTES", "LOTESVENDAS", "LOTESTAXAS", "LOTESGUIAS"}) EXPECT_EQ(count(tabela), 0) << tabela;
+
+    antigoRun({"UPDATE TAXA_DE_CEMITERIO SET DOCUMENTO = 123456"});
+    messages.clear();
+    messages.answer(true);
+    importa(form, "manut");
+    ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(emLinhas("SELECT IDLOTE || '|' || IDCEMITERIO || '|' || IDQUADRA || '|' || IDLOTENUMERO || '|' || I_IDCONTRIBUINTE "
                      "|| '|' || N_AREALOTE || '|' || D_AQUISICAO FROM LOTES"),
               "01-002-0003|001|002|0003|12|2.50|2010-02-03");
     EXPECT_EQ(emLinhas("SELECT DOCUMENTO || ANO || '|' || N_MULTA || '|' || N_VALORFINAL || '|' || D_PAGAMENTO || '|' || "
                      "BB_CBARRAS || '|' || IDRECEITA FROM LOTESVENDAS"),
               "0000452012|0.00|310.00|2012-04-05|8161|1121.04.00.00.01");
-    // A number longer than the column is refused and listed; the others go on.
-    EXPECT_EQ(count("LOTESTAXAS"), 0);
-    EXPECT_TRUE(messages.messages().back().detail.startsWith("T A X A S  D E  C E M I T É R I O, registro 1: "))
-        << messages.messages().back().detail.toStdString();
+    EXPECT_EQ(count("LOTESTAXAS"), 1);
     // An old time of death that is no time of day (or none) arrives empty.
     EXPECT_EQ(emLinhas("SELECT DOCUMENTO || FALECIDO || '|' || COALESCE(T_FALECIDO_HORA, '~') FROM LOTESGUIAS ORDER BY 1"),
               "000007JOSÉ|~\n000008ANA|14:30:00.0000\n000009RUI|~");
@@ -77,7 +86,8 @@ TEST(Importa1Hora, OldTimesOfDeath)
 
 TEST_F(Importa1, RunsThroughItsHiddenMenuItem)
 {
+    antigoRun({"UPDATE TAXA_DE_CEMITERIO SET DOCUMENTO = 123456"});
     EXPECT_EQ(importaPeloMenu("Importação Geral", "TFrm_Importa1"), "TFrm_Importa1");
-    EXPECT_TRUE(messages.last().startsWith("Atenção: 1 linha(s) recusada(s), não gravada(s); as demais foram importadas.")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(count("LOTESGUIAS"), 3);
 }

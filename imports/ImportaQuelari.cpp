@@ -8,8 +8,10 @@
 #include "imports/FonteTabela.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using imports::Linha;
+using imports::Regra;
 
 namespace imports {
 
@@ -71,16 +73,18 @@ private:
 };
 
 // One row per block of 16 rows whose owner row (4 + 16k) lies within its sheet's last row, numbered across the
-// sheets: the owner, the address, the expedient fee, the built area and the venal value, and whether the block
-// ends within the sheet. Only the cells within the sheet's last row are read; the others are blank.
+// sheets: the owner, the address, the expedient fee, the built area and the venal value, whether the block ends
+// within the sheet and whether its address row does. Only the cells within the sheet's last row are read; the
+// others are blank texts and null amounts.
 class FonteBlocos : public imports::FonteLinhas {
 public:
-    enum { Numero, Folha, Bloco, Dono, Endereco, Expediente, AreaConstruida, ValorVenal, Inteiro };
+    enum { Numero, Folha, Bloco, Dono, Endereco, Expediente, AreaConstruida, ValorVenal, Inteiro, ComImovel };
     explicit FonteBlocos(std::shared_ptr<fw::files::Workbook> planilha) : planilha_(std::move(planilha)) {}
     void abre() override {}
     QStringList colunas() const override
     {
-        return {"NUMERO", "FOLHA", "BLOCO", "DONO", "ENDERECO", "EXPEDIENTE", "AREACONSTRUIDA", "VALORVENAL", "INTEIRO"};
+        return {"NUMERO",         "FOLHA",      "BLOCO",   "DONO",      "ENDERECO", "EXPEDIENTE",
+                "AREACONSTRUIDA", "VALORVENAL", "INTEIRO", "COMIMOVEL"};
     }
     qint64 passos() override
     {
@@ -101,10 +105,10 @@ public:
         // A cell past the sheet's last row is no cell of the register (a totals row below the data, say): not read.
         const auto texto = [&](int linha) { return linha <= ultima ? folha.text(linha, QStringLiteral("B")) : QString(); };
         const auto quantiaAte = [&](int linha, const char* coluna) {
-            return QVariant::fromValue(linha <= ultima ? quantia(folha, linha, coluna) : fw::Money());
+            return linha <= ultima ? QVariant::fromValue(quantia(folha, linha, coluna)) : QVariant();
         };
         valores << ++numero_ << folha_ << bloco_ << texto(4 + base) << texto(5 + base) << quantiaAte(6 + base, "H")
-                << quantiaAte(9 + base, "D") << quantiaAte(11 + base, "B") << (11 + base <= ultima);
+                << quantiaAte(9 + base, "D") << quantiaAte(11 + base, "B") << (11 + base <= ultima) << (5 + base <= ultima);
         ++bloco_;
         return true;
     }
@@ -120,6 +124,13 @@ private:
 bool donoVazioNaPrimeiraLinha(const Linha& l)
 {
     return l.valor(FonteBlocos::Bloco).toInt() == 0 && imports::NomeQuelari(l.valor(FonteBlocos::Dono).toString()).isEmpty();
+}
+
+// A value computed on a block's last row: none for a block its sheet's last row cuts off, whose property keeps
+// only the columns its rows filled.
+Regra doBlocoInteiro(Regra regra)
+{
+    return [regra = std::move(regra)](const Linha& l) { return l.valor(FonteBlocos::Inteiro).toBool() ? regra(l) : QVariant(); };
 }
 
 fw::Money dinheiro(const Linha& l, int posicao)
@@ -181,8 +192,9 @@ QList<imports::Secao> TFrm_ImportaQuelari::secoes()
     lista << donos;
 
     imports::Secao casas = legado::secao(QStringLiteral("IMOVEIS"), legado::colunasImovel(), blocos, legado::kLegendaImoveis);
-    casas.pula = [](const Linha& l) { return !l.valor(FonteBlocos::Inteiro).toBool(); };  // cut off by the sheet's end
-    casas.nuloFica = {"I_IDCONTRIBUINTE"};
+    // A block its sheet's last row cuts off is posted with the columns its rows filled (owner, street, number, fee
+    // and area where their rows are read), the others empty; one cut before its address row has no property.
+    casas.pula = [](const Linha& l) { return !l.valor(FonteBlocos::ComImovel).toBool(); };
     casas.regras["IDIMOVEL"] = [](const Linha& l) {
         return QVariant(QStringLiteral("0.000.000.0000.") +
                         QString::number(l.valor(FonteBlocos::Numero).toLongLong()).rightJustified(4, QLatin1Char('0')));
@@ -191,28 +203,31 @@ QList<imports::Secao> TFrm_ImportaQuelari::secoes()
         return donoVazioNaPrimeiraLinha(l) ? QVariant() : l.valor(FonteBlocos::Numero);
     };
     casas.regras["I_IDLOGRADOURO"] = imports::regras::posicao(FonteBlocos::Folha);
-    casas.regras["N_AREATERRENO"] = valor(0);
+    casas.regras["N_AREATERRENO"] = doBlocoInteiro(valor(0));
     casas.regras["N_AREACONSTRUIDA"] = imports::regras::posicao(FonteBlocos::AreaConstruida);
     casas.regras["N_VVENAL"] = imports::regras::posicao(FonteBlocos::ValorVenal);
-    casas.regras["N_ALIQUOTA"] = valor(1);
-    casas.regras["N_IPTU"] = [](const Linha& l) { return QVariant::fromValue(iptu(l)); };
-    casas.regras["N_PDESCONTO"] = valor(0);
-    casas.regras["N_VDESCONTO"] = valor(0);
+    casas.regras["N_ALIQUOTA"] = doBlocoInteiro(valor(1));
+    casas.regras["N_IPTU"] = doBlocoInteiro([](const Linha& l) { return QVariant::fromValue(iptu(l)); });
+    casas.regras["N_PDESCONTO"] = doBlocoInteiro(valor(0));
+    casas.regras["N_VDESCONTO"] = doBlocoInteiro(valor(0));
     casas.regras["N_IPTULIQUIDO"] = casas.regras["N_IPTU"];
     casas.regras["N_TEXPEDIENTE"] = imports::regras::posicao(FonteBlocos::Expediente);
-    casas.regras["N_TLIMPEZA"] = valor(0);
-    casas.regras["N_TMELHORIA"] = valor(0);
-    casas.regras["N_TAXAS"] = imports::regras::posicao(FonteBlocos::Expediente);
-    casas.regras["N_IPTUTOTAL"] = [](const Linha& l) {
+    casas.regras["N_TLIMPEZA"] = doBlocoInteiro(valor(0));
+    casas.regras["N_TMELHORIA"] = doBlocoInteiro(valor(0));
+    casas.regras["N_TAXAS"] = doBlocoInteiro(imports::regras::posicao(FonteBlocos::Expediente));
+    casas.regras["N_IPTUTOTAL"] = doBlocoInteiro([](const Linha& l) {
         return QVariant::fromValue(iptu(l) + dinheiro(l, FonteBlocos::Expediente));
-    };
-    casas.regras["N_VTERRENO"] = valor(0);
+    });
+    casas.regras["N_VTERRENO"] = doBlocoInteiro(valor(0));
     casas.regras["N_VEDIFICACAO"] = imports::regras::posicao(FonteBlocos::ValorVenal);
     casas.regras["NUMERO"] = [](const Linha& l) {
         return QVariant(imports::NumeroQuelari(l.valor(FonteBlocos::Endereco).toString()));
     };
     casas.regras["ISENTOIMUNE"] = valor(QStringLiteral("N"));
     casas.regras["NULO"] = valor(QStringLiteral("N"));
+    // what a cut block leaves empty stays empty, not 0
+    casas.nuloFica = legado::colunasImovel().filter(QRegularExpression(QStringLiteral("^N_")));
+    casas.nuloFica << QStringLiteral("I_IDCONTRIBUINTE");
     lista << casas;
     return lista;
 }

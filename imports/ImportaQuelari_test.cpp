@@ -243,7 +243,8 @@ TEST_F(ImportaQuelari, ACellThatIsNoAmountOrNoTextIsRefusedNamingItAndNothingCha
 
 // A sheet's register ends at its last row (36 on sheet 16, 392 on sheet 28): what stands below it, a totals row of
 // words, errors and formulas without their values, is no cell of a block and is not read. The owner of a block the
-// last row cuts off is still read.
+// last row cuts off is still read, and so is its property when its address row is: posted with the columns its rows
+// filled (owner, street, number, fee), the others empty.
 TEST_F(ImportaQuelari, CellsBelowASheetsLastRowAreNotRead)
 {
     using fw::testing::CellXml;
@@ -258,7 +259,17 @@ TEST_F(ImportaQuelari, CellsBelowASheetsLastRowAreNotRead)
     ASSERT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
     EXPECT_EQ(count("CONTRIBUINTES", "CONTRIBUINTE = 'PEDRO'"), 1);
     EXPECT_EQ(count("CONTRIBUINTES", "CONTRIBUINTE = 'LUCIA'"), 1);
-    EXPECT_EQ(count("IMOVEIS", "NUMERO = ' 9'"), 0);  // both blocks cut off by their sheet's last row
+    const int lucia = linhas("SELECT I_IDCONTRIBUINTE FROM CONTRIBUINTES WHERE CONTRIBUINTE = 'LUCIA'").value(0).toInt();
+    EXPECT_EQ(emLinhas("SELECT IDIMOVEL || '|' || I_IDCONTRIBUINTE || '|' || I_IDLOGRADOURO || '|' || NUMERO || '|' || "
+                       "N_TEXPEDIENTE || '|' || COALESCE(N_AREACONSTRUIDA, '~') || '|' || COALESCE(N_VVENAL, '~') || '|' || "
+                       "COALESCE(N_IPTU, '~') || '|' || COALESCE(N_TAXAS, '~') || '|' || COALESCE(N_IPTUTOTAL, '~') || '|' || "
+                       "COALESCE(N_ALIQUOTA, '~') || '|' || COALESCE(N_VEDIFICACAO, '~') || '|' || ISENTOIMUNE || NULO "
+                       "FROM IMOVEIS WHERE I_IDCONTRIBUINTE IN (SELECT I_IDCONTRIBUINTE FROM CONTRIBUINTES "
+                       "WHERE CONTRIBUINTE IN ('LUCIA', 'PEDRO'))"),
+              QStringLiteral("0.000.000.0000.%1|%2|28| 9|3.00|~|~|~|~|~|~|~|NN")
+                  .arg(lucia, 4, 10, QLatin1Char('0'))
+                  .arg(lucia)
+                  .toStdString());  // PEDRO's block ends before its address row: no property
 }
 
 TEST_F(ImportaQuelari, ItsMenuItemOpensItForAdministrators)

@@ -1,4 +1,5 @@
 #include "imports/Importa.h"
+#include "framework/text/Win1252.h"
 #include "imports/testing/ImportacaoFixture.h"
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,22 @@ protected:
     void SetUp() override
     {
         ImportacaoFixture::SetUp();
+        criaTabelas();
+        antigoRun({
+            "INSERT INTO LOGRADOUROS VALUES (1, 'RUA DAS FLORES', 'CENTRO', 'ANA 01/02/2020')",
+            "INSERT INTO LOGRADOUROS VALUES (2, 'AVENIDA JOSÉ D''ÁVILA', 'PRAIA', NULL)",
+            "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF, D_CADASTRO) VALUES (10, 'MARIA', '123.456.789-09', '2019-05-04')",
+            "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (11, 'JOÃO')",
+            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO, N_AREATERRENO, N_VVENAL, N_ALIQUOTA, NUMERO) "
+            "VALUES ('1.001.001.0001.0001', '10', 1, 360.50, 85000.10, 0.75, '12')",
+            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO) VALUES ('1.001.001.0002.0001', '11', 2)",
+            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO, N_VVENAL) VALUES ('1.001.001.0003.0001', NULL, NULL, 1.05)",
+        });
+        // Rows of ours that the import replaces.
+        exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    }
+    void criaTabelas()
+    {
         antigoRun({
             "CREATE TABLE LOGRADOUROS (I_IDLOGRADOURO INTEGER NOT NULL PRIMARY KEY, LOGRADOURO VARCHAR(80), "
             "BAIRRO VARCHAR(50), DIGITADO VARCHAR(100))",
@@ -30,17 +47,14 @@ protected:
             "N_TAXAS NUMERIC(15,2), N_IPTUTOTAL NUMERIC(15,2), N_VTERRENO NUMERIC(15,2), N_VEDIFICACAO NUMERIC(15,2), "
             "NUMERO VARCHAR(10), TIPO VARCHAR(30), IDCONSERVACAO VARCHAR(4), IDPEDOLOGIA VARCHAR(4), "
             "IDTOPOGRAFIA VARCHAR(4), IDSITUACAO VARCHAR(4), IDTIPOIMOVEL VARCHAR(4), ISENTOIMUNE VARCHAR(1), NULO VARCHAR(1))",
-            "INSERT INTO LOGRADOUROS VALUES (1, 'RUA DAS FLORES', 'CENTRO', 'ANA 01/02/2020')",
-            "INSERT INTO LOGRADOUROS VALUES (2, 'AVENIDA JOSÉ D''ÁVILA', 'PRAIA', NULL)",
-            "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF, D_CADASTRO) VALUES (10, 'MARIA', '123.456.789-09', '2019-05-04')",
-            "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (11, 'JOÃO')",
-            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO, N_AREATERRENO, N_VVENAL, N_ALIQUOTA, NUMERO) "
-            "VALUES ('1.001.001.0001.0001', '10', 1, 360.50, 85000.10, 0.75, '12')",
-            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO) VALUES ('1.001.001.0002.0001', '11', 2)",
-            "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO, N_VVENAL) VALUES ('1.001.001.0003.0001', NULL, NULL, 1.05)",
         });
-        // Rows of ours that the import replaces.
-        exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (99, 'VELHA')");
+    }
+    // Rows of the program's tables that point at a street or a taxpayer they do not hold.
+    QStringList orfaos()
+    {
+        return linhas("SELECT IDIMOVEL FROM IMOVEIS I WHERE (I.I_IDLOGRADOURO > 0 AND NOT EXISTS (SELECT 1 FROM LOGRADOUROS L "
+                      "WHERE L.I_IDLOGRADOURO = I.I_IDLOGRADOURO)) OR (I.I_IDCONTRIBUINTE > 0 AND NOT EXISTS (SELECT 1 "
+                      "FROM CONTRIBUINTES C WHERE C.I_IDCONTRIBUINTE = I.I_IDCONTRIBUINTE))");
     }
     // Everything the three tables hold, one text.
     QString conteudo()
@@ -136,8 +150,10 @@ TEST_F(Importa, TheSideDatabaseSpeaksPortugueseAndKeepsTheEnginesWordsForTheDeta
     TFrm_Importa form;
     importa(form, "manut");
     const fw::Message falta = messages.messages().back();
-    EXPECT_EQ(falta.text.toStdString(), "Atenção, procedimento cancelado!\r\rI M Ó V E I S: o banco de dados de origem não "
-                                        "pôde ser lido: falta nele a coluna NUMERO que a importação lê.\r\rNada foi alterado.");
+    EXPECT_EQ(falta.text.toStdString(), ("Atenção, procedimento cancelado!\r\rI M Ó V E I S: o banco de dados de origem " +
+                                         lado.filePath("ANTIGO.FDB") + " não pôde ser lido: falta nele a coluna NUMERO que a "
+                                                                       "importação lê.\r\rNada foi alterado.")
+                                            .toStdString());
     EXPECT_TRUE(falta.detail.contains("Column unknown")) << falta.detail.toStdString();
     EXPECT_TRUE(falta.detail.contains("NUMERO")) << falta.detail.toStdString();
 
@@ -184,20 +200,82 @@ TEST_F(Importa, AWorkingFolderWithABackslashOpensAndOneWithAColonIsRefusedSaying
     EXPECT_EQ(conteudo().toStdString(), kImportado);
 }
 
-TEST_F(Importa, ARowTheDatabaseRefusesIsListedWithItsNumberAndReasonAndTheOthersAreImported)
+// The import empties three tables and fills them again, the properties pointing at streets and taxpayers: a row the
+// database refuses in any of them undoes the whole run, each refused row told with the file, the table, the record,
+// the column and its size, so that no property is ever left pointing at a street or a taxpayer that is not there.
+TEST_F(Importa, ARefusedRowInAnyTableChangesNothingAndIsToldWithItsFileRecordAndColumn)
 {
-    antigoRun({"UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA DE NOME LONGO DEMAIS PARA OS CINQUENTA CARACTERES DA COLUNA' "
-               "WHERE I_IDLOGRADOURO = 2"});
+    const struct {
+        const char* tabela;
+        QStringList lado;  // what makes its second row too long
+        const char* recusa;
+    } casos[] = {
+        {"LOGRADOUROS",
+         {"UPDATE LOGRADOUROS SET LOGRADOURO = 'RUA DE NOME LONGO DEMAIS PARA OS CINQUENTA CARACTERES DA COLUNA' WHERE "
+          "I_IDLOGRADOURO = 2"},
+         "L O G R A D O U R O S, registro 2: o valor de LOGRADOURO tem 63 caracteres, e a coluna comporta 50"},
+        {"CONTRIBUINTES",
+         {"ALTER TABLE CONTRIBUINTES ALTER CONTRIBUINTE TYPE VARCHAR(200)",
+          "UPDATE CONTRIBUINTES SET CONTRIBUINTE = LPAD('JOÃO', 120, 'X') WHERE I_IDCONTRIBUINTE = 11"},
+         "C O N T R I B U I N T E S, registro 2: o valor de CONTRIBUINTE tem 120 caracteres, e a coluna comporta 100"},
+        {"IMOVEIS",
+         {"ALTER TABLE IMOVEIS ALTER NUMERO TYPE VARCHAR(20)",
+          "UPDATE IMOVEIS SET NUMERO = '12345678901234' WHERE IDIMOVEL = '1.001.001.0002.0001'"},
+         "I M Ó V E I S, registro 2: o valor de NUMERO tem 14 caracteres, e a coluna comporta 10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        // the side database afresh, with the one refused row
+        dm.ConectaAntigo->close();
+        lados.clear();
+        ASSERT_TRUE(QFile::remove(lado.filePath("ANTIGO.FDB")));
+        criaTabelas();
+        antigoRun({"INSERT INTO LOGRADOUROS VALUES (1, 'RUA DAS FLORES', 'CENTRO', NULL)",
+                   "INSERT INTO LOGRADOUROS VALUES (2, 'RUA DO PORTO', 'PRAIA', NULL)",
+                   "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (10, 'MARIA')",
+                   "INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (11, 'JOÃO')",
+                   "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO) VALUES ('1.001.001.0001.0001', '10', 1)",
+                   "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO) VALUES ('1.001.001.0002.0001', '11', 2)",
+                   "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO) VALUES ('1.001.001.0003.0001', '11', 1)"});
+        antigoRun(c.lado);
+        const QString antes = conteudo();
+        TFrm_Importa form;
+        messages.clear();
+        messages.answer(true);
+        importa(form, "manut");
+        const fw::Message& fim = messages.messages().back();
+        EXPECT_EQ(fim.text.toStdString(), (QStringLiteral("Atenção, procedimento cancelado!\r\r1 linha(s) de ANTIGO.FDB recusada(s). "
+                                                          "A importação esvazia e preenche as tabelas: ou grava todas as "
+                                                          "linhas, ou nenhuma.\r\r")
+                                           + QString::fromUtf8(c.recusa) + QStringLiteral("\r\rNada foi alterado."))
+                                              .toStdString());
+        EXPECT_EQ(fim.detail.toStdString(), c.recusa);
+        EXPECT_EQ(conteudo(), antes);
+        EXPECT_EQ(orfaos(), QStringList());
+        EXPECT_TRUE(form.contagens().isEmpty());
+    }
+}
+
+// An older installation's side database, in character set NONE: its texts are Windows-1252 bytes, read as such.
+TEST_F(Importa, ASideDatabaseInCharacterSetNoneIsReadAsWindows1252)
+{
+    lados.clear();
+    ASSERT_TRUE(QFile::remove(lado.filePath("ANTIGO.FDB")));
+    antigoRun({"ALTER DATABASE SET DEFAULT CHARACTER SET NONE"});
+    criaTabelas();
+    const auto bytes = [](const char* texto) {
+        return QStringLiteral("_NONE x'%1'").arg(QString::fromLatin1(fw::win1252::encode(QString::fromUtf8(texto)).toHex()));
+    };
+    antigoRun({QStringLiteral("INSERT INTO LOGRADOUROS VALUES (2, %1, %2, NULL)").arg(bytes("AVENIDA JOSÉ D'ÁVILA"), bytes("PRAIA")),
+               QStringLiteral("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (11, %1)").arg(bytes("JOÃO DA CONCEIÇÃO")),
+               "INSERT INTO IMOVEIS (IDIMOVEL, I_IDCONTRIBUINTE, I_IDLOGRADOURO, NUMERO) VALUES ('1.001.001.0002.0001', '11', 2, '7')"});
     TFrm_Importa form;
     messages.answer(true);
     importa(form, "manut");
-    const fw::Message& fim = messages.messages().back();
-    EXPECT_TRUE(fim.text.contains("L O G R A D O U R O S: 2 lido(s), 1 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)"))
-        << fim.text.toStdString();
-    EXPECT_TRUE(fim.detail.startsWith("L O G R A D O U R O S, registro 2: ")) << fim.detail.toStdString();
-    EXPECT_TRUE(fim.detail.endsWith(": um valor maior do que a sua coluna comporta")) << fim.detail.toStdString();
-    EXPECT_EQ(count("LOGRADOUROS"), 1);
-    EXPECT_EQ(count("IMOVEIS"), 3);
+    EXPECT_TRUE(messages.last().startsWith("Importação concluida!")) << messages.last().toStdString();
+    EXPECT_EQ(conteudo().toStdString(), "2|AVENIDA JOSÉ D'ÁVILA|PRAIA|~\n"
+                                        "11|JOÃO DA CONCEIÇÃO|~|~\n"
+                                        "1.001.001.0002.0001|11|2|0.00|0.00|0.00|7");
 }
 
 TEST_F(Importa, AValueThatDoesNotConvertInTheLastRowWritesNothingAndNamesTheRowAndField)

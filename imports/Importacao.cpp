@@ -6,7 +6,9 @@
 #include "framework/text/PtBr.h"
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
@@ -368,6 +370,31 @@ void Importacao::executa(core::BatchRun& execucao, const std::function<void(cons
         const QString& fim = preparadas_[i]->secao->legendaFim;
         if (aoMudarSecao) aoMudarSecao(fim.isEmpty() ? QStringLiteral("F I M  -  ") + legenda : fim);
     }
+    // An import that empties tables and fills them, among others, fills them whole or not at all: a row the
+    // database refused would leave the rows of the others that point at its key orphaned, so such a refusal there
+    // undoes the run, every refused row told. Rows its own rules leave out, rows whose key is there already, rows
+    // refused where a section only adds or updates, or in the one table an import writes, are listed and the rest
+    // kept.
+    QSet<QString> tabelas;
+    bool vazou = false;
+    for (size_t i = 0; i < preparadas_.size(); ++i) {
+        tabelas.insert(preparadas_[i]->secao->tabela.toUpper());
+        vazou = vazou || (preparadas_[i]->secao->modo == Secao::Modo::Substitui && contagens_[qsizetype(i)].semChave > 0);
+    }
+    if (!vazou || tabelas.size() < 2) return;
+    const core::BatchCounts& n = execucao.counts();
+    QStringList origens;
+    for (const auto& p : preparadas_)
+        if (const QString o = p->fonte->origem(); !o.isEmpty() && !origens.contains(o)) origens << o;
+    constexpr int kRecusasNaCaixa = 20;
+    const QString um = QStringLiteral("recusa"), varios = QStringLiteral("recusas");
+    execucao.row(QString());  // the rows are named in the list
+    throw fw::Error(QStringLiteral("%1 linha(s)%2 recusada(s). A importação esvazia e preenche as tabelas: ou grava todas "
+                                   "as linhas, ou nenhuma.\r\r")
+                            .arg(milhar(n.refused),
+                                 origens.isEmpty() ? QString() : QStringLiteral(" de ") + origens.join(QStringLiteral(", ")))
+                        + core::listedRows(n.refusals, n.refused, kRecusasNaCaixa, um, varios).join(QLatin1Char('\r')),
+                    core::listedRows(n.refusals, n.refused, core::BatchCounts::kNamedRows, um, varios).join(QLatin1Char('\n')));
 }
 
 void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSecao& contagem)
@@ -420,6 +447,7 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
     });
     envio.setAoRecusar([&](int, const QString& motivo) {
         ++contagem.recusadas;
+        if (!envio.recusaPorChaveDuplicada()) ++contagem.semChave;
         execucao.refuse(motivo);
     });
 
@@ -495,6 +523,7 @@ QString Importacao::resumo(const QString& titulo) const
 struct ConsultaLateral::Estado {
     fw::data::Cursor consulta;
     QList<int> escalas;
+    QList<int> textos;  // the length of each text column (0 for the others)
 };
 
 ConsultaLateral::ConsultaLateral(fw::data::Connection& conexao, QString sql, QVariantMap parametros)
@@ -507,10 +536,10 @@ ConsultaLateral::~ConsultaLateral() = default;
 namespace {
 
 // A failure of the side database in the clerk's words; the engine's own text, in English, goes to the details.
-fw::Error falhaLateral(const fw::data::DatabaseError& erro, const QString& sql, bool aMeio = false)
+fw::Error falhaLateral(const fw::data::DatabaseError& erro, const QString& banco, const QString& sql, bool aMeio = false)
 {
-    QString texto = aMeio ? QStringLiteral("a leitura do banco de dados de origem parou no meio")
-                          : QStringLiteral("o banco de dados de origem não pôde ser lido");
+    QString texto = aMeio ? QStringLiteral("a leitura do banco de dados de origem %1 parou no meio").arg(banco)
+                          : QStringLiteral("o banco de dados de origem %1 não pôde ser lido").arg(banco);
     // The engine names what is missing after its own words ("Table unknown - ALVARAS - At line 1").
     const auto nome = [&](const QString& depoisDe) {
         static const QRegularExpression partes(QStringLiteral("\\s+-\\s+|\\n"));
@@ -545,20 +574,32 @@ void ConsultaLateral::abre()
         estado_->consulta = fw::data::detail::prepare(conexao_, sql_, parametros_);
         conexao_.run(estado_->consulta);  // its columns are known once it runs; the rows are fetched one by one later
         lerColunas(estado_->consulta.record());
+        // An older installation's database in character set NONE holds its texts as Windows-1252 bytes, which the
+        // engine hands over untranslated: they are named Windows-1252 in the query, and so read as they were written.
+        const bool semCodificacao =
+            conexao_.scalar(QStringLiteral("SELECT COALESCE(TRIM(RDB$CHARACTER_SET_NAME), 'NONE') FROM RDB$DATABASE"))
+                .toString()
+                .compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
+        const auto comoTexto = [&](qsizetype i) { return semCodificacao && estado_->textos[i] > 0; };
         // The driver reads a scaled numeric through a double, which loses a NUMERIC(18,2)'s last digits: such
         // columns are read again as the engine's exact text.
-        if (std::any_of(estado_->escalas.cbegin(), estado_->escalas.cend(), [](int e) { return e > 0; })) {
+        const auto comoNumero = [&](qsizetype i) { return estado_->escalas[i] > 0; };
+        bool relida = false;
+        for (qsizetype i = 0; i < estado_->escalas.size(); ++i) relida = relida || comoTexto(i) || comoNumero(i);
+        if (relida) {
             const QStringList nomes = nomesDerivados(estado_->escalas.size());
             QStringList lidas;
             for (qsizetype i = 0; i < nomes.size(); ++i)
-                lidas << (estado_->escalas[i] > 0 ? QStringLiteral("CAST(%1 AS VARCHAR(48))").arg(nomes[i]) : nomes[i]);
+                lidas << (comoNumero(i) ? QStringLiteral("CAST(%1 AS VARCHAR(48))").arg(nomes[i])
+                          : comoTexto(i) ? QStringLiteral("CAST(%1 AS VARCHAR(%2) CHARACTER SET WIN1252)").arg(nomes[i]).arg(estado_->textos[i])
+                                         : nomes[i]);
             const QString exata = QStringLiteral("SELECT %1 FROM (%2) AS LIDAS (%3)")
                                       .arg(lidas.join(QStringLiteral(", ")), sql_, nomes.join(QStringLiteral(", ")));
             estado_->consulta = fw::data::detail::prepare(conexao_, exata, parametros_);
             conexao_.run(estado_->consulta);
         }
     } catch (const fw::data::DatabaseError& erro) {
-        throw falhaLateral(erro, sql_);
+        throw falhaLateral(erro, conexao_.databaseName(), sql_);
     }
     lidas_ = 0;
 }
@@ -567,11 +608,13 @@ void ConsultaLateral::lerColunas(const QSqlRecord& registro)
 {
     colunas_.clear();
     estado_->escalas.clear();
+    estado_->textos.clear();
     for (int i = 0; i < registro.count(); ++i) {
         colunas_ << registro.fieldName(i).toUpper();
         // Scaled numerics are described as doubles; only they are read at their scale.
         const QSqlField campo = registro.field(i);
         estado_->escalas << (campo.metaType().id() == QMetaType::Double ? qMax(0, campo.precision()) : 0);
+        estado_->textos << (campo.metaType().id() == QMetaType::QString ? qBound(1, campo.length(), 32765) : 0);
     }
 }
 
@@ -584,8 +627,13 @@ qint64 ConsultaLateral::passos()
                                parametros_)
             .toLongLong();
     } catch (const fw::data::DatabaseError& erro) {
-        throw falhaLateral(erro, sql_);
+        throw falhaLateral(erro, conexao_.databaseName(), sql_);
     }
+}
+
+QString ConsultaLateral::origem() const
+{
+    return QFileInfo(conexao_.databaseName()).fileName();
 }
 
 bool ConsultaLateral::proxima(QVariantList& valores)
@@ -594,7 +642,7 @@ bool ConsultaLateral::proxima(QVariantList& valores)
     try {
         if (!q.next()) return false;
     } catch (const fw::data::DatabaseError& erro) {
-        throw falhaLateral(erro, sql_, true);
+        throw falhaLateral(erro, conexao_.databaseName(), sql_, true);
     }
     ++lidas_;
     for (int i = 0; i < estado_->escalas.size(); ++i)

@@ -61,6 +61,8 @@ public:
     virtual bool proxima(QVariantList& valores) = 0;
     // How a row is named in messages.
     virtual QString nomeDoRegistro(qint64 numero) const { return QStringLiteral("registro %1").arg(numero); }
+    // The file the rows come from, as a message names it ("ANTIGO.FDB"); empty when the row names tell it.
+    virtual QString origem() const { return {}; }
     // Why the row just handed over is to be skipped, when the source itself skips it; empty for a row to write.
     virtual QString motivoDoPulo() const { return {}; }
 };
@@ -144,6 +146,8 @@ struct ContagemSecao {
     qint64 jaPresentes = 0;
     qint64 puladas = 0;
     qint64 recusadas = 0;
+    // Of them, those the database refused for anything but a key it already holds: the table lacks their keys.
+    qint64 semChave = 0;
     QList<std::pair<QString, qint64>> motivosDoPulo;  // the skipped rows by the reason their source gave, in order
 };
 
@@ -162,7 +166,9 @@ public:
     // The steps of the gauge (after verifica).
     qint64 passos() const;
     // Runs the sections inside the run's transaction; `aoMudarSecao` gets the caption of each section as it
-    // starts and its end caption (Secao::legendaFim, or "F I M  -  " + caption) as it ends.
+    // starts and its end caption (Secao::legendaFim, or "F I M  -  " + caption) as it ends. In an import that
+    // writes several tables, a row the database refuses in a table it empties (not for a key already there) throws
+    // fw::Error listing every refused row of the run, so that nothing is kept.
     void executa(core::BatchRun& execucao, const std::function<void(const QString& legenda)>& aoMudarSecao = {});
     const QList<ContagemSecao>& contagens() const { return contagens_; }
 
@@ -189,6 +195,7 @@ public:
     qint64 passos() override;
     qint64 passoAtual() const override { return lidas_; }
     bool proxima(QVariantList& valores) override;
+    QString origem() const override;
     const QString& sql() const { return sql_; }  // its text (benchmarks read it with the plain driver)
 
 private:

@@ -852,6 +852,34 @@ TEST_F(ImportacaoEspecial, RepeatedPropertyCodesAreAllCountedAndTheFirstHundredN
     EXPECT_EQ(count("IMOVEIS"), 2);
 }
 
+// A file still being copied while it is read (the copy goes on after the reading began, a half line or whole ones):
+// refused, saying it changed while read, never read up to a half-written line.
+TEST_F(ImportacaoEspecial, AFileAppendedToWhileReadIsRefusedSayingItChanged)
+{
+    const QString caminho = lado.filePath(QStringLiteral("a/TABLOG_QZ.TXT"));
+    const struct { const char* caso; QByteArray acrescimo; } casos[] = {
+        {"a half line", "00000510RUA"},
+        {"a whole line", (rua("00000511", "RUA D", "CENTRO") + QStringLiteral("\r\n")).toLatin1()},
+    };
+    for (const auto& c : casos) {
+        arquivo("TABLOG_QZ.TXT", {rua("00000001", "RUA A", "CENTRO"), rua("00000002", "RUA B", "CENTRO")});
+        imports::FonteTextoFixo fonte(S::Logradouros, caminho, {}, [&](const QString& lido) {
+            QFile f(lido);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(c.acrescimo);
+        });
+        fonte.abre();
+        QStringList lidas;
+        try {
+            for (QVariantList v; fonte.proxima(v); v.clear()) lidas << v.value(0).toString();
+            ADD_FAILURE() << c.caso << ": read whole, " << lidas.join(',').toStdString();
+        } catch (const fw::Error& erro) {
+            EXPECT_TRUE(erro.message().contains(QStringLiteral("o arquivo %1 mudou enquanto era lido").arg(caminho)))
+                << c.caso << ": " << erro.message().toStdString();
+        }
+    }
+}
+
 // Lines ended by a lone CR, as an old Mac writes them, are lines like any other.
 TEST_F(ImportacaoEspecial, LinesEndedByALoneCarriageReturnAreEachALine)
 {

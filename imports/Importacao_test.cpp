@@ -104,6 +104,72 @@ TEST_F(Importacao, RulesPickConvertSkipAndRefuseRowsAndTheCountsSayWhatHappened)
               "1:RUA A:BAIRRO X 4:RUA D:BAIRRO Z");
 }
 
+// An import of several tables fills the ones it empties whole or not at all: a row of one of them the database
+// refuses undoes the run, every refused row of the run told; the tables keep what they held. A row its own rules
+// leave out, or refused where a section only adds, is listed and the rest kept.
+TEST_F(Importacao, ARefusedRowOfATableAnImportOfSeveralEmptiesUndoesTheRunTellingEachRefusedRow)
+{
+    exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (9, 'VELHA')");
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (8, 'ANTIGO')");
+    imports::Secao donos;
+    donos.legenda = "DONOS";
+    donos.tabela = "CONTRIBUINTES";
+    donos.colunas = {"I_IDCONTRIBUINTE", "CONTRIBUINTE"};
+    donos.fonte = [] { return std::make_unique<FonteDeTeste>(QList<QVariantList>{{"1", "ANA", ""}, {"2", "RUI", ""}}); };
+    imports::Secao acrescenta = donos;
+    acrescenta.modo = imports::Secao::Modo::Acrescenta;
+    acrescenta.chave = {"I_IDCONTRIBUINTE"};
+    acrescenta.regras["CONTRIBUINTE"] = [](const imports::Linha& l) -> QVariant {
+        if (l.valor(1) == "RUI") throw imports::Recusa("dono recusado");
+        return l.valor(1);
+    };
+    imports::Secao longa = ruas();
+    longa.pula = {};
+    longa.regras.remove("BAIRRO");
+    longa.colunas = {"I_IDLOGRADOURO", "LOGRADOURO"};
+    longa.fonte = [] {
+        return std::make_unique<FonteComLinhasEmBranco>(
+            QList<std::pair<int, QVariantList>>{{2, {"1", "RUA A", ""}}, {5, {"2", QString(60, QChar(u'Ç')), ""}}});
+    };
+    const QString grande = "R U A S, linha 5: o valor de LOGRADOURO tem 60 caracteres, e a coluna comporta 50";
+    const struct {
+        const char* caso;
+        QList<imports::Secao> secoes;
+        QStringList recusas;
+        bool grava;
+    } casos[] = {
+        {"in the first emptied table", {longa, donos}, {grande}, false},
+        {"in the last emptied table", {donos, longa}, {grande}, false},
+        {"with an appending section's", {longa, donos, acrescenta}, {grande, "DONOS, linha 2: dono recusado"}, false},
+        {"a rule's own refusal", {ruas(), donos}, {"R U A S, linha 3: bairro recusado"}, true},
+        {"in an appending section alone", {acrescenta}, {"DONOS, linha 2: dono recusado"}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        messages.clear();
+        EXPECT_EQ(roda(c.secoes), c.grava);
+        EXPECT_EQ(refusals, c.recusas);
+        if (c.grava) {
+            exec("DELETE FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE <> 8");
+            exec("DELETE FROM LOGRADOUROS WHERE I_IDLOGRADOURO <> 9");
+            exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) SELECT 9, 'VELHA' FROM RDB$DATABASE WHERE NOT EXISTS "
+                 "(SELECT 1 FROM LOGRADOUROS)");
+            exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) SELECT 8, 'ANTIGO' FROM RDB$DATABASE WHERE NOT "
+                 "EXISTS (SELECT 1 FROM CONTRIBUINTES)");
+            continue;
+        }
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_EQ(messages.last().toStdString(),
+                  QStringLiteral("Atenção, procedimento cancelado!\r\r%1 linha(s) recusada(s). A importação esvazia e preenche "
+                                 "as tabelas: ou grava todas as linhas, ou nenhuma.\r\r%2\r\rNenhuma alteração foi gravada.")
+                      .arg(c.recusas.size())
+                      .arg(c.recusas.join('\r'))
+                      .toStdString());
+        EXPECT_EQ(scalar("SELECT LIST(I_IDLOGRADOURO) FROM LOGRADOUROS").toString(), "9");
+        EXPECT_EQ(scalar("SELECT LIST(I_IDCONTRIBUINTE) FROM CONTRIBUINTES").toString(), "8");
+    }
+}
+
 TEST_F(Importacao, ASourceThatBreaksOffRollsEverythingBackNamingTheRecord)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (9, 'VELHA')");

@@ -84,8 +84,9 @@ ReceitasRenumeradas RenumeraReceitas(fw::data::Connection& conexao, const QStrin
 
 namespace {
 
-// Splits one line into cells; a quoted cell may hold the separator and doubled quotes.
-QStringList celulas(const QString& linha, QChar separador)
+// Splits one record into cells; a quoted cell may hold the separator, doubled quotes and line breaks. `aberta`
+// tells whether the record ends inside a quoted cell, so that the next line belongs to it.
+QStringList celulas(const QString& linha, QChar separador, bool& aberta)
 {
     QStringList saida;
     QString atual;
@@ -113,6 +114,7 @@ QStringList celulas(const QString& linha, QChar separador)
         }
     }
     saida << atual;
+    aberta = entreAspas;
     return saida;
 }
 
@@ -120,14 +122,33 @@ QStringList celulas(const QString& linha, QChar separador)
 
 namespace {
 
-// The accounts of the file, taken line by line, and what refuses it.
+// A record kept open this long is no cell of an account, but a quote that never closes.
+constexpr qsizetype kMaxRegistro = 64 * 1024;
+
+// The accounts of the file, taken line by line, and what refuses it. A record is one line, or more when a quoted
+// cell holds line breaks (Alt+Enter in a spreadsheet's cell), as RFC 4180 writes them.
 class LeituraReceitas {
 public:
     void acrescenta(const QString& linha, int numero)
     {
-        if (separador_.isNull() && !linha.trimmed().isEmpty())
-            separador_ = linha.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
-        QStringList c = celulas(linha, separador_.isNull() ? QLatin1Char(',') : separador_);
+        if (aberto_) {
+            registro_ += QLatin1Char('\n') + linha;
+        } else {
+            registro_ = linha;
+            inicio_ = numero;
+        }
+        if (separador_.isNull() && !registro_.trimmed().isEmpty())
+            separador_ = registro_.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+        QStringList c = celulas(registro_, separador_.isNull() ? QLatin1Char(',') : separador_, aberto_);
+        if (aberto_ && registro_.size() <= kMaxRegistro) return;
+        if (aberto_) {
+            semFecho_ = inicio_;
+            aberto_ = false;
+            return;
+        }
+        numero = inicio_;
+        // a line break within a name is the cell's layout, not part of the account's one-line name
+        if (c.size() > 1) c[1].replace(QLatin1Char('\n'), QLatin1Char(' '));
         bool vazia = true;
         for (const QString& celula : c) vazia = vazia && celula.trimmed().isEmpty();
         if (vazia) return;
@@ -167,6 +188,9 @@ public:
             for (int n : lista) s << QString::number(n);
             return s.join(QStringLiteral(", "));
         };
+        if (aberto_ || semFecho_ > 0)
+            erros << QStringLiteral("aspas abertas na linha %1 não se fecham (uma célula entre aspas termina com outras aspas)")
+                         .arg(aberto_ ? inicio_ : semFecho_);
         if (!semCodigo_.isEmpty()) erros << QStringLiteral("código da receita vazio na(s) linha(s) ") + numeros(semCodigo_);
         if (!longas_.isEmpty()) erros << QStringLiteral("valor maior que a coluna na(s) linha(s) ") + numeros(longas_);
         if (!comErro_.isEmpty())
@@ -179,6 +203,10 @@ public:
 
 private:
     QChar separador_;  // ";" when the first line that holds anything has one, else ","
+    QString registro_;     // the record being read, its lines joined by "\n"
+    int inicio_ = 0;       // the line it began on
+    bool aberto_ = false;  // it ends inside a quoted cell: the next line goes on with it
+    int semFecho_ = 0;     // the line of a record whose quotes never closed
     ArquivoReceitas lido_;
     QSet<QString> codigos_;
     QList<int> semCodigo_, longas_;

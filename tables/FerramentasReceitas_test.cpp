@@ -205,6 +205,30 @@ TEST_F(RevenueTools, ImportReadsEveryShapeOfTheTextAsWritten)
     }
 }
 
+// A quoted cell as spreadsheet programs write it (RFC 4180): a line break within it (Alt+Enter, saved as LF inside a
+// file of CR LF lines, or as the file's own line end) and doubled quotes. A name's line break is one blank.
+TEST_F(RevenueTools, ImportReadsQuotedCellsAsSpreadsheetsWriteThem)
+{
+    const QStringList esperadas{
+        "1112.01.00|TAXA DE \"LIXO\" COLETA|<null>|<null>|INSERIDO AUTOMATICAMENTE|2000-01-01|<null>",
+        "1121.01.00|TAXA DE LICENÇA – FUNCIONAMENTO|1121.00.00|1121.01.00|INSERIDO AUTOMATICAMENTE|2000-01-01|<null>",
+        "1122.00.00|ÁGUA|<null>|<null>|INSERIDO AUTOMATICAMENTE|2000-01-01|<null>"};
+    const struct { const char* caso; QString texto; } casos[] = {
+        {"LF inside CR LF lines", QStringLiteral("1112.01.00;\"TAXA DE \"\"LIXO\"\" COLETA\";;;\r\n1121.01.00;\"TAXA DE LICENÇA –\n"
+                                                 "FUNCIONAMENTO\";;1121.00.00;1121.01.00\r\n1122.00.00;ÁGUA;;;\r\n")},
+        {"the line end inside", QStringLiteral("1112.01.00,\"TAXA DE \"\"LIXO\"\" COLETA\",,,\n1121.01.00,\"TAXA DE LICENÇA –\n"
+                                               "FUNCIONAMENTO\",,1121.00.00,1121.01.00\n1122.00.00,ÁGUA,,,\n")},
+    };
+    for (const auto& c : casos) {
+        exec(QStringLiteral("DELETE FROM RECEITAS"));
+        writeFile(c.texto);
+        messages.clear();
+        runImport();
+        EXPECT_EQ(messages.last(), QStringLiteral("Receitas importadas: 3.\rLinhas recusadas (código repetido): 0.")) << c.caso << messages.last().toStdString();
+        EXPECT_EQ(accounts(), esperadas) << c.caso;
+    }
+}
+
 TEST_F(RevenueTools, ImportRefusalsChangeNothing)
 {
     account(QStringLiteral("KEEP"), QVariant(), QVariant());
@@ -238,6 +262,7 @@ TEST_F(RevenueTools, ImportRefusalsChangeNothing)
         {utf16(QStringLiteral("1;AÇÃO;;;\r\n2;ЖУК;;;\r\n"), false), QStringLiteral("linha 2, coluna 3, \"Ж\"")},
         {"1;A;;;\r\n\x1A" "2;B;;;\r\n", QStringLiteral("texto depois da marca de fim de arquivo (Ctrl-Z) da linha 2")},
         {QByteArray("1;A;;;\r\n2;B\0;;;\r\n", 17), QStringLiteral("o arquivo não é um texto (linha 2)")},
+        {"1;A;;;\r\n2;\"B;;;\r\n3;C;;;\r\n", QStringLiteral("aspas abertas na linha 2 não se fecham")},
     };
     for (const auto& d : damaged) {
         writeBytes(d.bytes);

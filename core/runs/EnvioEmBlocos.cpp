@@ -174,6 +174,22 @@ QString semLugarNoBanco(const QVariantList& valores, const QList<CampoBloco>& ca
     return {};
 }
 
+// The first text of a row longer than its column, told with the column and its size: what a refusal for a value too
+// long names.
+QString maiorQueAColuna(const QVariantList& valores, const QList<CampoBloco>& campos)
+{
+    for (qsizetype i = 0; i < valores.size() && i < campos.size(); ++i) {
+        if (campos[i].tipo != CampoBloco::Tipo::Texto || campos[i].tamanho <= 0 || valores[i].isNull()) continue;
+        const qsizetype tamanho = valores[i].toString().size();
+        if (tamanho > campos[i].tamanho)
+            return QStringLiteral("o valor de %1 tem %2 caracteres, e a coluna comporta %3")
+                .arg(campos[i].nome)
+                .arg(tamanho)
+                .arg(campos[i].tamanho);
+    }
+    return QStringLiteral("um valor maior do que a sua coluna comporta");
+}
+
 // A row the database refused, in the clerk's words: what was wrong and, where the engine names them, the key, the
 // column left empty and the rule the schema gives it (its name, as the schema writes it). The engine's own text is
 // never shown, but a trigger's exception is the schema's own words for the clerk, and is told as it stands.
@@ -223,7 +239,7 @@ QString motivo(const fw::data::DatabaseError& erro, const QVariantList& daLinha,
                        ? QStringLiteral("um caractere que não existe em Windows-1252, a codificação do banco de dados")
                        : qualCaractere;
         }
-        return QStringLiteral("um valor maior do que a sua coluna comporta");
+        return maiorQueAColuna(daLinha, campos);
     default: break;
     }
     return QStringLiteral("o banco de dados recusou a linha (código SQL %1)%2").arg(erro.sqlCode()).arg(entreParenteses);
@@ -310,6 +326,7 @@ void EnvioEmBlocos::recusada(int linha, const fw::data::DatabaseError& erro, con
     if (erro.isConnectionLost()) throw erro;
     if (desfechoChaveDuplicada_ && erro.isDuplicateKey()) return aoConcluir_(linha, *desfechoChaveDuplicada_);
     if (!aoRecusar_) throw erro;
+    chaveDuplicada_ = erro.isDuplicateKey();
     aoRecusar_(linha, motivo(erro, valores, campos_));
 }
 

@@ -51,6 +51,8 @@ public:
     // without the outcome above) is handed to `aoRecusar` with the reason in Portuguese (the key the engine names,
     // the rule broken, the character and its field) instead of failing the run. A lost connection still fails it.
     void setAoRecusar(Recusa aoRecusar) { aoRecusar_ = std::move(aoRecusar); }
+    // Whether the row just handed to aoRecusar was refused for a key the table already holds.
+    bool recusaPorChaveDuplicada() const { return chaveDuplicada_; }
 
     // The text of the block (tests).
     QString textoDoBloco() const;
@@ -83,6 +85,7 @@ private:
     std::optional<int> desfechoChaveDuplicada_;
     Recusa aoRecusar_;
     bool porLinha_ = false;  // a memo or blob column
+    bool chaveDuplicada_ = false;
 };
 
 }  // namespace core

@@ -198,7 +198,7 @@ TEST_F(EnvioEmBlocosTest, MemoAndBlobColumnsGoOneRowAtATimeAndRefusalsStillAreOu
 
 // A refused row's reason names what the engine names: the column a required value is missing from; and a trigger's
 // exception, whose text is written for the clerk, is told in its own words. A character the database's encoding
-// lacks is named with its field, apart from a value really too long.
+// lacks is named with its field, apart from a value really too long, named with its column and the column's size.
 TEST_F(EnvioEmBlocosTest, ARefusedRowsReasonNamesTheEmptyColumnAndKeepsATriggersOwnText)
 {
     db.run({QStringLiteral("ALTER TABLE LINHA ADD EXIGIDO VARCHAR(10) NOT NULL"),
@@ -220,7 +220,7 @@ TEST_F(EnvioEmBlocosTest, ARefusedRowsReasonNamesTheEmptyColumnAndKeepsATriggers
                         "banco de dados, e não pode ser gravado"},
         {6, "JOS\u0090", "o caractere U+0090 de EXIGIDO (posição 4) não existe em Windows-1252, a codificação do banco de "
                          "dados, e não pode ser gravado"},
-        {7, "ABCDEFGHIJK", "um valor maior do que a sua coluna comporta"},
+        {7, "ABCDEFGHIJK", "o valor de EXIGIDO tem 11 caracteres, e a coluna comporta 10"},
         {8, "JOSÉ", ""},
     };
     QStringList recusas, esperadas;
