@@ -44,11 +44,14 @@ QImage decode(const QByteArray& bytes)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    // Each 8×8 block of a Huffman-coded picture takes at least one bit of its data: a picture declaring more blocks
-    // than its bytes have bits lies about its size (a few hundred bytes may declare 300 million pixels, decoded
-    // into gigabytes of grey). Refused before memory is set aside for it.
+    // Refused before any memory is set aside for the picture (a progressive one is held whole from the start):
+    // a side over 30,000 pixels; and a picture declaring more than its bytes can hold, since each 8×8 block of a
+    // Huffman-coded picture takes at least one bit of its data (a few hundred bytes may declare 300 million
+    // pixels, decoded into gigabytes of grey). An arithmetic-coded one can be that small; it is held to 64 million
+    // pixels instead.
     const quint64 blocks = quint64((info.image_width + 7) / 8) * quint64((info.image_height + 7) / 8);
-    if (!info.arith_code && blocks > quint64(bytes.size()) * 8) {
+    const bool lies = info.arith_code ? blocks * 64 > (quint64(1) << 26) : blocks > quint64(bytes.size()) * 8;
+    if (info.image_width == 0 || info.image_height == 0 || info.image_width > 30000 || info.image_height > 30000 || lies) {
         jpeg_destroy_decompress(&info);
         return {};
     }

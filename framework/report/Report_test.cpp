@@ -677,6 +677,10 @@ TEST(ReportEngine, APictureDeclaringMorePixelsThanItsBytesHoldIsNoPictureAndOneC
     clock.start();
     EXPECT_TRUE(fw::jpeg::decode(lying).isNull());
     EXPECT_TRUE(fw::picture::fromBytes(lying).isNull());
+    // progressive, arithmetic-coded, 65,288 × 32,942 pixels in 31 bytes
+    EXPECT_TRUE(fw::jpeg::decode(QByteArray("\xFF\xD8\xFF\xCA\x00\x11\x08\x80\xAE\xFF\x08\x03\x01\x22\x00\x02"
+                                            "\x11\x01\x03\x11\x52\xFF\xDA\x00\x0C\x03\x01\x04\x02\x11\x03", 31))
+                    .isNull());
     EXPECT_LT(clock.elapsed(), 1000);
 
     EXPECT_EQ(fw::jpeg::decode(jpeg.left(jpeg.size() / 2)).size(), QSize(800, 600));
