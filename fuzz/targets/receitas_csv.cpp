@@ -1,6 +1,6 @@
 // receitas.csv, the accounts "Ajusta Receitas" replaces: the accounts it would write, or one refusal.
 #include "fuzz/support/FuzzSupport.h"
-#include "tables/FerramentasReceitas.h"
+#include "tables/LeituraReceitas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
