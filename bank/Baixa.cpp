@@ -264,10 +264,14 @@ std::vector<Baixa::Retorno> Baixa::enviaEsperando(const std::vector<const LinhaP
     const std::unique_ptr<void, std::function<void(void*)>> semPrazo(this, [this](void*) {
         if (transacao_) transacao_->setDeadline(std::nullopt);
     });
-    const auto esgotou = [this] {
-        return fw::Error(QStringLiteral("Outra estação está baixando estes registros; a espera passou de "
-                                        "%1 segundo(s). Processe o arquivo de novo quando ela terminar.")
-                             .arg(esperaSegundos_));
+    // The station that holds the rows, as the server names it while it holds them (a cancelled wait names none: the
+    // last conflict's does).
+    QString detentor;
+    const auto esgotou = [&] {
+        const QString estacao = detentor.isEmpty() ? QStringLiteral("Outra estação") : QStringLiteral("Outra estação (%1)").arg(detentor);
+        return fw::Error(QStringLiteral("%1 está baixando estes registros; a espera passou de "
+                                        "%2 segundo(s). Processe o arquivo de novo quando ela terminar.")
+                             .arg(estacao, QString::number(esperaSegundos_)));
     };
     for (int tentativa = 1;; ++tentativa) {
         try {
@@ -275,6 +279,9 @@ std::vector<Baixa::Retorno> Baixa::enviaEsperando(const std::vector<const LinhaP
         } catch (const fw::data::DatabaseError& erro) {
             if (erro.isCancelled()) throw esgotou();
             if (!erro.isLockConflict() && !erro.isLockTimeout()) throw;
+            if (transacao_) {
+                if (const QString nomeado = transacao_->holderOf(erro); !nomeado.isEmpty()) detentor = nomeado;
+            }
             if (erro.isLockTimeout() || relogio.elapsed() >= esgotada || tentativa == kReleituras) throw esgotou();
             QThread::msleep(20 * tentativa);
         }

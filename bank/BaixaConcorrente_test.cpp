@@ -151,7 +151,9 @@ TEST_F(BaixaConcorrente, AWaitThatRunsOutWritesNothingAndSaysWhy)
 
     ASSERT_FALSE(r.falha);
     ASSERT_TRUE(b.falha);
-    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação está baixando estes registros; a espera passou de 5 segundo(s)."))
+    // The station that holds the rows named as the server knows it, as a form names it.
+    EXPECT_TRUE(b.falha->reason.startsWith("Outra estação (usuário SYSDBA, endereço 127.0.0.1) está baixando estes "
+                                           "registros; a espera passou de 5 segundo(s)."))
         << b.falha->reason.toStdString();
     // One wait, as long as the message says (the engine counts it in whole seconds of its clock).
     EXPECT_GE(esperou, 1000 * (espera - 1));

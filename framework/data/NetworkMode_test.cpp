@@ -9,6 +9,7 @@
 #include "framework/ui/Messages.h"
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ibase.h>
 #include <thread>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -1935,6 +1937,24 @@ struct Rescue {
 
 const QString kInUse = QStringLiteral("O registro está em uso por outra estação");
 
+// A private server whose database has the table T, and a station on it: the program's own, or one watched as
+// openWatched does whose waits for a row are bounded by `lockSeconds`.
+struct StationWithTable {
+    fw::testing::FirebirdServer server{QStringLiteral("segredo9")};
+    QString name = server.databaseName("FISCORA.FDB");
+    std::unique_ptr<Station> station;
+    explicit StationWithTable(std::optional<int> lockSeconds = std::nullopt)
+    {
+        createDatabaseFile(name, "SYSDBA", server.password());
+        station = std::make_unique<Station>(server, name, lockSeconds ? Station::Watched : Station::Program);
+        if (lockSeconds) {
+            station->connection.setLockTimeout(*lockSeconds);
+            server.openWatched(station->connection, name);
+        }
+        station->connection.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    }
+};
+
 }  // namespace
 
 // A save that waits for a row another station holds: one released within the lock bound is saved untold, however
@@ -1944,13 +1964,10 @@ TEST(NetworkMode, AWaitForARowIsWorkUpToTheLockBoundAndToldInUseAfterIt)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
     constexpr int kLockSeconds = 4;
-    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
-    const QString name = server.databaseName("FISCORA.FDB");
-    createDatabaseFile(name, "SYSDBA", server.password());
-    Station station(server, name, Station::Watched);
-    station.connection.setLockTimeout(kLockSeconds);
-    server.openWatched(station.connection, name);
-    station.connection.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    StationWithTable bounded(kLockSeconds);
+    const fw::testing::FirebirdServer& server = bounded.server;
+    const QString& name = bounded.name;
+    Station& station = *bounded.station;
     station.connection.execute("INSERT INTO T VALUES (1, 'ANA')");
 
     Query sql(&station.connection);
@@ -2096,11 +2113,10 @@ TEST(NetworkMode, ARowADeadStationHeldIsSavedOnceItsAttachmentIsEnded)
 TEST(NetworkMode, AWaitThatRanOutNamesTheStationThatHoldsTheRow)
 {
     if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
-    fw::testing::FirebirdServer server(QStringLiteral("segredo9"));
-    const QString name = server.databaseName("FISCORA.FDB");
-    createDatabaseFile(name, "SYSDBA", server.password());
-    Station station(server, name);
-    station.connection.execute("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30))");
+    StationWithTable table;
+    const fw::testing::FirebirdServer& server = table.server;
+    const QString& name = table.name;
+    Station& station = *table.station;
     station.connection.execute("INSERT INTO T VALUES (1, 'ANA')");
     HeldRow other(name, server.password(), 1, std::chrono::seconds(60), false);
     WaitingTransaction tx(station.connection, 2);
@@ -2115,4 +2131,102 @@ TEST(NetworkMode, AWaitThatRanOutNamesTheStationThatHoldsTheRow)
                   "salve de novo quando ela terminar.");
     }
     tx.rollback();
+}
+
+// A report that reads rows past the lock bound, waiting for none: its attachment's figures move between the watch's
+// looks, so it is work, never cancelled as a wait for a row; it ends with its result, the link kept.
+TEST(NetworkMode, AReportReadingRowsPastTheLockBoundIsNeverCancelled)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    constexpr int kLockSeconds = 2;
+    StationWithTable bounded(kLockSeconds);
+    Station& station = *bounded.station;
+    station.connection.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000) DO BEGIN "
+                               "INSERT INTO T VALUES (:I, 'ANA'); I = I + 1; END END");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        // Counts the table over and over until 2.5 lock bounds have passed.
+        const QVariant n = station.connection.scalar(
+            QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE T TIMESTAMP; DECLARE K INTEGER; BEGIN "
+                           "T = CAST('NOW' AS TIMESTAMP); N = 0; WHILE (DATEDIFF(MILLISECOND FROM T TO "
+                           "CAST('NOW' AS TIMESTAMP)) < %1) DO BEGIN SELECT COUNT(*) FROM T INTO :K; N = N + 1; END "
+                           "SUSPEND; END")
+                .arg(kLockSeconds * 2500));
+        EXPECT_GT(n.toLongLong(), 0);
+    } catch (const DatabaseError& e) {
+        ADD_FAILURE() << "failed after " << clock.elapsed() << " ms: " << e.message().toStdString();
+    }
+    std::fprintf(stderr, "[ measured ] a report of %d ms past a lock bound of %d s ended in %lld ms\n",
+                 kLockSeconds * 2500, kLockSeconds, clock.elapsed());
+    EXPECT_FALSE(station.connection.isLost());
+    EXPECT_EQ(station.connection.scalar("SELECT COUNT(*) FROM T").toInt(), 2000);
+}
+
+// The lock bound's cancel may come just after the wait it was meant for ended (the wait's answer on its way, or the
+// server's snapshot still showing the wait): a cancel that finds nothing of its attachment running is refused, and
+// the attachment's next request, whatever it is, runs: a statement prepared, one prepared before, a fetch, a commit.
+TEST(NetworkMode, ACancelThatFindsNothingRunningNeverReachesTheNextRequest)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    StationWithTable table;
+    Station& station = *table.station;
+    isc_db_handle db = station.connection.database().driver()->handle().value<isc_db_handle>();
+    const auto cancelNothing = [&] {
+        ISC_STATUS_ARRAY status{};
+        EXPECT_EQ(fb_cancel_operation(status, &db, fb_cancel_raise), isc_nothing_to_cancel);
+        QThread::msleep(300);
+    };
+    try {
+        cancelNothing();
+        EXPECT_EQ(station.connection.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+        Transaction tx(station.connection);
+        Cursor insert = station.connection.prepareStatement("INSERT INTO T VALUES (?, 'ANA')");
+        insert.bindValue(0, 1);
+        cancelNothing();
+        insert.run();
+        Cursor read = station.connection.prepareStatement("SELECT ID FROM T UNION ALL SELECT 2 FROM RDB$DATABASE");
+        read.run();
+        EXPECT_TRUE(read.next());
+        cancelNothing();
+        EXPECT_TRUE(read.next());
+        read.release();
+        cancelNothing();
+        tx.commit();
+    } catch (const DatabaseError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    EXPECT_EQ(station.connection.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+}
+
+// The same while the call is still under way on the station's side: the server answered it, and the answer is held up
+// on the link when the cancel goes. The cancel reaches a server running nothing for the attachment, and the station's
+// next statement and its commit run.
+TEST(NetworkMode, ACancelReachingTheServerAfterTheCallEndedThereNeverReachesTheNextStatement)
+{
+    if (!fw::testing::FirebirdServer::available()) GTEST_SKIP() << "firebird3.0-server not installed";
+    RelayedServer s;
+    Connection c;
+    s.reachThroughTheRelay(c, 10);
+    c.open();
+    isc_db_handle db = c.database().driver()->handle().value<isc_db_handle>();
+    try {
+        Transaction tx(c);
+        s.relay.delayAnswers(std::chrono::milliseconds(1500), fw::testing::Relay::Delayed::OpenNow);
+        ISC_STATUS sent = -1;
+        std::thread cancel([&] {
+            QThread::msleep(600);
+            ISC_STATUS_ARRAY status{};
+            sent = fb_cancel_operation(status, &db, fb_cancel_raise);
+        });
+        c.execute("INSERT INTO T VALUES (1, 'ANA')");
+        cancel.join();
+        EXPECT_EQ(sent, 0);  // sent to the server, the call under way
+        s.relay.delayAnswers(std::chrono::milliseconds(0), fw::testing::Relay::Delayed::OpenNow);
+        c.execute("INSERT INTO T VALUES (2, 'BIA')");
+        tx.commit();
+    } catch (const DatabaseError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    EXPECT_EQ(s.rows(), 2);
 }

@@ -42,51 +42,28 @@ ServerWatch::Answer serverWorksOn(const QString& databaseName, const QString& us
     return looked == Answer::Works ? Answer::Works : Answer::Unknown;
 }
 
-namespace {
-
-// A statement's one value, a number, as the engine's calls take it; `value` outlives it.
-XSQLDA numberValue(ISC_INT64& value)
-{
-    XSQLDA in{};
-    in.version = SQLDA_VERSION1;
-    in.sqln = in.sqld = 1;
-    in.sqlvar[0].sqltype = SQL_INT64;
-    in.sqlvar[0].sqllen = sizeof value;
-    in.sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&value);
-    return in;
-}
-
-}  // namespace
-
 QString holderOf(isc_db_handle db, qint64 transaction)
 {
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
     static const char sql[] =
         "SELECT CAST(TRIM(A.MON$USER) || IIF(A.MON$REMOTE_ADDRESS IS NULL, '', ', endereço ' || A.MON$REMOTE_ADDRESS)"
         " AS VARCHAR(300) CHARACTER SET UTF8)"
         " FROM MON$TRANSACTIONS T JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID"
         " WHERE T.MON$TRANSACTION_ID = ?";
     if (!db || !transaction) return {};
-    ISC_INT64 asked = transaction;
     struct {
         short length = 0;
         char text[1200] = {};
     } holder;
     short null = -1;
-    XSQLDA in = numberValue(asked), out{};
+    XSQLDA out{};
     out.version = SQLDA_VERSION1;
     out.sqln = out.sqld = 1;
     out.sqlvar[0].sqltype = SQL_VARYING + 1;
     out.sqlvar[0].sqllen = short(sizeof holder.text);
     out.sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&holder);
     out.sqlvar[0].sqlind = &null;
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle tr = 0;
-    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return {};
-    // A row always: the engine refuses a singleton select that finds none, and the holder is then not known.
-    const bool found = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, &in, &out) == 0 && null == 0;
-    isc_rollback_transaction(status, &tr);
-    if (!found) return {};
+    // No row is a refusal: the holder is then not known.
+    if (!runOnce(db, RunOnce::Look, sql, transaction, &out) || null != 0) return {};
     // The server gives the address with the port the station's link came from, which tells a clerk nothing.
     static const QRegularExpression port(QStringLiteral("/\\d+$"));
     return QStringLiteral("usuário ")
@@ -100,17 +77,8 @@ void endOnServer(const QString& databaseName, const QString& user, const QString
     LinkBound bound(databaseName, patience, LinkBound::Clock::now(), kWholeInTimeouts * patience);
     isc_db_handle db = 0;
     if (attach(databaseName, user, password, timeout, db)) return;
-    ISC_INT64 asked = id;
-    XSQLDA in = numberValue(asked);
+    runOnce(db, RunOnce::Change, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", id);
     ISC_STATUS_ARRAY status{};
-    isc_tr_handle tr = 0;
-    if (isc_start_transaction(status, &tr, 1, &db, 0, nullptr) == 0) {
-        if (isc_dsql_exec_immed2(status, &db, &tr, 0, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", 3, &in,
-                                 nullptr) == 0)
-            isc_commit_transaction(status, &tr);
-        else
-            isc_rollback_transaction(status, &tr);
-    }
     isc_detach_database(status, &db);
 }
 

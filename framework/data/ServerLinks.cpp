@@ -169,4 +169,24 @@ std::optional<QString> withAddressWithin(const QString& databaseName, std::chron
     return lookUp->resolved;
 }
 
+bool runOnce(isc_db_handle db, RunOnce kind, const char* sql, qint64 value, XSQLDA* out)
+{
+    static const char look[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+    const bool looking = kind == RunOnce::Look;
+    ISC_INT64 asked = value;
+    XSQLDA in{};
+    in.version = SQLDA_VERSION1;
+    in.sqln = in.sqld = 1;
+    in.sqlvar[0].sqltype = SQL_INT64;
+    in.sqlvar[0].sqllen = sizeof asked;
+    in.sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&asked);
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = 0;
+    if (isc_start_transaction(status, &tr, 1, &db, looking ? short(sizeof look) : 0, looking ? look : nullptr)) return false;
+    const bool ran = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, &in, out) == 0;
+    if (ran && !looking && isc_commit_transaction(status, &tr) == 0) return true;
+    isc_rollback_transaction(status, &tr);
+    return ran && looking;
+}
+
 }  // namespace fw::data

@@ -131,6 +131,13 @@ qint64 infoNumber(const char (&answer)[32], char item);
 // The server's id of the attachment `db` (as CURRENT_CONNECTION gives it); 0 when it cannot be learnt.
 qint64 attachmentId(isc_db_handle db);
 
+// Runs `sql`, whose one parameter is the number `value`, once on `db` (an attachment of the program's own) in a
+// transaction of its own: a look reads what is committed, waits for no row and is rolled back, so that the monitoring
+// tables hold still within it; a change is committed once it ran. A singleton select gives its row to `out`. Whether
+// it ran: a singleton select that finds no row fails.
+enum class RunOnce { Look, Change };
+bool runOnce(isc_db_handle db, RunOnce kind, const char* sql, qint64 value, XSQLDA* out = nullptr);
+
 // The server's name resolved to its IPv4 address, in a database name the client library reads ("10.0.0.5/3050:path");
 // the name as it was otherwise.
 QString withAddress(const QString& databaseName);

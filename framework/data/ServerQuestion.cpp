@@ -1,4 +1,5 @@
 #include "framework/data/ServerQuestion.h"
+#include "framework/data/ServerLinks.h"
 #include <QByteArray>
 #include <QList>
 #include <algorithm>
@@ -137,7 +138,6 @@ std::vector<QList<QByteArray>> listed(const QByteArray& text)
 
 WorkSeen lookAtWork(isc_db_handle db, qint64 id)
 {
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
     // A commit's or a rollback's triggers run as requests of their transaction, with no statement; a cursor waiting
     // for its next fetch is a request of its transaction too, but one the server no longer works on. The deferred
     // work of a schema change (an index or a key built over a table's rows) shows as no state: the attachment's
@@ -176,17 +176,9 @@ WorkSeen lookAtWork(isc_db_handle db, qint64 id)
     Varying lists[2];  // the attachment's transactions, the writes of every attachment
     constexpr int columns = numbers + int(std::size(lists));
     short nulls[columns] = {};
-    ISC_INT64 asked = id;
-    const auto area = [](int count) {
-        auto da = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count))), std::free);
-        da->version = SQLDA_VERSION1;
-        da->sqln = da->sqld = short(count);
-        return da;
-    };
-    const auto in = area(1), out = area(columns);
-    in->sqlvar[0].sqltype = SQL_INT64;
-    in->sqlvar[0].sqllen = sizeof asked;
-    in->sqlvar[0].sqldata = reinterpret_cast<ISC_SCHAR*>(&asked);
+    const auto out = std::unique_ptr<XSQLDA, void (*)(void*)>(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(columns))), std::free);
+    out->version = SQLDA_VERSION1;
+    out->sqln = out->sqld = short(columns);
     for (int i = 0; i < columns; ++i) {
         XSQLVAR& column = out->sqlvar[i];
         const bool number = i < numbers;
@@ -196,14 +188,10 @@ WorkSeen lookAtWork(isc_db_handle db, qint64 id)
         column.sqlind = &nulls[i];
         nulls[i] = -1;
     }
-    ISC_STATUS_ARRAY status{};
-    isc_tr_handle tr = 0;
-    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb)) return work;
     // One row always (a statement of one row that finds none fails): without the attachment's figures it is gone, and
     // nothing works for it.
-    work.answered = isc_dsql_exec_immed2(status, &db, &tr, 0, sql, 3, in.get(), out.get()) == 0;
+    work.answered = runOnce(db, RunOnce::Look, sql, id, out.get());
     work.seen = work.answered && nulls[1] == 0;
-    isc_rollback_transaction(status, &tr);
     if (!work.seen) return work;
     work.executing = executing;
     work.pages = pages;

@@ -1,4 +1,5 @@
 #include "framework/data/WaitingTransaction.h"
+#include "framework/data/ServerCalls.h"
 #include "framework/data/SqlValues.h"
 #include <QSqlDriver>
 #include <ibase.h>
@@ -308,6 +309,11 @@ QStringList WaitingTransaction::run(Statement& s, const QVariantList& values)
         }
     check(connection_, isc_dsql_free_statement(status, &s.handle, DSQL_close), status);
     return row;
+}
+
+QString WaitingTransaction::holderOf(const DatabaseError& error) const
+{
+    return fw::data::holderOf(isc_db_handle(attachment_), error.concurrentTransaction());
 }
 
 }  // namespace fw::data

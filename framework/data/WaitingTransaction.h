@@ -42,6 +42,10 @@ public:
     // None by default.
     void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
 
+    // The station that holds the row `error`, a failure of one of its statements, met: "usuário X, endereço Y" as the
+    // server names it while that station's transaction is still there; empty when not known.
+    QString holderOf(const DatabaseError& error) const;
+
     // Both throw DatabaseError when the link broke under them (a rollback's transaction was then ended by the
     // server, and nothing of it written), and the connection is lost.
     void commit();
