@@ -207,10 +207,14 @@ private:
             return true;
         if (inicio > 0 && neighbour(inicio, inicio - 1) && !branco(t_[inicio - 1])) return true;
         // a word of no vowel ("F", "Cl"), a lone consonant after it ("s"), two consonants no Portuguese word ends in ("rm")
-        if (!anterior.isEmpty() && semVogal(anterior)) return false;
+        // (of two consonants, only those a Portuguese word begins with: "Cl", "Br", "Pr", never "Km")
+        const bool comeco = anterior.size() == 1 ||
+                            (anterior.size() == 2 && QStringView(u"lrLR").contains(anterior[1]));
+        if (!anterior.isEmpty() && semVogal(anterior) && comeco) return false;
         const bool fimDaPalavra = fim >= t_.size() || !neighbour(fim - 1, fim) || branco(t_[fim]);
         if (seguinte.size() == 1 && consoante(seguinte[0]) && fimDaPalavra) return false;
-        if (anterior.size() >= 2 && consoante(anterior.back()) && consoante(anterior[anterior.size() - 2]) &&
+        if (anterior.size() >= 2 && !semVogal(anterior) && consoante(anterior.back()) &&
+            consoante(anterior[anterior.size() - 2]) &&
             anterior.right(2).compare(u"ns", Qt::CaseInsensitive) != 0)
             return false;
         return true;

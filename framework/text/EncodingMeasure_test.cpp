@@ -193,6 +193,8 @@ TEST(EncodingMeasure, ALineIsHeldToItsFilesReading)
          R::Windows1252, QStringLiteral("Rua\u00a0R")},
         {"a no-break space before s/n, Rua s/n", w1252(QStringLiteral("Rua\u00a0s/n")), R::Windows1252, V::Read,
          R::Windows1252, QStringLiteral("Rua\u00a0s/n")},
+        {"a no-break space after an abbreviation, Km rua", w1252(QStringLiteral("Km\u00a0rua")), R::Windows1252,
+         V::Read, R::Windows1252, QStringLiteral("Km\u00a0rua")},
         {"a no-break space after S/N", w1252(QStringLiteral("S/N\u00a0rua")), R::Windows1252, V::Read, R::Windows1252,
          QStringLiteral("S/N\u00a0rua")},
         {"a no-break space kept after Índio", QStringLiteral("Índio\u00a0").toUtf8(), R::Utf8, V::Read, R::Utf8,
