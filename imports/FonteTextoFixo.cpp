@@ -180,6 +180,7 @@ QString sinalDe(fw::encoding::Kind sinal, QStringView leitura, qsizetype coluna)
     case K::Cedilla:
     case K::StrayAccent: return QStringLiteral("um \"%1\" onde nenhuma palavra em português o tem").arg(c);
     case K::SymbolByLetter: return QStringLiteral("um símbolo junto de uma letra, que nenhum texto em português tem");
+    case K::OutOfPlace: return QStringLiteral("um \"%1\" onde nenhum texto em português o tem").arg(c);
     case K::ForeignLetter: return QStringLiteral("uma letra que o português não tem");
     case K::AgainstCase: return QStringLiteral("uma letra minúscula acentuada numa palavra de maiúsculas");
     case K::Unstorable: return QStringLiteral("um caractere que o banco de dados não pode gravar");
@@ -229,6 +230,22 @@ QString recusaIndecisa(const QString& caminho, int linha, const ComoLer& como)
              doArquivo ? QStringLiteral("como as outras") : QStringLiteral("em ") + nomeDa(a), trecho.comoWin1252,
              QString::number(trecho.coluna), trecho.comoUtf8)
         .arg(nomeDa(como.leituraDoArquivo), umaEmUtf8 ? semLugarNoBanco(como.comoUtf8) : QString());
+}
+
+// A line no reading makes a register's text: what its least messy reading shows, and the next one.
+QString recusaSemLeitura(const QString& caminho, int linha, const ComoLer& como)
+{
+    const QStringView lida = como.comoLida;
+    const qsizetype i = std::clamp<qsizetype>(como.colunaDoSimbolo - 1, 0, std::max<qsizetype>(lida.size() - 1, 0));
+    QString outra;
+    if (!como.comoOutra.isEmpty() && i < como.comoOutra.size())
+        outra = QStringLiteral("; lida em %1, \"%2\"").arg(nomeDa(como.outra), palavraEm(como.comoOutra, i));
+    return QStringLiteral("arquivo %1, linha %2, coluna %3: nenhuma codificação lê a linha como texto de um cadastro: lida "
+                          "em %4, ela mostra \"%5\", %6%7. A linha foi gravada numa codificação que o programa não lê (a "
+                          "de um Mac, talvez) ou está danificada: corrija-a num editor e grave o arquivo em Windows-1252 "
+                          "(ANSI).")
+        .arg(caminho, QString::number(linha), QString::number(i + 1), nomeDa(como.leitura),
+             lida.isEmpty() ? QString() : palavraEm(lida, i), sinalDe(como.sinal, lida, i + 1), outra);
 }
 
 // A UTF-8 file whose copy stopped inside a character of its last line.
@@ -312,9 +329,10 @@ bool FonteTextoFixo::leLinhaDoArquivo()
     }
     const int numero = arquivo_->number();
     if (arquivo_->lineLooksBinary()) confereNulos();
-    confereLeitura();
-    // a UTF-8 line's accents composed, as the database holds them
-    const QString linha = arquivo_->lineLooksUtf8() ? arquivo_->line().normalized(QString::NormalizationForm_C) : arquivo_->line();
+    // the text stored is the one the reading decided gives (a UTF-8 one with its accents composed, as the database
+    // holds them); a UTF-16 text's characters are its own
+    QString linha = confereLeitura();
+    if (arquivo_->isUtf16()) linha = arquivo_->line().normalized(QString::NormalizationForm_C);
     if (texto::emBranco(linha)) {
         emBranco_.append({numero, int(linha.size())});
         return true;
@@ -350,7 +368,7 @@ void FonteTextoFixo::confereNulos() const
                         .arg(campo.isEmpty() ? QString() : QStringLiteral(" em ") + campo));
 }
 
-void FonteTextoFixo::confereLeitura()
+QString FonteTextoFixo::confereLeitura()
 {
     const auto numero = [this] { return QString::number(arquivo_->number()); };
     QByteArrayView bytes = arquivo_->bytes();
@@ -462,6 +480,7 @@ void FonteTextoFixo::confereLeitura()
                                       .arg(numero(), outras, mostra, semLugarNoBanco(como.comoUtf8)));
     }
     case C::Indecisa: cortado(); throw fw::Error(recusaIndecisa(caminho_, arquivo_->number(), como));
+    case C::SemLeitura: cortado(); throw fw::Error(recusaSemLeitura(caminho_, arquivo_->number(), como));
     }
     if (como.tabulacao == T::Desfeita)
         throw fw::Error(QStringLiteral("arquivo %1, linha %2: os campos não estão nas suas colunas: a linha tem %3 colunas, "
@@ -472,7 +491,7 @@ void FonteTextoFixo::confereLeitura()
                             .arg(como.comoWin1252.size())
                             .arg(como.larguraDasOutras)
                             .arg(linhas_.fimDoRegistro(como.comoWin1252)));
-    if (como.tabulacao != T::NoLugarDeBrancos && como.tabulacao != T::Indecisa) return;
+    if (como.tabulacao != T::NoLugarDeBrancos && como.tabulacao != T::Indecisa) return como.comoLida;
     const QString campos = como.tabulacao == T::NoLugarDeBrancos
                                ? QStringLiteral("ela desloca os campos depois dela, que só ficam nas suas colunas com ela "
                                                 "desfeita em brancos")

@@ -59,8 +59,9 @@ private:
     // bytes are UTF-8 throughout, its characters all ones Windows-1252 holds) with every field at its columns
     // (LinhasDaSecao::comoLer): the UTF-8 mark before Windows-1252 text, bytes of another code page,
     // a UTF-8 line among Windows-1252 ones or one whose encoding nothing decides, a tab for blanks or one after
-    // which nothing shows where the fields begin.
-    void confereLeitura();
+    // which nothing shows where the fields begin, a line no encoding reads as a register's text. Gives the line's text
+    // in the reading decided: what is stored.
+    QString confereLeitura();
     // Refuses the current line, which holds a control character: a field padded with NUL bytes in place of blanks is
     // named with its column, anything else is no text.
     [[noreturn]] void confereNulos() const;

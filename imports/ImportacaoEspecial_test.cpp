@@ -1,5 +1,6 @@
 #include "imports/FonteTextoFixo.h"
 #include "imports/ImportacaoEspecial.h"
+#include "imports/testing/ArquivoGerado.h"
 #include "imports/testing/LinhaFixa.h"
 #include "imports/testing/ImportacaoFixture.h"
 #include <QCheckBox>
@@ -116,7 +117,7 @@ protected:
     {
         QFile f(lado.filePath(QStringLiteral("a/") + nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const QString& l : linhas) f.write(l.toLatin1() + fim);
+        for (const QString& l : linhas) f.write(fw::win1252::encode(l) + fim);
     }
 
     // Checks the sections and runs the import with the maintenance password, Yes to a question.
@@ -572,6 +573,19 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          {"DEBITON_QZ_IPTU.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
         {S::IPTU, utf16(QString::fromLatin1(linhas({debito("000123", 1, 1), debito("000124", 1, 1)})), false, false),
          {"DEBITON_QZ_IPTU.TXT está gravado em UTF-16", "grave-o de novo em Windows-1252"}},
+        // code page 850's "á" is Windows-1252's no-break space: a DOS program's streets, or one of its lines among
+        // Windows-1252 ones, are told as code page 850, never stored with a blank for the letter
+        {S::Logradouros,
+         imports::testing::gerado::emCp850(rua("00000007", QStringLiteral("Av. Paraná"), "Centro") + "\r\n" +
+                                          rua("00000008", QStringLiteral("Farmácia Central"), "Centro") + "\r\n"),
+         {"TABLOG_QZ.TXT, linha 1", "code page 850", "\"Paraná\""}},
+        {S::Logradouros,
+         linhas({rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO")}) +
+             imports::testing::gerado::emCp850(rua("00000008", QStringLiteral("Rua Goiás"), "Centro")) + "\r\n",
+         {"TABLOG_QZ.TXT, linha 2", "code page 850", "\"Goiás\""}},
+        // a Mac's line: no encoding reads it as a register's text
+        {S::Logradouros, linhas({rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO")}) + "00000008Rua S\x8Bo Jo\x8Bo\r\n",
+         {"TABLOG_QZ.TXT, linha 2, coluna 14", "nenhuma codificação lê a linha", "\"S‹o\""}},
         {S::ContribuintesPrestadores, linhas({nota("TOMADOR UM", "000001"), nota("TOMADOR DOIS", "000002").left(150)}),
          {"CADFIS_QZ.TXT, linha 2", "a linha tem 150 colunas e termina antes de CONTRIBUINTE (colunas 182-221), o primeiro "
                                     "campo do registro"}},
@@ -644,7 +658,8 @@ TEST_F(ImportacaoEspecial, StreetsInWindows1252AndTabsAsCharactersOfTheirFieldsA
                               semBrancosNoFim(rua("00000008", QStringLiteral("RUA SÃO JOÃO"), QStringLiteral("SÃO JOSÉ"))),
                               rua("00000009", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO"),
                               Linha().em(1, "00000010").em(9, "RUA B").em(42, "VILA\tNOVA"),
-                              rua("00000011", "RUA\tDAS FLORES", "CENTRO")});
+                              rua("00000011", "RUA\tDAS FLORES", "CENTRO"),
+                              rua("00000012", QStringLiteral("Rua “das Flores”"), QStringLiteral("Escola ‘Padre Anchieta’"))});
     TFrm_ImportacaoEspecial form;
     executa(form, {S::Logradouros});
     const QString fim = messages.last();
@@ -652,7 +667,7 @@ TEST_F(ImportacaoEspecial, StreetsInWindows1252AndTabsAsCharactersOfTheirFieldsA
     const struct { int chave; QString rua; } casos[] = {
         {7, QStringLiteral("RUA JOSÉ/CENTRO")}, {8, QStringLiteral("RUA SÃO JOÃO/SÃO JOSÉ")},
         {9, QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")}, {10, QStringLiteral("RUA B/VILA\tNOVA")},
-        {11, QStringLiteral("RUA\tDAS FLORES/CENTRO")},
+        {11, QStringLiteral("RUA\tDAS FLORES/CENTRO")}, {12, QStringLiteral("Rua “das Flores”/Escola ‘Padre Anchieta’")},
     };
     for (const auto& c : casos)
         EXPECT_EQ(scalar(QStringLiteral("SELECT TRIM(LOGRADOURO) || '/' || TRIM(BAIRRO) FROM LOGRADOUROS WHERE "

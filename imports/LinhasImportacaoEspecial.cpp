@@ -718,6 +718,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     };
 
     if (!ascii) {
+        bool pelasColunas = false;  // the columns keep the readings left, whatever their mess
         if (utf8 && indefinido < 0) {
             // the texts beginning at their columns weighed in both readings, and believed only of one as wide as a
             // record where either is: a reading as wide as a record by chance, or texts of the other one that begin
@@ -772,6 +773,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
                     return como;
                 }
                 leituras.removeIf([&](const fw::encoding::Candidate& c) { return !mostrada(c); });
+                pelasColunas = true;
             }
         }
         fw::encoding::Verdict v = fw::encoding::hold(leituras, como.leituraDoArquivo);
@@ -782,9 +784,7 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         });
         if (aoArquivo) {
             const IndiciosDoArquivo& doArquivo = arquivo();
-            // (code page 850 is never stored: a file whose lines lean to it still holds each line to Windows-1252, and
-            // only a line that departs from that is told as code page 850)
-            if (doArquivo.leitura != Reading::Cp850) como.leituraDoArquivo = doArquivo.leitura;
+            como.leituraDoArquivo = doArquivo.leitura;
             v = fw::encoding::hold(leituras, como.leituraDoArquivo, doArquivo.rival);
         }
         como.leitura = v.reading;
@@ -798,6 +798,12 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
         if (v.kind == V::Undecided) {
             como.codificacao = C::Indecisa;
             como.comoLida = v.text;
+        } else if (v.kind == V::Unclean && !pelasColunas) {
+            // bytes neither Windows-1252 nor UTF-8 holds are told as such; else what the least messy reading shows
+            como.codificacao = !leitura(Reading::Windows1252) && !leitura(Reading::Utf8) ? C::Nenhuma : C::SemLeitura;
+            como.comoLida = v.text;
+            como.colunaDoSimbolo = v.mess.at + 1;
+            como.sinal = v.mess.first;
         } else if (fw::encoding::family(v.reading) == Reading::Cp850) {
             // code page 850 is told, never stored: the file is to be saved in Windows-1252
             const auto* w = leitura(Reading::Windows1252);

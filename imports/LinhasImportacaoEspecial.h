@@ -101,6 +101,7 @@ struct ComoLer {
         Nenhuma,      // bytes neither encoding holds (another code page)
         OutraPagina,  // in code page 850 (a DOS one): less messy so by the margin than in the file's reading, or as
                       // the file's other lines are
+        SemLeitura,   // no reading is clean where it departs from ASCII (a Mac's "S‹o", a DOS form's box lines)
     };
     enum class Tabulacao {
         Nenhuma,           // no tab before the record's end, or none that moves a column
@@ -115,14 +116,15 @@ struct ComoLer {
     QString comoUtf8;     // read as UTF-8, its accents composed (empty when the bytes are no UTF-8)
     qsizetype colunaDaTabulacao = 0;  // of the first tab that moves a column, counted from 1
     qsizetype colunaIndefinida = 0;   // of the first byte Windows-1252 lacks, counted from 1
-    qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the Windows-1252 reading's first mess, counted from 1
-    fw::encoding::Kind sinal = fw::encoding::Kind::None;  // OutraPagina: what that mess is
+    qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the Windows-1252 reading's first mess, counted from 1;
+                                      // SemLeitura: of the least messy reading's
+    fw::encoding::Kind sinal = fw::encoding::Kind::None;  // OutraPagina, SemLeitura: what that mess is
     QString comoCp850;                // OutraPagina: the line read in code page 850, the DOS one of Brazil
-    QString comoLida;                 // the text read in the reading decided (Indecisa: in `leitura`)
+    QString comoLida;                 // the text read in the reading decided (Indecisa, SemLeitura: in `leitura`)
     fw::encoding::Reading leituraDoArquivo = fw::encoding::Reading::Windows1252;  // what the line is held to
     fw::encoding::Reading leitura = fw::encoding::Reading::Windows1252;  // the reading decided
-    fw::encoding::Reading outra = fw::encoding::Reading::Windows1252;    // Indecisa: the other one
-    QString comoOutra;                // Indecisa: the text in `outra`
+    fw::encoding::Reading outra = fw::encoding::Reading::Windows1252;    // Indecisa, SemLeitura: the other one
+    QString comoOutra;                // Indecisa, SemLeitura: the text in `outra` (SemLeitura: empty when none)
     bool destoa = false;              // the line departs from the file's reading
     int larguraDasOutras = 0;         // Desfeita: the width the file's other lines share
 };

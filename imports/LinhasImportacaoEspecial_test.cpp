@@ -1025,6 +1025,34 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
         // a UTF-8 file, trimmed, a small é typed in a word of capitals: its district stands at its column only so
         {"street in a UTF-8 file of RUA JOSé, trimmed", ruas, emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA JOSé"), "CENTRO"))),
          semIndicio, C::Utf8, T::Nenhuma, 0, true},
+        // code page 850's letters whose Windows-1252 reading is a sign (a no-break space, a middle dot, an ellipsis, a
+        // yen sign): told as code page 850, never stored as that sign
+        {"street in code page 850 of Rua Goiás", ruas, emCp850(rua(QStringLiteral("Rua Goiás"), "Centro")), semIndicio, C::OutraPagina},
+        {"street in code page 850 of Av. Paraná", ruas, emCp850(rua(QStringLiteral("Av. Paraná"), "Centro")), semIndicio,
+         C::OutraPagina},
+        {"street in code page 850 of Farmácia Central", ruas, emCp850(rua(QStringLiteral("Farmácia Central"), "Centro")),
+         semIndicio, C::OutraPagina},
+        {"street in code page 850 of RUA À DIREITA", ruas, emCp850(rua(QStringLiteral("RUA À DIREITA"), "CENTRO")), semIndicio,
+         C::OutraPagina},
+        {"street in code page 850 of Loja à Beira Rio", ruas, emCp850(rua(QStringLiteral("Loja à Beira Rio"), "Centro")),
+         semIndicio, C::OutraPagina},
+        {"owner in code page 850 of MUÑOZ", donoEImovel,
+         emCp850(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSE MUÑOZ"))), semIndicio, C::OutraPagina},
+        // no reading makes it a register's text: a DOS form's box lines, a Mac's letters
+        {"street of a DOS form's QD 3─LT 4", ruas, QByteArray(rua("QD 3_LT 4", "CENTRO").toLatin1()).replace(12, 1, "\xC4"),
+         semIndicio, C::SemLeitura},
+        {"street of a Mac's Rua São João", ruas,
+         QByteArray(rua("Rua S_o Jo_o", "Centro").toLatin1()).replace(13, 1, "\x8B").replace(18, 1, "\x8B"), semIndicio,
+         C::SemLeitura},
+        {"street of a Mac's SÃO JOSÉ", ruas, QByteArray(rua("S_O JOS_", "CENTRO").toLatin1()).replace(9, 1, "\xCC").replace(15, 1, "\x83"),
+         semIndicio, C::SemLeitura},
+        {"owner of a Mac's CONCEIÇÃO", donoEImovel,
+         QByteArray(QString(Linha().em(1, imovel("0001")).em(13, "MARIA DA CONCEI__O")).toLatin1()).replace(27, 2, "\x82\xCC"),
+         semIndicio, C::SemLeitura},
+        // Windows-1252's curly quotes, as Word and Excel write them
+        {"street of Rua “das Flores”", ruas, em1252(rua(QStringLiteral("Rua “das Flores”"), "Centro")), semIndicio, C::Windows1252},
+        {"owner of Escola “Padre Anchieta”", donoEImovel,
+         em1252(Linha().em(1, imovel("0001")).em(13, QStringLiteral("Escola “Padre Anchieta”"))), semIndicio, C::Windows1252},
     };
     for (const auto& c : casos) {
         for (const S secao : c.secoes) {

@@ -32,10 +32,7 @@ void TableTexts::decide()
     if (!measured_) return;
     tally_.lean(header_);
     file_ = tally_.decide();
-    using encoding::Reading;
-    if (file_ == Reading::Utf8) return;
-    const Reading outra = file_ == Reading::Cp850 ? Reading::Windows1252 : Reading::Cp850;
-    if (tally_.points(outra) - tally_.points(file_) < encoding::defaultWeights().margin) rival_ = outra;
+    rival_ = tally_.rival();
 }
 
 QString TableTexts::read(QByteArrayView bytes, QString& fault) const
@@ -54,6 +51,11 @@ QString TableTexts::read(QByteArrayView bytes, QString& fault) const
     case K::Undecided:
         fault = QStringLiteral("não se pode saber se o texto está gravado em %1 (\"%2\") ou em %3 (\"%4\")")
                     .arg(encoding::nameOf(v.reading), v.text, encoding::nameOf(v.other), v.otherText);
+        return {};
+    case K::Unclean:
+        fault = QStringLiteral("nenhuma codificação lê o texto como o de um cadastro: em %1, \"%2\" mostra \"%3\"")
+                    .arg(encoding::nameOf(v.reading), v.text, v.text.mid(v.mess.at, 1));
+        if (!v.otherText.isEmpty()) fault += QStringLiteral("; em %1, \"%2\"").arg(encoding::nameOf(v.other), v.otherText);
         return {};
     }
     return v.text;

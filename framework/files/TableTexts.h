@@ -27,7 +27,8 @@ public:
 
     // The text's characters, in the table's encoding; `fault` says why when the text departs from it, or when
     // nothing tells in which of two encodings it was written (a table whose texts read as Portuguese in code page 850
-    // and in Windows-1252 alike, "Úrsula" and "érsula": its header's byte alone does not tell them apart).
+    // and in Windows-1252 alike, "Úrsula" and "érsula": its header's byte alone does not tell them apart), or when no
+    // encoding reads it as a register's text.
     QString read(QByteArrayView bytes, QString& fault) const;
 
     // The table's encoding, once decided (none for a code page the measure does not weigh).
@@ -39,7 +40,7 @@ private:
     encoding::FileTally tally_;
     encoding::Reading header_ = encoding::Reading::Windows1252;
     encoding::Reading file_ = encoding::Reading::Windows1252;
-    std::optional<encoding::Reading> rival_;  // code page 850 or Windows-1252, where the texts do not tell the two apart
+    std::optional<encoding::Reading> rival_;  // the reading the texts do not tell apart from the table's
 };
 
 }  // namespace fw::files

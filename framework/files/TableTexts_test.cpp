@@ -32,6 +32,13 @@ TEST(TableTexts, ATablesTextsAreReadAsWrittenWhateverItsHeaderSays)
          {indecisa.arg(cp850, QStringLiteral("JOÃO"), w1252, QStringLiteral("JOÇO")), QStringLiteral("RUA B")}},
         {"the same among texts that tell code page 850", 1252, {"JO\xC7O", "RUA VIT\xE0RIA"},
          {QStringLiteral("JOÃO"), QStringLiteral("RUA VITÓRIA")}},
+        {"Windows-1252 curly quotes and José", 1252, {"Bar \x93" "do Ponto\x94", "Jos\xE9"},
+         {QStringLiteral("Bar “do Ponto”"), QStringLiteral("José")}},
+        {"code page 850 Rua Goiás under a Windows-1252 header (Goi s)", 1252, {"Rua Goi\xA0s"}, {QStringLiteral("Rua Goiás")}},
+        {"code page 850 MUÑOZ under a Windows-1252 header (MU¥OZ)", 1252, {"MU\xA5OZ"}, {QStringLiteral("MUÑOZ")}},
+        {"a Mac's São João", 1252, {"Rua S\x8Bo Jo\x8Bo"},
+         {QStringLiteral("nenhuma codificação lê o texto como o de um cadastro: em %1, \"Rua S‹o Jo‹o\" mostra \"‹\"; em %2, "
+                         "\"Rua Sïo Joïo\"").arg(w1252, cp850)}},
     };
     for (const auto& c : casos) {
         fw::files::TableTexts textos(c.cabecalho);

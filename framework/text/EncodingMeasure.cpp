@@ -1,4 +1,5 @@
 #include "framework/text/EncodingMeasure.h"
+#include "framework/text/Win1252.h"
 #include <QStringDecoder>
 #include <algorithm>
 #include <vector>
@@ -28,6 +29,11 @@ bool inWindows1252(char16_t c)
     return c != 0 && std::find(kWindows1252High.begin(), kWindows1252High.end(), c) != kWindows1252High.end();
 }
 
+bool inWindows1252Throughout(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return inWindows1252(c.unicode()); });
+}
+
 bool asciiLetter(QChar c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
@@ -42,23 +48,6 @@ bool vowel(QChar c)
 bool portuguese(QChar c)
 {
     return QStringView(u"ÁÀÂÃÉÊÍÓÔÕÚÜÇáàâãéêíóôõúüçªº").contains(c);
-}
-
-bool symbol(QChar c)
-{
-    switch (c.category()) {
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Other:
-    case QChar::Punctuation_Open:
-    case QChar::Punctuation_Close:
-    case QChar::Punctuation_InitialQuote:
-    case QChar::Number_Other:
-        return true;
-    case QChar::Punctuation_FinalQuote: return c != u'\u2019';  // the apostrophe of "D’ÁVILA"
-    case QChar::Punctuation_Other: return true;  // (the middle dot of "L·L" is weighed apart)
-    default: return false;  // dashes, spacing accents (the "´" of "SANT´ANA"), spaces, marks of format
-    }
 }
 
 // A layout's bounds as a look-up over a text's characters.
@@ -100,29 +89,7 @@ public:
                 continue;
             }
             if (c.isLetter()) letter(i);
-            else if (c == u'\u00b7') {
-                // a middle dot stands only between two L's (Catalan's "L·L"), never elsewhere beside a letter ("·S",
-                // "Ara·jo", where code page 850 wrote a "ú")
-                const bool antes = neighbour(i, i - 1) && t_[i - 1].isLetter(), depois = neighbour(i, i + 1) && t_[i + 1].isLetter();
-                const bool geminado = antes && depois && t_[i - 1].toUpper() == u'L' && t_[i + 1].toUpper() == u'L';
-                if ((antes || depois) && !geminado) add(Kind::SymbolByLetter, i);
-            } else if (c.category() == QChar::Symbol_Modifier) {
-                // a spacing accent may stand for an apostrophe between letters ("SANT´ANA"), never beside an accent
-                const bool acento = (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) ||
-                                    (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter());
-                if (acento) add(Kind::SymbolByLetter, i);
-            } else if (u == 0xA0) {
-                // a no-break space after a lone capital no word is (a consonant: words of one letter are vowels) and
-                // before small letters runs through a word: "F tima", code page 850's "á" read in Windows-1252
-                if (neighbour(i, i - 1) && t_[i - 1].isUpper() && !vowel(t_[i - 1]) &&
-                    !(neighbour(i - 1, i - 2) && t_[i - 2].isLetter()) && neighbour(i, i + 1) && t_[i + 1].isLower())
-                    add(Kind::SymbolByLetter, i);
-            } else if (symbol(c) && touchesLetter(i)) add(Kind::SymbolByLetter, i);
-            // a number is followed by its ordinal, a degree or a unit, never by "§", "¶", "¦", "¬" or a box's line (each
-            // the other code page's ordinal: "1§", "2¦", "2¬", "1║")
-            else if (neighbour(i, i - 1) && t_[i - 1].isDigit() &&
-                     ((c.category() == QChar::Symbol_Other && c != u'\u00b0') || QStringView(u"\u00ac\u00a7\u00b6").contains(c)))
-                add(Kind::SymbolByLetter, i);
+            else if (!emSeuLugar(i)) add(tocaLetraOuNumero(i) ? Kind::SymbolByLetter : Kind::OutOfPlace, i);
         }
         return m_;
     }
@@ -131,7 +98,15 @@ private:
     void add(Kind k, qsizetype at)
     {
         m_.points += w_.of(k);
-        if (m_.first == Kind::None) {
+        // the first finding beyond ASCII is the one named, before a control character of ASCII
+        const bool primeiraAlem = t_[at].unicode() >= 0x80 && m_.at >= 0 && t_[m_.at].unicode() < 0x80;
+        // Only a character standing where no text puts it makes a reading unclean: an accent against its word's case,
+        // a cedilla or tilde no word has, are typed so too ("IRMÃRUA", two words run together). A character the
+        // database lacks is UTF-8 text all the same, told apart (a code page's is weighed in candidates).
+        const bool foraDoLugar = k == Kind::Control || k == Kind::SymbolByLetter || k == Kind::ForeignLetter ||
+                                 k == Kind::OutOfPlace;
+        if (t_[at].unicode() >= 0x80 && foraDoLugar && inWindows1252(t_[at].unicode())) m_.beyond += w_.of(k);
+        if (m_.first == Kind::None || primeiraAlem) {
             m_.first = k;
             m_.at = at;
         }
@@ -149,23 +124,127 @@ private:
             if (l_.bound(k) || t_[k - 1] == u' ' || t_[k - 1] == u'\t' || t_[k - 1] == u'\u00a0') return false;
         return true;
     }
-    bool touchesLetter(qsizetype i) const
+    bool tocaLetraOuNumero(qsizetype i) const
     {
-        return (neighbour(i, i - 1) && t_[i - 1].isLetter()) || (neighbour(i, i + 1) && t_[i + 1].isLetter());
+        const auto letraOuNumero = [](QChar c) { return c.isLetter() || c.isDigit(); };
+        return letraOuNumero(antes(i)) || letraOuNumero(depois(i));
+    }
+    // The characters beside `i` in its word; none (a null character) at a field's bound or the text's edge.
+    QChar antes(qsizetype i) const { return neighbour(i, i - 1) ? t_[i - 1] : QChar(); }
+    QChar depois(qsizetype i) const { return neighbour(i, i + 1) ? t_[i + 1] : QChar(); }
+    static bool branco(QChar c) { return c.isNull() || c == u' ' || c == u'\t' || c == u'\u00a0'; }
+
+    // Whether a character beyond ASCII that is no letter stands where a register's text puts it: a quote or a dash at
+    // a word's edge, an ellipsis after a word, a degree or the other signs of numbers beside a number, a no-break
+    // space between two words, a middle dot between two L's (Catalan's "L·L"). Anywhere else it is some other
+    // encoding's letter ("Goi s", "RUA · DIREITA", "Loja … Beira", "S‹o", "3³").
+    bool emSeuLugar(qsizetype i) const
+    {
+        const QChar a = antes(i), d = depois(i);
+        const auto palavra = [](QChar c) { return c.isLetter() || c.isDigit(); };
+        const auto fimDePalavra = [&](QChar c) { return palavra(c) || (!c.isNull() && c.isPunct()); };
+        // a number beside it, or one blank away
+        const auto numero = [&](qsizetype j, int passo) {
+            for (int k = 0; k < 2; ++k, j += passo) {
+                if (j < 0 || j >= t_.size() || l_.bound(std::max(j, j - passo))) return false;
+                if (t_[j].isDigit()) return true;
+                if (t_[j] != u' ') return false;
+            }
+            return false;
+        };
+        switch (t_[i].unicode()) {
+        case 0x00A0: return noBreakSpaceBetweenWords(i);
+        case 0x00B7: return a.toUpper() == u'L' && d.toUpper() == u'L';
+        case 0x201C:  // “ ‘ « open a quotation
+        case 0x2018:
+        case 0x00AB: return !palavra(a) && palavra(d);
+        case 0x201D:  // ” » close one
+        case 0x00BB: return fimDePalavra(a) && !palavra(d);
+        case 0x2019: return fimDePalavra(a);  // closes one, or an apostrophe ("D’ÁVILA")
+        case 0x2013:  // – —
+        case 0x2014: return !(a.isLetter() && d.isLetter());
+        case 0x2026: return fimDePalavra(a) && !palavra(d);
+        case 0x00B0: return a.isDigit() || ((a == u'N' || a == u'n') && !d.isLetter());  // "10°", "N° 3"
+        case 0x00A7: return !palavra(a) && (d == u' ' || d.isDigit());                    // "§ 3"
+        case 0x00B2:
+        case 0x00B3: return (a == u'm' || a == u'M') && !d.isLetter();  // "m²", "m³"
+        case 0x20AC:  // € £ ¥ ¢ beside a number
+        case 0x00A3:
+        case 0x00A5:
+        case 0x00A2: return !a.isLetter() && !d.isLetter() && (numero(i - 1, -1) || numero(i + 1, 1));
+        case 0x00BD:  // ½ ¼ ¾ × ±
+        case 0x00BC:
+        case 0x00BE:
+        case 0x00D7:
+        case 0x00B1: return !a.isLetter() && !d.isLetter() && (numero(i - 1, -1) || numero(i + 1, 1));
+        case 0x00B4:  // a spacing accent for an apostrophe between letters ("SANT´ANA"), never beside an accent
+            return a.isLetter() && d.isLetter() && a.unicode() < 0x80 && d.unicode() < 0x80;
+        default: return false;
+        }
+    }
+
+    // A no-break space keeps two words together; code page 850's "á" read so cuts a word of small letters ("Farm cia",
+    // "F tima", "Goi s") or ends one ("Paran "). Between words of capitals, or digits, it cuts none (that "á" is small).
+    bool noBreakSpaceBetweenWords(qsizetype i) const
+    {
+        const QChar a = antes(i), d = depois(i);
+        const bool pequenas = a.isLower() || d.isLower();
+        // (a capital after it begins another word: an "á" inside a word of small letters has a small one after it)
+        if (!pequenas || d.isUpper()) return true;
+        // ending a word: "á" ends words after a consonant ("Paraná", "Pará", "sofá"); after a vowel or an S, L, M, Z,
+        // as Portuguese words end, it is a blank kept with its word ("Índio ", "Flores ")
+        if (branco(d) && asciiLetter(a) && !vowel(a) && !QStringView(u"slmzSLMZ").contains(a)) return false;
+        if (branco(a) || branco(d)) return branco(d) && a.isLetter();
+        qsizetype inicio = i, fim = i + 1;
+        while (inicio > 0 && neighbour(inicio, inicio - 1) && t_[inicio - 1].isLetter()) --inicio;
+        while (fim < t_.size() && neighbour(fim - 1, fim) && t_[fim].isLetter()) ++fim;
+        const QStringView anterior = t_.sliced(inicio, i - inicio), seguinte = t_.sliced(i + 1, fim - i - 1);
+        const auto semVogal = [](QStringView w) { return std::none_of(w.begin(), w.end(), [](QChar c) { return vowel(c) || c.unicode() >= 0x80; }); };
+        const auto consoante = [](QChar c) { return asciiLetter(c) && !vowel(c); };
+        // after a word of capitals, or after a sign's ("RUA s/n", "S/N rua"), it cuts none: the word an "á" stands
+        // in is of small letters, begun after a blank
+        if (anterior.size() >= 2 && std::none_of(anterior.begin(), anterior.end(), [](QChar c) { return c.isLower(); }))
+            return true;
+        if (inicio > 0 && neighbour(inicio, inicio - 1) && !branco(t_[inicio - 1])) return true;
+        // a word of no vowel ("F", "Cl"), a lone consonant after it ("s"), two consonants no Portuguese word ends in ("rm")
+        // (of two consonants, only those a Portuguese word begins with: "Cl", "Br", "Pr", never "Km")
+        const bool comeco = anterior.size() == 1 ||
+                            (anterior.size() == 2 && QStringView(u"lrLR").contains(anterior[1]));
+        if (!anterior.isEmpty() && semVogal(anterior) && comeco) return false;
+        const bool fimDaPalavra = fim >= t_.size() || !neighbour(fim - 1, fim) || branco(t_[fim]);
+        if (seguinte.size() == 1 && consoante(seguinte[0]) && fimDaPalavra) return false;
+        if (anterior.size() >= 2 && !semVogal(anterior) && consoante(anterior.back()) &&
+            consoante(anterior[anterior.size() - 2]) &&
+            anterior.right(2).compare(u"ns", Qt::CaseInsensitive) != 0)
+            return false;
+        return true;
     }
 
     void letter(qsizetype i)
     {
         const QChar c = t_[i];
+        if (c == u'ª' || c == u'º') {
+            // an ordinal follows a number or an abbreviation ("1º", "Nº", "Sª", "N.º"), never a letter beyond ASCII ("Ãº"
+            // is a misread "ú") nor a blank
+            const QChar a = antes(i);
+            if (!(a.isDigit() || asciiLetter(a) || a == u'.')) add(Kind::SymbolByLetter, i);
+            return;
+        }
+        // a letter Portuguese lacks right after a digit is some other encoding's sign ("3ÄLT", a box's line in code
+        // page 850); a Portuguese one begins a word typed on without its blank ("123ÍNDIO")
+        if (antes(i).isDigit() && !portuguese(c)) add(Kind::SymbolByLetter, i);
+        // the letters of immigrants' names stand inside a word ("MUÑOZ", "SØREN", "BÖHM"), or begin one in capitals, in
+        // their word's case; their vowels stand beside no other vowel ("LUÖS", "SÆo" are code page 850's "LUÍS", "São")
         if (!portuguese(c)) {
+            const bool deImigrante = QStringView(u"ÄÖÑØÅÆäöñøåæ").contains(c);
+            const bool aoLadoDeVogal = c.toUpper() != u'Ñ' && (vowel(antes(i)) || vowel(depois(i)));
+            if (deImigrante && !aoLadoDeVogal && (antes(i).isLetter() || c.isUpper()) && depois(i).isLetter()) {
+                if (c.isLower() ? againstCase(i) : antes(i).isLower()) add(Kind::AgainstCase, i);
+                return;
+            }
             // once a word: a word of another alphabet is one foreign word, a misread one holds several
             if (!mesmaPalavra(estrangeira_, i)) add(Kind::ForeignLetter, i);
             estrangeira_ = i;
-            return;
-        }
-        if (c == u'ª' || c == u'º') {
-            // an ordinal follows a number or an abbreviation, never a letter beyond ASCII ("Ãº" is a misread "ú")
-            if (neighbour(i, i - 1) && t_[i - 1].unicode() >= 0x80 && t_[i - 1].isLetter()) add(Kind::SymbolByLetter, i);
             return;
         }
         const QChar upper = c.toUpper();
@@ -458,9 +537,24 @@ QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const We
     }
     const std::optional<QString> w = decodeWindows1252(bytes);
     if (w) lista.append({Reading::Windows1252, *w, measure(*w, layout, weights)});
-    if (const std::optional<QString> u = utf8(bytes)) lista.append({Reading::Utf8, *u, measure(*u, layout, weights)});
+    if (const std::optional<QString> u = utf8(bytes)) {
+        Mess m = measure(*u, layout, weights);
+        // an old register's bend saved again in UTF-8 ("JOSÃ©" as UTF-8 bytes) is clean as its bend is: what its words
+        // were bent from is
+        if (!m.clean() && inWindows1252Throughout(*u)) {
+            const QByteArray comoWin1252 = fw::win1252::encode(*u);
+            if (const std::optional<Unbent> b = unbend(comoWin1252, *u, layout);
+                b && measure(b->text, b->layout, weights).clean())
+                m.beyond = 0;
+        }
+        lista.append({Reading::Utf8, *u, m});
+    }
     const QString dos = decodeCp850(bytes);
-    lista.append({Reading::Cp850, dos, measure(dos, layout, weights)});
+    Mess doDos = measure(dos, layout, weights);
+    // code page 850's characters Windows-1252 lacks are its box lines and signs, no register's text
+    for (const QChar c : dos)
+        if (!inWindows1252(c.unicode())) doDos.beyond += weights.of(Kind::Unstorable);
+    lista.append({Reading::Cp850, dos, doDos});
     if (w)
         if (const std::optional<Unbent> u = unbend(bytes, *w, layout)) {
             Mess m = measure(u->text, u->layout, weights);
@@ -507,10 +601,10 @@ Reading FileTally::decide() const
 std::optional<Reading> FileTally::rival() const
 {
     const Reading ganhou = decide();
-    if (ganhou == Reading::Cp850) return std::nullopt;
-    const Reading outra = ganhou == Reading::Utf8 ? Reading::Windows1252 : Reading::Utf8;
-    if (points(outra) - points(ganhou) < weights_.margin) return outra;
-    return std::nullopt;
+    std::optional<Reading> outra;
+    for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850})
+        if (f != ganhou && points(f) - points(ganhou) < weights_.margin && (!outra || points(f) < points(*outra))) outra = f;
+    return outra;
 }
 
 Verdict hold(const QList<Candidate>& line, Reading file, std::optional<Reading> rival, const Weights& weights)
@@ -527,7 +621,40 @@ Verdict hold(const QList<Candidate>& line, Reading file, std::optional<Reading> 
     return v;
 }
 
+namespace {
+
+// Only a reading clean where it departs from ASCII is stored: a line no reading makes clean is refused, named by its
+// least messy reading and the next one that stores other text.
+Verdict ceiling(Verdict v, const QList<Candidate>& line)
+{
+    if (v.kind == Verdict::Kind::Undecided || v.mess.clean()) return v;
+    v.kind = Verdict::Kind::Unclean;
+    const Candidate* outra = nullptr;
+    for (const Candidate& c : line)
+        if (c.text != v.text && (!outra || c.mess.points < outra->mess.points)) outra = &c;
+    if (outra) {
+        v.other = outra->reading;
+        v.otherText = outra->text;
+        v.otherMess = outra->mess;
+    } else {
+        v.other = v.reading;
+        v.otherText.clear();
+    }
+    return v;
+}
+
+Verdict judged(const QList<Candidate>& line, Reading file, const Weights& weights);
+
+}  // namespace
+
 Verdict hold(const QList<Candidate>& line, Reading file, const Weights& weights)
+{
+    return ceiling(judged(line, file, weights), line);
+}
+
+namespace {
+
+Verdict judged(const QList<Candidate>& line, Reading file, const Weights& weights)
 {
     Verdict v;
     if (line.isEmpty()) return v;
@@ -577,5 +704,7 @@ Verdict hold(const QList<Candidate>& line, Reading file, const Weights& weights)
     }
     return v;
 }
+
+}  // namespace
 
 }  // namespace fw::encoding

@@ -22,11 +22,16 @@
 // Windows-1252 only without the five bytes it leaves undefined); UTF-16 where a file's bytes show it (utf16Shown). A
 // bend stores the line's Windows-1252 text as written: it is judged by the text it was bent from.
 //
-// Mess (measure), the same function for every reading: characters the database (Windows-1252) cannot hold, control
-// characters, a symbol touching a letter, letters Portuguese lacks, an accent against its word's case, a "Ç" no
-// Portuguese word has, an "Ã" or "Â" where no word has one; a bend pays for each word it unbends. The weights are
-// data (Weights). The least mess wins; a file's reading wins ties and keeps a line unless another reading is less
-// messy by the margin; within the margin two readings storing different text leave the line undecided.
+// Mess (measure), the same function for every reading: what a Portuguese register holds beyond ASCII costs nothing
+// (its letters in their word's case, the letters of immigrants' names inside a word, "º"/"ª" after a number or an
+// abbreviation, a quote or dash at a word's edge, an ellipsis after a word, a degree or the signs of numbers beside a
+// number, a no-break space between two words); every other character costs, whatever its class: one the database
+// (Windows-1252) cannot hold, a control character, a symbol touching a letter, a letter Portuguese lacks, an accent
+// against its word's case, a "Ç" no Portuguese word has, an "Ã" or "Â" where no word has one, a sign where no text puts
+// it; a bend pays for each word it unbends. The weights are data (Weights). The least mess wins; a file's reading wins
+// ties and keeps a line unless another reading is less messy by the margin; within the margin two readings storing
+// different text leave the line undecided. Only a reading clean where it departs from ASCII is stored: a line no
+// reading makes clean is refused (Verdict::Kind::Unclean).
 //
 // The code tables are written from the standards (Windows-1252 as Microsoft publishes it, code page 850 as IBM does).
 namespace fw::encoding {
@@ -65,11 +70,12 @@ enum class Kind {
     StrayAccent,    // an "Ã" before a letter no word has after it ("PRAÃA"), an "Â" ending a word, two accents
                     // side by side but "ÇÃ" and "ÇÕ" ("ÔÇô")
     Bend,           // a word an old register's bend is taken to have bent
+    OutOfPlace,     // a sign no register's text holds where it stands ("RUA · DIREITA", "Loja … Beira", "Paran ")
 };
 
 // The points each finding costs, and how decisions weigh them.
 struct Weights {
-    std::array<int, 9> points{0, 1, 4, 3, 3, 3, 3, 2, 2};  // by Kind
+    std::array<int, 10> points{0, 1, 4, 3, 3, 3, 3, 2, 2, 3};  // by Kind
     int margin = 2;  // a reading beats the file's only when less messy by this much
     int lean = 1;    // what a lean (a mark, a header byte, the program's own encoding) is worth for a whole file
     int absent = 1000;  // a reading the bytes of a line do not allow, in a file's tally
@@ -87,6 +93,10 @@ struct Layout {
 // A reading's mess: its points, and the first finding with where it stands (a character of the text, from 0).
 struct Mess {
     int points = 0;
+    int beyond = 0;  // of the points, those of characters beyond ASCII standing where no text puts them (a control, a
+                     // symbol by a letter, a letter Portuguese lacks, a sign out of place; a character the database
+                     // lacks only when a code page's): none in a reading clean where it departs from ASCII
+    bool clean() const { return beyond == 0; }
     Kind first = Kind::None;
     qsizetype at = -1;
 };
@@ -111,8 +121,8 @@ public:
     // The encoding of least mess over the lines (ties: Windows-1252, UTF-8, code page 850 in that order: Windows-1252
     // is the program's own).
     Reading decide() const;
-    // Of Windows-1252 and UTF-8, the one that lost to the other within the margin: the file's lines do not tell the
-    // two apart (its bends could be UTF-8 typos). None when the decision is clear.
+    // Of the others, the one that lost within the margin: the file's lines do not tell the two apart (its bends could
+    // be UTF-8 typos, its "Ç" code page 850's "Ã"). None when the decision is clear.
     std::optional<Reading> rival() const;
     int lines() const { return lines_; }
     // The sum of a family (Windows-1252, UTF-8, code page 850), leans taken off.
@@ -130,6 +140,8 @@ struct Verdict {
         Read,       // read in `reading` (the file's, or one storing the same text)
         Departs,    // less messy by the margin in `reading`, another than the file's: the line departs from it
         Undecided,  // `reading` and `other` store different text within the margin
+        Unclean,    // no reading is clean where it departs from ASCII: `reading` the least messy, `other` the next
+                    // storing other text (`otherText` empty when there is none)
     };
     Kind kind = Kind::Read;
     Reading reading = Reading::Windows1252;

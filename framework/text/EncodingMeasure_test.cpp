@@ -87,6 +87,25 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a spacing accent after an accent", QStringLiteral("antÃ´nio"), Kind::SymbolByLetter},
         {"an Ã alone", QStringLiteral("Ã\u00a0s"), Kind::StrayAccent},
         {"a soft hyphen", QStringLiteral("indÃ\u00adgena"), Kind::Control},
+        // what a register holds beyond ASCII: quotes and dashes at a word's edge, ordinals, immigrants' letters
+        {"curly quotes around words", QStringLiteral("Rua “das Flores”, Escola ‘Padre Anchieta’ – «Centro»"), Kind::None},
+        {"ordinals after a number or an abbreviation", QStringLiteral("Nº 3, 1º ANDAR, Sª, N.º 4, N° 5"), Kind::None},
+        {"letters of immigrants' names", QStringLiteral("MUÑOZ MÜLLER SØREN Muñoz ÖZTÜRK"), Kind::None},
+        {"a lone À, an ellipsis after a word, square metres", QStringLiteral("RUA À DIREITA, Loja… 30 m² € 5"), Kind::None},
+        // code page 850's letters read in Windows-1252: a sign where no register's text has one
+        {"a no-break space ending a word of small letters (Paraná)", QStringLiteral("Av. Paran\u00a0"), Kind::SymbolByLetter},
+        {"a no-break space before a lone consonant (Goiás)", QStringLiteral("Rua Goi\u00a0s"), Kind::SymbolByLetter},
+        {"a no-break space after two consonants no word ends in (Farmácia)", QStringLiteral("Farm\u00a0cia Central"),
+         Kind::SymbolByLetter},
+        {"a middle dot between blanks (À)", QStringLiteral("RUA · DIREITA"), Kind::OutOfPlace},
+        {"an ellipsis after a blank (à)", QStringLiteral("Loja … Beira Rio"), Kind::OutOfPlace},
+        {"a superscript three alone (a box's line)", QStringLiteral("QD 3 ³ LT 4"), Kind::OutOfPlace},
+        {"a letter right after a digit (a box's line)", QStringLiteral("QD 3ÄLT 4"), Kind::SymbolByLetter},
+        {"a quote inside a word (a Mac's ã)", QStringLiteral("Rua S‹o Jo‹o"), Kind::SymbolByLetter},
+        {"a low quote inside a word (a Mac's Ç)", QStringLiteral("CONCEI‚ÌO"), Kind::SymbolByLetter},
+        {"an umlaut ending a word (Windows-1252's quote read in code page 850)", QStringLiteral("Rua ôdas Floresö"),
+         Kind::ForeignLetter},
+        {"an ordinal after a blank", QStringLiteral("RUA º"), Kind::SymbolByLetter},
     };
     for (const auto& c : casos) {
         const Mess m = measure(c.texto);
@@ -136,6 +155,53 @@ TEST(EncodingMeasure, ALineIsHeldToItsFilesReading)
          R::Bend, QStringLiteral("RUA JOSÃ© 1Â° ANDAR")},
         {"É and a no-break space, whose UTF-8 reading is ɠ", w1252(QStringLiteral("JOSÉ\u00a0Rua")), R::Utf8, V::Departs,
          R::Windows1252, QStringLiteral("JOSÉ\u00a0Rua")},
+        // code page 850's letters whose Windows-1252 reading is a sign: never stored as that sign
+        {"code page 850 Rua Goiás (a no-break space)", cp850(QStringLiteral("Rua Goiás")), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("Rua Goiás")},
+        {"code page 850 Av. Paraná", cp850(QStringLiteral("Av. Paraná")), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("Av. Paraná")},
+        {"code page 850 Farmácia Central", cp850(QStringLiteral("Farmácia Central")), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("Farmácia Central")},
+        {"code page 850 RUA À DIREITA (a middle dot)", cp850(QStringLiteral("RUA À DIREITA")), R::Windows1252, V::Departs,
+         R::Cp850, QStringLiteral("RUA À DIREITA")},
+        {"code page 850 Loja à Beira Rio (an ellipsis)", cp850(QStringLiteral("Loja à Beira Rio")), R::Windows1252, V::Departs,
+         R::Cp850, QStringLiteral("Loja à Beira Rio")},
+        {"code page 850 MUÑOZ (a yen sign)", cp850(QStringLiteral("MUÑOZ")), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("MUÑOZ")},
+        // what no reading makes clean is refused, named by its least messy reading
+        {"a DOS form's box line", QByteArray("QD 3\xC4LT 4"), R::Windows1252, V::Unclean, R::Windows1252,
+         QStringLiteral("QD 3ÄLT 4")},
+        {"a DOS form's vertical line", QByteArray("QD 3 \xB3 LT 4"), R::Windows1252, V::Unclean, R::Windows1252,
+         QStringLiteral("QD 3 ³ LT 4")},
+        {"a Mac's Rua São João", QByteArray("Rua S\x8Bo Jo\x8Bo"), R::Windows1252, V::Unclean, R::Windows1252,
+         QStringLiteral("Rua S‹o Jo‹o")},
+        {"a Mac's SÃO JOSÉ", QByteArray("S\xCCO JOS\x83"), R::Windows1252, V::Unclean, R::Windows1252, QStringLiteral("SÌO JOSƒ")},
+        {"a Mac's CONCEIÇÃO", QByteArray("CONCEI\x82\xCCO"), R::Windows1252, V::Unclean, R::Windows1252,
+         QStringLiteral("CONCEI‚ÌO")},
+        // Windows-1252's curly quotes, as Word and Excel write them
+        {"Windows-1252 Rua “das Flores”", w1252(QStringLiteral("Rua “das Flores”")), R::Windows1252, V::Read, R::Windows1252,
+         QStringLiteral("Rua “das Flores”")},
+        {"Windows-1252 Escola “Padre Anchieta”", w1252(QStringLiteral("Escola “Padre Anchieta”")), R::Windows1252, V::Read,
+         R::Windows1252, QStringLiteral("Escola “Padre Anchieta”")},
+        // what a clerk types is read: words run together, a no-break space between words, another alphabet in UTF-8
+        // (refused later, naming the character the database lacks)
+        {"two words run together, IRMÃRUA", w1252(QStringLiteral("IRMÃRUA")), R::Windows1252, V::Read, R::Windows1252,
+         QStringLiteral("IRMÃRUA")},
+        {"a number and a word run together, 123ÍNDIO", QStringLiteral("123ÍNDIO").toUtf8(), R::Utf8, V::Read, R::Utf8,
+         QStringLiteral("123ÍNDIO")},
+        {"a no-break space after a capital word, Rua R", w1252(QStringLiteral("Rua\u00a0R")), R::Windows1252, V::Read,
+         R::Windows1252, QStringLiteral("Rua\u00a0R")},
+        {"a no-break space before s/n, Rua s/n", w1252(QStringLiteral("Rua\u00a0s/n")), R::Windows1252, V::Read,
+         R::Windows1252, QStringLiteral("Rua\u00a0s/n")},
+        {"a no-break space after an abbreviation, Km rua", w1252(QStringLiteral("Km\u00a0rua")), R::Windows1252,
+         V::Read, R::Windows1252, QStringLiteral("Km\u00a0rua")},
+        {"a no-break space after S/N", w1252(QStringLiteral("S/N\u00a0rua")), R::Windows1252, V::Read, R::Windows1252,
+         QStringLiteral("S/N\u00a0rua")},
+        {"a no-break space kept after Índio", QStringLiteral("Índio\u00a0").toUtf8(), R::Utf8, V::Read, R::Utf8,
+         QStringLiteral("Índio\u00a0")},
+        {"Cyrillic in UTF-8", QStringLiteral("ЖАННА SILVA").toUtf8(), R::Utf8, V::Read, R::Utf8, QStringLiteral("ЖАННА SILVA")},
+        {"an old register's bend saved again in UTF-8", QStringLiteral("JOSÃ© DA SILVA").toUtf8(), R::Utf8, V::Read, R::Utf8,
+         QStringLiteral("JOSÃ© DA SILVA")},
     };
     for (const auto& c : casos) {
         const Verdict v = hold(candidates(c.bytes), c.arquivo);
@@ -172,6 +238,13 @@ TEST(EncodingMeasure, AFileIsDecidedFromAllItsLines)
     EXPECT_EQ(t.rival(), Reading::Utf8);
     EXPECT_EQ(hold(torta, t.decide(), t.rival()).kind, Verdict::Kind::Undecided);
     EXPECT_EQ(hold(torta, t.decide()).kind, Verdict::Kind::Read);
+    // code page 850 is a rival as the others are: a file of one "JOÃO" (Windows-1252's "JOÇO") does not tell
+    FileTally dos;
+    const QList<Candidate> joao = candidates(cp850(QStringLiteral("JOÃO")));
+    dos.add(joao);
+    EXPECT_EQ(dos.decide(), Reading::Windows1252);
+    EXPECT_EQ(dos.rival(), Reading::Cp850);
+    EXPECT_EQ(hold(joao, dos.decide(), dos.rival()).kind, Verdict::Kind::Undecided);
 }
 
 TEST(EncodingMeasure, Utf16IsShownByItsNuls)

@@ -390,6 +390,11 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
         return naLinha(verdade && (nomeadas.contains(n) || outras.hasMatch()),
                        QStringLiteral("diz as linhas em codificações que não têm (linha %1)"));
     }
+    // a line no encoding reads as a register's text: true only of a line damaged on its way (bent, saved again, of a
+    // DOS code page), whose reading the message shows
+    if (mensagem.contains(QStringLiteral("nenhuma codificação lê a linha")))
+        return naLinha(alem && (l.torta || l.regravada || l.codificacao == Codificacao::Cp850),
+                       QStringLiteral("diz sem leitura a linha %1, que está como o registro o tem"));
     if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada"))) {
         // the two readings named: the line's own among them, and the line bent or saved again, or of code page 850
         const QRegularExpressionMatch m =
