@@ -11,7 +11,7 @@ constexpr qint64 kRecordSize = 0x00, kHeaderSize = 0x02, kFileType = 0x04, kBloc
                  kFirstBlock = 0x0E, kFieldCount = 0x21, kEncryption = 0x25, kVersion = 0x39, kEncryptionSince4 = 0x5C;
 // The fixed part of every header; tables of Paradox 4 and later (version 5 on) add a second one up to 0x78.
 constexpr qint64 kFixedHeader = 0x58, kFixedHeaderSince4 = 0x78;
-constexpr int kFirstVersionOf4 = 5;
+constexpr int kFirstVersion = 3, kFirstVersionOf4 = 5, kLastVersion = 12;
 constexpr quint32 kEncryptionMovedOn = 0xFF00FF00;
 // A data block begins with the numbers of the next and previous blocks and the offset of its last record.
 constexpr qint64 kBlockHeader = 6;
@@ -54,6 +54,10 @@ QString paradoxTableFault(QIODevice& file)
     // data tables only: 0 keyed, 2 not keyed; the other kinds are the indexes beside them
     const int type = quint8(fixed[kFileType]);
     if (type != 0 && type != 2) return QStringLiteral("o arquivo é de um tipo (%1) que não é uma tabela de dados").arg(type);
+    // Paradox wrote versions 3 (Paradox 3) to 12 (Paradox 7); the library reads another as a header without its
+    // second part, and then decides on values it never read (a table of version 13 kept it looping).
+    if (version < kFirstVersion || version > kLastVersion)
+        return QStringLiteral("o cabeçalho declara uma versão do formato (%1) que nenhuma tabela Paradox tem").arg(version);
     if (recordSize == 0) return QStringLiteral("o cabeçalho declara registros de 0 bytes");
     const int fields = qint16(word(fixed, kFieldCount));
     if (fields <= 0 || fixedPart + 2 * qint64(fields) > headerSize)

@@ -402,6 +402,7 @@ TEST_F(TableFiles, AParadoxTableTheLibraryWouldLoopInIsRefusedAtOnce)
         {paradox("Curta.DB", [](QByteArray& b) { b.truncate(40); }), "o arquivo tem 40 bytes"},
         {paradox("SemBloco.DB", [](QByteArray& b) { b.chop(1); }), "truncado"},
         {paradox("Blocos.DB", [](QByteArray& b) { putLittleEndian(b, 12, 0xFFFF, 2); }), "truncado"},
+        {paradox("Versao.DB", [](QByteArray& b) { b[0x39] = 13; }), "versão do formato (13)"},
     };
     for (const auto& c : cases) {
         auto said = std::make_shared<std::promise<QString>>();
