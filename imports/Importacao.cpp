@@ -227,6 +227,21 @@ QVariant converte(const QVariant& valor, const ColunaDestino& destino)
     return t;
 }
 
+namespace {
+
+// A key as the rows of every table compare it: its text trimmed, a whole number without leading zeros (an INTEGER
+// key and a VARCHAR column pointing at it hold the same taxpayer).
+QString chaveComparavel(const QVariant& valor)
+{
+    if (valor.isNull()) return {};
+    const QString t = texto(valor).trimmed();
+    bool numero = false;
+    const qlonglong n = t.toLongLong(&numero);
+    return numero ? QString::number(n) : t;
+}
+
+}  // namespace
+
 QString preenchida(const QVariant& valor, int tamanho)
 {
     const QString t = valor.isNull() ? QString() : texto(valor).trimmed();
@@ -251,6 +266,7 @@ struct Importacao::Preparada {
     QHash<QString, int> posicoes;
     QList<ColunaDestino> destino;
     QList<Regra> regras;  // one per target column
+    qsizetype chave = -1;  // the target column that alone keys the table (its primary key, else the section's)
     qint64 passos = 0;
 };
 
@@ -290,6 +306,19 @@ void Importacao::verifica()
             const auto regra = secao.regras.constFind(coluna);
             p->regras.append(regra != secao.regras.cend() ? *regra : regras::posicao(i));
         }
+        fw::data::Cursor primaria = fw::data::detail::prepare(
+            destino_,
+            QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+                           "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                           "WHERE RC.RDB$RELATION_NAME = :TABELA AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+            {{QStringLiteral("TABELA"), secao.tabela.toUpper()}});
+        destino_.run(primaria);
+        QStringList chaveDaTabela;
+        while (primaria.next()) chaveDaTabela << primaria.value(0).toString();
+        if (chaveDaTabela.isEmpty()) chaveDaTabela = secao.chave;
+        if (chaveDaTabela.size() == 1)
+            for (qsizetype i = 0; i < p->destino.size(); ++i)
+                if (p->destino[i].nome.compare(chaveDaTabela[0], Qt::CaseInsensitive) == 0) p->chave = i;
         for (const QString& chave : secao.chave)
             if (!secao.colunas.contains(chave, Qt::CaseInsensitive))
                 throw fw::Error(QStringLiteral("%1: a chave %2 não está entre as colunas.").arg(nome, chave));
@@ -362,6 +391,7 @@ QString Importacao::perguntaEsvaziamento()
 void Importacao::executa(core::BatchRun& execucao, const std::function<void(const QString&)>& aoMudarSecao)
 {
     contagens_.clear();
+    recusadas_.clear();
     for (const auto& p : preparadas_) contagens_.append({nomeDaSecao(*p->secao)});
     for (size_t i = 0; i < preparadas_.size(); ++i) {
         const QString legenda = contagens_[qsizetype(i)].legenda;
@@ -374,14 +404,8 @@ void Importacao::executa(core::BatchRun& execucao, const std::function<void(cons
     // database refused would leave the rows of the others that point at its key orphaned, so such a refusal there
     // undoes the run, every refused row told. Rows its own rules leave out, rows whose key is there already, rows
     // refused where a section only adds or updates, or in the one table an import writes, are listed and the rest
-    // kept.
-    QSet<QString> tabelas;
-    bool vazou = false;
-    for (size_t i = 0; i < preparadas_.size(); ++i) {
-        tabelas.insert(preparadas_[i]->secao->tabela.toUpper());
-        vazou = vazou || (preparadas_[i]->secao->modo == Secao::Modo::Substitui && contagens_[qsizetype(i)].semChave > 0);
-    }
-    if (!vazou || tabelas.size() < 2) return;
+    // kept, less the rows of later sections that point at them (refused in turn).
+    if (!desfeita()) return;
     const core::BatchCounts& n = execucao.counts();
     QStringList origens;
     for (const auto& p : preparadas_)
@@ -395,6 +419,17 @@ void Importacao::executa(core::BatchRun& execucao, const std::function<void(cons
                                  origens.isEmpty() ? QString() : QStringLiteral(" de ") + origens.join(QStringLiteral(", ")))
                         + core::listedRows(n.refusals, n.refused, kRecusasNaCaixa, um, varios).join(QLatin1Char('\r')),
                     core::listedRows(n.refusals, n.refused, core::BatchCounts::kNamedRows, um, varios).join(QLatin1Char('\n')));
+}
+
+bool Importacao::desfeita() const
+{
+    QSet<QString> tabelas;
+    bool vazou = false;
+    for (size_t i = 0; i < preparadas_.size(); ++i) {
+        tabelas.insert(preparadas_[i]->secao->tabela.toUpper());
+        vazou = vazou || (preparadas_[i]->secao->modo == Secao::Modo::Substitui && contagens_[qsizetype(i)].semChave > 0);
+    }
+    return vazou && tabelas.size() > 1;
 }
 
 void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSecao& contagem)
@@ -438,18 +473,55 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
     }
     if (!secao.comando.isEmpty()) comando = secao.comando;
 
-    core::EnvioEmBlocos envio(destino_, execucao, campos, comando, [&](int, int desfecho) {
+    // A refused row's key is remembered, so that no later row of another table is stored pointing at it; a row of
+    // this table stored with that key after all makes it good again.
+    QHash<QString, Recusada>* recusadasDaChave = p.chave >= 0 ? &recusadas_[p.destino[p.chave].nome] : nullptr;
+    const auto recusada = [&](const QString& chaveDaLinha, const QString& nome) {
+        if (recusadasDaChave && !chaveDaLinha.isEmpty()) recusadasDaChave->insert(chaveDaLinha, {tabela, nome});
+    };
+    const auto gravada = [&](const QVariant& chaveDaLinha) {
+        if (!recusadasDaChave || recusadasDaChave->isEmpty()) return;
+        const auto it = recusadasDaChave->constFind(chaveComparavel(chaveDaLinha));
+        if (it != recusadasDaChave->cend() && it->tabela == tabela) recusadasDaChave->erase(it);
+    };
+    QHash<int, std::pair<QVariant, QString>> enviadas;  // the key and name of each row sent and not yet answered
+
+    core::EnvioEmBlocos envio(destino_, execucao, campos, comando, [&](int numero, int desfecho) {
+        const QVariant chaveDaLinha = enviadas.take(numero).first;
         switch (desfecho) {
-        case Importada: ++contagem.importadas; execucao.done(); break;
-        case JaPresente: ++contagem.jaPresentes; execucao.alreadyThere(); break;
+        case Importada: ++contagem.importadas; execucao.done(); gravada(chaveDaLinha); break;
+        case JaPresente: ++contagem.jaPresentes; execucao.alreadyThere(); gravada(chaveDaLinha); break;
         default: ++contagem.puladas; break;
         }
     });
-    envio.setAoRecusar([&](int, const QString& motivo) {
+    envio.setAoRecusar([&](int numero, const QString& motivo) {
+        const auto [chaveDaLinha, nome] = enviadas.take(numero);
         ++contagem.recusadas;
         if (!envio.recusaPorChaveDuplicada()) ++contagem.semChave;
+        // A key the table already holds is there for the rows that point at it, whatever unique value clashed.
+        const bool chaveNaTabela =
+            envio.recusaPorChaveDuplicada() && !chaveDaLinha.isNull()
+            && destino_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :CHAVE").arg(tabela, p.destino[p.chave].nome),
+                               {{QStringLiteral("CHAVE"), chaveDaLinha}}).toLongLong() > 0;
+        if (!chaveNaTabela) recusada(chaveComparavel(chaveDaLinha), nome);
         execucao.refuse(motivo);
     });
+    // The columns named as the key of a table some of whose rows were refused earlier in the run.
+    QList<qsizetype> referencias;
+    for (qsizetype i = 0; i < p.destino.size(); ++i)
+        if (const auto it = recusadas_.constFind(p.destino[i].nome); i != p.chave && it != recusadas_.cend() && !it->isEmpty())
+            referencias << i;
+    const auto apontaRecusada = [&](const QVariantList& valores) -> QString {
+        for (const qsizetype i : referencias) {
+            const auto& recusadas = *recusadas_.constFind(p.destino[i].nome);
+            const auto it = recusadas.constFind(chaveComparavel(valores[i]));
+            // (in a run to be undone, only the rows refused on their own account are told)
+            if (it != recusadas.cend() && it->tabela != tabela && !desfeita())
+                return QStringLiteral("%1 %2 aponta para um registro recusado de %3 (%4)")
+                    .arg(p.destino[i].nome, texto(valores[i]).trimmed(), it->tabela, it->nome);
+        }
+        return {};
+    };
 
     FonteLinhas& fonte = *p.fonte;
     QVariantList lidos;
@@ -496,9 +568,26 @@ void Importacao::executaSecao(core::BatchRun& execucao, Preparada& p, ContagemSe
             }
         } catch (const Recusa& recusa) {
             ++contagem.recusadas;
+            if (p.chave >= 0) {
+                try {
+                    recusada(chaveComparavel(p.chave < convertidos.size() ? convertidos[p.chave]
+                                                                           : converte(p.regras[p.chave](linha), p.destino[p.chave])),
+                             nomeLinha);
+                } catch (const fw::Error&) {
+                    // a key that cannot be read is no key another row can point at
+                }
+            }
             execucao.refuse(recusa.message());
             continue;
         }
+        if (const QString aponta = apontaRecusada(convertidos); !aponta.isEmpty()) {
+            ++contagem.recusadas;
+            ++contagem.apontamRecusadas;
+            if (p.chave >= 0) recusada(chaveComparavel(convertidos[p.chave]), nomeLinha);
+            execucao.refuse(aponta);
+            continue;
+        }
+        if (p.chave >= 0) enviadas.insert(int(numero), {convertidos[p.chave], nomeLinha});
         envio.adiciona(int(numero), nomeLinha, convertidos);
     }
     envio.conclui();
@@ -514,6 +603,8 @@ QString Importacao::resumo(const QString& titulo) const
                           milhar(c.recusadas));
         for (const auto& [motivo, quantos] : c.motivosDoPulo)
             texto += QStringLiteral("\r    %1 pulado(s): %2").arg(milhar(quantos), motivo);
+        if (c.apontamRecusadas > 0)
+            texto += QStringLiteral("\r    %1 recusado(s) por apontar para registro(s) recusado(s)").arg(milhar(c.apontamRecusadas));
     }
     return texto;
 }

@@ -148,6 +148,8 @@ struct ContagemSecao {
     qint64 recusadas = 0;
     // Of them, those the database refused for anything but a key it already holds: the table lacks their keys.
     qint64 semChave = 0;
+    // Of them, those pointing at a row refused earlier in the run (a column named as that table's key holds its key).
+    qint64 apontamRecusadas = 0;
     QList<std::pair<QString, qint64>> motivosDoPulo;  // the skipped rows by the reason their source gave, in order
 };
 
@@ -168,7 +170,8 @@ public:
     // Runs the sections inside the run's transaction; `aoMudarSecao` gets the caption of each section as it
     // starts and its end caption (Secao::legendaFim, or "F I M  -  " + caption) as it ends. In an import that
     // writes several tables, a row the database refuses in a table it empties (not for a key already there) throws
-    // fw::Error listing every refused row of the run, so that nothing is kept.
+    // fw::Error listing every refused row of the run, so that nothing is kept. A row whose column named as another
+    // table's key holds the key of a row of that table refused earlier in the run is refused too, naming both.
     void executa(core::BatchRun& execucao, const std::function<void(const QString& legenda)>& aoMudarSecao = {});
     const QList<ContagemSecao>& contagens() const { return contagens_; }
 
@@ -178,11 +181,22 @@ public:
 private:
     struct Preparada;
     void executaSecao(core::BatchRun& execucao, Preparada& secao, ContagemSecao& contagem);
+    // Whether the run is to be undone: the database refused a row of a table it empties, among others it fills.
+    bool desfeita() const;
+
+    // A row refused in the run: its table and how the run's list names it.
+    struct Recusada {
+        QString tabela;
+        QString nome;
+    };
 
     fw::data::Connection& destino_;
     QList<Secao> secoes_;
     std::vector<std::unique_ptr<Preparada>> preparadas_;
     QList<ContagemSecao> contagens_;
+    // The keys of the rows refused so far, by the key column's name: a later row of another table whose column of
+    // that name holds one of them would point at a row that is not there, and is refused too.
+    QHash<QString, QHash<QString, Recusada>> recusadas_;
 };
 
 // A source of rows read forward-only from a query of a side database (its values bound, never spliced).

@@ -276,6 +276,28 @@ TEST_F(ImportacaoEspecial, OwnersAndPropertiesFromOneFile)
               "6540.00|65.40|9.81|12.78|78.18");
 }
 
+// An owner the database refuses (a CPF an earlier owner holds, where an installation keeps CPFs unique) leaves out
+// the property that points at it, told with its line and the owner's; the other owners' properties are stored.
+TEST_F(ImportacaoEspecial, APropertyOfARefusedOwnerIsRefusedNamingIt)
+{
+    exec("CREATE UNIQUE INDEX CONTRIBUINTES_CPF_UNICO ON CONTRIBUINTES (CPF)");
+    arquivo("CADIMO_QZ.TXT", {imovel("0001"), imovel("0002"), Linha().em(1, imovel("0003")).em(321, "98765432100")});
+    TFrm_ImportacaoEspecial form;
+    form.Contribuintes_01->setText("100");
+    executa(form, {S::Imoveis, S::ContribuintesImoveis});
+    const QString fim = messages.last();
+    EXPECT_EQ(contagem(fim, "CONTRIBUINTES DOS IMÓVEIS"), "3 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)")
+        << fim.toStdString();
+    EXPECT_EQ(contagem(fim, "IMÓVEIS"), "3 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)")
+        << fim.toStdString();
+    EXPECT_TRUE(fim.contains("IMÓVEIS, CADIMO_QZ.TXT, linha 2: I_IDCONTRIBUINTE 102 aponta para um registro recusado de "
+                             "CONTRIBUINTES (CONTRIBUINTES DOS IMÓVEIS, CADIMO_QZ.TXT, linha 2)")) << fim.toStdString();
+    EXPECT_EQ(scalar("SELECT CAST(LIST(IDIMOVEL || ':' || I_IDCONTRIBUINTE, ' ') AS VARCHAR(100)) FROM "
+                     "(SELECT IDIMOVEL, I_IDCONTRIBUINTE FROM IMOVEIS ORDER BY 1)").toString(),
+              "0.000.000.0000.0001:101 0.000.000.0000.0003:103");
+    EXPECT_EQ(scalar("SELECT CAST(LIST(I_IDCONTRIBUINTE) AS VARCHAR(100)) FROM CONTRIBUINTES").toString(), "101,103");
+}
+
 TEST_F(ImportacaoEspecial, ADamagedValueOnTheLastLineWritesNothing)
 {
     exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE) VALUES (1, 'ANTIGO')");
@@ -942,6 +964,29 @@ TEST_F(ImportacaoEspecial, InvoicePartiesInvoicesTaxpayersAndInscriptions)
     EXPECT_EQ(scalar("SELECT I_IDCONTRIBUINTE FROM TLF_INSCRICAO WHERE IDINSCRICAO = '000013'").toInt(), 4451);
     EXPECT_EQ(scalar("SELECT CPF FROM CONTRIBUINTES WHERE I_IDCONTRIBUINTE = 4451").toString(), "123.456.789-01");
     EXPECT_EQ(count("TLF_INSCRICAO"), 2);
+}
+
+// A taxpayer the database refuses (its CPF another taxpayer holds, where an installation keeps CPFs unique) leaves
+// out the inscription that points at it, told with the line it came from and the taxpayer's; the other taxpayer's
+// inscription is stored.
+TEST_F(ImportacaoEspecial, AnInscriptionOfARefusedTaxpayerIsRefusedNamingIt)
+{
+    exec("CREATE UNIQUE INDEX CONTRIBUINTES_CPF_UNICO ON CONTRIBUINTES (CPF)");
+    exec("INSERT INTO CONTRIBUINTES (I_IDCONTRIBUINTE, CONTRIBUINTE, CPF) VALUES (1, 'ANTIGO', '987.654.321-00')");
+    arquivo("CADCOM_QZ.TXT", {comercio("01", "000011"), Linha().em(1, comercio("02", "000012")).em(95, "98765432100")});
+    TFrm_ImportacaoEspecial form;
+    executa(form, {S::ContribuintesTLF, S::InscricaoTLF});
+    const QString fim = messages.last();
+    EXPECT_EQ(contagem(fim, "CONTRIBUINTES - TLF"), "2 lido(s), 1 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)")
+        << fim.toStdString();
+    EXPECT_EQ(contagem(fim, "INSCRIÇÃO TLF"), "2 lido(s), 1 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)")
+        << fim.toStdString();
+    EXPECT_TRUE(fim.contains("\r    1 recusado(s) por apontar para registro(s) recusado(s)")) << fim.toStdString();
+    EXPECT_TRUE(fim.contains("INSCRIÇÃO TLF, CADCOM_QZ.TXT, linha 2: I_IDCONTRIBUINTE 4451 aponta para um registro recusado "
+                             "de CONTRIBUINTES (CONTRIBUINTES - TLF, CADCOM_QZ.TXT, linha 2)")) << fim.toStdString();
+    EXPECT_EQ(scalar("SELECT CAST(LIST(IDINSCRICAO || ':' || I_IDCONTRIBUINTE) AS VARCHAR(100)) FROM TLF_INSCRICAO").toString(),
+              "000011:4450");
+    EXPECT_EQ(scalar("SELECT CAST(LIST(I_IDCONTRIBUINTE) AS VARCHAR(100)) FROM CONTRIBUINTES").toString(), "1,4450");
 }
 
 TEST_F(ImportacaoEspecial, ReplacingTheInscriptionsAsksNamingTheLicenceFeesThatGoWithThem)

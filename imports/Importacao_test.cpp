@@ -170,6 +170,62 @@ TEST_F(Importacao, ARefusedRowOfATableAnImportOfSeveralEmptiesUndoesTheRunTellin
     }
 }
 
+// A row that points at a row refused earlier in the run (its column named as that table's key holds the refused
+// key) is refused too, naming the column and the refused row, and so are the rows pointing at it in turn; the rest
+// are kept. A key another section of the refused row's table stores after all is there to point at.
+TEST_F(Importacao, ARowPointingAtARefusedRowIsRefusedNamingItAndTheRestKept)
+{
+    imports::Secao imoveis;
+    imoveis.legenda = "IMOVEIS";
+    imoveis.tabela = "IMOVEIS";
+    imoveis.colunas = {"IDIMOVEL", "I_IDLOGRADOURO"};
+    imoveis.fonte = [] {
+        return std::make_unique<FonteDeTeste>(QList<QVariantList>{{"A", "1", ""}, {"B", "003", ""}, {"C", "4", ""}});
+    };
+    imports::Secao debitos;
+    debitos.legenda = "DEBITOS";
+    debitos.tabela = "IPTU";
+    debitos.colunas = {"IDIMOVEL", "PARCELA", "ANO"};
+    debitos.modo = imports::Secao::Modo::Acrescenta;
+    debitos.fonte = [] {
+        return std::make_unique<FonteDeTeste>(QList<QVariantList>{{"B", "01", "2014"}, {"C", "01", "2014"}});
+    };
+    imports::Secao ruaC;
+    ruaC.legenda = "RUA C";
+    ruaC.tabela = "LOGRADOUROS";
+    ruaC.colunas = {"I_IDLOGRADOURO", "LOGRADOURO"};
+    ruaC.modo = imports::Secao::Modo::Acrescenta;
+    ruaC.fonte = [] { return std::make_unique<FonteDeTeste>(QList<QVariantList>{{"3", "RUA C", ""}}); };
+    const QString rua3 = "R U A S, linha 3: bairro recusado";
+    const QString imovelB = "IMOVEIS, linha 2: I_IDLOGRADOURO 3 aponta para um registro recusado de LOGRADOUROS (R U A S, linha 3)";
+    const QString debitoB = "DEBITOS, linha 1: IDIMOVEL B aponta para um registro recusado de IMOVEIS (IMOVEIS, linha 2)";
+    const struct {
+        const char* caso;
+        QList<imports::Secao> secoes;
+        QStringList recusas;
+        const char* imoveis;
+        const char* debitos;
+    } casos[] = {
+        {"a street refused", {ruas(), imoveis, debitos}, {rua3, imovelB, debitoB}, "A,C", "C"},
+        {"a street refused and then stored", {ruas(), ruaC, imoveis, debitos}, {rua3}, "A,B,C", "B,C"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("DELETE FROM IPTU");
+        ASSERT_TRUE(roda(c.secoes)) << messages.last().toStdString();
+        EXPECT_EQ(refusals, c.recusas);
+        EXPECT_EQ(scalar("SELECT CAST(LIST(IDIMOVEL, ',') AS VARCHAR(100)) FROM (SELECT IDIMOVEL FROM IMOVEIS ORDER BY 1)").toString(), c.imoveis);
+        EXPECT_EQ(scalar("SELECT CAST(LIST(IDIMOVEL, ',') AS VARCHAR(100)) FROM (SELECT IDIMOVEL FROM IPTU ORDER BY 1)").toString(), c.debitos);
+    }
+    const QString resumo = importacao->resumo();
+    EXPECT_TRUE(resumo.contains("IMOVEIS: 3 lido(s), 3 importado(s), 0 já existente(s), 0 pulado(s), 0 recusado(s)"))
+        << resumo.toStdString();
+    ASSERT_TRUE(roda({ruas(), imoveis, debitos}));
+    EXPECT_TRUE(importacao->resumo().contains("IMOVEIS: 3 lido(s), 2 importado(s), 0 já existente(s), 0 pulado(s), 1 recusado(s)\r"
+                                              "    1 recusado(s) por apontar para registro(s) recusado(s)"))
+        << importacao->resumo().toStdString();
+}
+
 TEST_F(Importacao, ASourceThatBreaksOffRollsEverythingBackNamingTheRecord)
 {
     exec("INSERT INTO LOGRADOUROS (I_IDLOGRADOURO, LOGRADOURO) VALUES (9, 'VELHA')");
