@@ -17,13 +17,6 @@ namespace tables {
 
 namespace {
 
-// The database compares texts ignoring trailing blanks; codes are matched the same way here.
-QString semBrancosFinais(QString texto)
-{
-    while (texto.endsWith(QLatin1Char(' '))) texto.chop(1);
-    return texto;
-}
-
 // Up to this many code pairs the run is one CASE over bound codes; beyond it, a per-row lookup of the accounts.
 constexpr int kParesPorComando = 400;
 

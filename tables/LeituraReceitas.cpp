@@ -10,16 +10,11 @@
 
 namespace tables {
 
-namespace {
-
-// The database compares texts ignoring trailing blanks; codes are matched the same way here.
 QString semBrancosFinais(QString texto)
 {
     while (texto.endsWith(QLatin1Char(' '))) texto.chop(1);
     return texto;
 }
-
-}  // namespace
 
 namespace {
 

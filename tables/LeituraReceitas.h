@@ -5,6 +5,9 @@
 
 namespace tables {
 
+// The database compares texts ignoring trailing blanks; account codes are matched the same way.
+QString semBrancosFinais(QString texto);
+
 // One account of the import file.
 struct LinhaReceita {
     int linha = 0;  // 1-based line of the file
