@@ -57,12 +57,9 @@ QImage decode(const QByteArray& bytes)
     }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
+    // unscaled: the output's sides are the header's, checked above
     const size_t stride = static_cast<size_t>(info.output_width) * 3;
     const size_t height = info.output_height;
-    if (stride == 0 || height == 0 || height > 30000 || stride > 90000) {
-        jpeg_destroy_decompress(&info);
-        return {};
-    }
     pixels = static_cast<unsigned char*>(std::malloc(stride * height));
     if (!pixels) {
         jpeg_destroy_decompress(&info);
