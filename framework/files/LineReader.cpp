@@ -1,4 +1,5 @@
 #include "framework/files/LineReader.h"
+#include <cstring>
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
 #include "framework/text/EncodingMeasure.h"
@@ -115,10 +116,21 @@ bool isUtf8Text(QByteArrayView bytes)
 
 bool looksLikeBinary(QByteArrayView bytes)
 {
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 && b != '\t' && b != '\v' && b != '\f' && b != '\r' && b != 0x1A) return true;
+    const auto binary = [](unsigned char b) {
+        return b < 0x20 && b != '\t' && b != '\v' && b != '\f' && b != '\r' && b != 0x1A;
+    };
+    // eight bytes at a time: only a word holding a byte below 0x20 (a tab, say) is looked at byte by byte
+    constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (((word - kOnes * 0x20) & ~word & kHigh) == 0) continue;
+        for (qsizetype k = i; k < i + 8; ++k)
+            if (binary(static_cast<unsigned char>(bytes[k]))) return true;
     }
+    for (; i < bytes.size(); ++i)
+        if (binary(static_cast<unsigned char>(bytes[i]))) return true;
     return false;
 }
 
@@ -282,9 +294,15 @@ bool LineReader::next()
     for (;;) {
         // A break may stand right after the longest line allowed, no further.
         const qsizetype limit = qMin(buffer_.size(), start_ + maxLineBytes_ + 1);
-        for (; scanned < limit && end < 0; ++scanned) {
-            const char c = buffer_.at(scanned);
-            if (c == '\n' || c == '\r' || c == kEndOfText) end = scanned;
+        if (scanned < limit) {
+            // each of the three looked for with memchr, the next one only up to the one found
+            const char* from = buffer_.constData() + scanned;
+            size_t within = size_t(limit - scanned);
+            for (const char c : {'\n', '\r', kEndOfText})
+                if (const void* found = std::memchr(from, c, within))
+                    within = size_t(static_cast<const char*>(found) - from);
+            if (within < size_t(limit - scanned)) end = scanned + qsizetype(within);
+            scanned = end >= 0 ? end + 1 : limit;
         }
         if (end >= 0) break;
         if (scanned - start_ > maxLineBytes_)

@@ -1,7 +1,9 @@
 #include "framework/text/EncodingMeasure.h"
 #include "framework/text/Win1252.h"
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace fw::encoding {
@@ -26,7 +28,8 @@ constexpr std::array<char16_t, 128> kCp850High{
 bool inWindows1252(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
-    return c != 0 && std::find(kWindows1252High.begin(), kWindows1252High.end(), c) != kWindows1252High.end();
+    if (c < 0x152 || c > 0x2122) return false;
+    return std::find(kWindows1252High.begin(), kWindows1252High.end(), c) != kWindows1252High.end();
 }
 
 bool inWindows1252Throughout(QStringView text)
@@ -41,28 +44,70 @@ bool asciiLetter(QChar c)
 
 bool vowel(QChar c)
 {
-    return QStringView(u"AEIOUYaeiouy").contains(c);
+    switch (c.unicode() | 0x20) {
+    case u'a': case u'e': case u'i': case u'o': case u'u': case u'y': return true;
+    default: return false;
+    }
 }
 
-// The letters beyond ASCII Portuguese writes (the ordinals among them).
+// The letters beyond ASCII Portuguese writes (the ordinals among them): all of Latin-1, one bit each.
+constexpr std::array<quint64, 4> kPortuguese = [] {
+    std::array<quint64, 4> bits{};
+    for (const char16_t c : u"ÁÀÂÃÉÊÍÓÔÕÚÜÇáàâãéêíóôõúüçªº")
+        if (c) bits[c / 64] |= quint64(1) << (c % 64);
+    return bits;
+}();
 bool portuguese(QChar c)
 {
-    return QStringView(u"ÁÀÂÃÉÊÍÓÔÕÚÜÇáàâãéêíóôõúüçªº").contains(c);
+    const char16_t u = c.unicode();
+    return u < 0x100 && (kPortuguese[u / 64] >> (u % 64) & 1);
 }
 
-// A layout's bounds as a look-up over a text's characters.
+// A layout's bounds as a look-up over a text's characters, one bit each (on the stack for a line of a register).
 class Bounds {
 public:
-    Bounds(const Layout& l, qsizetype size) : at_(size + 1, false)
+    Bounds(const Layout& l, qsizetype size) : bits_((size + 64) / 64, 0)
     {
         for (const qsizetype b : l.bounds)
-            if (b >= 0 && b <= size) at_[b] = true;
+            if (b >= 0 && b <= size) bits_[b / 64] |= quint64(1) << (b % 64);
     }
-    bool bound(qsizetype at) const { return at >= 0 && at < qsizetype(at_.size()) && at_[at]; }
+    bool bound(qsizetype at) const
+    {
+        return at >= 0 && at / 64 < bits_.size() && (bits_[at / 64] >> (at % 64) & 1);
+    }
 
 private:
-    std::vector<bool> at_;
+    QVarLengthArray<quint64, 16> bits_;
 };
+
+// Where a text departs from ASCII, and whether its ASCII holds a control character: a line's bytes scanned once
+// serve every reading of one byte a character, whose characters beyond ASCII stand where its bytes do.
+struct Departures {
+    QVarLengthArray<qsizetype, 32> at;
+    bool asciiControl = false;
+};
+Departures departuresOf(QByteArrayView bytes)
+{
+    Departures d;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto look = [&](qsizetype i) {
+        if (b[i] >= 0x20 && b[i] < 0x7F) return;
+        if (b[i] >= 0x80) d.at.append(i);
+        else if (b[i] != '\t') d.asciiControl = true;
+    };
+    // eight bytes at a time: a word of printable ASCII alone (no byte below 0x20, none of 0x7F and above) is passed by
+    constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, b + i, 8);
+        const quint64 del = w ^ (kOnes * 0x7F);
+        if ((((w - kOnes * 0x20) & ~w) | ((del - kOnes) & ~del) | w) & kHigh)
+            for (qsizetype k = i; k < i + 8; ++k) look(k);
+    }
+    for (; i < bytes.size(); ++i) look(i);
+    return d;
+}
 
 class Judge {
 public:
@@ -71,30 +116,47 @@ public:
     Mess run()
     {
         for (qsizetype i = 0; i < t_.size(); ++i) {
-            const QChar c = t_[i];
-            const char16_t u = c.unicode();
+            const char16_t u = t_[i].unicode();
+            if (u >= 0x20 && u < 0x7F) continue;
             if (u < 0x80) {
-                if ((u < 0x20 && u != u'\t') || u == 0x7F) add(Kind::Control, i);
+                if (u != u'\t') add(Kind::Control, i);
                 continue;
             }
-            if (c.isHighSurrogate()) {  // past U+FFFF: no Windows-1252 byte
+            if (t_[i].isHighSurrogate()) {  // past U+FFFF: no Windows-1252 byte
                 add(Kind::Unstorable, i);
                 ++i;
                 continue;
             }
-            if (!inWindows1252(u)) add(Kind::Unstorable, i);
-            // a C1 control, or a mark of format no writer types (a soft hyphen, a zero-width space)
-            if (u < 0xA0 || c.category() == QChar::Other_Format) {
-                add(Kind::Control, i);
-                continue;
-            }
-            if (c.isLetter()) letter(i);
-            else if (!emSeuLugar(i)) add(tocaLetraOuNumero(i) ? Kind::SymbolByLetter : Kind::OutOfPlace, i);
+            beyond(i);
         }
+        return m_;
+    }
+    // The same, of a text whose characters beyond ASCII stand where `d` says (a reading of one byte a character).
+    Mess run(const Departures& d)
+    {
+        if (d.asciiControl)
+            for (qsizetype i = 0; i < t_.size(); ++i)
+                if (const char16_t u = t_[i].unicode(); (u < 0x20 && u != u'\t') || u == 0x7F) add(Kind::Control, i);
+        for (const qsizetype i : d.at) beyond(i);
         return m_;
     }
 
 private:
+    // A character beyond ASCII (of one unit).
+    void beyond(qsizetype i)
+    {
+        const QChar c = t_[i];
+        const char16_t u = c.unicode();
+        if (!inWindows1252(u)) add(Kind::Unstorable, i);
+        // a C1 control, or a mark of format no writer types (a soft hyphen, a zero-width space)
+        if (u < 0xA0 || c.category() == QChar::Other_Format) {
+            add(Kind::Control, i);
+            return;
+        }
+        if (c.isLetter()) letter(i);
+        else if (!emSeuLugar(i)) add(tocaLetraOuNumero(i) ? Kind::SymbolByLetter : Kind::OutOfPlace, i);
+    }
+
     void add(Kind k, qsizetype at)
     {
         m_.points += w_.of(k);
@@ -343,14 +405,27 @@ bool paresUtf8(QByteArrayView bytes)
     }
     return false;
 }
-
-std::optional<QString> utf8(QByteArrayView bytes)
+bool paresUtf8(QByteArrayView bytes, const Departures& d)
 {
-    if (!paresUtf8(bytes)) return std::nullopt;
+    for (const qsizetype i : d.at) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (i + 1 < bytes.size() && b >= 0xC2 && b <= 0xF4 && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The bytes as UTF-8, its pairs known to stand.
+std::optional<QString> utf8WithPairs(QByteArrayView bytes)
+{
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) return std::nullopt;
     return text.normalized(QString::NormalizationForm_C);
+}
+std::optional<QString> utf8(QByteArrayView bytes)
+{
+    return paresUtf8(bytes) ? utf8WithPairs(bytes) : std::nullopt;
 }
 
 // The text an old register's bend was made from: each word whose bytes are UTF-8 of several bytes read as UTF-8, its
@@ -364,7 +439,6 @@ struct Unbent {
 };
 std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const Layout& layout)
 {
-    if (!paresUtf8(bytes)) return std::nullopt;
     Unbent u;
     const Bounds limites(layout, win1252.size());
     QList<qsizetype> novo(win1252.size() + 1);
@@ -457,6 +531,30 @@ const Tabela& tabela(char16_t (*daTabela)(unsigned char))
 
 }  // namespace
 
+namespace {
+
+// A code page's text of the bytes: Latin-1 for ASCII, the table where they depart from it.
+std::optional<QString> windows1252At(QByteArrayView bytes, const Departures& d)
+{
+    QString text = QString::fromLatin1(bytes);
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    for (const qsizetype i : d.at) {
+        const char16_t u = windows1252Char(static_cast<unsigned char>(bytes[i]));
+        if (u == 0) return std::nullopt;
+        c[i] = u;
+    }
+    return text;
+}
+QString cp850At(QByteArrayView bytes, const Departures& d)
+{
+    QString text = QString::fromLatin1(bytes);
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    for (const qsizetype i : d.at) c[i] = cp850Char(static_cast<unsigned char>(bytes[i]));
+    return text;
+}
+
+}  // namespace
+
 QString decodeCp850(QByteArrayView bytes)
 {
     const Tabela& t = tabela(&cp850Char);
@@ -529,33 +627,37 @@ Mess measure(QStringView text, const Layout& layout, const Weights& weights)
 QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const Weights& weights)
 {
     QList<Candidate> lista;
-    if (ascii(bytes)) {
+    const Departures d = departuresOf(bytes);
+    // the readings of one byte a character are measured only where they depart from ASCII
+    const auto measured = [&](QStringView t) { return Judge(t, layout, weights).run(d); };
+    if (d.at.isEmpty()) {
         const QString t = QString::fromLatin1(bytes);
-        const Mess m = measure(t, layout, weights);
+        const Mess m = measured(t);
         for (const Reading r : {Reading::Windows1252, Reading::Utf8, Reading::Cp850}) lista.append({r, t, m});
         return lista;
     }
-    const std::optional<QString> w = decodeWindows1252(bytes);
-    if (w) lista.append({Reading::Windows1252, *w, measure(*w, layout, weights)});
-    if (const std::optional<QString> u = utf8(bytes)) {
+    const std::optional<QString> w = windows1252At(bytes, d);
+    if (w) lista.append({Reading::Windows1252, *w, measured(*w)});
+    const bool pares = paresUtf8(bytes, d);
+    if (const std::optional<QString> u = pares ? utf8WithPairs(bytes) : std::nullopt) {
         Mess m = measure(*u, layout, weights);
         // an old register's bend saved again in UTF-8 ("JOSÃ©" as UTF-8 bytes) is clean as its bend is: what its words
         // were bent from is
         if (!m.clean() && inWindows1252Throughout(*u)) {
             const QByteArray comoWin1252 = fw::win1252::encode(*u);
-            if (const std::optional<Unbent> b = unbend(comoWin1252, *u, layout);
+            if (const std::optional<Unbent> b = paresUtf8(comoWin1252) ? unbend(comoWin1252, *u, layout) : std::nullopt;
                 b && measure(b->text, b->layout, weights).clean())
                 m.beyond = 0;
         }
         lista.append({Reading::Utf8, *u, m});
     }
-    const QString dos = decodeCp850(bytes);
-    Mess doDos = measure(dos, layout, weights);
+    const QString dos = cp850At(bytes, d);
+    Mess doDos = measured(dos);
     // code page 850's characters Windows-1252 lacks are its box lines and signs, no register's text
-    for (const QChar c : dos)
-        if (!inWindows1252(c.unicode())) doDos.beyond += weights.of(Kind::Unstorable);
+    for (const qsizetype i : d.at)
+        if (!inWindows1252(dos[i].unicode())) doDos.beyond += weights.of(Kind::Unstorable);
     lista.append({Reading::Cp850, dos, doDos});
-    if (w)
+    if (w && pares)
         if (const std::optional<Unbent> u = unbend(bytes, *w, layout)) {
             Mess m = measure(u->text, u->layout, weights);
             m.points += weights.of(Kind::Bend) * u->words;

@@ -1,6 +1,7 @@
 #include "framework/text/Win1252.h"
 #include "framework/Error.h"
 #include <array>
+#include <cstring>
 
 namespace fw::win1252 {
 namespace {
@@ -76,13 +77,23 @@ char encodeLossy(QChar c)
 
 QString decode(const QByteArray& bytes)
 {
-    // one character a byte: written in place, as every line of a file read goes through here
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        *to++ = b >= 0x80 && b < 0xA0 && kHighControls[b - 0x80] != 0 ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    // Latin-1 (Qt converts it whole words at a time), then the bytes 0x80 to 0x9F from the table: every line of a file
+    // read goes through here
+    QString out = QString::fromLatin1(bytes);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    // (eight bytes at a time: a byte 0x80 to 0x9F has its top bit set and the two below it clear)
+    bool alguns = false;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size() && !alguns; i += 8) {
+        quint64 w;
+        std::memcpy(&w, b + i, 8);
+        alguns = (w & ~(w << 1) & ~(w << 2) & 0x8080808080808080ull) != 0;
     }
+    for (; i < bytes.size() && !alguns; ++i) alguns = (b[i] & 0xE0) == 0x80;
+    if (!alguns) return out;
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if ((b[i] & 0xE0) == 0x80 && kHighControls[b[i] - 0x80] != 0) to[i] = kHighControls[b[i] - 0x80];
     return out;
 }
 
