@@ -166,6 +166,7 @@ QString nomeDa(fw::encoding::Reading leitura)
     switch (fw::encoding::family(leitura)) {
     case Reading::Utf8: return QStringLiteral("UTF-8");
     case Reading::Cp850: return QStringLiteral("outra codificação (a do DOS, code page 850)");
+    case Reading::Cp860: return QStringLiteral("outra codificação (a do DOS em português, code page 860)");
     case Reading::Utf16LE: return QStringLiteral("UTF-16");
     default: return QStringLiteral("Windows-1252 (ANSI)");
     }
@@ -189,7 +190,14 @@ QString sinalDe(fw::encoding::Kind sinal, QStringView leitura, qsizetype coluna)
     }
 }
 
-// A line of code page 850 (a DOS one): its Windows-1252 reading and what shows it is not that, and its DOS reading.
+// A DOS code page as a refusal names it after "lida na".
+QString naPaginaDoDos(fw::encoding::Reading pagina)
+{
+    return pagina == fw::encoding::Reading::Cp860 ? QStringLiteral("codificação do DOS em português (code page 860)")
+                                                   : QStringLiteral("codificação do DOS (code page 850)");
+}
+
+// A line of a DOS code page: its Windows-1252 reading and what shows it is not that, and its DOS reading.
 QString recusaOutraPagina(const QString& caminho, int linha, const ComoLer& como)
 {
     // bytes Windows-1252 lacks leave no reading of it to show: a UTF-8 line is told by the character the database
@@ -198,17 +206,17 @@ QString recusaOutraPagina(const QString& caminho, int linha, const ComoLer& como
         if (const QString falta = semLugarNoBanco(como.comoUtf8); !falta.isEmpty())
             return QStringLiteral("arquivo %1, linha %2 (gravada em UTF-8):%3").arg(caminho, QString::number(linha), falta);
         return QStringLiteral("arquivo %1, linha %2, coluna %3: o byte dessa coluna não é um caractere de Windows-1252; "
-                              "lida na codificação do DOS (code page 850), a linha mostra \"%4\". A linha foi gravada em "
-                              "outra codificação: grave o arquivo em Windows-1252 (ANSI).")
-            .arg(caminho, QString::number(linha), QString::number(como.colunaIndefinida),
+                              "lida na %4, a linha mostra \"%5\". A linha foi gravada em outra codificação: grave o "
+                              "arquivo em Windows-1252 (ANSI).")
+            .arg(caminho, QString::number(linha), QString::number(como.colunaIndefinida), naPaginaDoDos(como.paginaDoDos),
                  palavraEm(como.comoCp850, como.colunaIndefinida - 1));
     }
     const qsizetype coluna = como.colunaDoSimbolo;
     return QStringLiteral("arquivo %1, linha %2, coluna %3: lida em Windows-1252 (ANSI), a linha mostra \"%4\", %5; lida na "
-                          "codificação do DOS (code page 850), \"%6\". A linha foi gravada em outra codificação: grave o "
-                          "arquivo em Windows-1252 (ANSI).")
+                          "%6, \"%7\". A linha foi gravada em outra codificação: grave o arquivo em Windows-1252 (ANSI).")
         .arg(caminho, QString::number(linha), QString::number(coluna), palavraEm(como.comoWin1252, coluna - 1),
-             sinalDe(como.sinal, como.comoWin1252, coluna), palavraEm(como.comoCp850, coluna - 1));
+             sinalDe(como.sinal, como.comoWin1252, coluna), naPaginaDoDos(como.paginaDoDos),
+             palavraEm(como.comoCp850, coluna - 1));
 }
 
 // A line two readings store differently, neither less messy by the margin: both named, the file's first.
@@ -538,7 +546,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                 contas.add(leituras);
                 int w = ausente, u = ausente, dos = ausente;
                 for (const fw::encoding::Candidate& c : leituras) {
-                    int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? u : fw::encoding::family(c.reading) == Reading::Cp850 ? dos : w;
+                    int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? u : fw::encoding::dos(c.reading) ? dos : w;
                     p = std::min(p, c.mess.points);
                 }
                 const bool ehUtf8 = u < ausente;
@@ -564,7 +572,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                     int pw = ausente, pu = ausente;
                     for (const fw::encoding::Candidate& c : linhas_.candidatas(bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes)))) {
                         int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? pu : pw;
-                        if (fw::encoding::family(c.reading) != Reading::Cp850) p = std::min(p, c.mess.points);
+                        if (!fw::encoding::dos(c.reading)) p = std::min(p, c.mess.points);
                     }
                     const QByteArrayView antes = bytes.first(bytes.size() - 1 - continuacoesNoFim(bytes));
                     const bool soAscii = std::all_of(antes.begin(), antes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });

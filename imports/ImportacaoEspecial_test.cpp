@@ -605,6 +605,9 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          linhas({rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO")}) +
              imports::testing::gerado::emCp850(rua("00000008", QStringLiteral("Rua Goiás"), "Centro")) + "\r\n",
          {"TABLOG_QZ.TXT, linha 2", "code page 850", "\"Goiás\""}},
+        // code page 860, the Portuguese DOS one, is named as such
+        {S::Logradouros, linhas({rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO")}) + "00000008Rua S\x84o Jo\x84o\r\n",
+         {"TABLOG_QZ.TXT, linha 2", "code page 860", "\"São\""}},
         // a Mac's line: no encoding reads it as a register's text
         {S::Logradouros, linhas({rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO")}) + "00000008Rua S\x8Bo Jo\x8Bo\r\n",
          {"TABLOG_QZ.TXT, linha 2, coluna 14", "nenhuma codificação lê a linha", "\"S‹o\""}},

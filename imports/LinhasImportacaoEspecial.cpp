@@ -667,8 +667,12 @@ QList<fw::encoding::Candidate> LinhasDaSecao::candidatas(QByteArrayView bytes) c
     QList<fw::encoding::Candidate> lista = fw::encoding::candidates(bytes, disposicao);
     for (fw::encoding::Candidate& c : lista) {
         if (c.reading == Reading::Bend || !c.text.contains(u'\t')) continue;
-        for (const QString& outra : disposicoes(c.text, campos_->inicios))
-            c.mess.points = std::min(c.mess.points, fw::encoding::measure(outra, disposicao).points);
+        for (const QString& outra : disposicoes(c.text, campos_->inicios)) {
+            // (its tabs expanded, a word a field's width cut stands at the field's end: so is it clean)
+            const fw::encoding::Mess m = fw::encoding::measure(outra, disposicao);
+            c.mess.points = std::min(c.mess.points, m.points);
+            c.mess.beyond = std::min(c.mess.beyond, m.beyond);
+        }
     }
     return lista;
 }
@@ -804,11 +808,12 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             como.comoLida = v.text;
             como.colunaDoSimbolo = v.mess.at + 1;
             como.sinal = v.mess.first;
-        } else if (fw::encoding::family(v.reading) == Reading::Cp850) {
-            // code page 850 is told, never stored: the file is to be saved in Windows-1252
+        } else if (fw::encoding::dos(v.reading)) {
+            // a DOS code page is told, never stored: the file is to be saved in Windows-1252
             const auto* w = leitura(Reading::Windows1252);
             como.codificacao = !w && !leitura(Reading::Utf8) ? C::Nenhuma : C::OutraPagina;
             como.comoCp850 = v.text;
+            como.paginaDoDos = v.reading;
             como.destoa = true;
             if (w && w->mess.first != fw::encoding::Kind::None) {
                 como.colunaDoSimbolo = w->mess.at + 1;

@@ -119,7 +119,8 @@ struct ComoLer {
     qsizetype colunaDoSimbolo = 0;    // OutraPagina: of the Windows-1252 reading's first mess, counted from 1;
                                       // SemLeitura: of the least messy reading's
     fw::encoding::Kind sinal = fw::encoding::Kind::None;  // OutraPagina, SemLeitura: what that mess is
-    QString comoCp850;                // OutraPagina: the line read in code page 850, the DOS one of Brazil
+    QString comoCp850;                // OutraPagina: the line read in its DOS code page (850, Brazil's, or 860)
+    fw::encoding::Reading paginaDoDos = fw::encoding::Reading::Cp850;  // ... which one
     QString comoLida;                 // the text read in the reading decided (Indecisa, SemLeitura: in `leitura`)
     fw::encoding::Reading leituraDoArquivo = fw::encoding::Reading::Windows1252;  // what the line is held to
     fw::encoding::Reading leitura = fw::encoding::Reading::Windows1252;  // the reading decided

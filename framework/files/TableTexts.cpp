@@ -17,8 +17,11 @@ bool ascii(QByteArrayView bytes)
 TableTexts::TableTexts(int codePage) : codePage_(codePage)
 {
     using encoding::Reading;
-    measured_ = codePage == 1252 || codePage == 850 || codePage == kUtf8;
-    header_ = codePage == 850 ? Reading::Cp850 : codePage == kUtf8 ? Reading::Utf8 : Reading::Windows1252;
+    measured_ = codePage == 1252 || codePage == 850 || codePage == 860 || codePage == kUtf8;
+    header_ = codePage == 850   ? Reading::Cp850
+              : codePage == 860 ? Reading::Cp860
+              : codePage == kUtf8 ? Reading::Utf8
+                                  : Reading::Windows1252;
     file_ = header_;
 }
 

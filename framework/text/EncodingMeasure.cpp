@@ -25,6 +25,17 @@ constexpr std::array<char16_t, 128> kCp850High{
     0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
+// Code page 860 (DOS Portuguese), bytes 0x80 to 0xFF.
+constexpr std::array<char16_t, 128> kCp860High{
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E3, 0x00E0, 0x00C1, 0x00E7, 0x00EA, 0x00CA, 0x00E8, 0x00CD, 0x00D4, 0x00EC, 0x00C3, 0x00C2,
+    0x00C9, 0x00C0, 0x00C8, 0x00F4, 0x00F5, 0x00F2, 0x00DA, 0x00F9, 0x00CC, 0x00D5, 0x00DC, 0x00A2, 0x00A3, 0x00D9, 0x20A7, 0x00D3,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00D2, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
 bool inWindows1252(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
@@ -310,12 +321,30 @@ private:
             return;
         }
         const QChar upper = c.toUpper();
+        // a word of one accented letter: "à" and "é", and "ó" of a call, are Portuguese ones ("RUA Ú RUA" is code page
+        // 860's reading of a dash)
+        // (only between words of its field, one blank after it: one a field's width cut from its word, "Á" of "ÁGUA",
+        // stands before the field's blanks or the next field; a lone "Ã", "Õ" or "Â" is a stray accent, below)
+        const auto palavraSegue = [&] {
+            return i + 2 < t_.size() && t_[i + 1] == u' ' && t_[i + 2].isLetter() && !l_.bound(i + 1) && !l_.bound(i + 2);
+        };
+        if (!antes(i).isLetter() && !depois(i).isLetter() && palavraSegue() && !QStringView(u"ÀÉÓÃÕÂ").contains(upper)) {
+            add(Kind::OutOfPlace, i);
+            return;
+        }
         // two letters beyond ASCII side by side: only "ÇÃ" and "ÇÕ" ("AÇÃO", "AÇÕES")
         if (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter() && portuguese(t_[i + 1]) &&
             !(upper == u'Ç' && QStringView(u"ÃÕãõ").contains(t_[i + 1])) && t_[i + 1] != u'ª' && t_[i + 1] != u'º')
             add(Kind::StrayAccent, i);
         if (upper == u'Ç' && cedillaNoWordHas(i)) add(Kind::Cedilla, i);
         else if ((upper == u'Ã' || upper == u'Õ' || upper == u'Â') && stray(i)) add(Kind::StrayAccent, i);
+        // a capital accent after a word's one capital, small letters after it ("SÍo", code page 860's reading of a
+        // Mac's "São"): no word and no two words typed together are so
+        if (c.isUpper() && neighbour(i, i - 1) && asciiLetter(t_[i - 1]) && t_[i - 1].isUpper() &&
+            !(neighbour(i - 1, i - 2) && t_[i - 2].isLetter()) && depois(i).isLower()) {
+            add(Kind::OutOfPlace, i);
+            return;
+        }
         if (c.isLower() && againstCase(i)) add(Kind::AgainstCase, i);
         // a capital accent ending a word of small letters ("JosÚ": a small one's byte read in code page 850); before
         // letters it may begin a word typed on without its blank ("MariaÂngela", "RuaÁGUA")
@@ -489,6 +518,7 @@ QString nameOf(Reading reading)
     case Reading::Windows1252: return QStringLiteral("Windows-1252 (ANSI)");
     case Reading::Utf8: return QStringLiteral("UTF-8");
     case Reading::Cp850: return QStringLiteral("code page 850 (a do DOS)");
+    case Reading::Cp860: return QStringLiteral("code page 860 (a do DOS em português)");
     case Reading::Bend: return QStringLiteral("Windows-1252 (ANSI), com uma palavra torta de um cadastro antigo");
     case Reading::Utf16LE:
     case Reading::Utf16BE: return QStringLiteral("UTF-16");
@@ -504,6 +534,16 @@ Reading family(Reading reading)
 char16_t cp850Char(unsigned char byte)
 {
     return byte < 0x80 ? char16_t(byte) : kCp850High[byte - 0x80];
+}
+
+char16_t cp860Char(unsigned char byte)
+{
+    return byte < 0x80 ? char16_t(byte) : kCp860High[byte - 0x80];
+}
+
+bool dos(Reading reading)
+{
+    return reading == Reading::Cp850 || reading == Reading::Cp860;
 }
 
 char16_t windows1252Char(unsigned char byte)
@@ -545,15 +585,20 @@ std::optional<QString> windows1252At(QByteArrayView bytes, const Departures& d)
     }
     return text;
 }
-QString cp850At(QByteArrayView bytes, const Departures& d)
+QString dosAt(QByteArrayView bytes, const Departures& d, const std::array<char16_t, 128>& high)
 {
     QString text = QString::fromLatin1(bytes);
     char16_t* c = reinterpret_cast<char16_t*>(text.data());
-    for (const qsizetype i : d.at) c[i] = cp850Char(static_cast<unsigned char>(bytes[i]));
+    for (const qsizetype i : d.at) c[i] = high[static_cast<unsigned char>(bytes[i]) - 0x80];
     return text;
 }
 
 }  // namespace
+
+QString decodeCp860(QByteArrayView bytes)
+{
+    return dosAt(bytes, departuresOf(bytes), kCp860High);
+}
 
 QString decodeCp850(QByteArrayView bytes)
 {
@@ -585,6 +630,7 @@ std::optional<QString> decode(QByteArrayView bytes, Reading reading)
     case Reading::Bend: return decodeWindows1252(bytes);
     case Reading::Utf8: return utf8(bytes);
     case Reading::Cp850: return decodeCp850(bytes);
+    case Reading::Cp860: return decodeCp860(bytes);
     case Reading::Utf16LE:
     case Reading::Utf16BE: {
         if (bytes.size() % 2) return std::nullopt;
@@ -633,7 +679,7 @@ QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const We
     if (d.at.isEmpty()) {
         const QString t = QString::fromLatin1(bytes);
         const Mess m = measured(t);
-        for (const Reading r : {Reading::Windows1252, Reading::Utf8, Reading::Cp850}) lista.append({r, t, m});
+        for (const Reading r : {Reading::Windows1252, Reading::Utf8, Reading::Cp850, Reading::Cp860}) lista.append({r, t, m});
         return lista;
     }
     const std::optional<QString> w = windows1252At(bytes, d);
@@ -651,12 +697,14 @@ QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const We
         }
         lista.append({Reading::Utf8, *u, m});
     }
-    const QString dos = cp850At(bytes, d);
-    Mess doDos = measured(dos);
-    // code page 850's characters Windows-1252 lacks are its box lines and signs, no register's text
-    for (const qsizetype i : d.at)
-        if (!inWindows1252(dos[i].unicode())) doDos.beyond += weights.of(Kind::Unstorable);
-    lista.append({Reading::Cp850, dos, doDos});
+    for (const auto& [pagina, tabela] : {std::pair{Reading::Cp850, &kCp850High}, std::pair{Reading::Cp860, &kCp860High}}) {
+        const QString dos = dosAt(bytes, d, *tabela);
+        Mess doDos = measured(dos);
+        // a DOS page's characters Windows-1252 lacks are its box lines and signs, no register's text
+        for (const qsizetype i : d.at)
+            if (!inWindows1252(dos[i].unicode())) doDos.beyond += weights.of(Kind::Unstorable);
+        lista.append({pagina, dos, doDos});
+    }
     if (w && pares)
         if (const std::optional<Unbent> u = unbend(bytes, *w, layout)) {
             Mess m = measure(u->text, u->layout, weights);
@@ -674,7 +722,7 @@ void FileTally::add(const QList<Candidate>& line)
     const bool iguais = std::all_of(line.begin(), line.end(), [&](const Candidate& c) { return c.text == line.first().text; });
     if (line.isEmpty() || (line.size() >= 3 && iguais)) return;
     ++lines_;
-    for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850}) {
+    for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850, Reading::Cp860}) {
         int menor = weights_.absent;
         for (const Candidate& c : line)
             if (family(c.reading) == f) menor = std::min(menor, c.mess.points);
@@ -695,7 +743,7 @@ int FileTally::points(Reading f) const
 Reading FileTally::decide() const
 {
     Reading melhor = Reading::Windows1252;
-    for (const Reading f : {Reading::Utf8, Reading::Cp850})
+    for (const Reading f : {Reading::Utf8, Reading::Cp850, Reading::Cp860})
         if (points(f) < points(melhor)) melhor = f;
     return melhor;
 }
@@ -704,7 +752,7 @@ std::optional<Reading> FileTally::rival() const
 {
     const Reading ganhou = decide();
     std::optional<Reading> outra;
-    for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850})
+    for (const Reading f : {Reading::Windows1252, Reading::Utf8, Reading::Cp850, Reading::Cp860})
         if (f != ganhou && points(f) - points(ganhou) < weights_.margin && (!outra || points(f) < points(*outra))) outra = f;
     return outra;
 }
@@ -725,12 +773,19 @@ Verdict hold(const QList<Candidate>& line, Reading file, std::optional<Reading> 
 
 namespace {
 
-// Only a reading clean where it departs from ASCII is stored: a line no reading makes clean is refused, named by its
-// least messy reading and the next one that stores other text.
-Verdict ceiling(Verdict v, const QList<Candidate>& line)
+// Only a reading clean where it departs from ASCII is stored: a line no reading makes clean is refused, named by what
+// its file's reading shows (the clerk's file is in it; the least messy reading when the bytes do not allow it) and by
+// the least messy one that stores other text.
+Verdict ceiling(Verdict v, const QList<Candidate>& line, Reading file)
 {
     if (v.kind == Verdict::Kind::Undecided || v.mess.clean()) return v;
     v.kind = Verdict::Kind::Unclean;
+    for (const Candidate& c : line)
+        if (c.reading == family(file) && c.text != v.text) {
+            v.reading = c.reading;
+            v.text = c.text;
+            v.mess = c.mess;
+        }
     const Candidate* outra = nullptr;
     for (const Candidate& c : line)
         if (c.text != v.text && (!outra || c.mess.points < outra->mess.points)) outra = &c;
@@ -751,7 +806,7 @@ Verdict judged(const QList<Candidate>& line, Reading file, const Weights& weight
 
 Verdict hold(const QList<Candidate>& line, Reading file, const Weights& weights)
 {
-    return ceiling(judged(line, file, weights), line);
+    return ceiling(judged(line, file, weights), line, file);
 }
 
 namespace {

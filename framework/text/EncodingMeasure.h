@@ -17,7 +17,8 @@
 //     const Verdict v = hold(linha, doArquivo, arquivo.rival()); // each line then held to the file's reading
 //     if (v.kind == Verdict::Kind::Read) store(v.text);
 //
-// Candidates: Windows-1252, UTF-8, code page 850, and an old register's bend (UTF-8 read once as Windows-1252 and put
+// Candidates: Windows-1252, UTF-8, code page 850, code page 860 (Portugal's DOS one, which Brazilian programs wrote
+// too), and an old register's bend (UTF-8 read once as Windows-1252 and put
 // in capitals, ASCII letters only: "JOSÃ©"), each only where the bytes allow it (UTF-8 only where they are UTF-8,
 // Windows-1252 only without the five bytes it leaves undefined); UTF-16 where a file's bytes show it (utf16Shown). A
 // bend stores the line's Windows-1252 text as written: it is judged by the text it was bent from.
@@ -33,25 +34,31 @@
 // different text leave the line undecided. Only a reading clean where it departs from ASCII is stored: a line no
 // reading makes clean is refused (Verdict::Kind::Unclean).
 //
-// The code tables are written from the standards (Windows-1252 as Microsoft publishes it, code page 850 as IBM does).
+// The code tables are written from the standards (Windows-1252 as Microsoft publishes it, code pages 850 and 860 as
+// IBM does). A Mac's encoding is no candidate: its bytes read in it cannot be told from Windows-1252 ("JOSÉ" is
+// "JOS…" there), so a Mac line is refused as no reading makes it clean.
 namespace fw::encoding {
 
-enum class Reading { Windows1252, Utf8, Cp850, Bend, Utf16LE, Utf16BE };
+enum class Reading { Windows1252, Utf8, Cp850, Bend, Utf16LE, Utf16BE, Cp860 };
 
 // The reading's name as a clerk's message says it: "Windows-1252 (ANSI)", "UTF-8", "code page 850 (a do DOS)",
-// "Windows-1252 (um registro antigo torto)", "UTF-16".
+// "code page 860 (a do DOS em português)", "Windows-1252 (um registro antigo torto)", "UTF-16".
 QString nameOf(Reading reading);
 // The encoding a reading stores its text in: a bend is Windows-1252 text.
 Reading family(Reading reading);
 
 // The text of the bytes in a reading; none where the bytes do not allow it. A bend gives its Windows-1252 text.
 std::optional<QString> decode(QByteArrayView bytes, Reading reading);
-// Code page 850, every byte a character.
+// Code page 850, every byte a character; code page 860 likewise.
 QString decodeCp850(QByteArrayView bytes);
+QString decodeCp860(QByteArrayView bytes);
+// Whether the reading is a DOS code page's (850 or 860): told, never stored, by the readers of text files.
+bool dos(Reading reading);
 // Windows-1252; none when the bytes hold one of the five it leaves undefined (0x81 0x8D 0x8F 0x90 0x9D).
 std::optional<QString> decodeWindows1252(QByteArrayView bytes);
 // The Unicode character of a byte in each table (0 for Windows-1252's undefined ones).
 char16_t cp850Char(unsigned char byte);
+char16_t cp860Char(unsigned char byte);
 char16_t windows1252Char(unsigned char byte);
 
 // UTF-16 without its mark, as the bytes show it: of their pairs, nearly every one holds a NUL on the same side and
@@ -118,19 +125,19 @@ public:
     explicit FileTally(const Weights& weights = defaultWeights()) : weights_(weights) {}
     void add(const QList<Candidate>& line);
     void lean(Reading reading, int times = 1);
-    // The encoding of least mess over the lines (ties: Windows-1252, UTF-8, code page 850 in that order: Windows-1252
-    // is the program's own).
+    // The encoding of least mess over the lines (ties: Windows-1252, UTF-8, code page 850, code page 860 in that order:
+    // Windows-1252 is the program's own).
     Reading decide() const;
     // Of the others, the one that lost within the margin: the file's lines do not tell the two apart (its bends could
     // be UTF-8 typos, its "Ç" code page 850's "Ã"). None when the decision is clear.
     std::optional<Reading> rival() const;
     int lines() const { return lines_; }
-    // The sum of a family (Windows-1252, UTF-8, code page 850), leans taken off.
+    // The sum of a family (Windows-1252, UTF-8, code page 850, code page 860), leans taken off.
     int points(Reading family) const;
 
 private:
     Weights weights_;
-    std::array<int, 6> sums_{};
+    std::array<int, 7> sums_{};
     int lines_ = 0;
 };
 

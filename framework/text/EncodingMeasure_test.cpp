@@ -106,6 +106,10 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"an umlaut ending a word (Windows-1252's quote read in code page 850)", QStringLiteral("Rua ôdas Floresö"),
          Kind::ForeignLetter},
         {"an ordinal after a blank", QStringLiteral("RUA º"), Kind::SymbolByLetter},
+        // code page 860's letters where other encodings wrote signs
+        {"a capital accent after a word's one capital (a Mac's São read in code page 860)", QStringLiteral("Rua SÍo"),
+         Kind::OutOfPlace},
+        {"a lone Ú between words (Windows-1252's dash read in code page 860)", QStringLiteral("RUA Ú RUA"), Kind::OutOfPlace},
     };
     for (const auto& c : casos) {
         const Mess m = measure(c.texto);
@@ -155,6 +159,13 @@ TEST(EncodingMeasure, ALineIsHeldToItsFilesReading)
          R::Bend, QStringLiteral("RUA JOSÃ© 1Â° ANDAR")},
         {"É and a no-break space, whose UTF-8 reading is ɠ", w1252(QStringLiteral("JOSÉ\u00a0Rua")), R::Utf8, V::Departs,
          R::Windows1252, QStringLiteral("JOSÉ\u00a0Rua")},
+        // code page 860, the Portuguese DOS one: its own ã and Ã are code page 850's ä and Ä
+        {"code page 860 SÃO JOÃO", QByteArray("S\x8EO JO\x8EO"), R::Windows1252, V::Departs, R::Cp860,
+         QStringLiteral("SÃO JOÃO")},
+        {"code page 860 Conceição", QByteArray("Concei\x87\x84o"), R::Windows1252, V::Departs, R::Cp860,
+         QStringLiteral("Conceição")},
+        {"a dash between words, code page 860's Ú", w1252(QStringLiteral("QD 3 – LT 4")), R::Windows1252, V::Read,
+         R::Windows1252, QStringLiteral("QD 3 – LT 4")},
         // code page 850's letters whose Windows-1252 reading is a sign: never stored as that sign
         {"code page 850 Rua Goiás (a no-break space)", cp850(QStringLiteral("Rua Goiás")), R::Windows1252, V::Departs, R::Cp850,
          QStringLiteral("Rua Goiás")},
