@@ -74,6 +74,19 @@ bool portuguese(QChar c)
     return u < 0x100 && (kPortuguese[u / 64] >> (u % 64) & 1);
 }
 
+// The vowel of a Portuguese accented one, small ("á", "Â" → "a"); none for any other character.
+QChar vogalSemAcento(QChar c)
+{
+    switch (c.toLower().unicode()) {
+    case u'á': case u'à': case u'â': case u'ã': return u'a';
+    case u'é': case u'ê': return u'e';
+    case u'í': return u'i';
+    case u'ó': case u'ô': case u'õ': return u'o';
+    case u'ú': case u'ü': return u'u';
+    default: return {};
+    }
+}
+
 // A layout's bounds as a look-up over a text's characters, one bit each (on the stack for a line of a register).
 class Bounds {
 public:
@@ -284,7 +297,8 @@ private:
         const bool comeco = anterior.size() == 1 ||
                             (anterior.size() == 2 && QStringView(u"lrLR").contains(anterior[1]));
         if (!anterior.isEmpty() && semVogal(anterior) && comeco) return false;
-        const bool fimDaPalavra = fim >= t_.size() || !neighbour(fim - 1, fim) || branco(t_[fim]);
+        // (a word ending where a field does may be one its width cut: "Inês r" of "Inês rua")
+        const bool fimDaPalavra = fim >= t_.size() || (!l_.bound(fim) && branco(t_[fim]));
         if (seguinte.size() == 1 && consoante(seguinte[0]) && fimDaPalavra) return false;
         if (anterior.size() >= 2 && !semVogal(anterior) && consoante(anterior.back()) &&
             consoante(anterior[anterior.size() - 2]) &&
@@ -332,6 +346,11 @@ private:
             add(Kind::OutOfPlace, i);
             return;
         }
+        // an accented vowel after the same vowel in its case ("RuaáRUA", code page 850's reading of a no-break space):
+        // no word doubles a vowel so (a capital after a small one begins a word typed on: "RuaÁGUA")
+        if (const QChar base = vogalSemAcento(c); !base.isNull() && neighbour(i, i - 1) &&
+            t_[i - 1].toLower() == base && t_[i - 1].isLower() == c.isLower())
+            add(Kind::StrayAccent, i);
         // two letters beyond ASCII side by side: only "ÇÃ" and "ÇÕ" ("AÇÃO", "AÇÕES")
         if (neighbour(i, i + 1) && t_[i + 1].unicode() >= 0x80 && t_[i + 1].isLetter() && portuguese(t_[i + 1]) &&
             !(upper == u'Ç' && QStringView(u"ÃÕãõ").contains(t_[i + 1])) && t_[i + 1] != u'ª' && t_[i + 1] != u'º')

@@ -119,6 +119,14 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
     // a word ends where a field does: "à" at a field's end before the state "GO" is no letter of "GO"
     EXPECT_EQ(measure(QStringLiteral("Farmácia àGO"), {{10}}).first, Kind::None);
     EXPECT_EQ(measure(QStringLiteral("Farmácia àGO")).first, Kind::AgainstCase);
+    // ... and a no-break space before one consonant there is before a word the field's width cut ("Inês rua"); before
+    // a blank, it is code page 850's "á" ("Goiás")
+    EXPECT_TRUE(measure(QStringLiteral("Inês\u00a0r GO"), {{6, 7}}).clean());
+    EXPECT_FALSE(measure(QStringLiteral("Rua Goi\u00a0s GO"), {{11}}).clean());
+    // an accented vowel after the same one is code page 850's reading of a no-break space, a capital after a small one
+    // a word typed on
+    EXPECT_EQ(measure(QStringLiteral("RuaáRUA")).first, Kind::StrayAccent);
+    EXPECT_EQ(measure(QStringLiteral("RuaÁGUA")).first, Kind::None);
 }
 
 TEST(EncodingMeasure, ALineIsHeldToItsFilesReading)
