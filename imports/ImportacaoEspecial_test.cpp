@@ -605,6 +605,8 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
          linhas({rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO")}) +
              imports::testing::gerado::emCp850(rua("00000008", QStringLiteral("Rua Goiás"), "Centro")) + "\r\n",
          {"TABLOG_QZ.TXT, linha 2", "code page 850", "\"Goiás\""}},
+        // a UTF-8 file whose copy stopped after the first byte of a quote ("RUA “"): "RUA â" is no register's text
+        {S::Logradouros, QByteArray("00000001RUA \xE2"), {"TABLOG_QZ.TXT", "termina no meio de um caractere UTF-8"}},
         // code page 860, the Portuguese DOS one, is named as such
         {S::Logradouros, linhas({rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO")}) + "00000008Rua S\x84o Jo\x84o\r\n",
          {"TABLOG_QZ.TXT, linha 2", "code page 860", "\"São\""}},

@@ -386,11 +386,11 @@ private:
         return !aposVogal || antesDeEouI;
     }
 
-    // An "Ã" or "Õ" follows a letter and comes before O, E or S or ends its word; an "Â" never ends one.
+    // An "Ã" or "Õ" follows a letter and comes before O, E or S or ends its word; an "Â" never ends one, nor stands alone.
     bool stray(qsizetype i) const
     {
         const bool depois = neighbour(i, i + 1) && t_[i + 1].isLetter(), antes = neighbour(i, i - 1) && t_[i - 1].isLetter();
-        if (t_[i].toUpper() == u'Â') return !depois && antes;
+        if (t_[i].toUpper() == u'Â') return !depois;  // ("RUA â" is a UTF-8 "“" cut after its first byte)
         return (depois && !QStringView(u"OESoes").contains(t_[i + 1])) || (!antes && !depois);
     }
 
