@@ -256,6 +256,22 @@ QString recusaCorte(const QString& caminho, const IndiciosDoArquivo& arquivo)
         .arg(caminho, QString::number(arquivo.linhaDoCorte), QString::number(arquivo.colunaDoCorte));
 }
 
+// A file whose copy stopped in its last line, short of its record: nothing after it ends that line.
+QString recusaCopiaCortada(const QString& caminho, int linha, int fimDoRegistro)
+{
+    return QStringLiteral("o arquivo %1 termina na linha %2 antes do fim do seu registro (coluna %3), sem quebra de linha "
+                          "depois dela: a cópia do arquivo foi cortada ali. Copie o arquivo inteiro de novo.")
+        .arg(caminho, QString::number(linha), QString::number(fimDoRegistro));
+}
+
+// Whether the file's last byte ends no line (no line break, no end-of-file mark): a copy may have stopped there.
+bool terminaSemQuebra(const QString& caminho)
+{
+    QFile f(caminho);
+    const QByteArray fim = f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1) ? f.read(1) : QByteArray();
+    return fim.size() == 1 && !QByteArrayView("\r\n\x1A").contains(fim[0]);
+}
+
 // How many continuation bytes of UTF-8 end the bytes.
 qsizetype continuacoesNoFim(QByteArrayView bytes)
 {
@@ -384,8 +400,9 @@ QString FonteTextoFixo::confereLeitura()
     if (alemDoAscii && arquivo_->atEnd() && corteNoCaractere(bytes) >= 0) cortado();
     // (its first line is, when it opens with the mark, whatever the lines after it are)
     const bool emUtf8 = (marcada && fw::files::isUtf8Text(bytes)) || ((marcada || alemDoAscii) && arquivo_->isUtf8());
-    const ComoLer como =
-        linhas_.comoLerNoArquivo(bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); }, emUtf8);
+    const bool ultimaSemFim = alemDoAscii && arquivo_->atEnd() && terminaSemQuebra(caminho_);
+    const ComoLer como = linhas_.comoLerNoArquivo(
+        bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); }, emUtf8, ultimaSemFim);
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
     switch (como.codificacao) {
@@ -481,6 +498,9 @@ QString FonteTextoFixo::confereLeitura()
     }
     case C::Indecisa: cortado(); throw fw::Error(recusaIndecisa(caminho_, arquivo_->number(), como));
     case C::SemLeitura: cortado(); throw fw::Error(recusaSemLeitura(caminho_, arquivo_->number(), como));
+    case C::Cortada:
+        cortado();
+        throw fw::Error(recusaCopiaCortada(caminho_, arquivo_->number(), linhas_.fimDoRegistro(como.comoLida)));
     }
     if (como.tabulacao == T::Desfeita)
         throw fw::Error(QStringLiteral("arquivo %1, linha %2: os campos não estão nas suas colunas: a linha tem %3 colunas, "
@@ -589,9 +609,7 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
         // short, and no line break after it
         if (corte >= 0 && outra.number() == ultima &&
             (((lidos.linhasUtf8 > 0 || corteEmUtf8 || outra.opensWithMark()) && naoUtf8 == 1) || corteClaro)) {
-            QFile f(caminho_);
-            const QByteArray fim = f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1) ? f.read(1) : QByteArray();
-            if (fim.size() == 1 && !QByteArrayView("\r\n\x1A").contains(fim[0])) {
+            if (terminaSemQuebra(caminho_)) {
                 lidos.linhaDoCorte = ultima;
                 lidos.colunaDoCorte = int(corte + 1);
             }

@@ -582,6 +582,11 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
                              rua("00000002", QStringLiteral("RUA JOSÉ"), "CENTRO").toUtf8() + "\r\n" + "00000003RUA B\r\n" +
                              QString(rua("00000004", QStringLiteral("RUA DA CONCEIÇÃO"), "")).left(23).toUtf8().chopped(1),
          {"TABLOG_QZ.TXT termina no meio de um caractere UTF-8, na linha 4, coluna 23"}},
+        // a marked UTF-8 file whose copy stopped in its last line, short of its record: the Windows-1252 reading, one
+        // column longer, reaching the owner's first column is where the copy stopped, no sign of its encoding
+        {S::ContribuintesImoveis, "\xef\xbb\xbf" + QStringLiteral("10 JOSÉ     ").toUtf8(),
+         {"CADIMO_QZ.TXT termina na linha 1 antes do fim do seu registro (coluna 513), sem quebra de linha",
+          "a cópia do arquivo foi cortada ali"}},
         // UTF-16 without its mark, as an exporter writes it: every second byte NUL
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n").mid(2),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "sem a marca"}},

@@ -674,7 +674,7 @@ QList<fw::encoding::Candidate> LinhasDaSecao::candidatas(QByteArrayView bytes) c
 }
 
 ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
-                                        bool emUtf8) const
+                                        bool emUtf8, bool ultimaSemFim) const
 {
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
@@ -757,6 +757,17 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
             // reading: the signs disagree
             const auto mostrada = [&](const fw::encoding::Candidate& c) { return colunasUtf8 == (c.reading == Reading::Utf8); };
             if (colunasUtf8 || colunasWin1252) {
+                // the width of a last line a copy stopped in, short of its record, is where it stopped: no proof
+                const auto curta = [&](QStringView leitura) {
+                    const int fim = fimDoRegistro(leitura);
+                    return fim > 0 && leitura.size() < fim;
+                };
+                if (ultimaSemFim && colunasUtf8 != (como.leituraDoArquivo == Reading::Utf8) && curta(como.comoWin1252) &&
+                    curta(como.comoUtf8)) {
+                    como.codificacao = C::Cortada;
+                    como.comoLida = como.leituraDoArquivo == Reading::Utf8 ? como.comoUtf8 : como.comoWin1252;
+                    return como;
+                }
                 const fw::encoding::Candidate *mantida = nullptr, *tirada = nullptr;
                 for (const auto& c : leituras) {
                     const fw::encoding::Candidate*& k = mostrada(c) ? mantida : tirada;
@@ -878,9 +889,9 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     return como;
 }
 
-ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8) const
+ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8, bool ultimaSemFim) const
 {
-    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; }, emUtf8);
+    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; }, emUtf8, ultimaSemFim);
 }
 
 QString LinhasDaSecao::campoNaColuna(int coluna) const
