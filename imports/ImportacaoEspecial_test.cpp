@@ -705,7 +705,8 @@ TEST_F(ImportacaoEspecial, StreetsInWindows1252AndTabsAsCharactersOfTheirFieldsA
 // name ("JOSÃ©", which as UTF-8 would put a small letter inside capitals) on a trimmed line, on a whole record whose
 // district fills its columns and on a whole record with a blank more; "JOSÉ" then a no-break space (as UTF-8, a
 // letter Windows-1252 lacks) on a trimmed line, and on a whole line after an ASCII one, the whole file then reading
-// as UTF-8 (as "ɠ", a letter of another alphabet). Each is imported as written.
+// as UTF-8 (as "ɠ", a letter of another alphabet); an old register's bend on a whole line after an ASCII one, the
+// whole file's bytes UTF-8 but its district at its column only as Windows-1252. Each is imported as written.
 TEST_F(ImportacaoEspecial, StreetsWhoseBytesAlsoReadAsUtf8AreImportedAsWritten)
 {
     const QString jose = rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO");
@@ -717,6 +718,8 @@ TEST_F(ImportacaoEspecial, StreetsWhoseBytesAlsoReadAsUtf8AreImportedAsWritten)
         {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " ", QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")},
         {rua("00000008", QStringLiteral("RUA SÃ£O JORGE"), "CENTRO"), QStringLiteral("RUA SÃ£O JORGE/CENTRO")},
         {rua("00000008", QStringLiteral("RUA JOSÉ\u00a0BONIFACIO"), "CENTRO"), QStringLiteral("RUA JOSÉ\u00a0BONIFACIO/CENTRO"),
+         rua("00000007", "RUA DAS FLORES", "CENTRO")},
+        {rua("00000008", QStringLiteral("RUA JOSÃ©"), "CENTRO"), QStringLiteral("RUA JOSÃ©/CENTRO"),
          rua("00000007", "RUA DAS FLORES", "CENTRO")},
     };
     for (const auto& c : casos) {

@@ -774,8 +774,13 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
                     if (!k || c.mess.points < k->mess.points) k = &c;
                 }
                 const int margem = fw::encoding::defaultWeights().margin;
-                if (mantida && tirada && fw::encoding::family(mantida->reading) != como.leituraDoArquivo &&
-                    mantida->mess.points >= margem && tirada->mess.points - mantida->mess.points < margem) {
+                // (the file's reading as its bytes give it and as its lines measure it: where the two differ, a
+                // file of UTF-8 bytes whose lines read as Windows-1252, the columns keeping either one decide)
+                const auto daLeituraDoArquivo = [&](Reading r) {
+                    return fw::encoding::family(r) == como.leituraDoArquivo || fw::encoding::family(r) == arquivo().leitura;
+                };
+                if (mantida && tirada && mantida->mess.points >= margem && tirada->mess.points - mantida->mess.points < margem &&
+                    !daLeituraDoArquivo(mantida->reading)) {
                     como.codificacao = C::Indecisa;
                     como.leitura = tirada->reading;
                     como.comoLida = tirada->text;
