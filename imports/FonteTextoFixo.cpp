@@ -398,8 +398,15 @@ QString FonteTextoFixo::confereLeitura()
         if (!arquivo_->isUtf8() && indicios().linhaDoCorte > 0) throw fw::Error(recusaCorte(caminho_, indicios()));
     };
     if (alemDoAscii && arquivo_->atEnd() && corteNoCaractere(bytes) >= 0) cortado();
-    // (its first line is, when it opens with the mark, whatever the lines after it are)
-    const bool emUtf8 = (marcada && fw::files::isUtf8Text(bytes)) || ((marcada || alemDoAscii) && arquivo_->isUtf8());
+    // A file whose bytes are UTF-8 throughout is read as UTF-8 unless its lines measure as Windows-1252 beyond the
+    // margin; where they do not tell, unless its first line beyond ASCII reads as Windows-1252 as they measure (an old
+    // register's bend). Decided once, there, before any line beyond ASCII is stored. (Its first line is, when it opens
+    // with the mark, whatever the lines after it are.)
+    if ((marcada || alemDoAscii) && !utf8DoArquivo_ && arquivo_->isUtf8())
+        if (const IndiciosDoArquivo& arquivo = indicios(); !arquivo.rival)
+            utf8DoArquivo_ = arquivo.leitura == fw::encoding::Reading::Utf8;
+    const bool emUtf8 = (marcada && fw::files::isUtf8Text(bytes)) ||
+                        ((marcada || alemDoAscii) && utf8DoArquivo_.value_or(arquivo_->isUtf8()));
     const bool ultimaSemFim = alemDoAscii && arquivo_->atEnd() && terminaSemQuebra(caminho_);
     const ComoLer como = linhas_.comoLerNoArquivo(
         bytes, [this]() -> const IndiciosDoArquivo& { return indicios(); }, emUtf8, ultimaSemFim);
@@ -420,8 +427,8 @@ QString FonteTextoFixo::confereLeitura()
         if (!como.destoa && !emUtf8 && lidasEmUtf8_.isEmpty()) break;
         // an old register's bend, the UTF-8 reading of its letters disproved: the file is Windows-1252 after all, as
         // its lines say, unless a line before this one showed UTF-8 of its own
-        if (!como.destoa && lidasEmUtf8_.isEmpty()) {
-            arquivo_->readAsWindows1252();
+        if (!como.destoa && lidasEmUtf8_.isEmpty() && !utf8DoArquivo_) {
+            utf8DoArquivo_ = false;
             break;
         }
         const IndiciosDoArquivo& arquivo = indicios();
@@ -453,7 +460,6 @@ QString FonteTextoFixo::confereLeitura()
     case C::Utf8: {
         if (emUtf8) {
             if (lidasEmUtf8_.size() < 5) lidasEmUtf8_ << arquivo_->number();
-            arquivo_->readLineAsUtf8();
             if (const QString falta = semLugarNoBanco(como.comoUtf8); !falta.isEmpty())
                 throw fw::Error(QStringLiteral("arquivo %1, linha %2 (gravado em UTF-8):%3").arg(caminho_, numero(), falta));
             break;
@@ -502,6 +508,7 @@ QString FonteTextoFixo::confereLeitura()
         cortado();
         throw fw::Error(recusaCopiaCortada(caminho_, arquivo_->number(), linhas_.fimDoRegistro(como.comoLida)));
     }
+    if (alemDoAscii && !utf8DoArquivo_) utf8DoArquivo_ = arquivo_->isUtf8();
     if (como.tabulacao == T::Desfeita)
         throw fw::Error(QStringLiteral("arquivo %1, linha %2: os campos não estão nas suas colunas: a linha tem %3 colunas, "
                                        "as outras linhas do arquivo, %4, e ela tem texto depois da coluna %5, onde o seu "

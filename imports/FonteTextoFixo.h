@@ -77,6 +77,7 @@ private:
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
     std::optional<IndiciosDoArquivo> indicios_;
+    std::optional<bool> utf8DoArquivo_;  // whether the file is read as UTF-8, decided at its first line beyond ASCII
     std::optional<Estado> comecou_;  // the file as it stood when its first line was read
     QList<int> lidasEmUtf8_;  // the first few lines of a UTF-8 file read as UTF-8 beyond ASCII
     QList<Pendente> pendentes_;               // rows of the lines read, not yet handed over
