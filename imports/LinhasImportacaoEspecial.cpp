@@ -644,8 +644,12 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //     throughout, else Windows-1252; the file's lines summed     lines are asked only when the line's own signs
 //     when the line's signs leave it to them)                     leave it to them
 //
-// Two readings storing different text within the margin leave it undecided (Indecisa). A tab before the record's end
-// (and before the free text the streets end with) that moves a column, in the reading decided:
+// The columns do not prove: the width of a file's last line that no line end follows, short of its record in both
+// readings, is where a copy stopped (setting the line against the file's reading, it is told cut: Cortada); a
+// reading they keep that is itself messy, another within the margin of it, against the file's reading as both its
+// bytes and its lines' measure give it (the signs disagree: Indecisa). Two readings storing different text within the
+// margin leave it undecided (Indecisa). A tab before the record's end (and before the free text the streets end
+// with) that moves a column, in the reading decided:
 //
 //   the reading with the tabs that follow a word's end or a      an editor's tabs for blanks (NoLugarDeBrancos),
 //     tab expanded, those inside a word kept, shows more than      though a field holds a tab of its own
@@ -752,9 +756,8 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
                 colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we) && ud.mostramMaisQue(wd);
                 colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue) && wd.mostramMaisQue(ud);
             }
-            // (the single-byte readings have the same columns) The columns keep the readings they show; but a reading
-            // they keep that is itself messy, another one within the margin of it, is no proof against the file's
-            // reading: the signs disagree
+            // The columns keep the readings they show (the single-byte readings have the same columns), save where
+            // they prove nothing (the table above): a cut last line, a messy reading against the file's
             const auto mostrada = [&](const fw::encoding::Candidate& c) { return colunasUtf8 == (c.reading == Reading::Utf8); };
             if (colunasUtf8 || colunasWin1252) {
                 // the width of a last line a copy stopped in, short of its record, is where it stopped: no proof
