@@ -16,7 +16,8 @@ namespace imports {
 // follows the end-of-file mark (LineReader). A file that is no text, text after that mark, a file written in UTF-8
 // with a character the database cannot hold (named by its line and column; a file whose bytes are UTF-8 throughout is
 // otherwise read as UTF-8, unless its lines, measured, say it is Windows-1252, as an old register's bend does), a
-// UTF-8 file whose copy stopped inside a character, a UTF-16 one, the UTF-8 mark before Windows-1252 text, NUL bytes in
+// UTF-8 file whose copy stopped inside a character, or in its last line short of its record where only that line's
+// width would set it against the file's reading, a UTF-16 one, the UTF-8 mark before Windows-1252 text, NUL bytes in
 // place of blanks (named by their field), a line that is not read in the file's encoding with its fields at their
 // columns (LinhasDaSecao::comoLer: code page 850, a UTF-8 line among Windows-1252 ones or the other way round, the odd
 // lines named, one two encodings read alike well, both named, a tab for blanks or one after which nothing shows where
@@ -59,8 +60,8 @@ private:
     // bytes are UTF-8 throughout, its characters all ones Windows-1252 holds) with every field at its columns
     // (LinhasDaSecao::comoLer): the UTF-8 mark before Windows-1252 text, bytes of another code page,
     // a UTF-8 line among Windows-1252 ones or one whose encoding nothing decides, a tab for blanks or one after
-    // which nothing shows where the fields begin, a line no encoding reads as a register's text. Gives the line's text
-    // in the reading decided: what is stored.
+    // which nothing shows where the fields begin, a line no encoding reads as a register's text, a copy cut short. Gives
+    // the line's text in the reading decided: what is stored. The refusals are worded by imports::recusas.
     QString confereLeitura();
     // Refuses the current line, which holds a control character: a field padded with NUL bytes in place of blanks is
     // named with its column, anything else is no text.
@@ -77,6 +78,7 @@ private:
     std::function<void(const QString&)> aoComecar_;
     std::unique_ptr<fw::files::LineReader> arquivo_;
     std::optional<IndiciosDoArquivo> indicios_;
+    std::optional<bool> utf8DoArquivo_;  // whether the file is read as UTF-8, decided at its first line beyond ASCII
     std::optional<Estado> comecou_;  // the file as it stood when its first line was read
     QList<int> lidasEmUtf8_;  // the first few lines of a UTF-8 file read as UTF-8 beyond ASCII
     QList<Pendente> pendentes_;               // rows of the lines read, not yet handed over

@@ -97,4 +97,30 @@ TEST(FonteTextoFixo, ACharacterOfAnotherAlphabetIsRefusedNamingIt)
     }
 }
 
+// A file's last line that no line end follows, short of its record: where only its width, which is where a copy
+// stopped, would set it against the file's reading, the copy is told cut; where its columns agree with the file, or a
+// line end follows it, it is read as any other line.
+TEST(FonteTextoFixo, ALastLineShortOfItsRecordIsToldCutOnlyWhereItsWidthAloneSetsItAgainstTheFile)
+{
+    const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QByteArray cortada = bom + QStringLiteral("10 JOSÉ     ").toUtf8();
+    const QString ruaUtf8 = Linha().em(1, "00000001").em(9, QStringLiteral("RUA SÃO JOÃO")).em(42, "CENTRO");
+    const struct { const char* caso; S secao; const char* arquivo; QByteArray conteudo; int registros; QString recusa; } casos[] = {
+        {"marked UTF-8 owner cut short", S::ContribuintesImoveis, "CADIMO_QZ.TXT", cortada, 0,
+         "termina na linha 1 antes do fim do seu registro (coluna 513), sem quebra de linha depois dela: a cópia do "
+         "arquivo foi cortada ali"},
+        {"the same line ended", S::ContribuintesImoveis, "CADIMO_QZ.TXT", cortada + "\r\n", 0, "não se pode saber"},
+        {"marked UTF-8 street, trimmed, unended", S::Logradouros, "TABLOG_QZ.TXT", bom + ruaUtf8.toUtf8(), 1, {}},
+        {"UTF-8 street, trimmed, unended", S::Logradouros, "TABLOG_QZ.TXT", ruaUtf8.toUtf8(), 1, {}},
+        {"Windows-1252 street, trimmed, unended", S::Logradouros, "TABLOG_QZ.TXT",
+         "00000001RUA JOS\xC9                         CENTRO", 1, {}},
+    };
+    for (const auto& c : casos) {
+        const Lido lido = le(c.secao, QString::fromLatin1(c.arquivo), c.conteudo);
+        EXPECT_EQ(lido.registros, c.registros) << c.caso << ": " << lido.recusa.toStdString();
+        EXPECT_TRUE(c.recusa.isEmpty() ? lido.recusa.isEmpty() : lido.recusa.contains(c.recusa))
+            << c.caso << ": " << lido.recusa.toStdString();
+    }
+}
+
 }  // namespace

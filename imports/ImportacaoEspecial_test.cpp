@@ -582,6 +582,11 @@ TEST_F(ImportacaoEspecial, ADamagedFileIsRefusedNamingTheLineAndChangesNothing)
                              rua("00000002", QStringLiteral("RUA JOSÉ"), "CENTRO").toUtf8() + "\r\n" + "00000003RUA B\r\n" +
                              QString(rua("00000004", QStringLiteral("RUA DA CONCEIÇÃO"), "")).left(23).toUtf8().chopped(1),
          {"TABLOG_QZ.TXT termina no meio de um caractere UTF-8, na linha 4, coluna 23"}},
+        // a marked UTF-8 file whose copy stopped in its last line, short of its record: the Windows-1252 reading, one
+        // column longer, reaching the owner's first column is where the copy stopped, no sign of its encoding
+        {S::ContribuintesImoveis, "\xef\xbb\xbf" + QStringLiteral("10 JOSÉ     ").toUtf8(),
+         {"CADIMO_QZ.TXT termina na linha 1 antes do fim do seu registro (coluna 513), sem quebra de linha",
+          "a cópia do arquivo foi cortada ali"}},
         // UTF-16 without its mark, as an exporter writes it: every second byte NUL
         {S::Logradouros, utf16(rua("00000007", "RUA SÃO JOÃO", "CENTRO") + "\r\n").mid(2),
          {"TABLOG_QZ.TXT está gravado em UTF-16", "sem a marca"}},
@@ -705,7 +710,8 @@ TEST_F(ImportacaoEspecial, StreetsInWindows1252AndTabsAsCharactersOfTheirFieldsA
 // name ("JOSÃ©", which as UTF-8 would put a small letter inside capitals) on a trimmed line, on a whole record whose
 // district fills its columns and on a whole record with a blank more; "JOSÉ" then a no-break space (as UTF-8, a
 // letter Windows-1252 lacks) on a trimmed line, and on a whole line after an ASCII one, the whole file then reading
-// as UTF-8 (as "ɠ", a letter of another alphabet). Each is imported as written.
+// as UTF-8 (as "ɠ", a letter of another alphabet); an old register's bend on a whole line after an ASCII one, the
+// whole file's bytes UTF-8 but its district at its column only as Windows-1252. Each is imported as written.
 TEST_F(ImportacaoEspecial, StreetsWhoseBytesAlsoReadAsUtf8AreImportedAsWritten)
 {
     const QString jose = rua("00000007", QStringLiteral("RUA JOSÉ"), "CENTRO");
@@ -717,6 +723,8 @@ TEST_F(ImportacaoEspecial, StreetsWhoseBytesAlsoReadAsUtf8AreImportedAsWritten)
         {rua("00000008", QStringLiteral("RUA JOSÃ© DA SILVA"), "CENTRO") + " ", QStringLiteral("RUA JOSÃ© DA SILVA/CENTRO")},
         {rua("00000008", QStringLiteral("RUA SÃ£O JORGE"), "CENTRO"), QStringLiteral("RUA SÃ£O JORGE/CENTRO")},
         {rua("00000008", QStringLiteral("RUA JOSÉ\u00a0BONIFACIO"), "CENTRO"), QStringLiteral("RUA JOSÉ\u00a0BONIFACIO/CENTRO"),
+         rua("00000007", "RUA DAS FLORES", "CENTRO")},
+        {rua("00000008", QStringLiteral("RUA JOSÃ©"), "CENTRO"), QStringLiteral("RUA JOSÃ©/CENTRO"),
          rua("00000007", "RUA DAS FLORES", "CENTRO")},
     };
     for (const auto& c : casos) {

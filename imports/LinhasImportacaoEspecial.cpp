@@ -644,8 +644,12 @@ bool umCaractereDeNumero(QStringView linha, qsizetype tab, const QList<Campo>& n
 //     throughout, else Windows-1252; the file's lines summed     lines are asked only when the line's own signs
 //     when the line's signs leave it to them)                     leave it to them
 //
-// Two readings storing different text within the margin leave it undecided (Indecisa). A tab before the record's end
-// (and before the free text the streets end with) that moves a column, in the reading decided:
+// The columns do not prove: the width of a file's last line that no line end follows, short of its record in both
+// readings, is where a copy stopped (setting the line against the file's reading, it is told cut: Cortada); a
+// reading they keep that is itself messy, another within the margin of it, against the file's reading as both its
+// bytes and its lines' measure give it (the signs disagree: Indecisa). Two readings storing different text within the
+// margin leave it undecided (Indecisa). A tab before the record's end (and before the free text the streets end
+// with) that moves a column, in the reading decided:
 //
 //   the reading with the tabs that follow a word's end or a      an editor's tabs for blanks (NoLugarDeBrancos),
 //     tab expanded, those inside a word kept, shows more than      though a field holds a tab of its own
@@ -678,7 +682,7 @@ QList<fw::encoding::Candidate> LinhasDaSecao::candidatas(QByteArrayView bytes) c
 }
 
 ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
-                                        bool emUtf8) const
+                                        bool emUtf8, bool ultimaSemFim) const
 {
     using C = ComoLer::Codificacao;
     using T = ComoLer::Tabulacao;
@@ -756,19 +760,34 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
                 colunasUtf8 = colunasUtf8 && ue.mostramMaisQue(we) && ud.mostramMaisQue(wd);
                 colunasWin1252 = colunasWin1252 && we.mostramMaisQue(ue) && wd.mostramMaisQue(ud);
             }
-            // (the single-byte readings have the same columns) The columns keep the readings they show; but a reading
-            // they keep that is itself messy, another one within the margin of it, is no proof against the file's
-            // reading: the signs disagree
+            // The columns keep the readings they show (the single-byte readings have the same columns), save where
+            // they prove nothing (the table above): a cut last line, a messy reading against the file's
             const auto mostrada = [&](const fw::encoding::Candidate& c) { return colunasUtf8 == (c.reading == Reading::Utf8); };
             if (colunasUtf8 || colunasWin1252) {
+                // the width of a last line a copy stopped in, short of its record, is where it stopped: no proof
+                const auto curta = [&](QStringView leitura) {
+                    const int fim = fimDoRegistro(leitura);
+                    return fim > 0 && leitura.size() < fim;
+                };
+                if (ultimaSemFim && colunasUtf8 != (como.leituraDoArquivo == Reading::Utf8) && curta(como.comoWin1252) &&
+                    curta(como.comoUtf8)) {
+                    como.codificacao = C::Cortada;
+                    como.comoLida = como.leituraDoArquivo == Reading::Utf8 ? como.comoUtf8 : como.comoWin1252;
+                    return como;
+                }
                 const fw::encoding::Candidate *mantida = nullptr, *tirada = nullptr;
                 for (const auto& c : leituras) {
                     const fw::encoding::Candidate*& k = mostrada(c) ? mantida : tirada;
                     if (!k || c.mess.points < k->mess.points) k = &c;
                 }
                 const int margem = fw::encoding::defaultWeights().margin;
-                if (mantida && tirada && fw::encoding::family(mantida->reading) != como.leituraDoArquivo &&
-                    mantida->mess.points >= margem && tirada->mess.points - mantida->mess.points < margem) {
+                // (the file's reading as its bytes give it and as its lines measure it: where the two differ, a
+                // file of UTF-8 bytes whose lines read as Windows-1252, the columns keeping either one decide)
+                const auto daLeituraDoArquivo = [&](Reading r) {
+                    return fw::encoding::family(r) == como.leituraDoArquivo || fw::encoding::family(r) == arquivo().leitura;
+                };
+                if (mantida && tirada && mantida->mess.points >= margem && tirada->mess.points - mantida->mess.points < margem &&
+                    !daLeituraDoArquivo(mantida->reading)) {
                     como.codificacao = C::Indecisa;
                     como.leitura = tirada->reading;
                     como.comoLida = tirada->text;
@@ -883,9 +902,9 @@ ComoLer LinhasDaSecao::comoLerNoArquivo(QByteArrayView bytes, const std::functio
     return como;
 }
 
-ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8) const
+ComoLer LinhasDaSecao::comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8, bool ultimaSemFim) const
 {
-    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; }, emUtf8);
+    return comoLerNoArquivo(bytes, [&]() -> const IndiciosDoArquivo& { return arquivo; }, emUtf8, ultimaSemFim);
 }
 
 QString LinhasDaSecao::campoNaColuna(int coluna) const

@@ -102,6 +102,8 @@ struct ComoLer {
         OutraPagina,  // in code page 850 (a DOS one): less messy so by the margin than in the file's reading, or as
                       // the file's other lines are
         SemLeitura,   // no reading is clean where it departs from ASCII (a Mac's "S‹o", a DOS form's box lines)
+        Cortada,      // the file's last line, no line end after it, short of its record in every reading: only its
+                      // width, where a copy stopped, would set it against the file's reading
     };
     enum class Tabulacao {
         Nenhuma,           // no tab before the record's end, or none that moves a column
@@ -150,9 +152,11 @@ public:
     // LinhasDaSecao::comoLer in the .cpp). Reads the line aside: no number is used up. What the file's other lines
     // say is asked for only when a sign needs it.
     // `emUtf8`: the file's bytes are UTF-8 throughout (or it opens with the mark), and its other lines lean so.
-    ComoLer comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8 = false) const;
+    // `ultimaSemFim`: the line is the file's last and no line end follows it (a copy may have stopped in it).
+    ComoLer comoLer(QByteArrayView bytes, const IndiciosDoArquivo& arquivo, bool emUtf8 = false,
+                    bool ultimaSemFim = false) const;
     ComoLer comoLerNoArquivo(QByteArrayView bytes, const std::function<const IndiciosDoArquivo&()>& arquivo,
-                             bool emUtf8 = false) const;
+                             bool emUtf8 = false, bool ultimaSemFim = false) const;
     // Every reading the line's bytes allow, measured alike (fw::encoding), its words ending where the layout's
     // fields do; a reading holding tabs measured in the layout of least mess.
     QList<fw::encoding::Candidate> candidatas(QByteArrayView bytes) const;

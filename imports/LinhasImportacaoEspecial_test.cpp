@@ -1025,6 +1025,10 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
         // a UTF-8 file, trimmed, a small é typed in a word of capitals: its district stands at its column only so
         {"street in a UTF-8 file of RUA JOSé, trimmed", ruas, emUtf8(semBrancosNoFim(rua(QStringLiteral("RUA JOSé"), "CENTRO"))),
          semIndicio, C::Utf8, T::Nenhuma, 0, true},
+        // ... and its mirror: a file whose bytes are UTF-8, its lines measured as Windows-1252, an old register's bend
+        // whose district stands at its column only as Windows-1252
+        {"street of an old register's RUA JOSÃ©, whole, in a file of UTF-8 bytes", ruas,
+         em1252(rua(QStringLiteral("RUA JOSÃ©"), "CENTRO")), semIndicio, C::Windows1252, T::Nenhuma, 0, true},
         // code page 850's letters whose Windows-1252 reading is a sign (a no-break space, a middle dot, an ellipsis, a
         // yen sign): told as code page 850, never stored as that sign
         {"street in code page 850 of Rua Goiás", ruas, emCp850(rua(QStringLiteral("Rua Goiás"), "Centro")), semIndicio, C::OutraPagina},
