@@ -122,6 +122,7 @@ QString sinalDe(fw::encoding::Kind sinal, QStringView leitura, qsizetype coluna)
     case K::AgainstCase: return QStringLiteral("uma letra minúscula acentuada numa palavra de maiúsculas");
     case K::Unstorable: return QStringLiteral("um caractere que o banco de dados não pode gravar");
     case K::Control: return QStringLiteral("um caractere de controle");
+    case K::Doubt: return QStringLiteral("um espaço inseparável onde o campo acaba");
     default: return QStringLiteral("como as outras linhas do arquivo, gravadas na codificação do DOS");
     }
 }

@@ -178,6 +178,7 @@ private:
             return;
         }
         if (c.isLetter()) letter(i);
+        else if (u == 0x00A0 && espacoInseparavel(i) == Espaco::Duvida) add(Kind::Doubt, i);
         else if (!emSeuLugar(i)) add(tocaLetraOuNumero(i) ? Kind::SymbolByLetter : Kind::OutOfPlace, i);
     }
 
@@ -239,7 +240,7 @@ private:
             return false;
         };
         switch (t_[i].unicode()) {
-        case 0x00A0: return noBreakSpaceBetweenWords(i);
+        case 0x00A0: return espacoInseparavel(i) == Espaco::Junta;
         case 0x00B7: return a.toUpper() == u'L' && d.toUpper() == u'L';
         case 0x201C:  // “ ‘ « open a quotation
         case 0x2018:
@@ -271,16 +272,20 @@ private:
 
     // A no-break space keeps two words together; code page 850's "á" read so cuts a word of small letters ("Farm cia",
     // "F tima", "Goi s") or ends one ("Paran "). Between words of capitals, or digits, it cuts none (that "á" is small).
-    bool noBreakSpaceBetweenWords(qsizetype i) const
+    // Where a word a field's width cut may have followed it, at the field's end, it is in doubt: a blank before that
+    // word, or an "á" ending a word that fills its field.
+    enum class Espaco { Junta, Duvida, Corta };
+    Espaco espacoInseparavel(qsizetype i) const
     {
+        const Espaco corta = l_.bound(i + 1) ? Espaco::Duvida : Espaco::Corta;
         const QChar a = antes(i), d = depois(i);
         const bool pequenas = a.isLower() || d.isLower();
         // (a capital after it begins another word: an "á" inside a word of small letters has a small one after it)
-        if (!pequenas || d.isUpper()) return true;
+        if (!pequenas || d.isUpper()) return Espaco::Junta;
         // ending a word: "á" ends words after a consonant ("Paraná", "Pará", "sofá"); after a vowel or an S, L, M, Z,
         // as Portuguese words end, it is a blank kept with its word ("Índio ", "Flores ")
-        if (branco(d) && asciiLetter(a) && !vowel(a) && !QStringView(u"slmzSLMZ").contains(a)) return false;
-        if (branco(a) || branco(d)) return branco(d) && a.isLetter();
+        if (branco(d) && asciiLetter(a) && !vowel(a) && !QStringView(u"slmzSLMZ").contains(a)) return corta;
+        if (branco(a) || branco(d)) return branco(d) && a.isLetter() ? Espaco::Junta : Espaco::Corta;
         qsizetype inicio = i, fim = i + 1;
         while (inicio > 0 && neighbour(inicio, inicio - 1) && t_[inicio - 1].isLetter()) --inicio;
         while (fim < t_.size() && neighbour(fim - 1, fim) && t_[fim].isLetter()) ++fim;
@@ -290,21 +295,23 @@ private:
         // after a word of capitals, or after a sign's ("RUA s/n", "S/N rua"), it cuts none: the word an "á" stands
         // in is of small letters, begun after a blank
         if (anterior.size() >= 2 && std::none_of(anterior.begin(), anterior.end(), [](QChar c) { return c.isLower(); }))
-            return true;
-        if (inicio > 0 && neighbour(inicio, inicio - 1) && !branco(t_[inicio - 1])) return true;
+            return Espaco::Junta;
+        if (inicio > 0 && neighbour(inicio, inicio - 1) && !branco(t_[inicio - 1])) return Espaco::Junta;
         // a word of no vowel ("F", "Cl"), a lone consonant after it ("s"), two consonants no Portuguese word ends in ("rm")
         // (of two consonants, only those a Portuguese word begins with: "Cl", "Br", "Pr", never "Km")
         const bool comeco = anterior.size() == 1 ||
                             (anterior.size() == 2 && QStringView(u"lrLR").contains(anterior[1]));
-        if (!anterior.isEmpty() && semVogal(anterior) && comeco) return false;
+        if (!anterior.isEmpty() && semVogal(anterior) && comeco) return Espaco::Corta;
         // (a word ending where a field does may be one its width cut: "Inês r" of "Inês rua")
-        const bool fimDaPalavra = fim >= t_.size() || (!l_.bound(fim) && branco(t_[fim]));
-        if (seguinte.size() == 1 && consoante(seguinte[0]) && fimDaPalavra) return false;
+        if (seguinte.size() == 1 && consoante(seguinte[0])) {
+            if (fim >= t_.size() || (!l_.bound(fim) && branco(t_[fim]))) return Espaco::Corta;
+            if (l_.bound(fim)) return Espaco::Duvida;
+        }
         if (anterior.size() >= 2 && !semVogal(anterior) && consoante(anterior.back()) &&
             consoante(anterior[anterior.size() - 2]) &&
             anterior.right(2).compare(u"ns", Qt::CaseInsensitive) != 0)
-            return false;
-        return true;
+            return Espaco::Corta;
+        return Espaco::Junta;
     }
 
     void letter(qsizetype i)

@@ -78,11 +78,13 @@ enum class Kind {
                     // side by side but "ÇÃ" and "ÇÕ" ("ÔÇô")
     Bend,           // a word an old register's bend is taken to have bent
     OutOfPlace,     // a sign no register's text holds where it stands ("RUA · DIREITA", "Loja … Beira", "Paran ")
+    Doubt,          // a no-break space ending a field's text where an "á" might end its word ("Alencar ", "Paran "): a
+                    // blank before a word the field's width cut, or code page 850's "á"
 };
 
 // The points each finding costs, and how decisions weigh them.
 struct Weights {
-    std::array<int, 10> points{0, 1, 4, 3, 3, 3, 3, 2, 2, 3};  // by Kind
+    std::array<int, 11> points{0, 1, 4, 3, 3, 3, 3, 2, 2, 3, 1};  // by Kind
     int margin = 2;  // a reading beats the file's only when less messy by this much
     int lean = 1;    // what a lean (a mark, a header byte, the program's own encoding) is worth for a whole file
     int absent = 1000;  // a reading the bytes of a line do not allow, in a file's tally

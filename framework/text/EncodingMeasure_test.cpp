@@ -122,6 +122,10 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
     // ... and a no-break space before one consonant there is before a word the field's width cut ("Inês rua"); before
     // a blank, it is code page 850's "á" ("Goiás")
     EXPECT_TRUE(measure(QStringLiteral("Inês\u00a0r GO"), {{6, 7}}).clean());
+    // ... and one ending a field's text after a consonant is in doubt: clean, but code page 850's "á" ending a word
+    // ("Paraná") as well
+    EXPECT_EQ(measure(QStringLiteral("Alencar\u00a0GO"), {{8}}).first, Kind::Doubt);
+    EXPECT_TRUE(measure(QStringLiteral("Alencar\u00a0GO"), {{8}}).clean());
     EXPECT_FALSE(measure(QStringLiteral("Rua Goi\u00a0s GO"), {{11}}).clean());
     // an accented vowel after the same one is code page 850's reading of a no-break space, a capital after a small one
     // a word typed on
