@@ -5,7 +5,8 @@
 // own. Then refusals on purpose: the same N lines with codes that repeat, nine properties in ten refused as
 // duplicates, timed against the import without them, and its peak memory beside the import of N lines without.
 // The owners and streets are real names written in Windows-1252, each line holding accented letters, as every
-// register's lines do. "--leitura N" times the reading of N such lines alone, without a database.
+// register's lines do. "--leitura N" times the reading of N such lines alone, without a database, in Windows-1252 and
+// in UTF-8.
 #include "bench/BancoBench.h"
 #include "bench/BestOf.h"
 #include "bench/InsercaoDriver.h"
@@ -92,14 +93,16 @@ QByteArray linhaCadimo(int n, const QByteArray& codigo)
     return l;
 }
 
-// The working folder's "a/CADIMO_QZ.TXT" with `linhas` lines.
-void escreveArquivo(const QString& pasta, int linhas, Codigos codigos)
+// The working folder's "a/CADIMO_QZ.TXT" with `linhas` lines, in Windows-1252 or, saved again by an editor, in UTF-8.
+enum class Codificacao { Windows1252, Utf8 };
+void escreveArquivo(const QString& pasta, int linhas, Codigos codigos, Codificacao codificacao = Codificacao::Windows1252)
 {
     QDir(pasta).mkpath(QStringLiteral("a"));
     QFile f(pasta + QStringLiteral("/a/CADIMO_QZ.TXT"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) falha("file", f.fileName());
     for (int n = 1; n <= linhas; ++n) {
-        f.write(linhaCadimo(n, codigoDaLinha(n, linhas, codigos)) + "\r\n");
+        const QByteArray linha = linhaCadimo(n, codigoDaLinha(n, linhas, codigos));
+        f.write((codificacao == Codificacao::Utf8 ? fw::win1252::decode(linha).toUtf8() : linha) + "\r\n");
     }
 }
 
@@ -177,9 +180,12 @@ int main(int argc, char** argv)
     if (argc >= 3 && QByteArray(argv[1]) == "--leitura") {
         QTemporaryDir pasta;
         const int linhas = std::atoi(argv[2]);
-        escreveArquivo(pasta.path(), linhas, Codigos::Unicos);
-        const Figure f = Figure::of(timings(5, [&] { return soLeitura(pasta.path()); }));
-        std::printf("reading %d accented property lines alone: %.0f ms (%.0f-%.0f)\n", linhas, f.median, f.min, f.max);
+        for (const Codificacao codificacao : {Codificacao::Windows1252, Codificacao::Utf8}) {
+            escreveArquivo(pasta.path(), linhas, Codigos::Unicos, codificacao);
+            const Figure f = Figure::of(timings(5, [&] { return soLeitura(pasta.path()); }));
+            std::printf("reading %d accented property lines alone, in %s: %.0f ms (%.0f-%.0f)\n", linhas,
+                        codificacao == Codificacao::Utf8 ? "UTF-8" : "Windows-1252", f.median, f.min, f.max);
+        }
         return 0;
     }
     const int linhas = argc > 1 ? std::atoi(argv[1]) : 100000;

@@ -37,9 +37,21 @@ public:
     // False once the answer is known.
     bool feed(QByteArrayView bytes)
     {
-        for (const char c : bytes) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+        for (qsizetype i = 0; i < bytes.size();) {
             if (done_) break;
-            const auto b = static_cast<unsigned char>(c);
+            // eight bytes of printable ASCII at a time (no break, no end mark, none beyond ASCII) between characters
+            if (missing_ == 0 && i + 8 <= bytes.size()) {
+                quint64 w;
+                std::memcpy(&w, p + i, 8);
+                if (((((w - kOnes * 0x20) & ~w) | w) & kHigh) == 0) {
+                    i += 8;
+                    if (maxLine_ > 0 && (run_ += 8) > maxLine_) done_ = true;
+                    continue;
+                }
+            }
+            const auto b = p[i++];
             if (b == kEndOfText) {
                 end();
                 break;

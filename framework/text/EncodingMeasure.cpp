@@ -139,7 +139,18 @@ public:
 
     Mess run()
     {
+        const char16_t* p = reinterpret_cast<const char16_t*>(t_.utf16());
+        constexpr quint64 kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
         for (qsizetype i = 0; i < t_.size(); ++i) {
+            // four characters of printable ASCII at a time (none below 0x20, none of 0x7F and above) are passed by
+            while (i + 4 <= t_.size()) {
+                quint64 w;
+                std::memcpy(&w, p + i, 8);
+                const quint64 del = w ^ (kOnes * 0x7F);
+                if ((w & 0xFF80FF80FF80FF80ull) || ((((w - kOnes * 0x20) & ~w) | ((del - kOnes) & ~del)) & kHigh)) break;
+                i += 4;
+            }
+            if (i >= t_.size()) break;
             const char16_t u = t_[i].unicode();
             if (u >= 0x20 && u < 0x7F) continue;
             if (u < 0x80) {
@@ -495,44 +506,54 @@ struct Unbent {
 std::optional<Unbent> unbend(QByteArrayView bytes, QStringView win1252, const Layout& layout)
 {
     Unbent u;
-    const Bounds limites(layout, win1252.size());
-    QList<qsizetype> novo(win1252.size() + 1);
+    const qsizetype n = win1252.size();
+    const Bounds limites(layout, n);
     const auto separa = [&](qsizetype i) { return win1252[i] == u' ' || win1252[i] == u'\t' || win1252[i] == u'\u00a0'; };
-    qsizetype i = 0;
-    while (i < win1252.size()) {
-        novo[i] = u.text.size();
-        if (separa(i)) {
-            u.text += win1252[i++];
-            continue;
-        }
-        qsizetype fim = i + 1;
-        while (fim < win1252.size() && !separa(fim) && !limites.bound(fim)) ++fim;
-        const QByteArrayView palavra = bytes.sliced(i, fim - i);
-        std::optional<QString> lida = ascii(palavra) ? std::nullopt : utf8(palavra);
-        if (lida) {
+    // the words unbent, where they stood and where their text stands: only a word holding a byte beyond ASCII may be
+    // one, the rest is copied as it is
+    struct Troca {
+        qsizetype de, ate, saida, saidaFim;
+    };
+    QVarLengthArray<Troca, 8> trocas;
+    qsizetype copiado = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (static_cast<unsigned char>(bytes[k]) < 0x80 || separa(k)) continue;
+        qsizetype inicio = k, fim = k + 1;
+        while (inicio > 0 && !separa(inicio - 1) && !limites.bound(inicio)) --inicio;
+        while (fim < n && !separa(fim) && !limites.bound(fim)) ++fim;
+        if (std::optional<QString> lida = utf8(bytes.sliced(inicio, fim - inicio))) {
             // an accent between capitals of ASCII (or after them, ending the word) was a capital's
             QString& t = *lida;
-            for (qsizetype k = 0; k < t.size(); ++k) {
-                if (t[k].unicode() < 0x80 || !t[k].isLower()) continue;
-                qsizetype a = k - 1, d = k + 1;
+            for (qsizetype c = 0; c < t.size(); ++c) {
+                if (t[c].unicode() < 0x80 || !t[c].isLower()) continue;
+                qsizetype a = c - 1, d = c + 1;
                 while (a >= 0 && !asciiLetter(t[a])) --a;
                 while (d < t.size() && !asciiLetter(t[d])) ++d;
-                if (a >= 0 && t[a].isUpper() && (d == t.size() || t[d].isUpper())) t[k] = t[k].toUpper();
+                if (a >= 0 && t[a].isUpper() && (d == t.size() || t[d].isUpper())) t[c] = t[c].toUpper();
             }
-            if (u.first < 0) u.first = i;
+            if (u.first < 0) u.first = inicio;
             ++u.words;
-            u.text += *lida;
-            for (qsizetype k = i + 1; k < fim; ++k) novo[k] = u.text.size();  // inside the word: its end
-        } else {
-            for (qsizetype k = i; k < fim; ++k) novo[k] = u.text.size() + (k - i);
-            u.text += win1252.sliced(i, fim - i);
+            u.text += win1252.sliced(copiado, inicio - copiado);
+            trocas.append({inicio, fim, u.text.size(), u.text.size() + t.size()});
+            u.text += t;
+            copiado = fim;
         }
-        i = fim;
+        k = fim - 1;
     }
-    novo[win1252.size()] = u.text.size();
     if (u.words == 0) return std::nullopt;
-    for (const qsizetype b : layout.bounds)
-        if (b >= 0 && b <= win1252.size()) u.layout.bounds << novo[b];
+    u.text += win1252.sliced(copiado);
+    // a bound inside a word unbent moves to its end
+    for (const qsizetype b : layout.bounds) {
+        if (b < 0 || b > n) continue;
+        qsizetype saida = b;
+        for (const Troca& t : trocas) {
+            if (b < t.de) break;
+            if (b == t.de) saida = t.saida;
+            else if (b < t.ate) saida = t.saidaFim;
+            else saida = t.saidaFim + (b - t.ate);
+        }
+        u.layout.bounds << saida;
+    }
     return u;
 }
 

@@ -35,6 +35,11 @@ bool holds(char32_t codePoint)
 
 Missing firstMissing(const QString& text)
 {
+    // a text of ASCII and Latin-1 letters alone (the common one) misses nothing
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
+    bool outros = false;
+    for (qsizetype i = 0; i < text.size(); ++i) outros |= (c[i] > 0xFF) | ((c[i] & 0xE0) == 0x80);
+    if (!outros) return {};
     qsizetype column = 0;
     for (const char32_t c : text.toUcs4()) {
         ++column;
