@@ -180,11 +180,13 @@ QList<Ambigua> ambiguas(const TabelaGerada& t)
 }
 
 // Whether a refusal says what is so of a text of the table: the code page it names reads a text's bytes as what it
-// quotes ("o texto está gravado em X ("…")": as written; "não se pode saber … em X ("…") ou em Y ("…")": both clean
-// and not the same; "nenhuma codificação lê o texto": no code page the readers weigh reads it clean, or its writer's
-// is none of them).
+// quotes ("não se pode saber … em X ("…") ou em Y ("…")": both clean and not the same). A table written in a code
+// page the readers weigh (Windows-1252, 850, UTF-8) is read whatever its header says, unless it is undecidable; of
+// one written in another, a refusal may also say "o texto está gravado em X ("…")", X reading it as written, or
+// "nenhuma codificação lê o texto", quoting a reading of it.
 bool verdadeira(const QString& recusa, const TabelaGerada& t)
 {
+    const bool pesada = t.escritor == Escritor::Dos || t.escritor == Escritor::Windows || t.escritor == Escritor::Utf8;
     const auto codigoNomeado = [](const QString& nome) -> const char* {
         return nome.contains(u"UTF-8") ? "UTF-8" : nome.contains(u"850") ? "CP850" : nome.contains(u"Windows-1252") ? "CP1252" : nullptr;
     };
@@ -199,6 +201,8 @@ bool verdadeira(const QString& recusa, const TabelaGerada& t)
             const std::optional<QString> um = lidoEm(i, citados[0].first), outro = lidoEm(i, citados[1].first);
             if (um && outro && *um == citados[0].second && *outro == citados[1].second && *um != *outro && limpo(*um) && limpo(*outro))
                 return true;
+        } else if (pesada) {
+            continue;
         } else if (recusa.contains(QStringLiteral("o texto está gravado em")) && !citados.isEmpty()) {
             const QString& lido = citados[0].second;
             if (lidoEm(i, citados[0].first) == lido && (lido == t.nomes[i] || (limpo(lido) && limpo(t.nomes[i])))) return true;
@@ -207,12 +211,7 @@ bool verdadeira(const QString& recusa, const TabelaGerada& t)
                 const std::optional<QString> lido = lidoEm(i, c);
                 return lido && recusa.contains(u'"' + *lido + u'"');
             });
-            const bool semLeituraLimpa = std::none_of(std::begin(kLidas), std::end(kLidas), [&](const char* c) {
-                const std::optional<QString> lido = lidoEm(i, c);
-                return lido && limpo(*lido);
-            });
-            const bool naoPesada = t.escritor == Escritor::Dos860 || t.escritor == Escritor::Dos437 || t.escritor == Escritor::Mac;
-            if (cita && (semLeituraLimpa || naoPesada)) return true;
+            if (cita) return true;
         }
     }
     return false;
