@@ -1015,13 +1015,14 @@ TEST(TextoDeCadastro, ARegistersTextIsToldFromItsBytesReadInAnotherCodePage)
         bool limpo;
     } casos[] = {
         {u"RUA SÃO JOÃO", true}, {u"José da Conceição", true}, {u"RuaJOSÉ", true}, {u"JOSÉRua", true},
-        {u"Rua “das Flores”", true}, {u"BAR ‘DO PONTO’", true}, {u"RUA – CENTRO", true}, {u"1990–2000", true},
+        {u"RUA –", true},        {u"Rua “das Flores”", true}, {u"BAR ‘DO PONTO’", true}, {u"RUA – CENTRO", true}, {u"1990–2000", true},
         {u"Nº 12, 1º ANDAR", true}, {u"Sª APARECIDA", true}, {u"ENTREGAR À PORTARIA", true}, {u"MUÑOZ", true},
         {u"Müller", true}, {u"SØRENSEN", true}, {u"QD 3─LT 4", true}, {u"SALA 1 │ B", true}, {u"JOSÉ\u00a0DA SILVA", true},
         {u"ETC…", true}, {u"3° BATALHÃO", true},
         // code page 850's letters read in Windows-1252, and the reverse
         {u"Rua Goi\u00a0s", false}, {u"Av. Paran\u00a0", false}, {u"F\u00a0tima", false}, {u"RUA · DIREITA", false},
         {u"Loja … Beira Rio", false}, {u"MU¥OZ", false}, {u"QD 3ÄLT 4", false}, {u"SALA 1 ³ B", false}, {u"1§ ANDAR", false},
+        {u"‘S FLORES", false}, {u" –RSULA", false}, {u"Lu’s", false},
         {u"JosÚ", false}, {u"GoiÔnia", false}, {u"JOS╔", false}, {u"Rua ôdas Floresö", false}, {u"Ant“nio", false},
         // a Mac's bytes read in Windows-1252, an old register's bend, a small accent among capitals
         {u"Rua S‹o Jo‹o", false}, {u"SÌO JOSƒ", false}, {u"CONCEI‚ÌO", false}, {u"êNDIO", false}, {u"JOSÃ©", false},

@@ -52,8 +52,9 @@ inline std::optional<QString> deCodigo(QByteArray bytes, const char* codigo)
 //   one, as in "RuaJOSÉ" typed without its blank) is of capitals, of small letters, or a capital and small ones; a word
 //   of one such letter is "à" or "é";
 // - "º" or "ª" after a letter or a digit ("Nº", "1º", "Sª"), "°" after a digit;
-// - an opening quote (“ ‘) before a word and not after one, a closing one (” ’) after a word and not before one;
-// - a dash (– —) beside a blank, or between two digits; an ellipsis after a word;
+// - an opening quote (“ ‘) before a word and not after one, its closing one (” ’) after it; a closing one after a word
+//   and not before one, its opening one before it;
+// - a dash (– —) between blanks, or between two digits; an ellipsis after a word;
 // - a no-break space between two words, neither of them a letter alone but "a", "e", "o", "à", "é";
 // - a line of a DOS form: "─" after a digit ("QD 3─LT 4"), "│" between blanks.
 inline bool limpo(QStringView t)
@@ -101,11 +102,15 @@ inline bool limpo(QStringView t)
         case 0x00AA: noLugar = daPalavra(em(i - 1)); break;
         case 0x00B0: noLugar = em(i - 1).isDigit(); break;
         case 0x201C:
-        case 0x2018: noLugar = daPalavra(em(i + 1)) && !daPalavra(em(i - 1)); break;
+        case 0x2018:
+            noLugar = daPalavra(em(i + 1)) && !daPalavra(em(i - 1)) && t.sliced(i + 1).contains(QChar(c.unicode() + 1));
+            break;
         case 0x201D:
-        case 0x2019: noLugar = daPalavra(em(i - 1)) && !daPalavra(em(i + 1)); break;
+        case 0x2019:
+            noLugar = daPalavra(em(i - 1)) && !daPalavra(em(i + 1)) && t.first(i).contains(QChar(c.unicode() - 1));
+            break;
         case 0x2013:
-        case 0x2014: noLugar = branco(em(i - 1)) || branco(em(i + 1)) || (em(i - 1).isDigit() && em(i + 1).isDigit()); break;
+        case 0x2014: noLugar = (branco(em(i - 1)) && branco(em(i + 1))) || (em(i - 1).isDigit() && em(i + 1).isDigit()); break;
         case 0x2026: noLugar = daPalavra(em(i - 1)); break;
         case 0x00A0:
             noLugar = i > 0 && i + 1 < n && !branco(em(i - 1)) && !branco(em(i + 1)) && !soltaNaoPalavra(i - 1, -1) &&
