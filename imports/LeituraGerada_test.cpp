@@ -232,19 +232,20 @@ public:
     }
 
 private:
+    // One line of the kind: its fields at their columns, and the rows the sections must write from it.
     void linha(Especie especie, ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
     {
-            switch (especie) {
-            case Especie::Logradouros: logradouro(a, l, f, i); break;
-            case Especie::Imoveis: imovel(a, l, f, i); break;
-            case Especie::Comercios: comercio(a, l, f, i); break;
-            case Especie::Notas: nota(a, l, f, i); break;
-            case Especie::DebitosIPTU: debito(a, l, f, i, S::IPTU); break;
-            case Especie::Pagamentos: pagamento(a, l, f, i, S::BaixaIPTU); break;
-            case Especie::DebitosTLF: debito(a, l, f, i, S::TLF); break;
-            case Especie::DebitosITBI: debito(a, l, f, i, S::ITBI); break;
-            case Especie::PagamentosTLF: pagamento(a, l, f, i, S::BaixaTLF); break;
-            }
+        switch (especie) {
+        case Especie::Logradouros: logradouro(a, l, f, i); break;
+        case Especie::Imoveis: imovel(a, l, f, i); break;
+        case Especie::Comercios: comercio(a, l, f, i); break;
+        case Especie::Notas: nota(a, l, f, i); break;
+        case Especie::DebitosIPTU: debito(a, l, f, i, S::IPTU); break;
+        case Especie::Pagamentos: pagamento(a, l, f, i, S::BaixaIPTU); break;
+        case Especie::DebitosTLF: debito(a, l, f, i, S::TLF); break;
+        case Especie::DebitosITBI: debito(a, l, f, i, S::ITBI); break;
+        case Especie::PagamentosTLF: pagamento(a, l, f, i, S::BaixaTLF); break;
+        }
     }
 
     QString texto(LinhaGerada& l, LinhaFixa& f, int coluna, int largura, int minimo = 0)
@@ -507,7 +508,6 @@ ArquivoGerado gera(Familia familia)
     for (LinhaGerada& l : a.linhas) {
         l.forma = asVezes(5) ? static_cast<Forma>(escolha(3)) : forma;
         l.codificacao = doArquivo;
-        l.decomposta = deUmMac;
         if (familia == Familia::OutraCodificacao && (todoEm || asVezes(3))) {
             const QList<Codificacao> outras =
                 QList<Codificacao>{doArquivo == Codificacao::Utf8 ? Codificacao::Windows1252 : Codificacao::Utf8} + kOutras;
@@ -517,6 +517,7 @@ ArquivoGerado gera(Familia familia)
             l.codificacao = outra;
             l.regravada = !todoEm;
         }
+        l.decomposta = deUmMac && l.codificacao == Codificacao::Utf8;
         if (familia == Familia::Tabulacoes && asVezes(2)) faz(l, &LinhaGerada::tabsDoEditor);
         if (familia == Familia::Nul && asVezes(2)) faz(l, &LinhaGerada::nul);
     }
