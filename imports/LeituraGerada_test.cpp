@@ -1036,3 +1036,43 @@ TEST(TextoDeCadastro, ARegistersTextIsToldFromItsBytesReadInAnotherCodePage)
 }
 
 }  // namespace
+
+namespace {
+
+// What the check takes for a field stored from a line of one code page: the register's text, or the reading of the
+// same bytes in Windows-1252 or UTF-8 where both that reading and the line are clean (no reader can tell them apart).
+TEST(TextoDeCadastro, AFieldStoredInAnotherReadingOfItsBytesIsNoFaultOnlyWhereBothReadingsAreClean)
+{
+    const struct {
+        Codificacao codificacao;
+        const char16_t* texto;
+        const char16_t* gravado;
+        bool aceito;
+    } casos[] = {
+        {Codificacao::Cp850, u"JOÃO", u"JOÇO", true},                  // "POÇO" is a word
+        {Codificacao::Cp850, u"Úrsula", u"érsula", true},
+        {Codificacao::Cp850, u"Farmácia", u"Farm\u00a0cia", true},      // two words joined by a no-break space
+        {Codificacao::Cp850, u"Rua Goiás", u"Rua Goi\u00a0s", false},   // a letter alone is no word
+        {Codificacao::Cp850, u"Av. Paraná", u"Av. Paran\u00a0", false},
+        {Codificacao::Cp850, u"1º ANDAR", u"1§ ANDAR", false},
+        {Codificacao::Cp850, u"MUÑOZ", u"MU¥OZ", false},
+        {Codificacao::Cp850, u"RUA À DIREITA", u"RUA · DIREITA", false},
+        {Codificacao::Cp860, u"ÀS FLORES", u"‘S FLORES", false},
+        {Codificacao::MacRoman, u"Rua São João", u"Rua S‹o Jo‹o", false},
+        {Codificacao::Windows1252, u"Rua “das Flores”", u"Rua ôdas Floresö", false},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf16(c.texto);
+        ArquivoGerado a;
+        LinhaGerada l;
+        l.fim = 71;
+        l.registro = LinhaFixa().em(1, "00000001").em(9, texto).ate(l.fim);
+        l.codificacao = c.codificacao;
+        a.linhas << l;
+        const QString d = gerado::diferenca({"LOGRADOURO", Esperado::Tipo::Texto, texto}, QString::fromUtf16(c.gravado),
+                                            gerado::outrasLeituras(a, a.linhas.first(), texto));
+        EXPECT_EQ(d.isEmpty(), c.aceito) << texto.toStdString() << ": " << d.toStdString();
+    }
+}
+
+}  // namespace
