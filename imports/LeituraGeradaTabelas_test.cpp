@@ -1,11 +1,11 @@
 // The readers of legacy tables (dBASE, Paradox) and of UTF-16 texts, tried on files generated as their real writers
-// leave them: a DOS program's code page 850, a Windows program's Windows-1252, UTF-8, each under a header that names
-// its own code page or another (a table re-stamped by a later program); UTF-16 in either byte order, with Notepad's
-// mark or, as some exporters write it, without. Every column of every row is read as it was written, or the file is
-// refused naming what was done to it.
+// leave them: a DOS program's code page (850, the Portuguese 860, the first PCs' 437), a Windows program's
+// Windows-1252, a Mac's own, UTF-8, each under a header that names its own code page or another (a table re-stamped
+// by a later program); UTF-16 in either byte order, with Notepad's mark or, as some exporters write it, without.
+// Every column of every row is read as it was written, or the file is refused naming what was done to it.
 //
 // The texts are encoded by the system's iconv, from the code pages' standards, never by the code under test; what
-// the check accepts besides the text as written is declared below, each with its reason.
+// the check accepts besides the text as written is told below, with its reason.
 //
 // A CI run tries each property on the readers' fixed seed (the one LeituraGerada_test.cpp sets); RC_PARAMS in the
 // environment replaces it.
@@ -15,13 +15,18 @@
 #include "framework/testing/LegacyFiles.h"
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include "imports/testing/TextoDeCadastro.h"
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <rapidcheck/gtest.h>
 
 namespace {
+
+using imports::testing::deCodigo;
+using imports::testing::emCodigo;
+using imports::testing::limpo;
 
 const bool kParametros = [] {
     if (!qEnvironmentVariableIsSet("RC_PARAMS")) qputenv("RC_PARAMS", "seed=143 max_success=400");
@@ -30,85 +35,77 @@ const bool kParametros = [] {
 
 // ---- the texts, as their writers encode them
 
-// Words of owners' and streets' names, every accent Portuguese writes, and words whose only accent is one a code
-// page shares with another ("JOÃO").
+// Words of owners' and streets' names, every accent Portuguese writes, words whose only accent is one a code page
+// shares with another ("JOÃO"), the ordinals, a lone "À", immigrants' names, and a DOS form's box line.
 const QStringList kPalavras{
     "JOSÉ", "DA", "CONCEIÇÃO", "SÃO", "JOÃO", "PADARIA", "LTDA", "ANTÔNIO", "ARAÚJO", "RUA", "VITÓRIA", "ÁGUA",
     "BRANCA", "LUÍS", "CAMÕES", "MARIA", "GLÓRIA", "ÂNGELO", "INÊS", "ÀS", "FLORES", "GONÇALVES", "MÃE", "ÓRFÃOS",
-    "CÔNEGO", "ESPERANÇA", "LINGÜIÇA", "FÁTIMA", "ÚRSULA", "IRMÃ", "SILVA", "DOS", "123", "1º", "2ª", "Nº"};
+    "CÔNEGO", "ESPERANÇA", "LINGÜIÇA", "FÁTIMA", "ÚRSULA", "IRMÃ", "SILVA", "DOS", "123", "1º", "2ª", "Nº",
+    "1º ANDAR", "Sª", "À", "PORTARIA", "GOIÁS", "MUÑOZ", "MÜLLER", "SØRENSEN"};
 
-// `text` in the code page `codePage` ("CP850", "CP1252", "UTF-8"), as a program writing in it stores it.
+// `text` in the code page `codePage` ("CP850", "CP1252", "UTF-8", …), as a program writing in it stores it.
 QByteArray encoded(const QString& text, const char* codePage)
 {
-    iconv_t converter = iconv_open(codePage, "UTF-8");
-    if (converter == iconv_t(-1)) throw std::runtime_error("iconv");
-    QByteArray in = text.toUtf8(), out(in.size() * 4 + 4, '\0');
-    char* from = in.data();
-    char* to = out.data();
-    size_t left = size_t(in.size()), room = size_t(out.size());
-    const size_t done = iconv(converter, &from, &left, &to, &room);
-    iconv_close(converter);
-    if (done == size_t(-1)) throw std::runtime_error("iconv: a character the code page lacks");
-    out.truncate(out.size() - qsizetype(room));
-    return out;
+    const std::optional<QByteArray> bytes = emCodigo(text, codePage);
+    if (!bytes) throw std::runtime_error("iconv: a character the code page lacks");
+    return *bytes;
 }
 
-// The bytes as a program of `codePage` would show them.
-QString decoded(const QByteArray& bytes, const char* codePage)
+// A name of the words, each only where the writer's code page holds it: in capitals or capitalized, a word at times
+// in a word processor's quotes, a dash between two, or (of a DOS program) a box line of its form.
+QString nome(const char* codePage, bool dos)
 {
-    iconv_t converter = iconv_open("UTF-8", codePage);
-    QByteArray in = bytes, out(in.size() * 4 + 4, '\0');
-    char* from = in.data();
-    char* to = out.data();
-    size_t left = size_t(in.size()), room = size_t(out.size());
-    const size_t done = iconv(converter, &from, &left, &to, &room);
-    iconv_close(converter);
-    if (done == size_t(-1)) return {};
-    out.truncate(out.size() - qsizetype(room));
-    return QString::fromUtf8(out);
-}
-
-QString nome()
-{
+    const auto cabe = [&](const QString& t) { return emCodigo(t, codePage).has_value(); };
     const int palavras = *rc::gen::inRange(1, 5);
     const bool titulo = *rc::gen::weightedElement<int>({{3, 0}, {1, 1}}) == 1;  // "José da Conceição"
     QStringList l;
     for (int i = 0; i < palavras; ++i) {
         QString p = kPalavras[*rc::gen::inRange<qsizetype>(0, kPalavras.size())];
+        if (!cabe(p)) continue;
         if (titulo) p = p.left(1) + p.mid(1).toLower();
+        if (*rc::gen::weightedElement<int>({{9, 0}, {1, 1}}) == 1 && cabe(QStringLiteral("“%1”").arg(p))) p = QStringLiteral("“%1”").arg(p);
+        if (i > 0 && *rc::gen::weightedElement<int>({{9, 0}, {1, 1}}) == 1 && cabe(QStringLiteral("–"))) p = QStringLiteral("– ") + p;
         l << p;
     }
+    if (dos && *rc::gen::weightedElement<int>({{9, 0}, {1, 1}}) == 1) l << QStringLiteral("QD 3─LT 4");
     return l.join(u' ');
 }
 
 // ---- the tables
 
-enum class Escritor { Dos, Windows, Utf8 };
+enum class Escritor { Dos, Dos860, Dos437, Mac, Windows, Utf8 };
 
 const char* codigoDe(Escritor e)
 {
     switch (e) {
     case Escritor::Dos: return "CP850";
+    case Escritor::Dos860: return "IBM860";
+    case Escritor::Dos437: return "IBM437";
+    case Escritor::Mac: return "MACINTOSH";
     case Escritor::Windows: return "CP1252";
     case Escritor::Utf8: break;
     }
     return "UTF-8";
 }
 
+// The code pages a reader of these tables weighs, its readings of a text.
+const char* const kLidas[] = {"CP1252", "CP850", "UTF-8"};
+
 struct TabelaGerada {
     bool paradox = false;
     Escritor escritor = Escritor::Windows;
-    int cabecalho = 1252;  // the code page its header names: 1252, 850, or 65001 (a dBASE table's .cpg "UTF-8")
+    int cabecalho = 1252;  // the code page its header names: 1252, 850, 860, 437, or 65001 (a dBASE table's .cpg "UTF-8")
     QStringList nomes;
     QList<qint64> centavos;
     QList<QDate> datas;
 
     std::string descreve() const
     {
-        return QStringLiteral("%1 written %2, its header %3, %4 row(s)")
+        return QStringLiteral("%1 written %2, its header %3, %4 row(s): \"%5\"")
             .arg(paradox ? "Paradox" : "dBASE", codigoDe(escritor))
             .arg(cabecalho)
             .arg(nomes.size())
+            .arg(nomes.join(QStringLiteral("\", \"")))
             .toStdString();
     }
 };
@@ -117,15 +114,19 @@ TabelaGerada geraTabela()
 {
     TabelaGerada t;
     t.paradox = *rc::gen::arbitrary<bool>();
-    t.escritor = *rc::gen::element(Escritor::Dos, Escritor::Windows, Escritor::Utf8);
+    t.escritor = *rc::gen::element(Escritor::Dos, Escritor::Windows, Escritor::Utf8, Escritor::Dos860, Escritor::Dos437, Escritor::Mac);
     switch (t.escritor) {
     case Escritor::Dos: t.cabecalho = *rc::gen::element(850, 1252); break;
+    case Escritor::Dos860: t.cabecalho = *rc::gen::element(860, 850, 1252); break;
+    case Escritor::Dos437: t.cabecalho = *rc::gen::element(437, 850, 1252); break;
+    case Escritor::Mac: t.cabecalho = *rc::gen::element(1252, 850); break;  // no header byte names a Mac's
     case Escritor::Windows: t.cabecalho = *rc::gen::element(1252, 850); break;
     case Escritor::Utf8: t.cabecalho = t.paradox ? 1252 : *rc::gen::element(1252, 65001); break;
     }
+    const bool dos = t.escritor == Escritor::Dos || t.escritor == Escritor::Dos860 || t.escritor == Escritor::Dos437;
     const int linhas = *rc::gen::inRange(1, 31);
     for (int i = 0; i < linhas; ++i) {
-        t.nomes << nome();
+        t.nomes << nome(codigoDe(t.escritor), dos);
         t.centavos << *rc::gen::inRange<qint64>(0, 100'000'000);
         t.datas << QDate(*rc::gen::inRange(1990, 2030), *rc::gen::inRange(1, 13), *rc::gen::inRange(1, 29));
     }
@@ -142,8 +143,8 @@ void escreve(const TabelaGerada& t, const QString& caminho)
                                        t.cabecalho);
         return;
     }
-    // language drivers: 0x57 Windows ANSI, 0x02 code page 850; none, and a code page file, for UTF-8
-    const int ldid = t.cabecalho == 850 ? 0x02 : t.cabecalho == 1252 ? 0x57 : 0;
+    // language drivers: 0x57 Windows ANSI, 0x02 code page 850, 0x24 860, 0x01 437; none, and a code page file, for UTF-8
+    const int ldid = t.cabecalho == 850 ? 0x02 : t.cabecalho == 860 ? 0x24 : t.cabecalho == 437 ? 0x01 : t.cabecalho == 1252 ? 0x57 : 0;
     fw::testing::writeDbaseTable(caminho, {{"CODIGO", 'N', 6}, {"NOME", 'C', 80}, {"VALOR", 'N', 12, 2}, {"DATA", 'D'}}, linhas, ldid);
     if (ldid == 0) {
         QFile cpg(caminho.left(caminho.size() - 3) + QStringLiteral("cpg"));
@@ -151,54 +152,72 @@ void escreve(const TabelaGerada& t, const QString& caminho)
     }
 }
 
-// What the check accepts besides the texts as written, each with its reason. A table written in code page 850 or
-// Windows-1252 whose every byte past ASCII is one of these reads as Portuguese in both code pages, so nothing in it
-// tells which one wrote it (its header's byte may lie: that is what is tried here):
-// - 0xC7 anywhere: "Ã" in code page 850, "Ç" in Windows-1252 ("JOÃO" of a DOS program is "JOÇO" of a Windows one, as
-//   "POÇO" is a word). The table may be read in either, or refused as undecided;
-// - 0xE9, 0xE0 or 0xE2 beginning a word before small letters: "Ú", "Ó", "Ô" in code page 850, "é", "à", "â" in
-//   Windows-1252, with which words begin too ("Úrsula" and "érsula", as "é", "à", "âmbito"). The table may be refused
-//   as undecided.
-// Undecided: refused naming a text both as written and in the other code page.
+// What the check accepts besides the texts as written. A table whose every text's bytes read, in another code page the
+// readers weigh, as clean register text (by the rule of TextoDeCadastro.h), as each text is too, holds nothing that
+// tells which of the two wrote it ("JOÃO" of code page 850 is byte for byte "JOÇO" of Windows-1252, "Úrsula" is
+// "érsula"): it may be read in that code page, or refused as undecided naming a text in both.
 struct Ambigua {
-    QStringList outra;        // every name in the other code page
-    bool outraAceita = false; // read in it is accepted too
+    const char* codigo;  // the other code page
+    QStringList outra;   // every name in it
 };
-std::optional<Ambigua> ambigua(const TabelaGerada& t)
+QList<Ambigua> ambiguas(const TabelaGerada& t)
 {
-    if (t.escritor == Escritor::Utf8) return std::nullopt;
-    bool algum = false, soC7 = true;
-    for (const QString& n : t.nomes) {
-        const QByteArray b = encoded(n, codigoDe(t.escritor));
-        for (qsizetype i = 0; i < b.size(); ++i) {
-            const auto c = static_cast<unsigned char>(b[i]);
-            if (c < 0x80) continue;
-            algum = true;
-            if (c == 0xC7) continue;
-            const bool iniciaPalavra = (i == 0 || b[i - 1] == ' ') && i + 1 < b.size() && b[i + 1] >= 'a' && b[i + 1] <= 'z';
-            if (!iniciaPalavra || (c != 0xE9 && c != 0xE0 && c != 0xE2)) return std::nullopt;
-            soC7 = false;
+    QList<Ambigua> lista;
+    for (const char* codigo : kLidas) {
+        if (qstrcmp(codigo, codigoDe(t.escritor)) == 0) continue;
+        Ambigua a{codigo, {}};
+        bool todas = true, diferem = false;
+        for (const QString& n : t.nomes) {
+            const std::optional<QString> lido = deCodigo(encoded(n, codigoDe(t.escritor)), codigo);
+            todas = todas && lido && (*lido == n || (limpo(*lido) && limpo(n)));
+            if (!todas) break;
+            diferem = diferem || *lido != n;
+            a.outra << *lido;
         }
+        if (todas && diferem) lista << a;
     }
-    if (!algum) return std::nullopt;
-    Ambigua a;
-    const char* outro = t.escritor == Escritor::Dos ? "CP1252" : "CP850";
-    for (const QString& n : t.nomes) a.outra << decoded(encoded(n, codigoDe(t.escritor)), outro);
-    a.outraAceita = soC7;
-    return a;
+    return lista;
 }
 
-// Whether a refusal says that a text cannot be told apart, naming it as written and in the other code page.
-bool indecisa(const QString& recusa, const TabelaGerada& t, const Ambigua& a)
+// Whether a refusal says what is so of a text of the table: the code page it names reads a text's bytes as what it
+// quotes ("não se pode saber … em X ("…") ou em Y ("…")": both clean and not the same). A table written in a code
+// page the readers weigh (Windows-1252, 850, UTF-8) is read whatever its header says, unless it is undecidable; of
+// one written in another, a refusal may also say "o texto está gravado em X ("…")", X reading it as written, or
+// "nenhuma codificação lê o texto", quoting a reading of it.
+bool verdadeira(const QString& recusa, const TabelaGerada& t)
 {
-    if (!recusa.contains(QStringLiteral("não se pode saber"))) return false;
-    for (qsizetype i = 0; i < t.nomes.size(); ++i)
-        if (t.nomes[i] != a.outra[i] && recusa.contains(u'"' + t.nomes[i] + u'"') && recusa.contains(u'"' + a.outra[i] + u'"'))
-            return true;
+    const bool pesada = t.escritor == Escritor::Dos || t.escritor == Escritor::Windows || t.escritor == Escritor::Utf8;
+    const auto codigoNomeado = [](const QString& nome) -> const char* {
+        return nome.contains(u"UTF-8") ? "UTF-8" : nome.contains(u"850") ? "CP850" : nome.contains(u"Windows-1252") ? "CP1252" : nullptr;
+    };
+    const auto lidoEm = [&](qsizetype i, const char* codigo) {
+        return codigo ? deCodigo(encoded(t.nomes[i], codigoDe(t.escritor)), codigo) : std::nullopt;
+    };
+    const QRegularExpression citado(QStringLiteral(R"re(em ([^"]*?) \("([^"]*)"\))re"));
+    QList<std::pair<const char*, QString>> citados;
+    for (const QRegularExpressionMatch& m : citado.globalMatch(recusa)) citados << std::pair{codigoNomeado(m.captured(1)), m.captured(2)};
+    for (qsizetype i = 0; i < t.nomes.size(); ++i) {
+        if (recusa.contains(QStringLiteral("não se pode saber")) && citados.size() >= 2) {
+            const std::optional<QString> um = lidoEm(i, citados[0].first), outro = lidoEm(i, citados[1].first);
+            if (um && outro && *um == citados[0].second && *outro == citados[1].second && *um != *outro && limpo(*um) && limpo(*outro))
+                return true;
+        } else if (pesada) {
+            continue;
+        } else if (recusa.contains(QStringLiteral("o texto está gravado em")) && !citados.isEmpty()) {
+            const QString& lido = citados[0].second;
+            if (lidoEm(i, citados[0].first) == lido && (lido == t.nomes[i] || (limpo(lido) && limpo(t.nomes[i])))) return true;
+        } else if (recusa.contains(QStringLiteral("nenhuma codificação lê o texto"))) {
+            const bool cita = std::any_of(std::begin(kLidas), std::end(kLidas), [&](const char* c) {
+                const std::optional<QString> lido = lidoEm(i, c);
+                return lido && recusa.contains(u'"' + *lido + u'"');
+            });
+            if (cita) return true;
+        }
+    }
     return false;
 }
 
-// Every column of every row as written (or in the declared other reading), and no row more.
+// Every column of every row as written (or in the other reading of an undecidable table), and no row more.
 QStringList violacoes(const TabelaGerada& t, const QString& caminho)
 {
     QStringList erros;
@@ -215,14 +234,11 @@ QStringList violacoes(const TabelaGerada& t, const QString& caminho)
             datas << tabela->date(3);
         }
     } catch (const fw::Error& e) {
-        const std::optional<Ambigua> a = ambigua(t);
-        if (a && indecisa(e.message(), t, *a)) return {};
+        if (verdadeira(e.message(), t)) return {};
         return {QStringLiteral("refused: ") + e.message()};
     }
     if (lidos.size() != t.nomes.size())
         erros << QStringLiteral("%1 row(s) read of %2").arg(lidos.size()).arg(t.nomes.size());
-    const std::optional<Ambigua> a = ambigua(t);
-    const QStringList outra = a && a->outraAceita ? a->outra : QStringList();
     for (qsizetype i = 0; i < qMin(lidos.size(), t.nomes.size()); ++i) {
         if (codigos[i] != fw::Decimal(i + 1)) erros << QStringLiteral("row %1: code %2").arg(i + 1).arg(codigos[i] ? codigos[i]->toString(0) : "none");
         if (valores[i] != fw::Decimal::fromCents(t.centavos[i]))
@@ -230,9 +246,10 @@ QStringList violacoes(const TabelaGerada& t, const QString& caminho)
                                                                              fw::Decimal::fromCents(t.centavos[i]).toString(2));
         if (datas[i] != t.datas[i]) erros << QStringLiteral("row %1: date %2").arg(i + 1).arg(datas[i].toString(Qt::ISODate));
     }
-    // the names: all as written, or all in the declared other reading
-    const QStringList escritos = t.nomes.mid(0, lidos.size());
-    if (lidos != escritos && (outra.isEmpty() || lidos != outra.mid(0, lidos.size())))
+    // the names: all as written, or all in the other reading of an undecidable table
+    const QList<Ambigua> outras = ambiguas(t);
+    const bool outraLeitura = std::any_of(outras.begin(), outras.end(), [&](const Ambigua& a) { return lidos == a.outra.mid(0, lidos.size()); });
+    if (lidos != t.nomes.mid(0, lidos.size()) && !outraLeitura)
         for (qsizetype i = 0; i < qMin(lidos.size(), t.nomes.size()); ++i)
             if (lidos[i] != t.nomes[i]) {
                 erros << QStringLiteral("row %1: name \"%2\", written \"%3\"").arg(i + 1).arg(lidos[i], t.nomes[i]);
@@ -280,8 +297,8 @@ TEST_F(LeituraGeradaTabelas, AUtf16TextMarkedOrNotIsReadAsItsCharactersOrRefused
         TextoUtf16 t;
         const int n = *rc::gen::inRange(1, 200);
         for (int i = 0; i < n; ++i) {
-            QString linha = QString::number(*rc::gen::inRange(0, 1'000'000)).rightJustified(8, u'0') + nome();
-            if (*rc::gen::weightedElement<int>({{9, 0}, {1, 1}}) == 1) linha += QStringLiteral(" – ") + nome();  // a dash
+            QString linha = QString::number(*rc::gen::inRange(0, 1'000'000)).rightJustified(8, u'0') + nome("UTF-8", false);
+            if (*rc::gen::weightedElement<int>({{9, 0}, {1, 1}}) == 1) linha += QStringLiteral(" – ") + nome("UTF-8", false);  // a dash
             t.linhas << linha;
         }
         t.little = *rc::gen::arbitrary<bool>();

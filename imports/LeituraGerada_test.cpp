@@ -31,12 +31,16 @@ const bool kParametros = [] {
 
 // ---- the registers
 
-// Every accent of Portuguese in capitals (in small letters by the case drawn), the ordinals and the degree sign.
+// Every accent of Portuguese in capitals (in small letters by the case drawn), a lone "À", the letters of immigrants'
+// names, the ordinals ("1º ANDAR", "Nº", "Sª") and the degree sign.
 const QStringList kPalavras{
     "RUA", "DA", "DE", "JOSÉ", "SÃO", "JOÃO", "CONCEIÇÃO", "MARIA", "AVENIDA", "PRAÇA", "ANTÔNIO", "ÁGUA", "BRANCA",
     "ÀS", "FLORES", "ÂNGELO", "INÊS", "LUÍS", "VITÓRIA", "CAMÕES", "ARAÚJO", "LINGÜIÇA", "DOS", "PAULO", "ALENCAR",
     "GONÇALVES", "ÍNDIO", "ÓRFÃOS", "MÃE", "CÔNEGO", "ESPERANÇA", "IRMÃ", "DULCE", "FARMÁCIA", "CÉU", "ITAÚ",
-    "JARDIM", "VILA", "CENTRO", "LOJA", "1º", "2ª", "3°", "Nº", "123", "S/N", "KM", "FÁTIMA", "GOIÂNIA", "ÚRSULA"};
+    "JARDIM", "VILA", "CENTRO", "LOJA", "1º", "2ª", "3°", "Nº", "123", "S/N", "KM", "FÁTIMA", "GOIÂNIA", "ÚRSULA",
+    "1º ANDAR", "Sª", "NOSSA", "APARECIDA", "ENTREGAR", "À", "PORTARIA", "GOIÁS", "PARANÁ", "MUÑOZ", "MÜLLER", "SØRENSEN"};
+// A lot's field on a DOS program's form, its box line typed in it.
+const QStringList kCaixas{"QD 3─LT 4", "BL 2─AP 101", "│"};
 const QStringList kUF{"GO", "SP", "MG", "BA", "DF"};
 const imports::NumerosIniciais kIniciais;  // the taxpayers' starting numbers the import's window offers
 
@@ -68,6 +72,8 @@ class Textos {
 public:
     bool tabs = false;    // a tab typed in a text in place of a blank
     bool tortas = false;  // an old register's bend: a name once read from UTF-8 as Windows-1252, then put in capitals
+    std::optional<Codificacao> so;  // the code page every text is written in, when one is: only what it holds
+    bool caixas = false;            // the box lines of a DOS program's forms
 
     QString texto(LinhaGerada& l, int largura, int minimo = 0)
     {
@@ -77,11 +83,14 @@ public:
         qsizetype colada = -1;  // where a word of small letters typed right after a bend begins
         bool antesTorcida = false;
         for (int k = 0; k < palavras; ++k) {
-            const QString entre = k > 0 ? separador() : QString();
+            QString entre = k > 0 ? separador() : QString();
+            bool torcida = false;
+            const QString p = palavra(torcida);
+            // typed without its blank only where the two words still read as a register's ("RuaJOSÉ", not "RuaÁGUA")
+            if (k > 0 && entre.isEmpty() && !torcida && !antesTorcida && !limpo(QString(t + p))) entre = QStringLiteral(" ");
             t += entre;
             const qsizetype inicio = t.size();
-            bool torcida = false;
-            t += palavra(torcida);
+            t += p;
             if (antesTorcida && entre.isEmpty() && t[inicio].isLower() && colada < 0) colada = inicio;
             antesTorcida = torcida;
             if (torcida && torta < 0)
@@ -93,15 +102,26 @@ public:
         // ("JOSé"): no reader can take it for UTF-8 text, so the register holds the word without it
         while (t.size() > 1 && t.back().unicode() >= 0x80 && t.back().isLower() && t[t.size() - 2].isUpper())
             t = gerado::semBrancosNoFim(t.chopped(1));
+        // nor, cut at its field's end, a quote that opens nothing or a no-break space before the blanks
+        if (torta < 0 || torta >= t.size())
+            while (!t.isEmpty() && !limpo(t)) t = gerado::semBrancosNoFim(t.chopped(1));
         l.tabNoCampo = l.tabNoCampo || t.contains(u'\t');
         l.torta = l.torta || (torta >= 0 && torta < t.size());
         return t;
     }
 
 private:
+    // What the texts' code page holds of the text, or a blank.
+    QString seCabe(const QString& t, const QString& senao = QStringLiteral(" ")) const
+    {
+        return !so || gerado::cabeEm(t, *so) ? t : senao;
+    }
     QString palavra(bool& torcida)
     {
+        if (caixas && asVezes(12)) return kCaixas[escolha(int(kCaixas.size()))];
         QString p = kPalavras[escolha(int(kPalavras.size()))];
+        for (int vez = 0; vez < 8 && seCabe(p) != p; ++vez) p = kPalavras[escolha(int(kPalavras.size()))];
+        p = seCabe(p, QStringLiteral("RUA"));
         switch (escolha(3)) {
         case 0: break;
         case 1: p = p.left(1) + p.mid(1).toLower(); break;
@@ -111,23 +131,27 @@ private:
         if (tortas && asVezes(2) && p[0].unicode() < 0x80) {
             QString torta = p.left(1) + p.mid(1).toLower();
             const bool letraMinuscula = std::any_of(torta.begin(), torta.end(), [](QChar c) { return c.unicode() >= 0x80 && c.isLower(); });
-            if (letraMinuscula && fw::win1252::firstUndefined(torta.toUtf8()) < 0) {
-                torta = fw::win1252::decode(torta.toUtf8());
+            if (const std::optional<QString> lida = deCodigo(torta.toUtf8(), "CP1252"); letraMinuscula && lida) {
+                torta = *lida;
                 for (QChar& c : torta)
                     if (c >= u'a' && c <= u'z') c = c.toUpper();  // as the old programs did: ASCII letters only
                 torcida = true;
                 return torta;
             }
         }
+        // a word in quotes, as a word processor curls them
+        if (asVezes(12)) p = seCabe(asVezes(3) ? QStringLiteral("‘%1’").arg(p) : QStringLiteral("“%1”").arg(p), p);
         return p;
     }
     QString separador()
     {
-        switch (*rc::gen::weightedElement<int>({{8, 0}, {1, 1}, {1, 2}, {1, 3}, {tabs ? 2u : 0u, 4}})) {
-        case 1: return QStringLiteral("\u00a0");
+        switch (*rc::gen::weightedElement<int>({{8, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 5}, {tabs ? 2u : 0u, 4}, {caixas ? 1u : 0u, 6}})) {
+        case 1: return seCabe(QStringLiteral("\u00a0"));
         case 2: return {};  // typed without its blank
-        case 3: return QStringLiteral(" – ");
+        case 3: return seCabe(QStringLiteral(" – "));
         case 4: return QStringLiteral("\t");
+        case 5: return seCabe(QStringLiteral(" — "));
+        case 6: return QStringLiteral(" │ ");
         }
         return QStringLiteral(" ");
     }
@@ -193,24 +217,37 @@ public:
         for (int i = 1; i <= quantas; ++i) {
             LinhaGerada l;
             LinhaFixa f;
-            switch (especie) {
-            case Especie::Logradouros: logradouro(a, l, f, i); break;
-            case Especie::Imoveis: imovel(a, l, f, i); break;
-            case Especie::Comercios: comercio(a, l, f, i); break;
-            case Especie::Notas: nota(a, l, f, i); break;
-            case Especie::DebitosIPTU: debito(a, l, f, i, S::IPTU); break;
-            case Especie::Pagamentos: pagamento(a, l, f, i, S::BaixaIPTU); break;
-            case Especie::DebitosTLF: debito(a, l, f, i, S::TLF); break;
-            case Especie::DebitosITBI: debito(a, l, f, i, S::ITBI); break;
-            case Especie::PagamentosTLF: pagamento(a, l, f, i, S::BaixaTLF); break;
+            const qsizetype antes = a.esperadas.size();
+            // a line whose fields, side by side, make no register's text ("“FLORES”GO") is drawn again
+            for (int vez = 0; vez == 0 || (vez < 10 && !l.torta && !limpo(l.registro)); ++vez) {
+                l = LinhaGerada();
+                f = LinhaFixa();
+                a.esperadas.resize(antes);
+                linha(especie, a, l, f, i);
+                l.registro = f.ate(l.fim);
             }
-            l.registro = f.ate(l.fim);
             a.linhas << l;
         }
         return a;
     }
 
 private:
+    // One line of the kind: its fields at their columns, and the rows the sections must write from it.
+    void linha(Especie especie, ArquivoGerado& a, LinhaGerada& l, LinhaFixa& f, int i)
+    {
+        switch (especie) {
+        case Especie::Logradouros: logradouro(a, l, f, i); break;
+        case Especie::Imoveis: imovel(a, l, f, i); break;
+        case Especie::Comercios: comercio(a, l, f, i); break;
+        case Especie::Notas: nota(a, l, f, i); break;
+        case Especie::DebitosIPTU: debito(a, l, f, i, S::IPTU); break;
+        case Especie::Pagamentos: pagamento(a, l, f, i, S::BaixaIPTU); break;
+        case Especie::DebitosTLF: debito(a, l, f, i, S::TLF); break;
+        case Especie::DebitosITBI: debito(a, l, f, i, S::ITBI); break;
+        case Especie::PagamentosTLF: pagamento(a, l, f, i, S::BaixaTLF); break;
+        }
+    }
+
     QString texto(LinhaGerada& l, LinhaFixa& f, int coluna, int largura, int minimo = 0)
     {
         const QString t = textos.texto(l, largura, minimo);
@@ -422,7 +459,7 @@ void corta(ArquivoGerado& a)
 {
     LinhaGerada& l = a.linhas.last();
     if (l.branca) return;
-    const QByteArray b = gerado::codificada(gerado::escrita(a, l), l.codificacao);
+    const QByteArray b = gerado::bytesEscritos(a, l);
     if (b.size() < 2) return;
     QList<int> dentro;  // where a cut falls inside a character of several bytes
     if (l.codificacao == Codificacao::Utf8)
@@ -432,11 +469,24 @@ void corta(ArquivoGerado& a)
     l.corteNoCaractere = l.codificacao == Codificacao::Utf8 && (static_cast<unsigned char>(b[l.cortadaEm]) & 0xC0) == 0x80;
 }
 
+// The code pages a line is saved again in, or a whole file written in, besides Windows-1252 and UTF-8.
+const QList<Codificacao> kOutras{Codificacao::Cp850, Codificacao::Cp860, Codificacao::Cp437, Codificacao::MacRoman};
+
+bool doDos(Codificacao c)
+{
+    return c == Codificacao::Cp850 || c == Codificacao::Cp860 || c == Codificacao::Cp437;
+}
+
 ArquivoGerado gera(Familia familia)
 {
     Gerador g;
     g.textos.tabs = familia == Familia::Tabulacoes;
     g.textos.tortas = familia == Familia::Torta;
+    // a file written whole by a DOS program or a Mac's, its texts only what its code page holds
+    const std::optional<Codificacao> todoEm =
+        familia == Familia::OutraCodificacao && asVezes(3) ? std::optional(kOutras[escolha(int(kOutras.size()))]) : std::nullopt;
+    g.textos.so = todoEm;
+    g.textos.caixas = todoEm && doDos(*todoEm);
     const Especie especie = static_cast<Especie>(escolha(kEspecies));
     // mostly a few lines, at times as many as a small register holds
     ArquivoGerado a = g.arquivo(especie, asVezes(10) ? 50 + escolha(151) : 1 + escolha(5));
@@ -444,11 +494,11 @@ ArquivoGerado gera(Familia familia)
                                       ? Codificacao::Utf8
                                       : Codificacao::Windows1252;
     a.marca = doArquivo == Codificacao::Utf8 && asVezes(2);
+    const bool deUmMac = doArquivo == Codificacao::Utf8 && asVezes(4);  // its accents decomposed
     a.quebra = QList<QByteArray>{"\r\n", "\n", "\r"}[escolha(3)];
     a.quebraNoFim = !asVezes();
     a.ctrlZ = asVezes();
     const Forma forma = static_cast<Forma>(escolha(3));
-    const bool todoEm850 = familia == Familia::OutraCodificacao && asVezes(3);
     // what a writing does to a line, told only where it changed something (a line without blanks gets no tab)
     const auto faz = [&a](LinhaGerada& l, bool LinhaGerada::*escrita) {
         const QString antes = gerado::escrita(a, l);
@@ -458,17 +508,16 @@ ArquivoGerado gera(Familia familia)
     for (LinhaGerada& l : a.linhas) {
         l.forma = asVezes(5) ? static_cast<Forma>(escolha(3)) : forma;
         l.codificacao = doArquivo;
-        if (familia == Familia::OutraCodificacao && (todoEm850 || asVezes(3))) {
-            const Codificacao outra = todoEm850 ? Codificacao::Cp850
-                                                : QList<Codificacao>{doArquivo == Codificacao::Utf8 ? Codificacao::Windows1252
-                                                                                                    : Codificacao::Utf8,
-                                                                     Codificacao::Cp850}[escolha(2)];
-            // code page 850 wherever its characters are in it, as DOS programs wrote it
-            if (!gerado::alemDoAscii(a, l) || (outra == Codificacao::Cp850 && !gerado::cabeEmCp850(gerado::escrita(a, l))))
-                continue;
+        if (familia == Familia::OutraCodificacao && (todoEm || asVezes(3))) {
+            const QList<Codificacao> outras =
+                QList<Codificacao>{doArquivo == Codificacao::Utf8 ? Codificacao::Windows1252 : Codificacao::Utf8} + kOutras;
+            const Codificacao outra = todoEm ? *todoEm : outras[escolha(int(outras.size()))];
+            // a code page wherever the line's characters are in it, as its programs wrote it
+            if (gerado::ascii(gerado::escrita(a, l)) || !gerado::cabeEm(gerado::escrita(a, l), outra)) continue;
             l.codificacao = outra;
-            l.regravada = !todoEm850;
+            l.regravada = !todoEm;
         }
+        l.decomposta = deUmMac && l.codificacao == Codificacao::Utf8;
         if (familia == Familia::Tabulacoes && asVezes(2)) faz(l, &LinhaGerada::tabsDoEditor);
         if (familia == Familia::Nul && asVezes(2)) faz(l, &LinhaGerada::nul);
     }
@@ -514,9 +563,12 @@ QStringList violacoes(const ArquivoGerado& a, const Leitura& l)
             if (e.secao == secao) esperadas << e;
         for (qsizetype i = 0; i < qMin(esperadas.size(), linhas.size()); ++i) {
             if (cortada(esperadas[i].linha)) continue;
-            const bool dos = a.linhas.value(esperadas[i].linha - 1).codificacao == Codificacao::Cp850;
+            const LinhaGerada& linha = a.linhas[esperadas[i].linha - 1];
             for (const Esperado& campo : esperadas[i].campos)
-                if (const QString d = gerado::diferenca(campo, linhas[i].value(colunas.indexOf(campo.coluna)), dos); !d.isEmpty())
+                if (const QString d = gerado::diferenca(campo, linhas[i].value(colunas.indexOf(campo.coluna)),
+                                                        campo.tipo == Tipo::Texto ? gerado::outrasLeituras(a, linha, campo.valor.toString())
+                                                                                  : QStringList());
+                    !d.isEmpty())
                     erros << QStringLiteral("gravado torto: %1, linha %2: %3").arg(imports::declaracao(secao).legenda).arg(esperadas[i].linha).arg(d);
         }
     }
@@ -547,7 +599,7 @@ QString descreve(const ArquivoGerado& a)
         }
         return s;
     };
-    const QStringList codificacoes{"Windows-1252", "UTF-8", "850"}, formas{"inteira", "preenchida", "aparada"};
+    const QStringList codificacoes{"Windows-1252", "UTF-8", "850", "860", "437", "Mac"}, formas{"inteira", "preenchida", "aparada"};
     QStringList arquivo{a.nome, QStringLiteral("quebra \"%1\"").arg(bytesEmC(a.quebra))};
     if (!a.quebraNoFim) arquivo << QStringLiteral("sem quebra no fim");
     if (a.ctrlZ) arquivo << QStringLiteral("Ctrl-Z no fim");
@@ -556,6 +608,7 @@ QString descreve(const ArquivoGerado& a)
     for (qsizetype i = 0; i < a.linhas.size(); ++i) {
         const LinhaGerada& l = a.linhas[i];
         QStringList como{codificacoes[int(l.codificacao)], formas[int(l.forma)]};
+        if (l.decomposta) como << "decomposta";
         if (l.regravada) como << "regravada";
         if (l.tabsDoEditor) como << "tabulações do editor";
         if (l.nul) como << "NUL";
@@ -948,6 +1001,78 @@ TEST_F(LeituraGerada, TheFilesTheGeneratorFoundAreReadAsWrittenOrRefusedNamingTh
          "", "", 2, "termina no meio de um caractere"},
     };
     for (const CasoAchado& c : casos) confere(c);
+}
+
+}  // namespace
+
+namespace {
+
+// The rule by which the check above tells a clean reading of a line's bytes from a bent one: what a register holds,
+// and what the same bytes show in another code page.
+TEST(TextoDeCadastro, ARegistersTextIsToldFromItsBytesReadInAnotherCodePage)
+{
+    const struct {
+        const char16_t* texto;
+        bool limpo;
+    } casos[] = {
+        {u"RUA SÃO JOÃO", true}, {u"José da Conceição", true}, {u"RuaJOSÉ", true}, {u"JOSÉRua", true},
+        {u"RUA –", true},        {u"Rua “das Flores”", true}, {u"BAR ‘DO PONTO’", true}, {u"RUA – CENTRO", true}, {u"1990–2000", true},
+        {u"Nº 12, 1º ANDAR", true}, {u"Sª APARECIDA", true}, {u"ENTREGAR À PORTARIA", true}, {u"MUÑOZ", true},
+        {u"Müller", true}, {u"SØRENSEN", true}, {u"QD 3─LT 4", true}, {u"SALA 1 │ B", true}, {u"JOSÉ\u00a0DA SILVA", true},
+        {u"ETC…", true}, {u"3° BATALHÃO", true},
+        // code page 850's letters read in Windows-1252, and the reverse
+        {u"Rua Goi\u00a0s", false}, {u"Av. Paran\u00a0", false}, {u"F\u00a0tima", false}, {u"RUA · DIREITA", false},
+        {u"Loja … Beira Rio", false}, {u"MU¥OZ", false}, {u"QD 3ÄLT 4", false}, {u"SALA 1 ³ B", false}, {u"1§ ANDAR", false},
+        {u"‘S FLORES", false}, {u" –RSULA", false}, {u"Lu’s", false},
+        {u"JosÚ", false}, {u"GoiÔnia", false}, {u"JOS╔", false}, {u"Rua ôdas Floresö", false}, {u"Ant“nio", false},
+        // a Mac's bytes read in Windows-1252, an old register's bend, a small accent among capitals
+        {u"Rua S‹o Jo‹o", false}, {u"SÌO JOSƒ", false}, {u"CONCEI‚ÌO", false}, {u"êNDIO", false}, {u"JOSÃ©", false},
+        {u"RUA JOSé", false}, {u"RUAádas", false},
+        // the bytes of two clean texts: no rule of what a register holds tells them apart
+        {u"JOÇO", true}, {u"érsula", true}, {u"Farm\u00a0cia", true},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(limpo(QString::fromUtf16(c.texto)), c.limpo) << QString::fromUtf16(c.texto).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What the check takes for a field stored from a line of one code page: the register's text, or the reading of the
+// same bytes in Windows-1252 or UTF-8 where both that reading and the line are clean (no reader can tell them apart).
+TEST(TextoDeCadastro, AFieldStoredInAnotherReadingOfItsBytesIsNoFaultOnlyWhereBothReadingsAreClean)
+{
+    const struct {
+        Codificacao codificacao;
+        const char16_t* texto;
+        const char16_t* gravado;
+        bool aceito;
+    } casos[] = {
+        {Codificacao::Cp850, u"JOÃO", u"JOÇO", true},                  // "POÇO" is a word
+        {Codificacao::Cp850, u"Úrsula", u"érsula", true},
+        {Codificacao::Cp850, u"Farmácia", u"Farm\u00a0cia", true},      // two words joined by a no-break space
+        {Codificacao::Cp850, u"Rua Goiás", u"Rua Goi\u00a0s", false},   // a letter alone is no word
+        {Codificacao::Cp850, u"Av. Paraná", u"Av. Paran\u00a0", false},
+        {Codificacao::Cp850, u"1º ANDAR", u"1§ ANDAR", false},
+        {Codificacao::Cp850, u"MUÑOZ", u"MU¥OZ", false},
+        {Codificacao::Cp850, u"RUA À DIREITA", u"RUA · DIREITA", false},
+        {Codificacao::Cp860, u"ÀS FLORES", u"‘S FLORES", false},
+        {Codificacao::MacRoman, u"Rua São João", u"Rua S‹o Jo‹o", false},
+        {Codificacao::Windows1252, u"Rua “das Flores”", u"Rua ôdas Floresö", false},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf16(c.texto);
+        ArquivoGerado a;
+        LinhaGerada l;
+        l.fim = 71;
+        l.registro = LinhaFixa().em(1, "00000001").em(9, texto).ate(l.fim);
+        l.codificacao = c.codificacao;
+        a.linhas << l;
+        const QString d = gerado::diferenca({"LOGRADOURO", Esperado::Tipo::Texto, texto}, QString::fromUtf16(c.gravado),
+                                            gerado::outrasLeituras(a, a.linhas.first(), texto));
+        EXPECT_EQ(d.isEmpty(), c.aceito) << texto.toStdString() << ": " << d.toStdString();
+    }
 }
 
 }  // namespace

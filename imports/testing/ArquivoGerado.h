@@ -2,9 +2,10 @@
 // Test support for the readers of the older system's fixed-width files: registers generated as real ones are, the
 // bytes of a file that holds one as real writers leave it, and the invariant every reading of it must hold.
 #include "framework/money/Decimal.h"
-#include "framework/text/Win1252.h"
+#include "framework/text/Win1252.h"  // for the tables of files that include this, not for what it generates
 #include "imports/LinhasImportacaoEspecial.h"
 #include "imports/testing/LinhaFixa.h"
+#include "imports/testing/TextoDeCadastro.h"
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -14,12 +15,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
-#include <iconv.h>
 
 namespace imports::testing {
 
-// How a line's characters became bytes.
-enum class Codificacao { Windows1252, Utf8, Cp850 };
+// How a line's characters became bytes: as Windows programs, UTF-8 ones, DOS ones (code page 850, the Portuguese 860,
+// the first PCs' 437) and the Mac's own wrote them.
+enum class Codificacao { Windows1252, Utf8, Cp850, Cp860, Cp437, MacRoman };
 
 // How a line ends before its break: at its record's last column, padded with blanks past it as the file's other
 // lines are, or without its trailing blanks (an editor trimmed them).
@@ -57,6 +58,7 @@ struct LinhaGerada {
     bool tortaColada = false; // ... with a word of small letters typed right after it ("MÃ£Erua")
     // the writing
     Codificacao codificacao = Codificacao::Windows1252;
+    bool decomposta = false;    // of UTF-8, each accent a character apart after its letter, as a Mac writes it
     bool regravada = false;     // saved again in another encoding than the file's
     Forma forma = Forma::Inteira;
     bool tabsDoEditor = false;  // an editor put tabs for its blanks, at stops of 8
@@ -81,33 +83,40 @@ struct ArquivoGerado {
 
 namespace gerado {
 
-inline QByteArray emCp850(const QString& texto)
-{
-    iconv_t conversor = iconv_open("CP850", "UTF-8");
-    QByteArray entrada = texto.toUtf8(), saida(entrada.size() + 4, '\0');
-    char* de = entrada.data();
-    char* para = saida.data();
-    size_t faltam = size_t(entrada.size()), cabem = size_t(saida.size());
-    const size_t r = iconv(conversor, &de, &faltam, &para, &cabem);
-    iconv_close(conversor);
-    if (r == size_t(-1)) return {};
-    saida.truncate(int(para - saida.data()));
-    return saida;
-}
-
-inline bool cabeEmCp850(const QString& texto)
-{
-    return texto.isEmpty() || !emCp850(texto).isEmpty();
-}
-
-inline QByteArray codificada(const QString& texto, Codificacao c)
+// The code page's name in the standards' tables, as iconv knows it.
+inline const char* nomeIconv(Codificacao c)
 {
     switch (c) {
-    case Codificacao::Windows1252: return fw::win1252::encode(texto);
-    case Codificacao::Utf8: return texto.toUtf8();
-    case Codificacao::Cp850: return emCp850(texto);
+    case Codificacao::Windows1252: return "CP1252";
+    case Codificacao::Utf8: break;
+    case Codificacao::Cp850: return "CP850";
+    case Codificacao::Cp860: return "IBM860";
+    case Codificacao::Cp437: return "IBM437";
+    case Codificacao::MacRoman: return "MACINTOSH";
     }
-    return {};
+    return "UTF-8";
+}
+
+// The readings the readers store a line in.
+inline bool lidaPelosLeitores(Codificacao c)
+{
+    return c == Codificacao::Windows1252 || c == Codificacao::Utf8;
+}
+
+inline bool cabeEm(const QString& texto, Codificacao c)
+{
+    return emCodigo(texto, nomeIconv(c)).has_value();
+}
+
+inline QByteArray codificada(const QString& texto, Codificacao c, bool decomposta = false)
+{
+    if (c == Codificacao::Utf8) return (decomposta ? texto.normalized(QString::NormalizationForm_D) : texto).toUtf8();
+    return emCodigo(texto, nomeIconv(c)).value_or(QByteArray());
+}
+
+inline QByteArray emCp850(const QString& texto)
+{
+    return codificada(texto, Codificacao::Cp850);
 }
 
 inline bool ascii(QStringView texto)
@@ -161,13 +170,25 @@ inline QString escrita(const ArquivoGerado& a, const LinhaGerada& l)
     return linha;
 }
 
+// The line's bytes as its writer wrote them, whole.
+inline QByteArray bytesEscritos(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    return codificada(escrita(a, l), l.codificacao, l.decomposta);
+}
+
+// The line's bytes in the file: of a line the copy cut short, those before the cut.
+inline QByteArray bytesDaLinha(const ArquivoGerado& a, const LinhaGerada& l)
+{
+    return l.cortadaEm >= 0 ? bytesEscritos(a, l).left(l.cortadaEm) : bytesEscritos(a, l);
+}
+
 inline QByteArray bytes(const ArquivoGerado& a)
 {
     QByteArray b = a.marca ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (qsizetype i = 0; i < a.linhas.size(); ++i) {
         const LinhaGerada& l = a.linhas[i];
-        if (l.cortadaEm >= 0) return b + codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);  // nothing after it
-        b += codificada(escrita(a, l), l.codificacao);
+        b += bytesDaLinha(a, l);
+        if (l.cortadaEm >= 0) return b;  // nothing after it
         if (i + 1 < a.linhas.size() || a.quebraNoFim) b += a.quebra;
     }
     if (a.ctrlZ) b += '\x1A';
@@ -177,8 +198,7 @@ inline QByteArray bytes(const ArquivoGerado& a)
 // Whether the line's bytes hold anything past ASCII: of a line the copy cut short, those before the cut.
 inline bool alemDoAscii(const ArquivoGerado& a, const LinhaGerada& l)
 {
-    if (l.cortadaEm < 0) return !ascii(escrita(a, l));
-    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    const QByteArray b = bytesDaLinha(a, l);
     return std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
@@ -196,7 +216,7 @@ inline bool sempreLido(const ArquivoGerado& a)
 {
     QList<Codificacao> usadas;
     for (const LinhaGerada& l : a.linhas) {
-        if (l.tabsDoEditor || l.nul || l.torta || l.codificacao == Codificacao::Cp850 || tabSemSinal(l) || l.cortadaEm >= 0)
+        if (l.tabsDoEditor || l.nul || l.torta || !lidaPelosLeitores(l.codificacao) || tabSemSinal(l) || l.cortadaEm >= 0)
             return false;
         if (alemDoAscii(a, l) && !usadas.contains(l.codificacao)) usadas << l.codificacao;
     }
@@ -204,37 +224,49 @@ inline bool sempreLido(const ArquivoGerado& a)
     return !(a.marca && usadas == QList<Codificacao>{Codificacao::Windows1252});
 }
 
-// Texts a code page 850 writer leaves that are, byte for byte, a Windows-1252 register as well: the text, what
-// Windows-1252 reads of the same bytes, and why no reader can tell the two apart. A register's text read so is no
-// fault. (Kept apart from the readers on purpose: written from the two standards' tables, not asked of the code.)
-struct DuasLeituras {
-    const char16_t* dos;
-    const char16_t* windows1252;
-    const char* porque;
-};
-inline const QList<DuasLeituras>& duasLeituras()
+// What the line's bytes show in the code page iconv names `codigo` (its first line's mark left out); nothing when a
+// byte is none of it.
+inline std::optional<QString> lidaEm(const ArquivoGerado& a, const LinhaGerada& l, const char* codigo)
 {
-    static const QList<DuasLeituras> lista{
-        {u"JOÃO", u"JOÇO", "code page 850's Ã (C7) is Windows-1252's Ç, which follows a vowel and comes before an O, as in POÇO"},
-        {u"1º", u"1§", "the ordinal (A7) is Windows-1252's section sign, which a text may hold after a number"},
-        {u"2ª", u"2¦", "the ordinal (A6) is Windows-1252's broken bar, a sign a text may hold after a number"},
-        {u"á", u"\u00a0", "a small á (A0) is Windows-1252's no-break space, which a name may hold between two words"},
-        {u"Úrsula", u"érsula", "a capital Ú (E9) is Windows-1252's é, and a word of small letters may begin with one"},
-    };
-    return lista;
+    return deCodigo(bytesDaLinha(a, l), codigo);
 }
 
-// The text with every text of the list in its Windows-1252 reading.
-inline QString lidoComoWindows1252(QString texto)
+// What the line is, as its writer wrote it: its bytes read in their own code page.
+inline QString propria(const ArquivoGerado& a, const LinhaGerada& l)
 {
-    for (const DuasLeituras& d : duasLeituras())
-        texto.replace(QString::fromUtf16(d.dos), QString::fromUtf16(d.windows1252));
-    return texto;
+    return lidaEm(a, l, nomeIconv(l.codificacao)).value_or(QString());
 }
 
-// What the section stored of a field differs from what the register holds; empty when it is the same. A line of
-// code page 850 (`dos`) may have its texts of the declared list stored in their Windows-1252 reading.
-inline QString diferenca(const Esperado& e, const QVariant& gravado, bool dos = false)
+// Whether the line's bytes read in `codigo` are what the line is, or a register's clean text as the line is too: the
+// bytes of two clean texts, no reader can know which was written.
+inline bool lidaComoE(const ArquivoGerado& a, const LinhaGerada& l, const char* codigo)
+{
+    const std::optional<QString> lida = lidaEm(a, l, codigo);
+    if (!lida) return false;
+    const QString verdade = propria(a, l);
+    return *lida == verdade || (limpo(*lida) && limpo(verdade));
+}
+
+// What a reader may store of a text of the line besides the text: its reading in Windows-1252 or UTF-8 where the
+// line's bytes are, in that reading, a register's clean text, as the line is too.
+inline QStringList outrasLeituras(const ArquivoGerado& a, const LinhaGerada& l, const QString& texto)
+{
+    QStringList outras;
+    const QString verdade = propria(a, l);
+    if (texto.isEmpty() || ascii(texto) || !limpo(verdade)) return outras;
+    for (const Codificacao c : {Codificacao::Windows1252, Codificacao::Utf8}) {
+        if (c == l.codificacao) continue;
+        const std::optional<QString> linha = lidaEm(a, l, nomeIconv(c));
+        if (!linha || *linha == verdade || !limpo(*linha)) continue;
+        if (const std::optional<QString> lido = deCodigo(codificada(texto, l.codificacao), nomeIconv(c)); lido && *lido != texto)
+            outras << *lido;
+    }
+    return outras;
+}
+
+// What the section stored of a field differs from what the register holds; empty when it is the same or one of the
+// `outras` readings of its line's bytes.
+inline QString diferenca(const Esperado& e, const QVariant& gravado, const QStringList& outras = {})
 {
     const auto mostra = [](const QVariant& v) {
         QString t = v.typeId() == qMetaTypeId<fw::Decimal>() ? v.value<fw::Decimal>().toString(2) : v.toString();
@@ -243,10 +275,12 @@ inline QString diferenca(const Esperado& e, const QVariant& gravado, bool dos = 
     };
     bool igual = false;
     switch (e.tipo) {
-    case Esperado::Tipo::Texto:
-        igual = semBrancosNoFim(gravado.toString()) == semBrancosNoFim(e.valor.toString()) ||
-                (dos && semBrancosNoFim(gravado.toString()) == semBrancosNoFim(lidoComoWindows1252(e.valor.toString())));
+    case Esperado::Tipo::Texto: {
+        const QString texto = semBrancosNoFim(gravado.toString());
+        igual = texto == semBrancosNoFim(e.valor.toString()) ||
+                std::any_of(outras.begin(), outras.end(), [&](const QString& o) { return texto == semBrancosNoFim(o); });
         break;
+    }
     case Esperado::Tipo::Inteiro: igual = gravado.toString() == e.valor.toString(); break;
     case Esperado::Tipo::Digitos: {
         QString digitos;
@@ -273,7 +307,7 @@ inline bool terminaComoUtf8Cortado(const ArquivoGerado& a, const LinhaGerada& l)
     if (l.cortadaEm < 0) return false;
     for (const LinhaGerada& outra : a.linhas)
         if (&outra != &l && alemDoAscii(a, outra) && outra.codificacao != Codificacao::Utf8) return false;
-    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
+    const QByteArray b = bytesDaLinha(a, l);
     int continuacoes = 0;
     qsizetype i = b.size();
     while (i > 0 && continuacoes < 3 && (static_cast<unsigned char>(b[i - 1]) & 0xC0) == 0x80) --i, ++continuacoes;
@@ -288,14 +322,26 @@ inline bool terminaComoUtf8Cortado(const ArquivoGerado& a, const LinhaGerada& l)
 inline bool tortaCortadaEmUtf8(const ArquivoGerado& a, const LinhaGerada& l)
 {
     if (!l.torta || l.cortadaEm < 0) return false;
-    const QByteArray b = codificada(escrita(a, l), l.codificacao).left(l.cortadaEm);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    (void)utf8.decode(b);
+    (void)utf8.decode(bytesDaLinha(a, l));
     return !utf8.hasError();
 }
 
+// The code page a clerk's message names, as iconv knows it ("code page 850 (a do DOS)" is "CP850"); null for none.
+inline const char* codigoNomeado(QStringView nome)
+{
+    if (nome.contains(u"UTF-8")) return "UTF-8";
+    if (nome.contains(u"Windows-1252")) return "CP1252";
+    if (nome.contains(u"850")) return "CP850";
+    if (nome.contains(u"860")) return "IBM860";
+    if (nome.contains(u"437")) return "IBM437";
+    if (nome.contains(u"Mac")) return "MACINTOSH";
+    return nullptr;
+}
+
 // Why a refusal is untrue of the file; empty when what it says is so. It names the file and a line of it, and what
-// it says of that line is what happened to it.
+// it says of that line is what happened to it: an encoding it names for the line reads the line's bytes as the
+// register's text (or as clean text, as that is: two such readings no reader can tell apart).
 inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
 {
     if (!mensagem.contains(a.nome)) return QStringLiteral("não nomeia o arquivo");
@@ -324,44 +370,48 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
         return QStringLiteral("não diz que a cópia do arquivo parou no meio de um caractere");
     const auto outrasEm = [&](Codificacao c) {
         for (const LinhaGerada& outra : a.linhas)
-            if (&outra != &l && alemDoAscii(a, outra) && outra.codificacao != c) return false;
+            if (&outra != &l && alemDoAscii(a, outra) && !lidaComoE(a, outra, nomeIconv(c))) return false;
         return true;
     };
     const auto naLinha = [&](bool verdade, const QString& porque) { return verdade ? QString() : porque.arg(n); };
+    // a line of an encoding neither Windows-1252 nor UTF-8 reads clean: damaged, or of one the readers do not store
+    const auto limpaEm = [&](const LinhaGerada& k, const char* codigo) {
+        const std::optional<QString> lida = lidaEm(a, k, codigo);
+        return lida && limpo(*lida);
+    };
+    const auto deOutra = [&](const LinhaGerada& k) {
+        return !lidaPelosLeitores(k.codificacao) || (!limpaEm(k, "CP1252") && !limpaEm(k, "UTF-8"));
+    };
     if (mensagem.contains(QStringLiteral("não é um arquivo de texto")))
         return QStringLiteral("diz que o arquivo não é texto");
     if (mensagem.contains(QStringLiteral("está gravado em UTF-8")))
-        return naLinha(((alem && l.codificacao == Codificacao::Utf8) || (n == 1 && a.marca)) && outrasEm(Codificacao::Utf8),
+        return naLinha(((alem && lidaComoE(a, l, "UTF-8")) || (n == 1 && a.marca)) && outrasEm(Codificacao::Utf8),
                        QStringLiteral("diz o arquivo em UTF-8 pela linha %1, que não está"));
-    // (a line of code page 850 whose every accent is in the declared list is, byte for byte, Windows-1252 as well)
-    const auto soDuasLeituras = [](QString texto) {
-        for (const DuasLeituras& d : duasLeituras()) texto.remove(QString::fromUtf16(d.dos));
-        return ascii(texto);
-    };
     if (mensagem.contains(QStringLiteral("marca de um texto UTF-8 (BOM)")))
-        return naLinha(a.marca && n == 1 && alem &&
-                           (l.codificacao == Codificacao::Windows1252 ||
-                            (l.codificacao == Codificacao::Cp850 && soDuasLeituras(escrita(a, l)))),
+        return naLinha(a.marca && n == 1 && alem && lidaComoE(a, l, "CP1252"),
                        QStringLiteral("diz a linha %1 em Windows-1252 depois da marca"));
-    if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")) ||
-        mensagem.contains(QStringLiteral("lida na codificação do DOS (code page 850)")))
-        return naLinha(l.codificacao == Codificacao::Cp850, QStringLiteral("diz a linha %1 de outra codificação"));
+    if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")))
+        return naLinha(!lidaPelosLeitores(l.codificacao), QStringLiteral("diz a linha %1 de outra codificação"));
+    // "lida na codificação do DOS (code page 850), …": the line is of that code page
+    if (const QRegularExpressionMatch dos = QRegularExpression(QStringLiteral("lida na codificação do DOS \\((code page \\d+)\\)")).match(mensagem);
+        dos.hasMatch())
+        return naLinha(lidaComoE(a, l, codigoNomeado(dos.captured(1))), QStringLiteral("diz a linha %1 de uma codificação do DOS que não é a sua"));
     if (mensagem.contains(QRegularExpression(QStringLiteral("mistura (duas|três) codificações")))) {
         // "a linha 5 está gravada em Windows-1252 (ANSI), as outras em UTF-8", "as linhas 2, 3 estão gravadas em
         // UTF-8, a linha 1 em Windows-1252 (ANSI) e a linha 4 em outra codificação": each line named is in the
         // encoding said, and so is every other line beyond ASCII where "as outras" says one
-        const auto codificacao = [](const QString& nome) {
-            return nome == u"UTF-8" ? Codificacao::Utf8 : nome == u"Windows-1252" ? Codificacao::Windows1252 : Codificacao::Cp850;
-        };
         QList<int> nomeadas;
         bool verdade = true;
         const QRegularExpression linhasEm(QStringLiteral(
             "(?:a linha|as linhas) ([0-9][0-9, …]*?)(?:, antes dela,| está gravada| estão gravadas)? em (UTF-8|Windows-1252|outra codificação)"));
-        QList<std::pair<int, Codificacao>> reticencias;  // "3, 5, …": more lines after the last one named, of that encoding
+        const auto em = [&](const LinhaGerada& k, const QString& nome) {
+            return nome == u"outra codificação" ? deOutra(k) : lidaComoE(a, k, codigoNomeado(nome));
+        };
+        QList<std::pair<int, QString>> reticencias;  // "3, 5, …": more lines after the last one named, of that encoding
         for (const QRegularExpressionMatch& m : linhasEm.globalMatch(mensagem)) {
             for (const QString& numero : m.captured(1).split(QStringLiteral(", "))) {
                 if (numero == u"…") {
-                    reticencias << std::pair{nomeadas.isEmpty() ? 0 : nomeadas.last(), codificacao(m.captured(2))};
+                    reticencias << std::pair{nomeadas.isEmpty() ? 0 : nomeadas.last(), m.captured(2)};
                     continue;
                 }
                 const int k = numero.toInt();
@@ -371,40 +421,41 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                 // of a capitalized word, a word of small letters typed right after it, is byte for byte UTF-8 text of
                 // a capitalized word and another: "MÃ£Erua" of "Mãe" reads "MãErua", and no case of its letters tells
                 // the bend, which its word's capitals alone show)
-                verdade = verdade && ((alemDoAscii(a, nomeada) && nomeada.codificacao == codificacao(m.captured(2))) ||
-                                      (k == 1 && a.marca && codificacao(m.captured(2)) == Codificacao::Utf8) ||
-                                      ((nomeada.tortaColada || tortaCortadaEmUtf8(a, nomeada)) &&
-                                       codificacao(m.captured(2)) == Codificacao::Utf8) ||
-                                      (nomeada.codificacao == Codificacao::Cp850 && codificacao(m.captured(2)) == Codificacao::Windows1252 &&
-                                       soDuasLeituras(escrita(a, nomeada).left(nomeada.cortadaEm < 0 ? -1 : nomeada.cortadaEm))));
+                const bool utf8 = m.captured(2) == u"UTF-8";
+                verdade = verdade && ((alemDoAscii(a, nomeada) && em(nomeada, m.captured(2))) || (k == 1 && a.marca && utf8) ||
+                                      ((nomeada.tortaColada || tortaCortadaEmUtf8(a, nomeada)) && utf8));
                 nomeadas << k;
             }
         }
         const QRegularExpressionMatch outras = QRegularExpression(QStringLiteral("as outras em (UTF-8|Windows-1252)")).match(mensagem);
         for (qsizetype k = 0; outras.hasMatch() && k < a.linhas.size(); ++k)
             if (!nomeadas.contains(int(k + 1)) && alemDoAscii(a, a.linhas[k]))
-                verdade = verdade && (a.linhas[k].codificacao == codificacao(outras.captured(1)) ||
+                verdade = verdade && (em(a.linhas[k], outras.captured(1)) ||
                                       std::any_of(reticencias.begin(), reticencias.end(), [&](const auto& r) {
-                                          return k + 1 > r.first && a.linhas[k].codificacao == r.second;
+                                          return k + 1 > r.first && em(a.linhas[k], r.second);
                                       }));
         return naLinha(verdade && (nomeadas.contains(n) || outras.hasMatch()),
                        QStringLiteral("diz as linhas em codificações que não têm (linha %1)"));
     }
-    // a line no encoding reads as a register's text: true only of a line damaged on its way (bent, saved again, of a
-    // DOS code page), whose reading the message shows
-    if (mensagem.contains(QStringLiteral("nenhuma codificação lê a linha")))
-        return naLinha(alem && (l.torta || l.regravada || l.codificacao == Codificacao::Cp850),
-                       QStringLiteral("diz sem leitura a linha %1, que está como o registro o tem"));
+    // a line no encoding reads as a register's text: true only of a line bent, of an encoding the readers do not read
+    // (a Mac's, code page 860 or 437), or that no reading of Windows-1252, UTF-8 or code page 850 makes clean
+    if (mensagem.contains(QStringLiteral("nenhuma codificação lê a linha"))) {
+        const bool semLeituraLimpa = !limpaEm(l, "CP1252") && !limpaEm(l, "UTF-8") && !limpaEm(l, "CP850");
+        const bool naoLida = l.codificacao == Codificacao::Cp860 || l.codificacao == Codificacao::Cp437 || l.codificacao == Codificacao::MacRoman;
+        return naLinha(alem && (l.torta || naoLida || semLeituraLimpa), QStringLiteral("diz sem leitura a linha %1, que uma codificação lê limpa"));
+    }
     if (mensagem.contains(QStringLiteral("não se pode saber se a linha está gravada"))) {
-        // the two readings named: the line's own among them, and the line bent or saved again, or of code page 850
+        // the two readings named: of an old register's bend, its own among them; else both clean, and not the same
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("não se pode saber se a linha está gravada em (.*?)(?:, como as outras,)? ou em (.*?):")).match(mensagem);
-        const QString nomes = m.captured(1) + u'|' + m.captured(2);
-        const bool nomeada = (l.codificacao == Codificacao::Utf8 && nomes.contains(QStringLiteral("UTF-8"))) ||
-                             (l.codificacao == Codificacao::Windows1252 && nomes.contains(QStringLiteral("Windows-1252"))) ||
-                             (l.codificacao == Codificacao::Cp850 && nomes.contains(QStringLiteral("code page 850")));
-        return naLinha(alem && nomeada && (l.torta || l.regravada || l.codificacao == Codificacao::Cp850),
-                       QStringLiteral("diz indecisa a codificação da linha %1, que só uma leitura tem"));
+        const char* um = codigoNomeado(m.captured(1));
+        const char* outro = codigoNomeado(m.captured(2));
+        if (l.torta)
+            return naLinha(alem && (qstrcmp(um, nomeIconv(l.codificacao)) == 0 || qstrcmp(outro, nomeIconv(l.codificacao)) == 0),
+                           QStringLiteral("diz indecisa a codificação da linha %1 sem nomear a sua"));
+        const std::optional<QString> lidaUm = um ? lidaEm(a, l, um) : std::nullopt, lidaOutro = outro ? lidaEm(a, l, outro) : std::nullopt;
+        return naLinha(alem && lidaUm && lidaOutro && *lidaUm != *lidaOutro && limpo(*lidaUm) && limpo(*lidaOutro),
+                       QStringLiteral("diz indecisa a codificação da linha %1, que só uma leitura limpa tem"));
     }
     if (mensagem.contains(QStringLiteral("uma tabulação onde o arquivo de colunas fixas tem brancos"))) {
         const bool indecisa = mensagem.contains(QStringLiteral("não se pode saber onde começam"));
@@ -414,7 +465,7 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
     // a field of the line: damaged on the way, or a value the layout did not foresee
     for (const QString& campo : l.duvidosos)
         if (mensagem.contains(campo)) return {};
-    // (only what moved or cut its fields: a line bent, saved again or of code page 850 is told by its encoding)
+    // (only what moved or cut its fields: a line bent, or of another encoding, is told by its encoding)
     const bool movida = l.tabsDoEditor || l.nul || tabSemSinal(l) || l.cortadaEm >= 0;
     return naLinha(movida, QStringLiteral("recusa um campo da linha %1, que está como o registro o tem"));
 }
