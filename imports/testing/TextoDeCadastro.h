@@ -48,9 +48,9 @@ inline std::optional<QString> deCodigo(QByteArray bytes, const char* codigo)
 
 // Whether a text is what a Portuguese register holds. ASCII is; beyond it, only these, where a register puts them:
 // - a letter of Portuguese (á à â ã é ê í ó ô õ ú ü ç) or of immigrants' names (ñ ø), in its word's case: the word (a
-//   run of letters, broken where an ASCII capital follows a small letter or a capital and comes before an ASCII small
-//   one, as in "RuaJOSÉ" typed without its blank) is of capitals, of small letters, or a capital and small ones; a word
-//   of one such letter is "à" or "é";
+//   run of letters, broken before an ASCII capital that follows a small letter, or follows a capital and comes before
+//   an ASCII small letter: "Rua|JOSÉ", "JOSÉ|Rua" typed without their blank) is of capitals, of small letters, or a
+//   capital and small ones; a word of one such letter is "à" or "é";
 // - "º" or "ª" after a letter or a digit ("Nº", "1º", "Sª"), "°" after a digit;
 // - an opening quote (“ ‘) before a word and not after one, its closing one (” ’) after it; a closing one after a word
 //   and not before one, its opening one before it;
