@@ -302,16 +302,20 @@ const IndiciosDoArquivo& FonteTextoFixo::indicios()
                 const QList<fw::encoding::Candidate> leituras = linhas_.candidatas(bytes);
                 contas.add(leituras);
                 int w = ausente, u = ausente, dos = ausente;
+                bool legivel = false;  // Windows-1252 or UTF-8 reads it clean
                 for (const fw::encoding::Candidate& c : leituras) {
                     int& p = fw::encoding::family(c.reading) == Reading::Utf8 ? u : fw::encoding::dos(c.reading) ? dos : w;
                     p = std::min(p, c.mess.points);
+                    legivel = legivel || (!fw::encoding::dos(c.reading) && c.mess.clean());
                 }
                 const bool ehUtf8 = u < ausente;
                 naoUtf8 += !ehUtf8;
                 if (!ehUtf8) corte = corteNoCaractere(bytes);
                 // the reading a line is less messy in by the margin; else it is undecided
-                const bool utf8 = ehUtf8 && u + margem <= w, dosPagina = dos + margem <= std::min(w, u),
-                           win1252 = w + margem <= std::min(u, dos);
+                // (a line neither Windows-1252 nor UTF-8 reads clean, a Mac's, is of another encoding whatever its mess)
+                const bool utf8 = legivel && ehUtf8 && u + margem <= w,
+                           dosPagina = !legivel || dos + margem <= std::min(w, u),
+                           win1252 = legivel && w + margem <= std::min(u, dos);
                 if (!ehUtf8 && corteNoCaractere(bytes) >= 0) {
                     ++lidos.indecisas;  // a line that ends inside a UTF-8 character: of no encoding for sure
                 } else if (utf8) {

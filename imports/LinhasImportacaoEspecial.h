@@ -99,9 +99,9 @@ struct ComoLer {
         Utf8,         // written in UTF-8: as the file's other lines in a UTF-8 file, else among Windows-1252 lines
         Indecisa,     // the signs disagree, or only lean against the file's other lines
         Nenhuma,      // bytes neither encoding holds (another code page)
-        OutraPagina,  // in code page 850 (a DOS one): less messy so by the margin than in the file's reading, or as
-                      // the file's other lines are
-        SemLeitura,   // no reading is clean where it departs from ASCII (a Mac's "S‹o", a DOS form's box lines)
+        OutraPagina,  // in a DOS code page (850 or 860): less messy so by the margin than in the file's reading, or
+                      // as the file's other lines are (a DOS form's lines where the form draws them among them)
+        SemLeitura,   // no reading is clean where it departs from ASCII (a Mac's "S‹o")
         Cortada,      // the file's last line, no line end after it, short of its record in every reading: only its
                       // width, where a copy stopped, would set it against the file's reading
     };

@@ -1043,8 +1043,9 @@ TEST(LinhasImportacaoEspecial, ALineIsReadAsAllItsSignsDecide)
         {"owner in code page 850 of MUÑOZ", donoEImovel,
          emCp850(Linha().em(1, imovel("0001")).em(13, QStringLiteral("JOSE MUÑOZ"))), semIndicio, C::OutraPagina},
         // no reading makes it a register's text: a DOS form's box lines, a Mac's letters
+        // (a DOS form's line where a form draws it: the line is code page 850's)
         {"street of a DOS form's QD 3─LT 4", ruas, QByteArray(rua("QD 3_LT 4", "CENTRO").toLatin1()).replace(12, 1, "\xC4"),
-         semIndicio, C::SemLeitura},
+         semIndicio, C::OutraPagina},
         {"street of a Mac's Rua São João", ruas,
          QByteArray(rua("Rua S_o Jo_o", "Centro").toLatin1()).replace(13, 1, "\x8B").replace(18, 1, "\x8B"), semIndicio,
          C::SemLeitura},

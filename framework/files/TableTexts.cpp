@@ -1,5 +1,6 @@
 #include "framework/files/TableTexts.h"
 #include "framework/text/CodePage.h"
+#include "framework/text/Win1252.h"
 #include <algorithm>
 
 namespace fw::files {
@@ -45,7 +46,14 @@ QString TableTexts::read(QByteArrayView bytes, QString& fault) const
     const encoding::Verdict v = encoding::hold(encoding::candidates(bytes), file_, rival_);
     using K = encoding::Verdict::Kind;
     switch (v.kind) {
-    case K::Read: return v.text;
+    case K::Read:
+        // a DOS form's line, read as written, is a character the database cannot hold
+        if (const auto falta = fw::win1252::firstMissing(v.text); !falta.character.isEmpty()) {
+            fault = QStringLiteral("o texto \"%1\", lido em %2, tem \"%3\", que o banco de dados (Windows-1252) não pode gravar")
+                        .arg(v.text, encoding::nameOf(v.reading), falta.character);
+            return {};
+        }
+        return v.text;
     case K::Departs:
         fault = QStringLiteral("o texto está gravado em %1 (\"%2\"), mas a tabela em %3")
                     .arg(encoding::nameOf(v.reading), v.text, encoding::nameOf(file_));

@@ -37,9 +37,8 @@ TEST(TableTexts, ATablesTextsAreReadAsWrittenWhateverItsHeaderSays)
         {"code page 850 Rua Goiás under a Windows-1252 header (Goi s)", 1252, {"Rua Goi\xA0s"}, {QStringLiteral("Rua Goiás")}},
         {"code page 850 MUÑOZ under a Windows-1252 header (MU¥OZ)", 1252, {"MU\xA5OZ"}, {QStringLiteral("MUÑOZ")}},
         {"a Mac's São João", 1252, {"Rua S\x8Bo Jo\x8Bo"},
-         // (its one text decides the table: code page 860's reading is the least messy of the three)
-         {QStringLiteral("nenhuma codificação lê o texto como o de um cadastro: em %1, \"Rua SÍo JoÍo\" mostra \"Í\"; em %2, "
-                         "\"Rua S‹o Jo‹o\"").arg(fw::encoding::nameOf(fw::encoding::Reading::Cp860), w1252)}},
+         {QStringLiteral("nenhuma codificação lê o texto como o de um cadastro: em %1, \"Rua S‹o Jo‹o\" mostra \"‹\"; em %2, "
+                         "\"Rua Sïo Joïo\"").arg(w1252, cp850)}},
     };
     for (const auto& c : casos) {
         fw::files::TableTexts textos(c.cabecalho);

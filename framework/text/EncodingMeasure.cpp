@@ -74,6 +74,14 @@ bool portuguese(QChar c)
     return u < 0x100 && (kPortuguese[u / 64] >> (u % 64) & 1);
 }
 
+// A DOS form's line where a form draws it: "─" after a digit ("QD 3─LT 4"), "│" between blanks.
+bool linhaDeFormulario(QStringView t, qsizetype i)
+{
+    const auto branco = [&](qsizetype j) { return j < 0 || j >= t.size() || t[j] == u' '; };
+    if (t[i] == u'─') return i > 0 && t[i - 1].isDigit();
+    return t[i] == u'│' && branco(i - 1) && branco(i + 1);
+}
+
 // The vowel of a Portuguese accented one, small ("á", "Â" → "a"); none for any other character.
 QChar vogalSemAcento(QChar c)
 {
@@ -232,6 +240,18 @@ private:
     QChar depois(qsizetype i) const { return neighbour(i, i + 1) ? t_[i + 1] : QChar(); }
     static bool branco(QChar c) { return c.isNull() || c == u' ' || c == u'\t' || c == u'\u00a0'; }
 
+    // Whether the quotation opened at `i` is closed after it, and the one closed at `i` opened before it.
+    bool fecha(qsizetype i) const
+    {
+        const QStringView fechas = t_[i] == u'“' ? u"”" : t_[i] == u'‘' ? u"’" : u"»";
+        return t_.sliced(i + 1).indexOf(fechas) >= 0;
+    }
+    bool abre(qsizetype i) const
+    {
+        const QStringView abres = t_[i] == u'”' ? u"“" : u"«";
+        return t_.first(i).indexOf(abres) >= 0;
+    }
+
     // Whether a character beyond ASCII that is no letter stands where a register's text puts it: a quote or a dash at
     // a word's edge, an ellipsis after a word, a degree or the other signs of numbers beside a number, a no-break
     // space between two words, a middle dot between two L's (Catalan's "L·L"). Anywhere else it is some other
@@ -253,11 +273,11 @@ private:
         switch (t_[i].unicode()) {
         case 0x00A0: return espacoInseparavel(i) == Espaco::Junta;
         case 0x00B7: return a.toUpper() == u'L' && d.toUpper() == u'L';
-        case 0x201C:  // “ ‘ « open a quotation
+        case 0x201C:  // “ ‘ « open a quotation, closed further on ("1‘S" is code page 860's "1ÀS")
         case 0x2018:
-        case 0x00AB: return !palavra(a) && palavra(d);
-        case 0x201D:  // ” » close one
-        case 0x00BB: return fimDePalavra(a) && !palavra(d);
+        case 0x00AB: return !palavra(a) && palavra(d) && fecha(i);
+        case 0x201D:  // ” » close one opened before
+        case 0x00BB: return fimDePalavra(a) && !palavra(d) && abre(i);
         case 0x2019: return fimDePalavra(a);  // closes one, or an apostrophe ("D’ÁVILA")
         case 0x2013:  // – —
         case 0x2014: return !(a.isLetter() && d.isLetter());
@@ -275,8 +295,11 @@ private:
         case 0x00BE:
         case 0x00D7:
         case 0x00B1: return !a.isLetter() && !d.isLetter() && (numero(i - 1, -1) || numero(i + 1, 1));
-        case 0x00B4:  // a spacing accent for an apostrophe between letters ("SANT´ANA"), never beside an accent
-            return a.isLetter() && d.isLetter() && a.unicode() < 0x80 && d.unicode() < 0x80;
+        case 0x2500:  // a DOS form's lines: "QD 3─LT 4", " │ "
+            return a.isDigit();
+        case 0x2502: return branco(a) && branco(d);
+        case 0x00B4:  // a spacing accent for an apostrophe before a vowel ("SANT´ANA", "D´ARC"), never beside an accent
+            return a.isLetter() && vowel(d) && a.unicode() < 0x80;
         default: return false;
         }
     }
@@ -300,6 +323,13 @@ private:
         qsizetype inicio = i, fim = i + 1;
         while (inicio > 0 && neighbour(inicio, inicio - 1) && t_[inicio - 1].isLetter()) --inicio;
         while (fim < t_.size() && neighbour(fim - 1, fim) && t_[fim].isLetter()) ++fim;
+        // (of words typed together, the last: "Km" of "RUAKm", a capital of ASCII after a small letter or before one)
+        for (qsizetype j = i - 1; j > inicio; --j)
+            if (asciiLetter(t_[j]) && t_[j].isUpper() &&
+                (t_[j - 1].isLower() || (t_[j - 1].isUpper() && j + 1 < i && t_[j + 1].isLower()))) {
+                inicio = j;
+                break;
+            }
         const QStringView anterior = t_.sliced(inicio, i - inicio), seguinte = t_.sliced(i + 1, fim - i - 1);
         const auto semVogal = [](QStringView w) { return std::none_of(w.begin(), w.end(), [](QChar c) { return vowel(c) || c.unicode() >= 0x80; }); };
         const auto consoante = [](QChar c) { return asciiLetter(c) && !vowel(c); };
@@ -341,9 +371,12 @@ private:
         // the letters of immigrants' names stand inside a word ("MUÑOZ", "SØREN", "BÖHM"), or begin one in capitals, in
         // their word's case; their vowels stand beside no other vowel ("LUÖS", "SÆo" are code page 850's "LUÍS", "São")
         if (!portuguese(c)) {
-            const bool deImigrante = QStringView(u"ÄÖÑØÅÆäöñøåæ").contains(c);
+            // (not "Å" nor "Æ": code page 850's reading of code page 860's "Â" and "À")
+            const bool deImigrante = QStringView(u"ÄÖÑØäöñø").contains(c);
             const bool aoLadoDeVogal = c.toUpper() != u'Ñ' && (vowel(antes(i)) || vowel(depois(i)));
-            if (deImigrante && !aoLadoDeVogal && (antes(i).isLetter() || c.isUpper()) && depois(i).isLetter()) {
+            // (at a field's end too: "MUÑ" of "MUÑOZ" the field's width cut)
+            if (deImigrante && !aoLadoDeVogal && (antes(i).isLetter() || c.isUpper()) &&
+                (depois(i).isLetter() || (l_.bound(i + 1) && antes(i).isLetter()))) {
                 if (c.isLower() ? againstCase(i) : antes(i).isLower()) add(Kind::AgainstCase, i);
                 return;
             }
@@ -383,10 +416,11 @@ private:
             return;
         }
         if (c.isLower() && againstCase(i)) add(Kind::AgainstCase, i);
-        // a capital accent ending a word of small letters ("JosÚ": a small one's byte read in code page 850); before
-        // letters it may begin a word typed on without its blank ("MariaÂngela", "RuaÁGUA")
+        // a capital accent ending a word of small letters ("JosÚ": a small one's byte read in code page 850) or inside
+        // one ("GoiÔnia", "CÚu"; "MariaÂngela" typed on without its blank costs so too); before capitals it begins a
+        // word typed on ("RuaÁGUA")
         else if (c.isUpper() && neighbour(i, i - 1) && t_[i - 1].isLower() &&
-                 (!neighbour(i, i + 1) || t_[i + 1].isSpace() || t_[i + 1].isPunct()))
+                 (!neighbour(i, i + 1) || t_[i + 1].isSpace() || t_[i + 1].isPunct() || t_[i + 1].isLower()))
             add(Kind::AgainstCase, i);
     }
 
@@ -701,8 +735,9 @@ std::optional<Reading> utf16Shown(QByteArrayView bytes)
         le += !primeiro && segundo;
         be += primeiro && !segundo;
     }
-    if (le * 10 >= pares * 9 && be * 10 < pares) return Reading::Utf16LE;
-    if (be * 10 >= pares * 9 && le * 10 < pares) return Reading::Utf16BE;
+    // (three in four: a text's quotes and dashes, "“" 20 1C, hold no NUL)
+    if (le * 4 >= pares * 3 && be * 10 < pares) return Reading::Utf16LE;
+    if (be * 4 >= pares * 3 && le * 10 < pares) return Reading::Utf16BE;
     return std::nullopt;
 }
 
@@ -747,9 +782,10 @@ QList<Candidate> candidates(QByteArrayView bytes, const Layout& layout, const We
     for (const auto& [pagina, tabela] : {std::pair{Reading::Cp850, &kCp850High}, std::pair{Reading::Cp860, &kCp860High}}) {
         const QString dos = dosAt(bytes, d, *tabela);
         Mess doDos = measured(dos);
-        // a DOS page's characters Windows-1252 lacks are its box lines and signs, no register's text
+        // a DOS page's characters Windows-1252 lacks are its box lines and signs, no register's text but for a DOS
+        // form's lines where the form draws them (a text the database cannot hold all the same)
         for (const qsizetype i : d.at)
-            if (!inWindows1252(dos[i].unicode())) doDos.beyond += weights.of(Kind::Unstorable);
+            if (!inWindows1252(dos[i].unicode()) && !linhaDeFormulario(dos, i)) doDos.beyond += weights.of(Kind::Unstorable);
         lista.append({pagina, dos, doDos});
     }
     if (w && pares)
@@ -825,7 +861,30 @@ namespace {
 // the least messy one that stores other text.
 Verdict ceiling(Verdict v, const QList<Candidate>& line, Reading file)
 {
-    if (v.kind == Verdict::Kind::Undecided || v.mess.clean()) return v;
+    // two readings are in doubt only when both are clean: of two, the clean one is the reading; of none, no reading
+    if (v.kind == Verdict::Kind::Undecided && v.mess.clean() != v.otherMess.clean()) {
+        if (!v.mess.clean()) {
+            std::swap(v.reading, v.other);
+            std::swap(v.text, v.otherText);
+            std::swap(v.mess, v.otherMess);
+        }
+        v.kind = family(v.reading) == family(file) ? Verdict::Kind::Read : Verdict::Kind::Departs;
+        if (v.kind == Verdict::Kind::Read) {
+            v.otherText.clear();
+            return v;
+        }
+        // (Departs: the other text is the file's reading's)
+        v.otherText.clear();
+        for (const Candidate& c : line)
+            if (family(c.reading) == family(file)) {
+                v.other = c.reading;
+                v.otherText = c.text;
+                v.otherMess = c.mess;
+            }
+        return v;
+    }
+    if ((v.kind == Verdict::Kind::Undecided && v.mess.clean()) || (v.kind != Verdict::Kind::Undecided && v.mess.clean()))
+        return v;
     v.kind = Verdict::Kind::Unclean;
     for (const Candidate& c : line)
         if (c.reading == family(file) && c.text != v.text) {

@@ -18,8 +18,7 @@
 //     if (v.kind == Verdict::Kind::Read) store(v.text);
 //
 // Candidates: Windows-1252, UTF-8, code page 850, code page 860 (Portugal's DOS one, which Brazilian programs wrote
-// too), and an old register's bend (UTF-8 read once as Windows-1252 and put
-// in capitals, ASCII letters only: "JOSÃ©"), each only where the bytes allow it (UTF-8 only where they are UTF-8,
+// too), and an old register's bend (UTF-8 read once as Windows-1252 and put in capitals, ASCII letters only: "JOSÃ©"), each only where the bytes allow it (UTF-8 only where they are UTF-8,
 // Windows-1252 only without the five bytes it leaves undefined); UTF-16 where a file's bytes show it (utf16Shown). A
 // bend stores the line's Windows-1252 text as written: it is judged by the text it was bent from.
 //
@@ -61,8 +60,9 @@ char16_t cp850Char(unsigned char byte);
 char16_t cp860Char(unsigned char byte);
 char16_t windows1252Char(unsigned char byte);
 
-// UTF-16 without its mark, as the bytes show it: of their pairs, nearly every one holds a NUL on the same side and
-// text (no NUL) on the other. None when they do not (a sample of a few lines is enough).
+// UTF-16 without its mark, as the bytes show it: of their pairs, three in four or more hold a NUL on the same side and
+// text (no NUL) on the other, and hardly any the other way round. None when they do not (a sample of a few lines is
+// enough).
 std::optional<Reading> utf16Shown(QByteArrayView bytes);
 
 // What may mess a reading.

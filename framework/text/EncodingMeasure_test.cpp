@@ -72,7 +72,11 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a small accent in a word of capitals typed before another", QStringLiteral("JOSéRua"), Kind::AgainstCase},
         {"a capital accent ending a word of small letters", QStringLiteral("JosÚ"), Kind::AgainstCase},
         {"a capital accent ending a word before a comma", QStringLiteral("JosÚ, Maria"), Kind::AgainstCase},
-        {"a word typed on after small letters", QStringLiteral("RuaÁGUA MariaÂngela"), Kind::None},
+        {"a word of capitals typed on after small letters", QStringLiteral("RuaÁGUA"), Kind::None},
+        // a capital accent inside a word of small letters costs, as "GoiÔnia" and "CÚu" (code page 850's "Goiânia" and
+        // "Céu" read so) do: a word of Title case typed on after another is read, but pays for its look
+        {"a word of Title case typed on after small letters", QStringLiteral("MariaÂngela"), Kind::AgainstCase},
+        {"a capital accent inside a word of small letters", QStringLiteral("GoiÔnia CÚu"), Kind::AgainstCase},
         {"a no-break space after a lone consonant, before small letters", QStringLiteral("Maria F\u00a0tima"), Kind::SymbolByLetter},
         {"a no-break space between words", QStringLiteral("JOSÉ\u00a0Rua A\u00a0casa Maria\u00a0da"), Kind::None},
         {"a section sign after a number", QStringLiteral("RUA 1§"), Kind::SymbolByLetter},
@@ -192,10 +196,11 @@ TEST(EncodingMeasure, ALineIsHeldToItsFilesReading)
         {"code page 850 MUÑOZ (a yen sign)", cp850(QStringLiteral("MUÑOZ")), R::Windows1252, V::Departs, R::Cp850,
          QStringLiteral("MUÑOZ")},
         // what no reading makes clean is refused, named by its least messy reading
-        {"a DOS form's box line", QByteArray("QD 3\xC4LT 4"), R::Windows1252, V::Unclean, R::Windows1252,
-         QStringLiteral("QD 3ÄLT 4")},
-        {"a DOS form's vertical line", QByteArray("QD 3 \xB3 LT 4"), R::Windows1252, V::Unclean, R::Windows1252,
-         QStringLiteral("QD 3 ³ LT 4")},
+        // a DOS form's lines where a form draws them: the line is told as code page 850's
+        {"a DOS form's box line", QByteArray("QD 3\xC4LT 4"), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("QD 3─LT 4")},
+        {"a DOS form's vertical line", QByteArray("QD 3 \xB3 LT 4"), R::Windows1252, V::Departs, R::Cp850,
+         QStringLiteral("QD 3 │ LT 4")},
         {"a Mac's Rua São João", QByteArray("Rua S\x8Bo Jo\x8Bo"), R::Windows1252, V::Unclean, R::Windows1252,
          QStringLiteral("Rua S‹o Jo‹o")},
         {"a Mac's SÃO JOSÉ", QByteArray("S\xCCO JOS\x83"), R::Windows1252, V::Unclean, R::Windows1252, QStringLiteral("SÌO JOSƒ")},
