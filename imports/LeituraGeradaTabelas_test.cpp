@@ -188,7 +188,11 @@ bool verdadeira(const QString& recusa, const TabelaGerada& t)
 {
     const bool pesada = t.escritor == Escritor::Dos || t.escritor == Escritor::Windows || t.escritor == Escritor::Utf8;
     const auto codigoNomeado = [](const QString& nome) -> const char* {
-        return nome.contains(u"UTF-8") ? "UTF-8" : nome.contains(u"850") ? "CP850" : nome.contains(u"Windows-1252") ? "CP1252" : nullptr;
+        return nome.contains(u"UTF-8")          ? "UTF-8"
+               : nome.contains(u"850")          ? "CP850"
+               : nome.contains(u"860")          ? "IBM860"
+               : nome.contains(u"Windows-1252") ? "CP1252"
+                                                : nullptr;
     };
     const auto lidoEm = [&](qsizetype i, const char* codigo) {
         return codigo ? deCodigo(encoded(t.nomes[i], codigoDe(t.escritor)), codigo) : std::nullopt;
@@ -196,6 +200,14 @@ bool verdadeira(const QString& recusa, const TabelaGerada& t)
     const QRegularExpression citado(QStringLiteral(R"re(em ([^"]*?) \("([^"]*)"\))re"));
     QList<std::pair<const char*, QString>> citados;
     for (const QRegularExpressionMatch& m : citado.globalMatch(recusa)) citados << std::pair{codigoNomeado(m.captured(1)), m.captured(2)};
+    // "o texto "…", lido em X, tem "─", que o banco de dados (Windows-1252) não pode gravar": read as written, it holds
+    // a character Windows-1252 lacks (a DOS form's line)
+    const QRegularExpressionMatch semLugar =
+        QRegularExpression(QStringLiteral(R"re(o texto "([^"]*)", lido em (.*?), tem "(.)", que o banco de dados)re")).match(recusa);
+    for (qsizetype i = 0; semLugar.hasMatch() && i < t.nomes.size(); ++i)
+        if (semLugar.captured(1) == t.nomes[i] && lidoEm(i, codigoNomeado(semLugar.captured(2))) == t.nomes[i] &&
+            t.nomes[i].contains(semLugar.captured(3)) && !emCodigo(semLugar.captured(3), "CP1252"))
+            return true;
     for (qsizetype i = 0; i < t.nomes.size(); ++i) {
         if (recusa.contains(QStringLiteral("não se pode saber")) && citados.size() >= 2) {
             const std::optional<QString> um = lidoEm(i, citados[0].first), outro = lidoEm(i, citados[1].first);

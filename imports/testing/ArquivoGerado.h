@@ -392,8 +392,9 @@ inline QString falsidade(const ArquivoGerado& a, const QString& mensagem)
                        QStringLiteral("diz a linha %1 em Windows-1252 depois da marca"));
     if (mensagem.contains(QStringLiteral("não é um caractere de Windows-1252 nem faz parte de um texto UTF-8")))
         return naLinha(!lidaPelosLeitores(l.codificacao), QStringLiteral("diz a linha %1 de outra codificação"));
-    // "lida na codificação do DOS (code page 850), …": the line is of that code page
-    if (const QRegularExpressionMatch dos = QRegularExpression(QStringLiteral("lida na codificação do DOS \\((code page \\d+)\\)")).match(mensagem);
+    // "lida na codificação do DOS (code page 850), …", "… do DOS em português (code page 860)": the line is of that
+    // code page
+    if (const QRegularExpressionMatch dos = QRegularExpression(QStringLiteral("lida na codificação do DOS(?: em português)? \\((code page \\d+)\\)")).match(mensagem);
         dos.hasMatch())
         return naLinha(lidaComoE(a, l, codigoNomeado(dos.captured(1))), QStringLiteral("diz a linha %1 de uma codificação do DOS que não é a sua"));
     if (mensagem.contains(QRegularExpression(QStringLiteral("mistura (duas|três) codificações")))) {
