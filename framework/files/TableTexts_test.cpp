@@ -36,6 +36,9 @@ TEST(TableTexts, ATablesTextsAreReadAsWrittenWhateverItsHeaderSays)
          {QStringLiteral("Bar “do Ponto”"), QStringLiteral("José")}},
         {"code page 850 Rua Goiás under a Windows-1252 header (Goi s)", 1252, {"Rua Goi\xA0s"}, {QStringLiteral("Rua Goiás")}},
         {"code page 850 MUÑOZ under a Windows-1252 header (MU¥OZ)", 1252, {"MU\xA5OZ"}, {QStringLiteral("MUÑOZ")}},
+        {"a DOS form's line, which the database cannot hold", 850, {"JOS\x90 QD 3\xC4LT 4"},
+         {QStringLiteral("o texto \"JOSÉ QD 3─LT 4\", lido em %1, tem \"─\", que o banco de dados (Windows-1252) não pode "
+                         "gravar").arg(cp850)}},
         {"a Mac's São João", 1252, {"Rua S\x8Bo Jo\x8Bo"},
          {QStringLiteral("nenhuma codificação lê o texto como o de um cadastro: em %1, \"Rua S‹o Jo‹o\" mostra \"‹\"; em %2, "
                          "\"Rua Sïo Joïo\"").arg(w1252, cp850)}},

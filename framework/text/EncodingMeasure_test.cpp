@@ -284,6 +284,39 @@ TEST(EncodingMeasure, Utf16IsShownByItsNuls)
     EXPECT_EQ(utf16Shown(be), Reading::Utf16BE);
     EXPECT_EQ(utf16Shown("RUA SAO JOAO"), std::nullopt);
     EXPECT_EQ(utf16Shown(QByteArray("RUA\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0CENTRO", 26)), std::nullopt);  // NULs for blanks
+    // curly quotes hold no NUL: "00000000“JOSÉ”" in UTF-16 big-endian is UTF-16 all the same
+    QByteArray aspas;
+    for (const QChar c : QStringLiteral("00000000“JOSÉ”\r\n")) aspas.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    EXPECT_EQ(utf16Shown(aspas), Reading::Utf16BE);
+}
+
+// What the generated registers found the measure lacking, each a text as real writers leave it.
+TEST(EncodingMeasure, WhatRealWritersWriteIsMeasuredAsTheyWroteIt)
+{
+    // an immigrant's letter at a field's end, the width having cut its name: "MUÑ" of "MUÑOZ" before the state
+    EXPECT_TRUE(measure(QStringLiteral("MUÑGO"), {{3}}).clean());
+    // a no-break space after the last of words typed together, an abbreviation: "Km" of "RUAKm"
+    EXPECT_TRUE(measure(QStringLiteral("RUAKm\u00a0rua")).clean());
+    // quotes in pairs: an opening one never closed is some other encoding's letter ("1‘S" is code page 860's "1ÀS")
+    EXPECT_TRUE(measure(QStringLiteral("‘FLORES’ RUA “CONCEIÇÃO”")).clean());
+    EXPECT_FALSE(measure(QStringLiteral("1‘S"), {{1}}).clean());
+    // a spacing accent as an apostrophe comes before a vowel: "ANT´NIO" is a Mac's "ANTÔNIO" read in code page 850
+    EXPECT_TRUE(measure(QStringLiteral("SANT´ANA D´ARC")).clean());
+    EXPECT_FALSE(measure(QStringLiteral("ANT´NIO")).clean());
+
+    using V = Verdict::Kind;
+    // two readings are in doubt only when both are clean: a Mac's CONCEIÇÃO ("CONCEIé╠O", "CONCEI‚ÌO") is neither
+    EXPECT_EQ(hold(candidates("CONCEI\x82\xCCO"), Reading::Cp850, Reading::Windows1252).kind, V::Unclean);
+    // code page 860's ÂNGELO is code page 850's ÅNGELO, no immigrant's letter
+    const Verdict angelo = hold(candidates("RUA \x8FNGELO"), Reading::Windows1252);
+    EXPECT_EQ(angelo.kind, V::Departs);
+    EXPECT_EQ(angelo.reading, Reading::Cp860);
+    EXPECT_EQ(angelo.text, QStringLiteral("RUA ÂNGELO"));
+    // Windows-1252's Goiânia and Céu are no longer in doubt against code page 850's GoiÔnia and CÚu
+    FileTally goiania;
+    const auto linha = candidates("Goi\xE2nia C\xE9u");
+    goiania.add(linha);
+    EXPECT_EQ(hold(linha, goiania.decide(), goiania.rival()).kind, V::Read);
 }
 
 }  // namespace
