@@ -105,6 +105,8 @@ public:
         // nor, cut at its field's end, a quote that opens nothing or a no-break space before the blanks
         if (torta < 0 || torta >= t.size())
             while (!t.isEmpty() && !limpo(t)) t = gerado::semBrancosNoFim(t.chopped(1));
+        // a field a line needs holds a word still (a line of the invoices begun by two blanks is skipped on purpose)
+        if (t.isEmpty() && minimo > 0) t = QStringLiteral("RUA").left(largura);
         l.tabNoCampo = l.tabNoCampo || t.contains(u'\t');
         l.torta = l.torta || (torta >= 0 && torta < t.size());
         return t;

@@ -393,7 +393,10 @@ private:
         const auto palavraSegue = [&] {
             return i + 2 < t_.size() && t_[i + 1] == u' ' && t_[i + 2].isLetter() && !l_.bound(i + 1) && !l_.bound(i + 2);
         };
-        if (!antes(i).isLetter() && !depois(i).isLetter() && palavraSegue() && !QStringView(u"ÀÉÓÃÕÂ").contains(upper)) {
+        // (a small one before a word of a capital typed on is alone as well: "ôRuaõ" is code page 860's "“Rua”")
+        const bool antesDeMaiuscula = c.isLower() && asciiLetter(depois(i)) && depois(i).isUpper();
+        if (!antes(i).isLetter() && ((!depois(i).isLetter() && palavraSegue()) || antesDeMaiuscula) &&
+            !QStringView(u"ÀÉÓÃÕÂ").contains(upper)) {
             add(Kind::OutOfPlace, i);
             return;
         }
@@ -443,7 +446,8 @@ private:
     {
         const bool depois = neighbour(i, i + 1) && t_[i + 1].isLetter(), antes = neighbour(i, i - 1) && t_[i - 1].isLetter();
         if (t_[i].toUpper() == u'Â') return !depois;  // ("RUA â" is a UTF-8 "“" cut after its first byte)
-        return (depois && !QStringView(u"OESoes").contains(t_[i + 1])) || (!antes && !depois);
+        // (no word begins with one: "õRua")
+        return (depois && !QStringView(u"OESoes").contains(t_[i + 1])) || !antes;
     }
 
     // A letter that alone breaks its word's case: a small accent among capitals ("JOSé", "VITàRIA", "CONCEIçãO"). (A

@@ -300,6 +300,9 @@ TEST(EncodingMeasure, WhatRealWritersWriteIsMeasuredAsTheyWroteIt)
     // quotes in pairs: an opening one never closed is some other encoding's letter ("1‘S" is code page 860's "1ÀS")
     EXPECT_TRUE(measure(QStringLiteral("‘FLORES’ RUA “CONCEIÇÃO”")).clean());
     EXPECT_FALSE(measure(QStringLiteral("1‘S"), {{1}}).clean());
+    // a small accent alone before a word of a capital, and a word begun by "õ": code page 860's reading of “Rua”
+    EXPECT_FALSE(measure(QStringLiteral("ôRuaõ")).clean());
+    EXPECT_TRUE(measure(QStringLiteral("àRUA irmãRUA")).clean());
     // a spacing accent as an apostrophe comes before a vowel: "ANT´NIO" is a Mac's "ANTÔNIO" read in code page 850
     EXPECT_TRUE(measure(QStringLiteral("SANT´ANA D´ARC")).clean());
     EXPECT_FALSE(measure(QStringLiteral("ANT´NIO")).clean());
