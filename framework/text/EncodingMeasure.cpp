@@ -386,17 +386,19 @@ private:
             return;
         }
         const QChar upper = c.toUpper();
-        // a word of one accented letter: "à" and "é", and "ó" of a call, are Portuguese ones ("RUA Ú RUA" is code page
-        // 860's reading of a dash)
+        // a word of one accented letter: "à" and "é" are Portuguese ones ("RUA Ú RUA" is code page 860's reading of a
+        // dash, "Ó" code page 850's of "à")
         // (only between words of its field, one blank after it: one a field's width cut from its word, "Á" of "ÁGUA",
         // stands before the field's blanks or the next field; a lone "Ã", "Õ" or "Â" is a stray accent, below)
+        // (or two blanks of its field: the field's width did not cut it)
         const auto palavraSegue = [&] {
-            return i + 2 < t_.size() && t_[i + 1] == u' ' && t_[i + 2].isLetter() && !l_.bound(i + 1) && !l_.bound(i + 2);
+            return i + 2 < t_.size() && t_[i + 1] == u' ' && (t_[i + 2].isLetter() || t_[i + 2] == u' ') &&
+                   !l_.bound(i + 1) && !l_.bound(i + 2);
         };
         // (a small one before a word of a capital typed on is alone as well: "ôRuaõ" is code page 860's "“Rua”")
         const bool antesDeMaiuscula = c.isLower() && asciiLetter(depois(i)) && depois(i).isUpper();
         if (!antes(i).isLetter() && ((!depois(i).isLetter() && palavraSegue()) || antesDeMaiuscula) &&
-            !QStringView(u"ÀÉÓÃÕÂ").contains(upper)) {
+            !QStringView(u"ÀÉÃÕÂ").contains(upper)) {
             add(Kind::OutOfPlace, i);
             return;
         }
@@ -422,9 +424,12 @@ private:
         // a capital accent ending a word of small letters ("JosÚ": a small one's byte read in code page 850) or inside
         // one ("GoiÔnia", "CÚu"; "MariaÂngela" typed on without its blank costs so too); before capitals it begins a
         // word typed on ("RuaÁGUA")
-        else if (c.isUpper() && neighbour(i, i - 1) && t_[i - 1].isLower() &&
-                 (!neighbour(i, i + 1) || t_[i + 1].isSpace() || t_[i + 1].isPunct() || t_[i + 1].isLower()))
-            add(Kind::AgainstCase, i);
+        else if (c.isUpper() && neighbour(i, i - 1) && t_[i - 1].isLower()) {
+            const bool termina = !neighbour(i, i + 1) || t_[i + 1].isSpace() || t_[i + 1].isPunct();
+            // (ending one it stands where no text puts it: "ÔRuaÕ" is a Mac's ‘Rua’ read in Windows-1252)
+            if (termina) add(Kind::OutOfPlace, i);
+            else if (t_[i + 1].isLower()) add(Kind::AgainstCase, i);
+        }
     }
 
     // A "Ç" follows a vowel, or an N, R, L or S after one ("LANÇA", "FORÇA", "CALÇA", "DESÇO"), and never comes before

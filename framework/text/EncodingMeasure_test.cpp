@@ -70,8 +70,8 @@ TEST(EncodingMeasure, OneMeasureOfMessForAnyText)
         {"a small accent among capitals", QStringLiteral("RUA VITàRIA"), Kind::AgainstCase},
         {"a capital accent beginning a word of small ones", QStringLiteral("Água Ética"), Kind::None},
         {"a small accent in a word of capitals typed before another", QStringLiteral("JOSéRua"), Kind::AgainstCase},
-        {"a capital accent ending a word of small letters", QStringLiteral("JosÚ"), Kind::AgainstCase},
-        {"a capital accent ending a word before a comma", QStringLiteral("JosÚ, Maria"), Kind::AgainstCase},
+        {"a capital accent ending a word of small letters", QStringLiteral("JosÚ"), Kind::OutOfPlace},
+        {"a capital accent ending a word before a comma", QStringLiteral("JosÚ, Maria"), Kind::OutOfPlace},
         {"a word of capitals typed on after small letters", QStringLiteral("RuaÁGUA"), Kind::None},
         // a capital accent inside a word of small letters costs, as "GoiÔnia" and "CÚu" (code page 850's "Goiânia" and
         // "Céu" read so) do: a word of Title case typed on after another is read, but pays for its look
@@ -303,6 +303,10 @@ TEST(EncodingMeasure, WhatRealWritersWriteIsMeasuredAsTheyWroteIt)
     // a small accent alone before a word of a capital, and a word begun by "õ": code page 860's reading of “Rua”
     EXPECT_FALSE(measure(QStringLiteral("ôRuaõ")).clean());
     EXPECT_TRUE(measure(QStringLiteral("àRUA irmãRUA")).clean());
+    // a capital accent ending a word of small letters: "ÔRuaÕ" is a Mac's ‘Rua’ read in Windows-1252; "Ó" alone is
+    // code page 850's "à"
+    EXPECT_FALSE(measure(QStringLiteral("ÔRuaÕ")).clean());
+    EXPECT_FALSE(measure(QStringLiteral("RUA Ó RUA")).clean());
     // a spacing accent as an apostrophe comes before a vowel: "ANT´NIO" is a Mac's "ANTÔNIO" read in code page 850
     EXPECT_TRUE(measure(QStringLiteral("SANT´ANA D´ARC")).clean());
     EXPECT_FALSE(measure(QStringLiteral("ANT´NIO")).clean());
