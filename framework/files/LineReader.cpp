@@ -1,4 +1,5 @@
 #include "framework/files/LineReader.h"
+#include "framework/text/AsciiWords.h"
 #include <cstring>
 #include "framework/Error.h"
 #include "framework/files/Paths.h"
@@ -38,14 +39,12 @@ public:
     bool feed(QByteArrayView bytes)
     {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
         for (qsizetype i = 0; i < bytes.size();) {
             if (done_) break;
             // eight bytes of printable ASCII at a time (no break, no end mark, none beyond ASCII) between characters
             if (missing_ == 0 && i + 8 <= bytes.size()) {
-                quint64 w;
-                std::memcpy(&w, p + i, 8);
-                if (((((w - kOnes * 0x20) & ~w) | w) & kHigh) == 0) {
+                const quint64 w = asciiwords::at(p + i);
+                if (!asciiwords::anyControl(w) && !asciiwords::anyBeyondAscii(w)) {
                     i += 8;
                     if (maxLine_ > 0 && (run_ += 8) > maxLine_) done_ = true;
                     continue;
@@ -132,12 +131,9 @@ bool looksLikeBinary(QByteArrayView bytes)
         return b < 0x20 && b != '\t' && b != '\v' && b != '\f' && b != '\r' && b != 0x1A;
     };
     // eight bytes at a time: only a word holding a byte below 0x20 (a tab, say) is looked at byte by byte
-    constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     qsizetype i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (((word - kOnes * 0x20) & ~word & kHigh) == 0) continue;
+        if (!asciiwords::anyControl(asciiwords::at(bytes.data() + i))) continue;
         for (qsizetype k = i; k < i + 8; ++k)
             if (binary(static_cast<unsigned char>(bytes[k]))) return true;
     }

@@ -1,4 +1,5 @@
 #include "framework/text/EncodingMeasure.h"
+#include "framework/text/AsciiWords.h"
 #include "framework/text/Win1252.h"
 #include <QStringDecoder>
 #include <QVarLengthArray>
@@ -128,13 +129,10 @@ Departures departuresOf(QByteArrayView bytes)
         else if (b[i] != '\t') d.asciiControl = true;
     };
     // eight bytes at a time: a word of printable ASCII alone (no byte below 0x20, none of 0x7F and above) is passed by
-    constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     qsizetype i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
-        quint64 w;
-        std::memcpy(&w, b + i, 8);
-        const quint64 del = w ^ (kOnes * 0x7F);
-        if ((((w - kOnes * 0x20) & ~w) | ((del - kOnes) & ~del) | w) & kHigh)
+        const quint64 w = asciiwords::at(b + i);
+        if (asciiwords::anyControl(w) || asciiwords::anyDelete(w) || asciiwords::anyBeyondAscii(w))
             for (qsizetype k = i; k < i + 8; ++k) look(k);
     }
     for (; i < bytes.size(); ++i) look(i);
@@ -641,25 +639,6 @@ char16_t windows1252Char(unsigned char byte)
     return byte < 0x80 || byte >= 0xA0 ? char16_t(byte) : kWindows1252High[byte - 0x80];
 }
 
-namespace {
-
-// Each table whole, a character for each of the 256 bytes.
-using Tabela = std::array<char16_t, 256>;
-const Tabela& tabela(char16_t (*daTabela)(unsigned char))
-{
-    static Tabela cp850, w1252;
-    static const bool feitas = [] {
-        for (int b = 0; b < 256; ++b) {
-            cp850[b] = cp850Char(static_cast<unsigned char>(b));
-            w1252[b] = windows1252Char(static_cast<unsigned char>(b));
-        }
-        return true;
-    }();
-    (void)feitas;
-    return daTabela == &cp850Char ? cp850 : w1252;
-}
-
-}  // namespace
 
 namespace {
 
@@ -692,25 +671,12 @@ QString decodeCp860(QByteArrayView bytes)
 
 QString decodeCp850(QByteArrayView bytes)
 {
-    const Tabela& t = tabela(&cp850Char);
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* c = reinterpret_cast<char16_t*>(text.data());
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) c[i] = t[b[i]];
-    return text;
+    return dosAt(bytes, departuresOf(bytes), kCp850High);
 }
 
 std::optional<QString> decodeWindows1252(QByteArrayView bytes)
 {
-    const Tabela& t = tabela(&windows1252Char);
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* c = reinterpret_cast<char16_t*>(text.data());
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        c[i] = t[b[i]];
-        if (c[i] == 0 && b[i] != 0) return std::nullopt;
-    }
-    return text;
+    return windows1252At(bytes, departuresOf(bytes));
 }
 
 std::optional<QString> decode(QByteArrayView bytes, Reading reading)
@@ -877,13 +843,13 @@ Verdict ceiling(Verdict v, const QList<Candidate>& line, Reading file)
             std::swap(v.text, v.otherText);
             std::swap(v.mess, v.otherMess);
         }
-        v.kind = family(v.reading) == family(file) ? Verdict::Kind::Read : Verdict::Kind::Departs;
-        if (v.kind == Verdict::Kind::Read) {
-            v.otherText.clear();
+        v.otherText.clear();
+        if (family(v.reading) == family(file)) {
+            v.kind = Verdict::Kind::Read;
             return v;
         }
-        // (Departs: the other text is the file's reading's)
-        v.otherText.clear();
+        // (departing from the file's reading, the other text is that reading's)
+        v.kind = Verdict::Kind::Departs;
         for (const Candidate& c : line)
             if (family(c.reading) == family(file)) {
                 v.other = c.reading;
@@ -892,8 +858,7 @@ Verdict ceiling(Verdict v, const QList<Candidate>& line, Reading file)
             }
         return v;
     }
-    if ((v.kind == Verdict::Kind::Undecided && v.mess.clean()) || (v.kind != Verdict::Kind::Undecided && v.mess.clean()))
-        return v;
+    if (v.mess.clean()) return v;
     v.kind = Verdict::Kind::Unclean;
     for (const Candidate& c : line)
         if (c.reading == family(file) && c.text != v.text) {
